@@ -1,5 +1,6 @@
-// The game's performance figures, one "name value" a line: the big numbers, the tables, a frame of the main stage,
-// the battle's speed, a long list, the opening of screens, the start, memory, and a soak of eight game hours.
+// The game's performance figures, one "name value" a line: the big numbers, the tables, a frame of the main stage
+// and of the contents over it, the battle's speed on the stage and in the contents' fights, a long list, the opening
+// of screens, the start, memory, and a soak of eight game hours that visits a content each hour.
 // `corvane_figures [name...]` prints only those figures (the soak alone takes a few minutes); screen names among
 // them limit the screens figure to those screens.
 #include <fmt/format.h>
@@ -35,12 +36,17 @@
 #include "engine/text/TextEngine.h"
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/RecyclingList.h"
+#include "events/EventRules.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/events/contents/screens/minigame/MiniGamePanels.h"
+#include "features/social/guild/screens/GuildLobby.h"
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/SandboxLink.h"
 #include "support/TempFolder.h"
 
@@ -128,11 +134,13 @@ void numbers() {
 // ---- the game, played by the driver
 
 struct Session {
-    explicit Session(const std::string& account, bool title = false, const std::string& dataDir = "") {
+    explicit Session(const std::string& account, bool title = false, const std::string& dataDir = "",
+                     std::function<void(sandbox::Sandbox&)> beforeBoot = nullptr) {
         testing_support::DriverOptions options;
         options.account = account;
         options.title = title;
         options.dataDir = dataDir;
+        options.beforeBoot = std::move(beforeBoot);
         driver = std::make_unique<Driver>(options);
         std::string why;
         ok = driver->start(&why);
@@ -251,17 +259,197 @@ void stageFrame(Session& s) {
     d.wait(1);
 }
 
+/// The battle's step: a sixtieth of a game second.
+constexpr double kStep = 1.0 / 60;
+
 /// Game seconds a second on the main stage, sixty steps a game second, nothing drawn.
 void battleSpeed(Session& s) {
     auto& d = *s.driver;
-    constexpr int kFrames = 60 * 120;
+    constexpr int kSteps = 60 * 120;
     // The battle alone: the draw list is not built while it runs.
     auto render = std::exchange(engine::World::onRender, nullptr);
     auto start = Clock::now();
-    d.frames(kFrames);
+    d.frames(kSteps, kStep);
     double seconds = msSince(start) / 1000.0;
     engine::World::onRender = std::move(render);
-    print("battle_speed", (kFrames / 60.0) / seconds);
+    print("battle_speed", (kSteps * kStep) / seconds);
+}
+
+// ---- the contents, reached as a player reaches them
+
+/// A way from the main stage into a content, in the driver's commands: "tap NAME [N]" taps past whatever popup
+/// stands in the way, "until SCREEN" waits for that screen and lets it settle.
+struct Way {
+    const char* name;
+    std::vector<std::string> steps;
+};
+
+bool walk(Driver& d, const Way& way) {
+    testing_support::closePopups(d, 1);
+    bool first = true;
+    for (const auto& step : way.steps) {
+        bool ok = true;
+        if (step.rfind("tap ", 0) == 0) {
+            std::string name = step.substr(4);
+            int nth = 0;
+            if (auto blank = name.find(' '); blank != std::string::npos)
+                nth = std::stoi(name.substr(blank + 1)), name = name.substr(0, blank);
+            // The stage's button past the popups a login or a stage brings; a later one once it shows, for up to
+            // five seconds, leaving the popup it may lie on open.
+            if (first) {
+                ok = testing_support::tapPast(d, name, nth).ok;
+            } else {
+                ok = d.tap(name, nth).ok;
+                for (int i = 0; i < 50 && !ok; ++i) d.wait(0.1), ok = d.tap(name, nth).ok;
+            }
+            first = false;
+        } else if (step.rfind("until ", 0) == 0) {
+            ok = d.until(step.substr(6), 60).ok;
+            d.wait(1);
+        } else {
+            ok = d.run(step).ok;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "figures: the way into %s stopped at \"%s\"\n", way.name, step.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The contents whose pages a player keeps open longest, from the stage.
+const std::vector<Way>& contentPages() {
+    static const std::vector<Way> ways = {
+        {"islands", {"tap _worldmapBtn", "until Worldmap", "tap tBtn_Islands/_btn", "until PageWorldmapIsland"}},
+        {"guild", {"tap _guildBtn", "until GuildMain"}},
+        {"farm", {"tap _worldmapBtn", "until Worldmap", "tap tBtn_Farm/_btn", "until PageWorldmapFarm"}},
+        {"starry_coast", {"tap _worldmapBtn", "until Worldmap", "tap _starryCoast/_btn", "until StarryCoast"}},
+    };
+    return ways;
+}
+
+/// The guild's lobby walks its members in once its page is up: the frames count from then on.
+void settle(Driver& d, const Way& way) {
+    if (std::string(way.name) == "guild")
+        testing_support::waitUntil(
+            d, [] { return features::GuildLobbyMain::instance() && features::GuildLobbyMain::instance()->isEntered(); },
+            20);
+    d.wait(2);
+    // A day's reward or a season's news that the page brings is closed as the player closes it.
+    testing_support::closePopups(d, 1);
+}
+
+/// The slowest of the fastest 99 frames in a hundred with a content's page open over the stage, for each content.
+void contentFrames(Session& s, std::vector<std::pair<double, std::string>>& each) {
+    auto& d = *s.driver;
+    for (const auto& way : contentPages()) {
+        if (!walk(d, way)) continue;
+        settle(d, way);
+        std::fprintf(stderr, "figures: frames with the %s open\n", way.name);
+        each.emplace_back(p99(tracedFrameTimes(d, 600)), way.name);
+        d.home();
+    }
+}
+
+/// The servers' clock moved on, a day at a time, to a dungeon event that runs its mooncake wheel.
+void toMiniGame(sandbox::Sandbox& servers) {
+    for (int day = 0; day < 40; ++day) {
+        auto dungeon = sandbox::runningEvent(servers.now(), "DungeonEvent");
+        if (dungeon.contentId == 2 && dungeon.end - servers.now() >= 86400) return;
+        servers.moveClock(86400);
+    }
+    std::fprintf(stderr, "figures: no dungeon event runs its wheel\n");
+}
+
+/// The event's mini-game playing on its own, on the event popup's tab over the stage.
+void miniGameFrames(Session& s, std::vector<std::pair<double, std::string>>& each) {
+    auto& d = *s.driver;
+    Way way{"minigame", {"tap _dungeonEventBtn", "until DungeonEvent", "tap _miniGameTab", "wait 1", "tap _autoText"}};
+    if (!walk(d, way)) return;
+    auto playing = [] {
+        auto* popup = UIManager::get<UIBase>(UI::Type::DungeonEvent);
+        auto* panel =
+            popup ? popup->gameObject().getComponentInChildren<features::PanelDungeonEventMiniGame>() : nullptr;
+        auto* game = panel ? panel->currentGame() : nullptr;
+        return game && game->getIsPlaying();
+    };
+    d.wait(0.5);
+    if (!playing()) {
+        std::fprintf(stderr, "figures: the mini-game does not play\n");
+        return;
+    }
+    std::fprintf(stderr, "figures: frames with the event's mini-game playing\n");
+    auto times = tracedFrameTimes(d, 300);
+    if (!playing()) std::fprintf(stderr, "figures: the mini-game stopped before its frames were counted\n");
+    each.emplace_back(p99(times), way.name);
+}
+
+void printWorst(const char* figure, std::vector<std::pair<double, std::string>> each, bool highest) {
+    if (each.empty()) return;
+    for (auto& [value, name] : each) std::fprintf(stderr, "figures: %s of %s: %.3f\n", figure, name.c_str(), value);
+    auto worst = highest ? std::max_element(each.begin(), each.end()) : std::min_element(each.begin(), each.end());
+    std::printf("%s %.3f %s\n", figure, worst->first, worst->second.c_str());
+    std::fflush(stdout);
+}
+
+/// A content's fight: its page, the button that starts it, and the result that ends it.
+struct Fight {
+    Way way;
+    std::string start;
+    UI::Type result;
+};
+
+const std::vector<Fight>& contentFights() {
+    static const std::vector<Fight> fights = {
+        {{"abyss", {"tap tBtn_BattleAbyssBoss", "until PageAbyssInfinit"}},
+         "tBtn_challenge",
+         UI::Type::PopupBattleResultAbyssInfinite},
+        {{"farm_boss", {"tap tBtn_ColorSkin", "until Colorful", "tap tBtn_Relic", "until PageWorldmapFarmBattle"}},
+         "_challengeBtn",
+         UI::Type::BattleResultFarm},
+        {{"magicite_mine", {"tap _worldmapBtn", "until Worldmap", "tap _magiciteMine/_btn", "until MagiciteMine"}},
+         "_startBtn",
+         UI::Type::MagiciteMineBattleResult},
+        {{"raid", {"tap _worldmapBtn", "until Worldmap", "tap _raid/_btn", "until Raid"}},
+         "_battleBtn",
+         UI::Type::BattleResultRaid},
+        {{"level_tower",
+          {"tap _worldmapBtn", "until Worldmap", "tap _tower/_btn", "until TowerChoice",
+           "tap Popup-WorldmapChoiceTower/_thisBtn 2", "until PageLevelTower"}},
+         "_enterBtn",
+         UI::Type::PopupBattleResultLevelTower},
+    };
+    return fights;
+}
+
+/// Game seconds a second in each content's fight, from its start to its result, sixty steps a game second,
+/// nothing drawn.
+void contentBattleSpeed(Session& s) {
+    auto& d = *s.driver;
+    std::vector<std::pair<double, std::string>> each;
+    for (const auto& fight : contentFights()) {
+        if (!walk(d, fight.way)) continue;
+        testing_support::closePopups(d, 1);
+        if (!d.tap(fight.start).ok) {
+            std::fprintf(stderr, "figures: no %s on the %s page\n", fight.start.c_str(), fight.way.name);
+            d.home();
+            continue;
+        }
+        auto render = std::exchange(engine::World::onRender, nullptr);
+        int steps = 0;
+        auto start = Clock::now();
+        // At most five game minutes: every content's fight ends on time well before.
+        for (; steps < 60 * 300 && !UIManager::isActive(fight.result); steps += 10) d.frames(10, kStep);
+        double seconds = msSince(start) / 1000.0;
+        engine::World::onRender = std::move(render);
+        if (!UIManager::isActive(fight.result))
+            std::fprintf(stderr, "figures: the %s fight showed no result\n", fight.way.name);
+        else
+            each.emplace_back(steps * kStep / seconds, fight.way.name);
+        std::fprintf(stderr, "figures: the %s fight ran %.1f game seconds\n", fight.way.name, steps * kStep);
+        d.home();
+    }
+    printWorst("content_battle_speed", each, false);
 }
 
 /// The longest frame while any screen opens for the first time, and the memory once all have been open.
@@ -465,22 +653,31 @@ void start() {
     }
 }
 
-/// The heap in use from game hour 1 to game hour 8 on the main stage. The game steps as in the battle's figure,
-/// sixty steps a game second with no draw list, so the eight hours take minutes.
+/// The heap in use from game hour 1 to game hour 8 on the main stage. Each hour begins with a visit to a content,
+/// drawn as a player sees it, and back to the stage; then the game steps as in the battle's figure, sixty steps a
+/// game second with no draw list, so the eight hours take minutes.
 void soak(Session& s) {
     auto& d = *s.driver;
     auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
-    auto render = std::exchange(engine::World::onRender, nullptr);
+    std::vector<Way> visits = contentPages();
+    for (const auto& fight : contentFights()) visits.push_back(fight.way);
     double hour1 = 0, hour8 = 0;
     for (int hour = 1; hour <= 8; ++hour) {
+        const Way& visit = visits[(hour - 1) % visits.size()];
+        if (walk(d, visit)) {
+            settle(d, visit);
+            d.wait(5);
+        }
+        d.home();
+        auto render = std::exchange(engine::World::onRender, nullptr);
         auto start = Clock::now();
-        d.frames(60 * 3600);
+        d.frames(60 * 3600, kStep);
+        engine::World::onRender = std::move(render);
         // Each hour's speed and heap go to the error stream, for whoever looks for a slowdown or a growth.
-        std::fprintf(stderr, "figures: soak hour %d at %.0f game seconds a second, heap %.1f MB\n", hour,
-                     3600 / (msSince(start) / 1000), inUse() / (1 << 20));
+        std::fprintf(stderr, "figures: soak hour %d (visited %s) at %.0f game seconds a second, heap %.1f MB\n", hour,
+                     visit.name, 3600 / (msSince(start) / 1000), inUse() / (1 << 20));
         (hour == 1 ? hour1 : hour8) = inUse();
     }
-    engine::World::onRender = std::move(render);
     print("soak_growth_percent", (hour8 - hour1) * 100 / hour1);
 }
 
@@ -502,14 +699,27 @@ int main(int argc, char** argv) {
         }
         return s;
     };
+    std::vector<std::pair<double, std::string>> contents;  // each content's frames
     if (want("tables") || want("frame") || want("battle") || want("screens")) {
         auto s = onTheStage();
         if (!s->ok) return 1;
         if (want("frame")) stageFrame(*s);
         if (want("battle")) battleSpeed(*s);
+        if (want("battle")) contentBattleSpeed(*s);
+        if (want("frame")) contentFrames(*s, contents);
         if (want("screens")) screens(*s);
         // Last: loading the tables again starts every player state afresh, as a new login would.
         if (want("tables")) tables(*s);
+    }
+    // The mini-game needs its event running: a session of its own, on a later day of the servers' clock.
+    if (want("frame")) {
+        Session event("veteran", false, "", toMiniGame);
+        if (event.ok) {
+            event.driver->wait(5);
+            event.driver->closeDayPopups();
+            miniGameFrames(event, contents);
+        }
+        printWorst("content_frame_ms_p99", contents, true);
     }
     // The soak plays the main stage in a session of its own, as a player does: after every screen has been open
     // they all stay loaded, which is not what eight hours on the stage measure.

@@ -270,15 +270,15 @@ struct Driver::Impl {
         ::close(fd);
     }
 
-    void frame() {
-        clock->advance(kFrame);
-        sinceServerSecond += kFrame;
+    void frame(double seconds = kFrame) {
+        clock->advance(seconds);
+        sinceServerSecond += seconds;
         while (sinceServerSecond >= 1.0) {
             sinceServerSecond -= 1.0;
             ServerWork work;
             servers->moveClock(1);
         }
-        engine::Application::frame(kFrame);
+        engine::Application::frame(seconds);
         // Over a real socket the servers answer in real time; while an exchange is out, let the frames keep pace
         // with the clock instead of racing through the client's time-outs.
         if (options.realHttp && engine::HttpClient::current().running())
@@ -547,9 +547,11 @@ void Driver::stop() {
     m.servers.reset();
 }
 
-void Driver::frames(int count) {
+void Driver::frames(int count) { frames(count, kFrame); }
+
+void Driver::frames(int count, double seconds) {
     for (int i = 0; i < count; ++i) {
-        _impl->frame();
+        _impl->frame(seconds);
         // A planned failure has been answered: the run goes on from here as that test's checks, and ends with them.
         if (_impl->spoiled && !_impl->checking) {
             _impl->checking = true;

@@ -110,6 +110,8 @@ public:
     bool asksToQuit() const;
     /// Runs whole frames of game time.
     void frames(int count);
+    /// Runs frames of `seconds` of game time each, as a device of another frame rate does.
+    void frames(int count, double seconds);
     /// The visible node of that name (the nth in drawing order), or null. "Parent/name" takes only nodes that lie
     /// under a node called Parent.
     engine::GameObject* find(const std::string& name, int nth = 0) const;

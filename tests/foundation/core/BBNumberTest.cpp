@@ -152,6 +152,14 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
         {BBNumber::raw(2, -324), BBNumber::raw(1, -324)},
         {BBNumber::raw(1.00000001, 4), BBNumber::raw(1, 4)},
         {BBNumber::raw(-3, 7), BBNumber::raw(-3.000000004, 7)},
+        // Sums just inside and outside the ends of a decade, and operands nine decades apart.
+        {BBNumber::raw(9.7, 5), BBNumber::raw(2, 4)},
+        {BBNumber::raw(9.99999989, 0), BBNumber::raw(1, -9)},
+        {BBNumber::raw(9.9999999, 0), BBNumber::raw(1, -16)},
+        {BBNumber::raw(9.9999999, 1), BBNumber::raw(9.0000000999, 2)},
+        {BBNumber::raw(9.99, 1), BBNumber::raw(-9.9, 1)},
+        {BBNumber::raw(9.99999999, 2), BBNumber::raw(9.99999999, 2)},
+        {BBNumber::raw(3, -5), BBNumber::raw(4, 4)},
     };
     for (int i = 0; i < 20000; ++i) {
         int e = exponent(random);
