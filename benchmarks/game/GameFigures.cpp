@@ -278,7 +278,8 @@ void battleSpeed(Session& s) {
 // ---- the contents, reached as a player reaches them
 
 /// A way from the main stage into a content, in the driver's commands: "tap NAME [N]" taps past whatever popup
-/// stands in the way, "until SCREEN" waits for that screen and lets it settle.
+/// stands in the way, "tap? NAME" taps it if it shows within two seconds (a season's chest to claim), "until SCREEN"
+/// waits for that screen and lets it settle.
 struct Way {
     const char* name;
     std::vector<std::string> steps;
@@ -289,7 +290,10 @@ bool walk(Driver& d, const Way& way) {
     bool first = true;
     for (const auto& step : way.steps) {
         bool ok = true;
-        if (step.rfind("tap ", 0) == 0) {
+        if (step.rfind("tap? ", 0) == 0) {
+            for (int i = 0; i < 20 && !d.find(step.substr(5)); ++i) d.wait(0.1);
+            if (d.find(step.substr(5))) d.tap(step.substr(5)), d.wait(1);
+        } else if (step.rfind("tap ", 0) == 0) {
             std::string name = step.substr(4);
             int nth = 0;
             if (auto blank = name.find(' '); blank != std::string::npos)
@@ -401,7 +405,7 @@ struct Fight {
 
 const std::vector<Fight>& contentFights() {
     static const std::vector<Fight> fights = {
-        {{"abyss", {"tap tBtn_BattleAbyssBoss", "until PageAbyssInfinit"}},
+        {{"abyss", {"tap tBtn_BattleAbyssBoss", "until PageAbyssInfinit", "tap? _claimBtn"}},
          "tBtn_challenge",
          UI::Type::PopupBattleResultAbyssInfinite},
         {{"farm_boss", {"tap tBtn_ColorSkin", "until Colorful", "tap tBtn_Relic", "until PageWorldmapFarmBattle"}},
