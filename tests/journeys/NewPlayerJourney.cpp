@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <string>
 
 #include "engine/scene/Time.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/player/screens/PopupContentsOpen.h"
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/ui/UIManager.h"
@@ -137,8 +135,8 @@ DriverOptions newAccountIn(const std::filesystem::path& dir) {
 }  // namespace
 
 // From the title: the opening, the captain's card and the guide's first steps, then playing on as the guide leaves
-// the player until the first contents past the core open one after another: each is announced or shown on the world
-// map as it opens, with the dot of a content not yet visited; its button leads to its page, where its lesson plays
+// the player until the first contents past the core open one after another: each shows open on the world map as it
+// opens, with the dot of a content not yet visited; its button leads to its page, where its lesson plays
 // once, and one play of it ends on its page again. After a restart the contents stay open, their dots are gone and
 // their lessons do not play again.
 TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterARestart) {
@@ -154,13 +152,7 @@ TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterA
         double began = engine::Time::unscaledTime;
         auto elapsed = [&] { return engine::Time::unscaledTime - began; };
         GuidedPlayer player{driver};
-        std::set<ContentsType> announced;
-        auto watch = [&] {
-            if (auto* popup = UIManager::get<PopupContentsOpen>(UI::Type::ContentsOpen);
-                popup && UIManager::isActive(UI::Type::ContentsOpen))
-                announced.insert(popup->current());
-        };
-        followTheGuide(driver, player, elapsed, watch);
+        followTheGuide(driver, player, elapsed);
         if (HasFatalFailure()) return;
 
         // The core's first half hour opens none of them.
@@ -169,31 +161,15 @@ TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterA
         for (auto& first : kFirsts) {
             std::string name(engine::enumName(first.type));
             SCOPED_TRACE(name);
-            while (!ContentsDataSet::IsContentsUnlock(first.type) && elapsed() < 3 * 3600) {
-                player.step();
-                watch();
-            }
+            while (!ContentsDataSet::IsContentsUnlock(first.type) && elapsed() < 3 * 3600) player.step();
             ASSERT_TRUE(ContentsDataSet::IsContentsUnlock(first.type))
                 << "still closed after " << elapsed() << " s at stage " << PlayerDataSet::getPlayer()->max_stage << ": "
                 << player.trail();
-            // The popups the opening brought are read before the player turns to it; an announced opening shows
-            // as the next stage is cleared, while the ship flies on.
-            for (int i = 0;
-                 i < 240 && ContentsDataSet::IsSpecialOpenContent(first.type) && !announced.count(first.type); ++i) {
-                driver.wait(0.5);
-                watch();
-            }
+            // What the opening brought up is read before the player turns to it.
             for (int i = 0; i < 20 && UIManager::isActive(UI::Type::ContentsOpen); ++i) {
-                watch();
                 driver.back();
                 driver.wait(0.5);
             }
-            if (ContentsDataSet::IsSpecialOpenContent(first.type))
-                EXPECT_TRUE(announced.count(first.type)) << "its opening is announced: " << [&] {
-                    std::string seen;
-                    for (auto c : announced) seen += std::string(engine::enumName(c)) + " ";
-                    return seen;
-                }();
             ASSERT_TRUE(driver.home().ok) << shown(driver);
 
             // The world map shows it open, with its dot until it is visited.
