@@ -2,6 +2,7 @@
 // of the game opens.
 #include <array>
 
+#include "player/PlayerTables.h"
 #include "server/Sandbox.h"
 #include "story/StoryTables.h"
 
@@ -76,6 +77,18 @@ constexpr std::array kContents = {
     "LevelTower",
 };
 
+constexpr int kLadderStep = 8;
+/// Where the last bottom tab opens, within a new player's first half hour.
+constexpr int kLastTabStage = 28;
+/// The ladder's step past that stage; see setContentsStep.
+int s_contentsStep = kLadderStep;
+
+/// A ladder stage past the first half hour, at the step now set.
+int paced(int value) {
+    if (value <= kLastTabStage || s_contentsStep == kLadderStep) return value;
+    return kLastTabStage + (value - kLastTabStage) * s_contentsStep / kLadderStep;
+}
+
 struct Special {
     const char* type;
     const char* unlock;
@@ -109,7 +122,7 @@ constexpr Special kSpecial[] = {
     {"TarrantsTab", "Stage", 12, true, true},
     {"CorvaneTab", "Stage", 12, true, true},
     // The last bottom tab, the mana engine, follows a few minutes later, within a new player's first half hour.
-    {"EngineTab", "Stage", 28, true, true},
+    {"EngineTab", "Stage", kLastTabStage, true, true},
     // The party's slots open in their order, on the four steps the ladder gave them by their place in the list.
     {"PartySlot3", "Stage", 140, true},
     {"PartySlot4", "Stage", 148, true},
@@ -122,6 +135,8 @@ constexpr Special kSpecial[] = {
 };
 
 }  // namespace
+
+void setContentsStep(int step) { s_contentsStep = step < 1 ? kLadderStep : step; }
 
 /// One row per content. Most open along the stage ladder, one every eight stages, so that a new player meets
 /// something new every few minutes; the opening of the recruitment, the heroes' and the ship's tabs and the fly island
@@ -142,8 +157,9 @@ json::object contentsTable() {
                 keepsStep = s.keepsStep;
                 announced = announced || s.announced;
             }
-        if (!found) value = 4 + 8 * ladder;
+        if (!found) value = 4 + kLadderStep * ladder;
         if (!found || keepsStep) ++ladder;
+        if (unlock == "Stage") value = paced(value);
         rows.push_back(json::object{{"id", static_cast<int>(i) + 1},
                                     {"contents_type", type},
                                     {"unlock_type", unlock},

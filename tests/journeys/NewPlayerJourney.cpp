@@ -1,0 +1,219 @@
+// A new account from the title into its first contents: the opening, the captain's card and the guide's steps, then
+// each content beyond the core as its unlock opens, reached through its own button, its lesson seen once, one play of
+// each; a restart keeps them open and their lessons seen. The servers bring the contents past the first half hour
+// one stage apart instead of eight, so that they open within one sitting.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Time.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/story/logic/TutorialLogic.h"
+#include "features/story/screens/UITutorial.h"
+#include "foundation/ui/UIManager.h"
+#include "player/PlayerTables.h"
+#include "server/Sandbox.h"
+#include "support/Driver.h"
+#include "support/GuidedPlayer.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+std::string shown(Driver& driver) {
+    std::string out;
+    for (auto& s : driver.screens()) out += s + " ";
+    return out;
+}
+
+/// A first content: what opens it, its button on the world map, its page, its lesson (0 without one) and one play
+/// from its page.
+struct First {
+    ContentsType type;
+    const char* button;
+    const char* page;
+    std::function<void(Driver&)> enter;
+    std::function<void(Driver&)> play;
+};
+
+/// The lesson of a page, 0 for a page without one.
+int lessonOf(const std::string& page) {
+    for (auto type : engine::enumValues<UI::Type>())
+        if (engine::enumName(type) == page) return TutorialManager::GetTutorialMeta(type);
+    return 0;
+}
+
+/// A content's fight button; a content whose party was never set asks first, and the player goes ahead.
+void startFight(Driver& driver, const std::string& page, const std::string& button) {
+    ASSERT_TRUE(tapOnScreen(driver, page, button).ok) << shown(driver);
+    driver.wait(0.6);
+    if (UIManager::isActive(UI::Type::CommonPopup)) ASSERT_TRUE(confirmYes(driver));
+}
+
+void flyIslandEnter(Driver& driver) {
+    ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
+    ASSERT_TRUE(driver.until("FlyIslandChoice").ok) << shown(driver);
+    driver.wait(0.5);
+    // The earth ladder opens first; the others follow the guide's step there.
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok) << shown(driver);
+}
+
+void flyIslandPlay(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(startFight(driver, "FlyIsland", "_battleBtn"));
+    ASSERT_TRUE(driver.until("BattleResultFlyIsland", 120).ok) << shown(driver);
+    driver.wait(1);
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultFlyIsland", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok) << shown(driver);
+}
+
+void raidEnter(Driver& driver) {
+    ASSERT_TRUE(driver.tap("_raid/_btn").ok);
+    ASSERT_TRUE(driver.until("Raid").ok) << shown(driver);
+}
+
+/// A first raid: a boss summoned with the free stone, then fought.
+void raidPlay(Driver& driver) {
+    ASSERT_TRUE(tapOnScreen(driver, "Raid", "_summonBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("RaidLevel").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "RaidLevel", "_summonBtn").ok) << shown(driver);
+    driver.wait(1.5);
+    ASSERT_NO_FATAL_FAILURE(startFight(driver, "Raid", "_battleBtn"));
+    ASSERT_TRUE(driver.until("BattleResultRaid", 240).ok) << shown(driver);
+    driver.wait(1);
+    ASSERT_TRUE(tapOnScreen(driver, "BattleResultRaid", "_confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("Raid", 30).ok) << shown(driver);
+}
+
+void towerEnter(Driver& driver) {
+    ASSERT_TRUE(driver.tap("_tower/_btn").ok);
+    ASSERT_TRUE(driver.until("TowerChoice").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("Popup-WorldmapChoiceTower/_thisBtn").ok);
+    ASSERT_TRUE(driver.until("Tower").ok) << shown(driver);
+}
+
+void towerPlay(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(startFight(driver, "Tower", "_enterBtn"));
+    ASSERT_TRUE(driver.until("BattleResultTower", 240).ok) << shown(driver);
+    driver.wait(1);
+    ASSERT_TRUE(tapOnScreen(driver, "BattleResultTower", "_confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("Tower", 30).ok) << shown(driver);
+}
+
+const First kFirsts[] = {
+    {ContentsType::FlyIsland, "_flyIsland", "FlyIsland", flyIslandEnter, flyIslandPlay},
+    {ContentsType::Raid, "_raid", "Raid", raidEnter, raidPlay},
+    {ContentsType::Tower, "_tower", "Tower", towerEnter, towerPlay},
+};
+
+/// Whether a visible node of that name lies under the named button of the world map.
+bool shownOn(Driver& driver, const std::string& button, const std::string& node) {
+    auto* o = driver.find(button + "/" + node);
+    return o && o->activeInHierarchy();
+}
+
+DriverOptions newAccountIn(const std::filesystem::path& dir) {
+    DriverOptions options;
+    options.account = "new";
+    options.title = true;
+    options.dataDir = dir.string();
+    // The contents past the first half hour one stage apart.
+    options.beforeBoot = [](sandbox::Sandbox& servers) {
+        sandbox::setContentsStep(1);
+        servers.changeTable("contents");
+    };
+    return options;
+}
+
+}  // namespace
+
+// From the title: the opening, the captain's card and the guide's first steps, then playing on as the guide leaves
+// the player until the first contents past the core open one after another: each shows open on the world map as it
+// opens, with the dot of a content not yet visited; its button leads to its page, where its lesson plays
+// once, and one play of it ends on its page again. After a restart the contents stay open, their dots are gone and
+// their lessons do not play again.
+TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterARestart) {
+    TempFolder dir("new-player-journey");
+    auto options = newAccountIn(dir.path());
+    struct StepBack {
+        ~StepBack() { sandbox::setContentsStep(0); }
+    } stepBack;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        double began = engine::Time::unscaledTime;
+        auto elapsed = [&] { return engine::Time::unscaledTime - began; };
+        GuidedPlayer player{driver};
+        followTheGuide(driver, player, elapsed);
+        if (HasFatalFailure()) return;
+
+        // The core's first half hour opens none of them.
+        for (auto& first : kFirsts)
+            EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(first.type)) << engine::enumName(first.type) << " is open";
+        for (auto& first : kFirsts) {
+            std::string name(engine::enumName(first.type));
+            SCOPED_TRACE(name);
+            while (!ContentsDataSet::IsContentsUnlock(first.type) && elapsed() < 3 * 3600) player.step();
+            ASSERT_TRUE(ContentsDataSet::IsContentsUnlock(first.type))
+                << "still closed after " << elapsed() << " s at stage " << PlayerDataSet::getPlayer()->max_stage << ": "
+                << player.trail();
+            // What the opening brought up is read before the player turns to it.
+            for (int i = 0; i < 20 && UIManager::isActive(UI::Type::ContentsOpen); ++i) {
+                driver.back();
+                driver.wait(0.5);
+            }
+            ASSERT_TRUE(driver.home().ok) << shown(driver);
+
+            // The world map shows it open, with its dot until it is visited.
+            ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok) << shown(driver);
+            ASSERT_TRUE(driver.until("Worldmap").ok);
+            driver.wait(1.5);
+            EXPECT_FALSE(shownOn(driver, first.button, "_lockInfoText")) << "its button still shows the lock";
+            EXPECT_TRUE(shownOn(driver, first.button, "_reddotObj")) << "its button shows no dot";
+            ASSERT_NO_FATAL_FAILURE(first.enter(driver));
+            // Its lesson, where it has one, plays once on its page and leaves the page to the player.
+            if (int lesson = lessonOf(first.page)) {
+                bool played = waitUntil(driver, [] { return UITutorial::isPlaying(); }, 5);
+                EXPECT_TRUE(played) << "its lesson " << lesson << " does not play";
+                passTutorial(driver);
+                EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(lesson)) << "the lesson is seen";
+                EXPECT_TRUE(driver.until(first.page, 5).ok) << "the lesson leads away from " << first.page;
+            }
+            driver.wait(1);
+            closePopups(driver, 2);
+            ASSERT_NO_FATAL_FAILURE(first.play(driver));
+            shot(driver, "new-player-" + name);
+            ASSERT_TRUE(driver.home().ok) << shown(driver);
+        }
+        RecordProperty("game_seconds", static_cast<int>(elapsed()));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        options.title = false;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1.5);
+        for (auto& first : kFirsts) {
+            SCOPED_TRACE(engine::enumName(first.type));
+            EXPECT_TRUE(ContentsDataSet::IsContentsUnlock(first.type)) << "open after the restart";
+            EXPECT_FALSE(shownOn(driver, first.button, "_lockInfoText"));
+            EXPECT_FALSE(shownOn(driver, first.button, "_reddotObj")) << "visited, so no dot";
+        }
+        // A content's page opens again without its lesson.
+        ASSERT_NO_FATAL_FAILURE(raidEnter(driver));
+        driver.wait(1);
+        expectNoLesson(driver);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}

@@ -1,0 +1,573 @@
+// The veteran's whole game with real taps: every content from the button where the game puts it (the world map,
+// the stage, the home screen, the quick menu), a fight of each content that fights, a reward of each, and the way
+// back to the stage; each half of the game is played across a restart in its middle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageWorldmapIsland.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
+#include "features/contents/starry_coast/scene/StarryCoastMain.h"
+#include "features/contents/starry_coast/screens/RelicScreens.h"
+#include "features/events/daily/screens/bingo/PopupBingo.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/screens/worldmap/ObjWorldmapContents.h"
+#include "features/stage/screens/worldmap/PageWorldmap.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+std::string shown(Driver& driver) {
+    std::string out;
+    for (auto& s : driver.screens()) out += s + " ";
+    return out;
+}
+
+/// Taps a visible node and waits for the screen it leads to.
+void tapTo(Driver& driver, const std::string& button, const std::string& screen, double timeout = 30, int nth = 0) {
+    auto r = driver.tap(button, nth);
+    ASSERT_TRUE(r.ok) << button << ": " << r.output << " on " << shown(driver);
+    ASSERT_TRUE(driver.until(screen, timeout).ok) << button << " did not lead to " << screen << " on " << shown(driver);
+    driver.wait(0.8);
+}
+
+/// The same for a node of one open screen.
+void tapOnTo(Driver& driver, const std::string& on, const std::string& button, const std::string& screen,
+             double timeout = 30, int nth = 0) {
+    auto r = tapOnScreen(driver, on, button, nth);
+    ASSERT_TRUE(r.ok) << on << "/" << button << ": " << r.output << " on " << shown(driver);
+    ASSERT_TRUE(driver.until(screen, timeout).ok) << button << " did not lead to " << screen << " on " << shown(driver);
+    driver.wait(0.8);
+}
+
+/// From the stage to the world map and through a content's button there.
+void fromMap(Driver& driver, const std::string& button, const std::string& screen) {
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_worldmapBtn", "Worldmap"));
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, button + "/_btn", screen));
+}
+
+bool isPopup(UI::Type type) {
+    auto* row = UIMeta::find(type);
+    return row && (row->layer == UI::Layer::Popup || row->layer == UI::Layer::System);
+}
+
+/// Closes what a content's page brings up on a visit (the end of a season, a chest to claim, the rewards they
+/// paid), as a player does: the popup's own claim or close button, else the back key. Returns how many rewards were
+/// listed on the way.
+int closeEntryPopups(Driver& driver, const std::set<UI::Type>& pages) {
+    int rewards = 0;
+    for (int round = 0; round < 12; ++round) {
+        driver.wait(0.6);
+        std::vector<UI::Type> popups;
+        for (auto type : UIManager::shownTypes())
+            if (isPopup(type) && !pages.count(type)) popups.push_back(type);
+        if (popups.empty()) return rewards;
+        if (UIManager::isActive(UI::Type::RewardList)) {
+            ++rewards;
+            closeRewards(driver);
+            continue;
+        }
+        bool closed = false;
+        for (auto it = popups.rbegin(); it != popups.rend() && !closed; ++it)
+            for (const char* name : {"_claimBtn", "_confimBtn", "_dimBtn", "_closeBtn", "_confirmBtn"})
+                if (tapOnScreen(driver, std::string(engine::enumName(*it)), name).ok) {
+                    closed = true;
+                    break;
+                }
+        if (!closed) driver.back();
+    }
+    return rewards;
+}
+
+/// A fight from its button to the result and back to the content's page: a question before it is answered yes,
+/// and what the result brings over itself (a new league, the rewards) is closed before its confirm.
+void fight(Driver& driver, const std::string& on, const std::string& button, const std::string& result, int nth = 0,
+           double timeout = 240) {
+    auto r = tapOnScreen(driver, on, button, nth);
+    ASSERT_TRUE(r.ok) << on << "/" << button << ": " << r.output << " on " << shown(driver);
+    driver.wait(0.6);
+    if (UIManager::isActive(UI::Type::CommonPopup) && driver.find("_yesBtn")) confirmYes(driver);
+    ASSERT_TRUE(driver.until(result, timeout).ok) << "no " << result << " on " << shown(driver);
+    driver.wait(1.5);
+    UI::Type resultType = UI::Type::NONE;
+    for (auto type : engine::enumValues<UI::Type>())
+        if (engine::enumName(type) == result) resultType = type;
+    for (int i = 0; i < 6; ++i) {
+        std::vector<UI::Type> over;
+        for (auto type : UIManager::shownTypes())
+            if (isPopup(type) && type != resultType) over.push_back(type);
+        if (over.empty()) break;
+        if (UIManager::isActive(UI::Type::RewardList)) {
+            closeRewards(driver);
+            continue;
+        }
+        for (auto type : over) {
+            auto name = std::string(engine::enumName(type));
+            if (tapOnScreen(driver, name, "_dimBtn").ok || tapOnScreen(driver, name, "_closeBtn").ok) break;
+        }
+        driver.wait(0.6);
+    }
+    auto confirm = tapOnScreen(driver, result, "_confirm");
+    ASSERT_TRUE(confirm.ok) << result << "/_confirm: " << confirm.output << " on " << shown(driver);
+    // Some results pay out as they close.
+    auto onPage = [&] {
+        auto screens = driver.screens();
+        return std::find(screens.begin(), screens.end(), on) != screens.end();
+    };
+    bool back = false;
+    for (int i = 0; i < 80 && !back; ++i) {
+        driver.wait(0.5);
+        if (UIManager::isActive(UI::Type::RewardList))
+            closeRewards(driver);
+        else
+            back = !UIManager::isActive(resultType) && onPage();
+    }
+    ASSERT_TRUE(back) << "the result did not lead back to " << on << " on " << shown(driver);
+    driver.wait(1);
+}
+
+/// The rewards a claim lists: its reward list comes and is closed.
+void claim(Driver& driver, const std::string& on, const std::string& button, int nth = 0) {
+    auto r = tapOnScreen(driver, on, button, nth);
+    ASSERT_TRUE(r.ok) << on << "/" << button << ": " << r.output << " on " << shown(driver);
+    ASSERT_TRUE(driver.until("RewardList", 15).ok) << button << " listed no rewards on " << shown(driver);
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+}
+
+double magicite() { return PlayerDataSet::playerResource()->magicite.toDouble(); }
+
+// The world map's contents.
+
+void flyIsland(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_flyIsland", "FlyIslandChoice"));
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok);
+    driver.wait(1);
+    // The best floor sweeps for its materials; the floor after it is fought.
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_sweepBtn").ok);
+    ASSERT_TRUE(driver.until("MultiPay").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MultiPay", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("RewardList").ok) << "the sweep's materials";
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "FlyIsland", "_battleBtn", "BattleResultFlyIsland"));
+}
+
+void arena(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_arena", "Arena"));
+    closeEntryPopups(driver, {UI::Type::Arena});
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "Arena", "_battleBtn", "BattleResultArena"));
+}
+
+void soulDungeon(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_soulDungeon", "SoulDungeon"));
+    // The floor after the cleared ones.
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 2).ok);
+    driver.wait(0.3);
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "SoulDungeon", "_battleBtn", "BattleResultSoul", 4));
+}
+
+void raid(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_raid", "Raid"));
+    closeEntryPopups(driver, {UI::Type::Raid});
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "Raid", "_battleBtn", "BattleResultRaid"));
+}
+
+/// The tower's choice: the sky tower, the endless tower and the level tower.
+void towerChoice(Driver& driver, int entry, const std::string& page) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_tower", "TowerChoice"));
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "Popup-WorldmapChoiceTower/_thisBtn", page, 60, entry));
+}
+
+void skyTower(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(towerChoice(driver, 0, "Tower"));
+    // The new season's floors pay out once.
+    EXPECT_GE(closeEntryPopups(driver, {UI::Type::Tower}), 1) << "the season's rewards";
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "Tower", "_enterBtn", "BattleResultTower"));
+}
+
+void endlessTower(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(towerChoice(driver, 1, "TowerInfinite"));
+    EXPECT_GE(closeEntryPopups(driver, {UI::Type::TowerInfinite}), 1) << "the roll-back's stars";
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "TowerInfinite", "_enterBtn", "BattleResultTowerInfinite"));
+}
+
+void levelTower(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(towerChoice(driver, 2, "PageLevelTower"));
+    ASSERT_TRUE(tapOnScreen(driver, "PageLevelTower", "_enterBtn").ok);
+    ASSERT_TRUE(driver.until("PopupBattleResultLevelTower", 180).ok);
+    // Its result climbs on by itself after a countdown; the confirm leaves for the page first.
+    driver.wait(0.3);
+    ASSERT_TRUE(tapOnScreen(driver, "PopupBattleResultLevelTower", "_confirm").ok);
+    ASSERT_TRUE(driver.until("PageLevelTower", 60).ok);
+    driver.wait(1);
+}
+
+void mine(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_magiciteMine", "MagiciteMine"));
+    closeEntryPopups(driver, {UI::Type::MagiciteMine});
+    double before = magicite();
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "MagiciteMine", "_startBtn", "MagiciteMineBattleResult"));
+    EXPECT_GT(magicite(), before) << "the mine pays magicite";
+}
+
+void wasteland(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_wasteland", "WastelandChoice"));
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_wastelandBtn/_thisBtn", "Wasteland"));
+    int64_t cores = PlayerDataSet::playerResource()->core;
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "Wasteland", "_challengeBtn", "BattleResultWasteland"));
+    EXPECT_GT(PlayerDataSet::playerResource()->core, cores) << "the wasteland pays cores";
+}
+
+void petDungeon(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_wasteland", "WastelandChoice"));
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_petDungeonBtn/_thisBtn", "PetDungeon"));
+    int crystals = PetDataSet::GetPlayerPetDungeon()->pet_crystal;
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "PetDungeon", "_challengeBtn", "BattleResultPetDungeon"));
+    EXPECT_GT(PetDataSet::GetPlayerPetDungeon()->pet_crystal, crystals) << "the pet dungeon pays crystals";
+}
+
+void starryCoast(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_starryCoast", "StarryCoast"));
+    ASSERT_TRUE(waitUntil(
+        driver, [] { return StarryCoastMain::Instance() && StarryCoastMain::Instance()->tileCount() > 0; }, 10));
+    driver.wait(1);
+    // A dig over a hidden relic piece turns it up.
+    std::optional<CoastPoint> piece;
+    for (auto& p : StarryCoastDataSet::GetPlayerRelicTileList())
+        if (!p->is_get && !StarryCoastDataSet::GetPlayerObstacleTile(p->point)) piece = p->point;
+    ASSERT_TRUE(piece) << "the veteran's map hides a piece";
+    int found = StarryCoastDataSet::GetRelicCount();
+    auto tile =
+        "coast_tile_" + std::to_string(static_cast<int>(piece->x)) + "_" + std::to_string(static_cast<int>(piece->y));
+    ASSERT_TRUE(driver.tap(tile).ok);
+    ASSERT_TRUE(driver.until("StarryCoastRelicReward", 5).ok) << shown(driver);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("Popup-StarryCoastRelicReward/_closeBtn").ok);
+    driver.wait(0.8);
+    EXPECT_EQ(StarryCoastDataSet::GetRelicCount(), found + 1) << "the piece is the player's";
+}
+
+void guildBoss(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_guildBoss", "PopupWorldmapChoiceGuild"));
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "guildBossBtn/_thisBtn", "GuildBoss"));
+    closeEntryPopups(driver, {UI::Type::GuildBoss});
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_battleBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok) << shown(driver);
+    ASSERT_TRUE(driver.until("GuildBossBattleResult", 240).ok) << shown(driver);
+    driver.wait(1.5);
+    closeEntryPopups(driver, {UI::Type::GuildBossBattleResult});
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBossBattleResult", "_confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("GuildBoss", 40).ok) << shown(driver);
+    driver.wait(1);
+}
+
+void eventDungeon(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_eventDungeon", "EventDungeon"));
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "EventDungeon", "_battleBtn", "BattleResultEventDungeon"));
+}
+
+void farm(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "tBtn_Farm", "PageWorldmapFarm"));
+    // A ripe land is harvested from its bubble; the farm's boss is fought from its page.
+    auto harvest = tapOnScreen(driver, "PageWorldmapFarm", "tBubble_mature");
+    EXPECT_TRUE(harvest.ok) << harvest.output;
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "PageWorldmapFarm", "tBtn_Relic", "PageWorldmapFarmBattle"));
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "PageWorldmapFarmBattle", "_challengeBtn", "BattleResultFarm"));
+}
+
+void islands(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "tBtn_Islands", "PageWorldmapIsland"));
+    closeEntryPopups(driver, {UI::Type::PageWorldmapIsland});
+    // The next island of the top layer, taken by the idle party slot.
+    int target = IslandsDataSet::GetPlayableTopLayer();
+    int cell = -1;
+    for (int n = 0; n < 40 && cell < 0; ++n) {
+        auto* button = driver.find("_thisButton", n);
+        if (!button) break;
+        auto* slot = button->parent() ? button->parent()->getComponent<SlotWorldmapIsland>() : nullptr;
+        if (slot && slot->smallIslandsId() == target) cell = n;
+    }
+    ASSERT_GE(cell, 0) << "no cell of island " << target;
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_thisButton", "PopupBattleInfoIsland", 30, cell));
+    ASSERT_TRUE(driver.tap("_filterBtnTemplate", 1).ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "Btn_OK", "UIBattleIsland", 60));
+    ASSERT_TRUE(waitFor(driver, "PopupBattleResultIsland", 12)) << shown(driver);
+    driver.wait(1.5);
+    ASSERT_TRUE(tapOnScreen(driver, "PopupBattleResultIsland", "_confirm").ok);
+    ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
+    driver.wait(1);
+}
+
+void guildWar(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_gvg", "GVG"));
+    skipIntro(driver);
+    closeEntryPopups(driver, {UI::Type::GVG});
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "GVG", "_battleBtn", "BattleResultGVG"));
+}
+
+void sanctuary(Driver& driver) { ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_sanctuary", "CaptainAwakenBattle")); }
+
+// The contents of the stage, the home screen and the quick menu.
+
+/// Taps a button of the stage, closing what lies over it first.
+void fromStage(Driver& driver, const std::string& button, const std::string& screen) {
+    auto r = tapPast(driver, button);
+    ASSERT_TRUE(r.ok) << button << ": " << r.output << " on " << shown(driver);
+    ASSERT_TRUE(driver.until(screen, 30).ok) << button << " did not lead to " << screen << " on " << shown(driver);
+    driver.wait(1);
+}
+
+/// The home tab of the bottom menu, then a button of the home screen.
+void fromHome(Driver& driver, const std::string& button, const std::string& screen) {
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_homeBtn", "Home"));
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, button, screen));
+}
+
+/// The quick menu, then one of its buttons.
+void fromMenu(Driver& driver, const std::string& button, const std::string& screen) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_menuBtn", "QuickMenu"));
+    ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "QuickMenu", button, screen));
+}
+
+void abyss(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"));
+    EXPECT_GE(closeEntryPopups(driver, {UI::Type::PageAbyssInfinit}), 1) << "the season's chest";
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "PageAbyssInfinit", "tBtn_challenge", "PopupBattleResultAbyssInfinite"));
+}
+
+void guild(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromHome(driver, "_guildBtn", "GuildMain"));
+    // The day's first visit reports the attendance and lists its reward.
+    EXPECT_GE(closeEntryPopups(driver, {UI::Type::GuildMain}), 1) << "the guild's attendance";
+}
+
+void relics(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromHome(driver, "_relicBtn", "RelicList"));
+    // The relic whose five pieces are found is restored.
+    int ready = nthWhere<ObjRelic>(driver, "_btn", [](ObjRelic& cell) {
+        return cell.gameObject().activeInHierarchy() && cell._glowObj->activeSelf();
+    });
+    ASSERT_GE(ready, 0) << "no relic is ready to restore";
+    ASSERT_TRUE(driver.tap("_btn", ready).ok);
+    ASSERT_TRUE(driver.until("RelicRestore").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "RelicRestore", "_restoreBtn", "RelicRestoreResult"));
+    ASSERT_TRUE(tapOnScreen(driver, "RelicRestoreResult", "_dimBtn").ok);
+    driver.wait(0.5);
+}
+
+void rankings(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_rankingBtn", "NewRanking"));
+    closeEntryPopups(driver, {UI::Type::NewRanking});
+}
+
+/// The friends' page: the day's gifts to everyone, whose reward list leads to the mailbox, where a gift is taken.
+void friendsAndMail(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_friendBtn", "Friend"));
+    ASSERT_TRUE(tapIn(driver, "_sendGiftAllBtn", "Page-Friend").ok);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the friendship points of the gifts";
+    driver.wait(1);
+    ASSERT_TRUE(tapIn(driver, "_mailBtn", "Popup-RewardList").ok);
+    ASSERT_TRUE(driver.until("Mail", 10).ok);
+    driver.wait(1);
+    ASSERT_TRUE(tapIn(driver, "_receiveAllBtn", "Popup-Mail").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the mails' rewards";
+    ASSERT_TRUE(closeRewards(driver));
+}
+
+/// The stage's chat bar opens the chat, where a line is sent to the world channel.
+void chat(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_chatBtn", "Chat"));
+    ASSERT_TRUE(tapIn(driver, "_inputField", "_worldObj").ok);
+    ASSERT_TRUE(driver.type("Fair winds").ok);
+    ASSERT_TRUE(tapIn(driver, "_chatBtn", "_worldObj").ok);
+    driver.wait(1);
+}
+
+void attendance(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMenu(driver, "_attendanceBtn", "AttendanceNew"));
+    ASSERT_TRUE(tapOnScreen(driver, "AttendanceNew", "_closeBtn").ok);
+    driver.wait(0.5);
+}
+
+void bingo(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_bingoButton", "Bingo"));
+    closeEntryPopups(driver, {UI::Type::Bingo});
+    // A cell not yet opened is opened with a ticket.
+    int cell = nthWhere<ObjBingoGame>(driver, "_thisBtn", [](ObjBingoGame& c) { return !c.opened(); });
+    ASSERT_GE(cell, 0) << "every cell is open";
+    ASSERT_TRUE(driver.tap("_thisBtn", cell).ok);
+    ASSERT_TRUE(driver.until("RewardList").ok) << "the cell's reward";
+    ASSERT_TRUE(closeRewards(driver));
+}
+
+void fortuneWheel(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_fortuneWheelBtn", "FortuneWheel"));
+    ASSERT_NO_FATAL_FAILURE(claim(driver, "FortuneWheel", "_confirmBtn"));
+}
+
+void shortEvent(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_shortEventBtn", "ShortEvent"));
+    closeEntryPopups(driver, {UI::Type::ShortEvent});
+}
+
+void seasonalEvent(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_seasonalEventBtn", "SesonalEvent"));
+    ASSERT_NO_FATAL_FAILURE(claim(driver, "SesonalEvent", "_getRewardBtn"));
+}
+
+void dungeonEvent(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_dungeonEventBtn", "DungeonEvent"));
+    closeEntryPopups(driver, {UI::Type::DungeonEvent});
+}
+
+void rookieKing(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_RookieKingBtn", "PageRookieKingEnter"));
+    closeEntryPopups(driver, {UI::Type::PageRookieKingEnter});
+}
+
+void giftShop(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromStage(driver, "tBtn_GiftShop", "PageGiftShop"));
+    closeEntryPopups(driver, {UI::Type::PageGiftShop});
+    ASSERT_NO_FATAL_FAILURE(claim(driver, "PageGiftShop", "Btn_Obtain"));
+}
+
+void collections(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMenu(driver, "_collectionBtn", "Collection"));
+    closeEntryPopups(driver, {UI::Type::Collection});
+}
+
+void universalCollection(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromHome(driver, "_captainRoomBtn", "UserInfoPopup"));
+    ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "UserInfoPopup", "_collectBtn", "PageCollect"));
+}
+
+void relationships(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMenu(driver, "_relationshipBtn", "Relationship"));
+    ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "Relationship", "L_Btn", "PopupRelationshipPass"));
+    ASSERT_NO_FATAL_FAILURE(claim(driver, "PopupRelationshipPass", "Btn_receiveAll"));
+}
+
+struct Visit {
+    /// The node of the content's button on the world map, or the name of the content elsewhere.
+    const char* name;
+    std::function<void(Driver&)> play;
+};
+
+/// Plays one content and goes back to the stage as a player finds the way.
+void play(Driver& driver, const Visit& visit) {
+    SCOPED_TRACE(visit.name);
+    visit.play(driver);
+    shot(driver, std::string("whole-game-") + visit.name);
+    auto home = driver.home();
+    EXPECT_TRUE(home.ok) << visit.name << ": no way back to the stage: " << home.output;
+}
+
+/// The buttons the world map shows.
+std::set<std::string> mapButtons(Driver& driver) {
+    std::set<std::string> names;
+    UIManager::HideAllPopup();
+    tapTo(driver, "_worldmapBtn", "Worldmap");
+    if (auto* page = UIManager::get<PageWorldmap>(UI::Type::Worldmap))
+        for (auto* button : page->gameObject().getComponentsInChildren<ObjWorldmapContents>())
+            if (button->gameObject().activeInHierarchy()) names.insert(button->gameObject().name());
+    driver.home();
+    return names;
+}
+
+}  // namespace
+
+// Every button of the world map leads to its content; each content that fights is fought once, each pays a reward,
+// and the way back is the back key. The second half is played after a restart, from where the first left off.
+TEST(WholeGameJourney, TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart) {
+    TempFolder dir("whole-game-map");
+    auto options = veteranAtTitleIn(dir.path());
+    const std::vector<Visit> before = {{"_flyIsland", flyIsland},     {"_arena", arena},
+                                       {"_soulDungeon", soulDungeon}, {"_raid", raid},
+                                       {"_tower", skyTower},          {"endless tower", endlessTower},
+                                       {"level tower", levelTower},   {"_magiciteMine", mine}};
+    const std::vector<Visit> after = {{"_wasteland", wasteland},       {"pet dungeon", petDungeon},
+                                      {"_starryCoast", starryCoast},   {"_guildBoss", guildBoss},
+                                      {"_eventDungeon", eventDungeon}, {"tBtn_Farm", farm},
+                                      {"tBtn_Islands", islands},       {"_gvg", guildWar},
+                                      {"_sanctuary", sanctuary}};
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        // Every content button the map shows is among the visits.
+        std::set<std::string> visited;
+        for (auto* list : {&before, &after})
+            for (auto& v : *list) visited.insert(v.name);
+        for (auto& name : mapButtons(driver)) EXPECT_TRUE(visited.count(name)) << name << " is never visited";
+        for (auto& visit : before) play(driver, visit);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        for (auto& visit : after) play(driver, visit);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// The contents that open from the stage, the home screen and the quick menu: each is reached with taps, pays a
+// reward where it has one to pay, and the back key leads home; the second half is played after a restart.
+TEST(WholeGameJourney, TheVeteranPlaysTheContentsOfTheStageTheHomeAndTheMenusAcrossARestart) {
+    TempFolder dir("whole-game-menus");
+    auto options = veteranAtTitleIn(dir.path());
+    const std::vector<Visit> before = {{"abyss", abyss},
+                                       {"guild", guild},
+                                       {"relics", relics},
+                                       {"rankings", rankings},
+                                       {"friends and mail", friendsAndMail},
+                                       {"chat", chat},
+                                       {"attendance", attendance},
+                                       {"bingo", bingo},
+                                       {"fortune wheel", fortuneWheel}};
+    const std::vector<Visit> after = {{"short event", shortEvent},
+                                      {"seasonal event", seasonalEvent},
+                                      {"dungeon event", dungeonEvent},
+                                      {"rookie king", rookieKing},
+                                      {"gift shop", giftShop},
+                                      {"collections", collections},
+                                      {"universal collection", universalCollection},
+                                      {"relationships", relationships}};
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        for (auto& visit : before) play(driver, visit);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        for (auto& visit : after) play(driver, visit);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}

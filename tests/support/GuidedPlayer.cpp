@@ -1,0 +1,256 @@
+#include "support/GuidedPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/widgets/Button.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/screens/UIGuideManager.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "features/story/screens/UITutorial.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+
+using namespace features;
+
+namespace testing_support {
+
+namespace {
+
+/// Whether a popup, or a system popup over everything, shows.
+bool popupShown() {
+    for (auto type : UIManager::shownTypes())
+        if (auto* row = UIMeta::find(type); row && (row->layer == UI::Layer::Popup || row->layer == UI::Layer::System))
+            return true;
+    return false;
+}
+
+/// The button the guide's arrow sits on, when it shows.
+engine::GameObject* arrowButton() {
+    auto* arrow = UIGuideManager::arrow();
+    if (!arrow || !arrow->activeInHierarchy()) return nullptr;
+    for (auto* p = arrow->parent(); p; p = p->parent())
+        if (p->getComponent<engine::Button>()) return p;
+    return nullptr;
+}
+
+/// A real tap on that very node: its index among the visible nodes of its name.
+Driver::Result tapNode(Driver& driver, engine::GameObject* node) {
+    for (int n = 0; n < 64; ++n) {
+        auto* found = driver.find(node->name(), n);
+        if (!found) break;
+        if (found == node) return driver.tap(node->name(), n);
+    }
+    return {false, "not shown: " + node->path()};
+}
+
+bool active(UI::Type type) { return UIManager::isActive(type); }
+
+/// Whether a page or a popup shows over the stage.
+bool overStage() {
+    for (auto type : UIManager::shownTypes())
+        if (auto* row = UIMeta::find(type);
+            row && (row->layer == UI::Layer::Popup || row->layer == UI::Layer::Page || row->layer == UI::Layer::System))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+/// The guide step the player is on; past the last one the chain is done.
+int guideId() {
+    auto m = MissionDataSet::playerMissionManager();
+    return m ? m->guide_id : 0;
+}
+
+/// The back key until neither a page nor a popup shows over the stage.
+bool backToTheStage(Driver& driver) {
+    auto over = overStage;
+    for (int i = 0; i < 20 && over(); ++i) {
+        if (UITutorial::isPlaying()) passTutorial(driver);
+        driver.back();
+        driver.wait(0.6);
+    }
+    return !over() && active(UI::Type::StageMain);
+}
+
+void GuidedPlayer::note(const std::string& what) {
+    if (did.empty() || did.back() != what) did.push_back(what);
+    if (did.size() > 60) did.erase(did.begin());
+}
+
+bool GuidedPlayer::tapped(const std::string& name, const std::string& what) {
+    if (!driver.find(name) || !driver.tap(name).ok) return false;
+    note(what);
+    driver.wait(0.4);
+    return true;
+}
+
+void GuidedPlayer::step() {
+    if (ContentsDataSet::isCutscenePlaying()) {
+        if (!driver.skipCutscene() && !tapped("_choiceBtn", "story choice")) tapped("_coverBtn", "story on");
+        driver.wait(0.3);
+        return;
+    }
+    if (UITutorial::isPlaying()) {
+        if (!tapped("Tutorial/_nextBtn", "tutorial next")) tapped("Tutorial/_indicatorBtn", "tutorial's widget");
+        driver.wait(0.3);
+        return;
+    }
+    if (foundation::LoadingManager::GetNowLoading()) {
+        driver.wait(0.3);
+        return;
+    }
+    // What a reply or a step brought up.
+    if (active(UI::Type::RewardList) || active(UI::Type::ContentsOpen) || active(UI::Type::ReturnLevelUp)) {
+        note("closed a result");
+        driver.back();
+        driver.wait(0.5);
+        return;
+    }
+    // The first days' calendar, which the back key leaves open: closed with its button.
+    if (active(UI::Type::AttendanceNewbie) && tapOnScreen(driver, "AttendanceNewbie", "_closeBtn").ok) {
+        note("closed the first days' calendar");
+        driver.wait(0.5);
+        return;
+    }
+    // A recruitment's reveal waits for a touch.
+    if (active(UI::Type::Gacha) && !active(UI::Type::GachaResult) && tapped("_startBtn", "opened the reveal")) return;
+    if (active(UI::Type::GachaResult)) {
+        if (!tapped("_closeBtn", "closed the recruits")) tapped("_nextBtn", "next recruit");
+        return;
+    }
+    if (active(UI::Type::ReturnResult)) {
+        if (!tapped("_magiciteBtn", "took the return's magicite")) driver.back();
+        driver.wait(1);
+        return;
+    }
+    // A question or a told failure: yes, or its confirm.
+    if (popupShown() && driver.find("_yesBtn")) {
+        tapped("_yesBtn", "yes to " + driver.screens().back());
+        return;
+    }
+    auto manager = MissionDataSet::playerMissionManager();
+    auto row = manager ? manager->getGuideModel() : nullptr;
+    // A finished step is claimed at the stage's mission box.
+    if (active(UI::Type::StageMain) && manager && manager->CanClearGuide() && !popupShown()) {
+        int claimed = guideId();
+        if (tapOnScreen(driver, "StageMain", "_rewardBtn").ok) {
+            note("claimed guide step " + std::to_string(claimed));
+            driver.wait(0.8);
+            return;
+        }
+    }
+    if (auto* button = arrowButton()) {
+        if (tapNode(driver, button).ok) {
+            note("tapped the arrow's " + button->name());
+            driver.wait(0.8);
+            return;
+        }
+    }
+    // A boss the player went to fight.
+    if (active(UI::Type::BossMain)) {
+        driver.wait(1);
+        return;
+    }
+    if (active(UI::Type::StageMainBoss) && tapped("_battleBtn", "fought a boss")) return;
+    // The task of the step on the screen the arrow opened.
+    if (row && !manager->CanClearGuide() && task(row->objective)) return;
+    // The stages stopped climbing: their boss waits.
+    auto info = PlayerDataSet::getPlayerStageInfo();
+    int stage = info ? info->GetStage() : 0;
+    if (stage > highest) {
+        highest = stage;
+        climbedAt = engine::Time::unscaledTime;
+    }
+    // Only once the servers have heard of the boss's stage: the client offers a boss as soon as its own stage
+    // reaches it, and the servers, which hear of the stages every few, refuse it until then.
+    auto player = PlayerDataSet::getPlayer();
+    auto boss = player ? StageDataSet::GetStageBossModel(player->last_boss_id + 1) : nullptr;
+    bool heard = boss && player->max_stage >= boss->unlock_stage;
+    if (heard && active(UI::Type::StageMain) && !overStage() && engine::Time::unscaledTime - climbedAt > 60) {
+        climbedAt = engine::Time::unscaledTime;
+        if (tapped("_bossBtn", "went to the boss")) return;
+    }
+    // No arrow: the stage's mission box, which claims a finished mission or leads to the guide step's screen.
+    if (active(UI::Type::StageMain) && !popupShown() && tapOnScreen(driver, "StageMain", "_rewardBtn").ok) {
+        note("the mission box");
+        driver.wait(1);
+        return;
+    }
+    // Nothing to do here: back towards the stage, where the ship flies on.
+    if (!active(UI::Type::StageMain) || overStage()) {
+        note("back");
+        driver.back();
+    }
+    driver.wait(1);
+}
+
+bool GuidedPlayer::task(MissionObjective objective) {
+    switch (objective) {
+        case MissionObjective::GachaCount:
+            if (!active(UI::Type::Gacha)) return false;
+            return tapped("_oneBtn", "one recruitment");
+        case MissionObjective::StagePositionCount:
+            if (!active(UI::Type::PartyEdit)) return false;
+            // Filled once, then saved.
+            if (!partyFilled && tapped("_autoSetBtn", "filled the party")) return partyFilled = true;
+            partyFilled = false;
+            return tapped("_saveBtn", "saved the party");
+        case MissionObjective::EnchantTanker:
+            if (!active(UI::Type::Enchant)) return false;
+            return tapped("_levelUpBtnUtil", "enchanted the tankers");
+        case MissionObjective::ReturnCount:
+            if (active(UI::Type::ReturnConfirm)) {
+                // The confirm's own button, over the home screen's.
+                if (driver.tap("_returnBtn", 1).ok) note("returned to base");
+                driver.wait(0.5);
+                return true;
+            }
+            if (!active(UI::Type::Home)) return false;
+            return tapped("_returnBtn", "return");
+        default:
+            return false;
+    }
+}
+
+std::string GuidedPlayer::trail() const {
+    std::string out;
+    for (auto& d : did) out += d + "; ";
+    out += "\nscreens: ";
+    for (auto& s : driver.screens()) out += s + " ";
+    return out;
+}
+
+/// From the title through the opening and the captain's card, then the guide's steps up to the return to base (the
+/// later ones wait for contents further on), looking at the screen as `player` does; `between` runs after each look.
+/// A step that leads nowhere for ten minutes of play is a dead end and fails.
+void followTheGuide(Driver& driver, GuidedPlayer& player, const std::function<double()>& elapsed,
+                    const std::function<void()>& between) {
+    std::string why;
+    ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.passOpening(&why)) << why;
+    shot(driver, "guide-first-stage");
+    constexpr int lastStep = 6;
+    double stepStarted = elapsed();
+    int step = guideId();
+    while (guideId() <= lastStep && elapsed() < 1800) {
+        player.step();
+        if (between) between();
+        if (guideId() != step) {
+            step = guideId();
+            stepStarted = elapsed();
+            shot(driver, "guide-step-" + std::to_string(step));
+        }
+        ASSERT_LT(elapsed() - stepStarted, 600) << "guide step " << step << " led nowhere: " << player.trail();
+    }
+    ASSERT_GT(guideId(), lastStep) << "the guide stopped at step " << guideId() << ": " << player.trail();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,42 @@
+#pragma once
+// A new player who follows the guide, as the journeys of a new account play it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "features/missions/data/MissionTables.h"
+
+namespace testing_support {
+
+class Driver;
+
+/// The guide step the player is on; past the last one the chain is done.
+int guideId();
+/// The back key until neither a page nor a popup shows over the stage.
+bool backToTheStage(Driver& driver);
+
+/// A new player who follows the guide: each call looks at the screen once and does what the player would do next,
+/// in this order: read the story and the tutorial on, close what a reply brought, claim a finished guide step at the
+/// stage's mission box, tap what the guide's arrow points at, do the step's task on the screen the arrow led to, or
+/// else go back towards the stage and let the ship fly. `did` says what was done, for the failure message.
+struct GuidedPlayer {
+    Driver& driver;
+    std::vector<std::string> did;
+    bool partyFilled = false;
+    int highest = 0;
+    double climbedAt = 0;
+
+    void note(const std::string& what);
+    bool tapped(const std::string& name, const std::string& what);
+    void step();
+    bool task(features::MissionObjective objective);
+    std::string trail() const;
+};
+
+/// From the title through the opening and the captain's card, then the guide's steps up to the return to base (the
+/// later ones wait for contents further on), looking at the screen as `player` does; `between` runs after each look.
+/// A step that leads nowhere for ten minutes of play is a dead end and fails.
+void followTheGuide(Driver& driver, GuidedPlayer& player, const std::function<double()>& elapsed,
+                    const std::function<void()>& between = {});
+
+}  // namespace testing_support
