@@ -79,6 +79,17 @@ double peakMb() {
     return 0.0;
 }
 
+/// What the process holds now, by kind, for whoever looks for what raises the peak: "anonymous X MB, files Y MB".
+std::string heldMemory() {
+    std::ifstream status("/proc/self/status");
+    double anonymous = 0, files = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("RssAnon:", 0) == 0) anonymous = std::stod(line.substr(8)) / 1024.0;
+        if (line.rfind("RssFile:", 0) == 0) files = std::stod(line.substr(8)) / 1024.0;
+    }
+    return fmt::format("anonymous {:.0f} MB, mapped files {:.0f} MB", anonymous, files);
+}
+
 /// The slowest of the fastest 99 in a hundred.
 double p99(std::vector<double> samples) {
     if (samples.empty()) return 0;
@@ -469,9 +480,10 @@ double timeOpening(Driver& d, UI::Type type, double* cpuMs = nullptr) {
     double cpuStart = threadCpuMs();
     auto start = Clock::now();
     UIManager::show(type, sample ? (*sample)() : nullptr);
+    double asking = threadCpuMs() - cpuStart;
     d.frames(1);
     double open = msSince(start), cpu = threadCpuMs() - cpuStart;
-    std::string each = fmt::format("{:.1f}", cpu);
+    std::string each = fmt::format("{:.1f} (the request {:.1f})", cpu, asking);
     for (int i = 0; i < 8; ++i) {
         cpuStart = threadCpuMs();
         start = Clock::now();
@@ -517,10 +529,10 @@ void screens(Session& s) {
             auto heap = mallinfo2();
             std::fprintf(stderr,
                          "figures: %s raises the peak of memory to %.0f MB (now %.0f MB of heap in use, %.0f MB of "
-                         "it the renderer's copies of pictures)\n",
+                         "it the renderer's copies of pictures; %s)\n",
                          engine::enumName(type).c_str(), now,
                          static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20),
-                         static_cast<double>(engine::Renderer::heldPictureBytes()) / (1 << 20));
+                         static_cast<double>(engine::Renderer::heldPictureBytes()) / (1 << 20), heldMemory().c_str());
             peak = now;
         }
     }
@@ -534,6 +546,11 @@ void screens(Session& s) {
     std::vector<std::pair<double, std::string>> busiest;
     for (auto& [name, cpu] : cpuOf) busiest.emplace_back(cpu, name);
     std::sort(busiest.rbegin(), busiest.rend());
+    // Beside the figure, the most the game's thread worked in one frame of an opening, which the machine's load
+    // does not inflate.
+    std::printf("screen_open_thread_ms_max %.3f %s\n", busiest.empty() ? 0.0 : busiest.front().first,
+                busiest.empty() ? "-" : busiest.front().second.c_str());
+    std::fflush(stdout);
     for (size_t i = 0; i < busiest.size() && i < 10; ++i)
         std::fprintf(stderr, "figures: %s works %.1f ms in its longest frame of opening\n", busiest[i].second.c_str(),
                      busiest[i].first);
@@ -641,19 +658,30 @@ void start() {
         Session first("veteran", true, dir.string());
     }
     Clock::time_point begin, title;
+    double beginCpu = 0, titleCpu = 0;
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.title = true;
     options.dataDir = dir.string();
-    options.beforeBoot = [&](sandbox::Sandbox&) { begin = Clock::now(); };
-    options.atTitle = [&] { title = Clock::now(); };
+    options.beforeBoot = [&](sandbox::Sandbox&) {
+        begin = Clock::now();
+        beginCpu = threadCpuMs();
+    };
+    options.atTitle = [&] {
+        title = Clock::now();
+        titleCpu = threadCpuMs();
+    };
     {
         Driver second(options);
         std::string why;
-        if (second.start(&why) && title > begin)
+        if (second.start(&why) && title > begin) {
             print("start_ms", std::chrono::duration<double, std::milli>(title - begin).count());
-        else
+            // Beside it, the time the game's thread worked for it: on a loaded machine the wall time also counts
+            // the time other programs had the processor.
+            print("start_thread_ms", titleCpu - beginCpu);
+        } else {
             std::fprintf(stderr, "figures: the game did not reach its title: %s\n", why.c_str());
+        }
     }
 }
 

@@ -84,6 +84,9 @@ TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) 
         EXPECT_TRUE(page->_ticketTimeText->gameObject().activeSelf()) << "below the cap the next ticket counts down";
         // At 3,400 points names, scores and three places of each opponent are hidden.
         ASSERT_EQ(page->_seedPanel->_slotArenaSeedList.size(), 3u);
+        // The page opens on its opponents: the records and rankings are laid out when their tabs are first shown.
+        EXPECT_FALSE(page->_recordPanel);
+        EXPECT_FALSE(page->_rankingPanel);
         for (auto* row : page->_seedPanel->_slotArenaSeedList.all()) {
             EXPECT_EQ(row->_nameText->plainText(), "???");
             EXPECT_EQ(row->_scoreText->plainText(), "-");
@@ -139,6 +142,13 @@ TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) 
         ASSERT_TRUE(driver.tap("_recordToggle").ok);
         driver.wait(0.5);
         EXPECT_EQ(page->_recordPanel->_recordCountText->plainText(), "1/8") << "the new record comes first";
+        EXPECT_FALSE(page->_rankingPanel);
+        ASSERT_TRUE(driver.tap("_rankingToggle").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(page->_rankingPanel);
+        EXPECT_TRUE(page->_rankingPanel->gameObject().activeInHierarchy());
+        EXPECT_GT(page->_rankingPanel->rowCount(), 0u) << "the league's rows from the page's reply";
+        EXPECT_FALSE(page->_recordPanel->gameObject().activeSelf()) << "one tab's panel at a time";
         ASSERT_TRUE(driver.tap("_seedToggle").ok);
         driver.wait(0.5);
 

@@ -23,7 +23,14 @@ struct Value {
     int64_t integer = 0;
     double real = 0;
     std::string text;
+    /// A long text that is not held in memory: it is in the file, or in changes handed to a save that has not
+    /// written them yet.
+    bool elsewhere = false;
 };
+
+/// Texts from this length on (the cached tables) are kept in memory only until a save takes them to the file;
+/// they are read from there when asked for. Nothing else need stay in memory the whole run.
+constexpr size_t kLongText = size_t{64} << 10;
 
 /// A prepared statement that finalises itself.
 class Statement {
@@ -91,8 +98,13 @@ struct PreferenceStore::Impl {
                           " kind INTEGER NOT NULL, value)",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
-        Statement read(db, "SELECT key, kind, value FROM preferences");
+        // Long texts are left in the file, to be read when asked for.
+        Statement read(db,
+                       "SELECT key, kind, CASE WHEN kind = ?1 AND length(value) >= ?2 THEN NULL ELSE value END,"
+                       " kind = ?1 AND length(value) >= ?2 FROM preferences");
         if (read.prepared() != SQLITE_OK) return read.prepared();
+        sqlite3_bind_int(read.get(), 1, static_cast<int>(Kind::Text));
+        sqlite3_bind_int64(read.get(), 2, static_cast<sqlite3_int64>(kLongText));
         std::map<std::string, Value, std::less<>> loaded;
         while ((rc = sqlite3_step(read.get())) == SQLITE_ROW) {
             auto* s = read.get();
@@ -100,7 +112,9 @@ struct PreferenceStore::Impl {
             int kind = sqlite3_column_int(s, 1);
             if (kind < 0 || kind > static_cast<int>(Kind::Text)) continue;  // written by a later version
             Value v{static_cast<Kind>(kind)};
-            if (v.kind == Kind::Text) {
+            if (sqlite3_column_int(s, 3)) {
+                v.elsewhere = true;
+            } else if (v.kind == Kind::Text) {
                 auto* data = static_cast<const char*>(sqlite3_column_blob(s, 2));
                 v.text.assign(data ? data : "", sqlite3_column_bytes(s, 2));
             } else if (v.kind == Kind::Float) {
@@ -175,12 +189,25 @@ struct PreferenceStore::Impl {
     std::optional<std::string> backgroundFailure;
 
     /// The changes since the last save, which the store then counts as saved.
+    /// Long texts move to the changes, out of memory once written: their values then read them from the file.
     Changes takeChanges() {
         Changes c;
         c.clearAll = clearAll;
         for (auto& key : dirty) {
             auto it = values.find(key);
-            c.keys.emplace(key, it == values.end() ? std::nullopt : std::optional<Value>(it->second));
+            if (it == values.end()) {
+                c.keys.emplace(key, std::nullopt);
+                continue;
+            }
+            Value& v = it->second;
+            if (v.kind == Kind::Text && !v.elsewhere && v.text.size() >= kLongText) {
+                Value moved{Kind::Text, 0, 0, std::move(v.text)};
+                v.text = std::string();
+                v.elsewhere = true;
+                c.keys.emplace(key, std::move(moved));
+            } else {
+                c.keys.emplace(key, v);
+            }
         }
         dirty.clear();
         clearAll = false;
@@ -316,6 +343,25 @@ struct PreferenceStore::Impl {
         if (writer.joinable()) writer.join();
     }
 
+    /// A long text that is not in memory: from changes not yet written, which stand over the file, or from the
+    /// file once no save is under way. Nothing, with an error line, when the file has lost it.
+    std::optional<std::string> readElsewhere(std::string_view key) {
+        std::unique_lock l(lock);
+        done.wait(l, [&] { return !writing; });
+        if (auto it = handed.keys.find(key); it != handed.keys.end() && it->second) return it->second->text;
+        if (!db) return std::nullopt;
+        Statement get(db, "SELECT value FROM preferences WHERE key = ?1 AND kind = ?2");
+        if (get.prepared() != SQLITE_OK) return std::nullopt;
+        sqlite3_bind_text(get.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(get.get(), 2, static_cast<int>(Kind::Text));
+        if (sqlite3_step(get.get()) != SQLITE_ROW) {
+            Log::e("[Store] {} lost the text under {} ({})", path, key, lastError());
+            return std::nullopt;
+        }
+        auto* data = static_cast<const char*>(sqlite3_column_blob(get.get(), 0));
+        return std::string(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(get.get(), 0)));
+    }
+
     const Value* find(std::string_view key, Kind kind) const {
         auto it = values.find(key);
         return it != values.end() && it->second.kind == kind ? &it->second : nullptr;
@@ -365,11 +411,19 @@ float PreferenceStore::getFloat(std::string_view key, float fallback) const {
 }
 std::string PreferenceStore::getText(std::string_view key, std::string_view fallback) const {
     auto* v = _impl->find(key, Kind::Text);
+    if (v && v->elsewhere) return _impl->readElsewhere(key).value_or(std::string(fallback));
     return v ? v->text : std::string(fallback);
 }
 const std::string* PreferenceStore::findText(std::string_view key) const {
     auto* v = _impl->find(key, Kind::Text);
-    return v ? &v->text : nullptr;
+    if (!v || !v->elsewhere) return v ? &v->text : nullptr;
+    // Asked for in place, a long text comes back into memory, where it stays while it is not changed.
+    auto text = _impl->readElsewhere(key);
+    if (!text) return nullptr;
+    auto& held = _impl->values.find(key)->second;
+    held.text = std::move(*text);
+    held.elsewhere = false;
+    return &held.text;
 }
 
 void PreferenceStore::remove(std::string_view key) {

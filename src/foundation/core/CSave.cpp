@@ -47,9 +47,10 @@ void CSave::setModelChecksum(const std::string& table, int64_t value) {
 }
 
 std::optional<std::string> CSave::getModelData(const std::string& table) {
-    const std::string* text = store().findText("model" + table);
-    if (!text) return std::nullopt;
-    return *text;
+    // Read without being kept: a table lives on as its records, and its text only in the store's file.
+    std::string key = "model" + table;
+    if (store().kindOf(key) != engine::PreferenceStore::Kind::Text) return std::nullopt;
+    return store().getText(key);
 }
 
 void CSave::setModelData(const std::string& table, const std::string& data) { store().setText("model" + table, data); }

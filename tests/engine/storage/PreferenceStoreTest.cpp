@@ -194,6 +194,60 @@ TEST_F(PreferenceStoreTest, AFailedBackgroundSaveIsToldAndTriedAgainByTheNextSav
     EXPECT_EQ(errors.size(), 1u);
 }
 
+/// Changes a value in the file behind the store's back, as only a read from the file would show.
+void rewriteInFile(const std::string& path, const char* key, const std::string& text) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "UPDATE preferences SET value = ?2 WHERE key = ?1", -1, &s, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_blob(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+    sqlite3_close(other);
+}
+
+TEST_F(PreferenceStoreTest, LongTextsLeaveMemoryOnceSavedAndAreReadFromTheFile) {
+    std::string table(200 * 1024, 't'), later(300 * 1024, 'u');
+    {
+        PreferenceStore store(folder.string());
+        store.setText("modelHero", table);
+        store.setText("name", "Mira");
+        EXPECT_EQ(store.getText("modelHero"), table) << "unsaved, from memory";
+        ASSERT_TRUE(store.save());
+        rewriteInFile(store.path(), "modelHero", "from the file");
+        rewriteInFile(store.path(), "name", "from the file");
+        EXPECT_EQ(store.getText("modelHero"), "from the file") << "saved, a long text is read where it lies";
+        EXPECT_EQ(store.getText("name"), "Mira") << "short values stay in memory";
+        EXPECT_EQ(store.kindOf("modelHero"), PreferenceStore::Kind::Text);
+
+        // A save that fails keeps the long text it could not write, and serves it until a save succeeds.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(store.path().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        store.setText("modelHero", later);
+        store.saveInBackground();
+        EXPECT_EQ(store.getText("modelHero"), later);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        ASSERT_TRUE(store.save());
+        EXPECT_EQ(store.getText("modelHero"), later);
+        ASSERT_NE(store.findText("modelHero"), nullptr);
+        EXPECT_EQ(*store.findText("modelHero"), later);
+        errors.clear();  // the refused background save was told
+    }
+    // Opened again, the long text is not read until asked for.
+    PreferenceStore store(folder.string());
+    EXPECT_TRUE(store.exists("modelHero"));
+    rewriteInFile(store.path(), "modelHero", std::string(70 * 1024, 'v'));
+    EXPECT_EQ(store.getText("modelHero"), std::string(70 * 1024, 'v'));
+    store.remove("modelHero");
+    EXPECT_FALSE(store.exists("modelHero"));
+    EXPECT_EQ(store.getText("modelHero", "none"), "none");
+    EXPECT_TRUE(errors.empty());
+}
+
 // Writes generation after generation of related values until it is killed.
 [[noreturn]] void writeForever(const std::string& folder) {
     PreferenceStore store(folder);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
@@ -85,6 +86,9 @@ engine::Routine StartFlow::phase2() {
         }
         engine::Log::w("------------------------------Model Load End - time : {} / size : {}",
                        engine::Clock::current().monotonic() - started, StartFlowLogin::receiveDataSize);
+        // The tables just received go to the store's file at once, beside the game: there for the next start, and
+        // their texts out of memory.
+        foundation::CSave::save();
     }
 
     PluginManager::LogEvent("app_game_model_init_end");

@@ -18,6 +18,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/PanelOnDemand.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -57,8 +58,6 @@ void PageArena::onCreate() {
     _infoBtn->onClick.add(*this, [this] { OnClickInfoBtn(); });
     _buyTicketBtn->onClick.add(*this, [this] { OnClickBuyTicketBtn(); });
     _seedPanel->onCreate();
-    _recordPanel->onCreate();
-    _rankingPanel->onCreate();
     _seedToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSeedToggle(on); });
     _recordToggle->onValueChanged.add(*this, [this](bool on) { OnChangeRecordToggle(on); });
     _rankingToggle->onValueChanged.add(*this, [this](bool on) { OnChangeRankingToggle(on); });
@@ -106,8 +105,8 @@ void PageArena::AfterActivate() {
 void PageArena::onDeactivate() {
     PageWorldmapContents::onDeactivate();
     _seedPanel->onDeactivate();
-    _recordPanel->onDeactivate();
-    _rankingPanel->onDeactivate();
+    if (auto* panel = _recordPanel.tryGet()) panel->onDeactivate();
+    if (auto* panel = _rankingPanel.tryGet()) panel->onDeactivate();
     _ticketTimer.tickOff();
     _seasonTimer.tickOff();
     MM::unsub(MMKey::ArenaBattleDirection, this, &PageArena::SetBlockBack);
@@ -266,20 +265,29 @@ void PageArena::OnChangeSeedToggle(bool on) {
         _seedPanel->onDeactivate();
 }
 
-void PageArena::OnChangeRecordToggle(bool on) {
-    _recordPanel->gameObject().setActive(on);
-    if (on)
-        _recordPanel->onActivate(nullptr);
-    else
-        _recordPanel->onDeactivate();
+namespace {
+/// A tab's panel made on demand: shown and filled when its tab turns on (made then if it is the first time), hidden
+/// when it turns off.
+template <class Panel>
+void switchPanel(engine::Handle<Panel>& held, const char* layout, engine::GameObject& root, bool on) {
+    if (!on) {
+        if (auto* panel = held.tryGet()) {
+            panel->gameObject().setActive(false);
+            panel->onDeactivate();
+        }
+        return;
+    }
+    if (auto* panel = foundation::panelOnDemand(held, layout, root, [](Panel& made) { made.onCreate(); })) {
+        panel->gameObject().setActive(true);
+        panel->onActivate(nullptr);
+    }
 }
+}  // namespace
+
+void PageArena::OnChangeRecordToggle(bool on) { switchPanel(_recordPanel, "arena/Panel-ArenaRecord", *_panelRoot, on); }
 
 void PageArena::OnChangeRankingToggle(bool on) {
-    _rankingPanel->gameObject().setActive(on);
-    if (on)
-        _rankingPanel->onActivate(nullptr);
-    else
-        _rankingPanel->onDeactivate();
+    switchPanel(_rankingPanel, "arena/Panel-ArenaRanking", *_panelRoot, on);
 }
 
 void PageArena::OnClickFormationBtn() {

@@ -53,9 +53,12 @@ public:
     VIEW(engine::Label, _ticketText);
     VIEW(engine::Label, _ticketTimeText);
     VIEW(engine::Button, _buyTicketBtn);
+    /// Where the tabs' panels go. The opponents' panel is in the page's layout, since the page opens on it; the
+    /// records and rankings panels are each made from a layout of their own when their tab is first shown.
+    VIEW(engine::GameObject, _panelRoot);
     VIEW(PanelArenaSeed, _seedPanel);
-    VIEW(PanelArenaRecord, _recordPanel);
-    VIEW(PanelArenaRanking, _rankingPanel);
+    engine::Handle<PanelArenaRecord> _recordPanel;
+    engine::Handle<PanelArenaRanking> _rankingPanel;
     VIEW(engine::Toggle, _seedToggle);
     VIEW(engine::Toggle, _recordToggle);
     VIEW(engine::Toggle, _rankingToggle);

@@ -1,7 +1,5 @@
 #include "features/social/ranking/screens/PageNewRanking.h"
 
-#include "engine/layout/Layouts.h"
-#include "engine/layout/RectTransform.h"
 #include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -9,6 +7,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/ui/PanelOnDemand.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -51,21 +50,12 @@ void PageNewRanking::onCreate() {
 
 template <class Panel>
 Panel* PageNewRanking::PanelOf(engine::Handle<Panel>& held, const char* layout) {
-    if (auto* panel = held.tryGet()) return panel;
-    auto* panel = engine::Layouts::open<Panel>(layout, &*_panelRoot);
-    if (!panel) return nullptr;
-    if (auto* rt = panel->gameObject().template getComponent<engine::RectTransform>()) {
-        rt->setIgnoreLayout(true);
-        rt->stretch();
-    }
-    held = panel->template handle<Panel>();
-    panel->onCreate(*this);
-    return panel;
+    return foundation::panelOnDemand(held, layout, *_panelRoot, [this](Panel& panel) { panel.onCreate(*this); });
 }
 
 template <class Panel>
 void PageNewRanking::Hide(engine::Handle<Panel>& held) {
-    if (auto* panel = held.tryGet()) panel->gameObject().setActive(false);
+    foundation::hidePanel(held);
 }
 
 void PageNewRanking::onActivate(const ParamRef& param) {
