@@ -221,6 +221,8 @@ void FriendDataSet::clearPlayerState() {
     _receivedRequestList.clear();
     _refreshRecommendCount = 0;
     _recommendList.clear();
+    _friendRaidBattleInfoDic.clear();
+    _myJoinPlayerRaidBattleDic.clear();
 }
 
 }  // namespace features
