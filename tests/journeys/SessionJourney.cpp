@@ -5,10 +5,19 @@
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/mail/data/MailDataSet.h"
+#include "features/social/ranking/data/RankingDataSet.h"
 #include "features/startup/UIMain.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/CommonEnum.h"
@@ -165,16 +174,56 @@ TEST(SessionJourney, ALateRewardReplyOpensOnlyTheRewardListAndPowerSavingIsSwitc
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-/// What a session leaves hanging on the game: message handlers by key, handlers on the one-second tick, and
-/// account-wide bonuses.
+/// Whose records the contents hold, in words that tell two accounts apart: the player's own rows in the rankings
+/// and the arena, the mailbox, the chat's blocks and stamps, the friends, the guild, the farm, the islands and the
+/// events.
+std::map<std::string, std::string> contentsHeld() {
+    using namespace features;
+    auto n = [](size_t count) { return std::to_string(count); };
+    auto whose = [](const auto& record) { return record ? std::to_string(record->player_id) : std::string("none"); };
+    auto has = [](const auto& record) { return record ? std::string("yes") : std::string("no"); };
+    std::map<std::string, std::string> held;
+    held["rankings"] = whose(RankingDataSet::myRankingStage) + " " + whose(RankingDataSet::myRankingHero) + " " +
+                       whose(RankingDataSet::myRankingArena) + " " + whose(RankingDataSet::myRankingTower) + " " +
+                       whose(RankingDataSet::myRankingWasteland) + " " + has(RankingDataSet::myGuildRankingFame);
+    held["mail"] = n(MailDataSet::GetMailList().size()) + " mails, new " + has(MailDataSet::isExistNewMail()) + ", " +
+                   n(MailDataSet::RemainingMailCount) + " left";
+    held["chat"] = n(ChatDataSet::blockPlayerList.size()) + " blocked, stamps " + has(ChatDataSet::playerChatStamp);
+    held["friends"] = n(FriendDataSet::getFriendList().size()) + " friends, " + n(FriendDataSet::getSendReqCount()) +
+                      " asked, " + n(FriendDataSet::getReceivedReqCount()) + " asking, " +
+                      n(FriendDataSet::getRecommendList().size()) + " suggested";
+    auto guild = GuildDataSet::getGuild();
+    held["guild"] = (guild ? std::to_string(guild->id) : std::string("none")) + ", member " +
+                    whose(GuildDataSet::getPlayerGuild()) + ", " + n(GuildDataSet::getGuildMemberDict().size()) +
+                    " members";
+    held["farm"] =
+        whose(FarmDataSet::PlayerFarm()) + " visiting " + std::to_string(FarmDataSet::CurrentFarmOwnerPlayerId());
+    held["islands"] = whose(IslandsDataSet::Wallet()) + " " + whose(IslandsDataSet::PlayerIslands()) + ", " +
+                      n(IslandsDataSet::IslandList().size()) + " islands";
+    auto contents = [](const auto& state) { return state ? std::to_string(state->contents_id) : std::string("none"); };
+    held["events"] =
+        contents(EventDataSet::_playerEventSeasonal) + " " + contents(EventDataSet::_playerEventDungeon) + " " +
+        contents(EventDataSet::_playerEventShort) + ", score " +
+        (EventDataSet::_playerEventSeasonal ? std::to_string(EventDataSet::_playerEventSeasonal->score) : "none");
+    auto arena = ArenaDataSet::getPlayerArena();
+    held["arena"] = (arena ? std::to_string(arena->score) + " in league " + std::to_string(arena->league_id) : "none") +
+                    ", " + n(ArenaDataSet::battleHistoryAttackList.size()) + " attacks, " +
+                    n(ArenaDataSet::battleHistoryDefenseList.size()) + " defences";
+    return held;
+}
+
+/// What a session leaves hanging on the game: message handlers by key, handlers on the one-second tick,
+/// account-wide bonuses, and the records the contents hold.
 struct Footprint {
     std::map<std::string, size_t> handlers;
     size_t tickHandlers = 0;
     std::map<std::string, std::string> bonuses;
+    std::map<std::string, std::string> contents;
 };
 
 Footprint footprint() {
     Footprint f;
+    f.contents = contentsHeld();
     for (auto key : engine::enumValues<foundation::MMKey>())
         if (size_t n = foundation::MM::count(key, false) + foundation::MM::count(key, true))
             f.handlers[engine::enumName(key)] = n;
@@ -207,6 +256,22 @@ void expectOneTickASecond(Driver& driver) {
     // 5.5 seconds hold five or six whole seconds, depending on where the tick stood.
     EXPECT_TRUE(ticksSeen == 5 || ticksSeen == 6) << ticksSeen << " ticks: one a second";
     EXPECT_EQ(dayTicksSeen, ticksSeen) << "the day's countdown moves with every tick";
+}
+
+/// The footprint after an account switch is that of the account signing in alone.
+void expectAsIfAlone(const Footprint& after, const Footprint& alone) {
+    for (auto& [key, n] : after.handlers)
+        EXPECT_EQ(n, alone.handlers.count(key) ? alone.handlers.at(key) : 0u) << "handlers of " << key;
+    for (auto& [key, n] : alone.handlers)
+        EXPECT_EQ(after.handlers.count(key) ? after.handlers.at(key) : 0u, n) << "handlers of " << key;
+    // A countdown that has already run out for this account leaves the tick (the idle reward's, when it has gathered
+    // longer than at its first sign-in), so there may be fewer; a handler kept from the first account makes more.
+    EXPECT_LE(after.tickHandlers, alone.tickHandlers) << "handlers on the one-second tick";
+    EXPECT_GE(after.tickHandlers, 1u) << "the day's countdown at least";
+    EXPECT_EQ(after.bonuses, alone.bonuses) << "the account-wide bonuses";
+    for (auto& [content, held] : alone.contents)
+        EXPECT_EQ(after.contents.count(content) ? after.contents.at(content) : "", held)
+            << "what " << content << " holds";
 }
 
 // A player logs out through the options and another account signs in on the same run: the tick and the day's
@@ -246,14 +311,88 @@ TEST(SessionJourney, LoggingOutAndInAsAnotherAccountLeavesNoDoubledHandlerDeadTi
     ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Wren");
     settle(driver);
     EXPECT_FALSE(features::CorvaneComponentDataSet::IsExistTemp()) << "the first account's undecided draw";
-    auto after = footprint();
-    for (auto& [key, n] : after.handlers) EXPECT_EQ(n, alone.handlers[key]) << "handlers of " << key;
-    for (auto& [key, n] : alone.handlers) EXPECT_EQ(after.handlers[key], n) << "handlers of " << key;
-    // A countdown that has already run out for this account leaves the tick (the idle reward's, when it has gathered
-    // longer than at its first sign-in), so there may be fewer; a handler kept from the first account makes more.
-    EXPECT_LE(after.tickHandlers, alone.tickHandlers) << "handlers on the one-second tick";
-    EXPECT_GE(after.tickHandlers, 1u) << "the day's countdown at least";
-    for (auto& [type, value] : after.bonuses) EXPECT_EQ(value, alone.bonuses[type]) << "the bonus " << type;
+    expectAsIfAlone(footprint(), alone);
+    expectOneTickASecond(driver);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+/// The footprint of an account that signs in alone on a run of its own.
+Footprint signedInAlone(const char* account) {
+    Driver driver(atTitle(account));
+    std::string why;
+    if (!signIn(driver, &why)) {
+        ADD_FAILURE() << account << ": " << why;
+        return {};
+    }
+    settle(driver);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << account << " alone, error logged: " << e;
+    return footprint();
+}
+
+/// Taps a world map content's button and waits for its page.
+void openFromTheWorldMap(Driver& driver, const char* button, const char* page) {
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap", 10).ok);
+    driver.wait(1);
+    auto tap = driver.tap(button);
+    ASSERT_TRUE(tap.ok && driver.until(page, 20).ok) << page << ": " << tap.output;
+    driver.wait(2);
+    ASSERT_TRUE(driver.home().ok) << "from " << page;
+}
+
+/// The veteran's contents, each opened and left for the main stage: the farm and the arena from the world map, the
+/// others as their buttons open them.
+void openEveryContent(Driver& driver) {
+    openFromTheWorldMap(driver, "tBtn_Farm/_btn", "PageWorldmapFarm");
+    openFromTheWorldMap(driver, "_arena/_btn", "Arena");
+    for (const char* screen :
+         {"NewRanking", "Mail", "Friend", "Chat", "GuildMain", "PageWorldmapIsland", "SesonalEvent"}) {
+        auto opened = driver.open(screen);
+        EXPECT_TRUE(opened.ok) << screen << ": " << opened.output;
+        driver.wait(2);
+        auto home = driver.home();
+        EXPECT_TRUE(home.ok) << "from " << screen << ": " << home.output;
+    }
+    settle(driver);
+}
+
+// The veteran opens every content and signs out; the returning account signs in on the same run, then the new one.
+// Each finds in every content only its own records (no row, guild, farm, ranking or mail of the veteran), each
+// message and tick handler as many times as when it signs in alone, its own bonuses, and one tick a second.
+TEST(SessionJourney, AfterTheVeteranOpensEveryContentTheNextAccountsFindOnlyTheirOwn) {
+    auto returningAlone = signedInAlone("returning");
+    auto newAlone = signedInAlone("new");
+    Driver driver(atTitle("veteran"));
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    settle(driver);
+    openEveryContent(driver);
+    for (auto& [content, held] : contentsHeld())
+        EXPECT_NE(held, newAlone.contents[content]) << "the veteran has records of its own in " << content;
+
+    ASSERT_TRUE(testing_support::logOutThroughOptions(driver, &why)) << why;
+    driver.servers().useAccount("returning");
+    ASSERT_TRUE(throughTitle(driver, &why)) << why;
+    ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Wren");
+    settle(driver);
+    expectAsIfAlone(footprint(), returningAlone);
+    expectOneTickASecond(driver);
+    // The rankings ask once for the page they open on, as on a run of their own.
+    auto asked = [&] {
+        return driver.sent("game/ranking/ranking_hero").count + driver.sent("game/ranking/ranking_newbie_hero").count;
+    };
+    int before = asked();
+    ASSERT_TRUE(driver.open("NewRanking").ok);
+    driver.wait(2);
+    EXPECT_EQ(asked(), before + 1) << "one request for the rankings' first page";
+    ASSERT_TRUE(driver.home().ok);
+
+    // The new account, signing in after two others.
+    ASSERT_TRUE(testing_support::logOutThroughOptions(driver, &why)) << why;
+    driver.servers().useAccount("new");
+    ASSERT_TRUE(throughTitle(driver, &why)) << why;
+    settle(driver);
+    expectAsIfAlone(footprint(), newAlone);
     expectOneTickASecond(driver);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -9,6 +9,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/InputField.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/home/screens/UIEnumInfo.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/notify/LocalNotificationManager.h"
 #include "features/platform/sdk/PluginManager.h"
@@ -118,6 +119,8 @@ void StartMain::Restart() {
 void StartMain::restartFromGame() {
     stopAllRoutines();
     UIManager::HideAll();
+    // The resource bar stays loaded, hidden; its countdowns belong to the account signing out.
+    if (auto* bar = UIManager::get<UIEnumInfo>(UI::Type::EnumInfo)) bar->EndSession();
     if (auto* root = features::CombatMain::instance()) {
         features::CombatMain::ChangePlayState(false);
         root->changeFSMState(features::GameMode::None);

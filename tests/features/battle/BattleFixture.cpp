@@ -8,6 +8,7 @@
 #include "engine/json/Json.h"
 #include "engine/scene/Time.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/player/data/PlayerDataSet.h"
 
 namespace battle_test {
 
@@ -66,6 +67,8 @@ const char* kTables = R"({"skill_data_set":{
 }  // namespace
 
 void BattleFixture::SetUp() {
+    // Each fight starts a session of its own: no bonus or record of an earlier test's player.
+    features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
     rnd = std::make_shared<ScriptedRandom>();
     engine::Random::install(rnd);
     engine::Time::timeScale = 1;

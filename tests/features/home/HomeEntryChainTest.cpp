@@ -7,6 +7,7 @@
 #include "features/home/logic/HomeEntryChain.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
@@ -32,6 +33,8 @@ protected:
         // No server settings yet (an earlier sign-in's would open the purchase suggestions' step).
         foundation::Setting::reset();
         features::ContentsDataSet::clearNewOpenContentsList();
+        // No guild war's tables (an earlier test's would open its presentation).
+        features::GVGDataSet::clear();
         UIManager::reset();
         // Today's attendance was asked for already.
         features::AttendanceDataSet::refreshAt = kNow;

@@ -13,6 +13,7 @@
 #include "features/platform/sdk/AmbriskManager.h"
 #include "features/platform/signin/SignInManager.h"
 #include "features/platform/web/RewardPageManager.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
@@ -271,6 +272,8 @@ protected:
         engine::PlatformServices::install(std::shared_ptr<engine::LocalNotifications>(service));
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
         startup::GameOptionManager::reset();
+        // No player signed in: only the days-away reminders are due.
+        features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
     }
     void TearDown() override {
         engine::Clock::install(nullptr);

@@ -49,6 +49,7 @@ protected:
         TimeControl::reset();
         TimeControl::setServerTime(kNow);
         MM::reset();
+        PlayerDataSet::ClearSessionPlayerForAccountSwitch();
         PlayerDataSet::reset();
         PlayerLogic::reset();
         FeatureTypeManager::clear();

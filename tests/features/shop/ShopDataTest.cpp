@@ -28,6 +28,7 @@ std::string entry(int id, const char* shop, int product, const char* key, const 
 class ShopDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        PlayerDataSet::ClearSessionPlayerForAccountSwitch();
         PlayerDataSet::reset();  // no player yet
         InAppDataSet::clear();
         ShopDataSet::clear();

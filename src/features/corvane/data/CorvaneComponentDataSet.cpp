@@ -97,6 +97,12 @@ Ref<CorvaneComponent> CorvaneComponentDataSet::SetComponentTemp(const engine::Js
 void CorvaneComponentDataSet::RemoveComponentTemp(int64_t id) { _componentTempDic.erase(id); }
 void CorvaneComponentDataSet::ClearComponentTempDic() { _componentTempDic = {}; }
 
+void CorvaneComponentDataSet::ClearPlayerSessionData() {
+    _playerComponent = nullptr;
+    _componentDic = {};
+    _componentTempDic = {};
+}
+
 BBNumber CorvaneComponentDataSet::GetStatValue(StatType) { return BBNumber::Zero; }
 
 ContentsType CorvaneComponentDataSet::GetContentsType(CorvaneComponentType type) {

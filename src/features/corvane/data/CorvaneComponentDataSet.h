@@ -37,6 +37,8 @@ public:
     static Ref<CorvaneComponent> SetComponentTemp(const engine::Json& json);
     static void RemoveComponentTemp(int64_t id);
     static void ClearComponentTempDic();
+    /// Forgets the signed-in player's components, held and undecided, keeping the tables.
+    static void ClearPlayerSessionData();
     static bool IsExistTemp() { return !_componentTempDic.empty(); }
     /// The battle-stat query of the equipped components. The components' stat lines are shown on the screens but
     /// do not act in battle: the answer is zero for every stat.

@@ -102,6 +102,11 @@ void UIEnumInfo::onDeactivate() {
     MM::unsub(MMKey::PlusEssence, this, &UIEnumInfo::BuildEssenceDirection);
 }
 
+void UIEnumInfo::EndSession() {
+    _canRewardTimer.tickOff();
+    _maxRewardTimer.tickOff();
+}
+
 void UIEnumInfo::BuildMana() {
     auto r = PlayerDataSet::playerResource();
     _manaInfo->BuildValue(r ? r->mana() : BBNumber(0));

@@ -31,6 +31,8 @@ public:
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
     void onDeactivate() override;
+    /// Stops the voyage log's countdowns of the account signing out; the bar's next showing starts the next one's.
+    void EndSession();
 
     void BuildMana();
     void BuildMetal();

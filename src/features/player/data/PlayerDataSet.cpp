@@ -8,18 +8,34 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
+#include "features/shop/data/ShopDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
+#include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
+#include "features/social/ranking/data/RankingDataSet.h"
+#include "features/social/ranking/logic/RankingLogic.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
@@ -135,12 +151,52 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     playerStageInfo = nullptr;
     csId.clear();
     PlayerStageInfo::SyncStop = false;
+    // The signed-in player's own records: a sign-in that lacks one must find none, not the last account's.
+    _playerCash = nullptr;
+    _playerResource = nullptr;
+    _playerCaptain = nullptr;
+    _playerReturn = nullptr;
+    _playerNewbie = nullptr;
+    _playerComeback = nullptr;
+    tagDict.clear();
+    playerTagLimitDict.clear();
+    playerBuffDict.clear();
+    tagEffectBonusDict.clear();
+    _beforeReturnData = {};
+    _beforeReturnLevel = 0;
+    // What the contents hold of the player, of their guild and of the players they met. Their tables stay: the next
+    // sign-in reads them again, and the title may show a screen before it.
+    ArenaDataSet::ClearPlayerSessionData();
+    RankingDataSet::Clear();
+    RankingLogic::reset();
+    MailDataSet::clear();
+    ChatDataSet::clear();
+    FriendDataSet::clearPlayerState();
+    GuildDataSet::ClearPlayerSessionData();
+    GuildMissionDataSet::ClearPlayerSessionData();
+    GuildBossDataSet::ClearPlayerSessionData();
+    GuildCashBossDataSet::ClearPlayerSessionData();
+    GVGDataSet::ClearPlayerSessionData();
+    FarmDataSet::ClearPlayerFarmPage();
+    EventDataSet::ClearPlayerSessionData();
+    InAppDataSet::ClearPlayerSessionData();
+    ShopDataSet::ClearPlayerSessionData();
+    AbyssDungeonDataSet::ClearPlayerSessionData();
+    UniversalCollectionDataSet::ClearMain();
+    // Countdowns kept by the data sets stop with the account: a sign-in without the record would leave them
+    // ticking towards the last account's ends.
+    FacilityDataSet::LaboratoryRemainTimer().tickOff();
+    FacilityDataSet::TrainingRoomRemainTimer().tickOff();
+    AdvContentsDataSet::FortuneWheelRefreshTimer().tickOff();
+    AdvContentsDataSet::FortuneWheelAdvRefreshTimer().tickOff();
+    if (RaidDataSet::RefreshTimer) RaidDataSet::RefreshTimer->tickOff();
     // One account's bonuses must never reach the next: every source is sent again at the next login.
     FeatureTypeManager::clear();
     CombatMain::ResetSessionCombatFlags();
     CaptainSkinColorDataSet::ClearPlayerSessionData();
     // A login adds its ship components still to be kept or sold to those held, so the last account's would stay.
-    CorvaneComponentDataSet::ClearComponentTempDic();
+    CorvaneComponentDataSet::ClearPlayerSessionData();
+    CollectionDataSet::ClearPlayerSessionData();
     // Replies of islands requests sent before the switch are dropped, then the islands state is forgotten.
     IslandsLogic::InvalidateSession();
     IslandsDataSet::ClearPlayerSessionData();

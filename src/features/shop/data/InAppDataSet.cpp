@@ -358,11 +358,15 @@ void InAppDataSet::clear() {
     _firstPurchaseDays = {};
     _chains = {};
     _repeatSteps = {};
+    _firstPurchaseMaxDay = 0;
+    ClearPlayerSessionData();
+}
+
+void InAppDataSet::ClearPlayerSessionData() {
     _buyProvider = nullptr;
     _firstPurchase = nullptr;
     _repeatPurchase = nullptr;
     _repeatMissions = {};
-    _firstPurchaseMaxDay = 0;
     _users = {};
     _premium = {};
 }

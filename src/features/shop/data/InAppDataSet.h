@@ -85,6 +85,9 @@ public:
     static int64_t now();
 
     static void clear();
+    /// Forgets the signed-in player's purchase counters, first and repeated purchase records and subscriptions,
+    /// keeping the catalogue.
+    static void ClearPlayerSessionData();
 
 private:
     static inline engine::Dict<InAppProvider, engine::Dict<std::string, Ref<InAppProviderModel>>> _providers;

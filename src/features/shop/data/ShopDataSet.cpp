@@ -96,13 +96,17 @@ void ShopDataSet::SetPlayerShopMileageRoulette(const engine::Json& json) {
 void ShopDataSet::clear() {
     _const = nullptr;
     _tokenModelDic = {};
-    _playerShopTokenDic = {};
     _skinModelTypeDic = {};
     _skinModelDic = {};
     _skinItemModelDic = {};
-    _playerShopSkinDic = {};
     _mileageRouletteModelDic = {};
     _mileageRouletteTotalWeightDic = {};
+    ClearPlayerSessionData();
+}
+
+void ShopDataSet::ClearPlayerSessionData() {
+    _playerShopTokenDic = {};
+    _playerShopSkinDic = {};
     _playerShopMileageRoulette = nullptr;
 }
 

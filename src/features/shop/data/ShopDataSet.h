@@ -41,6 +41,8 @@ public:
     static void SetPlayerShopMileageRoulette(const engine::Json& json);
 
     static void clear();
+    /// Forgets the signed-in player's token purchases, looks bought and roulette, keeping the tables.
+    static void ClearPlayerSessionData();
 
 private:
     static inline Ref<ShopConstModel> _const;

@@ -263,6 +263,7 @@ void UIStageMain::onDeactivate() {
     subscribe(false);
     _buffCountdownTimer.tickOff();
     _recommendPeriodTimer.tickOff();
+    _remainHotTimeTimer.tickOff();
     _uiMission->OnDeactivate();
     _uiObjChat->OnDeactivate();
     UIBase::onDeactivate();

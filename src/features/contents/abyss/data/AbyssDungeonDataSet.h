@@ -197,6 +197,8 @@ public:
 
     /// Forgets everything (tests and a new login).
     static void reset();
+    /// Forgets the signed-in player's abyss, runes, altar and their bonuses, keeping the tables.
+    static void ClearPlayerSessionData() { resetPlayer(); }
 
 private:
     template <class K, class V>

@@ -263,6 +263,8 @@ public:
 
     /// Forgets everything, the checksum included; for a test's clean start.
     static void clear();
+    /// Forgets the signed-in player's event states, shops, trades and reward lines, keeping the tables.
+    static void ClearPlayerSessionData();
 
 private:
     friend struct EventTablesLoad;

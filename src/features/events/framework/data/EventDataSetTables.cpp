@@ -278,6 +278,10 @@ void EventDataSet::clear() {
     _shortScoreModelDic.clear();
     _tradingModelDic.clear();
     _bingoModelDic.clear();
+    ClearPlayerSessionData();
+}
+
+void EventDataSet::ClearPlayerSessionData() {
     _playerEventSeasonal = nullptr;
     _playerEventDungeon = nullptr;
     _playerEventHotTime = nullptr;

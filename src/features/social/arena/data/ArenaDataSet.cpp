@@ -48,7 +48,11 @@ void ArenaDataSet::initModel(const Json& json) {
                                                         : engine::makeRef<ArenaConstModel>();
     arenaLeagueModelDict.clear();
     for (auto& row : listOf<ArenaLeagueModel>(set, "arena_league_model")) arenaLeagueModelDict.set(row->id, row);
-    // A new table set starts the player's arena state afresh; the last opponent stays for its readers.
+    // A new table set starts the player's arena state afresh.
+    ClearPlayerSessionData();
+}
+
+void ArenaDataSet::ClearPlayerSessionData() {
     playerArena = nullptr;
     arenaSeason = nullptr;
     battleHistoryAttackList.clear();

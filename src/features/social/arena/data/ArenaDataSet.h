@@ -25,6 +25,8 @@ public:
     static constexpr size_t MAX_HISTORY = 10;
 
     static void initModel(const engine::Json& json);
+    /// Forgets the signed-in player's arena (record, season, opponents, histories, last fight), keeping the tables.
+    static void ClearPlayerSessionData();
     static void setPlayerArena(const engine::Json& json);
     static void setArenaSeason(const engine::Json& json);
     static void SetTargetInfo(int slot, const engine::Json& arena, const engine::Json& party,

@@ -43,12 +43,16 @@ void CollectionDataSet::reset() {
     _relationshipModelDic.clear();
     _relationshipLevelModelDic.clear();
     _relationshipExpModelDic.clear();
+    _relationshipPassModelDic.clear();
+    _relationshipPassLevelCount = 0;
+    ClearPlayerSessionData();
+}
+
+void CollectionDataSet::ClearPlayerSessionData() {
     _playerRelationshipDic.clear();
     _canRewardRelationship.clear();
     _relationStatBonusDic.clear();
     _playerRelationshipExp = nullptr;
-    _relationshipPassModelDic.clear();
-    _relationshipPassLevelCount = 0;
     _playerRelationshipPassDic.clear();
     _relationshipPassIconVisible = false;
     _relationshipPassPurchaseState = nullptr;

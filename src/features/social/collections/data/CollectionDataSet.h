@@ -111,6 +111,8 @@ public:
 
     /// Forgets tables and the player's side; for a test's clean start.
     static void reset();
+    /// Forgets the signed-in player's relationships and relationship pass, keeping the tables.
+    static void ClearPlayerSessionData();
 
 private:
     static void UpdateRelationStatBonus();

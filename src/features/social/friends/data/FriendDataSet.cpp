@@ -219,6 +219,8 @@ void FriendDataSet::clearPlayerState() {
     receivedRequestList.clear();
     _refreshRecommendCount = 0;
     recommendList.clear();
+    _friendRaidBattleInfoDic.clear();
+    _myJoinPlayerRaidBattleDic.clear();
 }
 
 }  // namespace features

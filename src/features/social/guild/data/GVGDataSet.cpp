@@ -162,11 +162,15 @@ void GVGDataSet::clear() {
     _shopModelDic = {};
     _passModelDic = {};
     _passLevelModelDic = {};
+    _maxFloor = 0;
+    ClearPlayerSessionData();
+}
+
+void GVGDataSet::ClearPlayerSessionData() {
     _playerGVG = nullptr;
     _playerGVGPass = nullptr;
     _playerFloorDic = {};
     _playerShopDic = {};
-    _maxFloor = 0;
     _battleRewardList.clear();
 }
 

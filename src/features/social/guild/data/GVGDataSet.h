@@ -143,6 +143,8 @@ public:
         _battleRewardList = std::move(lines);
     }
     static void clear();
+    /// Forgets the signed-in player's war records and last rewards, keeping the tables.
+    static void ClearPlayerSessionData();
 
 private:
     static inline Ref<GVGConstModel> _constModel;

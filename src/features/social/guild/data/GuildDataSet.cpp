@@ -109,6 +109,10 @@ void GuildDataSet::clear() {
     _researchModelDic = {};
     _researchLevelModelDic = {};
     _lobbyStateModelDic = {};
+    ClearPlayerSessionData();
+}
+
+void GuildDataSet::ClearPlayerSessionData() {
     resetPlayerState();
     isReward = false;
     _attendenceRewardList.reset();

@@ -134,6 +134,8 @@ public:
 
     /// Empties everything, tables included (a new session).
     static void clear();
+    /// Forgets the signed-in player's guild, members, requests, boards and reward lists, keeping the tables.
+    static void ClearPlayerSessionData();
 
 private:
     template <class K, class V>

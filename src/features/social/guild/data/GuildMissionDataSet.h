@@ -72,6 +72,11 @@ public:
     static std::string GetMissionDescLocale(int missionId);
     static bool IsExistCanClear();
     static void clear();
+    /// Forgets the signed-in player's guild missions and their last rewards, keeping the tables.
+    static void ClearPlayerSessionData() {
+        _playerMissionDic = {};
+        _rewardList.reset();
+    }
 
 private:
     static inline engine::Dict<int, engine::Ref<GuildMissionModel>> _modelDic;

@@ -110,9 +110,10 @@ public:
     static inline int battleLevel = 0;
 
     static void clear();
+    /// Forgets the player's and the guild's state, keeping the tables.
+    static void ClearPlayerSessionData() { resetState(); }
 
 private:
-    /// Forgets the player's and the guild's state, keeping the tables.
     static void resetState();
     static inline Ref<GuildBossConstModel> _constModel;
     static inline Dict<int, Ref<GuildBossModel>> _bossModelDic;

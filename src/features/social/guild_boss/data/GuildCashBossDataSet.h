@@ -67,6 +67,8 @@ public:
     static inline std::optional<std::vector<foundation::ResultItemRef>> BattleRewardList;
 
     static void clear();
+    /// Forgets the player's and the guild's state, keeping the tables.
+    static void ClearPlayerSessionData() { resetState(); }
 
 private:
     static void resetState();
