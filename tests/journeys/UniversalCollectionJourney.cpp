@@ -79,7 +79,7 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(D::IsViewingSelf());
         EXPECT_EQ(page->Text_currentLv->plainText(),
-                  foundation::Locale::getValue("UNIVERSAL_COLLECTION.COLLECTOR_LEVEL",
+                  foundation::Locale::getValue("UNIVERSAL_COLLECTION.COLLECTOR_TIER",
                                                std::to_string(D::GetMain()->collector_level)));
         before = D::GetHoldAtkBonus();
         EXPECT_EQ(before, 0.0f) << "the veteran's three-star ship is of a kind that lends no attack";
