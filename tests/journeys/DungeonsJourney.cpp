@@ -11,6 +11,7 @@
 #include "features/contents/dungeons/screens/PageWasteland.h"
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -255,6 +256,31 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     shot(driver, "soul-result");
     ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("SoulDungeon").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A page opened straight, not from the world map, has no state until its own reply: the floors wait for it without
+// an error, and then each shows the enemy hero the servers set on it.
+TEST(DungeonsJourney, TheSoulDungeonOpenedStraightShowsItsEnemiesOnceItsStateComes) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_FALSE(SoulDungeonDataSet::playerSoulDungeon()) << "no world map page has brought the state yet";
+    ASSERT_TRUE(driver.open("SoulDungeon").ok);
+    driver.wait(1.5);
+    auto soul = SoulDungeonDataSet::playerSoulDungeon();
+    ASSERT_TRUE(soul);
+    auto* page = UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon);
+    ASSERT_NE(page, nullptr);
+    int shown = 0;
+    for (auto* slot : page->_slotList.all()) {
+        if (!slot->gameObject().activeSelf()) continue;
+        ++shown;
+        auto want = ResourceManager::getHeroThumbnail(soul->currentHeroId(slot->floor()), 1);
+        ASSERT_TRUE(want) << "floor " << slot->floor();
+        EXPECT_EQ(slot->_bossImage->sprite(), want) << "floor " << slot->floor();
+    }
+    EXPECT_EQ(shown, 4);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -66,8 +66,12 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
         ASSERT_TRUE(driver.until("PopupStageRecordInfo").ok);
         driver.wait(0.5);
         shot(driver, "stage-records");
-        EXPECT_EQ(textAt(driver, "Text_curStage").rfind("当前关卡", 0), 0u) << textAt(driver, "Text_curStage");
-        EXPECT_NE(textAt(driver, "Text_countdown"), "关卡倒计时0秒") << "the stage's time runs";
+        auto stagePattern = foundation::Locale::get("STAGE_RECORD.CURRENT_STAGE");
+        EXPECT_EQ(textAt(driver, "Text_curStage").rfind(stagePattern.substr(0, stagePattern.find("{0}")), 0), 0u)
+            << textAt(driver, "Text_curStage");
+        EXPECT_NE(textAt(driver, "Text_curStage"), foundation::Locale::getValue("STAGE_RECORD.CURRENT_STAGE", "0"));
+        EXPECT_NE(textAt(driver, "Text_countdown"), foundation::Locale::getValue("STAGE_RECORD.STAGE_COUNTDOWN", "0"))
+            << "the stage's time runs";
         EXPECT_NE(textAt(driver, "Text_BossHPValue"), "0/0") << "the bar follows the foe being fought";
         driver.back();
         driver.wait(0.5);

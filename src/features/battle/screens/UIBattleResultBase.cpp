@@ -14,10 +14,13 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/SoundManager.h"
 
 namespace features {
+
+using foundation::Locale;
 
 ParamRef UIBattleResultBase::makeParam(bool isWin) {
     auto p = ::makeParam();
@@ -112,7 +115,8 @@ void UIBattleResultBase::RefreshAutoContinueNoticeText() {
     _autoContinueNoticeText->setEnabled(true);
     bool on = _autoContinueTog && _autoContinueTog->isOn();
     if (on && _counting) return;  // the countdown writes it
-    _autoContinueNoticeText->setText(on ? "自动战斗" : "勾选将自动战斗");
+    _autoContinueNoticeText->setText(on ? Locale::get("BATTLE_RESULT.AUTO_CONTINUE", "自动战斗")
+                                        : Locale::get("BATTLE_RESULT.AUTO_CONTINUE_OFF", "勾选将自动战斗"));
 }
 
 int UIBattleResultBase::CountdownSeconds(float seconds) { return std::max(1, static_cast<int>(std::ceil(seconds))); }
@@ -124,7 +128,8 @@ engine::Routine UIBattleResultBase::AutoCountdownEnumerator() {
     auto show = [this](int left) {
         if (!_autoContinueNoticeText) return;
         _autoContinueNoticeText->setEnabled(true);
-        _autoContinueNoticeText->setText(fmt::format("自动战斗 {}秒", left));
+        _autoContinueNoticeText->setText(
+            Locale::format(Locale::get("BATTLE_RESULT.AUTO_CONTINUE_IN", "自动战斗 {0}秒"), {std::to_string(left)}));
     };
     show(n);
     for (int left = n - 1;; --left) {

@@ -215,7 +215,8 @@ void PopupFamiliarExchange::BuildFigures() {
     _rateText->setText(_figures.RateText(_todayUsedAmount, _exchangeAmount));
     _amountText->setText(ZUtil::commaNotation(_exchangeAmount));
     _rewardText->setText(ZUtil::commaNotation(_figures.Reward(_todayUsedAmount, _exchangeAmount)));
-    _usedText->setText("已使用:" + ZUtil::commaNotation(_todayUsedAmount));
+    _usedText->setText(
+        Locale::format(Locale::get("FAMILIAR.EXCHANGE_USED", "已使用:{0}"), {ZUtil::commaNotation(_todayUsedAmount)}));
     _slider->setRange(max < ExchangeStep ? 0.f : static_cast<float>(ExchangeStep),
                       static_cast<float>(std::max(0, max)));
     _slider->setValueSilently(static_cast<float>(_exchangeAmount));

@@ -368,8 +368,10 @@ void PageAbyssDuck::BuildTitle() {
 void PageAbyssDuck::BuildDuckInfo() {
     auto panel = D::GetAbyssDuckPanel();
     if (!panel) return;
-    kg_Duck->setText("体重:" + std::to_string(panel->duck_weight) + "kg");
-    cm_Duck->setText("身高:" + std::to_string(panel->duck_height) + "cm");
+    kg_Duck->setText(
+        Locale::format(Locale::get("ABYSS_DUCK_WEIGHT", "体重:{0}kg"), {std::to_string(panel->duck_weight)}));
+    cm_Duck->setText(
+        Locale::format(Locale::get("ABYSS_DUCK_HEIGHT", "身高:{0}cm"), {std::to_string(panel->duck_height)}));
     Text_InlayCount->setText(std::to_string(D::GetInlaidPeerlessRuneCount()));
     Text_RuneEssence->setText(std::to_string(panel->total_extract));
     Text_AttackNum->setText(percentText(D::GetDuckMainWorldAtkPercent(&*panel)));

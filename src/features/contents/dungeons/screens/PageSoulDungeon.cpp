@@ -78,8 +78,12 @@ void SlotWorldContentsSoul::BuildState(bool selected) {
 
 void SlotWorldContentsSoul::BuildInfo() {
     _nameText->setText(Model ? ZUtil::commaNotation(Model->GetIdx()) : std::string());
+    // The page lays its floors out once before its state comes (and a page opened straight, not from the world
+    // map, has none yet): the enemy shows when the state arrives, and only a floor of a loaded state that names no
+    // known hero is a fault.
     auto p = player();
-    int heroId = p ? p->currentHeroId(_floor) : 0;
+    if (!p) return;
+    int heroId = p->currentHeroId(_floor);
     if (!HeroDataSet::getHeroModel(heroId)) {
         foundation::Log::e("SoulDungeonSlot error. HeroModel is null");
         return;

@@ -106,12 +106,19 @@ bool PageWorldmapFarm::IsVisitingOtherFarm() {
 }
 
 std::string PageWorldmapFarm::FormatFarmReduceDurationSeconds(int totalSeconds) {
+    // Each unit is a text of its own, so that the duration reads in the player's language.
+    auto unit = [](const char* key, const char* standing, int n) {
+        return fillFirst(Locale::get(key, standing), std::to_string(n));
+    };
+    auto hours = [&](int n) { return unit("FARM.DURATION_HOUR", "{0}小时", n); };
+    auto minutes = [&](int n) { return unit("FARM.DURATION_MINUTE", "{0}分钟", n); };
+    auto seconds = [&](int n) { return unit("FARM.DURATION_SECOND", "{0}秒", n); };
     int t = std::max(0, totalSeconds), h = t / 3600, m = (t % 3600) / 60, s = t % 60;
-    if (t < 60) return fmt::format("{}秒", s);
-    if (t < 3600) return s == 0 ? fmt::format("{}分钟", m) : fmt::format("{}分钟{}秒", m, s);
-    std::string out = fmt::format("{}小时", h);
-    if (m >= 1) out += fmt::format("{}分钟", m);
-    if (s >= 1) out += fmt::format("{}秒", s);
+    if (t < 60) return seconds(s);
+    if (t < 3600) return s == 0 ? minutes(m) : minutes(m) + seconds(s);
+    std::string out = hours(h);
+    if (m >= 1) out += minutes(m);
+    if (s >= 1) out += seconds(s);
     return out;
 }
 
@@ -242,7 +249,7 @@ int PageWorldmapFarm::GetMyAssistRemainCount(bool isWater) {
 }
 
 std::string PageWorldmapFarm::BuffBannerText() {
-    return fillFirst("桂月丰穰生效中({0})",
+    return fillFirst(Locale::get("FARM.BUFF_ACTIVE", "桂月丰穰生效中({0})"),
                      TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, FarmBuffEventEndUnix));
 }
 
@@ -516,7 +523,8 @@ void PageWorldmapFarm::RefreshFarmLevelUI() {
     auto p = ComputeLevelPanel();
     farmLv->setText(Locale::getValue("FARM.LEVEL", std::to_string(p.level)));
     Text_PowerCount->setText(ZUtil::commaNotation(p.exp) + "/" + ZUtil::commaNotation(p.needed));
-    text_cropsNumber->setText("当前种子 " + ZUtil::commaNotation(p.planted) + "/" + ZUtil::commaNotation(p.unlocked));
+    text_cropsNumber->setText(Locale::format(Locale::get("FARM.CROPS_NUMBER", "当前种子 {0}/{1}"),
+                                             {ZUtil::commaNotation(p.planted), ZUtil::commaNotation(p.unlocked)}));
     farmLv_Slider_Power->setRange(0, static_cast<float>(p.needed));
     farmLv_Slider_Power->setValueSilently(static_cast<float>(p.exp));
     tEnum_Token->BuildValue(BBNumber(p.tokens));

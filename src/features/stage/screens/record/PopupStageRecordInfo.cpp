@@ -11,11 +11,13 @@
 #include "features/battle/screens/BattleBars.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/CommonEnum.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 
 using features::CombatMain;
 using features::CombatUnit;
 using features::StageBattleRecordLogic;
+using foundation::Locale;
 
 namespace {
 
@@ -30,13 +32,19 @@ std::string clockText(int seconds) {
 void StageBattleRecordItem::Build(const std::optional<StageBattleRecordLogic::RecordData>& record) {
     gameObject().setActive(record.has_value());
     if (!record) return;
-    Text_outcome->setText(record->isWin ? "胜" : "败");
-    Text_stage->setText(fmt::format("关卡：{}", record->stage));
-    Text_harm->setText(
-        fmt::format("本关造成总伤害：{}（{}秒）", record->totalDamage, std::max(1, record->battleSeconds)));
+    Text_outcome->setText(record->isWin ? Locale::get("STAGE_RECORD.WIN", "胜")
+                                        : Locale::get("STAGE_RECORD.LOSE", "败"));
+    Text_stage->setText(
+        Locale::format(Locale::get("STAGE_RECORD.STAGE", "关卡：{0}"), {std::to_string(record->stage)}));
+    Text_harm->setText(Locale::format(Locale::get("STAGE_RECORD.DAMAGE", "本关造成总伤害：{0}（{1}秒）"),
+                                      {record->totalDamage, std::to_string(std::max(1, record->battleSeconds))}));
     auto orZero = [](const std::string& s) { return s.empty() ? std::string("0") : s; };
-    if (Text_woundHarm) Text_woundHarm->setText("伤痕：" + orZero(record->woundDamage));
-    if (Text_frostbiteHarm) Text_frostbiteHarm->setText("冻伤：" + orZero(record->frostbiteDamage));
+    if (Text_woundHarm)
+        Text_woundHarm->setText(
+            Locale::format(Locale::get("STAGE_RECORD.WOUND", "伤痕：{0}"), {orZero(record->woundDamage)}));
+    if (Text_frostbiteHarm)
+        Text_frostbiteHarm->setText(
+            Locale::format(Locale::get("STAGE_RECORD.FROSTBITE", "冻伤：{0}"), {orZero(record->frostbiteDamage)}));
     Text_recordingTime->setText(record->recordingTime);
 }
 
@@ -73,7 +81,8 @@ void PopupStageRecordInfo::BuildRecordList() {
 
 void PopupStageRecordInfo::UpdateSaveCountdownText() {
     if (!Text_saveCountdown) return;
-    Text_saveCountdown->setText("保存倒计时：" + clockText(StageBattleRecordLogic::GetRemainSecondsToNextRecord()));
+    Text_saveCountdown->setText(Locale::format(Locale::get("STAGE_RECORD.SAVE_COUNTDOWN", "保存倒计时：{0}"),
+                                               {clockText(StageBattleRecordLogic::GetRemainSecondsToNextRecord())}));
 }
 
 std::shared_ptr<CombatUnit> PopupStageRecordInfo::GetCurrentBossUnit(CombatMain* root) {
@@ -95,15 +104,17 @@ void PopupStageRecordInfo::UpdateRealtimeBattleInfo() {
         _cachedBossUnit.reset();
     };
     if (!root) {
-        Text_curStage->setText("当前关卡0");
-        Text_countdown->setText("关卡倒计时0秒");
+        Text_curStage->setText(Locale::format(Locale::get("STAGE_RECORD.CURRENT_STAGE", "当前关卡{0}"), {"0"}));
+        Text_countdown->setText(Locale::format(Locale::get("STAGE_RECORD.STAGE_COUNTDOWN", "关卡倒计时{0}秒"), {"0"}));
         Slider_Time->setValue(0);
         unbind();
         return;
     }
-    Text_curStage->setText(fmt::format("当前关卡{}", std::max(0, CombatMain::m_curStageIdx())));
+    Text_curStage->setText(Locale::format(Locale::get("STAGE_RECORD.CURRENT_STAGE", "当前关卡{0}"),
+                                          {std::to_string(std::max(0, CombatMain::m_curStageIdx()))}));
     double left = std::max(0.0, root->m_stageExpireAt - root->m_gameTime);
-    Text_countdown->setText(fmt::format("关卡倒计时{}秒", static_cast<long long>(std::ceil(left))));
+    Text_countdown->setText(Locale::format(Locale::get("STAGE_RECORD.STAGE_COUNTDOWN", "关卡倒计时{0}秒"),
+                                           {std::to_string(static_cast<long long>(std::ceil(left)))}));
     double full = std::max(1.0, static_cast<double>(root->m_expireTime));
     Slider_Time->setValue(static_cast<float>(std::clamp(left / full, 0.0, 1.0)));
 

@@ -188,7 +188,7 @@ void PageRookieKingEnter::UpdateCountdown() {
     auto whole = model ? model->Event(EventWhole) : nullptr;
     if (!whole || !_endTimeText || whole->end_at < 1) return;
     int64_t left = secondsUntil(whole->end_at);
-    if (left < 1) return _endTimeText->setText("活动已结束");
+    if (left < 1) return _endTimeText->setText(Locale::get("ROOKIEKING_ENDED", "活动已结束"));
     auto split = TimeControl::getRemainTimeValue(whole->end_at);
     _endTimeText->setText(
         Locale::format("活动结束倒计时：{0}天{1}小时", {std::to_string(split.days()), std::to_string(split.hours())}));

@@ -73,7 +73,7 @@ void SlotRookieKingVanGuard::OnActivate(const UIParam& param) {
     _desText->setText(Locale::format("缘分等级达成{0}", {std::to_string(m.objective_value)}));
     switch (StateOf(m)) {
         case State::Vacant:
-            _firstNameText->setText("虚位以待");
+            _firstNameText->setText(Locale::get("ROOKIEKING_VACANT", "虚位以待"));
             show(_lockImage.get(), true);
             show(_lowmask.get(), true);
             return;

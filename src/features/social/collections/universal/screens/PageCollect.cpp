@@ -155,7 +155,8 @@ void PageCollect::RefreshCollectorInfo() {
     auto main = DS::GetMain();
     if (!main) return;
     int level = main->collector_level, badge = std::max(level, 1);
-    Text_currentLv->setText(fmt::format("{}阶", level));
+    Text_currentLv->setText(
+        Locale::format(Locale::get("UNIVERSAL_COLLECTION.COLLECTOR_TIER", "{0}阶"), {std::to_string(level)}));
     auto row = DS::GetAchieveModel(level);
     Text_HonorTag->setText(row ? row->name : std::string());
     _honorIma->setSprite(basePoint(fmt::format("icon_UniversalCollection_Lv_{}", badge)));
