@@ -59,6 +59,10 @@ TEST(EventContentsJourney, TheSevenDayMissionsOpenTheEventPageAcrossARestart) {
         ASSERT_NE(panel->gameEvent, nullptr) << "the page shows the mission the button stands for";
         EXPECT_TRUE(panel->gameObject().activeInHierarchy());
         EXPECT_FALSE(panel->detailRows().empty()) << "the day's missions are listed";
+        // Each listed mission shows: its slot finds the player's state and count that the page's reply brought.
+        EXPECT_FALSE(panel->gameObject().getComponentsInChildren<SlotPeriodMissionDetail>().empty())
+            << "the day's missions show";
+        shot(driver, "seven-day-missions");
         if (run == 0)
             day = panel->currentDay();
         else
