@@ -646,7 +646,7 @@ void GuildRequestListSlot::build(const Ref<GuildRequestMsg>& request) {
     reqMsg = request;
     if (!reqMsg) return;
     if (auto* l = _levelText.tryGet()) l->setText("Lv." + std::to_string(reqMsg->player_level));
-    if (auto* l = _nameText.tryGet()) l->setText(GuildScreenUtil::Plain(reqMsg->player_name));
+    if (auto* l = _nameText.tryGet()) l->setText(GuildScreenUtil::Name(reqMsg->player_name));
     if (auto* l = _timeText.tryGet()) l->setText(foundation::TimeControl::getGuildReqTimeToStr(reqMsg->send_at));
 }
 
