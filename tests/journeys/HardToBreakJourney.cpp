@@ -116,19 +116,20 @@ TEST_P(RandomTapsInside, LeaveNoErrorAndTheBackKeyLeadsHome) {
 
 INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, RandomTapsInside,
                          testing::Values(InsideRun{"islands", 1}, InsideRun{"guild", 2}, InsideRun{"farm", 3},
-                                         InsideRun{"event", 4}, InsideRun{"arena", 5}),
+                                         InsideRun{"event", 6}, InsideRun{"arena", 5}),
                          [](const testing::TestParamInfo<InsideRun>& info) { return std::string(info.param.place); });
 
 // Random taps leave pages open as well as popups: the way home closes a page with the back key, and a page that
-// ignores it (a recruitment's reveal, a return's reward over the whole screen) with its own button, so that a page
-// nothing closes is found rather than taken for the stage.
+// ignores it (a recruitment's reveal, a return's reward over the whole screen, an island mark's detail) with its own
+// button, so that a page nothing closes is found rather than taken for the stage.
 TEST(HardToBreakJourney, TheWayHomeClosesThePagesLeftOverTheStage) {
     testing_support::DriverOptions options;
     options.account = "veteran";
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    for (auto page : {UI::Type::HeroInfo, UI::Type::GachaResult, UI::Type::ReturnReward}) {
+    for (auto page :
+         {UI::Type::HeroInfo, UI::Type::GachaResult, UI::Type::ReturnReward, UI::Type::PopupIslandConcentrateDetail}) {
         SCOPED_TRACE(engine::enumName(page));
         ASSERT_TRUE(driver.open(engine::enumName(page)).ok);
         auto home = driver.home();

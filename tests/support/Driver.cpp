@@ -903,9 +903,9 @@ Driver::Result Driver::home() {
         auto answer = [this] {
             // A recruitment's reveal, over everything and deaf to the back key, is ended by its skip button; the
             // result page that follows shows a single hero until its next button is pressed; a page deaf to the back
-            // key (the gift shop) is left by its own back arrow.
+            // key (the gift shop) is left by its own back arrow; an island mark's detail, deaf to it too, by its cross.
             for (const char* name : {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_backBtn",
-                                     "_totalSkipBtn", "_btn", "_dimBtn", "_skipBtn", "_nextBtn"})
+                                     "_totalSkipBtn", "_btn", "_dimBtn", "_skipBtn", "_nextBtn", "TouchBtn"})
                 for (int nth = 0; find(name, nth); ++nth)
                     if (tap(name, nth).ok) return true;
             return false;
