@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <random>
 #include <regex>
 #include <set>
@@ -29,6 +32,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/recruit/GachaDirection.h"
@@ -118,6 +123,42 @@ INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, RandomTapsInside,
                          testing::Values(InsideRun{"islands", 1}, InsideRun{"guild", 2}, InsideRun{"farm", 3},
                                          InsideRun{"event", 6}, InsideRun{"arena", 5}),
                          [](const testing::TestParamInfo<InsideRun>& info) { return std::string(info.param.place); });
+
+// A hero page may outlive the screen that opened it: a line-up's hero list, closed under the page and let go by the
+// screen manager, once left the page's way back reading freed memory. The page walks the list it took when it opened,
+// and neither its arrows nor its back key touch the opener again.
+TEST(HardToBreakJourney, AHeroPageOutlivesTheScreenThatOpenedIt) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    struct Opener : features::PageHeroInfo::IUIHeroInfo {
+        std::vector<engine::Ref<features::HeroModel>> list;
+        const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override { return list; }
+    };
+    alignas(Opener) std::array<std::byte, sizeof(Opener)> place{};
+    auto* opener = new (place.data()) Opener;
+    for (auto& hero : features::HeroListManager::HaveHeroList())
+        if (auto model = hero->heroModel(); model && model->role != foundation::Role::NONE)
+            opener->list.push_back(model);
+    ASSERT_GE(opener->list.size(), 2u);
+    UIManager::show(UI::Type::HeroInfo,
+                    features::PageHeroInfo::MakeParam(opener->list.front()->id, opener, false, 1,
+                                                      features::PageHeroInfo::PanelType::LevelUp),
+                    true);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    // The opener goes as a released screen goes, and what it was is written over.
+    opener->~Opener();
+    std::memset(place.data(), 0, place.size());
+    ASSERT_TRUE(driver.tap("_rightHeroBtn").ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfo));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 // Random taps leave pages open as well as popups: the way home closes a page with the back key, and a page that
 // ignores it (a recruitment's reveal, a return's reward over the whole screen, an island mark's detail) with its own
