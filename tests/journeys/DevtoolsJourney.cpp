@@ -26,17 +26,17 @@ TEST(DevtoolsJourney, TheTestToggleOpensTheCombatPanelOfADeveloperBuild) {
     Driver game(options);
     std::string why;
     ASSERT_TRUE(game.start(&why)) << why;
-    ASSERT_TRUE(features::CombatTest::current()) << "the battle scene of a developer build has its combat test";
+    ASSERT_TRUE(features::CombatTest::instance()) << "the battle scene of a developer build has its combat test";
     ASSERT_TRUE(game.tap("_testToggle").ok);
     ASSERT_TRUE(game.until("test_combat_panel").ok);
     EXPECT_FALSE(shown(game, "StageMain"));
     game.wait(2);  // the ship settles where the panel leaves room for it
     ASSERT_TRUE(game.tap("_oneDmgToggle").ok);
-    EXPECT_TRUE(features::CombatTest::current()->use1Dmg);
+    EXPECT_TRUE(features::CombatTest::instance()->use1Dmg);
     ASSERT_TRUE(game.tap("_playerGroupBtn").ok);
     EXPECT_NE(game.tree().find("HP : "), std::string::npos) << "the inspector shows a unit of our side";
     ASSERT_TRUE(game.tap("_oneDmgToggle").ok);
-    EXPECT_FALSE(features::CombatTest::current()->use1Dmg);
+    EXPECT_FALSE(features::CombatTest::instance()->use1Dmg);
     ASSERT_TRUE(game.tap("_testToggle").ok);
     game.wait(0.5);
     EXPECT_FALSE(shown(game, "test_combat_panel"));
@@ -56,7 +56,7 @@ TEST(DevtoolsJourney, TheLiveBuildHasNoTestSceneAndEverySwitchOff) {
     ASSERT_TRUE(game.start());
     for (const char* name : {"CombatTest", "CaptainTraitTest", "TestCombatPanelUI", "UITestShop", "BgTestMain"})
         EXPECT_FALSE(engine::ComponentRegistry::has(name)) << name;
-    EXPECT_EQ(features::CombatTest::current(), nullptr);
+    EXPECT_EQ(features::CombatTest::instance(), nullptr);
     EXPECT_FALSE(features::CaptainTraitTest::testState());
     EXPECT_FALSE(game.tap("_testToggle").ok);
     EXPECT_TRUE(game.unexpectedErrors().empty());

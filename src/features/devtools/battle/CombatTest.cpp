@@ -80,7 +80,7 @@ std::vector<UnitInfoRef> TestPlayerData::MakeInfoList() const {
 
 // ---- CombatTest ----
 
-CombatTest* CombatTest::current() { return s_instance.tryGet(); }
+CombatTest* CombatTest::instance() { return s_instance.tryGet(); }
 
 // The battle reads the switches from the moment the test exists; the players come at the scene's start.
 void CombatTest::awake() { s_instance = handle<CombatTest>(); }
@@ -107,7 +107,7 @@ void CombatTest::LoadPlayerData02() {
 }
 
 std::vector<UnitInfoRef> CombatTest::MakePlayerData(int playerIndex) {
-    auto* test = current();
+    auto* test = instance();
     if (!test) return {};
     const auto& player = playerIndex == 1 ? test->player01 : playerIndex == 2 ? test->player02 : nullptr;
     return player ? player->MakeInfoList() : std::vector<UnitInfoRef>{};
@@ -237,7 +237,7 @@ void CombatTestSystem::AddCustomBuff() {
 namespace {
 /// Whether the combat test lets a grade effect be set up; a scene without a test sets every one up.
 bool gradeEffectOn(bool CombatTest::* flag) {
-    auto* test = CombatTest::current();
+    auto* test = CombatTest::instance();
     return !test || test->*flag;
 }
 }  // namespace

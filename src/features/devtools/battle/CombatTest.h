@@ -40,7 +40,7 @@ public:
 };
 
 /// The developer switches of the battle scene and two test players read from packaged files. Live battle code reads
-/// the switches through `current()`; a scene without this component (every live build) reads every switch off.
+/// the switches through `instance()`; a scene without this component (every live build) reads every switch off.
 class CombatTest : public engine::Component {
     COMPONENT(CombatTest)
 public:
@@ -48,7 +48,7 @@ public:
     static constexpr const char* PLAYER_DATA_02 = "pvp_player_data_02";
 
     /// The scene's combat test, or null.
-    static CombatTest* current();
+    static CombatTest* instance();
 
     std::shared_ptr<const TextAsset> playerData_01, playerData_02;
     std::shared_ptr<TestPlayerData> player01, player02;

@@ -26,15 +26,15 @@ engine::Handle<CaptainTraitTest> s_traitTest;
 
 // ---- CaptainTraitTest ----
 
-CaptainTraitTest* CaptainTraitTest::current() { return s_traitTest.tryGet(); }
+CaptainTraitTest* CaptainTraitTest::instance() { return s_traitTest.tryGet(); }
 
 bool CaptainTraitTest::testState() {
-    auto* test = current();
+    auto* test = instance();
     return test && test->m_testState;
 }
 
 int CaptainTraitTest::GetTestTraitLevel(int traitId) {
-    if (auto* test = current())
+    if (auto* test = instance())
         for (const auto& t : test->traitDataList)
             if (t.id == traitId) return t.level;
     foundation::Log::w(std::to_string(traitId) + " is invalid trait ID!!");

@@ -31,7 +31,7 @@ public:
     static bool testState();
     /// The snapshot's level of a trait; 0, with a warning, for a trait it does not hold.
     static int GetTestTraitLevel(int traitId);
-    static CaptainTraitTest* current();
+    static CaptainTraitTest* instance();
 
     void TestEnable(bool on);
     void InitTestData();

@@ -10,7 +10,7 @@
 namespace features {
 namespace {
 CombatTestSystem* inspector() {
-    auto* test = CombatTest::current();
+    auto* test = CombatTest::instance();
     return test ? test->gameObject().getComponent<CombatTestSystem>() : nullptr;
 }
 }  // namespace
@@ -23,10 +23,10 @@ void TestCombatPanelUI::onCreate() {
     _tenThousandDmgToggle->onValueChanged.add(*this, [this](bool on) { setSwitch(on, &CombatTest::use10000dmg); });
     _ignoreDefToggle->onValueChanged.add(*this, [this](bool on) { setSwitch(on, &CombatTest::useIgnoreDef); });
     _traitTestToggle->onValueChanged.add(*this, [](bool on) {
-        if (auto* test = CaptainTraitTest::current()) test->TestEnable(on);
+        if (auto* test = CaptainTraitTest::instance()) test->TestEnable(on);
     });
     _stageTestBtn->onClick.add(*this, [this] {
-        auto* test = CombatTest::current();
+        auto* test = CombatTest::instance();
         if (!test) return;
         const auto& text = _stageInput->text();
         int stage = 0;
@@ -35,10 +35,10 @@ void TestCombatPanelUI::onCreate() {
         test->StartStageTest();
     });
     _pvpTestBtn->onClick.add(*this, [] {
-        if (auto* test = CombatTest::current()) test->StartPvpTest();
+        if (auto* test = CombatTest::instance()) test->StartPvpTest();
     });
     _hitTestBtn->onClick.add(*this, [this] {
-        if (auto* test = CombatTest::current()) test->TestHit();
+        if (auto* test = CombatTest::instance()) test->TestHit();
         showInspector();
     });
     auto pick = [this](int group) {
@@ -72,7 +72,7 @@ void TestCombatPanelUI::onActivate(const ParamRef& param) {
 }
 
 void TestCombatPanelUI::readSwitches() {
-    auto* test = CombatTest::current();
+    auto* test = CombatTest::instance();
     _onlyNormalToggle->setOnSilently(test && test->useOnlyNormalAttack);
     _onlySkillToggle->setOnSilently(test && test->useOnlySkill);
     _oneDmgToggle->setOnSilently(test && test->use1Dmg);
@@ -82,7 +82,7 @@ void TestCombatPanelUI::readSwitches() {
 }
 
 void TestCombatPanelUI::setSwitch(bool on, bool CombatTest::* flag) {
-    if (auto* test = CombatTest::current()) test->*flag = on;
+    if (auto* test = CombatTest::instance()) test->*flag = on;
 }
 
 void TestCombatPanelUI::showInspector() {

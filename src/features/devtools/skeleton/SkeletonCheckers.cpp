@@ -133,9 +133,15 @@ void SkeletonAnimationChecker::setUp() {
     updateAnimation();
 }
 
+engine::AnimationState* SkeletonAnimationChecker::animState() const {
+    auto* figure = sa.tryGet();
+    return figure && figure->valid() ? &figure->state() : nullptr;
+}
+
 void SkeletonAnimationChecker::updateAnimation() {
     auto* figure = sa.tryGet();
-    if (!figure || !figure->valid()) return;
+    auto* state = animState();
+    if (!state) return;
     if (targetAnimation.empty()) {
         foundation::Log::w("targetAnimation is null. return");
         return;
@@ -145,11 +151,10 @@ void SkeletonAnimationChecker::updateAnimation() {
         return;
     }
     lastAnimationKey = targetAnimation;
-    auto& state = figure->state();
     figure->skeleton().setToSetupPose();
-    state.clearTracks();
-    state.addEmptyAnimation(0, 0, 0);
-    _curAnimation = state.setAnimation(0, targetAnimation, false).shared_from_this();
+    state->clearTracks();
+    state->addEmptyAnimation(0, 0, 0);
+    _curAnimation = state->setAnimation(0, targetAnimation, false).shared_from_this();
     animationSlider = 0;
 }
 
@@ -178,14 +183,17 @@ void SkeletonTester::awake() {
     skelAnim = figure->handle<engine::SkeletonAnimation>();
 }
 
+engine::AnimationState* SkeletonTester::animState() const {
+    auto* figure = skelAnim.tryGet();
+    return figure && figure->valid() ? &figure->state() : nullptr;
+}
+
 void SkeletonTester::SetAnim(const std::string& name, bool loop) {
-    if (auto* figure = skelAnim.tryGet(); figure && figure->valid())
-        figure->state().setAnimation(curTrackIdx, name, loop);
+    if (auto* state = animState()) state->setAnimation(curTrackIdx, name, loop);
 }
 
 void SkeletonTester::AddAnim(const std::string& name, bool loop, float delay) {
-    if (auto* figure = skelAnim.tryGet(); figure && figure->valid())
-        figure->state().addAnimation(curTrackIdx, name, loop, delay);
+    if (auto* state = animState()) state->addAnimation(curTrackIdx, name, loop, delay);
 }
 
 }  // namespace features

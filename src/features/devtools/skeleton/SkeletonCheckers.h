@@ -63,6 +63,8 @@ public:
 
     void updateAnimation();
     engine::TrackEntry* curAnimation() const { return _curAnimation.get(); }
+    /// The figure's animation state; null before the figure is ready.
+    engine::AnimationState* animState() const;
 
 protected:
     void awake() override;
@@ -83,6 +85,8 @@ public:
 
     void SetAnim(const std::string& name, bool loop);
     void AddAnim(const std::string& name, bool loop, float delay);
+    /// The figure's animation state; null before the figure is ready.
+    engine::AnimationState* animState() const;
 
 protected:
     void awake() override;

@@ -111,6 +111,7 @@ void installGuild() {
     ComponentRegistry::add<PopupGuildMemberManage>();
     ComponentRegistry::add<PopupGuildApplication>();
     ComponentRegistry::add<GuildRequestSlot>();
+    ComponentRegistry::add<GuildRequestListSlot>();
     ComponentRegistry::add<PopupGuildRequest>();
     ComponentRegistry::add<SlotGuildResearch>();
     ComponentRegistry::add<PanelGuildResearch>();
@@ -121,6 +122,7 @@ void installGuild() {
     ComponentRegistry::add<SlotGuildTeamworkReward>();
     ComponentRegistry::add<PanelGuildTeamwork>();
     ComponentRegistry::add<PageGuildMain>();
+    ComponentRegistry::add<GuildRewardSlot>();
     ComponentRegistry::add<GuildLobbyUnitSlot>();
     ComponentRegistry::add<GuildPlayerStateObject>();
     ComponentRegistry::add<GuildLobbyObject>();

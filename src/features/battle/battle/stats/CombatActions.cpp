@@ -50,7 +50,7 @@ CombatAttackInfo::CombatAttackInfo(CombatUnit& a, CombatUnit& t, SkillEffectType
     executionProb = 0;
     actionAmount = a.GetStat(StatType::Atk);
     // The developer combat test's switches; the battle scene of a live build has no test, which reads them off.
-    if (auto* test = CombatTest::current()) {
+    if (auto* test = CombatTest::instance()) {
         if (test->use1Dmg) actionAmount = BBNumber(1);
         if (test->use10000dmg) actionAmount = BBNumber(10000);
     }
@@ -105,7 +105,7 @@ BBNumber CombatAttackInfo::Calc() {
     }
     BBNumber pen = a.GetStat(StatType::Penetration);
     BBNumber def = t.GetStat(StatType::Def) * BBNumber(std::max(targetDefenseRatio, 0.0f));
-    if (auto* test = CombatTest::current(); test && test->useIgnoreDef) def = zero;
+    if (auto* test = CombatTest::instance(); test && test->useIgnoreDef) def = zero;
     const BBNumber k(0.01f);
     BBNumber divisor = BBNumber::Max(one, one + k * (def - pen));
     BBNumber bonus = pen > def ? BBNumber::Max(one, one + k * BBNumber::Pow(pen - def, 0.5)) : one;

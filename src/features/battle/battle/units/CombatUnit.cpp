@@ -326,7 +326,7 @@ bool CombatUnit::CheckSkillUse() {
     if (!m_skillAction || m_skillAction->m_type == CombatSkillType::None) return false;
     bool use = ZUtil::isHit(static_cast<float>(GetStat(StatType::SkillProb)));
     if (usingSkillEveryThirdAttack) use = CheckThirdAttack();
-    if (auto* test = CombatTest::current()) {
+    if (auto* test = CombatTest::instance()) {
         if (test->useOnlySkill) return true;
         if (test->useOnlyNormalAttack) return false;
     }

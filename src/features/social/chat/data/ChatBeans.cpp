@@ -30,7 +30,7 @@ engine::Ref<ChatBoard> ChatBoard::GetChannelChatBoard(int channel) {
     return line;
 }
 
-const std::string& ChatTexts::pick() const {
+const std::string& pickByLanguage(const std::string& base, const std::string& english, const std::string& language) {
     using foundation::Language;
     switch (Locale::getCurLocaleLang()) {
         case Language::Korean:
@@ -54,25 +54,36 @@ const std::string& ChatTexts::pick() const {
     return english;
 }
 
-void ChatTexts::read(const engine::Json& json, const char* key) {
-    auto text = [&](const std::string& k, std::string& into) {
-        if (json.contains(k)) into = json[k].asNullableText().value_or("");
-    };
-    text(key, base);
-    text(std::string(key) + "_English", english);
-    text(std::string(key) + "_" + engine::enumName(Locale::getCurLocaleLang()), language);
+namespace {
+
+/// Sets a text only when the record carries its key.
+void readText(const engine::Json& json, const std::string& key, std::string& into) {
+    if (json.contains(key)) into = json[key].asNullableText().value_or("");
 }
+
+std::string languageKey(const char* prefix) {
+    return std::string(prefix) + engine::enumName(Locale::getCurLocaleLang());
+}
+
+}  // namespace
 
 void ChatNotice::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (!json.isObject()) return;
-    messages.read(json, "message");
-    links.read(json, "link");
+    readText(json, "message", message);
+    readText(json, "message_English", messageEn);
+    readText(json, languageKey("message_"), messageLang);
+    readText(json, "link", link);
+    readText(json, "link_English", linkEn);
+    readText(json, languageKey("link_"), linkLang);
 }
 
 void UrgentChatBoard::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    if (json.isObject()) messages.read(json, "message");
+    if (!json.isObject()) return;
+    readText(json, "message", message);
+    readText(json, "message_English", messageEn);
+    readText(json, languageKey("message_"), messageLang);
 }
 
 bool ChatStampModel::isValid() const {

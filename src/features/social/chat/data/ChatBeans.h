@@ -38,23 +38,20 @@ public:
     static engine::Ref<ChatBoard> GetChannelChatBoard(int channel);
 };
 
-/// The texts of a notice by language: the base text, the English one and the one of the client's language.
-struct ChatTexts {
-    std::string base, english, language;
-    /// The text for the client's language: its own when it has one, else the English one.
-    const std::string& pick() const;
-    void read(const engine::Json& json, const char* key);
-};
+/// A notice's text for the client's language from its base, English and own-language texts: the base one in
+/// Korean, the English one in English, the own one where the language has it, else the English one.
+const std::string& pickByLanguage(const std::string& base, const std::string& english, const std::string& language);
 
 /// The running notice of the chat page, with an optional link.
 class ChatNotice : public foundation::Bean {
 public:
     int64_t check_id = 0, start_at = 0, expire_at = 0;
-    ChatTexts messages, links;
+    std::string message, messageEn, messageLang;
+    std::string link, linkEn, linkLang;
     BEAN_FIELDS(check_id, start_at, expire_at)
     void setdata(const engine::Json& json) override;
-    const std::string& getMsg() const { return messages.pick(); }
-    const std::string& getLink() const { return links.pick(); }
+    const std::string& getMsg() const { return pickByLanguage(message, messageEn, messageLang); }
+    const std::string& getLink() const { return pickByLanguage(link, linkEn, linkLang); }
 };
 
 /// The urgent notice shown over every screen between its start and its expiry.
@@ -62,10 +59,10 @@ class UrgentChatBoard : public foundation::Bean {
 public:
     int64_t check_id = 0, start_at = 0, expire_at = 0;
     std::string content, content_en, content_jp, content_cs, content_ct;
-    ChatTexts messages;
+    std::string message, messageEn, messageLang;
     BEAN_FIELDS(check_id, start_at, expire_at, content, content_en, content_jp, content_cs, content_ct)
     void setdata(const engine::Json& json) override;
-    const std::string& getMsg() const { return messages.pick(); }
+    const std::string& getMsg() const { return pickByLanguage(message, messageEn, messageLang); }
 };
 
 /// A stamp of the table: its picture and the window in which it can be sent.

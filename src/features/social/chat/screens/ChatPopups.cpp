@@ -89,12 +89,12 @@ void PopupChatBlockList::Build() {
     _emptyObj->setActive(_rows.empty());
 }
 
-engine::GameObject* PopupChatBlockList::takeSlot(engine::RecyclingList&) {
+engine::GameObject* PopupChatBlockList::GetSlot() {
     auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
     return slot ? &slot->gameObject() : nullptr;
 }
 
-void PopupChatBlockList::returnSlot(engine::GameObject& slot) {
+void PopupChatBlockList::ReturnSlot(engine::GameObject& slot) {
     if (auto* s = slot.getComponent<SlotChatBlockList>(); s && _slotPool) _slotPool->returnObj(*s);
 }
 

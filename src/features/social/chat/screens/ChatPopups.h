@@ -44,8 +44,10 @@ public:
     void onDeactivate() override;
     void Build();
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
+    engine::GameObject* GetSlot();
+    void ReturnSlot(engine::GameObject& slot);
+    engine::GameObject* takeSlot(engine::RecyclingList&) override { return GetSlot(); }
+    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:

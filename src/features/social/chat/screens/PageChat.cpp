@@ -45,6 +45,12 @@ float endPosition(const engine::RecyclingList& list) {
 
 void toNewest(engine::RecyclingList& list) { list.setScrollPosition({list.scrollPosition().x, list.maxScroll().y}); }
 
+/// At the end of the frame, once the list has laid its rows out, it shows its newest line.
+engine::Routine BuildScrollLast(engine::Handle<engine::RecyclingList> list) {
+    co_await engine::endOfFrame();
+    if (auto* l = list.tryGet()) toNewest(*l);
+}
+
 /// The list's cells are built anew, with the newest line kept at the end the player reads.
 void buildList(engine::RecyclingList& list, int count, bool isRefresh, bool isLastPos) {
     if (isRefresh)
@@ -52,13 +58,8 @@ void buildList(engine::RecyclingList& list, int count, bool isRefresh, bool isLa
     else
         list.build(count, std::max(0, count - 1));
     if (isLastPos)
-        if (auto* root = startup::GameMain::instance) {
-            auto handle = list.handle<engine::RecyclingList>();
-            root->startRoutine([](engine::Handle<engine::RecyclingList> h) -> engine::Routine {
-                co_await engine::endOfFrame();
-                if (auto* l = h.tryGet()) toNewest(*l);
-            }(handle));
-        }
+        if (auto* root = startup::GameMain::instance)
+            root->startRoutine(BuildScrollLast(list.handle<engine::RecyclingList>()));
 }
 
 /// Before a player has signed in there is no channel to enter; the tab only shows what it holds.
@@ -129,8 +130,10 @@ void ChatLinesTab::fillSlot(engine::GameObject& slot, int index) {
 
 // ---- the world tab
 
+void PageChatWorld::OnClickBlockListBtn() { UIManager::show(UI::Type::ChatBlockList); }
+
 void PageChatWorld::OnCreate() {
-    _blockListBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ChatBlockList); });
+    _blockListBtn->onClick.add(*this, [] { OnClickBlockListBtn(); });
     _manageToggle->onValueChanged.add(*this, [this](bool on) { OnChangeManageToggle(on); });
     _chatBtn->onClick.add(*this, [this] { OnClickChatBtn(); });
     _stampBtn->onClick.add(*this, [this] { OnClickStampBtn(); });

@@ -80,6 +80,7 @@ public:
     void OnClickChatBtn();
     void OnClickStampBtn();
     void CloseStamp();
+    static void OnClickBlockListBtn();
     void OnChangeManageToggle(bool on);
     void CallBackStamp(const engine::Ref<ChatStampModel>& stamp) override;
     void AfterSendChat();

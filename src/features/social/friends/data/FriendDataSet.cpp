@@ -43,19 +43,19 @@ void FriendDataSet::initModel(const Json& table) {
     if (set.isObject() && set["friend_const_model"].exists()) {
         auto row = set["friend_const_model"];
         if (row.isArray() && row.size() > 0) row = row[0];
-        if (row.isObject()) _friendConstModel = Bean::makeBean<FriendConstModel>(row);
+        if (row.isObject()) friendConstModel = Bean::makeBean<FriendConstModel>(row);
     }
-    _playerFriend = nullptr;
-    _friendDict.clear();
-    _friendFarmStatusDict.clear();
-    _farmseedSentGraySet.clear();
-    _recommendList.clear();
+    playerFriend = nullptr;
+    friendDict.clear();
+    friendFarmStatusDict.clear();
+    farmseedSentGraySet.clear();
+    recommendList.clear();
     _friendRaidBattleInfoDic.clear();
     _myJoinPlayerRaidBattleDic.clear();
 }
 
 void FriendDataSet::initFriend(const Json& json) {
-    _farmseedSentGraySet.clear();
+    farmseedSentGraySet.clear();
     setPlayerFriend(json);
     setFriendList(json);
     setFriendFarmStatus(json);
@@ -66,39 +66,38 @@ void FriendDataSet::initFriend(const Json& json) {
 
 engine::Ref<PlayerFriend> FriendDataSet::setPlayerFriend(const Json& json) {
     if (!json.isObject() || !json["player_friend"].isObject()) return nullptr;
-    _playerFriend = Bean::makeBean<PlayerFriend>(json["player_friend"]);
-    return _playerFriend;
+    playerFriend = Bean::makeBean<PlayerFriend>(json["player_friend"]);
+    return playerFriend;
 }
 
 void FriendDataSet::setFriendList(const Json& json) {
     if (!json.isObject() || !json["friend"].isArray()) return;
-    _friendDict.clear();
-    for (auto& f : beansOf<Friend>(json["friend"])) _friendDict.emplace(f->friend_id, f);
+    friendDict.clear();
+    for (auto& f : beansOf<Friend>(json["friend"])) friendDict.emplace(f->friend_id, f);
 }
 
 void FriendDataSet::setFriendFarmStatus(const Json& json) {
     if (!json.isObject() || !json["friend_farm_status"].isArray()) return;
-    _friendFarmStatusDict.clear();
-    for (auto& s : beansOf<FriendFarmStatus>(json["friend_farm_status"]))
-        _friendFarmStatusDict.emplace(s->friend_id, s);
+    friendFarmStatusDict.clear();
+    for (auto& s : beansOf<FriendFarmStatus>(json["friend_farm_status"])) friendFarmStatusDict.emplace(s->friend_id, s);
 }
 
 void FriendDataSet::setSendRequestList(const Json& json) {
-    _sendRequestList.clear();
-    if (json.isObject()) _sendRequestList = beansOf<FriendRequest>(json["send_friend_request"]);
+    sendRequestList.clear();
+    if (json.isObject()) sendRequestList = beansOf<FriendRequest>(json["send_friend_request"]);
 }
 
 void FriendDataSet::setReceiveRequestList(const Json& json) {
-    _receivedRequestList.clear();
-    if (json.isObject()) _receivedRequestList = beansOf<FriendRequest>(json["receive_friend_request"]);
+    receivedRequestList.clear();
+    if (json.isObject()) receivedRequestList = beansOf<FriendRequest>(json["receive_friend_request"]);
 }
 
 void FriendDataSet::setRecommendList(const Json& json) {
-    _recommendList.clear();
+    recommendList.clear();
     _refreshRecommendCount = 0;
     if (!json.isObject() || !json["friend_view_list"].isArray()) return;
-    _recommendList = beansOf<FriendView>(json["friend_view_list"]);
-    _refreshRecommendCount = static_cast<int>(_recommendList.size() / 10);
+    recommendList = beansOf<FriendView>(json["friend_view_list"]);
+    _refreshRecommendCount = static_cast<int>(recommendList.size() / 10);
 }
 
 void FriendDataSet::updateFriendList(const Json& json) {
@@ -107,7 +106,7 @@ void FriendDataSet::updateFriendList(const Json& json) {
 }
 
 void FriendDataSet::updateFriend(const FriendRef& f) {
-    if (f) _friendDict[f->friend_id] = f;
+    if (f) friendDict[f->friend_id] = f;
 }
 
 void FriendDataSet::updateFriend(const Json& json) {
@@ -116,29 +115,29 @@ void FriendDataSet::updateFriend(const Json& json) {
 
 std::vector<FriendRef> FriendDataSet::getFriendList() {
     std::vector<FriendRef> out;
-    for (auto& [id, f] : _friendDict) out.push_back(f);
+    for (auto& [id, f] : friendDict) out.push_back(f);
     return out;
 }
 
 FriendRef FriendDataSet::getFriend(int friendId) {
-    auto it = _friendDict.find(friendId);
-    return it == _friendDict.end() ? nullptr : it->second;
+    auto it = friendDict.find(friendId);
+    return it == friendDict.end() ? nullptr : it->second;
 }
 
 engine::Ref<FriendFarmStatus> FriendDataSet::getFriendFarmStatus(int friendId) {
-    auto it = _friendFarmStatusDict.find(friendId);
-    return it == _friendFarmStatusDict.end() ? nullptr : it->second;
+    auto it = friendFarmStatusDict.find(friendId);
+    return it == friendFarmStatusDict.end() ? nullptr : it->second;
 }
 
 std::vector<FriendViewRef> FriendDataSet::getRecommendList() {
     std::vector<FriendViewRef> page;
-    if (_recommendList.empty()) {
+    if (recommendList.empty()) {
         _refreshRecommendCount = 0;
         return page;
     }
-    for (size_t i = _recommendList.size(); i-- > 0;) {
-        auto entry = _recommendList[i];
-        _recommendList.erase(_recommendList.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = recommendList.size(); i-- > 0;) {
+        auto entry = recommendList[i];
+        recommendList.erase(recommendList.begin() + static_cast<std::ptrdiff_t>(i));
         if (isFriend(entry->info_id)) continue;
         page.push_back(entry);
         if (page.size() >= 10) break;
@@ -147,26 +146,25 @@ std::vector<FriendViewRef> FriendDataSet::getRecommendList() {
     return page;
 }
 
-bool FriendDataSet::isRefreshRecommendList() { return _refreshRecommendCount <= 0 || _recommendList.empty(); }
+bool FriendDataSet::isRefreshRecommendList() { return _refreshRecommendCount <= 0 || recommendList.empty(); }
 
 bool FriendDataSet::isFriend(int playerId) {
-    return std::any_of(_friendDict.begin(), _friendDict.end(),
+    return std::any_of(friendDict.begin(), friendDict.end(),
                        [playerId](auto& entry) { return entry.second->friend_id == playerId; });
 }
 
 bool FriendDataSet::isSendRequestPlayer(int playerId) {
-    return std::any_of(_sendRequestList.begin(), _sendRequestList.end(),
+    return std::any_of(sendRequestList.begin(), sendRequestList.end(),
                        [playerId](auto& r) { return r->player_id == playerId; });
 }
 
 void FriendDataSet::deleteFriendOne(int friendId) {
-    if (friendId > 0) _friendDict.erase(friendId);
+    if (friendId > 0) friendDict.erase(friendId);
 }
 
 bool FriendDataSet::IsFriendFarmseedSendable(int friendId) {
     auto status = getFriendFarmStatus(friendId);
-    return status && status->hasFarmPage && !_farmseedSentGraySet.count(friendId) &&
-           status->availableSendFarmSeedReward;
+    return status && status->hasFarmPage && !farmseedSentGraySet.count(friendId) && status->availableSendFarmSeedReward;
 }
 
 bool FriendDataSet::HasFriendFarmPage(int friendId) {
@@ -175,12 +173,12 @@ bool FriendDataSet::HasFriendFarmPage(int friendId) {
 }
 
 void FriendDataSet::MarkFriendFarmseedSent(int friendId) {
-    if (friendId > 0) _farmseedSentGraySet.insert(friendId);
+    if (friendId > 0) farmseedSentGraySet.insert(friendId);
 }
 
 void FriendDataSet::MarkAllFriendFarmseedSent() {
-    for (auto& [id, status] : _friendFarmStatusDict)
-        if (status->hasFarmPage) _farmseedSentGraySet.insert(status->friend_id);
+    for (auto& [id, status] : friendFarmStatusDict)
+        if (status->hasFarmPage) farmseedSentGraySet.insert(status->friend_id);
 }
 
 void FriendDataSet::setFriendRaidBattleInfo(const engine::Json& array) {
@@ -209,18 +207,18 @@ engine::Ref<PlayerRaidBattle> FriendDataSet::getMyJoinPlayerRaidBattle(int64_t b
 
 void FriendDataSet::clear() {
     clearPlayerState();
-    _friendConstModel = nullptr;
+    friendConstModel = nullptr;
 }
 
 void FriendDataSet::clearPlayerState() {
-    _playerFriend = nullptr;
-    _friendDict.clear();
-    _friendFarmStatusDict.clear();
-    _farmseedSentGraySet.clear();
-    _sendRequestList.clear();
-    _receivedRequestList.clear();
+    playerFriend = nullptr;
+    friendDict.clear();
+    friendFarmStatusDict.clear();
+    farmseedSentGraySet.clear();
+    sendRequestList.clear();
+    receivedRequestList.clear();
     _refreshRecommendCount = 0;
-    _recommendList.clear();
+    recommendList.clear();
 }
 
 }  // namespace features

@@ -103,24 +103,24 @@ public:
     static void updateFriend(const FriendRef& f);
     static void updateFriend(const engine::Json& json);
 
-    static engine::Ref<FriendConstModel> getFriendConstModel() { return _friendConstModel; }
-    static engine::Ref<PlayerFriend> getPlayerFriend() { return _playerFriend; }
+    static engine::Ref<FriendConstModel> getFriendConstModel() { return friendConstModel; }
+    static engine::Ref<PlayerFriend> getPlayerFriend() { return playerFriend; }
     static std::vector<FriendRef> getFriendList();
     static FriendRef getFriend(int friendId);
     static engine::Ref<FriendFarmStatus> getFriendFarmStatus(int friendId);
-    static const std::vector<FriendRequestRef>& getSendRequestList() { return _sendRequestList; }
-    static const std::vector<FriendRequestRef>& getReceiveRequestList() { return _receivedRequestList; }
+    static const std::vector<FriendRequestRef>& getSendRequestList() { return sendRequestList; }
+    static const std::vector<FriendRequestRef>& getReceiveRequestList() { return receivedRequestList; }
     /// One page of up to ten recommendations from the end of the buffer; players who became friends are dropped.
     static std::vector<FriendViewRef> getRecommendList();
     static bool isRefreshRecommendList();
     static bool isFriend(int playerId);
     static bool isSendRequestPlayer(int playerId);
-    static int getSendReqCount() { return static_cast<int>(_sendRequestList.size()); }
-    static int getReceivedReqCount() { return static_cast<int>(_receivedRequestList.size()); }
+    static int getSendReqCount() { return static_cast<int>(sendRequestList.size()); }
+    static int getReceivedReqCount() { return static_cast<int>(receivedRequestList.size()); }
     static int refreshRecommendCount() { return _refreshRecommendCount; }
     static void deleteFriendOne(int friendId);
-    static void clearSendRequestList() { _sendRequestList.clear(); }
-    static void clearReceiveRequestList() { _receivedRequestList.clear(); }
+    static void clearSendRequestList() { sendRequestList.clear(); }
+    static void clearReceiveRequestList() { receivedRequestList.clear(); }
     static bool IsFriendFarmseedSendable(int friendId);
     static bool HasFriendFarmPage(int friendId);
     static void MarkFriendFarmseedSent(int friendId);
@@ -138,14 +138,14 @@ public:
     static void clear();
 
 private:
-    static inline engine::Ref<FriendConstModel> _friendConstModel;
-    static inline engine::Ref<PlayerFriend> _playerFriend;
-    static inline std::map<int, FriendRef> _friendDict;
-    static inline std::map<int, engine::Ref<FriendFarmStatus>> _friendFarmStatusDict;
-    static inline std::set<int> _farmseedSentGraySet;
-    static inline std::vector<FriendRequestRef> _sendRequestList, _receivedRequestList;
+    static inline engine::Ref<FriendConstModel> friendConstModel;
+    static inline engine::Ref<PlayerFriend> playerFriend;
+    static inline std::map<int, FriendRef> friendDict;
+    static inline std::map<int, engine::Ref<FriendFarmStatus>> friendFarmStatusDict;
+    static inline std::set<int> farmseedSentGraySet;
+    static inline std::vector<FriendRequestRef> sendRequestList, receivedRequestList;
     static inline int _refreshRecommendCount = 0;
-    static inline std::vector<FriendViewRef> _recommendList;
+    static inline std::vector<FriendViewRef> recommendList;
     static inline std::map<int64_t, engine::Ref<RaidBattleInfo>> _friendRaidBattleInfoDic;
     static inline std::map<int64_t, engine::Ref<PlayerRaidBattle>> _myJoinPlayerRaidBattleDic;
 };

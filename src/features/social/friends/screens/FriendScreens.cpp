@@ -640,22 +640,22 @@ void SlotPlayerEmblemList::SetData(int i, std::function<void(int)> cb, const std
 void PopupPlayerEmblemEdit::onCreate() {
     UIBase::onCreate();
     tBtn_Frame->onValueChanged.add(*this, [this](bool on) {
-        if (on) CreateFrameList(PlayerEmblemEditState::Frame);
+        if (on) CreateFrameList(State::Frame);
     });
     tBtn_Thum->onValueChanged.add(*this, [this](bool on) {
-        if (on) CreateFrameList(PlayerEmblemEditState::Thumb);
+        if (on) CreateFrameList(State::Thumb);
     });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     tSlotPlayer->gameObject().setActive(false);
     curFrameName = foundation::CSave::GetString(PlayerFrameImg::kPreference, "");
     if (curFrameName.empty()) curFrameName = PlayerFrameImg::kDefault;
-    CreateFrameList(PlayerEmblemEditState::Frame);
+    CreateFrameList(State::Frame);
 }
 
-void PopupPlayerEmblemEdit::CreateFrameList(PlayerEmblemEditState state) {
+void PopupPlayerEmblemEdit::CreateFrameList(State state) {
     for (auto* cell : tSlotPlayerList) cell->gameObject().setActive(false);
-    if (state == PlayerEmblemEditState::Thumb) return;
+    if (state == State::Thumb) return;
     auto& frames = PlayerFrameImg::frameList;
     for (size_t i = 0; i < frames.size(); ++i) {
         if (i >= tSlotPlayerList.size()) {

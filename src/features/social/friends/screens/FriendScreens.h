@@ -225,6 +225,7 @@ ENUM(PlayerEmblemEditState, int, Frame = 0, Thumb = 1)
 class PopupPlayerEmblemEdit : public UIBase {
     COMPONENT(PopupPlayerEmblemEdit)
 public:
+    using State = PlayerEmblemEditState;
     VIEW(engine::Button, _confirmBtn);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Toggle, tBtn_Frame);
@@ -236,7 +237,7 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onBack() override;
-    void CreateFrameList(PlayerEmblemEditState state);
+    void CreateFrameList(State state);
     void OnSelect(int index);
     void OnConfirm();
     int curIndex = 0;

@@ -139,22 +139,28 @@ void SlotGuildList::OnClickJoin(bool apply) {
         message = Locale::get("GUILD.SEND_JOIN_REQUEST_GUILD");
         confirm = [guildId, self] {
             GuildLogic::sendJoinGuild(guildId, [self] {
-                UIManager::showYesPopup(Locale::get("GUILD.JOIN_GUILD_REQUEST_OKAY"));
-                if (auto* s = self.tryGet()) s->BuildAcceptSetting();
+                if (auto* s = self.tryGet())
+                    s->sendJoinCallback();
+                else
+                    UIManager::showYesPopup(Locale::get("GUILD.JOIN_GUILD_REQUEST_OKAY"));
             });
         };
     } else {
         message = Locale::get(GuildDataSet::isSendRequest() ? "GUILD.JOIN_GUILD_HAVE_REQ" : "GUILD.JOIN_GUILD");
-        confirm = [guildId] {
-            GuildLogic::joinGuild(guildId, [] {
-                UIManager::showYesPopup(Locale::get("GUILD.JOIN_GUILD_OKAY"),
-                                        [] { MM::pub(MMKey::guild_join_or_create_confirm); });
-            });
-        };
+        confirm = [guildId] { GuildLogic::joinGuild(guildId, [] { joinCallback(); }); };
     }
     UIManager::show(
         UI::Type::GuildCommon,
         PopupGuildCommon::makeParam(message, confirm, GuildScreenUtil::Plain(_guild->name), std::nullopt, 1, 0, 0));
+}
+
+void SlotGuildList::joinCallback() {
+    UIManager::showYesPopup(Locale::get("GUILD.JOIN_GUILD_OKAY"), [] { MM::pub(MMKey::guild_join_or_create_confirm); });
+}
+
+void SlotGuildList::sendJoinCallback() {
+    UIManager::showYesPopup(Locale::get("GUILD.JOIN_GUILD_REQUEST_OKAY"));
+    BuildAcceptSetting();
 }
 
 void SlotGuildList::OnClickInfo() {

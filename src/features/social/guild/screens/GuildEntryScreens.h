@@ -65,6 +65,8 @@ private:
     void BuildAcceptSetting();
     void OnClickJoin(bool apply);
     void OnClickInfo();
+    static void joinCallback();
+    void sendJoinCallback();
     Ref<Guild> _guild;
     bool _isCanJoin = false;
     std::unique_ptr<ObjGuildEmblemPool> _objGuildEmblemPool;

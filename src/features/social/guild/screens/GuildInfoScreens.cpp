@@ -60,9 +60,11 @@ ParamRef SlotGuildInfoResearch::MakeParam(const Ref<GuildResearch>& research) {
 
 void SlotGuildInfoResearch::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
-    auto research = param.get<Ref<GuildResearch>>("guild_research");
-    auto model = research ? GuildDataSet::getResearchModel(research->research_id) : nullptr;
-    if (!research || !model) return;
+    _guildResearch = param.get<Ref<GuildResearch>>("guild_research");
+    _guildResearchModel = _guildResearch ? GuildDataSet::getResearchModel(_guildResearch->research_id) : nullptr;
+    if (!_guildResearch || !_guildResearchModel) return;
+    auto& research = _guildResearch;
+    auto& model = _guildResearchModel;
     _nameText->setText(
         Locale::getValue("GUILD.RESEARCH_NAME_TITLE", model->GetName(), std::to_string(research->level)));
     _descText->setText(model->GetDesc());

@@ -47,6 +47,10 @@ public:
     VIEW(engine::Label, _effectValueText);
     static ParamRef MakeParam(const Ref<GuildResearch>& research);
     void OnActivate(const UIParam& param) override;
+
+private:
+    Ref<GuildResearch> _guildResearch;
+    Ref<GuildResearchModel> _guildResearchModel;
 };
 
 /// One guild in full: emblem, name, level and experience, members, join setting, ranks, intro, master and research.

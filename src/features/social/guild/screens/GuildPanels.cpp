@@ -64,11 +64,13 @@ void fillMember(const PlayerGuild& m, UITypeSetting& position, engine::Label& na
 // ---- PanelGuildLobby
 
 void PanelGuildLobby::OnCreate() {
-    _changeStateBtn->onClick.add(*this, [] { UIManager::show(UI::Type::GuildMemberLobbyState); });
+    _changeStateBtn->onClick.add(*this, [] { OnClickChangeStateBtn(); });
     // The guild boss's page replaces the guild behind the cover; leaving the guild ends its lobby scene.
     _guildBossBtn->onClick.add(*this, [] { OnClickGuildBossBtn(); });
     tBtn_CashBoss->onClick.add(*this, [] { onClickBtnCashBoss(); });
 }
+
+void PanelGuildLobby::OnClickChangeStateBtn() { UIManager::show(UI::Type::GuildMemberLobbyState); }
 
 void PanelGuildLobby::onClickBtnCashBoss() {
     // The cash boss's page opens over the guild, which stays below it.
@@ -99,11 +101,20 @@ void PanelGuildLobby::OnDeactivate() {
 }
 
 void PanelGuildLobby::Build() {
+    BuildMonthlyFame();
+    BuildMvp();
+    BuildGuildBoss();
+}
+
+void PanelGuildLobby::BuildMonthlyFame() {
     auto guild = GuildDataSet::getGuild();
     _monthlyFameText->setText(ZUtil::commaNotation(guild ? guild->fame : 0));
     _monthlyFameRankText->setText(!guild || guild->fame_rank == -1
                                       ? std::string("-")
                                       : Locale::getValue("COMMON.RANK_PLACE", ZUtil::commaNotation(guild->fame_rank)));
+}
+
+void PanelGuildLobby::BuildMvp() {
     if (auto best = GuildDataSet::GetBestMonthlyFameGuildMember()) {
         _mvpFameSD->gameObject().setActive(true);
         SDManager::loadCaptainAssetUI(&*_mvpFameSD, best->captainView, "");
@@ -114,10 +125,16 @@ void PanelGuildLobby::Build() {
         _mvpFameNameText->setText("");
         _mvpFameText->setText("");
     }
+}
+
+void PanelGuildLobby::BuildGuildBoss() {
+    // Without a ranking (none, or not a place) the boss is shown as it starts: grade 1, never purified. A ranking
+    // without the boss's state shows the place over the same starting values.
     int rank = GuildBossDataSet::MyGuildRanking;
-    auto monster = GuildBossDataSet::GetGuildBossMonster();
+    bool ranked = rank > 0;
+    auto monster = ranked ? GuildBossDataSet::GetGuildBossMonster() : nullptr;
     _guildBossRankText->setText(
-        Locale::getValue("GUILDBOSS.RANKING_UNIT", rank > 0 ? ZUtil::commaNotation(rank) : std::string("-")));
+        Locale::getValue("GUILDBOSS.RANKING_UNIT", ranked ? ZUtil::commaNotation(rank) : std::string("-")));
     _guildBossGradeText->setText(
         Locale::getValue("RANKING.GUILD_BOSS_GRADE_TEXT", ZUtil::commaNotation(monster ? monster->grade : 1)));
     _guildBossPurifyText->setText(
@@ -215,9 +232,14 @@ void PopupGuildMemberLobbyState::OnClickSlot(int idx, int id) {
     _scroll->select(idx);
     _scroll->refresh();
     BuildInfo();
+    BuildSDAnim(id);
+}
+
+void PopupGuildMemberLobbyState::BuildSDAnim(int id) {
     auto model = GuildDataSet::GetLobbyStateModel(id);
     if (model && !model->animation_key.empty())
         SDManager::setCaptainSDAnimation(*_captainSD, model->animation_key, false);
+    // Each tap starts a new wait; an older wait finds its number outdated and leaves the preview alone.
     int generation = ++_sdAnimGeneration;
     auto self = handle<PopupGuildMemberLobbyState>();
     // The return to idle outlives the popup: it runs on the screens' root.
@@ -225,18 +247,24 @@ void PopupGuildMemberLobbyState::OnClickSlot(int idx, int id) {
         co_await foundation::GameTimeManager::WaitForSeconds(1.0f);
         auto* popup = self.tryGet();
         if (!popup || popup->_sdAnimGeneration != generation) co_return;
-        SDManager::setCaptainSDAnimation(*popup->_captainSD, "idle", true);
+        popup->PlayIdleAnim();
     }(self, generation));
 }
+
+void PopupGuildMemberLobbyState::PlayIdleAnim() { SDManager::setCaptainSDAnimation(*_captainSD, "idle", true); }
 
 void PopupGuildMemberLobbyState::OnClickConfirmBtn() {
     auto mine = GuildDataSet::getPlayerGuild();
     if (mine && mine->lobby_state_id == _currentId) return;
     auto self = handle<PopupGuildMemberLobbyState>();
     GuildLogic::ChangeLobbyState(_currentId, [self] {
-        if (auto* popup = self.tryGet()) popup->BuildScroll();
-        UIManager::playToast(Locale::get("GUILD.MEMBER_LOBBY_STATE_APPLY"));
+        if (auto* popup = self.tryGet()) popup->AfterChangeState();
     });
+}
+
+void PopupGuildMemberLobbyState::AfterChangeState() {
+    BuildScroll();
+    UIManager::playToast(Locale::get("GUILD.MEMBER_LOBBY_STATE_APPLY"));
 }
 
 // ---- SlotGuildMemberList
@@ -251,19 +279,8 @@ ParamRef SlotGuildMemberList::MakeParam(const Ref<PlayerGuild>& member, GuildSor
 
 void SlotGuildMemberList::OnCreate() {
     CustomSlotInterface::OnCreate();
-    _thisButton->onClick.add(*this, [this] {
-        if (_targetPlayerGuild) openProfile(_targetPlayerGuild->player_id);
-    });
-    _manageBtn->onClick.add(*this, [this] {
-        if (!_targetPlayerGuild) return;
-        auto mine = GuildDataSet::getPlayerGuild();
-        if (mine && mine->position == PlayerGuild::MemberPosition::subMaster &&
-            _targetPlayerGuild->isManagePosition()) {
-            UIManager::playToast(Locale::get("SERVER_lack_guild_authority"));
-            return;
-        }
-        UIManager::show(UI::Type::GuildMemberManage, PopupGuildMemberManage::MakeParam(_targetPlayerGuild, _sortType));
-    });
+    _thisButton->onClick.add(*this, [this] { OnClickThisBtn(); });
+    _manageBtn->onClick.add(*this, [this] { OnClickManageBtn(); });
 }
 
 void SlotGuildMemberList::OnActivate(const UIParam& param) {
@@ -272,12 +289,30 @@ void SlotGuildMemberList::OnActivate(const UIParam& param) {
     _sortType = param.get<GuildSortType>("sort_type");
     _isSystem = param.get<bool>("is_system");
     if (!_targetPlayerGuild) return;
+    BuildMemberInfo();
+    BuildButton();
+    BuildSortValue();
+}
+
+void SlotGuildMemberList::BuildMemberInfo() {
     auto& m = *_targetPlayerGuild;
     fillMember(m, *_positionSetting, *memberNameText, *memberLevelText, *_tagText);
     loadPortrait(*_captainSD, *_loadingObj, m.captainView);
     lastLoginTimeText->setText(foundation::TimeControl::getPassingTimeStr(m.login_at));
-    BuildButton();
-    BuildSortValue();
+}
+
+void SlotGuildMemberList::OnClickThisBtn() {
+    if (_targetPlayerGuild) openProfile(_targetPlayerGuild->player_id);
+}
+
+void SlotGuildMemberList::OnClickManageBtn() {
+    if (!_targetPlayerGuild) return;
+    auto mine = GuildDataSet::getPlayerGuild();
+    if (mine && mine->position == PlayerGuild::MemberPosition::subMaster && _targetPlayerGuild->isManagePosition()) {
+        UIManager::playToast(Locale::get("SERVER_lack_guild_authority"));
+        return;
+    }
+    UIManager::show(UI::Type::GuildMemberManage, PopupGuildMemberManage::MakeParam(_targetPlayerGuild, _sortType));
 }
 
 void SlotGuildMemberList::BuildButton() {
@@ -358,15 +393,8 @@ void SlotGuildApplicationList::OnActivate(const UIParam& param) {
 // ---- PanelGuildMember
 
 void PanelGuildMember::OnCreate() {
-    _memberToggle->onValueChanged.add(*this, [this](bool on) {
-        _memberScroll->gameObject().setActive(on);
-        if (on) BuildMember();
-    });
-    _requestToggle->onValueChanged.add(*this, [this](bool on) {
-        _requestScroll->gameObject().setActive(on);
-        if (on) BuildRequestList();
-        if (!on) _noneTextObj->setActive(false);
-    });
+    _memberToggle->onValueChanged.add(*this, [this](bool on) { OnChangeMemberToggle(on); });
+    _requestToggle->onValueChanged.add(*this, [this](bool on) { BuildRequest(on); });
     _disbandmentBtn->onClick.add(*this, [this] { onClickBreak(); });
     _sortBtn->onClick.add(
         *this, [this] { UIManager::show(UI::Type::GuildSorting, PopupGuildSortingOption::MakeParam(_sortType)); });
@@ -419,6 +447,19 @@ void PanelGuildMember::OnDeactivate() {
     MM::unsub(MMKey::guild_sort_change, this, &PanelGuildMember::AfterChangeSortOption);
     MM::unsub(MMKey::guild_reject_or_okay, this, &PanelGuildMember::BuildRequestList);
     _subscribed = false;
+}
+
+void PanelGuildMember::OnChangeMemberToggle(bool on) {
+    _memberScroll->gameObject().setActive(on);
+    if (on) BuildMember();
+}
+
+void PanelGuildMember::BuildRequest(bool on) {
+    _requestScroll->gameObject().setActive(on);
+    if (on)
+        BuildRequestList();
+    else
+        _noneTextObj->setActive(false);
 }
 
 void PanelGuildMember::BuildManage() {
@@ -579,6 +620,39 @@ void PopupGuildMemberManage::AfterManageMember() {
     if (auto again = GuildDataSet::getGuildMember(_targetPlayerGuild->player_id)) _targetPlayerGuild = again;
     BuildSlot();
     BuildButton();
+}
+
+// ---- GuildRequestListSlot
+
+void GuildRequestListSlot::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    auto& row = gameObject();
+    _nameText = GuildScreenUtil::ViewAt<engine::Label>(row, NAME_PATH, "GuildRequestListSlot");
+    _levelText = GuildScreenUtil::ViewAt<engine::Label>(row, LEVEL_PATH, "GuildRequestListSlot");
+    _timeText = GuildScreenUtil::ViewAt<engine::Label>(row, TIME_PATH, "GuildRequestListSlot");
+    _acceptBtn = GuildScreenUtil::ViewAt<engine::Button>(row, ACCEPT_PATH, "GuildRequestListSlot");
+    _rejectBtn = GuildScreenUtil::ViewAt<engine::Button>(row, REJECT_PATH, "GuildRequestListSlot");
+    if (auto* b = _acceptBtn.tryGet())
+        b->onClick.add(*this, [this] {
+            if (reqMsg) GuildLogic::accept(reqMsg->id);
+        });
+    if (auto* b = _rejectBtn.tryGet())
+        b->onClick.add(*this, [this] {
+            if (reqMsg) GuildLogic::reject(reqMsg->id);
+        });
+}
+
+void GuildRequestListSlot::build(const Ref<GuildRequestMsg>& request) {
+    reqMsg = request;
+    if (!reqMsg) return;
+    if (auto* l = _levelText.tryGet()) l->setText("Lv." + std::to_string(reqMsg->player_level));
+    if (auto* l = _nameText.tryGet()) l->setText(GuildScreenUtil::Plain(reqMsg->player_name));
+    if (auto* l = _timeText.tryGet()) l->setText(foundation::TimeControl::getGuildReqTimeToStr(reqMsg->send_at));
+}
+
+void GuildRequestListSlot::onDestroy() {
+    if (auto* b = _acceptBtn.tryGet()) b->onClick.removeOwner(static_cast<const engine::Lifetime*>(this));
+    if (auto* b = _rejectBtn.tryGet()) b->onClick.removeOwner(static_cast<const engine::Lifetime*>(this));
 }
 
 // ---- PopupGuildApplication

@@ -43,6 +43,7 @@ public:
     VIEW(engine::Button, _changeStateBtn);
     VIEW(engine::Button, _guildBossBtn);
     VIEW(engine::Button, tBtn_CashBoss);
+    static void OnClickChangeStateBtn();
     static void OnClickGuildBossBtn();
     static void AfterGuildBoss();
     static void onClickBtnCashBoss();
@@ -50,6 +51,11 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     void Build();
+
+private:
+    void BuildMonthlyFame();
+    void BuildMvp();
+    void BuildGuildBoss();
 };
 
 /// One lobby state of the list: its icon and name, worn and selected marks.
@@ -90,7 +96,11 @@ private:
     void BuildScroll();
     void BuildInfo();
     void OnClickSlot(int idx, int id);
+    /// Plays the chosen state once on the preview and, a moment later, loops the idle pose again.
+    void BuildSDAnim(int id);
+    void PlayIdleAnim();
     void OnClickConfirmBtn();
+    void AfterChangeState();
     std::vector<ParamRef> _rows;
     int _currentId = 0;
     /// Each tap starts a new wait; an older wait finds its number outdated and leaves the preview alone.
@@ -120,8 +130,11 @@ public:
     void OnActivate(const UIParam& param) override;
 
 private:
+    void BuildMemberInfo();
     void BuildButton();
     void BuildSortValue();
+    void OnClickThisBtn();
+    void OnClickManageBtn();
     Ref<PlayerGuild> _targetPlayerGuild;
     GuildSortType _sortType = GuildSortType::Login;
     bool _isSystem = false;
@@ -191,6 +204,8 @@ public:
     const std::vector<Ref<PlayerGuild>>& shownMembers() const { return _members; }
 
 private:
+    void OnChangeMemberToggle(bool on);
+    void BuildRequest(bool on);
     void BuildManage();
     void BuildMember();
     void BuildMemberList();
@@ -225,6 +240,29 @@ private:
     void AfterManageMember();
     Ref<PlayerGuild> _targetPlayerGuild;
     GuildSortType _sortType = GuildSortType::Login;
+};
+
+/// An earlier row of a received request, found by its paths under the row: the applicant's name and level, when
+/// the request was sent, and the answers. Nothing lists it now; a list that does calls `build` per request.
+class GuildRequestListSlot : public CustomSlotInterface {
+    COMPONENT(GuildRequestListSlot)
+public:
+    static constexpr const char* NAME_PATH = "text_nickname";
+    static constexpr const char* LEVEL_PATH = "text_level";
+    static constexpr const char* TIME_PATH = "apply/text_content";
+    static constexpr const char* ACCEPT_PATH = "btn_accept/button";
+    static constexpr const char* REJECT_PATH = "btn_reject/button";
+    void OnCreate() override;
+    void build(const Ref<GuildRequestMsg>& request);
+    const Ref<GuildRequestMsg>& request() const { return reqMsg; }
+
+protected:
+    void onDestroy() override;
+
+private:
+    engine::Handle<engine::Label> _nameText, _levelText, _timeText;
+    engine::Handle<engine::Button> _acceptBtn, _rejectBtn;
+    Ref<GuildRequestMsg> reqMsg;
 };
 
 /// The received requests as a popup of their own; nothing opens it.

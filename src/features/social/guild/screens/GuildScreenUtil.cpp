@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Markup.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -26,6 +27,10 @@ std::string GuildScreenUtil::Plain(const std::string& text) { return engine::mar
 void GuildScreenUtil::SetPlaceholder(engine::InputField& input, const std::string& text) {
     if (auto* hint = input.gameObject().findDeep("Placeholder", true))
         if (auto* label = hint->getComponent<engine::Label>()) label->setText(Plain(text));
+}
+
+void GuildScreenUtil::WarnMissing(const char* rowName, const char* path) {
+    foundation::Log::w(std::string("[") + rowName + "] " + path + " is missing");
 }
 
 }  // namespace features

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Slider.h"
@@ -17,6 +19,21 @@ public:
     static std::string Plain(const std::string& text);
     /// The grey hint an empty input shows.
     static void SetPlaceholder(engine::InputField& input, const std::string& text);
+    /// A view of a row found by its path of child names ("Frame/Text"); an empty handle, with a warning naming
+    /// the row's class, when the row has no such view.
+    template <class T>
+    static engine::Handle<T> ViewAt(engine::GameObject& row, const char* path, const char* rowName) {
+        auto* obj = row.find(path);
+        auto* view = obj ? obj->getComponent<T>() : nullptr;
+        if (!view) {
+            WarnMissing(rowName, path);
+            return {};
+        }
+        return view->template handle<T>();
+    }
+
+private:
+    static void WarnMissing(const char* rowName, const char* path);
 };
 
 }  // namespace features

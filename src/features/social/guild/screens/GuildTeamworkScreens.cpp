@@ -53,12 +53,14 @@ void showRewards(const std::optional<std::vector<foundation::ResultItemRef>>& li
 void SlotGuildMission::OnCreate() {
     CustomSlotInterface::OnCreate();
     _slotResultRewardBtn->OnCreate();
-    _clearBtn->onClick.add(*this, [this] {
-        if (!_playerGuildMission) return;
-        auto self = handle<SlotGuildMission>();
-        GuildMissionLogic::Clear(_playerGuildMission->mission_id, [self] {
-            if (auto* slot = self.tryGet()) slot->AfterClear();
-        });
+    _clearBtn->onClick.add(*this, [this] { OnClickClearBtn(); });
+}
+
+void SlotGuildMission::OnClickClearBtn() {
+    if (!_playerGuildMission) return;
+    auto self = handle<SlotGuildMission>();
+    GuildMissionLogic::Clear(_playerGuildMission->mission_id, [self] {
+        if (auto* slot = self.tryGet()) slot->AfterClear();
     });
 }
 
@@ -130,9 +132,11 @@ void SlotGuildTeamwork::OnCreate() {
         if (_guildTeamwork)
             _timeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _guildTeamwork->expire_at));
     });
-    // An ended teamwork leaves the list.
-    _teamworkTimer.setCompleteCallback([] { MM::pub(MMKey::GuildTeamworkJoin); });
+    _teamworkTimer.setCompleteCallback([] { OnCompleteTeamworkTimer(); });
 }
+
+// An ended teamwork leaves the list.
+void SlotGuildTeamwork::OnCompleteTeamworkTimer() { MM::pub(MMKey::GuildTeamworkJoin); }
 
 void SlotGuildTeamwork::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
@@ -179,8 +183,10 @@ void SlotGuildTeamwork::OnClickJoinBtn() {
         UIManager::playToast(Locale::get("SERVER_already_join_teamwork"));
         return;
     }
-    GuildLogic::joinTeamwork(_guildTeamwork->id, [] { MM::pub(MMKey::GuildTeamworkJoin); });
+    GuildLogic::joinTeamwork(_guildTeamwork->id, [] { AfterJoinTeamwork(); });
 }
+
+void SlotGuildTeamwork::AfterJoinTeamwork() { MM::pub(MMKey::GuildTeamworkJoin); }
 
 // ---- SlotGuildTeamworkReward
 
@@ -220,10 +226,7 @@ void SlotGuildTeamworkReward::Build() {
 
 void PanelGuildTeamwork::OnCreate() {
     _teamworkBtn->onClick().add(*this, [this] { OnClickTeamworkBtn(); });
-    _teamworkDescBtn->onClick.add(*this, [] {
-        UIManager::show(UI::Type::CommonPopup,
-                        PopupCommon::makeParam(CommonPopupType::Yes, Locale::get("GUILD.OPERATION_INFO_DESC")));
-    });
+    _teamworkDescBtn->onClick.add(*this, [] { OnClickDescBtn(); });
     _teamworkToggle->onValueChanged.add(*this, [this](bool on) {
         _teamworkTab->setActive(on);
         if (on) BuildTeamwork();
@@ -261,6 +264,11 @@ void PanelGuildTeamwork::OnCreate() {
     for (size_t i = 0; i < _slotGuildTeamworkRewardList.size(); ++i) _slotGuildTeamworkRewardList[i].OnCreate();
     _slotGuildMemberName->OnCreate();
     for (size_t i = 0; i < _slotGuildMissionList.size(); ++i) _slotGuildMissionList[i].OnCreate();
+}
+
+void PanelGuildTeamwork::OnClickDescBtn() {
+    UIManager::show(UI::Type::CommonPopup,
+                    PopupCommon::makeParam(CommonPopupType::Yes, Locale::get("GUILD.OPERATION_INFO_DESC")));
 }
 
 void PanelGuildTeamwork::OnActivate() {

@@ -39,6 +39,7 @@ public:
 private:
     void BuildInfo();
     void BuildTypeSetting();
+    void OnClickClearBtn();
     void AfterClear();
     Ref<GuildMissionModel> _guildMissionModel;
     Ref<PlayerGuildMission> _playerGuildMission;
@@ -74,6 +75,8 @@ public:
 private:
     void BuildInfo();
     void OnClickJoinBtn();
+    static void AfterJoinTeamwork();
+    static void OnCompleteTeamworkTimer();
     Ref<GuildTeamwork> _guildTeamwork;
     State _teamworkState = State::Normal;
     foundation::RemainTimer _teamworkTimer;
@@ -144,6 +147,7 @@ private:
     void BuildCompleteTeamworkMission();
     void BuildGuildMissionRedDot();
     void OnClickTeamworkBtn();
+    static void OnClickDescBtn();
     void AfterCreateTeamwork();
     void AfterTeamworkChange();
     void AfterMissionClear();

@@ -11,6 +11,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
@@ -147,6 +148,11 @@ void PageGuildMain::onDeactivate() {
     if (auto* main = CombatMain::instance()) main->SetStageEnable(true);
 }
 
+engine::Routine PageGuildMain::OnBackLoadingEnumerator() {
+    co_await foundation::GameTimeManager::WaitForSeconds(0.5f);
+    LoadingManager::endLoading(LoadingType::Common);
+}
+
 void PageGuildMain::onBack() {
     auto self = handle<PageGuildMain>();
     UIGuildUtil::HideGuildMainUI([self] {
@@ -245,6 +251,22 @@ void PageGuildMain::OnQuitConfirm() {
         if (auto* page = self.tryGet()) page->UIBase::onBack();
         UIManager::show(UI::Type::GuildBefore);
     });
+}
+
+// ---- GuildRewardSlot
+
+void GuildRewardSlot::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    auto& row = gameObject();
+    _titleText = GuildScreenUtil::ViewAt<engine::Label>(row, TITLE_PATH, "GuildRewardSlot");
+    _rewardText = GuildScreenUtil::ViewAt<engine::Label>(row, LABEL_PATH, "GuildRewardSlot");
+    _rewardValueText = GuildScreenUtil::ViewAt<engine::Label>(row, VALUE_PATH, "GuildRewardSlot");
+}
+
+void GuildRewardSlot::build(const GuildLevelModel& row) {
+    if (auto* l = _titleText.tryGet()) l->setText(Locale::getValue("GUILD.REWARD_TITLE", std::to_string(row.level)));
+    if (auto* l = _rewardText.tryGet()) l->setText(Locale::get("GUILD.REWARD_TEXT", "출석 보상 : "));
+    if (auto* l = _rewardValueText.tryGet()) l->setText(row.guildlevel_bonus);
 }
 
 }  // namespace features

@@ -54,6 +54,9 @@ public:
     void AfterActivate() override;
     void onDeactivate() override;
     void onBack() override;
+    /// Ends the common cover half a second of game time after it was put up; nothing starts it today, as the
+    /// way back ends its own cover.
+    static engine::Routine OnBackLoadingEnumerator();
 
 private:
     void BuildInfo();
@@ -74,6 +77,21 @@ private:
     Ref<Guild> _curGuild;
     std::unique_ptr<ObjGuildEmblemPool> _emblemPool;
     int savedExp = -1;
+};
+
+/// One guild level's attendance reward, found by its paths under the row: the level as title, the label and the
+/// level's bonus. No screen lists them now; a list of the level rewards builds one per guild level row.
+class GuildRewardSlot : public CustomSlotInterface {
+    COMPONENT(GuildRewardSlot)
+public:
+    static constexpr const char* TITLE_PATH = "Text_GuildBenefits";
+    static constexpr const char* LABEL_PATH = "AttendanceReward/Text_Reward";
+    static constexpr const char* VALUE_PATH = "AttendanceReward/Text_RewardValue";
+    void OnCreate() override;
+    void build(const GuildLevelModel& row);
+
+private:
+    engine::Handle<engine::Label> _titleText, _rewardText, _rewardValueText;
 };
 
 }  // namespace features

@@ -70,8 +70,10 @@ void UIObjMailBtn::BuildReddot() { _reddot->setActive(MailDataSet::ExistNewMail)
 
 void UIObjMailBtn::OnClickMailBtn() {
     if (_beforeOpenMail) _beforeOpenMail();
-    MailLogic::Page([] { UIManager::show(UI::Type::Mail); });
+    MailLogic::Page([] { AfterMailPage(); });
 }
+
+void UIObjMailBtn::AfterMailPage() { UIManager::show(UI::Type::Mail); }
 
 // ---- one mail of the list
 
@@ -215,14 +217,14 @@ void PopupMail::onCreate() {
 
 void PopupMail::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    MM::sub(MMKey::MailReceive, this, &PopupMail::BuildAll);
-    MM::sub(MMKey::MailDelete, this, &PopupMail::BuildAll);
+    MM::sub(MMKey::MailReceive, this, &PopupMail::AfterReceive);
+    MM::sub(MMKey::MailDelete, this, &PopupMail::DeleteCb);
 }
 
 void PopupMail::onDeactivate() {
     UIBase::onDeactivate();
-    MM::unsub(MMKey::MailReceive, this, &PopupMail::BuildAll);
-    MM::unsub(MMKey::MailDelete, this, &PopupMail::BuildAll);
+    MM::unsub(MMKey::MailReceive, this, &PopupMail::AfterReceive);
+    MM::unsub(MMKey::MailDelete, this, &PopupMail::DeleteCb);
 }
 
 void PopupMail::AfterActivate() {

@@ -30,6 +30,8 @@ public:
     void onDisable() override;
     void BuildReddot();
     void OnClickMailBtn();
+    /// The mailbox opens once the page has come.
+    static void AfterMailPage();
 
 private:
     std::function<void()> _beforeOpenMail;
@@ -113,6 +115,8 @@ public:
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
+    void AfterReceive() { BuildAll(); }
+    void DeleteCb() { BuildAll(); }
     void AfterReceiveAll();
     void AfterRefreshMailPage();
     std::unique_ptr<SlotPool<SlotMail>> _slotPool, _deleteSlotPool;

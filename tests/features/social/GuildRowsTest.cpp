@@ -1,0 +1,103 @@
+// The guild's rows that find their views by path: a guild level's attendance reward and a received join request,
+// built from their layouts, and the answers the request row sends.
+#include <gtest/gtest.h>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "features/social/ScriptedGuildServer.h"
+#include "features/social/guild/GuildInstall.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/logic/GuildLogic.h"
+#include "features/social/guild/screens/GuildPanels.h"
+#include "features/social/guild/screens/PageGuildMain.h"
+#include "foundation/core/Bean.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+class GuildRowsTest : public testing_support::ScriptedGuildServerTest {
+protected:
+    void SetUp() override {
+        ScriptedGuildServerTest::SetUp();
+        installKit();
+        installGuild();
+        GuildLogic::reset();
+        GuildDataSet::clear();
+        foundation::Locale::clear();
+        foundation::Locale::localeDataSet("GUILD.REWARD_TITLE||Level {0} benefits");
+        ui = engine::GameObject::create("UI");
+        ui->addComponent<engine::RectTransform>().stretch();
+        ui->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        ui.reset();
+        GuildLogic::reset();
+        GuildDataSet::clear();
+        foundation::Locale::clear();
+        ScriptedGuildServerTest::TearDown();
+    }
+    std::string text(engine::GameObject& row, const char* path) {
+        auto* obj = row.find(path);
+        auto* label = obj ? obj->getComponent<engine::Label>() : nullptr;
+        return label ? label->text() : "<missing " + std::string(path) + ">";
+    }
+    void tap(engine::GameObject& row, const char* path) {
+        auto* obj = row.find(path);
+        ASSERT_TRUE(obj && obj->getComponent<engine::Button>()) << path;
+        obj->getComponent<engine::Button>()->onClick();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(GuildRowsTest, ALevelRowShowsItsLevelTheLabelItsDefaultAndTheBonusAsItStands) {
+    auto* slot = engine::Layouts::open<GuildRewardSlot>("Guild/Slot-GuildReward", ui.get());
+    ASSERT_TRUE(slot);
+    slot->OnCreate();
+    auto row = foundation::Bean::makeBean<GuildLevelModel>(
+        Json::parse(R"({"level":12,"next_exp":5000,"guildlevel_bonus":"+35 <b>magicite</b>"})"));
+    slot->build(*row);
+    auto& obj = slot->gameObject();
+    EXPECT_EQ(text(obj, GuildRewardSlot::TITLE_PATH), "Level 12 benefits");
+    EXPECT_EQ(text(obj, GuildRewardSlot::LABEL_PATH), "출석 보상 : ") << "the label's own default without a text";
+    EXPECT_EQ(text(obj, GuildRewardSlot::VALUE_PATH), "+35 <b>magicite</b>");
+}
+
+TEST_F(GuildRowsTest, ARequestRowShowsTheApplicantAndItsAnswersNameTheRequest) {
+    auto* slot = engine::Layouts::open<GuildRequestListSlot>("Guild/Slot-GuildRequestList", ui.get());
+    ASSERT_TRUE(slot);
+    slot->OnCreate();
+    int64_t sentAt = kNow - 3 * 3600;
+    auto request = foundation::Bean::makeBean<GuildRequestMsg>(
+        Json::parse(R"({"id":31,"guild_id":5,"player_id":12,"player_name":"Mira","player_level":47,"send_at":)" +
+                    std::to_string(sentAt) + "}"));
+    slot->build(request);
+    auto& obj = slot->gameObject();
+    EXPECT_EQ(text(obj, GuildRequestListSlot::NAME_PATH), "Mira");
+    EXPECT_EQ(text(obj, GuildRequestListSlot::LEVEL_PATH), "Lv.47") << "a plain number, no grouping";
+    EXPECT_EQ(text(obj, GuildRequestListSlot::TIME_PATH), foundation::TimeControl::getGuildReqTimeToStr(sentAt));
+
+    tap(obj, GuildRequestListSlot::ACCEPT_PATH);
+    settle();
+    tap(obj, GuildRequestListSlot::REJECT_PATH);
+    settle();
+    ASSERT_EQ(sent, (std::vector<std::string>{"guild/accept", "guild/reject"}));
+    EXPECT_NE(forms[0].find("request_id=31"), std::string::npos) << forms[0];
+    EXPECT_NE(forms[1].find("request_id=31"), std::string::npos) << forms[1];
+
+    // A row shown again for another request answers for that one.
+    slot->build(foundation::Bean::makeBean<GuildRequestMsg>(Json::parse(R"({"id":44,"player_name":"Oren"})")));
+    tap(obj, GuildRequestListSlot::REJECT_PATH);
+    settle();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_NE(forms[2].find("request_id=44"), std::string::npos) << forms[2];
+    EXPECT_EQ(text(obj, GuildRequestListSlot::NAME_PATH), "Oren");
+}
+
+}  // namespace
