@@ -75,6 +75,8 @@ json::object familiarTables() {
     // Group effects: once at the start for either side, and on a cycle for either side.
     groups.push_back(groupEffect(11, "PlayerGroup", "All", 0, "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf", 5));
     groups.push_back(groupEffect(21, "EnemyGroup", "All", 0, "Passive|StatType:Def Value:-2", 2));
+    groups.push_back(
+        groupEffect(31, "PlayerGroup", "All", 0, "Aura|StatType:MaxHp Value:0.05 TargetKey:CasterSelf", 5));
     groups.push_back(groupEffect(41, "PlayerGroup", "Melee", 5,
                                  "SkillEffect|EffectType:Heal_MaxHpRatio Value:0.03 TargetKey:CasterSelf", 3));
     groups.push_back(groupEffect(51, "EnemyGroup", "All", 6, "BDC|Id:2013 TargetKey:CasterSelf", 3));

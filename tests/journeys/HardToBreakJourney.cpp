@@ -1,20 +1,26 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <new>
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +32,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/recruit/GachaDirection.h"
@@ -85,16 +93,84 @@ INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, RandomTaps,
                              return std::string(info.param.account) + "Seed" + std::to_string(info.param.seed);
                          });
 
+namespace {
+struct InsideRun {
+    const char* place;
+    uint64_t seed;
+};
+class RandomTapsInside : public testing::TestWithParam<InsideRun> {};
+}  // namespace
+
+// Random taps that start inside a content's page, reached by the player's own taps: the content's buttons, its
+// fights and the screens it opens leave no error line, and the back key leads home from wherever they end.
+TEST_P(RandomTapsInside, LeaveNoErrorAndTheBackKeyLeadsHome) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = GetParam().seed;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto in = driver.enter(GetParam().place);
+    ASSERT_TRUE(in.ok) << in.output;
+    auto taps = driver.monkey(250);
+    EXPECT_TRUE(taps.ok) << taps.output;
+    std::string where;
+    EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, RandomTapsInside,
+                         testing::Values(InsideRun{"islands", 1}, InsideRun{"guild", 2}, InsideRun{"farm", 3},
+                                         InsideRun{"event", 6}, InsideRun{"arena", 5}),
+                         [](const testing::TestParamInfo<InsideRun>& info) { return std::string(info.param.place); });
+
+// A hero page may outlive the screen that opened it: a line-up's hero list, closed under the page and let go by the
+// screen manager, once left the page's way back reading freed memory. The page walks the list it took when it opened,
+// and neither its arrows nor its back key touch the opener again.
+TEST(HardToBreakJourney, AHeroPageOutlivesTheScreenThatOpenedIt) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    struct Opener : features::PageHeroInfo::IUIHeroInfo {
+        std::vector<engine::Ref<features::HeroModel>> list;
+        const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override { return list; }
+    };
+    alignas(Opener) std::array<std::byte, sizeof(Opener)> place{};
+    auto* opener = new (place.data()) Opener;
+    for (auto& hero : features::HeroListManager::HaveHeroList())
+        if (auto model = hero->heroModel(); model && model->role != foundation::Role::NONE)
+            opener->list.push_back(model);
+    ASSERT_GE(opener->list.size(), 2u);
+    UIManager::show(UI::Type::HeroInfo,
+                    features::PageHeroInfo::MakeParam(opener->list.front()->id, opener, false, 1,
+                                                      features::PageHeroInfo::PanelType::LevelUp),
+                    true);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    // The opener goes as a released screen goes, and what it was is written over.
+    opener->~Opener();
+    std::memset(place.data(), 0, place.size());
+    ASSERT_TRUE(driver.tap("_rightHeroBtn").ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfo));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // Random taps leave pages open as well as popups: the way home closes a page with the back key, and a page that
-// ignores it (a recruitment's reveal, a return's reward over the whole screen) with its own button, so that a page
-// nothing closes is found rather than taken for the stage.
+// ignores it (a recruitment's reveal, a return's reward over the whole screen, an island mark's detail) with its own
+// button, so that a page nothing closes is found rather than taken for the stage.
 TEST(HardToBreakJourney, TheWayHomeClosesThePagesLeftOverTheStage) {
     testing_support::DriverOptions options;
     options.account = "veteran";
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    for (auto page : {UI::Type::HeroInfo, UI::Type::GachaResult, UI::Type::ReturnReward}) {
+    for (auto page :
+         {UI::Type::HeroInfo, UI::Type::GachaResult, UI::Type::ReturnReward, UI::Type::PopupIslandConcentrateDetail}) {
         SCOPED_TRACE(engine::enumName(page));
         ASSERT_TRUE(driver.open(engine::enumName(page)).ok);
         auto home = driver.home();
@@ -248,93 +324,207 @@ TEST(HardToBreakJourney, DamagedRepliesAreShownAndNoOverlayStaysUp) {
 
 namespace {
 
-/// Starts the scripted driver as a process of its own on that data folder, playing for a while; its output is
-/// dropped.
-pid_t spawnDrive(const std::string& dataDir, uint64_t seed) {
+/// The scripted driver as a process of its own on a data folder, playing a script; its output is read as it comes.
+struct DriveProcess {
+    pid_t pid = -1;
+    int out = -1;
+    std::string text;
+
+    /// Reads what the driver writes for that long, or until `enough` says so; false once it has stopped writing.
+    bool read(std::chrono::milliseconds span, const std::function<bool(const std::string&)>& enough = {}) {
+        auto until = std::chrono::steady_clock::now() + span;
+        while (out >= 0 && !(enough && enough(text))) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return true;
+            pollfd p{out, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 100))) <= 0) continue;
+            char buffer[4096];
+            auto n = ::read(out, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(out);
+                out = -1;
+                return false;
+            }
+            text.append(buffer, static_cast<size_t>(n));
+        }
+        return out >= 0;
+    }
+    void kill() {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        read(std::chrono::milliseconds(200));
+        if (out >= 0) close(out);
+        out = -1;
+    }
+};
+
+DriveProcess spawnDrive(const std::string& dataDir, const char* account, uint64_t seed, const std::string& script) {
     const char* build = std::getenv("CORVANE_BUILD");
     std::string program = std::string(build ? build : "build/dev") + "/corvane-drive";
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
+    DriveProcess drive;
+    int in[2], out[2];
+    if (pipe(in) != 0) return drive;
+    if (pipe(out) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return drive;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::string seedText = std::to_string(seed);
     std::vector<char*> argv = {program.data(),
                                const_cast<char*>("--account"),
-                               const_cast<char*>("new"),
+                               const_cast<char*>(account),
                                const_cast<char*>("--data"),
                                const_cast<char*>(dataDir.c_str()),
                                const_cast<char*>("--seed"),
                                seedText.data(),
                                nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawn(&drive.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) drive.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    close(fds[0]);
-    std::string script = "wait 600\n";
-    (void)!write(fds[1], script.data(), script.size());
-    close(fds[1]);
-    return pid;
+    close(in[0]);
+    close(out[1]);
+    (void)!write(in[1], script.data(), script.size());
+    close(in[1]);
+    drive.out = out[0];
+    if (drive.pid < 0) {
+        close(drive.out);
+        drive.out = -1;
+    }
+    return drive;
+}
+
+/// The page each place of `Driver::enter` opens.
+const char* pageOf(const std::string& place) {
+    if (place == "islands") return "PageWorldmapIsland";
+    if (place == "guild") return "GuildMain";
+    if (place == "farm") return "PageWorldmapFarm";
+    if (place == "event") return "Event";
+    return "Arena";
+}
+
+/// A script that goes into a content and plays there with random taps, going back in now and then, and writes
+/// the screens after every tap, each list closed by a line "-".
+std::string playInside(const std::string& place) {
+    std::string script = "enter " + place + "\necho entered\n";
+    for (int round = 0; round < 40; ++round) {
+        for (int tap = 0; tap < 10; ++tap) script += "screens\necho -\nmonkey 1\n";
+        script += "enter " + place + "\n";
+    }
+    return script;
+}
+
+/// The screens of the last whole list a `playInside` script wrote.
+std::vector<std::string> lastScreens(const std::string& text) {
+    auto close = text.rfind("\n-\n");
+    if (close == std::string::npos) return {};
+    auto open = text.rfind("\n-\n", close - 1);
+    auto from = open == std::string::npos ? text.find("entered\n") : open + 3;
+    if (from == std::string::npos) return {};
+    if (open == std::string::npos) from += 8;
+    std::vector<std::string> out;
+    std::istringstream lines(text.substr(from, close + 1 - from));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+/// Whether these screens are a content's page or its fight: the page of the place, or a fight's screens.
+bool insideContent(const std::vector<std::string>& screens, const std::string& place) {
+    for (auto& s : screens)
+        if (s == pageOf(place) || s == "CombatMain" || s.find("Battle") != std::string::npos) return true;
+    return false;
+}
+
+/// What outlived a kill of the stage progress: the servers' copy and the one the device last wrote to disk, each
+/// with the time of its last change.
+struct SavedStage {
+    int64_t stage = 0, changedAt = 0;
+};
+struct SavedStages {
+    SavedStage servers, device;
+};
+
+void readSavedStages(sandbox::Sandbox& sandbox, const std::filesystem::path& dir, SavedStages& saved) {
+    saved = {};
+    auto account = sandbox.storedAccount(sandbox.accountName());
+    if (!account) return;
+    auto* sync = account->if_contains("player_sync_data");
+    if (sync && sync->is_object()) {
+        auto& s = sync->as_object();
+        if (auto* v = s.if_contains("stage"); v && v->is_int64()) saved.servers.stage = v->as_int64();
+        if (auto* v = s.if_contains("change_at"); v && v->is_int64()) saved.servers.changedAt = v->as_int64();
+    }
+    auto* player = account->if_contains("player");
+    auto* id = player && player->is_object() ? player->as_object().if_contains("id") : nullptr;
+    if (!id || !id->is_int64()) return;
+    std::string text;
+    {
+        engine::PreferenceStore store((dir / "client").string());
+        text = store.getText(features::PlayerDataSet::localKey(static_cast<int>(id->as_int64())));
+    }
+    if (text.empty()) return;
+    features::PlayerStageInfo copy(text);
+    saved.device = {copy.GetStage(), copy.change_at};
 }
 
 }  // namespace
 
-// The game killed at random moments, from its first download and opening to play on the stage, and every third time
-// while it downloads its package again: every next start reaches the main stage, and the stage it settles on is
-// never behind the latest save that outlived the kill, the servers' or the device's, so at most the play since the
-// last autosave is lost. CORVANE_KILLS sets how many kills (a few by default; the long run takes 100).
+// The game killed at random moments: from its first download and opening to play on the stage, every third time
+// while it downloads its package again, and three kills in ten inside a content (its page or its fight), on a
+// veteran's own device. Every next start reaches the main stage, and the stage it settles on is never behind the
+// latest save that outlived the kill, the servers' or the device's, so at most the play since the last autosave is
+// lost; after a kill inside a content, that content opens again with no error and the player holds what the
+// servers say. CORVANE_KILLS sets how many kills (a few by default; the long run takes 100).
 TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
-    TempFolder dir("kills");
+    TempFolder newDir("kills"), veteranDir("kills-veteran");
     const char* count = std::getenv("CORVANE_KILLS");
-    int kills = count ? std::atoi(count) : 4;
+    int kills = count ? std::atoi(count) : 5;
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> moment(200, 7000), early(200, 2500);
-    // What outlived the kill: the servers' copy of the stage progress and the copy the device last wrote to disk,
-    // each with the time of its last change. The start must stand on the newer one. The servers' stage alone is no
-    // floor: a defeat sends the ship a few stages back, and the device's copy written after it rightly stands
-    // behind the stage the servers took before the defeat.
-    struct Copy {
-        int64_t stage = 0, changedAt = 0;
-    } servers, device;
-    testing_support::DriverOptions options;
-    options.account = "new";
-    options.dataDir = dir.string();
-    options.beforeBoot = [&](sandbox::Sandbox& sandbox) {
-        servers = device = {};
-        auto account = sandbox.storedAccount(sandbox.accountName());
-        if (!account) return;
-        auto* sync = account->if_contains("player_sync_data");
-        if (sync && sync->is_object()) {
-            auto& s = sync->as_object();
-            if (auto* v = s.if_contains("stage"); v && v->is_int64()) servers.stage = v->as_int64();
-            if (auto* v = s.if_contains("change_at"); v && v->is_int64()) servers.changedAt = v->as_int64();
-        }
-        auto* player = account->if_contains("player");
-        auto* id = player && player->is_object() ? player->as_object().if_contains("id") : nullptr;
-        if (!id || !id->is_int64()) return;
-        std::string text;
-        {
-            engine::PreferenceStore store((dir / "client").string());
-            text = store.getText(features::PlayerDataSet::localKey(static_cast<int>(id->as_int64())));
-        }
-        if (text.empty()) return;
-        features::PlayerStageInfo copy(text);
-        device = {copy.GetStage(), copy.change_at};
-    };
-    int reachedStages = 0;
+    std::uniform_int_distribution<int> moment(200, 7000), early(200, 2500), inside(100, 3000);
+    // The servers' stage alone is no floor: a defeat sends the ship a few stages back, and the device's copy
+    // written after it rightly stands behind the stage the servers took before the defeat. The start must stand on
+    // the newer copy.
+    SavedStages saved;
+    int reachedStages = 0, contentKills = 0, killedInside = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1));
-        bool download = k % 3 == 2;
+        bool content = k % 10 == 1 || k % 10 == 4 || k % 10 == 7;
+        bool download = !content && k % 3 == 2;
+        std::string place =
+            content ? Driver::places()[static_cast<size_t>(contentKills) % Driver::places().size()] : std::string();
+        const auto& dir = content ? veteranDir : newDir;
+        const char* account = content ? "veteran" : "new";
         if (download) std::filesystem::remove_all(dir / "client" / "yoo");
-        pid_t pid = spawnDrive(dir.string(), k + 1);
-        ASSERT_GT(pid, 0) << "the driver could not be started";
-        std::this_thread::sleep_for(std::chrono::milliseconds(download ? early(random) : moment(random)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        auto drive = spawnDrive(dir.string(), account, k + 1, content ? playInside(place) : "wait 600\n");
+        ASSERT_GT(drive.pid, 0) << "the driver could not be started";
+        std::vector<std::string> where;
+        if (content) {
+            ++contentKills;
+            // Once in, a while of play there, then the kill at the first moment the player is inside again.
+            auto entered = [](const std::string& text) { return text.find("entered\n") != std::string::npos; };
+            drive.read(std::chrono::minutes(5), entered);
+            ASSERT_TRUE(entered(drive.text)) << "the driver did not get into the " << place;
+            drive.read(std::chrono::milliseconds(inside(random)));
+            drive.read(std::chrono::minutes(1),
+                       [&](const std::string& text) { return insideContent(lastScreens(text), place); });
+            where = lastScreens(drive.text);
+        } else {
+            drive.read(std::chrono::milliseconds(download ? early(random) : moment(random)));
+        }
+        drive.kill();
+        bool wasInside = content && insideContent(where, place);
+        killedInside += wasInside ? 1 : 0;
+        auto options = testing_support::DriverOptions{};
+        options.account = account;
+        options.dataDir = dir.string();
+        options.beforeBoot = [&](sandbox::Sandbox& sandbox) { readSavedStages(sandbox, dir.path(), saved); };
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
@@ -352,20 +542,40 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         }
         EXPECT_TRUE(sent) << "the start saved no stage progress";
         // The servers' copy wins a tie, as it does at every start.
-        bool deviceNewer = device.stage > 0 && device.changedAt > servers.changedAt;
-        int64_t latest = deviceNewer ? device.stage : servers.stage;
+        bool deviceNewer = saved.device.stage > 0 && saved.device.changedAt > saved.servers.changedAt;
+        int64_t latest = deviceNewer ? saved.device.stage : saved.servers.stage;
         EXPECT_GE(stage, latest) << "the start stands behind the latest progress saved: the servers had stage "
-                                 << servers.stage << ", the device's copy stage " << device.stage
+                                 << saved.servers.stage << ", the device's copy stage " << saved.device.stage
                                  << (deviceNewer ? " (the newer)" : "");
-        reachedStages = std::max(reachedStages, stage);
+        if (!content) reachedStages = std::max(reachedStages, stage);
+        if (content) {
+            // The content killed in is whole: it opens again as before, and nothing of what the player holds
+            // differs from the servers'.
+            auto in = driver.enter(place);
+            EXPECT_TRUE(in.ok) << "after a kill inside it, the " << place << " does not open: " << in.output;
+            EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
+            auto home = driver.home();
+            EXPECT_TRUE(home.ok) << home.output;
+        }
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
         // A long run shows how far it has come.
+        std::string at;
+        for (auto& s : where) at += " " + s;
         std::printf("kill %d%s: the servers had stage %lld, the device stage %lld%s, the next start stands on %d\n",
-                    k + 1, download ? " while downloading" : "", static_cast<long long>(servers.stage),
-                    static_cast<long long>(device.stage), deviceNewer ? " (newer)" : "", stage);
+                    k + 1,
+                    download  ? " while downloading"
+                    : content ? (std::string(wasInside ? " inside the " : " after leaving the ") + place + " (" +
+                                 at.substr(at.empty() ? 0 : 1) + ")")
+                                    .c_str()
+                              : "",
+                    static_cast<long long>(saved.servers.stage), static_cast<long long>(saved.device.stage),
+                    deviceNewer ? " (newer)" : "", stage);
         std::fflush(stdout);
     }
+    if (contentKills > 0) EXPECT_GE(killedInside * 2, contentKills) << "few kills fell inside a content";
     RecordProperty("kills", kills);
+    RecordProperty("content_kills", contentKills);
+    RecordProperty("killed_inside", killedInside);
     RecordProperty("furthest_stage", reachedStages);
 }
 

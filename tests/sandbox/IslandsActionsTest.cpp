@@ -96,6 +96,24 @@ TEST_F(IslandsSandboxTest, MedicineFreeHealsPassAndMissions) {
     EXPECT_EQ(post("/game/islands/mission_clear_all").status, 200);
 }
 
+// The party that holds an island keeps its heroes, but their order may change: the battle popup's swap arrows send
+// the same heroes in a new order.
+TEST_F(IslandsSandboxTest, AStationedPartyMayBeReorderedButNotChanged) {
+    start("veteran");
+    auto parties = post("/game/islands/party_get");
+    ASSERT_EQ(parties.status, 200);
+    std::string held;
+    for (auto& p : parties.response().at("party_list").as_array())
+        if (intAt(p.as_object(), "slot") == 1) held = textAt(p.as_object(), "hero_ids");
+    ASSERT_EQ(held, "3,4,5,6,7,8") << "the veteran's first party holds an island";
+    auto reordered = post("/game/islands/party_set", {{"slot", "1"}, {"hero_ids", "4,3,5,6,7,8"}});
+    ASSERT_EQ(reordered.status, 200);
+    for (auto& p : reordered.response().at("party_list").as_array())
+        if (intAt(p.as_object(), "slot") == 1) EXPECT_EQ(textAt(p.as_object(), "hero_ids"), "4,3,5,6,7,8");
+    EXPECT_EQ(post("/game/islands/party_set", {{"slot", "1"}, {"hero_ids", "4,3,5,6,7,0"}}).status, 406)
+        << "a hero taken out of the party that holds an island";
+}
+
 TEST_F(IslandsSandboxTest, ANewAccountMeetsTheIslandsLocked) {
     start("new");
     EXPECT_EQ(post("/game/islands/page").status, 406);

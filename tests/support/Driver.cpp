@@ -40,6 +40,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/LoadingOverlays.h"
+#include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
@@ -904,9 +905,9 @@ Driver::Result Driver::home() {
         auto answer = [this] {
             // A recruitment's reveal, over everything and deaf to the back key, is ended by its skip button; the
             // result page that follows shows a single hero until its next button is pressed; a page deaf to the back
-            // key (the gift shop) is left by its own back arrow.
+            // key (the gift shop) is left by its own back arrow; an island mark's detail, deaf to it too, by its cross.
             for (const char* name : {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_backBtn",
-                                     "_totalSkipBtn", "_btn", "_dimBtn", "_skipBtn", "_nextBtn"})
+                                     "_totalSkipBtn", "_btn", "_dimBtn", "_skipBtn", "_nextBtn", "TouchBtn"})
                 for (int nth = 0; find(name, nth); ++nth)
                     if (tap(name, nth).ok) return true;
             return false;
@@ -939,6 +940,60 @@ Driver::Result Driver::home() {
     std::string where;
     for (auto& s : screens()) where += " " + s;
     return {false, "home: the main stage does not come back; stuck on" + where};
+}
+
+const std::vector<std::string>& Driver::places() {
+    static const std::vector<std::string> known = {"islands", "guild", "farm", "event", "arena"};
+    return known;
+}
+
+Driver::Result Driver::enter(const std::string& place) {
+    if (std::find(places().begin(), places().end(), place) == places().end())
+        return {false, "enter: no place " + place};
+    if (auto r = home(); !r.ok) return {false, "enter " + place + ": " + r.output};
+    auto nthOn = [this](const char* screen, const std::string& name) {
+        auto type = screen ? engine::enumTryParse<UI::Type>(screen) : std::nullopt;
+        auto* ui = type ? UIManager::get(*type) : nullptr;
+        if (screen && !ui) return -1;
+        for (int nth = 0;; ++nth) {
+            auto* o = find(name, nth);
+            if (!o) return -1;
+            if (!ui || o->isChildOf(ui->gameObject())) return nth;
+        }
+    };
+    // One step: the button (on that screen, when one is named), tapped once it can be pressed as the screen eases
+    // in, and the screen it opens, waited for until its loading has passed.
+    auto step = [&](const char* screen, const std::string& name, const std::string& opens) -> Result {
+        Result r{false, "tap: no visible " + name};
+        for (int i = 0; i < 10 * kFrameRate / 6 && !r.ok; ++i) {
+            if (int nth = nthOn(screen, name); nth >= 0) r = tap(name, nth);
+            if (!r.ok) frames(6);
+        }
+        if (!r.ok) return {false, "enter " + place + ": " + r.output};
+        if (auto u = until(opens, 20); !u.ok) return {false, "enter " + place + ": " + u.output};
+        for (int i = 0; i < 20 * kFrameRate && foundation::LoadingManager::GetNowLoading(); ++i) frames(1);
+        wait(1);
+        return {};
+    };
+    auto map = [&](const std::string& marker, const std::string& page) {
+        auto r = step(nullptr, "_worldmapBtn", "Worldmap");
+        return r.ok ? step("Worldmap", marker, page) : r;
+    };
+    if (place == "islands") return map("tBtn_Islands/_btn", "PageWorldmapIsland");
+    if (place == "farm") return map("tBtn_Farm/_btn", "PageWorldmapFarm");
+    if (place == "arena") return map("_arena/_btn", "Arena");
+    if (place == "guild") {
+        // The guild's door is a room of the ship's home, the bottom menu's first tab.
+        if (!find("_guildBtn"))
+            if (auto r = step(nullptr, "_homeBtn", "Home"); !r.ok) return r;
+        return step("Home", "_guildBtn", "GuildMain");
+    }
+    // While the newcomer contest runs, its hub stands where the stage's event button stood, and opens the page.
+    if (find("_RookieKingBtn")) {
+        auto r = step(nullptr, "_RookieKingBtn", "PageRookieKingEnter");
+        return r.ok ? step("PageRookieKingEnter", "_leftBtn1", "Event") : r;
+    }
+    return step("StageMain", "_thisBtn", "Event");
 }
 
 const std::vector<std::string>& Driver::unexpectedErrors() const { return _impl->unexpected; }
@@ -986,6 +1041,7 @@ Driver::Result Driver::run(const std::string& line) {
             return {true, s};
         }
         if (cmd == "tree") return {true, tree()};
+        if (cmd == "echo") return {true, rest()};
         if (cmd == "requests") return {true, requests()};
         if (cmd == "shot") return shot(arg(1));
         if (cmd == "clock") {
@@ -1002,6 +1058,7 @@ Driver::Result Driver::run(const std::string& line) {
         }
         if (cmd == "monkey") return monkey(std::atoi(arg(1).c_str()));
         if (cmd == "home") return home();
+        if (cmd == "enter") return enter(arg(1));
         if (cmd == "garble") {
             garble(number(1));
             return {};
@@ -1019,7 +1076,9 @@ int Driver::runScript(std::istream& in, std::ostream& out, std::ostream& err) {
     while (std::getline(in, line)) {
         ++number;
         auto result = run(line);
-        if (result.ok && !result.output.empty()) out << result.output << (result.output.back() == '\n' ? "" : "\n");
+        // Flushed at once: a process that reads the output as it comes (the kill test) learns where the run stands.
+        if (result.ok && !result.output.empty())
+            out << result.output << (result.output.back() == '\n' ? "" : "\n") << std::flush;
         auto& errors = unexpectedErrors();
         for (; reported < errors.size(); ++reported)
             err << "line " << number << ": error logged: " << errors[reported] << "\n";

@@ -105,6 +105,12 @@ public:
     /// (it holds the back key), otherwise the back key, or the answer of a popup that ignores it, until the main
     /// stage shows with nothing over it. Fails, with the screens it is stuck on, when 40 tries do not get there.
     Result home();
+    /// The way in from the main stage to a content's page, with real taps as a player goes: "islands" (the world
+    /// map's islands), "guild" (the guild's lobby), "farm" (the own farm), "event" (the event page), "arena". Goes
+    /// home first; fails, with the step that did not answer, when the page does not open.
+    Result enter(const std::string& place);
+    /// The places `enter` knows.
+    static const std::vector<std::string>& places();
 
     /// Whether the question to quit the game shows, as the back key brings it on a screen that it does not close.
     bool asksToQuit() const;

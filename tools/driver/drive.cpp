@@ -24,6 +24,7 @@ non-zero when a command fails or an error is logged that no `fail` or `garble` e
   open SCREEN         opens that screen directly
   screens             the open screens
   tree                the visible nodes with their rectangles and texts
+  echo TEXT           writes TEXT to the output, to mark a place in it
   requests            the requests since last asked, with their fields
   shot FILE           a PNG of the screen
   clock SECONDS       moves the servers' clock
@@ -34,6 +35,7 @@ non-zero when a command fails or an error is logged that no `fail` or `garble` e
   garble PERCENT      damages that share of replies (missing keys, wrong types, cut bodies)
   home                the back key (a playing tutorial's button, a popup's answer) until the main stage shows
                       with nothing over it; fails when it does not come back
+  enter PLACE         home, then real taps into a content's page: islands, guild, farm, event or arena
 )";
 }
 

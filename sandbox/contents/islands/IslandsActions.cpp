@@ -494,8 +494,19 @@ void partySet(Call& call) {
     if (slot < 1 || slot > openTeams(call)) call.refuse(406, "islands_party_locked");
     auto ids = idList(call.text("hero_ids"));
     if (ids.size() > 6) call.refuse(406, "invalid_hero");
-    for (auto& st : stationsOf(call))
-        if (intAt(st.as_object(), "party_slot") == slot) call.refuse(406, "islands_party_stationed");
+    // A party that holds an island keeps its heroes, though the player may change their order.
+    for (auto& st : stationsOf(call)) {
+        if (intAt(st.as_object(), "party_slot") != slot) continue;
+        std::vector<int64_t> kept;
+        for (auto& p : partiesOf(call))
+            if (intAt(p.as_object(), "slot") == slot) kept = idList(textAt(p.as_object(), "hero_ids"));
+        auto heroes = [](std::vector<int64_t> list) {
+            std::erase_if(list, [](int64_t id) { return id < 1; });
+            std::sort(list.begin(), list.end());
+            return list;
+        };
+        if (heroes(kept) != heroes(ids)) call.refuse(406, "islands_party_stationed");
+    }
     for (int64_t id : ids) {
         if (id < 1) continue;
         if (!inRoster(call, id)) call.refuse(406, "invalid_hero");

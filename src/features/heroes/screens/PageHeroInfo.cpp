@@ -96,6 +96,11 @@ void PageHeroInfo::onCreate() {
         std::nullopt);
 }
 
+PageHeroInfo::OwnedHeroes& PageHeroInfo::takenHeroes() {
+    static OwnedHeroes taken;
+    return taken;
+}
+
 ParamRef PageHeroInfo::ownHeroesParam() {
     // Opened by name alone (a test that opens every screen does), the page walks the player's own heroes.
     static OwnedHeroes owned;
@@ -115,6 +120,7 @@ void PageHeroInfo::onActivate(const ParamRef& given) {
         _heroModel = nullptr;
         _hero = nullptr;
         _iUIHeroInfo = nullptr;
+        _fromIslandsRoster = false;
         for (auto* label : {&*_nameText, &*_jobText, &*_attributeText, &*_roleText}) label->setText("");
         _gradeGrid->BuildGrade(0, 0);
         _toggleParent->setActive(false);
@@ -138,9 +144,14 @@ void PageHeroInfo::onActivate(const ParamRef& given) {
     _heroModel = HeroDataSet::getHeroModel(heroId);
     _hero = HeroDataSet::getHero(heroId);
     if (!_heroModel || !_hero) engine::fail("the hero page opened for hero " + std::to_string(heroId) + " not owned");
-    _iUIHeroInfo = param->getOr<IUIHeroInfo*>("i_ui_hero_info", nullptr);
-    if (!_iUIHeroInfo) engine::fail("the hero page needs the list it walks");
-    _sourceList = _iUIHeroInfo->CurrentHeroModelList();
+    auto* opener = param->getOr<IUIHeroInfo*>("i_ui_hero_info", nullptr);
+    if (!opener) engine::fail("the hero page needs the list it walks");
+    // The opener may close and be let go while this page stays up (a line-up's hero list, a content's page): the
+    // page walks its own copy of the list and hands that copy on to the screens it opens.
+    _fromIslandsRoster = dynamic_cast<PopupIslandRosterGet*>(opener) != nullptr;
+    _sourceList = opener->CurrentHeroModelList();
+    takenHeroes().list = _sourceList;
+    _iUIHeroInfo = &takenHeroes();
     _heroMove->SetData(&_sourceList, _heroModel);
     _panelType = param->get<PanelType>("panel_type");
     _levelUpEff->gameObject().setActive(false);
@@ -411,8 +422,7 @@ void PageHeroInfo::AfterSetSkin() {
 void PageHeroInfo::onBack() {
     UIBase::onBack();
     // A page opened from the islands roster goes back to it.
-    if (dynamic_cast<PopupIslandRosterGet*>(_iUIHeroInfo))
-        UIManager::show(UI::Type::PopupIslandRosterGet, nullptr, true);
+    if (_fromIslandsRoster) UIManager::show(UI::Type::PopupIslandRosterGet, nullptr, true);
 }
 
 void PageHeroInfo::onDeactivate() {

@@ -166,6 +166,8 @@ private:
         const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return list; }
     };
     static ParamRef ownHeroesParam();
+    /// The list the shown page walks, as it took it from its opener.
+    static OwnedHeroes& takenHeroes();
     void AfterChangeHero(bool isRight);
     void ApplyConcentrateHeroSwitch(int heroId);
     void AfterMainSDLoading();
@@ -180,6 +182,7 @@ private:
     Ref<Hero> _hero;
     PanelType _panelType = PanelType::LevelUp;
     IUIHeroInfo* _iUIHeroInfo = nullptr;
+    bool _fromIslandsRoster = false;
     std::vector<Ref<HeroModel>> _sourceList;
     std::unique_ptr<LinkedListMove<Ref<HeroModel>>> _heroMove;
     std::unique_ptr<SlotPool<ObjHeroLevelUpEffect>> _levelUpEffPool;
