@@ -66,7 +66,7 @@ void Bean::setdata(const engine::Json& json) {
         engine::Json value = memberOf(json, members, f.name, places[i]);
         if (value.isAbsent()) continue;
         try {
-            f.write(*this, value, f.member.get());
+            f.write(*this, value, f.member);
         } catch (const engine::GameError& e) {
             engine::fail("\"" + f.name + "\": " + e.what());
         } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,8 +26,9 @@ struct BeanField {
     std::string name;
     Type type;
     void (*write)(Bean& bean, const engine::Json& value, const void* member);
-    /// The member pointer, stored type-erased; `write` knows its real type.
-    std::shared_ptr<const void> member;
+    /// The bytes of the member pointer; `write` knows its real type. A pointer to a data member is a plain value, so
+    /// it is kept in place rather than on the heap.
+    alignas(std::max_align_t) unsigned char member[sizeof(void*) * 2] = {};
 
     template <class Self, class T, class C>
     static BeanField make(const char* name, T C::* member);
@@ -136,13 +139,14 @@ template <class Self, class T, class C>
 BeanField BeanField::make(const char* name, T C::* member) {
     constexpr Type type = bean_detail::typeOf<T>();
     using Ptr = T C::*;
-    auto stored = std::make_shared<Ptr>(member);
-    return BeanField{name, type,
-                     [](Bean& bean, const engine::Json& v, const void* m) {
-                         auto ptr = *static_cast<const Ptr*>(m);
-                         bean_detail::assign(static_cast<Self&>(bean).*ptr, v);
-                     },
-                     std::shared_ptr<const void>(stored, stored.get())};
+    static_assert(sizeof(Ptr) <= sizeof(BeanField::member));
+    BeanField field{name, type, [](Bean& bean, const engine::Json& v, const void* m) {
+                        Ptr ptr;
+                        std::memcpy(&ptr, m, sizeof ptr);
+                        bean_detail::assign(static_cast<Self&>(bean).*ptr, v);
+                    }};
+    std::memcpy(field.member, &member, sizeof member);
+    return field;
 }
 
 }  // namespace foundation

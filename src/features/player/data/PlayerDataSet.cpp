@@ -82,33 +82,37 @@ Ref<T> find(const Map& m, int id) {
 
 }  // namespace
 
-void PlayerDataSet::reset() {
+void PlayerDataSet::clearPlayerRecords() {
     _player = nullptr;
     csId.clear();
+    playerStageInfo = nullptr;
+    PlayerStageInfo::SyncStop = false;
     _playerCash = nullptr;
     _playerResource = nullptr;
-    playerStageInfo = nullptr;
     _playerCaptain = nullptr;
     _playerReturn = nullptr;
     _playerNewbie = nullptr;
     _playerComeback = nullptr;
-    tagModelDict.clear();
-    tagLimitModelDict.clear();
-    tagEffectModelDict.clear();
     tagDict.clear();
     playerTagLimitDict.clear();
-    buffDataDict.clear();
-    buffBaseDataDict.clear();
-    buffSetDataDict.clear();
     playerBuffDict.clear();
-    returnConstModel = nullptr;
-    feedbackBtnConfigDict.clear();
-    newbieRankingRewardDict.clear();
     tagEffectBonusDict.clear();
     _beforeReturnData = {};
     _beforeReturnLevel = 0;
+}
+
+void PlayerDataSet::reset() {
+    clearPlayerRecords();
+    tagModelDict.clear();
+    tagLimitModelDict.clear();
+    tagEffectModelDict.clear();
+    buffDataDict.clear();
+    buffBaseDataDict.clear();
+    buffSetDataDict.clear();
+    returnConstModel = nullptr;
+    feedbackBtnConfigDict.clear();
+    newbieRankingRewardDict.clear();
     _serverSaveSyncCb = nullptr;
-    PlayerStageInfo::SyncStop = false;
 }
 
 void PlayerDataSet::initModel(const Json& json) {
@@ -147,23 +151,8 @@ void PlayerDataSet::initModel(const Json& json) {
 }
 
 void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
-    _player = nullptr;
-    playerStageInfo = nullptr;
-    csId.clear();
-    PlayerStageInfo::SyncStop = false;
     // The signed-in player's own records: a sign-in that lacks one must find none, not the last account's.
-    _playerCash = nullptr;
-    _playerResource = nullptr;
-    _playerCaptain = nullptr;
-    _playerReturn = nullptr;
-    _playerNewbie = nullptr;
-    _playerComeback = nullptr;
-    tagDict.clear();
-    playerTagLimitDict.clear();
-    playerBuffDict.clear();
-    tagEffectBonusDict.clear();
-    _beforeReturnData = {};
-    _beforeReturnLevel = 0;
+    clearPlayerRecords();
     // What the contents hold of the player, of their guild and of the players they met. Their tables stay: the next
     // sign-in reads them again, and the title may show a screen before it.
     ArenaDataSet::ClearPlayerSessionData();

@@ -130,6 +130,8 @@ public:
     static void reset();
 
 private:
+    /// The signed-in player's own records, the tables kept.
+    static void clearPlayerRecords();
     static BBNumber GetReturnMagiciteInternal(int stage, int bonusType, bool containPioneer, bool containEventBoost,
                                               bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier);
 

@@ -155,7 +155,7 @@ void AbyssDuckPanel::setdata(const Json& json) {
     if (!json.isObject()) return;
     for (auto& field : beanFields()) {
         if (field.name == "duck_weight" || !json.contains(field.name)) continue;
-        field.write(*this, json[field.name], field.member.get());
+        field.write(*this, json[field.name], field.member);
     }
     duck_weight = truncatedWeight(json, duck_weight);
     if (json.contains("available_pet_types") && json["available_pet_types"].isArray()) {
@@ -182,7 +182,7 @@ void PlayerAbyssDuck::setdata(const Json& json) {
     if (!json.isObject()) return;
     for (auto& field : beanFields()) {
         if (field.name == "duck_weight" || !json.contains(field.name)) continue;
-        field.write(*this, json[field.name], field.member.get());
+        field.write(*this, json[field.name], field.member);
     }
     duck_weight = truncatedWeight(json, duck_weight);
     if (json.contains("locked_runes") && json["locked_runes"].isText()) locked_runes = json["locked_runes"].text();

@@ -427,7 +427,7 @@ void PlayerIslandsWallet::Patch(const Json& json) {
         if (!json.contains(field.name)) continue;
         Json v = json[field.name];
         if (!v.isNumber()) continue;  // a value that reads as no number leaves its amount as it was
-        field.write(*this, v, field.member.get());
+        field.write(*this, v, field.member);
     }
 }
 
