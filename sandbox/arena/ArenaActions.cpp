@@ -308,7 +308,9 @@ void page(Call& call) {
     }
     call.reply["arena_season"] = arenaSeason(call.now());
     call.reply["player_arena"] = arena(call);
+    // The page carries the player's coins and gems, which the ended season's rewards may just have raised.
     call.reply["player_resource"] = call.state("player_resource");
+    call.reply["player_cash"] = call.state("player_cash");
     replyHistories(call);
     putTargets(call);
     arenaRankings(call, call.reply);

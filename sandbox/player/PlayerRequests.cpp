@@ -2,6 +2,7 @@
 // ranking, the account reset and the opening of pick boxes.
 #include <algorithm>
 
+#include "mail/Mailbox.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -175,11 +176,40 @@ void newbieRefresh(Call& call) {
 
 void newbieCheck(Call& call) { newbieEnd(call); }
 
-/// The rewards of both rankings arrive by mail; the ranking records that they were received.
+/// The band of a newcomers' ranking ("Stage" or "Hero") that holds a rank: the first row whose ranks cover it, a
+/// row without ranks covering every rank.
+const json::object* newbieBand(Call& call, std::string_view type, int64_t rank) {
+    auto* set = call.table("player").if_contains("player_model_set");
+    auto* rows = set && set->is_object() ? set->as_object().if_contains("newbie_ranking_reward_model") : nullptr;
+    if (!rows || !rows->is_array()) return nullptr;
+    for (auto& r : rows->as_array()) {
+        auto& row = r.as_object();
+        if (textAt(row, "type") != type) continue;
+        int64_t best = intAt(row, "max_rank"), worst = intAt(row, "min_rank");
+        if (best < 0 || worst < 0 || (best <= rank && rank <= worst)) return &row;
+    }
+    return nullptr;
+}
+
+/// The rewards of both rankings arrive by mail, a mail a line of the bands that hold the player's ranks; the
+/// ranking records that they were received.
 void newbieReward(Call& call) {
     auto& n = newbieOf(call);
     if (!n.contains("available_receive_reward") || !n["available_receive_reward"].as_bool())
         call.refuse(406, "not_available_reward");
+    for (auto [type, rank] : {std::pair<std::string_view, int64_t>{"Stage", intAt(n, "cur_stage_rank")},
+                              std::pair<std::string_view, int64_t>{"Hero", intAt(n, "cur_hero_rank")}}) {
+        const auto* band = newbieBand(call, type, rank);
+        for (int k = 1; band && k <= 3; ++k) {
+            auto line = std::to_string(k);
+            if (intAt(*band, "reward_amount_" + line) <= 0) continue;
+            sendMail(call, {.title = "Newcomer ranking reward",
+                            .content = "Your reward for your rank among the newcomers.",
+                            .target = textAt(*band, "reward_target_" + line),
+                            .amount = Amount(intAt(*band, "reward_amount_" + line)),
+                            .expireAt = call.now() + 7 * 86400});
+        }
+    }
     n["available_receive_reward"] = false;
     n["stage_ranking_reward_at"] = call.now();
     n["hero_ranking_reward_at"] = call.now();

@@ -241,8 +241,8 @@ void installRanking(Server& server) {
         call.reply["guild_boss_season"] = season(call, 24 * 60);
     });
 
-    // The newcomers' window of each sample: the veteran's has ended, the returning player's has run out without
-    // being ended (the end notice), and a new player's is set but not started.
+    // The newcomers' window of each sample: the veteran's has ended with its reward still to claim, the returning
+    // player's has run out without being ended (the end notice), and a new player's is set but not started.
     server.sample([](json::object& account, SampleContext& s) {
         int64_t id = intAt(objectAt(account, "player"), "id");
         json::object n{{"player_id", id},
@@ -254,6 +254,7 @@ void installRanking(Server& server) {
         if (s.veteran()) {
             n["is_start"] = true, n["is_end"] = true;
             n["start_ranking_at"] = s.now - 90 * 86400, n["end_ranking_at"] = s.now - 83 * 86400;
+            n["cur_stage_rank"] = 2, n["cur_hero_rank"] = 12, n["available_receive_reward"] = true;
         } else if (s.name == "returning") {
             n["is_start"] = true, n["is_end"] = false;
             n["start_ranking_at"] = s.now - 8 * 86400, n["end_ranking_at"] = s.now - 86400;

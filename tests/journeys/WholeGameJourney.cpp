@@ -5,25 +5,43 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/starry_coast/scene/StarryCoastMain.h"
 #include "features/contents/starry_coast/screens/RelicScreens.h"
+#include "features/events/campaigns/data/RookieKingDataSet.h"
+#include "features/events/campaigns/screens/rookie/PageRookieKingRushPack.h"
+#include "features/events/contents/screens/short/PopupShortEvent.h"
+#include "features/events/contents/screens/short/ShortEventTrading.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
+#include "features/events/daily/screens/attendance/AttendancePopups.h"
 #include "features/events/daily/screens/bingo/PopupBingo.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/screens/PageCollection.h"
+#include "features/social/collections/universal/screens/PageCollectorDetail.h"
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "server/Json.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -153,6 +171,59 @@ void claim(Driver& driver, const std::string& on, const std::string& button, int
 
 double magicite() { return PlayerDataSet::playerResource()->magicite.toDouble(); }
 
+/// A whole number the servers keep for the account, found down a path of keys from its stored record ("_sandbox"
+/// leads to what only the servers see); -1 when it is not there.
+int64_t serverValue(Driver& driver, std::initializer_list<const char*> path) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    if (!account) return -1;
+    const sandbox::json::value* v = nullptr;
+    const sandbox::json::object* at = &*account;
+    for (const char* key : path) {
+        v = at ? at->if_contains(key) : nullptr;
+        if (!v) return -1;
+        at = v->is_object() ? &v->as_object() : nullptr;
+    }
+    return v && v->is_int64() ? v->as_int64() : -1;
+}
+
+/// The counted resources the client shows, by their key in the servers' record.
+std::vector<std::pair<const char*, int64_t>> clientResources() {
+    auto r = PlayerDataSet::playerResource();
+    if (!r) return {};
+    return {{"friend_point", r->friend_point},
+            {"equipment_orb", r->equipment_orb},
+            {"honor_coin", r->honor_coin},
+            {"gacha_ticket", r->gacha_ticket},
+            {"awaken_stone", r->awaken_stone},
+            {"guild_coin", r->guild_coin},
+            {"cube", r->cube},
+            {"pure_soul", r->pure_soul},
+            {"core", r->core},
+            {"raid_point", r->raid_point},
+            {"power_star", r->power_star},
+            {"skin_ticket", r->skin_ticket},
+            {"fire_material", r->fire_material},
+            {"abyssstone", r->abyssstone}};
+}
+
+int64_t resource(const char* key) {
+    for (auto& [k, v] : clientResources())
+        if (std::string_view(k) == key) return v;
+    return -1;
+}
+
+/// What a reward paid is what the servers hold: the gems, the essence and each counted resource the client shows
+/// equal the servers' record.
+void expectHoldingsAgree(Driver& driver, const std::string& after) {
+    auto client = clientHoldings(), server = serverHoldings(driver);
+    EXPECT_EQ(client.cash, server.cash) << "gems after " << after;
+    EXPECT_EQ(client.essence, server.essence) << "essence after " << after;
+    for (auto& [key, value] : clientResources()) {
+        int64_t stored = serverValue(driver, {"player_resource", key});
+        EXPECT_EQ(value, std::max<int64_t>(stored, 0)) << key << " after " << after;
+    }
+}
+
 // The world map's contents.
 
 void flyIsland(Driver& driver) {
@@ -174,7 +245,9 @@ void flyIsland(Driver& driver) {
 void arena(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_arena", "Arena"));
     closeEntryPopups(driver, {UI::Type::Arena});
+    int64_t coins = resource("honor_coin");
     ASSERT_NO_FATAL_FAILURE(fight(driver, "Arena", "_battleBtn", "BattleResultArena"));
+    EXPECT_GT(resource("honor_coin"), coins) << "a fight of the arena pays honour coins";
 }
 
 void soulDungeon(Driver& driver) {
@@ -182,13 +255,17 @@ void soulDungeon(Driver& driver) {
     // The floor after the cleared ones.
     ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 2).ok);
     driver.wait(0.3);
+    int64_t orbs = resource("equipment_orb");
     ASSERT_NO_FATAL_FAILURE(fight(driver, "SoulDungeon", "_battleBtn", "BattleResultSoul", 4));
+    EXPECT_GT(resource("equipment_orb"), orbs) << "the floor pays equipment orbs";
 }
 
 void raid(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_raid", "Raid"));
     closeEntryPopups(driver, {UI::Type::Raid});
+    int64_t points = resource("raid_point");
     ASSERT_NO_FATAL_FAILURE(fight(driver, "Raid", "_battleBtn", "BattleResultRaid"));
+    EXPECT_GT(resource("raid_point"), points) << "a fight of one's own raid pays raid points";
 }
 
 /// The tower's choice: the sky tower, the endless tower and the level tower.
@@ -270,6 +347,7 @@ void guildBoss(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_guildBoss", "PopupWorldmapChoiceGuild"));
     ASSERT_NO_FATAL_FAILURE(tapTo(driver, "guildBossBtn/_thisBtn", "GuildBoss"));
     closeEntryPopups(driver, {UI::Type::GuildBoss});
+    int64_t coins = resource("guild_coin");
     ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_battleBtn").ok);
     ASSERT_TRUE(confirmYes(driver));
     ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok) << shown(driver);
@@ -279,11 +357,17 @@ void guildBoss(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "GuildBossBattleResult", "_confirm").ok) << shown(driver);
     ASSERT_TRUE(driver.until("GuildBoss", 40).ok) << shown(driver);
     driver.wait(1);
+    EXPECT_GT(resource("guild_coin"), coins) << "a fight of the guild boss pays guild coins";
 }
 
 void eventDungeon(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_eventDungeon", "EventDungeon"));
+    auto state = [] { return EventDataSet::_playerEventDungeon; };
+    ASSERT_TRUE(state());
+    int tokens = state()->token1;
     ASSERT_NO_FATAL_FAILURE(fight(driver, "EventDungeon", "_battleBtn", "BattleResultEventDungeon"));
+    EXPECT_GT(state()->token1, tokens) << "a floor fought pays the event's first token";
+    EXPECT_EQ(serverValue(driver, {"player_event_dungeon", "token1"}), state()->token1);
 }
 
 void farm(Driver& driver) {
@@ -327,7 +411,21 @@ void guildWar(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fight(driver, "GVG", "_battleBtn", "BattleResultGVG"));
 }
 
-void sanctuary(Driver& driver) { ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_sanctuary", "CaptainAwakenBattle")); }
+/// The captain's awakening battles: the next stage is fought, and what it pays is the servers' too.
+void sanctuary(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_sanctuary", "CaptainAwakenBattle"));
+    skipIntro(driver);
+    auto state = CaptainDataSet::GetPlayerAwakenBattle();
+    ASSERT_TRUE(state);
+    int best = state->best_stage;
+    int souls = PlayerDataSet::playerResource()->pure_soul;
+    ASSERT_NO_FATAL_FAILURE(fight(driver, "CaptainAwakenBattle", "_battleStartBtn", "BattleResultCaptainAwakenBattle"));
+    state = CaptainDataSet::GetPlayerAwakenBattle();
+    EXPECT_EQ(state->best_stage, best + 1) << "the next stage of the sanctuary is won";
+    EXPECT_GT(PlayerDataSet::playerResource()->pure_soul, souls) << "its first clear pays pure souls";
+    EXPECT_EQ(serverValue(driver, {"player_captain_awaken_battle", "best_stage"}), state->best_stage);
+    EXPECT_EQ(serverValue(driver, {"player_resource", "pure_soul"}), PlayerDataSet::playerResource()->pure_soul);
+}
 
 // The contents of the stage, the home screen and the quick menu.
 
@@ -378,9 +476,30 @@ void relics(Driver& driver) {
     driver.wait(0.5);
 }
 
+/// The rankings: the newcomers' reward that the veteran's ended window still owes is claimed from its panel; it
+/// comes by mail, which the reward list leads to, and its gems and essence arrive as the servers count them.
 void rankings(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_rankingBtn", "NewRanking"));
     closeEntryPopups(driver, {UI::Type::NewRanking});
+    ASSERT_TRUE(tapOnScreen(driver, "NewRanking", "_newbieInfoBtn").ok) << "the newcomers' panel is offered";
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "NewRanking", "_getRewardBtn", "NewbieRankingCheck"));
+    auto before = clientHoldings();
+    ASSERT_TRUE(tapOnScreen(driver, "NewbieRankingCheck", "_confirmBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList", 15).ok) << "the ranks' rewards";
+    driver.wait(1);
+    EXPECT_FALSE(PlayerDataSet::playerNewbie()->available_receive_reward);
+    ASSERT_TRUE(tapIn(driver, "_mailBtn", "Popup-RewardList").ok) << "the rewards come by mail";
+    ASSERT_TRUE(driver.until("Mail", 10).ok);
+    driver.wait(1);
+    ASSERT_TRUE(tapIn(driver, "_receiveAllBtn", "Popup-Mail").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the mails' rewards";
+    ASSERT_TRUE(closeRewards(driver));
+    auto after = clientHoldings();
+    // Second of the stage ranking and twelfth of the heroes': 1000 and 300 gems, 500 and 200 essence.
+    EXPECT_EQ(after.cash - before.cash, 1300);
+    EXPECT_EQ(after.essence - before.essence, 700);
+    expectHoldingsAgree(driver, "the newcomers' reward");
 }
 
 /// The friends' page: the day's gifts to everyone, whose reward list leads to the mailbox, where a gift is taken.
@@ -406,10 +525,61 @@ void chat(Driver& driver) {
     driver.wait(1);
 }
 
+/// The quick menu shows the calendars of the attendance; today is counted already, so there is nothing to claim.
 void attendance(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMenu(driver, "_attendanceBtn", "AttendanceNew"));
     ASSERT_TRUE(tapOnScreen(driver, "AttendanceNew", "_closeBtn").ok);
     driver.wait(0.5);
+}
+
+/// The player comes back the next day: leaving the world map counts the new day in each calendar, whose rewards
+/// follow one calendar after another; then the first days' calendar, where the day is claimed.
+void attendanceNextDay(Driver& driver) {
+    auto normal = AttendanceDataSet::getPlayerAttendance(2);
+    ASSERT_TRUE(normal);
+    int day = normal->cur_idx;
+    driver.clock(toNextDay());
+    driver.wait(2);
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_worldmapBtn", "Worldmap"));
+    driver.back();
+    int calendars = 0, shownId = 0;
+    auto calendar = [] { return UIManager::get<PopupAttendanceNew>(UI::Type::AttendanceNew); };
+    for (int round = 0; round < 6; ++round) {
+        bool next = waitUntil(
+            driver,
+            [&] {
+                return UIManager::isActive(UI::Type::AttendanceNew) && calendar() && calendar()->model() &&
+                       calendar()->model()->id != shownId;
+            },
+            10);
+        if (!next) break;
+        shownId = calendar()->model()->id;
+        ++calendars;
+        ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the rewards of calendar " << shownId;
+        ASSERT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "AttendanceNew", "_closeBtn").ok);
+        driver.wait(0.5);
+    }
+    EXPECT_GE(calendars, 1) << "the new day was counted";
+    EXPECT_EQ(AttendanceDataSet::getPlayerAttendance(2)->cur_idx, day + 1);
+    int64_t stored = -1;
+    if (auto account = driver.servers().storedAccount(driver.servers().accountName()))
+        for (auto& row : account->at("player_attendance").as_array())
+            if (sandbox::intAt(row.as_object(), "attendance_id") == 2)
+                stored = sandbox::intAt(row.as_object(), "cur_idx");
+    EXPECT_EQ(stored, day + 1) << "the servers counted the day";
+    ASSERT_TRUE(driver.until("AttendanceNewbie", 10).ok) << "the first days' calendar";
+    driver.wait(1);
+    int claimable =
+        nthWhere<SlotAttendanceNewbie>(driver, "_getBtn", [](SlotAttendanceNewbie& s) { return s.look() == 0; });
+    ASSERT_GE(claimable, 0) << "the day of the first days' calendar to claim";
+    ASSERT_TRUE(driver.tap("_getBtn", claimable).ok);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok);
+    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(tapOnScreen(driver, "AttendanceNewbie", "_closeBtn").ok);
+    driver.wait(1);
+    expectHoldingsAgree(driver, "the attendance");
 }
 
 void bingo(Driver& driver) {
@@ -428,9 +598,47 @@ void fortuneWheel(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(claim(driver, "FortuneWheel", "_confirmBtn"));
 }
 
+/// The short event's game of the day is played once: a trade of the first offer, or tiles opened with tickets until
+/// one pays; what it pays shows in its reward list, and the servers count the tokens or tickets it took.
 void shortEvent(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_shortEventBtn", "ShortEvent"));
     closeEntryPopups(driver, {UI::Type::ShortEvent});
+    auto state = [] { return EventDataSet::_playerEventShort; };
+    ASSERT_TRUE(state());
+    auto* popup = UIManager::get<PopupShortEvent>(UI::Type::ShortEvent);
+    ASSERT_NE(popup, nullptr);
+    auto* trading = popup->gameObject().getComponentInChildren<SlotShortEventMiniGameTrading>(true);
+    if (trading && trading->gameObject().activeInHierarchy()) {
+        int tokens = state()->token;
+        ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "ShortEvent", "_tradeBtn", "ShopPurchase"));
+        ASSERT_TRUE(driver.tap("_buyBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the trade's goods";
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_LT(state()->token, tokens);
+        EXPECT_EQ(serverValue(driver, {"_sandbox", "player_event_short", "token"}), state()->token);
+        return;
+    }
+    // A tile already open sends nothing; a find may be the way to the next floor, with no reward of its own.
+    bool paid = false;
+    for (int tile = 0; tile < 25 && !paid; ++tile) {
+        int tickets = state()->mini_game_ticket;
+        ASSERT_GT(tickets, 0) << "the tickets ran out before a find paid";
+        if (!tapOnScreen(driver, "ShortEvent", "_objBtn", tile).ok) break;
+        driver.wait(1);
+        if (state()->mini_game_ticket == tickets) continue;
+        paid = UIManager::isActive(UI::Type::RewardList);
+        for (int i = 0;
+             i < 3 && (UIManager::isActive(UI::Type::RewardList) || UIManager::isActive(UI::Type::CommonPopup)); ++i) {
+            if (UIManager::isActive(UI::Type::RewardList))
+                closeRewards(driver);
+            else
+                driver.back();
+            driver.wait(0.5);
+        }
+        EXPECT_EQ(serverValue(driver, {"_sandbox", "player_event_short", "mini_game_ticket"}),
+                  state()->mini_game_ticket);
+    }
+    EXPECT_TRUE(paid) << "no tile of the game paid a reward";
 }
 
 void seasonalEvent(Driver& driver) {
@@ -438,14 +646,42 @@ void seasonalEvent(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(claim(driver, "SesonalEvent", "_getRewardBtn"));
 }
 
+/// The dungeon event's popup: its mini-game is played once with a ticket, and what it pays shows.
 void dungeonEvent(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_dungeonEventBtn", "DungeonEvent"));
     closeEntryPopups(driver, {UI::Type::DungeonEvent});
+    ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_miniGameTab").ok);
+    driver.wait(1);
+    auto state = [] { return EventDataSet::_playerEventDungeon; };
+    ASSERT_TRUE(state());
+    int tickets = state()->mini_game_ticket;
+    ASSERT_NO_FATAL_FAILURE(claim(driver, "DungeonEvent", "_onceBtn"));
+    EXPECT_EQ(state()->mini_game_ticket, tickets - 1);
+    EXPECT_EQ(serverValue(driver, {"player_event_dungeon", "mini_game_ticket"}), tickets - 1);
 }
 
+/// The newcomer contest: the free rush pack is claimed, and shows claimed.
 void rookieKing(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_RookieKingBtn", "PageRookieKingEnter"));
     closeEntryPopups(driver, {UI::Type::PageRookieKingEnter});
+    ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "PageRookieKingEnter", "_rightBtn2", "PageRookieKingRushPack"));
+    int pack = nthWhere<SlotRookieKingPack>(driver, "_buyBtn", [](SlotRookieKingPack& s) {
+        return s.pack() && s.pack()->can_claim && !s.pack()->claimed &&
+               SlotRookieKingPack::KindOf(*s.pack()) == SlotRookieKingPack::Kind::Free;
+    });
+    ASSERT_GE(pack, 0) << "no free pack to claim";
+    int order = driver.find("_buyBtn", pack)->getComponentInParent<SlotRookieKingPack>()->pack()->order;
+    ASSERT_TRUE(driver.tap("_buyBtn", pack).ok);
+    ASSERT_TRUE(driver.until("RewardList", 15).ok) << "the pack's rewards";
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+    auto page = RookieKingDataSet::GetPackPageModel();
+    ASSERT_TRUE(page);
+    bool claimed = false;
+    for (auto& p : page->rookie_king_pack_list)
+        if (p->order == order) claimed = p->claimed;
+    EXPECT_TRUE(claimed) << "the pack shows claimed";
+    expectHoldingsAgree(driver, "the free pack");
 }
 
 void giftShop(Driver& driver) {
@@ -454,14 +690,43 @@ void giftShop(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(claim(driver, "PageGiftShop", "Btn_Obtain"));
 }
 
+/// The collection book: a hero's next grade is claimed from its card, for the gems its row names.
 void collections(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMenu(driver, "_collectionBtn", "Collection"));
     closeEntryPopups(driver, {UI::Type::Collection});
+    int card = nthWhere<SlotCollectionHeroCard>(driver, "_rewardBtn", [](SlotCollectionHeroCard& c) {
+        return c.gameObject().activeInHierarchy() && c.state() == SlotCollectionHeroCard::CanClaim;
+    });
+    ASSERT_GE(card, 0) << "no card shows its claim";
+    int hero = driver.find("_rewardBtn", card)->getComponentInParent<SlotCollectionHeroCard>()->heroId();
+    int grade = HeroDataSet::getHero(hero)->collection_grade;
+    auto row = CollectionDataSet::getHeroModel(grade + 1);
+    ASSERT_NE(row, nullptr);
+    int64_t gems = clientHoldings().cash;
+    ASSERT_TRUE(driver.tap("_rewardBtn", card).ok);
+    ASSERT_TRUE(waitUntil(driver, [&] { return HeroDataSet::getHero(hero)->collection_grade == grade + 1; }, 5));
+    driver.wait(0.5);
+    EXPECT_EQ(clientHoldings().cash, gems + row->reward_value);
+    expectHoldingsAgree(driver, "the grade's reward");
 }
 
+/// The universal collection from the captain's profile: the collector rank's reward that waits is received, for
+/// its gems.
 void universalCollection(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromHome(driver, "_captainRoomBtn", "UserInfoPopup"));
     ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "UserInfoPopup", "_collectBtn", "PageCollect"));
+    ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "PageCollect", "Btn_CollectLvDetail", "PageCollectorDetail"));
+    int receive = nthWhere<SlotCollectorLvReward>(driver, "Btn_receive", [](SlotCollectorLvReward& row) {
+        return row.gameObject().activeInHierarchy() && row.Btn_receive->interactable;
+    });
+    ASSERT_GE(receive, 0) << "no collector rank's reward waits";
+    int64_t gems = clientHoldings().cash;
+    ASSERT_TRUE(driver.tap("Btn_receive", receive).ok);
+    ASSERT_TRUE(driver.until("PopupCollectorSuccess", 10).ok);
+    driver.wait(0.5);
+    EXPECT_GT(clientHoldings().cash, gems) << "the rank pays gems";
+    ASSERT_TRUE(tapOnScreen(driver, "PopupCollectorSuccess", "_dimBtn").ok);
+    driver.wait(0.5);
 }
 
 void relationships(Driver& driver) {
@@ -481,6 +746,7 @@ void play(Driver& driver, const Visit& visit) {
     SCOPED_TRACE(visit.name);
     visit.play(driver);
     shot(driver, std::string("whole-game-") + visit.name);
+    expectHoldingsAgree(driver, visit.name);
     auto home = driver.home();
     EXPECT_TRUE(home.ok) << visit.name << ": no way back to the stage: " << home.output;
 }
@@ -542,8 +808,8 @@ TEST(WholeGameJourney, TheVeteranPlaysTheContentsOfTheStageTheHomeAndTheMenusAcr
     const std::vector<Visit> before = {{"abyss", abyss},
                                        {"guild", guild},
                                        {"relics", relics},
-                                       {"rankings", rankings},
                                        {"friends and mail", friendsAndMail},
+                                       {"rankings", rankings},
                                        {"chat", chat},
                                        {"attendance", attendance},
                                        {"bingo", bingo},
@@ -555,7 +821,8 @@ TEST(WholeGameJourney, TheVeteranPlaysTheContentsOfTheStageTheHomeAndTheMenusAcr
                                       {"gift shop", giftShop},
                                       {"collections", collections},
                                       {"universal collection", universalCollection},
-                                      {"relationships", relationships}};
+                                      {"relationships", relationships},
+                                      {"attendance the next day", attendanceNextDay}};
     {
         Driver driver(options);
         std::string why;

@@ -41,5 +41,31 @@ TEST_F(SandboxTest, NewcomersRankingAndTheWorldMapDay) {
         EXPECT_TRUE(info.at("player_info").contains(view)) << view;
 }
 
+// The veteran's ended window still owes its reward: the claim mails a line of each band that holds a rank, once.
+TEST_F(SandboxTest, TheNewcomersRewardIsMailedOnce) {
+    auto o = options();
+    o.account = "veteran";
+    open(o);
+    signIn();
+    auto mails = [&] { return stored().at("_sandbox").at("mailbox").as_array().size(); };
+    size_t before = mails();
+    auto reward = post("/game/player/newbie_ranking_reward");
+    ASSERT_EQ(reward.status, 200);
+    EXPECT_FALSE(reward.at("player_newbie").at("available_receive_reward").as_bool());
+    EXPECT_TRUE(reward.response().at("mail_is_exist").as_bool());
+    // Rank 2 of the stage ranking and 12 of the heroes': 1000 gems, 500 essence and 10 tickets, then 300, 200, 3.
+    ASSERT_EQ(mails(), before + 6);
+    std::vector<int64_t> gems;
+    auto box = stored().at("_sandbox").at("mailbox").as_array();
+    for (size_t i = before; i < box.size(); ++i)
+        if (textAt(box[i].as_object(), "reward_target") == "Cash")
+            gems.push_back(sandbox::Amount::parse(textAt(box[i].as_object(), "reward_amount"))
+                               .value_or(sandbox::Amount())
+                               .whole());
+    EXPECT_EQ(gems, (std::vector<int64_t>{1000, 300}));
+    EXPECT_EQ(post("/game/player/newbie_ranking_reward").status, 406) << "a second claim";
+    EXPECT_EQ(mails(), before + 6);
+}
+
 }  // namespace
 }  // namespace sandbox_testing

@@ -182,6 +182,8 @@ void TowerLogic::AfterInfiniteEnd(Response& res) {
     TowerDataSet::setPlayerTowerInfiniteFloor(key(r, "player_tower_infinite_floor"));
     std::string grade = Bean::GetJsonText(r, "clear_grade").value_or("");
     TowerDataSet::SetInfiniteBattleId(0);
+    // A new best floor pays that floor's reward: its lines are applied, as every reply's are.
+    foundation::ResultItemUtil::setResultItemList(r);
     applyInfiniteRanking(r);
     MissionDataSet::SetCanClearViewList(r, true);
     MailDataSet::SetExistNewMail(r);

@@ -170,7 +170,10 @@ void PageNewRanking::OnClickGuildSearchBtn() { UIManager::show(UI::Type::GuildSe
 
 bool PageNewRanking::NewbieRankingOpen() {
     auto newbie = PlayerDataSet::playerNewbie();
-    if (!newbie || newbie->is_end) return false;
+    if (!newbie) return false;
+    // The claim does not wait on the window: a reward the server still owes stays reachable after its end.
+    if (newbie->available_receive_reward) return true;
+    if (newbie->is_end) return false;
     return !newbie->is_start || foundation::TimeControl::getRemainTime(newbie->end_ranking_at) >= 1;
 }
 

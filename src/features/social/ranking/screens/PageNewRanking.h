@@ -67,7 +67,7 @@ public:
     void OnClickArenaSeasonRewardBtn();
     void OnCaptainChangeSkin();
 
-    /// The newcomers' ranking runs or waits to start.
+    /// The newcomers' ranking runs or waits to start, or its reward waits to be claimed, ended or not.
     static bool NewbieRankingOpen();
 
     PageState pageState() const { return _curPageState; }
