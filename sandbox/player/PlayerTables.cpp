@@ -106,8 +106,9 @@ constexpr Special kSpecial[] = {
     // Recruitment is the guide's first step, so it is open from the start.
     {"Gacha", "Stage", 1},
     {"Chat", "Level", 3},
-    {"Guild", "Level", 10},
-    {"Arena", "Level", 15},
+    // The guild and the arena open with the adventurer's level, which the stage bosses raise, and are announced.
+    {"Guild", "Level", 10, false, true},
+    {"Arena", "Level", 15, false, true},
     // The raid opens well up the ladder, where a crew can face its bosses; its own step keeps the others' places.
     {"Raid", "Stage", 108, true},
     {"AutoEnchant", "Guide", 5},
@@ -128,10 +129,10 @@ constexpr Special kSpecial[] = {
     {"PartySlot4", "Stage", 148, true},
     {"PartySlot5", "Stage", 156, true},
     {"PartySlot6", "Stage", 228, true},
-    // The level tower opens with the adventurer's level, which the veteran has long passed.
-    {"LevelTower", "Level", 30},
+    // The level tower opens with the adventurer's level, which the veteran has long passed; it is announced.
+    {"LevelTower", "Level", 30, false, true},
     // The universal collection opens with the adventurer's level, as the profile compares it; the veteran is past it.
-    {"Collection", "Level", 40, true},
+    {"Collection", "Level", 40, true, true},
 };
 
 }  // namespace
@@ -139,8 +140,8 @@ constexpr Special kSpecial[] = {
 void setContentsStep(int step) { s_contentsStep = step < 1 ? kLadderStep : step; }
 
 /// One row per content. Most open along the stage ladder, one every eight stages, so that a new player meets
-/// something new every few minutes; the opening of the recruitment, the heroes' and the ship's tabs and the fly island
-/// is announced.
+/// something new every few minutes; the opening of the recruitment, the heroes' and the ship's tabs, the fly island and
+/// the contents that open with the level is announced.
 json::object contentsTable() {
     json::array rows;
     int ladder = 0;

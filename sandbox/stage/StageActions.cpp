@@ -1,17 +1,18 @@
 // The stage checkpoints: the stage boss battles, which the server opens and closes, and the elite and early stage
 // results that the client reports as it plays.
 #include "server/Sandbox.h"
+#include "stage/StageTables.h"
 
 namespace sandbox {
-
-json::array stageBossRows();
-
 namespace {
 
-const json::object* bossRow(int64_t id) {
-    static const json::array rows = stageBossRows();
-    for (auto& r : rows)
-        if (intAt(r.as_object(), "id") == id) return &r.as_object();
+/// The boss of that id in the stage table as served now.
+const json::object* bossRow(Call& call, int64_t id) {
+    auto* set = call.table("stage").if_contains("stage_data_set");
+    auto* rows = set && set->is_object() ? set->as_object().if_contains("stage_boss_model") : nullptr;
+    if (!rows || !rows->is_array()) return nullptr;
+    for (auto& r : rows->as_array())
+        if (r.is_object() && intAt(r.as_object(), "id") == id) return &r.as_object();
     return nullptr;
 }
 
@@ -19,7 +20,7 @@ const json::object* bossRow(int64_t id) {
 void bossStart(Call& call) {
     int64_t id = call.integer("stage_id");
     auto& player = call.state("player");
-    auto* boss = bossRow(id);
+    auto* boss = bossRow(call, id);
     if (!boss) call.refuse(406, "stage_boss_not_found");
     if (id != intAt(player, "last_boss_id") + 1) call.refuse(406, "stage_boss_locked");
     // The client reports every fifth stage, so it may stand up to five stages beyond its last report.
@@ -32,7 +33,7 @@ void bossStart(Call& call) {
     call.reply["battle_id"] = battle;
 }
 
-/// A win clears the boss, raises the player's level by one and pays its magicite and essence.
+/// A win clears the boss, raises the player's level (by one, as served) and pays its magicite and essence.
 void bossEnd(Call& call) {
     int64_t battle = call.integer("battle_id");
     bool win = call.flag("is_win");
@@ -45,10 +46,10 @@ void bossEnd(Call& call) {
     notes["boss_battle_id"] = 0;
     auto& player = call.state("player");
     if (win) {
-        auto* boss = bossRow(bossId);
+        auto* boss = bossRow(call, bossId);
         if (!boss) call.refuse(406, "stage_boss_not_found");
         player["last_boss_id"] = bossId;
-        player["level"] = intAt(player, "level") + 1;
+        player["level"] = intAt(player, "level") + levelsPerBoss();
         call.grant("Magicite", 0, Amount(BBNumber(std::string(boss->at("reward_magicite").as_string()))));
         call.grant("Essence", 0, Amount(intAt(*boss, "reward_essence")));
     }

@@ -1,5 +1,6 @@
 // The main stage tables: a handful of stage rows with their own backgrounds and monster pools, the monsters and
-// their looks, the six stage bosses and the battle's tuning numbers that the stage loop reads.
+// their looks, the stage bosses and the battle's tuning numbers that the stage loop reads.
+#include "stage/StageTables.h"
 #include "battle/BattleTables.h"
 #include "server/Sandbox.h"
 
@@ -31,13 +32,15 @@ struct Monster {
     const char* attribute;
 };
 constexpr Monster kMonsters[] = {
-    {101, "Gloomwing", "night_bat", 10, "Wind"},      {102, "Brine Frog", "marsh_frog", 15, "Water"},
-    {103, "Ember Imp", "pumpkin_imp", 13, "Fire"},    {104, "Rock Crab", "shore_crab", 7, "Earth"},
-    {105, "Storm Eagle", "storm_eagle", 9, "Wind"},   {106, "Ash Wolf", "grey_wolf", 3, "Fire"},
-    {107, "Night Spider", "cave_spider", 6, "Chaos"}, {108, "Frost Snake", "vine_snake", 5, "Water"},
-    {109, "Bone Walker", "bone_walker", 14, "Earth"}, {201, "Sky Tyrant", "ember_dragon", 17, "Fire"},
-    {202, "Reef Titan", "kraken", 20, "Water"},       {204, "Cloud Wyrm", "rex_tyrant", 18, "Wind"},
-    {203, "Void Herald", "ghost_king", 19, "Chaos"},  {205, "Steel Golem", "steel_golem", 23, "Earth"},
+    {101, "Gloomwing", "night_bat", 10, "Wind"},       {102, "Brine Frog", "marsh_frog", 15, "Water"},
+    {103, "Ember Imp", "pumpkin_imp", 13, "Fire"},     {104, "Rock Crab", "shore_crab", 7, "Earth"},
+    {105, "Storm Eagle", "storm_eagle", 9, "Wind"},    {106, "Ash Wolf", "grey_wolf", 3, "Fire"},
+    {107, "Night Spider", "cave_spider", 6, "Chaos"},  {108, "Frost Snake", "vine_snake", 5, "Water"},
+    {109, "Bone Walker", "bone_walker", 14, "Earth"},  {201, "Sky Tyrant", "ember_dragon", 17, "Fire"},
+    {202, "Reef Titan", "kraken", 20, "Water"},        {204, "Cloud Wyrm", "rex_tyrant", 18, "Wind"},
+    {203, "Void Herald", "ghost_king", 19, "Chaos"},   {205, "Steel Golem", "steel_golem", 23, "Earth"},
+    {206, "Iron Warden", "steel_golem", 23, "Earth"},  {207, "Tide Warden", "kraken", 20, "Water"},
+    {208, "Ember Warden", "ember_dragon", 17, "Fire"},
 };
 
 json::array stageRows() {
@@ -62,6 +65,8 @@ json::array monsterRows() {
         bool boss = m.id >= 200;
         // The first boss is a lesson: a new crew of one can beat it.
         bool gentle = m.id == 204;
+        // The wardens past the fifth boss are twice a pool monster of their stage, and strike softer.
+        bool warden = m.id >= 206;
         // Pool monsters outgrow any party: normal and elite stages are lost only by running out of time. The
         // night's monsters are sturdier, so that a returning crew, which its account level already strengthens,
         // meets its limit out there.
@@ -71,14 +76,16 @@ json::array monsterRows() {
                                     {"scale", 1.6},
                                     {"boss_scale", 2.0},
                                     {"attribute", m.attribute},
-                                    {"base_atk", gentle ? 2.0
-                                                 : boss ? 30.0
-                                                        : 12.0},
+                                    {"base_atk", gentle   ? 2.0
+                                                 : warden ? 8.0
+                                                 : boss   ? 30.0
+                                                          : 12.0},
                                     {"base_def", 2.0},
-                                    {"base_life", gentle  ? 200.0
-                                                  : boss  ? 900.0
-                                                  : night ? 400.0
-                                                          : 160.0},
+                                    {"base_life", gentle   ? 200.0
+                                                  : warden ? 320.0
+                                                  : boss   ? 900.0
+                                                  : night  ? 400.0
+                                                           : 160.0},
                                     {"base_penetration", 0.0},
                                     {"base_atkspd", 200.0},
                                     {"atk_cooltime", 1.5},
@@ -111,15 +118,46 @@ json::array resourceRows() {
 
 }  // namespace
 
-/// Six bosses, one every ten stages; the last is far out of a new player's reach. Boss 2 carries two instant group
-/// effects, boss 5 a periodic one that buffs the crew's melee heroes.
+namespace {
+
+/// The stage bosses, one every ten stages: they raise the player's level one by one, far enough for the contents
+/// that open with the level (the last opens at forty).
+constexpr int kBosses = 45;
+constexpr int kBossStep = 10;
+/// The bosses up to this one are the crew's first walls, each with its own monster; the later ones are the
+/// voyage's wardens, each a step for a crew that has reached its stage.
+constexpr int kWalls = 5;
+/// Bosses in each ten stages past the first boss, and the levels each raises; see setBossPace.
+int s_bossPace = 1;
+int s_levelsPerBoss = 1;
+
+int bossStage(int i) { return kBossStep + (i - 1) * kBossStep / s_bossPace; }
+
+int bossMonster(int i) {
+    if (i == 1) return 204;
+    if (i <= kWalls) return 200 + (i - 1) % 3 + 1;
+    return 206 + (i - kWalls - 1) % 3;
+}
+
+}  // namespace
+
+void setBossPace(int perTenStages, int levelsEach) {
+    s_bossPace = perTenStages < 1 ? 1 : perTenStages;
+    s_levelsPerBoss = levelsEach < 1 ? 1 : levelsEach;
+}
+
+int levelsPerBoss() { return s_levelsPerBoss; }
+
+/// The stage bosses; a boss's level is the stage where it waits, so one brought nearer is no stronger than the
+/// stages around it. Boss 2 carries two instant group effects, boss 5 a periodic one that buffs the crew's melee
+/// heroes.
 json::array stageBossRows() {
     json::array rows;
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= kBosses; ++i)
         rows.push_back(json::object{{"id", i},
-                                    {"unlock_stage", i == 6 ? 5000 : 10 * i},
-                                    {"level", 10 * i},
-                                    {"boss_id", i == 1 ? 204 : 200 + (i - 1) % 3 + 1},
+                                    {"unlock_stage", bossStage(i)},
+                                    {"level", bossStage(i)},
+                                    {"boss_id", bossMonster(i)},
                                     {"reward_essence", 20 * i},
                                     {"reward_magicite", std::to_string(50 * i)},
                                     {"group_effect_id_1", i == 2   ? 1

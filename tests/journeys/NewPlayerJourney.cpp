@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/scene/Time.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/screens/PopupContentsOpen.h"
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/ui/UIManager.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
+#include "stage/StageTables.h"
 #include "support/Driver.h"
 #include "support/GuidedPlayer.h"
 #include "support/Journey.h"
@@ -119,15 +122,19 @@ bool shownOn(Driver& driver, const std::string& button, const std::string& node)
     return o && o->activeInHierarchy();
 }
 
-DriverOptions newAccountIn(const std::filesystem::path& dir) {
+DriverOptions newAccountIn(const std::filesystem::path& dir, int bossPace = 0, int levelsEach = 1) {
     DriverOptions options;
     options.account = "new";
     options.title = true;
     options.dataDir = dir.string();
-    // The contents past the first half hour one stage apart.
-    options.beforeBoot = [](sandbox::Sandbox& servers) {
+    // The contents past the first half hour one stage apart, and with a pace the bosses nearer.
+    options.beforeBoot = [bossPace, levelsEach](sandbox::Sandbox& servers) {
         sandbox::setContentsStep(1);
         servers.changeTable("contents");
+        if (bossPace > 0) {
+            sandbox::setBossPace(bossPace, levelsEach);
+            servers.changeTable("stage");
+        }
     };
     return options;
 }
@@ -143,7 +150,10 @@ TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterA
     TempFolder dir("new-player-journey");
     auto options = newAccountIn(dir.path());
     struct StepBack {
-        ~StepBack() { sandbox::setContentsStep(0); }
+        ~StepBack() {
+            sandbox::setContentsStep(0);
+            sandbox::setBossPace(0);
+        }
     } stepBack;
     {
         Driver driver(options);
@@ -214,6 +224,193 @@ TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterA
         ASSERT_NO_FATAL_FAILURE(raidEnter(driver));
         driver.wait(1);
         expectNoLesson(driver);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+namespace {
+
+/// A content that opens with the adventurer's level: whether the client holds it open, and the way to it from the
+/// stage through the button where it lives, ending on its page.
+struct ByLevel {
+    ContentsType type;
+    const char* page;
+    std::function<bool()> open;
+    std::function<void(Driver&)> enter;
+    /// Whether the button that leads to it is open, when that opens otherwise.
+    std::function<bool()> way = nullptr;
+};
+
+void toHome(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_homeBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("Home").ok) << shown(driver);
+    driver.wait(1);
+}
+
+/// The guild button of the home screen leads a player without a guild to the guilds that take members; the first
+/// takes anyone, and joining leads into its lobby.
+void guildEnter(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(toHome(driver));
+    ASSERT_TRUE(tapPast(driver, "_guildBtn").ok) << shown(driver);
+    if (!driver.until("GuildBefore", 10).ok) {
+        // Already a member (after the restart): straight into the lobby.
+        ASSERT_TRUE(driver.until("GuildMain", 20).ok) << shown(driver);
+        return;
+    }
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("btnJoin").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("GuildCommon").ok) << shown(driver);
+    driver.wait(0.6);
+    ASSERT_TRUE(driver.tap("yesBtn").ok) << shown(driver);
+    ASSERT_TRUE(confirmYes(driver)) << shown(driver);
+    ASSERT_TRUE(driver.until("GuildMain", 20).ok) << shown(driver);
+    driver.wait(1);
+    closePopups(driver, 2);
+}
+
+void worldmapEnter(Driver& driver, const std::string& button) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1.5);
+    EXPECT_FALSE(shownOn(driver, button, "_lockInfoText")) << button << " still shows the lock";
+    ASSERT_TRUE(driver.tap(button + "/_btn").ok) << shown(driver);
+}
+
+void arenaEnter(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_arena"));
+    ASSERT_TRUE(driver.until("Arena").ok) << shown(driver);
+}
+
+/// The level tower is the third way up the tower's choice.
+void levelTowerEnter(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_tower"));
+    ASSERT_TRUE(driver.until("TowerChoice").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("Popup-WorldmapChoiceTower/_thisBtn", 2).ok) << shown(driver);
+    ASSERT_TRUE(driver.until("PageLevelTower").ok) << shown(driver);
+}
+
+/// The universal collection opens from the captain's own profile, which the home screen's captain room shows.
+void collectionEnter(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(toHome(driver));
+    ASSERT_TRUE(tapPast(driver, "_captainRoomBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok) << shown(driver);
+    driver.wait(1);
+    ASSERT_TRUE(tapOnScreen(driver, "UserInfoPopup", "_collectBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("PageCollect").ok) << shown(driver);
+}
+
+const ByLevel kByLevel[] = {
+    {ContentsType::Guild, "GuildMain", [] { return ContentsDataSet::IsContentsUnlock(ContentsType::Guild); },
+     guildEnter},
+    {ContentsType::Arena, "Arena", [] { return ContentsDataSet::IsContentsUnlock(ContentsType::Arena); }, arenaEnter},
+    // The level tower is one of the tower's ways up, so it is reached once the tower's own button opens.
+    {ContentsType::LevelTower, "PageLevelTower", [] { return ContentsDataSet::IsLevelTowerUnlock(); }, levelTowerEnter,
+     [] { return ContentsDataSet::IsContentsUnlock(ContentsType::Tower); }},
+    {ContentsType::Collection, "PageCollect",
+     [] { return ContentsDataSet::IsContentsUnlock(ContentsType::Collection); }, collectionEnter},
+};
+
+/// What the announcement of opened contents shows now, if it shows.
+ContentsType announcing() {
+    auto* popup = UIManager::get<PopupContentsOpen>(UI::Type::ContentsOpen);
+    return popup && UIManager::isActive(UI::Type::ContentsOpen) ? popup->current() : ContentsType::NONE;
+}
+
+}  // namespace
+
+// A new account from the title plays on past its first contents and takes on the stage bosses as they come; each
+// boss raises the adventurer's level, and the guild, the arena, the level tower and the universal collection open at
+// their levels: each opening is announced, its button (the home screen's guild and captain room, the world map's
+// arena and tower) leads to it, and the arena's lesson plays on its first visit. After a restart they are still open.
+// The servers bring the bosses two to a stage instead of one in ten, each raising three levels instead of one.
+TEST(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterARestart) {
+    TempFolder dir("new-player-levels");
+    // Two bosses a stage, each raising three levels.
+    auto options = newAccountIn(dir.path(), 20, 3);
+    struct StepBack {
+        ~StepBack() {
+            sandbox::setContentsStep(0);
+            sandbox::setBossPace(0);
+        }
+    } stepBack;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        double began = engine::Time::unscaledTime;
+        auto elapsed = [&] { return engine::Time::unscaledTime - began; };
+        GuidedPlayer player{driver};
+        std::set<ContentsType> announced;
+        auto look = [&] {
+            if (auto c = announcing(); c != ContentsType::NONE) announced.insert(c);
+        };
+        followTheGuide(driver, player, elapsed, look);
+        if (HasFatalFailure()) return;
+        // From here the player takes on each boss as soon as the servers offer it.
+        player.bossEvery = 3;
+        for (auto& content : kByLevel)
+            EXPECT_FALSE(content.open()) << engine::enumName(content.type) << " is open before its level";
+        for (auto& content : kByLevel) {
+            std::string name(engine::enumName(content.type));
+            SCOPED_TRACE(name);
+            int level = ContentsDataSet::GetContentsUnlockLevel(content.type);
+            // Each boss falls within half an hour of play, or the way up has stopped.
+            int boss = PlayerDataSet::getPlayer()->last_boss_id;
+            double bossAt = elapsed();
+            while (!content.open() && elapsed() - bossAt < 1800) {
+                player.step();
+                look();
+                if (PlayerDataSet::getPlayer()->last_boss_id != boss) {
+                    boss = PlayerDataSet::getPlayer()->last_boss_id;
+                    bossAt = elapsed();
+                }
+            }
+            // The announcement may wait for the story that a boss's fall plays first.
+            auto wayOpen = [&] { return !content.way || content.way(); };
+            for (double openedAt = elapsed();
+                 (!announced.count(content.type) || !wayOpen()) && elapsed() - openedAt < 1800;) {
+                player.step();
+                look();
+            }
+            auto p = PlayerDataSet::getPlayer();
+            ASSERT_TRUE(content.open()) << "still closed after " << elapsed() << " s at level " << p->level << " (boss "
+                                        << p->last_boss_id << ", stage " << p->max_stage << "): " << player.trail();
+            EXPECT_GE(p->level, level);
+            EXPECT_TRUE(announced.count(content.type)) << "its opening was not announced";
+            for (int i = 0; i < 20 && (UIManager::isActive(UI::Type::ContentsOpen) || UITutorial::isPlaying()); ++i) {
+                if (UITutorial::isPlaying()) passTutorial(driver);
+                driver.back();
+                driver.wait(0.5);
+            }
+            ASSERT_NO_FATAL_FAILURE(content.enter(driver));
+            if (int lesson = lessonOf(content.page)) {
+                EXPECT_TRUE(waitUntil(driver, [] { return UITutorial::isPlaying(); }, 5)) << "its lesson does not play";
+                passTutorial(driver);
+                EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(lesson)) << "the lesson is seen";
+            }
+            driver.wait(1);
+            shot(driver, "new-player-" + name);
+            ASSERT_TRUE(driver.home().ok) << shown(driver);
+        }
+        RecordProperty("game_seconds", static_cast<int>(elapsed()));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        options.title = false;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        for (auto& content : kByLevel) {
+            SCOPED_TRACE(engine::enumName(content.type));
+            EXPECT_TRUE(content.open()) << "open after the restart";
+            ASSERT_NO_FATAL_FAILURE(content.enter(driver));
+            driver.wait(1);
+            expectNoLesson(driver);
+            ASSERT_TRUE(driver.home().ok) << shown(driver);
+        }
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

@@ -1,4 +1,8 @@
 // The stage checkpoints: boss battles that the server opens and closes, and the reported stage results.
+#include <algorithm>
+#include <set>
+#include <sstream>
+
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -36,6 +40,61 @@ TEST_F(SandboxTest, OnlyTheNextReachedBossCanBeFoughtAndItsEndMustQuoteTheBattle
     EXPECT_EQ(won.response().at("result").as_array().size(), 2u);
     // The battle is closed: quoting it again is refused.
     EXPECT_EQ(post("/game/stage/boss_end", end).status, 406);
+}
+
+// A new account that climbs the stages and beats each boss as it comes opens every content that opens with the
+// stage or the level, up to the last of them; each boss raises the level by one.
+TEST_F(SandboxTest, ANewAccountThatBeatsEachBossInTurnOpensEveryContentOfTheStageAndTheLevel) {
+    open();
+    signIn();
+    auto& rows = servers->tables().get("contents").at("contents_model_set").as_object().at("model").as_array();
+    int64_t needLevel = 0, needStage = 0;
+    for (auto& r : rows) {
+        auto& row = r.as_object();
+        if (row.at("is_active").is_bool() && !row.at("is_active").as_bool()) continue;
+        auto type = sandbox::textAt(row, "unlock_type");
+        if (type == "Level") needLevel = std::max(needLevel, intAt(row, "unlock_value"));
+        if (type == "Stage") needStage = std::max(needStage, intAt(row, "unlock_value"));
+    }
+    ASSERT_GE(needLevel, 40);
+    auto climbTo = [&](int64_t stage) {
+        while (intAt(stored().at("player").as_object(), "max_stage") < stage) {
+            int64_t next = std::min(stage, intAt(stored().at("player").as_object(), "max_stage") + 10);
+            ASSERT_EQ(
+                post("/game/stage/elite_progression", {{"stage", std::to_string(next)}, {"is_win", "True"}}).status,
+                200);
+        }
+    };
+    auto& bosses = servers->tables().get("stage").at("stage_data_set").as_object().at("stage_boss_model").as_array();
+    for (int64_t id = 1; intAt(stored().at("player").as_object(), "level") < needLevel; ++id) {
+        const object* boss = nullptr;
+        for (auto& b : bosses)
+            if (intAt(b.as_object(), "id") == id) boss = &b.as_object();
+        ASSERT_TRUE(boss) << "no boss " << id << " for level " << needLevel;
+        ASSERT_NO_FATAL_FAILURE(climbTo(intAt(*boss, "unlock_stage")));
+        auto start = post("/game/stage/boss_start", {{"stage_id", std::to_string(id)}});
+        ASSERT_EQ(start.status, 200) << "boss " << id;
+        auto won = post("/game/stage/boss_end", {{"battle_id", std::to_string(intAt(start.response(), "battle_id"))},
+                                                 {"is_win", "True"},
+                                                 {"skill_count", "1"},
+                                                 {"critical_count", "0"},
+                                                 {"hit_count", "9"},
+                                                 {"is_time_out", "False"},
+                                                 {"is_first_hit_kill", "False"}});
+        ASSERT_EQ(won.status, 200);
+        EXPECT_EQ(intAt(won.at("player"), "level"), id + 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(climbTo(needStage));
+    std::set<int64_t> open;
+    std::istringstream list(sandbox::textAt(stored().at("player_contents").as_object(), "contents_list"));
+    for (int64_t id; list >> id;) open.insert(id);
+    for (auto& r : rows) {
+        auto& row = r.as_object();
+        auto type = sandbox::textAt(row, "unlock_type");
+        bool active = !row.at("is_active").is_bool() || row.at("is_active").as_bool();
+        if (active && (type == "Level" || type == "Stage"))
+            EXPECT_TRUE(open.count(intAt(row, "id"))) << sandbox::textAt(row, "contents_type") << " stays closed";
+    }
 }
 
 TEST_F(SandboxTest, StageResultsAreTakenOnlyWithinReach) {

@@ -120,6 +120,12 @@ void GuidedPlayer::step() {
         driver.wait(0.5);
         return;
     }
+    // The request for a review after a chapter of the story, which the back key leaves open.
+    if (active(UI::Type::PopupReview) && tapOnScreen(driver, "PopupReview", "_closeBtn").ok) {
+        note("closed the review request");
+        driver.wait(0.5);
+        return;
+    }
     // A recruitment's reveal waits for a touch.
     if (active(UI::Type::Gacha) && !active(UI::Type::GachaResult) && tapped("_startBtn", "opened the reveal")) return;
     if (active(UI::Type::GachaResult)) {
@@ -174,8 +180,10 @@ void GuidedPlayer::step() {
     auto player = PlayerDataSet::getPlayer();
     auto boss = player ? StageDataSet::GetStageBossModel(player->last_boss_id + 1) : nullptr;
     bool heard = boss && player->max_stage >= boss->unlock_stage;
-    if (heard && active(UI::Type::StageMain) && !overStage() && engine::Time::unscaledTime - climbedAt > 60) {
-        climbedAt = engine::Time::unscaledTime;
+    double now = engine::Time::unscaledTime;
+    bool due = bossEvery > 0 ? now - triedBossAt > bossEvery : now - climbedAt > 60;
+    if (heard && active(UI::Type::StageMain) && !overStage() && due) {
+        climbedAt = triedBossAt = now;
         if (tapped("_bossBtn", "went to the boss")) return;
     }
     // No arrow: the stage's mission box, which claims a finished mission or leads to the guide step's screen.

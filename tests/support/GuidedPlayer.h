@@ -25,6 +25,10 @@ struct GuidedPlayer {
     bool partyFilled = false;
     int highest = 0;
     double climbedAt = 0;
+    /// A player who chases levels goes to the next boss as soon as the servers offer it, at most this often (game
+    /// seconds); 0 waits until the stages stop climbing.
+    double bossEvery = 0;
+    double triedBossAt = -1e9;
 
     void note(const std::string& what);
     bool tapped(const std::string& name, const std::string& what);
