@@ -30,13 +30,18 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/captain/screens/PageCaptainInfo.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageIslandConcentrate.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/screens/PageHeroInfo.h"
+#include "features/heroes/screens/PopupHeroInfoStoryDetail.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/recruit/GachaDirection.h"
+#include "features/social/collections/screens/PageHeroCollection.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
@@ -157,6 +162,76 @@ TEST(HardToBreakJourney, AHeroPageOutlivesTheScreenThatOpenedIt) {
     driver.back();
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfo));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Every screen that walks a list of heroes takes its opener's list when it is asked to open, and never reads the
+// opener again: the opener may be let go before the screen has even opened (a tap on its back key meanwhile) or
+// while it is up (a line-up's list under the captain's page), and the arrows, the story and the back key still work.
+TEST(HardToBreakJourney, TheScreensThatWalkAHeroListOutliveTheirOpener) {
+    using features::PageHeroInfo;
+    struct Case {
+        const char* screen;
+        std::function<ParamRef(const PageHeroInfo::IUIHeroInfo*, int heroId)> param;
+        std::vector<const char*> taps;
+    };
+    const Case cases[] = {
+        {"HeroInfo",
+         [](auto* opener, int id) {
+             return PageHeroInfo::MakeParam(id, opener, false, 1, PageHeroInfo::PanelType::LevelUp);
+         },
+         {"_rightHeroBtn", "_storyBtn", "_nextBtn"}},
+        {"CaptainInfo",
+         [](auto* opener, int) { return features::PageCaptainInfo::MakeParam(opener, 1); },
+         {"_heroRightBtn", "_rightHeroBtn"}},
+        {"HeroCollection",
+         [](auto* opener, int id) { return features::PageHeroCollection::MakeParam(id, opener); },
+         {"_rightHeroBtn", "_storyBtn", "_nextBtn"}},
+        {"HeroInfoStoryDetail",
+         [](auto* opener, int id) { return features::PopupHeroInfoStoryDetail::MakeParam(opener, id, false); },
+         {"_nextBtn", "_prevBtn"}},
+        {"PageIslandConcentrate",
+         [](auto* opener, int id) { return features::PageIslandConcentrate::MakeParam(id, opener); },
+         {"_rightHeroBtn"}},
+    };
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    struct Opener : PageHeroInfo::IUIHeroInfo {
+        std::vector<engine::Ref<features::HeroModel>> list;
+        const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override { return list; }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        alignas(Opener) std::array<std::byte, sizeof(Opener)> place{};
+        auto* opener = new (place.data()) Opener;
+        int heroId = 0;
+        for (auto& hero : features::HeroListManager::HaveHeroList())
+            if (auto model = hero->heroModel(); model && model->role != foundation::Role::NONE) {
+                opener->list.push_back(model);
+                if (!heroId && features::IslandsDataSet::CanConcentrate(model->id)) heroId = model->id;
+            }
+        ASSERT_GE(opener->list.size(), 2u);
+        if (std::string_view(c.screen) != "PageIslandConcentrate") heroId = opener->list.front()->id;
+        ASSERT_GT(heroId, 0);
+        auto type = engine::enumTryParse<UI::Type>(c.screen);
+        ASSERT_TRUE(type);
+        UIManager::show(*type, c.param(opener, heroId), true);
+        // The opener goes as a released screen goes, before the screen has opened, and what it was is written over.
+        opener->~Opener();
+        std::memset(place.data(), 0, place.size());
+        ASSERT_TRUE(driver.until(c.screen).ok);
+        driver.wait(0.5);
+        for (const char* button : c.taps) {
+            driver.tap(button);
+            driver.wait(0.5);
+        }
+        std::string where;
+        EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+        EXPECT_FALSE(UIManager::isActive(*type));
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -597,12 +597,10 @@ void PanelCaptainInfoAwaken::AfterCaptainPresetChange(const MM::Args&) {
 
 // ---- the page ----
 
-ParamRef PageCaptainInfo::MakeParam(PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int presetId, bool openSkinTab) {
+ParamRef PageCaptainInfo::MakeParam(const PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int presetId, bool openSkinTab) {
     auto p = makeParam();
-    if (iUIHeroInfo)
-        p->set("iUIHeroInfo", iUIHeroInfo);
-    else
-        p->setNull("iUIHeroInfo");
+    // The opener's list as it is now: the opener may be let go while the page is up.
+    p->set("iUIHeroInfo", PageHeroInfo::holdHeroes(iUIHeroInfo));
     p->set("presetId", presetId);
     p->set(KeyOpenSkinTab, openSkinTab);
     return p;
@@ -663,7 +661,7 @@ void PageCaptainInfo::OnTab(UIPanel* panel, bool isOn) {
 void PageCaptainInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _isChange = false;
-    _iUIHeroInfo = param ? param->getOr<PageHeroInfo::IUIHeroInfo*>("iUIHeroInfo", nullptr) : nullptr;
+    _iUIHeroInfo = PageHeroInfo::heldHeroes(param.get(), "iUIHeroInfo");
     _presetId = param ? param->getOr<int>("presetId", 1) : 1;
     _openSkinTab = param && param->getOr<bool>(KeyOpenSkinTab, false);
     UpdateCaptainCombatData(_presetId);
@@ -817,9 +815,9 @@ void PageCaptainInfo::OnClickMoveHero(bool isRight) {
     const auto& list = _iUIHeroInfo->CurrentHeroModelList();
     if (list.empty()) return;
     int heroId = isRight ? list.front()->id : list.back()->id;
-    UIManager::show(UI::Type::HeroInfo,
-                    PageHeroInfo::MakeParam(heroId, _iUIHeroInfo, true, _presetId, PageHeroInfo::PanelType::LevelUp),
-                    false);
+    UIManager::show(
+        UI::Type::HeroInfo,
+        PageHeroInfo::MakeParam(heroId, _iUIHeroInfo.get(), true, _presetId, PageHeroInfo::PanelType::LevelUp), false);
 }
 
 void PageCaptainInfo::AfterChangeCaptainInfo() {

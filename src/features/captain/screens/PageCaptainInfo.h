@@ -281,7 +281,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
 
     /// `iUIHeroInfo` is the hero list the page came from, which its arrows walk; null when it came from elsewhere.
-    static ParamRef MakeParam(PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int presetId, bool openSkinTab = false);
+    static ParamRef MakeParam(const PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int presetId, bool openSkinTab = false);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
@@ -314,7 +314,7 @@ private:
     void BuildMoveHeroBtn();
     void OnClickMoveHero(bool isRight);
     void AfterLevelUpEff(ObjHeroLevelUpEffect& effect);
-    PageHeroInfo::IUIHeroInfo* _iUIHeroInfo = nullptr;
+    PageHeroInfo::HeldHeroesRef _iUIHeroInfo;
     std::unique_ptr<SlotPool<ObjHeroLevelUpEffect>> _levelUpEffPool;
     std::shared_ptr<features::CaptainCombatData> _captainCombatData;
     int _presetId = 1;

@@ -55,11 +55,21 @@ void ObjTimedEffect::update() {
     if (_time >= *duration) gameObject().setActive(false);
 }
 
-ParamRef PageHeroInfo::MakeParam(int heroId, IUIHeroInfo* iUIHeroInfo, bool isCaptainView, int captainPresetId,
+PageHeroInfo::HeldHeroesRef PageHeroInfo::holdHeroes(const IUIHeroInfo* opener) {
+    return opener ? std::make_shared<const HeldHeroes>(opener->CurrentHeroModelList()) : nullptr;
+}
+
+PageHeroInfo::HeldHeroesRef PageHeroInfo::heldHeroes(const UIParam* param, const std::string& key) {
+    return param ? param->getOr<HeldHeroesRef>(key, nullptr) : nullptr;
+}
+
+ParamRef PageHeroInfo::MakeParam(int heroId, const IUIHeroInfo* iUIHeroInfo, bool isCaptainView, int captainPresetId,
                                  PanelType panelType) {
     auto param = ::makeParam();
     param->set("hero_id", heroId);
-    param->set("i_ui_hero_info", iUIHeroInfo);
+    // The list is taken now, while the opener is surely there; the page never reads the opener itself.
+    param->set("i_ui_hero_info", holdHeroes(iUIHeroInfo));
+    param->set("from_islands_roster", dynamic_cast<const PopupIslandRosterGet*>(iUIHeroInfo) != nullptr);
     param->set("is_captain_view", isCaptainView);
     param->set("captain_preset_id", captainPresetId);
     param->set("panel_type", panelType);
@@ -79,7 +89,7 @@ void PageHeroInfo::onCreate() {
     _storyBtn->onClick.add(*this, [this] {
         if (!_heroModel || !_iUIHeroInfo) return;
         UIManager::show(UI::Type::HeroInfoStoryDetail,
-                        PopupHeroInfoStoryDetail::MakeParam(_iUIHeroInfo, _heroModel->id, false));
+                        PopupHeroInfoStoryDetail::MakeParam(_iUIHeroInfo.get(), _heroModel->id, false));
     });
     _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
     _revealBtn->onClick.add(*this, [] { ContentsDataSet::PlayToastContentsUnlock(ContentsType::StarryCoast); });
@@ -96,15 +106,9 @@ void PageHeroInfo::onCreate() {
         std::nullopt);
 }
 
-PageHeroInfo::OwnedHeroes& PageHeroInfo::takenHeroes() {
-    static OwnedHeroes taken;
-    return taken;
-}
-
 ParamRef PageHeroInfo::ownHeroesParam() {
     // Opened by name alone (a test that opens every screen does), the page walks the player's own heroes.
-    static OwnedHeroes owned;
-    owned.list.clear();
+    OwnedHeroes owned;
     for (auto& hero : HeroListManager::HaveHeroList())
         if (auto model = hero->heroModel(); model && model->role != foundation::Role::NONE) owned.list.push_back(model);
     if (owned.list.empty()) return nullptr;
@@ -144,14 +148,10 @@ void PageHeroInfo::onActivate(const ParamRef& given) {
     _heroModel = HeroDataSet::getHeroModel(heroId);
     _hero = HeroDataSet::getHero(heroId);
     if (!_heroModel || !_hero) engine::fail("the hero page opened for hero " + std::to_string(heroId) + " not owned");
-    auto* opener = param->getOr<IUIHeroInfo*>("i_ui_hero_info", nullptr);
-    if (!opener) engine::fail("the hero page needs the list it walks");
-    // The opener may close and be let go while this page stays up (a line-up's hero list, a content's page): the
-    // page walks its own copy of the list and hands that copy on to the screens it opens.
-    _fromIslandsRoster = dynamic_cast<PopupIslandRosterGet*>(opener) != nullptr;
-    _sourceList = opener->CurrentHeroModelList();
-    takenHeroes().list = _sourceList;
-    _iUIHeroInfo = &takenHeroes();
+    _iUIHeroInfo = heldHeroes(param.get(), "i_ui_hero_info");
+    if (!_iUIHeroInfo) engine::fail("the hero page needs the list it walks");
+    _fromIslandsRoster = param->getOr<bool>("from_islands_roster", false);
+    _sourceList = _iUIHeroInfo->CurrentHeroModelList();
     _heroMove->SetData(&_sourceList, _heroModel);
     _panelType = param->get<PanelType>("panel_type");
     _levelUpEff->gameObject().setActive(false);
@@ -328,8 +328,8 @@ void PageHeroInfo::OnClickConcentrateBtn() {
         return;
     }
     if (!_heroModel) return;
-    UIManager::show(UI::Type::PageIslandConcentrate, PageIslandConcentrate::MakeParam(_heroModel->id, _iUIHeroInfo),
-                    true);
+    UIManager::show(UI::Type::PageIslandConcentrate,
+                    PageIslandConcentrate::MakeParam(_heroModel->id, _iUIHeroInfo.get()), true);
 }
 
 void PageHeroInfo::OnClickCollectBtn() {
@@ -361,7 +361,8 @@ void PageHeroInfo::AfterChangeHero(bool isRight) {
                                : next == _sourceList.back() && _heroModel == _sourceList.front();
         if (wrapped) {
             // The captain closes the circle between the list's last hero and its first.
-            UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(_iUIHeroInfo, _captainPresetId), false);
+            UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(_iUIHeroInfo.get(), _captainPresetId),
+                            false);
             return;
         }
     }

@@ -73,8 +73,24 @@ public:
         virtual ~IUIHeroInfo() = default;
         virtual const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const = 0;
     };
+    /// A list of heroes as it stood when a screen was asked to open with it. The screen that asks may close and be
+    /// let go while the one it opened stays up (a line-up's hero list under a hero page, a content's page), so the
+    /// parameters of every screen that walks a list carry this copy, never the opener itself.
+    class HeldHeroes final : public IUIHeroInfo {
+    public:
+        explicit HeldHeroes(std::vector<Ref<HeroModel>> list) : _list(std::move(list)) {}
+        const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return _list; }
 
-    static ParamRef MakeParam(int heroId, IUIHeroInfo* iUIHeroInfo, bool isCaptainView, int captainPresetId,
+    private:
+        std::vector<Ref<HeroModel>> _list;
+    };
+    using HeldHeroesRef = std::shared_ptr<const HeldHeroes>;
+    /// The opener's list as it is now; null for no opener.
+    static HeldHeroesRef holdHeroes(const IUIHeroInfo* opener);
+    /// The held list under `key` of a screen's parameters; null when there is none.
+    static HeldHeroesRef heldHeroes(const UIParam* param, const std::string& key);
+
+    static ParamRef MakeParam(int heroId, const IUIHeroInfo* iUIHeroInfo, bool isCaptainView, int captainPresetId,
                               PanelType panelType);
 
     VIEW(engine::Label, _nameText);
@@ -149,7 +165,7 @@ public:
     bool isCaptainView() const { return _isCaptainView; }
     bool isPlayingSDAnim() const { return _isPlayingSDAnim; }
     bool isFavoriteAfter() const { return _isFavoriteAfter; }
-    IUIHeroInfo* source() const { return _iUIHeroInfo; }
+    const IUIHeroInfo* source() const { return _iUIHeroInfo.get(); }
     LinkedListMove<Ref<HeroModel>>& heroMove() { return *_heroMove; }
 
     /// The figure's tap reactions: an animation and the quote it says.
@@ -166,8 +182,6 @@ private:
         const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return list; }
     };
     static ParamRef ownHeroesParam();
-    /// The list the shown page walks, as it took it from its opener.
-    static OwnedHeroes& takenHeroes();
     void AfterChangeHero(bool isRight);
     void ApplyConcentrateHeroSwitch(int heroId);
     void AfterMainSDLoading();
@@ -181,7 +195,7 @@ private:
     Ref<HeroModel> _heroModel;
     Ref<Hero> _hero;
     PanelType _panelType = PanelType::LevelUp;
-    IUIHeroInfo* _iUIHeroInfo = nullptr;
+    HeldHeroesRef _iUIHeroInfo;
     bool _fromIslandsRoster = false;
     std::vector<Ref<HeroModel>> _sourceList;
     std::unique_ptr<LinkedListMove<Ref<HeroModel>>> _heroMove;

@@ -59,9 +59,11 @@ void SlotHeroSkin::BuildIsSelect(bool isSelect) { _selectObj->setActive(isSelect
 
 // ---- the popup
 
-ParamRef PopupHeroInfoStoryDetail::MakeParam(PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int heroId, bool isCollection) {
+ParamRef PopupHeroInfoStoryDetail::MakeParam(const PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int heroId,
+                                             bool isCollection) {
     auto p = makeParam();
-    p->set("iUIHeroInfo", iUIHeroInfo);
+    // The opener's list as it is now: the popup may open after its opener has gone.
+    p->set("iUIHeroInfo", PageHeroInfo::holdHeroes(iUIHeroInfo));
     p->set("heroId", heroId);
     p->set("isCollection", isCollection);
     return p;
@@ -97,8 +99,7 @@ struct EveryHero : PageHeroInfo::IUIHeroInfo {
 };
 
 ParamRef everyHeroParam() {
-    static EveryHero every;
-    every.list.clear();
+    EveryHero every;
     for (auto& model : HeroDataSet::getHeroModelList())
         if (model->role != foundation::Role::NONE) every.list.push_back(model);
     if (every.list.empty()) return nullptr;
@@ -128,7 +129,7 @@ void PopupHeroInfoStoryDetail::onActivate(const ParamRef& given) {
         return;
     }
     _uiOffBtn->gameObject().setActive(true);
-    auto* opener = param->get<PageHeroInfo::IUIHeroInfo*>("iUIHeroInfo");
+    auto opener = PageHeroInfo::heldHeroes(param.get(), "iUIHeroInfo");
     int heroId = param->get<int>("heroId");
     if (!opener) engine::fail("the story popup has no list of heroes");
     _heroList.assign(opener->CurrentHeroModelList().begin(), opener->CurrentHeroModelList().end());

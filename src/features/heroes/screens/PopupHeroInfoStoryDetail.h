@@ -75,7 +75,7 @@ public:
     VIEW(engine::Label, _statText);
     VIEW(engine::SkeletonGraphic, _mainSD);
 
-    static ParamRef MakeParam(PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int heroId, bool isCollection);
+    static ParamRef MakeParam(const PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int heroId, bool isCollection);
     PopupHeroInfoStoryDetail();
     ~PopupHeroInfoStoryDetail() override;
     void onCreate() override;

@@ -39,10 +39,11 @@ Ref<HeroModel> rowOf(const std::vector<Ref<HeroModel>>& list, int heroId) {
 
 }  // namespace
 
-ParamRef PageIslandConcentrate::MakeParam(int heroId, PageHeroInfo::IUIHeroInfo* uiHeroInfo) {
+ParamRef PageIslandConcentrate::MakeParam(int heroId, const PageHeroInfo::IUIHeroInfo* uiHeroInfo) {
     auto p = std::make_shared<UIParam>();
     p->set("hero_id", heroId);
-    p->set("ui_hero_info", uiHeroInfo);
+    // The opener's list as it is now: the opener may go before the page opens.
+    p->set("ui_hero_info", PageHeroInfo::holdHeroes(uiHeroInfo));
     return p;
 }
 
@@ -78,7 +79,7 @@ void PageIslandConcentrate::onCreate() {
 
 void PageIslandConcentrate::onActivate(const ParamRef& param) {
     _heroId = param ? param->getOr<int>("hero_id", 0) : 0;
-    _uiHeroInfo = param ? param->getOr<PageHeroInfo::IUIHeroInfo*>("ui_hero_info", nullptr) : nullptr;
+    _uiHeroInfo = PageHeroInfo::heldHeroes(param.get(), "ui_hero_info");
     _currentStageIndex = 1;
     _isActive = true;
     ++_activationVersion;

@@ -24,7 +24,7 @@ namespace features {
 class PageIslandConcentrate : public UIBase, public PageHeroInfo::IUIHeroInfo {
     COMPONENT(PageIslandConcentrate)
 public:
-    static ParamRef MakeParam(int heroId, PageHeroInfo::IUIHeroInfo* uiHeroInfo);
+    static ParamRef MakeParam(int heroId, const PageHeroInfo::IUIHeroInfo* uiHeroInfo);
 
     VIEW_OPTIONAL(engine::Button, Btn_Back);
     VIEW_OPTIONAL(engine::Button, Btn_Inventory);
@@ -95,7 +95,7 @@ private:
     bool _isActive = false;
     bool _swapOpening = false;
     engine::RoutineHandle _inventoryRefreshCo;
-    PageHeroInfo::IUIHeroInfo* _uiHeroInfo = nullptr;
+    PageHeroInfo::HeldHeroesRef _uiHeroInfo;
     std::unique_ptr<LinkedListMove<Ref<HeroModel>>> _heroMove;
     std::vector<Ref<HeroModel>> _switchableHeroes;
 };

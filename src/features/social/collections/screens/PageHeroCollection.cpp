@@ -155,15 +155,16 @@ void PanelHeroCollection::OnChangeAwaken(bool isOn) {
 
 // ---- the page ----
 
-ParamRef PageHeroCollection::MakeParam(int heroId, PageHeroInfo::IUIHeroInfo* source) {
+ParamRef PageHeroCollection::MakeParam(int heroId, const PageHeroInfo::IUIHeroInfo* source) {
     auto p = ::makeParam();
     p->set("hero_id", heroId);
-    p->set("i_ui_hero_info", source);
+    // The opener's list as it is now (a recruitment's result, the collection): the opener may go first.
+    p->set("i_ui_hero_info", PageHeroInfo::holdHeroes(source));
     return p;
 }
 
 ParamRef PageHeroCollection::bookParam() {
-    static BookHeroes book;
+    BookHeroes book;
     book.list = UICollectionBase::HeroesOf(foundation::Attribute::Fire);
     if (book.list.empty()) return nullptr;
     return MakeParam(book.list.front()->id, &book);
@@ -176,7 +177,7 @@ void PageHeroCollection::onCreate() {
     _storyBtn->onClick.add(*this, [this] {
         if (!_heroModel || !_iUIHeroInfo) return;
         UIManager::show(UI::Type::HeroInfoStoryDetail,
-                        PopupHeroInfoStoryDetail::MakeParam(_iUIHeroInfo, _heroModel->id, true));
+                        PopupHeroInfoStoryDetail::MakeParam(_iUIHeroInfo.get(), _heroModel->id, true));
     });
     _mainSDBtn->onClick.add(*this, [this] { OnClickMainSDBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
@@ -200,7 +201,7 @@ void PageHeroCollection::onActivate(const ParamRef& given) {
     _isPlayingSDAnim = false;
     ParamRef param = given ? given : bookParam();
     _heroModel = param ? HeroDataSet::getHeroModel(param->getOr<int>("hero_id", 0)) : nullptr;
-    _iUIHeroInfo = param ? param->getOr<PageHeroInfo::IUIHeroInfo*>("i_ui_hero_info", nullptr) : nullptr;
+    _iUIHeroInfo = PageHeroInfo::heldHeroes(param.get(), "i_ui_hero_info");
     if (!_heroModel) {
         // No tables yet: an empty page the player can only close.
         for (auto* label : {&*_nameText, &*_jobText, &*_attributeText, &*_roleText}) label->setText("");

@@ -91,7 +91,7 @@ public:
     VIEW(engine::Button, _closeBtn);
     VIEW(PanelHeroCollection, _levelPanel);
 
-    static ParamRef MakeParam(int heroId, PageHeroInfo::IUIHeroInfo* source);
+    static ParamRef MakeParam(int heroId, const PageHeroInfo::IUIHeroInfo* source);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
@@ -106,7 +106,7 @@ public:
     /// The shown hero's row, and the player's hero for it (none when not owned).
     const Ref<features::HeroModel>& heroModel() const { return _heroModel; }
     const Ref<features::Hero>& hero() const { return _hero; }
-    PageHeroInfo::IUIHeroInfo* source() const { return _iUIHeroInfo; }
+    const PageHeroInfo::IUIHeroInfo* source() const { return _iUIHeroInfo.get(); }
     bool isPlayingSDAnim() const { return _isPlayingSDAnim; }
     bool isAwaken() const { return _awakenToggle->isOn(); }
     LinkedListMove<Ref<features::HeroModel>>& heroMove() { return *_heroMove; }
@@ -123,7 +123,7 @@ private:
 
     Ref<features::HeroModel> _heroModel;
     Ref<features::Hero> _hero;
-    PageHeroInfo::IUIHeroInfo* _iUIHeroInfo = nullptr;
+    PageHeroInfo::HeldHeroesRef _iUIHeroInfo;
     std::vector<Ref<features::HeroModel>> _sourceList;
     std::unique_ptr<LinkedListMove<Ref<features::HeroModel>>> _heroMove;
     std::shared_ptr<engine::Tween> _mainSDLoadingFinishTween;
