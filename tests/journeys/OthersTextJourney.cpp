@@ -208,7 +208,7 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
     visit(driver, "raid-rank", UI::Type::RaidRank, 1, [&](std::string* why) {
         if (!toRaidAssist(why)) return false;
         driver.wait(1);
-        if (!driver.tap("_thisBtn").ok) return *why = "no raid to assist", false;
+        if (!tapOnScreen(driver, "RaidAssist", "_thisBtn").ok) return *why = "no raid to assist", false;
         driver.wait(0.5);
         return opened(driver, tapOnScreen(driver, "RaidAssist", "_rankingBtn"), "RaidRank", why);
     });
