@@ -169,6 +169,8 @@ TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
             EXPECT_GE(name->gameObject().localPosition().y + name->rect().y, body->offset.y + body->size.y / 2)
                 << unit->gameObject().name() << ": the name reaches into the figure";
             EXPECT_GT(name->sortingOrder, figuresTop) << unit->gameObject().name();
+            EXPECT_EQ(name->style().align, engine::TextAlign::Center) << "centred over the figure";
+            EXPECT_EQ(name->gameObject().localPosition().x + name->rect().center().x, 0.f);
             ++shownNames;
         }
         EXPECT_GE(shownNames, 1);

@@ -468,6 +468,7 @@ GuildLobbyCaptainUnit& GuildLobbyMain::MakeAvatar(const std::string& name) {
     style.wrap = false;
     style.shrink = true;
     style.outlineWidth = 2;
+    style.align = engine::TextAlign::Center;
     label.setStyle(style);
     label.color = engine::Color(1, 0.97f, 0.86f, 1);
     label.raycastTarget = false;
