@@ -8,8 +8,8 @@ namespace sandbox {
 namespace {
 
 constexpr int kColors[] = {1, 4, 7};
-constexpr const char* kColorNames[] = {"朱红", "金黄", "虹彩"};
-constexpr const char* kOutfitNames[] = {"星海礼服", "商旅外套", "晨曦长袍"};
+constexpr const char* kColorNames[] = {"Vermilion", "Golden", "Iridescent"};
+constexpr const char* kOutfitNames[] = {"Star-sea gown", "Trader's coat", "Dawn robe"};
 
 std::string variantKey(int skin, int color, const char* gender) {
     return std::string("playable_captain_") + gender + "_s" + std::to_string(skin) + "_c" + std::to_string(color);
@@ -64,11 +64,15 @@ void addColorTables(json::object& set) {
                                      {"is_exclusive", id > 3}});
     set["captain_skin_color_item_model"] = std::move(items);
     // Mixed stones give the common colour; pure red, yellow or blue their own; an exclusive stone its colour.
-    set["captain_skin_color_solid_rule_model"] = json::array{json::object{
-        {"id", 1}, {"color_id", 1}, {"color_name", "朱红"}, {"condition", "mixed"}, {"is_rare", false}, {"weight", 1}}};
+    set["captain_skin_color_solid_rule_model"] = json::array{json::object{{"id", 1},
+                                                                          {"color_id", 1},
+                                                                          {"color_name", "Vermilion"},
+                                                                          {"condition", "mixed"},
+                                                                          {"is_rare", false},
+                                                                          {"weight", 1}}};
     set["captain_skin_color_ratio_rule_model"] = json::array{json::object{{"id", 1},
                                                                           {"color_id", 1},
-                                                                          {"color_name", "朱红"},
+                                                                          {"color_name", "Vermilion"},
                                                                           {"colorstonered_amount", 10},
                                                                           {"colorstoneyellow_amount", 0},
                                                                           {"colorstoneblue_amount", 0},
@@ -76,7 +80,7 @@ void addColorTables(json::object& set) {
                                                                           {"weight", 1}},
                                                              json::object{{"id", 2},
                                                                           {"color_id", 4},
-                                                                          {"color_name", "金黄"},
+                                                                          {"color_name", "Golden"},
                                                                           {"colorstonered_amount", 0},
                                                                           {"colorstoneyellow_amount", 10},
                                                                           {"colorstoneblue_amount", 0},
@@ -84,7 +88,7 @@ void addColorTables(json::object& set) {
                                                                           {"weight", 1}},
                                                              json::object{{"id", 3},
                                                                           {"color_id", 7},
-                                                                          {"color_name", "虹彩"},
+                                                                          {"color_name", "Iridescent"},
                                                                           {"colorstonered_amount", 0},
                                                                           {"colorstoneyellow_amount", 0},
                                                                           {"colorstoneblue_amount", 10},
@@ -94,7 +98,7 @@ void addColorTables(json::object& set) {
     for (int id = 4; id <= kColorStoneKinds; ++id)
         exclusive.push_back(json::object{{"id", id},
                                          {"color_id", id == 7 ? 7 : 4},
-                                         {"color_name", id == 7 ? "虹彩" : "金黄"},
+                                         {"color_name", id == 7 ? "Iridescent" : "Golden"},
                                          {"colorstone_id", id},
                                          {"colorstone_amount", 1},
                                          {"is_rare", id == 7},

@@ -96,15 +96,13 @@ void answer(Call& call, int64_t channel) {
                      {"start_at", now - 3600},
                      {"expire_at", now + 7 * 86400},
                      {"message_English", "The captains' festival starts this weekend: follow the news on our page."},
-                     {"message_ChineseSimplified", "船长节本周末开始：请关注我们的主页。"},
                      {"link_English", "https://example.invalid/news"}};
     if (call.sandbox().switches().urgentNotice)
         call.reply["urgent_msg"] = json::object{{"check_id", 2},
                                                 {"start_at", now - 60},
                                                 {"expire_at", now + 3600},
                                                 {"content", "Maintenance soon"},
-                                                {"message_English", "The servers close for maintenance in an hour."},
-                                                {"message_ChineseSimplified", "服务器将在一小时后维护。"}};
+                                                {"message_English", "The servers close for maintenance in an hour."}};
 }
 
 /// The player's line or stamp, in the channel the player is in.

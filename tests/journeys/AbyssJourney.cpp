@@ -225,7 +225,7 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         driver.wait(0.5);
         auto* look = UIManager::get<PopupAbyssDuckSwitch>(UI::Type::PopupAbyssDuckSwitch);
         ASSERT_NE(look, nullptr);
-        EXPECT_EQ(look->_textOkBtn->plainText(), "契约");
+        EXPECT_EQ(look->_textOkBtn->plainText(), foundation::Locale::get("ABYSS_DUCK_CONTRACT"));
         ASSERT_TRUE(driver.tap("Btn_imag2").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("Btn_ok").ok);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Label.h"
+#include "engine/widgets/Kit.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "features/social/guild/screens/PageGVG.h"
@@ -73,6 +74,14 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
         ASSERT_TRUE(driver.until("GVGShop").ok);
         driver.wait(0.8);
         EXPECT_EQ(textOf(driver, "_enumValueText"), "300");
+        auto buyButton = [&](int k) {
+            auto* o = driver.find("_buyBtnText", nthOnScreen(driver, "GVGShop", "_buyBtnText", k));
+            return o ? o->getComponent<engine::CostButton>() : nullptr;
+        };
+        ASSERT_NE(buyButton(1), nullptr);
+        EXPECT_FALSE(buyButton(1)->usableLook()) << "a sold-out good's button is greyed";
+        ASSERT_NE(buyButton(3), nullptr);
+        EXPECT_TRUE(buyButton(3)->usableLook());
         ASSERT_TRUE(tapOnScreen(driver, "GVGShop", "_buyBtnText", 1).ok) << "the sold-out good refuses";
         driver.wait(0.6);
         EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/input/Collider2D.h"
 #include "engine/text/Label.h"
 #include "features/social/chat/screens/ChatRows.h"
 #include "features/social/chat/screens/PageChat.h"
@@ -150,6 +154,26 @@ TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
         auto* lobby = GuildLobbyMain::instance();
         ASSERT_TRUE(lobby);
         EXPECT_EQ(lobby->m_captainUnitList.size(), GuildDataSet::getGuildMemberList()->size());
+        // Every other member's name stands over its head and is drawn over every figure, so none hides it.
+        int figuresTop = std::numeric_limits<int>::min(), shownNames = 0;
+        for (auto& h : lobby->m_captainUnitList)
+            if (auto* unit = h.tryGet(); unit && unit->m_skeleton.tryGet())
+                figuresTop = std::max(figuresTop, unit->m_skeleton.tryGet()->sortingOrder);
+        for (auto& h : lobby->m_captainUnitList) {
+            auto* unit = h.tryGet();
+            auto* name = unit ? unit->m_playerNameTxt.tryGet() : nullptr;
+            if (!name || unit->isPlayer) continue;
+            auto* body = unit->gameObject().getComponent<engine::BoxCollider2D>();
+            ASSERT_TRUE(body);
+            EXPECT_TRUE(name->gameObject().activeSelf()) << unit->gameObject().name();
+            EXPECT_GE(name->gameObject().localPosition().y + name->rect().y, body->offset.y + body->size.y / 2)
+                << unit->gameObject().name() << ": the name reaches into the figure";
+            EXPECT_GT(name->sortingOrder, figuresTop) << unit->gameObject().name();
+            EXPECT_EQ(name->style().align, engine::TextAlign::Center) << "centred over the figure";
+            EXPECT_EQ(name->gameObject().localPosition().x + name->rect().center().x, 0.f);
+            ++shownNames;
+        }
+        EXPECT_GE(shownNames, 1);
 
         // A tap on the ground walks the player's captain there.
         auto* own = lobby->m_playerUnit.tryGet();

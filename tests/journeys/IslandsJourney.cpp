@@ -11,6 +11,7 @@
 #include "features/contents/islands/screens/PopupIslandRevenueReward.h"
 #include "features/contents/islands/screens/UIBattleIsland.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/IslandsSteps.h"
@@ -57,7 +58,7 @@ TEST(IslandsJourney, AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterAR
         driver.wait(1);
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_OK"));
         ASSERT_TRUE(driver.until("UIBattleIsland", 60).ok);
-        EXPECT_EQ(textOf(driver, "_roundText"), "第1场");
+        EXPECT_EQ(textOf(driver, "_roundText"), foundation::Locale::getValue("ISLANDS.BATTLE_ROUND", "1"));
         EXPECT_EQ(textOf(driver, "Text_TimeMultiple"), "x12");
         ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 30));
         EXPECT_FLOAT_EQ(engine::Time::timeScale, 12.0f);

@@ -1,8 +1,9 @@
 // Other players' words as a careless or hostile player writes them (markup, control characters, right-to-left
 // marks, 200-letter words, mixed scripts), with real taps through every screen that shows them: the chat, the
 // friends, the mailbox, the rankings and a profile, the seasonal event's ranking, the guild's main page, its members
-// and a stranger guild's list and info, the farm's visitors and the arena's opponents. Nothing of it is read as
-// markup, no control character shows, every text stays in its box, and nothing breaks. And what the servers
+// and a stranger guild's list and info, the farm's visitors, the arena's opponents, and the contents' own lists
+// (raids, the islands', towers' and rookie contest's rankings, the guild boss, the referral search). Nothing of it is
+// read as markup, no control character shows, every text stays in its box, and nothing breaks. And what the servers
 // refuse of another player's things: help on a stranger's farm is refused with its popup, and play goes on.
 #include <gtest/gtest.h>
 
@@ -180,6 +181,97 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
             if (!tap.ok) return *why = tap.output, false;
             return true;
         });
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The contents' own lists of other players: the raids to assist and a raid's ranking, the islands', the endless
+// tower's and the rookie contest's rankings, the guild boss's page, its last season's podium and its members' battles,
+// and the referral search.
+TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
+    Driver driver(spoilingOthers(veteranAtTitle()));
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    closePopups(driver);
+    auto toWorldmap = [&](std::string* why) {
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        if (!opened(driver, driver.tap("_worldmapBtn"), "Worldmap", why)) return false;
+        driver.wait(1);
+        return true;
+    };
+    auto toRaidAssist = [&](std::string* why) {
+        if (!toWorldmap(why) || !opened(driver, driver.tap("_raid/_btn"), "Raid", why)) return false;
+        driver.wait(1);
+        return opened(driver, driver.tap("_assistBtn"), "RaidAssist", why);
+    };
+    visit(driver, "raid-assist", UI::Type::RaidAssist, 1, toRaidAssist);
+    visit(driver, "raid-rank", UI::Type::RaidRank, 1, [&](std::string* why) {
+        if (!toRaidAssist(why)) return false;
+        driver.wait(1);
+        if (!tapOnScreen(driver, "RaidAssist", "_thisBtn").ok) return *why = "no raid to assist", false;
+        driver.wait(0.5);
+        return opened(driver, tapOnScreen(driver, "RaidAssist", "_rankingBtn"), "RaidRank", why);
+    });
+    visit(driver, "islands-ranking", UI::Type::PageIslandRanking, 3, [&](std::string* why) {
+        if (!toWorldmap(why) || !opened(driver, driver.tap("tBtn_Islands/_btn"), "PageWorldmapIsland", why))
+            return false;
+        driver.wait(1);
+        return opened(driver, driver.tap("_rankBtn"), "PageIslandRanking", why);
+    });
+    visit(driver, "tower-ranking", UI::Type::TowerInfiniteRanking, 3, [&](std::string* why) {
+        if (!toWorldmap(why) || !opened(driver, driver.tap("_tower/_btn"), "TowerChoice", why)) return false;
+        driver.wait(0.5);
+        if (!opened(driver, driver.tap("Popup-WorldmapChoiceTower/_thisBtn", 1), "TowerInfinite", why)) return false;
+        driver.wait(1);
+        if (UIManager::isActive(UI::Type::PopupMoneyInfo)) UIManager::hide(UI::Type::PopupMoneyInfo);
+        driver.wait(0.5);
+        return opened(driver, driver.tap("_rankingBtn"), "TowerInfiniteRanking", why);
+    });
+    visit(driver, "rookie-ranking", UI::Type::PageRookieKingRanking, 3, [&](std::string* why) {
+        UIManager::HideAllPopup();
+        if (!opened(driver, tapPast(driver, "_RookieKingBtn"), "PageRookieKingEnter", why)) return false;
+        driver.wait(0.5);
+        return opened(driver, tapOnScreen(driver, "PageRookieKingEnter", "_rankingBtn"), "PageRookieKingRanking", why);
+    });
+    auto toGuildBoss = [&](std::string* why) {
+        if (!toWorldmap(why) || !opened(driver, driver.tap("_guildBoss/_btn"), "PopupWorldmapChoiceGuild", why))
+            return false;
+        driver.wait(0.6);
+        return opened(driver, driver.tap("guildBossBtn/_thisBtn"), "GuildBoss", why);
+    };
+    // Last season's podium comes over the page at the first visit.
+    visit(driver, "guild-boss-champions", UI::Type::GuildBossSeasonChampion, 1, [&](std::string* why) {
+        return toGuildBoss(why) && opened(driver, {true, ""}, "GuildBossSeasonChampion", why);
+    });
+    visit(driver, "guild-boss", UI::Type::GuildBoss, 1, [&](std::string* why) {
+        if (!toGuildBoss(why)) return false;
+        driver.wait(1);
+        UIManager::HideAllPopup();
+        return true;
+    });
+    visit(driver, "guild-boss-members", UI::Type::GuildBossInfo, 2, [&](std::string* why) {
+        if (!toGuildBoss(why)) return false;
+        driver.wait(1);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        if (!opened(driver, tapOnScreen(driver, "GuildBoss", "_bossInfoBtn"), "GuildBossInfo", why)) return false;
+        driver.wait(1);
+        auto tap = tapOnScreen(driver, "GuildBossInfo", "_guildMemberToggle");
+        if (!tap.ok) return *why = "no member tab: " + tap.output, false;
+        return true;
+    });
+    visit(driver, "referral-search", UI::Type::Refferal, 2, [&](std::string* why) {
+        UIManager::HideAllPopup();
+        if (!opened(driver, tapPast(driver, "_menuBtn"), "QuickMenu", why)) return false;
+        driver.wait(0.5);
+        if (!opened(driver, driver.tap("_recommendBtn"), "Refferal", why)) return false;
+        driver.wait(0.8);
+        if (!tapIn(driver, "_searchInput", "Popup-Refferal").ok || !driver.type("ira").ok ||
+            !tapIn(driver, "_searchBtn", "Popup-Refferal").ok)
+            return *why = "the search could not be typed", false;
+        driver.wait(1);
+        return true;
+    });
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

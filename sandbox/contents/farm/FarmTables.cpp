@@ -7,7 +7,7 @@ namespace sandbox {
 
 namespace {
 
-const char* kCropNames[] = {"", "胡萝卜", "番茄", "南瓜", "向日葵"};
+const char* kCropNames[] = {"", "Carrot", "Tomato", "Pumpkin", "Sunflower"};
 
 json::array constants() {
     json::array rows;
@@ -92,11 +92,11 @@ json::object farmTables() {
         levels.push_back(
             json::object{{"id", l}, {"level_up_exp", farmLevelUpExp(l)}, {"unlock_land_count", farmUnlockedLands(l)}});
     int e = 1;
-    for (auto [behavior, name, points] : {std::tuple{"plant", "种植", 5},
-                                          {"water", "浇水", 2},
-                                          {"fertilize", "施肥", 3},
-                                          {"collect", "收获", 10},
-                                          {"steal", "偷菜", 4}})
+    for (auto [behavior, name, points] : {std::tuple{"plant", "Plant", 5},
+                                          {"water", "Water", 2},
+                                          {"fertilize", "Fertilise", 3},
+                                          {"collect", "Harvest", 10},
+                                          {"steal", "Pinch crops", 4}})
         exp.push_back(json::object{{"id", e++}, {"behavior", behavior}, {"name", name}, {"exp", points}});
     json::array shop;
     auto row = [&](int turn, const char* type, int shopId, const char* reward, int rewardId, int value, int cost,

@@ -75,7 +75,7 @@ json::object islandsTables() {
                                       {"max_hero_battle", 6 * teams},
                                       {"max_team_battle", teams},
                                       {"monster_list", guardsOf(layer)},
-                                      {"monster_name", "守卫"},
+                                      {"monster_name", "Guard"},
                                       {"monster_grade", 1 + layer / 3},
                                       {"monster_awaken", layer / 6},
                                       {"monster_equipment_tier", 1 + layer / 4},
@@ -198,13 +198,13 @@ json::object islandsTables() {
                                         {"is_achievement", achievement},
                                         {"mail_id", 0}});
     };
-    mission(1, 1, "IslandsAttack", "进攻岛屿（剩余{0}阶）", 1, 0);
-    mission(1, 2, "IslandsAttack", "进攻岛屿（剩余{0}阶）", 3, 0);
-    mission(1, 3, "IslandsAttack", "进攻岛屿（剩余{0}阶）", 5, 0);
-    mission(2, 1, "IslandsHeal", "使用补血玉浆", 1, 0);
-    mission(3, 1, "IslandsIncomeClaim", "领取岛屿收益", 1, 0);
-    mission(4, 1, "IslandsShopBuy", "在岛屿商店兑换", 2, 0);
-    mission(5, 1, "IslandsClear", "攻克岛屿", 12, 1);
+    mission(1, 1, "IslandsAttack", "Attack islands ({0} tiers left)", 1, 0);
+    mission(1, 2, "IslandsAttack", "Attack islands ({0} tiers left)", 3, 0);
+    mission(1, 3, "IslandsAttack", "Attack islands ({0} tiers left)", 5, 0);
+    mission(2, 1, "IslandsHeal", "Use a healing tonic", 1, 0);
+    mission(3, 1, "IslandsIncomeClaim", "Collect island income", 1, 0);
+    mission(4, 1, "IslandsShopBuy", "Trade at the island shop", 2, 0);
+    mission(5, 1, "IslandsClear", "Conquer islands", 12, 1);
     // One hero fights the islands with a row of its own: sturdier than elsewhere.
     json::object islandHero = heroRow(31);
     islandHero["base_life"] = intOf(islandHero["base_life"]) * 2;

@@ -15,6 +15,7 @@
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/assets/YooAssetResourceUpdateGate.h"
 #include "foundation/core/BuildConfig.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/SettingInfo.h"
 #include "foundation/session/ZVManager.h"
@@ -23,7 +24,9 @@ namespace startup {
 using foundation::Log;
 
 namespace {
-std::string calmLoadingMessage(const std::string&) { return "加载资源（此过程不消耗流量）"; }
+std::string calmLoadingMessage(const std::string&) {
+    return foundation::Locale::get("SYSTEM.LOADING_LOCAL_RESOURCES", "加载资源（此过程不消耗流量）");
+}
 /// A code patch may reword the loading line.
 engine::Patchable<std::string(const std::string&)> loadingMessage("startup.loading_message", calmLoadingMessage);
 }  // namespace
@@ -216,7 +219,9 @@ engine::Routine GameInit::bootstrap() {
                                  sized, plan->ShouldUseRemoteYooAsset);
     if (!yoo.IsReady()) {
         Log::e("[GameInit] the asset package could not be brought up");
-        if (auto* b = TopBgResourcesLoding::Instance) b->SetLoadingText("资源加载失败，请检查安装包或网络");
+        if (auto* b = TopBgResourcesLoding::Instance)
+            b->SetLoadingText(
+                foundation::Locale::get("SYSTEM.RESOURCE_LOAD_FAILED", "资源加载失败，请检查安装包或网络"));
         co_return;
     }
     // The first screens' atlases and text sprite assets, from the package.
@@ -231,7 +236,9 @@ engine::Routine GameInit::bootstrap() {
     bool localOnly = playMode == 2 && plan->ShouldUseLocalOnlyYooAsset();
     if (!YooAssetStartupGate::CanEnterGame(yoo.IsReady(), atlasReady, spriteAssetReady, localOnly)) {
         Log::e("[GameInit] the first screens' atlases could not be loaded", atlasReady, spriteAssetReady);
-        if (auto* b = TopBgResourcesLoding::Instance) b->SetLoadingText("资源加载失败，请检查安装包或网络");
+        if (auto* b = TopBgResourcesLoding::Instance)
+            b->SetLoadingText(
+                foundation::Locale::get("SYSTEM.RESOURCE_LOAD_FAILED", "资源加载失败，请检查安装包或网络"));
         co_return;
     }
     IsDownloadReady = true;

@@ -308,7 +308,7 @@ void TitleMainAmbriskLoading::update() {
     _noChangeTimer += engine::Time::deltaTime;
     if (_noChangeTimer < LoginProgressTimeoutSeconds) return;
     StopMonitoring();
-    TitleMain::playToast("加载异常");
+    TitleMain::playToast(foundation::Locale::get("TITLE.LOADING_FAILED", "加载异常"));
     if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->Restart();
 }
 

@@ -128,7 +128,8 @@ protected:
 class PopupAmbriskAgree : public engine::Component {
     COMPONENT(PopupAmbriskAgree)
 public:
-    static inline const char* _waitStartTexts[4] = {"启程中", "启程中.", "启程中..", "启程中..."};
+    /// The dots after the setting-off text, one more at each beat.
+    static inline const char* _waitStartTexts[4] = {"", ".", "..", "..."};
     static constexpr float _waitStartTextInterval = 0.35f;
 
     VIEW(engine::Toggle, _agreeToggle);

@@ -92,7 +92,7 @@ void SlotHeroCardList::OnActivate(const UIParam& param) {
     if (abyss) {
         int remain =
             AbyssDungeonDataSet::ABYSS_HERO_MAX_BATTLE_COUNT - AbyssDungeonDataSet::GetHeroBattleCount(_heroId);
-        tText_remainbattle->setText(remain < 1 ? std::string("无法上阵") : fmt::format("剩余次数：{}", remain));
+        tText_remainbattle->setText(SlotPartyEdit::RemainBattleText(remain));
     }
 }
 

@@ -390,7 +390,9 @@ std::string InappManager::GetPriceStr(const std::optional<std::string>& key) {
     int amount = price ? price->GetPrice() : 0;
     auto resource = PlayerDataSet::playerResource();
     int tokens = resource ? resource->purchase_token : 0;
-    if (tokens < amount) return foundation::ZUtil::commaNotation(amount) + "元";
+    if (tokens < amount)
+        return foundation::Locale::format(foundation::Locale::get("INAPP.PRICE_YUAN", "{0}元"),
+                                          {foundation::ZUtil::commaNotation(amount)});
     return foundation::ResultItemUtil::getAmountStr(T::PurchaseToken, static_cast<int64_t>(amount), true);
 }
 

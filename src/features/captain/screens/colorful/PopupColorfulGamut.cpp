@@ -13,12 +13,14 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
+using foundation::Locale;
 using foundation::Log;
 using foundation::MM;
 
@@ -66,7 +68,9 @@ void SlotColorfulGamut::OnActivate(const UIParam& param) {
     _tColorquanity->setSprite(colorskin("icon_color_quanity_" + std::to_string(Tier(colorId))));
     if (_tLockObj) _tLockObj->setActive(!_isUnlocked);
     if (_tRareObj) _tRareObj->setActive(_isRare);
-    if (_tStatusText) _tStatusText->setText(_isUnlocked ? "已解锁" : "未解锁");
+    if (_tStatusText)
+        _tStatusText->setText(_isUnlocked ? Locale::get("COLOR_SKIN.UNLOCKED", "已解锁")
+                                          : Locale::get("COLOR_SKIN.LOCKED", "未解锁"));
 }
 
 void SlotColorfulGamut::BuildIsSelect(bool isSelect) {
@@ -204,7 +208,7 @@ void PopupColorfulGamut::OnConfirm() {
     if (!_isUnselectMode) {
         if (!_selectedColorModel) return;
         if (!CaptainSkinColorDataSet::GetPlayerColor(_selectedColorModel->captainskincolor_id)) {
-            UIManager::playToast("未解锁该焕金皮肤");
+            UIManager::playToast(Locale::get("COLOR_SKIN.TOAST_COLOR_LOCKED", "未解锁该焕金皮肤"));
             return;
         }
         variant = _selectedColorModel->captainskincolor_id;

@@ -231,10 +231,11 @@ void PopupFamiliarExchange::OnExchange() {
         UIManager::playToast(Locale::get("FAMILIAR_EXCHANGE_CONFIRM", "兑换条件不满足"));
         return;
     }
-    std::string text = "确认消耗" + ZUtil::commaNotation(_exchangeAmount) + "个" +
-                       FamiliarDataSet::getFamiliarName(_materialFamiliarId) + "兑换" +
-                       ZUtil::commaNotation(_figures.Reward(_todayUsedAmount, _exchangeAmount)) + "个" +
-                       FamiliarDataSet::getFamiliarName(_resultFamiliarId) + "？";
+    std::string text =
+        Locale::format(Locale::get("FAMILIAR_EXCHANGE_ASK", "确认消耗{0}个{1}兑换{2}个{3}？"),
+                       {ZUtil::commaNotation(_exchangeAmount), FamiliarDataSet::getFamiliarName(_materialFamiliarId),
+                        ZUtil::commaNotation(_figures.Reward(_todayUsedAmount, _exchangeAmount)),
+                        FamiliarDataSet::getFamiliarName(_resultFamiliarId)});
     int material = _materialFamiliarId, result = _resultFamiliarId, amount = _exchangeAmount;
     UIManager::show(UI::Type::CommonPopup,
                     PopupCommon::makeParam(CommonPopupType::YesOrNo, text, [this, material, result, amount] {

@@ -129,14 +129,15 @@ std::string AbyssRuneEffectText::Number(double value) {
 std::string AbyssRuneEffectText::ReductionLine(const std::string& name, float value) {
     auto number = std::to_string(static_cast<long long>(std::round(static_cast<double>(value))));
     if (name.find("{0}") != std::string::npos) return Locale::format(name, {number});
-    return name + "：" + number;
+    return name + Locale::get("COMMON.COLON", "：") + number;
 }
 
 std::string AbyssRuneEffectText::TotalLine(const std::string& effect, float value) {
     auto name = Name(effect);
     if (IsReduction(effect)) return ReductionLine(name, value);
     auto number = Number(static_cast<double>(value) * 100.0);
-    return IsResist(effect) ? name + "：" + number : name + "：" + number + "%";
+    auto line = name + Locale::get("COMMON.COLON", "：") + number;
+    return IsResist(effect) ? line : line + "%";
 }
 
 // ---- the rune information popup ----
@@ -372,12 +373,14 @@ void PopupInventoryAbyss::JudgeHide(int peerless) {
     int need = constants ? constants->unlock_rune_peerless_min : 9;
     if (peerless < need) {
         SetToggleSilently(false);
-        UIManager::playToast(Locale::format("拥有{0}颗绝世符石后开启隐藏符石功能", {std::to_string(need)}));
+        UIManager::playToast(
+            Locale::format(Locale::get("ABYSS_RUNE_HIDE_NEEDS_PEERLESS", "拥有{0}颗绝世符石后开启隐藏符石功能"),
+                           {std::to_string(need)}));
         return;
     }
     auto handle = gameObject().handle();
     UIManager::showYesnoPopup(
-        "确定要隐藏绝世和传说符石吗？",
+        Locale::get("ABYSS_RUNE_HIDE_CONFIRM", "确定要隐藏绝世和传说符石吗？"),
         [this, handle] {
             if (!handle.tryGet()) return;
             AbyssLogic::RuneHideSet(1, [this, handle](bool ok) {

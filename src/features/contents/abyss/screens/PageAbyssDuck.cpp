@@ -488,7 +488,7 @@ void PopupAbyssDuckSwitch::onActivate(const ParamRef& param) {
     auto panel = D::GetAbyssDuckPanel();
     _switchAmount = panel ? panel->switch_pet_cost : 0;
     bool first = !panel || panel->pet_type.empty();
-    _textOkBtn->setText(first ? std::string("契约")
+    _textOkBtn->setText(first ? Locale::get("ABYSS_DUCK_CONTRACT", "契约")
                               : "<sprite name=icon_resultitem_0_s> " + std::to_string(_switchAmount));
     for (auto* b : imageButtons) SetEffect(b, false);
     if (first) return;
@@ -568,19 +568,22 @@ void PopupAbyssDuckSwitch::onClickOK() {
         return UIManager::showSystemPopup(Locale::get("ABYSS_DUCK_SWITCH_SELECT_SAME", "请勿选择相同的精灵"));
     auto cash = PlayerDataSet::playerCash();
     int total = cash ? cash->totalCash() : 0;
-    if (!current.empty() && total < _switchAmount) return UIManager::showSystemPopup("钻石不足");
+    if (!current.empty() && total < _switchAmount)
+        return UIManager::showSystemPopup(Locale::get("lack_cash", "钻石不足"));
     std::string shown;
     for (size_t i = 0; i < 4; ++i)
         if (strings[i] == _currentName) shown = Locale::get(kLooks[i].nameKey, kLooks[i].nameDefault);
     auto handle = gameObject().handle();
-    UIManager::show(UI::Type::CommonPopup, PopupCommon::makeResultItemParam(
-                                               "是否选择" + shown + "作为契灵台精灵", T::Cash, BBNumber(total),
-                                               [this, handle] {
-                                                   if (handle.tryGet()) onYes();
-                                               },
-                                               [this, handle] {
-                                                   if (handle.tryGet()) onBack();
-                                               }));
+    UIManager::show(UI::Type::CommonPopup,
+                    PopupCommon::makeResultItemParam(
+                        Locale::format(Locale::get("ABYSS_DUCK_SWITCH_CONFIRM", "是否选择{0}作为契灵台精灵"), {shown}),
+                        T::Cash, BBNumber(total),
+                        [this, handle] {
+                            if (handle.tryGet()) onYes();
+                        },
+                        [this, handle] {
+                            if (handle.tryGet()) onBack();
+                        }));
 }
 
 void PopupAbyssDuckSwitch::onYes() {

@@ -71,7 +71,7 @@ void FarmCropItem::Build(const Ref<FarmSeedModel>& seedModel, int displayIconSta
     tObj_Reddot->setActive(claimable);
     tSlider_Exp->setValueSilently(static_cast<float>(FarmDataSet::GetAtlasProgressStageByQualityLine(line)));
     int unlocked = FarmDataSet::GetAtlasUnlockedStageCountByQualityLine(line);
-    expValue->setText(unlocked < 3 ? fmt::format("{}/3", std::max(0, unlocked)) : std::string("已收集"));
+    expValue->setText(PopupFarmCrop::ProgressText(line));
     collect->setActive(unlocked >= 3);
     Text_name->setText(seedModel->name);
     if (Text_value) Text_value->setText(BonusText(*seedModel));

@@ -509,7 +509,7 @@ void PageWorldmapFarm::RefreshVisitOwnerProfileUI() {
         if (Text_Lv) Text_Lv->setText(std::to_string(_visitPlayerInfo->player_level));
         if (Text_Guild)
             Text_Guild->setText(_visitPlayerInfo->guild_name.empty()
-                                    ? std::string("[没有公会]")
+                                    ? farmText("FARM.VISIT_NO_GUILD", "[没有公会]")
                                     : engine::markup::escapeLine(_visitPlayerInfo->guild_name));
         _captainSD->gameObject().setActive(false);
         if (_visitPlayerInfo->captainView)

@@ -56,12 +56,15 @@ UIParam SlotFarmVistorTrack::MakeGuestParam(const Ref<PlayerFarmMyVisitLog>& myV
 
 std::string SlotFarmVistorTrack::BuildOperatingText(int waterCount, int fertilizeCount, int seeds, bool isGuest) {
     std::vector<std::string> lines;
-    if (waterCount > 0) lines.push_back(fmt::format("浇水x{}", waterCount));
-    if (fertilizeCount > 0) lines.push_back(fmt::format("施肥x{}", fertilizeCount));
+    if (waterCount > 0)
+        lines.push_back(Locale::format(farmText("FARM.VISIT_LOG_WATER", "浇水x{0}"), {std::to_string(waterCount)}));
+    if (fertilizeCount > 0)
+        lines.push_back(
+            Locale::format(farmText("FARM.VISIT_LOG_FERTILIZE", "施肥x{0}"), {std::to_string(fertilizeCount)}));
     if (seeds > 0)
         lines.push_back(Locale::getValue(isGuest ? "FARM.VISIT_MY_LOG_STEAL_SEED" : "FARM.VISIT_LOG_STOLEN_SEED",
                                          ZUtil::commaNotation(seeds)));
-    if (lines.empty()) return "无";
+    if (lines.empty()) return farmText("FARM.VISIT_LOG_NOTHING", "无");
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
     return out;
@@ -94,7 +97,7 @@ void SlotFarmVistorTrack::Build() {
     if (_targetPlayerId < 1) {
         _levelText->setText(Locale::getValue("COMMON.LEVEL", "0"));
         for (auto* t : {&*_tagText, &*_nameText, &*_guildTextText, &*Text_Time, &*Txt_VistorTime}) t->setText("-");
-        Text_Operating->setText("无");
+        Text_Operating->setText(farmText("FARM.VISIT_LOG_NOTHING", "无"));
         _thisBtn->interactable = false;
         Btn_Following->interactable = false;
         return;

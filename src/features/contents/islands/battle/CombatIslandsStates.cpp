@@ -27,6 +27,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
@@ -461,7 +462,7 @@ void CombatIslandsState::RequestFlee() {
 void CombatIslandsState::BattleFlee() {
     IslandsDataSet::ClearBattleQueues();
     PageWorldmapIsland::MarkRepositionToLatestOnNextActivate();
-    UIManager::playToast("逃跑成功");
+    UIManager::playToast(foundation::Locale::get("ISLANDS.FLED", "逃跑成功"));
     UIManager::hide(UI::Type::UIBattleIsland);
     returnToMap();
 }

@@ -60,9 +60,9 @@ std::string HeroConcentrateStarModel::GetDesc(int level) const {
     } else {
         add(desc, 1);
     }
-    std::string text;
-    for (auto& p : pieces) text += (text.empty() ? "" : "、") + p;
-    for (const char* breakText : {"\r\n", "\n", "\r"}) text = replaceAll(text, breakText, "、");
+    std::string text, separator = foundation::Locale::get("COMMON.LIST_SEPARATOR", "、");
+    for (auto& p : pieces) text += (text.empty() ? "" : separator) + p;
+    for (const char* breakText : {"\r\n", "\n", "\r"}) text = replaceAll(text, breakText, separator);
     return text;
 }
 

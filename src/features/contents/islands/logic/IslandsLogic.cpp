@@ -126,7 +126,8 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
     auto afterPage = [afterMapOk](Response& res) {
         IslandsDataSet::ApplyPageData(res.json);
         IslandsDataSet::ApplyPageFromConfig();
-        if (IslandsDataSet::IslandList().empty()) UIManager::playToast("占岛配置未加载");
+        if (IslandsDataSet::IslandList().empty())
+            UIManager::playToast(Locale::get("ISLANDS.CONFIG_NOT_LOADED", "占岛配置未加载"));
         Map(afterMapOk, afterMapOk);
     };
     auto afterPageFail = [callback, retryContentsOpen](Response& res) {

@@ -126,12 +126,12 @@ void IslandsLogic::PlayShopBuyFailToast(const std::string& code) {
 }
 
 void IslandsLogic::PlayBuyTicketFailToast(const std::string& code) {
-    if (code.empty()) return toast("购买征海令失败");
+    if (code.empty()) return toast(Locale::get("ISLANDS.TICKET_BUY_FAILED", "购买征海令失败"));
     toastByCode(code,
                 {{"islands_ticket_buy_limit", "今日购买次数已达上限"},
                  {"lack_cash", "钻石不足"},
                  {"invalid_state", "购买数量不合法"}},
-                "购买征海令失败");
+                Locale::get("ISLANDS.TICKET_BUY_FAILED", "购买征海令失败"));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -150,7 +150,7 @@ void IslandsLogic::PassPage(Action success, Action failure) {
             run(success);
         },
         [failure](const std::string& code) {
-            toastByServerKey(code, "占岛战令数据获取失败");
+            toastByServerKey(code, Locale::get("ISLANDS.PASS_LOAD_FAILED", "占岛战令数据获取失败"));
             run(failure);
         });
 }
@@ -188,7 +188,7 @@ void IslandsLogic::PassClearAll(LinesAction success, Action failure) {
             if (success) success(rewards);
         },
         [failure](const std::string& code) {
-            PlayPassFailToast(code, "领取失败");
+            PlayPassFailToast(code, Locale::get("ISLANDS.CLAIM_FAILED", "领取失败"));
             run(failure);
         });
 }
@@ -203,7 +203,7 @@ void IslandsLogic::PassBuyExp(Action success, Action failure) {
             run(success);
         },
         [failure](const std::string& code) {
-            PlayPassFailToast(code, "购买失败");
+            PlayPassFailToast(code, Locale::get("ISLANDS.BUY_FAILED", "购买失败"));
             run(failure);
         });
 }
@@ -248,7 +248,7 @@ void IslandsLogic::MissionPage(Action success, Action failure) {
             run(success);
         },
         [failure](const std::string& code) {
-            PlayMissionFailToast(code, "占岛任务数据获取失败");
+            PlayMissionFailToast(code, Locale::get("ISLANDS.MISSION_LOAD_FAILED", "占岛任务数据获取失败"));
             run(failure);
         });
 }
@@ -265,7 +265,7 @@ void IslandsLogic::MissionClearRequest(const std::string& action, const Params& 
             if (success) success(rewards);
         },
         [failure](const std::string& code) {
-            PlayMissionFailToast(code, "领取失败");
+            PlayMissionFailToast(code, Locale::get("ISLANDS.CLAIM_FAILED", "领取失败"));
             run(failure);
         });
 }
@@ -388,7 +388,9 @@ void IslandsLogic::MedicineRequest(const std::string& action, int heroId, Island
 }
 
 void IslandsLogic::PlayMedicineFailToast(const std::string& code, IslandsMedicineMode mode) {
-    std::string fallback = mode == IslandsMedicineMode::Heal ? "补血玉浆使用失败" : "渡厄玉浆使用失败";
+    std::string fallback = mode == IslandsMedicineMode::Heal
+                               ? Locale::get("ISLANDS.HEAL_PILL_USE_FAILED", "补血玉浆使用失败")
+                               : Locale::get("ISLANDS.UNDYING_PILL_USE_FAILED", "渡厄玉浆使用失败");
     if (code.empty()) return toast(fallback);
     toastByCode(code,
                 {{"islands_hero_hp_healthy", "该英雄血量健康"},
@@ -453,7 +455,7 @@ void IslandsLogic::ApplyRarePowerStarHero(const Json& r) {
 }
 
 void IslandsLogic::PlayRarePowerStarFailToast(const std::string& code) {
-    if (code.empty()) return toast("珍稀超级星使用失败");
+    if (code.empty()) return toast(Locale::get("ISLANDS.SUPER_STAR_USE_FAILED", "珍稀超级星使用失败"));
     toastByCode(code,
                 {{"invalid_hero", "英雄不存在或未拥有"},
                  {"reveal_max_level", "发现效果已满级"},

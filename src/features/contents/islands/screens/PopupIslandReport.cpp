@@ -237,7 +237,8 @@ void PopupIslandReportInfo::onActivate(const ParamRef& param) {
             if (BBNumber(line->taken) > bestTaken) bestTaken = BBNumber(line->taken);
         }
     std::string name = playerName();
-    _attackerSlot.Build(name.empty() ? std::string("攻方") : name, attackers, bestDealt, bestTaken);
+    _attackerSlot.Build(name.empty() ? Locale::get("ISLANDS.REPORT_ATTACKER", "攻方") : name, attackers, bestDealt,
+                        bestTaken);
     _defenderSlot.Build("", defenders, bestDealt, bestTaken);
 }
 

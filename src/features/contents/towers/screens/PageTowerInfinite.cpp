@@ -298,7 +298,7 @@ void PageTowerInfinite::OnClickBackBtn() {
         return;
     }
     if (TowerDataSet::claimed == 1) {
-        UIManager::playToast("退层奖励已领取");
+        UIManager::playToast(Locale::get("TOWER.INFINITE_ROLLBACK_CLAIMED", "退层奖励已领取"));
         return;
     }
     UIManager::show(UI::Type::PopupMoneyInfo, PopupMoneyInfo::MakeTowerBackParam());

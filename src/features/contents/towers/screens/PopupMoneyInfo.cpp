@@ -55,7 +55,7 @@ void PopupMoneyInfo::onActivate(const ParamRef& param) {
     }
     if (_headerTitle) _headerTitle->setTextKey("MONEY_SPENT.PRIZE");
     _titleText->gameObject().setActive(true);
-    _titleText->setText("开学金奖");
+    _titleText->setText(Locale::get("MONEY_SPENT.PRIZE_TITLE", "开学金奖"));
     _descText->gameObject().setActive(false);
     _claimBtn->gameObject().setActive(false);
     _closeBtn->interactable = true;

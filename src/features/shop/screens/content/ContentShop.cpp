@@ -123,6 +123,8 @@ void SlotContentShop::BuildStock() {
     _buyCountText->setText(ContentShop::StockText(_good));
     auto look = StockLookOf();
     _stockType->active(look);
+    // A good that cannot be bought greys its button; a tap still says why.
+    _buyBtnText->setUsableLook(look == ContentShop::OnSale);
     if (_objectiveText) _objectiveText->setText(look == ContentShop::Locked ? ObjectiveText() : std::string());
 }
 

@@ -288,7 +288,8 @@ void SlotShopInAppPackageVer3::BuildLimitTime() {
 
 void SlotShopInAppPackageVer3::OnTickPeriod() {
     _limitTimeText->setText(
-        "剩余时间：" + TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, _periodTimer.end_time()));
+        foundation::Locale::get("INAPP.REMAIN_TIME_COLON", "剩余时间：") +
+        TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, _periodTimer.end_time()));
 }
 
 }  // namespace features

@@ -38,6 +38,9 @@ using foundation::Log;
 
 namespace {
 
+/// Drawing order added to names and markers so that they stand over every figure of the lobby.
+constexpr int kLobbyOverFigures = 100000;
+
 std::mt19937& random() {
     static std::mt19937 r{std::random_device{}()};
     return r;
@@ -174,9 +177,10 @@ void GuildLobbyCaptainUnit::SetPosition(float x, float y, float) {
     gameObject().setLocalPosition({x * kGuildLobbyUnit, y * kGuildLobbyUnit, 0.01f * y});
     int order = static_cast<int>(std::lround(-y * 100));
     if (auto* s = m_skeleton.tryGet()) s->sortingOrder = order;
-    if (auto* l = m_playerNameTxt.tryGet()) l->sortingOrder = order + 1;
+    // Names and markers stand above every figure, so a member walking in front never hides another's name.
+    if (auto* l = m_playerNameTxt.tryGet()) l->sortingOrder = kLobbyOverFigures + order;
     if (auto* m = m_playerStateObj.tryGet())
-        if (auto* image = m->m_stateSpr.tryGet()) image->sortingOrder = order + 1;
+        if (auto* image = m->m_stateSpr.tryGet()) image->sortingOrder = kLobbyOverFigures + order;
 }
 
 void GuildLobbyCaptainUnit::SetDir(int dir) {
@@ -454,16 +458,23 @@ GuildLobbyCaptainUnit& GuildLobbyMain::MakeAvatar(const std::string& name) {
         bool loop = info.state->loop;
         s->state().setAnimation(0, clipOf(info.state->name), loop);
     });
+    // The name over the head (the figure is about 110 units tall), on one outlined line, and the marker above it.
     auto nameObj = GameObject::create("name", o.get());
-    nameObj->setLocalPosition({0, -18, 0});
+    nameObj->setLocalPosition({0, 124, 0});
     auto& label = nameObj->addComponent<engine::Label>();
     label.setRect({-110, -16, 220, 32});
-    label.setFontSize(20);
+    auto style = label.style();
+    style.size = 20;
+    style.wrap = false;
+    style.shrink = true;
+    style.outlineWidth = 2;
+    style.align = engine::TextAlign::Center;
+    label.setStyle(style);
     label.color = engine::Color(1, 0.97f, 0.86f, 1);
     label.raycastTarget = false;
     unit.m_playerNameTxt = label.handle<engine::Label>();
     auto markerObj = GameObject::create("state", o.get());
-    markerObj->setLocalPosition({0, 130, 0});
+    markerObj->setLocalPosition({0, 168, 0});
     auto& marker = markerObj->addComponent<GuildPlayerStateObject>();
     auto& icon = markerObj->addComponent<engine::Image>();
     icon.setRect({-22, -22, 44, 44});

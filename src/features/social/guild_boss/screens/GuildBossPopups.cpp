@@ -371,10 +371,12 @@ void ObjGuildBossChampionSlot::OnCreate() { _emblemPool = std::make_unique<ObjGu
 void ObjGuildBossChampionSlot::OnActivate(const GuildBossSeasonHistory& history) {
     if (history.guild_id == 0) {
         _emblemPool->Build(0, 0);
+        _guildName->setTextKey("GUILDBOSS.CHAMPION_EMPTY");
         return;
     }
     _emblemPool->Build(history.frame_id, history.thumb_id);
-    _guildName->setText(history.name);
+    // Another guild's name never reads as markup.
+    _guildName->setText(GuildScreenUtil::Name(history.name));
 }
 
 void PopupGuildBossSeasonChampion::onCreate() {

@@ -546,7 +546,8 @@ void SlotPartyEdit::onDisable() {
 }
 
 std::string SlotPartyEdit::RemainBattleText(int remaining) {
-    return remaining < 1 ? "无法上阵" : fmt::format("剩余次数：{}", remaining);
+    if (remaining < 1) return Locale::get("ABYSS.HERO_NO_BATTLES_LEFT", "无法上阵");
+    return Locale::format(Locale::get("ABYSS.HERO_BATTLES_LEFT", "剩余次数：{0}"), {std::to_string(remaining)});
 }
 
 void SlotPartyEdit::BuildRemainBattle(int heroId) {

@@ -95,7 +95,7 @@ std::string SlotRookieKingPack::PriceText() const {
         case Kind::Diamond:
             return Locale::format("<sprite name=icon_resultitem_0_s> {0}", {std::to_string(model->product_price)});
         case Kind::Free:
-            return "免费";
+            return Locale::get("GIFTSHOP.FREE", "免费");
         default:
             return "";
     }
@@ -215,7 +215,8 @@ void SlotRookieKingPack::onYes() {
     if (!model) return;
     if (KindOf(*model) == Kind::Diamond) {
         auto cash = PlayerDataSet::playerCash();
-        if (!cash || cash->totalCash() < model->product_price) return UIManager::showSystemPopup("钻石不足");
+        if (!cash || cash->totalCash() < model->product_price)
+            return UIManager::showSystemPopup(Locale::get("lack_cash", "钻石不足"));
     }
     RookieKingLogic::PackClaim(model->order, [] { RookieKingLogic::PackPage([] { Fresh(); }); });
 }
@@ -318,8 +319,8 @@ void PageRookieKingRushPack::UpdateExpireTime() {
     if (Locale::has("ROOKIEKING_PACK_EXPIRE_TIME"))
         return _timeText->setText(Locale::get("ROOKIEKING_PACK_EXPIRE_TIME"));
     auto split = TimeControl::getRemainTimeValue(window->end_at);
-    _timeText->setText(
-        Locale::format("{0}天{1}小时后礼包消失", {std::to_string(split.days()), std::to_string(split.hours())}));
+    _timeText->setText(Locale::format(Locale::get("ROOKIEKING_PACK_EXPIRE_IN", "{0}天{1}小时后礼包消失"),
+                                      {std::to_string(split.days()), std::to_string(split.hours())}));
 }
 
 engine::GameObject* PageRookieKingRushPack::takeSlot(engine::RecyclingList&) {
