@@ -43,6 +43,9 @@ protected:
             static auto data = engine::SkeletonData::parse(kCaptain, "captain.json");
             return data;
         };
+        // The guild boss's field makes its ships itself once the game has installed it: these go through the
+        // asset facade.
+        savedShipMaker = std::exchange(DummyShipObject::shipMaker, nullptr);
         DummyShipObject::memberSource = [](int id) -> std::optional<DummyMember> {
             if (id == 404) return std::nullopt;
             DummyMember m;
@@ -60,9 +63,11 @@ protected:
         ResourceManager::instantiator() = saved;
         FigureProvider::skeletonSource = nullptr;
         DummyShipObject::memberSource = nullptr;
+        DummyShipObject::shipMaker = savedShipMaker;
         EngineTest::TearDown();
     }
     ResourceManager::Instantiator saved;
+    decltype(DummyShipObject::shipMaker) savedShipMaker;
     std::shared_ptr<GameObject> hostObj;
     DummyShipObject* slot = nullptr;
     std::vector<std::string> made;
