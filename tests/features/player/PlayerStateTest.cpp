@@ -7,7 +7,9 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -323,8 +325,19 @@ TEST_F(PlayerStateTest, AnAccountSwitchForgetsWhatTheAccountOwnedAndWhatItLent) 
     FlyIslandDataSet::SetPlayerFlyIsland(Json::parse(R"({"ticket_count":1})"));
     RaidDataSet::SetPlayerRaid(Json::parse(R"({"summon_stone":1})"));
     IdleRewardDataSet::SetPlayerIdleRewardBase(Json::parse(R"({"reward_at":5})"));
+    LaboratoryDataSet::setPlayerLaboratory(Json::parse(R"({"id":2,"level":3})"));
+    TrainingDataSet::setPlayerTraining(Json::parse(R"({"id":2,"level":3})"));
+    WastelandDataSet::SetPlayerWasteland(Json::parse(R"({"stage":4})"));
     ASSERT_TRUE(HeroDataSet::CanCollectionReward(7));
     ASSERT_GT(HeroDataSet::getHeroRevealStatBonus(StatType::CritRes).toDouble(), 0);
+    ASSERT_TRUE(FamiliarDataSet::useFamiliar() && PetDataSet::GetPlayerPet(1) && RelicDataSet::IsHaveRelic(2));
+    ASSERT_TRUE(CaptainDataSet::GetPlayerPreset(1) &&
+                MissionDataSet::GetMissionCount(MissionObjective::PlayerLevelTotal));
+    ASSERT_TRUE(FlyIslandDataSet::playerFlyIsland() && RaidDataSet::PlayerRaid &&
+                IdleRewardDataSet::playerIdleRewardBase());
+    ASSERT_TRUE(LaboratoryDataSet::getPlayerLaboratory(2) && TrainingDataSet::getPlayerTraining(2));
+    ASSERT_TRUE(WastelandDataSet::GetPlayerWasteland());
+    ASSERT_FALSE(EquipmentDataSet::GetPlayerEquipmentCollectionList().empty());
 
     PlayerDataSet::ClearSessionPlayerForAccountSwitch();
     EXPECT_EQ(HeroDataSet::getHero(7), nullptr);
@@ -341,6 +354,9 @@ TEST_F(PlayerStateTest, AnAccountSwitchForgetsWhatTheAccountOwnedAndWhatItLent) 
     EXPECT_EQ(FlyIslandDataSet::playerFlyIsland(), nullptr);
     EXPECT_EQ(RaidDataSet::PlayerRaid, nullptr);
     EXPECT_EQ(IdleRewardDataSet::playerIdleRewardBase(), nullptr);
+    EXPECT_EQ(LaboratoryDataSet::getPlayerLaboratory(2), nullptr);
+    EXPECT_TRUE(TrainingDataSet::getPlayerTrainingList().empty());
+    EXPECT_EQ(WastelandDataSet::GetPlayerWasteland(), nullptr);
 }
 
 // A hero list replaces the heroes: a hero it no longer holds keeps no red dot, though the tables stayed.

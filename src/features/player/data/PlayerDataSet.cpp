@@ -12,12 +12,14 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -198,6 +200,11 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     // account must not fight with them before its own arrive.
     HeroDataSet::ClearPlayerSessionData();
     CaptainDataSet::resetPlayerState();
+    // The ship's rooms, research and parts raise every crew's stats the same way.
+    FacilityDataSet::ClearPlayerSessionData();
+    LaboratoryDataSet::ClearPlayerSessionData();
+    TrainingDataSet::ClearPlayerSessionData();
+    WastelandDataSet::ClearPlayerSessionData();
     FamiliarDataSet::ClearPlayerSessionData();
     PetDataSet::ClearPlayerSessionData();
     RelicDataSet::ClearPlayerSessionData();
