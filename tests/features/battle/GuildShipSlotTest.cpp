@@ -7,6 +7,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
@@ -24,6 +25,8 @@ class GuildShipSlotTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // No captain tables: the captain's figure asks for no outfit of its own.
+        CaptainDataSet::reset();
         installBattleView();
         saved = ResourceManager::instantiator();
         ResourceManager::instantiator() = [this](const std::string& path) -> std::shared_ptr<GameObject> {

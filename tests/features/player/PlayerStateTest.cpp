@@ -329,7 +329,7 @@ TEST_F(PlayerStateTest, AnAccountSwitchForgetsWhatTheAccountOwnedAndWhatItLent) 
     TrainingDataSet::setPlayerTraining(Json::parse(R"({"id":2,"level":3})"));
     WastelandDataSet::SetPlayerWasteland(Json::parse(R"({"stage":4})"));
     ASSERT_TRUE(HeroDataSet::CanCollectionReward(7));
-    ASSERT_GT(HeroDataSet::getHeroRevealStatBonus(StatType::CritRes).toDouble(), 0);
+    ASSERT_GT(HeroDataSet::getHeroRevealStatBonus(StatType::Atk).toDouble(), 0);
     ASSERT_TRUE(FamiliarDataSet::useFamiliar() && PetDataSet::GetPlayerPet(1) && RelicDataSet::IsHaveRelic(2));
     ASSERT_TRUE(CaptainDataSet::GetPlayerPreset(1) &&
                 MissionDataSet::GetMissionCount(MissionObjective::PlayerLevelTotal));
@@ -342,7 +342,7 @@ TEST_F(PlayerStateTest, AnAccountSwitchForgetsWhatTheAccountOwnedAndWhatItLent) 
     PlayerDataSet::ClearSessionPlayerForAccountSwitch();
     EXPECT_EQ(HeroDataSet::getHero(7), nullptr);
     EXPECT_FALSE(HeroDataSet::CanCollectionReward()) << "no hero keeps the last account's dot";
-    EXPECT_EQ(HeroDataSet::getHeroRevealStatBonus(StatType::CritRes), BBNumber::Zero);
+    EXPECT_EQ(HeroDataSet::getHeroRevealStatBonus(StatType::Atk), BBNumber::Zero);
     EXPECT_NE(HeroDataSet::getHeroModel(7), nullptr) << "the tables stay for the next sign-in";
     EXPECT_TRUE(FamiliarDataSet::getFamiliarList().empty());
     EXPECT_EQ(FamiliarDataSet::useFamiliar(), nullptr);

@@ -22,6 +22,7 @@
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -194,6 +195,8 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     IdleRewardDataSet::ClearPlayerSessionData();
     // The shop's suggestions and the missions' dots read the counts: the last account's would unlock this one's.
     MissionDataSet::ClearPlayerSessionData();
+    // The attendance calendars' claims, the newcomers' days among them.
+    AttendanceDataSet::ResetPlayer();
     // One account's bonuses must never reach the next: every source is sent again at the next login.
     FeatureTypeManager::clear();
     // The heroes, familiars, pets, relics and the equipment collection each lend the account a bonus: the next
@@ -205,6 +208,8 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     LaboratoryDataSet::ClearPlayerSessionData();
     TrainingDataSet::ClearPlayerSessionData();
     WastelandDataSet::ClearPlayerSessionData();
+    // The role enchant's bonuses, and an automatic enchant still running, were the last account's.
+    EnchantLogic::reset();
     FamiliarDataSet::ClearPlayerSessionData();
     PetDataSet::ClearPlayerSessionData();
     RelicDataSet::ClearPlayerSessionData();
