@@ -10,13 +10,26 @@
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Kit.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/ui/UIInstall.h"
+#include "foundation/ui/UIManager.h"
 
 namespace testing_support {
 
+namespace {
+/// What one test leaves in the process and the next must not find: the screens of its world (the screen table
+/// would still point at them), its texts, and the player of its session.
+void forgetTheLastTest() {
+    UIManager::reset();
+    foundation::Locale::clear();
+    features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+}
+}  // namespace
+
 void EngineTest::SetUp() {
     engine::World::reset();
+    forgetTheLastTest();
     engine::World::registerScene("Test", [](engine::Scene&) {});
     engine::World::loadSceneSingle("Test");
     engine::Input::reset();
@@ -31,7 +44,7 @@ void EngineTest::TearDown() {
     engine::World::reset();
     // Each test is a session of its own: what the game forgets of a player when a session ends (the player, their
     // bonuses, the islands and ship states) goes here too, so no test meets the player of the one before.
-    features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+    forgetTheLastTest();
     // A test's transport hooks may hold the test (its fixture or its locals): none outlives it.
     foundation::Comm::hooks() = {};
     engine::Log::unlisten(_listener);

@@ -25,6 +25,7 @@
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/StateMachineController.h"
 #include "features/battle/view/TarrantAnimController.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "foundation/core/TextResources.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -49,6 +50,8 @@ class DrawnBattleTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // No captain tables: a captain's figure asks the asset facade for its skeleton alone.
+        CaptainDataSet::reset();
         installBattleView();
         battle.open();
         // Every unit is drawn: a pooled view whose animator plays its clips.

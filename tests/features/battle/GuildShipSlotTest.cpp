@@ -7,6 +7,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
@@ -24,6 +25,8 @@ class GuildShipSlotTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // No captain tables: the captain's figure asks for no outfit of its own.
+        CaptainDataSet::reset();
         installBattleView();
         saved = ResourceManager::instantiator();
         ResourceManager::instantiator() = [this](const std::string& path) -> std::shared_ptr<GameObject> {
@@ -43,6 +46,9 @@ protected:
             static auto data = engine::SkeletonData::parse(kCaptain, "captain.json");
             return data;
         };
+        // The guild boss's field makes its ships itself once the game has installed it: these go through the
+        // asset facade.
+        savedShipMaker = std::exchange(DummyShipObject::shipMaker, nullptr);
         DummyShipObject::memberSource = [](int id) -> std::optional<DummyMember> {
             if (id == 404) return std::nullopt;
             DummyMember m;
@@ -60,9 +66,11 @@ protected:
         ResourceManager::instantiator() = saved;
         FigureProvider::skeletonSource = nullptr;
         DummyShipObject::memberSource = nullptr;
+        DummyShipObject::shipMaker = savedShipMaker;
         EngineTest::TearDown();
     }
     ResourceManager::Instantiator saved;
+    decltype(DummyShipObject::shipMaker) savedShipMaker;
     std::shared_ptr<GameObject> hostObj;
     DummyShipObject* slot = nullptr;
     std::vector<std::string> made;

@@ -1,18 +1,23 @@
 #pragma once
 #include "BattleFixture.h"
 #include "engine/json/Json.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/gear/data/EmblemDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 
 namespace battle_test {
 
 /// One hero row (id 7, "alicia") with a reveal row, grades 1 to 5 with grade 4 bonuses, an awakening bonus and the
-/// skins 0, 1 and 100; no hero owned and no carried effect. The records of heroes and of islands guards are built
-/// from it.
+/// skins 0, 1 and 100; no hero owned, no carried effect and no islands or emblem tables. The records of heroes and of
+/// islands guards are built from it.
 class HeroRowFixture : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
+        // No islands tables: a guard takes nothing from the islands' own hero rows, crests or emblems.
+        IslandsDataSet::InitModel({});
+        EmblemDataSet::reset();
         HeroDataSet::initModel(engine::Json::parse(R"({"hero_model_set":{
   "grade_effect_model":[],
   "hero_reveal_model":[{"id":1,"name":"r","stat_type":"AtkSpd","stat_value":10,"reveal_type":"Atk","reveal_value":0.1,

@@ -30,6 +30,7 @@ protected:
         TimeControl::reset();
         TimeControl::setServerTimezone(8);
         TimeControl::setServerTime(kNow);
+        D::ResetPlayer();
         D::InitModel(Json::parse(R"({"attendance_model_set":{
             "attendance_model":[{"id":2,"type":"Normal","period":7,"reward_type":"Cash","reward_value":500},
                                 {"id":5,"type":"Normal","period":3},{"id":12,"type":"whatever","event_type":12}],

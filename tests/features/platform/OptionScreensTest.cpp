@@ -16,6 +16,7 @@
 #include "foundation/core/CSave.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/session/ZVManager.h"
 #include "support/EngineFixture.h"
 
 using foundation::CSave;
@@ -35,6 +36,8 @@ protected:
         foundation::MM::reset();
         GameOptionManager::reset();
         GameOptionManager::Init();
+        // No service gateway has answered: its community switch is off.
+        foundation::ZVManager::reset();
         openScreen();
         engine::installWidgets();
         platform::installOptions();

@@ -3,9 +3,20 @@
 #include "app/RewardReceivers.h"
 #include "engine/core/Clock.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/PlayerFeature.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -288,6 +299,86 @@ TEST_F(PlayerStateTest, FatalSyncRepliesStopSyncingAndAccountSwitchForgetsBonuse
     EXPECT_FALSE(PlayerStageInfo::SyncStop);
     EXPECT_EQ(PlayerDataSet::getPlayer(), nullptr);
     EXPECT_EQ(FeatureTypeManager::getValue(FeatureType::IncPioneerMax), BBNumber::Zero);
+}
+
+// What one account owned and what it lent every fight (its heroes' reveal bonus, familiars, pets, relics, the
+// equipment collection, the captain's presets) and the records the background reminders and the shop's suggestions
+// read: after a sign-out the next account finds none of them, and no hero of the last one keeps a red dot.
+TEST_F(PlayerStateTest, AnAccountSwitchForgetsWhatTheAccountOwnedAndWhatItLent) {
+    HeroDataSet::initModel(Json::parse(R"({"hero_model_set":{"grade_effect_model":[],
+        "hero_reveal_model":[{"id":1,"name":"r","stat_type":"CritRes","stat_value":10,"reveal_type":"Atk",
+                              "reveal_value":0.1,"relic_type":"None","icon":"r1"}],
+        "hero_model":[{"id":7,"role":"Tanker","attribute":"Fire","reveal_id":1,"base_grade":1}],
+        "hero_grade_model":[{"grade":1},{"grade":2},{"grade":3}],"hero_promote_model":[],
+        "hero_promote_bonus_stat_model":[],"hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],
+        "hero_convert_model":[],"hero_convert_awaken_stone_model":[],"hero_skin_model":[],
+        "hero_manage_model":[{"hero_id":7,"is_active":true}],"hero_facility_model":[],"hero_reveal_prob":"10",
+        "soul_link_const":{"default_count":2}}})"));
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[{"hero_id":7,"level":1,"grade":3,"collection_grade":0,"awake":0,
+        "skin_list":"0","reveal_level":20,"battle_power":"0"}]})"));
+    FamiliarDataSet::setFamiliarList(Json::parse(R"([{"familiar_id":3,"is_equip":true}])"));
+    PetDataSet::SetPlayerPet(Json::parse(R"({"pet_id":1,"level":5})"));
+    RelicDataSet::SetPlayerRelic(Json::parse(R"({"relic_id":2,"is_restore":true})"));
+    EquipmentDataSet::SetEquipmentCollection(Json::parse(R"({"collection_id":4})"));
+    CaptainDataSet::SetPlayerPreset(Json::parse(R"({"preset_id":1})"));
+    MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"PlayerLevelTotal","total_count":9}])"));
+    FlyIslandDataSet::SetPlayerFlyIsland(Json::parse(R"({"ticket_count":1})"));
+    RaidDataSet::SetPlayerRaid(Json::parse(R"({"summon_stone":1})"));
+    IdleRewardDataSet::SetPlayerIdleRewardBase(Json::parse(R"({"reward_at":5})"));
+    LaboratoryDataSet::setPlayerLaboratory(Json::parse(R"({"id":2,"level":3})"));
+    TrainingDataSet::setPlayerTraining(Json::parse(R"({"id":2,"level":3})"));
+    WastelandDataSet::SetPlayerWasteland(Json::parse(R"({"stage":4})"));
+    ASSERT_TRUE(HeroDataSet::CanCollectionReward(7));
+    ASSERT_GT(HeroDataSet::getHeroRevealStatBonus(StatType::Atk).toDouble(), 0);
+    ASSERT_TRUE(FamiliarDataSet::useFamiliar() && PetDataSet::GetPlayerPet(1) && RelicDataSet::IsHaveRelic(2));
+    ASSERT_TRUE(CaptainDataSet::GetPlayerPreset(1) &&
+                MissionDataSet::GetMissionCount(MissionObjective::PlayerLevelTotal));
+    ASSERT_TRUE(FlyIslandDataSet::playerFlyIsland() && RaidDataSet::PlayerRaid &&
+                IdleRewardDataSet::playerIdleRewardBase());
+    ASSERT_TRUE(LaboratoryDataSet::getPlayerLaboratory(2) && TrainingDataSet::getPlayerTraining(2));
+    ASSERT_TRUE(WastelandDataSet::GetPlayerWasteland());
+    ASSERT_FALSE(EquipmentDataSet::GetPlayerEquipmentCollectionList().empty());
+
+    PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+    EXPECT_EQ(HeroDataSet::getHero(7), nullptr);
+    EXPECT_FALSE(HeroDataSet::CanCollectionReward()) << "no hero keeps the last account's dot";
+    EXPECT_EQ(HeroDataSet::getHeroRevealStatBonus(StatType::Atk), BBNumber::Zero);
+    EXPECT_NE(HeroDataSet::getHeroModel(7), nullptr) << "the tables stay for the next sign-in";
+    EXPECT_TRUE(FamiliarDataSet::getFamiliarList().empty());
+    EXPECT_EQ(FamiliarDataSet::useFamiliar(), nullptr);
+    EXPECT_EQ(PetDataSet::GetPlayerPet(1), nullptr);
+    EXPECT_TRUE(RelicDataSet::GetPlayerRelic().empty());
+    EXPECT_TRUE(EquipmentDataSet::GetPlayerEquipmentCollectionList().empty());
+    EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1), nullptr);
+    EXPECT_EQ(MissionDataSet::GetMissionCount(MissionObjective::PlayerLevelTotal), nullptr);
+    EXPECT_EQ(FlyIslandDataSet::playerFlyIsland(), nullptr);
+    EXPECT_EQ(RaidDataSet::PlayerRaid, nullptr);
+    EXPECT_EQ(IdleRewardDataSet::playerIdleRewardBase(), nullptr);
+    EXPECT_EQ(LaboratoryDataSet::getPlayerLaboratory(2), nullptr);
+    EXPECT_TRUE(TrainingDataSet::getPlayerTrainingList().empty());
+    EXPECT_EQ(WastelandDataSet::GetPlayerWasteland(), nullptr);
+}
+
+// A hero list replaces the heroes: a hero it no longer holds keeps no red dot, though the tables stayed.
+TEST_F(PlayerStateTest, AHeroListWithoutAHeroLeavesItNoDot) {
+    HeroDataSet::initModel(Json::parse(R"({"hero_model_set":{"grade_effect_model":[],"hero_reveal_model":[],
+        "hero_model":[{"id":4,"role":"Tanker","attribute":"Fire","base_grade":1},
+                      {"id":5,"role":"Tanker","attribute":"Fire","base_grade":1}],
+        "hero_grade_model":[{"grade":1},{"grade":2}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
+        "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
+        "hero_convert_awaken_stone_model":[],"hero_skin_model":[],
+        "hero_manage_model":[{"hero_id":4,"is_active":true},{"hero_id":5,"is_active":true}],
+        "hero_facility_model":[],"hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})"));
+    auto hero = [](int id, int grade) {
+        return fmt::format(R"({{"hero_id":{},"level":1,"grade":{},"collection_grade":0,"awake":0,"skin_list":"0",
+                               "battle_power":"0"}})",
+                           id, grade);
+    };
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[)" + hero(4, 2) + "," + hero(5, 0) + "]}"));
+    ASSERT_TRUE(HeroDataSet::CanCollectionReward(4));
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[)" + hero(5, 0) + "]}"));
+    EXPECT_FALSE(HeroDataSet::CanCollectionReward(4));
+    EXPECT_FALSE(HeroDataSet::CanCollectionReward());
 }
 
 TEST_F(PlayerStateTest, ServerTimeCheckComesOnThe302ndTick) {

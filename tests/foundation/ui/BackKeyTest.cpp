@@ -158,6 +158,8 @@ TEST_F(BackKeyTest, TheWorldMapOverlayEndsWhenTheMapOpensAndWhenItCannot) {
         covered();
     };
     UIManager::hooks().endCommonLoading = [&] { ++ended; };
+    // The world map's class is the stage's, which an earlier test of this run may have registered.
+    engine::ComponentRegistry::remove("PageWorldmap");
     UIManager::showWorldmapPage();  // its screen class is not built: the show fails
     pass(8);
     EXPECT_EQ(started, 1);
@@ -171,6 +173,7 @@ TEST_F(BackKeyTest, TheWorldMapOverlayEndsWhenTheMapOpensAndWhenItCannot) {
     EXPECT_EQ(ended, 2);
     UIManager::hooks().startCommonLoading = nullptr;
     UIManager::hooks().endCommonLoading = nullptr;
+    engine::ComponentRegistry::remove("PageWorldmap");
 }
 
 TEST_F(BackKeyTest, ABubbleClosesOnATapOrATutorialStepAndCallsBackOnce) {

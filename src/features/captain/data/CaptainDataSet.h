@@ -40,6 +40,8 @@ public:
     /// The table set of "captain": every row type, then the player state emptied.
     static void initModel(const engine::Json& json);
     static void reset();
+    /// Forgets the player's presets, traits and awakening battle; the tables stay.
+    static void resetPlayerState();
 
     // ---- the player's state ----
     static void SetPlayerPreset(const Ref<PlayerCaptainPreset>& preset);
@@ -154,8 +156,6 @@ public:
     static void initTestCutscene();
 
 private:
-    static void resetPlayerState();
-
     static inline Dict<int, Ref<CaptainAwakenModel>> _awakenModelDic;
     static inline Dict<int, Ref<CaptainAwakenBattleGradeModel>> _awakenBattleGradeModelDic;
     static inline Dict<int, Ref<CaptainAwakenBattleStageModel>> _awakenBattleStageModelDic;

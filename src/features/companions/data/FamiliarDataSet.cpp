@@ -91,11 +91,7 @@ void FamiliarDataSet::initModel(const Json& json) {
     _exchangeCostList = SafeMakeBeanList<FamiliarSoulExchangeCostModel>(set, "_familiar_soul_exchange_cost");
     _exchangeRewardList = SafeMakeBeanList<FamiliarSoulExchangeRewardModel>(set, "_familiar_soul_exchange_reward");
 
-    _familiarDic = {};
-    _familiarSkinDic = {};
-    _transcendEffectDic = {};
-    _transcendStatBonusDic = {};
-    _useFamiliarId = 0;
+    ClearPlayerSessionData();
 }
 
 void FamiliarDataSet::setFamiliarList(const Json& array) {
@@ -342,6 +338,14 @@ SpriteKey FamiliarDataSet::getSoulIcon(int familiarId) {
     return {"UIAtlas_Dynamic_ResultReward", filled("icon_resultitem_30102_{0}", familiarId)};
 }
 
+void FamiliarDataSet::ClearPlayerSessionData() {
+    _familiarDic = {};
+    _familiarSkinDic = {};
+    _transcendEffectDic = {};
+    _transcendStatBonusDic = {};
+    _useFamiliarId = 0;
+}
+
 void FamiliarDataSet::clear() {
     _modelDic = {};
     _modelIdxDic = {};
@@ -358,11 +362,7 @@ void FamiliarDataSet::clear() {
     _exchangeStageList.clear();
     _exchangeCostList.clear();
     _exchangeRewardList.clear();
-    _familiarDic = {};
-    _familiarSkinDic = {};
-    _transcendEffectDic = {};
-    _transcendStatBonusDic = {};
-    _useFamiliarId = 0;
+    ClearPlayerSessionData();
 }
 
 }  // namespace features

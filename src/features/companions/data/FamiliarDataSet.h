@@ -89,6 +89,8 @@ public:
     static constexpr int LAST_GRADE = 9;
 
     static void clear();
+    /// Forgets the player's familiars, skins and transcendence bonuses; the tables stay.
+    static void ClearPlayerSessionData();
 
 private:
     static inline Dict<int, Dict<int, Ref<FamiliarModel>>> _modelDic;

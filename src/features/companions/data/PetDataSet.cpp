@@ -65,6 +65,10 @@ void PetDataSet::InitModel(const Json& json) {
     for (auto& row : rowsOf<PetSkinModel>(set, "pet_skin_model"))
         unique(petSkinModelDict[row->id], row->skin_id, row, "pet_skin_model");
 
+    ClearPlayerSessionData();
+}
+
+void PetDataSet::ClearPlayerSessionData() {
     playerPetDict = {};
     playerPetDungeon = nullptr;
     playerPetShop = nullptr;
@@ -203,11 +207,7 @@ void PetDataSet::clear() {
     petDungeonRewardModelDict = {};
     petDungeonBossModelDict = {};
     petSkinModelDict = {};
-    playerPetDict = {};
-    playerPetDungeon = nullptr;
-    playerPetShop = nullptr;
-    petEffectDict = {};
-    petEffectBonusDict = {};
+    ClearPlayerSessionData();
     RewardList.clear();
     BattleId = 0;
 }

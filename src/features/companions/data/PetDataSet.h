@@ -69,6 +69,8 @@ public:
     static inline int BattleId = 0;
 
     static void clear();
+    /// Forgets the player's pets, dungeon and shop records and the pets' bonuses; the tables stay.
+    static void ClearPlayerSessionData();
 
 private:
     static void updateBonus();

@@ -42,6 +42,10 @@ void FacilityDataSet::InitModel(const engine::Json& json) {
             levels.set(row->level, row);
         }
     makeTimers();
+    ClearPlayerSessionData();
+}
+
+void FacilityDataSet::ClearPlayerSessionData() {
     _playerFacilityDic = {};
     _heroFacilityDic = {};
 }
@@ -235,8 +239,7 @@ FacilityType FacilityDataSet::facilityTypeOf(const HeroFacilityModel& skill) {
 void FacilityDataSet::clear() {
     _facilityModelDic = {};
     _levelModelDic = {};
-    _playerFacilityDic = {};
-    _heroFacilityDic = {};
+    ClearPlayerSessionData();
     makeTimers();
 }
 

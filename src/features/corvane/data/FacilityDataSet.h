@@ -22,6 +22,8 @@ public:
     static constexpr const char* BASE_POINT = "UIAtlas_Dynamic_Base_Point";
 
     static void InitModel(const engine::Json& json);
+    /// Forgets the player's rooms and the heroes placed in them; the tables stay.
+    static void ClearPlayerSessionData();
     static ContentsType GetContentsType(FacilityType type);
     static bool IsFacilityUnlock(FacilityType type);
     static int GetFacilityUnlockLevel(FacilityType type);

@@ -47,8 +47,10 @@ void LaboratoryDataSet::initModel(const engine::Json& json) {
     if (set["laboratory_level_model"].isArray())
         for (auto& row : Bean::makeBeanList<LaboratoryLevelModel>(set["laboratory_level_model"]))
             _levelModelDic[row->id].set(row->level, row);
-    _playerLaboratoryDic = {};
+    ClearPlayerSessionData();
 }
+
+void LaboratoryDataSet::ClearPlayerSessionData() { _playerLaboratoryDic = {}; }
 
 std::vector<Ref<LaboratoryModel>> LaboratoryDataSet::getModelList() {
     std::vector<Ref<LaboratoryModel>> out;
@@ -91,14 +93,16 @@ std::string LaboratoryDataSet::GetDesc(FeatureType type) { return FacilityDataSe
 void LaboratoryDataSet::clear() {
     _modelDic = {};
     _levelModelDic = {};
-    _playerLaboratoryDic = {};
+    ClearPlayerSessionData();
 }
 
 void TrainingDataSet::initModel(const engine::Json& json) {
     if (!json.isObject() || !json["training_model_set"].isObject()) return;
     loadResearch(json["training_model_set"], "training_model", "training_level_model", _modelDic, _levelModelDic);
-    _playerTrainingDic = {};
+    ClearPlayerSessionData();
 }
+
+void TrainingDataSet::ClearPlayerSessionData() { _playerTrainingDic = {}; }
 
 std::vector<Ref<TrainingModel>> TrainingDataSet::getModelList() {
     std::vector<Ref<TrainingModel>> out;
@@ -170,7 +174,7 @@ std::string TrainingDataSet::GetDesc(int id) { return Locale::get("CORVANE.TRAIN
 void TrainingDataSet::clear() {
     _modelDic = {};
     _levelModelDic = {};
-    _playerTrainingDic = {};
+    ClearPlayerSessionData();
 }
 
 }  // namespace features

@@ -13,6 +13,8 @@ namespace features {
 class LaboratoryDataSet {
 public:
     static void initModel(const engine::Json& json);
+    /// Forgets the player's research; the tables stay.
+    static void ClearPlayerSessionData();
     static std::vector<Ref<LaboratoryModel>> getModelList();
     static Ref<LaboratoryModel> getModel(int id);
     static Ref<LaboratoryLevelModel> getLevelModel(int id, int level);
@@ -40,6 +42,8 @@ private:
 class TrainingDataSet {
 public:
     static void initModel(const engine::Json& json);
+    /// Forgets the player's research; the tables stay.
+    static void ClearPlayerSessionData();
     static std::vector<Ref<TrainingModel>> getModelList();
     static Ref<TrainingModel> getModel(int id);
     static Ref<TrainingLevelModel> getLevelModel(int id, int level);

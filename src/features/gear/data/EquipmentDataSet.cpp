@@ -35,11 +35,15 @@ void EquipmentDataSet::reset() {
     _dataModelDic.clear();
     _crestValueProbModelDic.clear();
     _crestValueRangeDic.clear();
+    ClearPlayerSessionData();
+    _maxTier = 0;
+}
+
+void EquipmentDataSet::ClearPlayerSessionData() {
     _playerEquipmentDic.clear();
     _currentEquipmentDic.clear();
     _playerEquipmentCollectionDic.clear();
     _playerEquipCollectionBonusStatDic.clear();
-    _maxTier = 0;
 }
 
 void EquipmentDataSet::initModel(const Json& json) {
@@ -72,10 +76,7 @@ void EquipmentDataSet::initModel(const Json& json) {
             if (row->value > range.maxValue) range.maxValue = row->value;
         }
     // The tables reset the player's pieces; the login fills them again.
-    _playerEquipmentDic.clear();
-    _currentEquipmentDic.clear();
-    _playerEquipmentCollectionDic.clear();
-    _playerEquipCollectionBonusStatDic.clear();
+    ClearPlayerSessionData();
 }
 
 void EquipmentDataSet::SetEquipmentList(const Json& array) {

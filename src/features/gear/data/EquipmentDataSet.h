@@ -96,6 +96,8 @@ public:
 
     /// Forgets tables and pieces; for a test's clean start.
     static void reset();
+    /// Forgets the player's pieces, worn sets, collection and its bonus; the tables stay.
+    static void ClearPlayerSessionData();
 
 private:
     static inline Ref<EquipmentConstModel> _constModel = engine::makeRef<EquipmentConstModel>();

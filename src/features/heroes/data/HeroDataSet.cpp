@@ -114,10 +114,17 @@ void HeroDataSet::initModel(const Json& json) {
     _soulLinkConstModel = Bean::makeBean<SoulLinkConstModel>(required(set, "soul_link_const", a));
 
     // A new login starts the player's side afresh; the red dots are refreshed as heroes arrive.
-    _originalHeroList.clear();
     CollectionDataSet::InitHeroListDic();
+    ClearPlayerSessionData();
+}
+
+void HeroDataSet::ClearPlayerSessionData() {
+    _originalHeroList.clear();
     heroDic.clear();
+    // The dots belong to the heroes: one left by the last account would light a hero this one never owned.
+    _reddotDataDic.clear();
     _playerHeroConvert = engine::makeRef<PlayerHeroConvert>();
+    _convertResultList.clear();
     heroRevealStatBonus.clear();
     _playerSoulLink = nullptr;
     _playerSoulLinkMemberDic.clear();
@@ -320,6 +327,9 @@ void HeroDataSet::setHeroList(const Json& json) {
             fresh.set(hero->hero_id, hero);
         }
         heroDic = std::move(fresh);
+        // A full list replaces the heroes, so a hero it no longer holds keeps no dot.
+        for (int id : _reddotDataDic.keys())
+            if (!heroDic.contains(id)) _reddotDataDic.erase(id);
         for (auto& [id, hero] : heroDic) UpdateRedDot(id);
     }
     UpdateHeroRevealBonus();

@@ -23,6 +23,8 @@ class HeroDataSet {
 public:
     // ---- tables ----
     static void initModel(const engine::Json& json);
+    /// Forgets the player's heroes, their red dots and what they lend the account; the tables stay.
+    static void ClearPlayerSessionData();
     static Ref<HeroModel> getHeroModel(int heroId);
     static std::vector<Ref<HeroModel>> getHeroModelList();
     static Ref<HeroGradeModel> getHeroGradeModel(int grade);

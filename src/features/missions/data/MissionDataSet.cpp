@@ -97,6 +97,10 @@ void MissionDataSet::InitModel(const Json& json) {
         });
 
     // Every player state starts empty until the player data of this login arrive.
+    ClearPlayerSessionData();
+}
+
+void MissionDataSet::ClearPlayerSessionData() {
     _countDic = {};
     _limitDic = {};
     _repeatDic = {};
@@ -117,6 +121,12 @@ void MissionDataSet::InitModel(const Json& json) {
     _toastAchievementList.clear();
     _shortEventDic = {};
     _shortEventCountDic = {};
+    _abyssMissionViewList.clear();
+    _hasAbyssViews = false;
+    _playerAbyssMissionCountDic = {};
+    CanClearDaily = CanClearWeekly = CanClearRepeat = CanClearAchievement = CanClearTotal = false;
+    CanClearSeasonalEvent = CanClearDungeonEvent = CanClearBingo = CanClearShortEvent = false;
+    CanClearAbyssNormal = CanClearAbyssAchievement = false;
 }
 
 Ref<MissionModel> MissionDataSet::GetModel(int missionId) { return _modelDic.get(missionId, nullptr); }

@@ -27,6 +27,8 @@ public:
     // --- Tables -------------------------------------------------------------------------------------------------
     /// Loads the "mission" table and empties every player mission state.
     static void InitModel(const engine::Json& json);
+    /// Forgets the player's counts, missions, achievements, their toasts and red dots; the tables stay.
+    static void ClearPlayerSessionData();
     static Ref<MissionModel> GetModel(int missionId);
     static List<MissionModel> GetModelList(MissionType type);
     static Ref<GuideModel> GetGuideModel(int guideId);

@@ -8,15 +8,24 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/InAppDataSet.h"
@@ -179,8 +188,32 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     AdvContentsDataSet::FortuneWheelRefreshTimer().tickOff();
     AdvContentsDataSet::FortuneWheelAdvRefreshTimer().tickOff();
     if (RaidDataSet::RefreshTimer) RaidDataSet::RefreshTimer->tickOff();
+    // The reminders set when the game goes to the background read these records: after a sign-out they would
+    // speak of the last account's tickets, stones and voyage log.
+    FlyIslandDataSet::ClearPlayerSessionData();
+    RaidDataSet::ClearPlayerSessionData();
+    IdleRewardDataSet::ClearPlayerSessionData();
+    // The shop's suggestions and the missions' dots read the counts: the last account's would unlock this one's.
+    MissionDataSet::ClearPlayerSessionData();
+    // The attendance calendars' claims, the newcomers' days among them.
+    AttendanceDataSet::ResetPlayer();
     // One account's bonuses must never reach the next: every source is sent again at the next login.
     FeatureTypeManager::clear();
+    // The heroes, familiars, pets, relics and the equipment collection each lend the account a bonus: the next
+    // account must not fight with them before its own arrive.
+    HeroDataSet::ClearPlayerSessionData();
+    CaptainDataSet::resetPlayerState();
+    // The ship's rooms, research and parts raise every crew's stats the same way.
+    FacilityDataSet::ClearPlayerSessionData();
+    LaboratoryDataSet::ClearPlayerSessionData();
+    TrainingDataSet::ClearPlayerSessionData();
+    WastelandDataSet::ClearPlayerSessionData();
+    // The role enchant's bonuses, and an automatic enchant still running, were the last account's.
+    EnchantLogic::reset();
+    FamiliarDataSet::ClearPlayerSessionData();
+    PetDataSet::ClearPlayerSessionData();
+    RelicDataSet::ClearPlayerSessionData();
+    EquipmentDataSet::ClearPlayerSessionData();
     CombatMain::ResetSessionCombatFlags();
     CaptainSkinColorDataSet::ClearPlayerSessionData();
     // A login adds its ship components still to be kept or sold to those held, so the last account's would stay.

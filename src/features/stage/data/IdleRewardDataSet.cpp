@@ -52,6 +52,12 @@ void IdleRewardDataSet::InitModel(const engine::Json& json) {
     _playerIdleRewardBase = nullptr;
 }
 
+void IdleRewardDataSet::ClearPlayerSessionData() {
+    _offlineRewardData = nullptr;
+    _playerIdleRewardBase = nullptr;
+    _baseRewardList.clear();
+}
+
 void IdleRewardDataSet::SetOfflineRewardData(const engine::Json& json) {
     if (json.isObject()) _offlineRewardData = foundation::Bean::makeBean<OfflineRewardData>(json);
 }

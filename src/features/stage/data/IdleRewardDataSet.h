@@ -67,6 +67,8 @@ public:
     };
 
     static void InitModel(const engine::Json& json);
+    /// Forgets the player's voyage log and offline reward; the tables stay.
+    static void ClearPlayerSessionData();
     static Ref<IdleRewardConstModel> GetConstModel() { return _constModel; }
     static void SetOfflineRewardData(const engine::Json& json);
     static void InitOfflineRewardData() { _offlineRewardData = nullptr; }

@@ -2,6 +2,7 @@
 // raids, the current raid, fights and sweeps, the refresh gate, and the rules the screens derive from them.
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/screens/RaidBattleViews.h"
@@ -28,6 +29,9 @@ std::string raid(int64_t id, const std::string& extra = "") {
 class RaidDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A clock that stands still: a second passing during a test would move the season's ends.
+        engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60));
+        TimeControl::reset();
         TimeControl::setServerTime(kNow);
         D::InitModel(Json::parse(R"({"raid_model_set":{
             "const":{"my_battle_count":3,"other_battle_count":2,"summon_stone_count":5,"summon_stone_tick":600},
@@ -43,6 +47,7 @@ protected:
     void TearDown() override {
         D::InitModel(Json::parse("{}"));
         TimeControl::reset();
+        engine::Clock::install(nullptr);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/screens/SlotGuildRanking.h"
@@ -28,6 +29,8 @@ protected:
         foundation::Locale::clear();
         foundation::Locale::localeDataSet("COMMON.LEVEL||Lv.{0}\nUSERINFO.NO_GUILD||no guild");
         RankingDataSet::Clear();
+        // No arena tables: a row of an unknown league asks for no league icon.
+        ArenaDataSet::initModel(Json::parse("{}"));
         PlayerDataSet::reset();
         PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":40,"channel":1}})"));
         ui = engine::GameObject::create("UI");

@@ -139,6 +139,10 @@ void FlyIslandDataSet::initModel(const Json& json) {
         for (auto& row : Bean::makeBeanList<FlyIslandFloorModel>(set["fly_island_floor_model"]))
             _floorDic[row->id].push_back(row);
     // The player's state follows the tables at every login.
+    ClearPlayerSessionData();
+}
+
+void FlyIslandDataSet::ClearPlayerSessionData() {
     _partyDic.clear();
     _playerFlyIsland = {};
 }

@@ -96,6 +96,8 @@ struct PlayerFlyIslandParty : foundation::Bean {
 class FlyIslandDataSet {
 public:
     static void initModel(const engine::Json& json);
+    /// Forgets the player's record and parties; the tables stay.
+    static void ClearPlayerSessionData();
     static void SetPlayerFlyIsland(const engine::Json& json);
     static void SetPlayerFlyIslandParty(const engine::Json& json);
     static void SetBattleId(int id) { battleId = id; }

@@ -140,6 +140,10 @@ void WastelandDataSet::InitModel(const Json& json) {
                 _partsMaxLevelDic.set(row->corvane_parts_id, row->level);
         }
     // The player's side must come again after the tables.
+    ClearPlayerSessionData();
+}
+
+void WastelandDataSet::ClearPlayerSessionData() {
     _corvanePartsDic.clear();
     _statPartsLevelDic.clear();
     _playerWasteland = nullptr;

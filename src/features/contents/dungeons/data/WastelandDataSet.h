@@ -113,6 +113,8 @@ public:
     static constexpr int BOSS_ID = 100001;
 
     static void InitModel(const engine::Json& json);
+    /// Forgets the player's ship parts, record and party; the tables stay.
+    static void ClearPlayerSessionData();
     static void SetPlayerWasteland(const engine::Json& json);
     static void SetPlayerWastelandParty(const engine::Json& json);
     static void SetCorvaneParts(const engine::Ref<CorvaneParts>& parts);

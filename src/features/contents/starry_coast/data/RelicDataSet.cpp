@@ -78,8 +78,10 @@ float PlayerRelic::GetRelicBonusStat(const CombatUnitInfo& unitInfo, StatType ty
 void RelicDataSet::reset() {
     _relicModelList.clear();
     _relicModelDic.clear();
-    _playerRelicDic.clear();
+    ClearPlayerSessionData();
 }
+
+void RelicDataSet::ClearPlayerSessionData() { _playerRelicDic.clear(); }
 
 void RelicDataSet::InitModel(const Json& json) {
     _relicModelList.clear();
@@ -91,7 +93,7 @@ void RelicDataSet::InitModel(const Json& json) {
             if (!_relicModelDic.find(row->id)) _relicModelList.push_back(row);
             _relicModelDic.set(row->id, row);
         }
-    _playerRelicDic.clear();
+    ClearPlayerSessionData();
 }
 
 void RelicDataSet::SetPlayerRelicList(const Json& array) {

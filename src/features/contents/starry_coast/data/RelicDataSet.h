@@ -95,6 +95,8 @@ public:
 
     /// Forgets everything (tests and a new login).
     static void reset();
+    /// Forgets the player's relics; the tables stay.
+    static void ClearPlayerSessionData();
 
 private:
     static inline std::vector<engine::Ref<RelicModel>> _relicModelList;

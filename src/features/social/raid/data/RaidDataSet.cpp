@@ -70,6 +70,10 @@ void RaidDataSet::InitModel(const Json& json) {
     RefreshTimer = std::make_unique<foundation::RemainTimer>();
     RefreshTimer->setCompleteCallback([] { OnCompleteRefreshTimer(); });
     CanRefresh = true;
+    ClearPlayerSessionData();
+}
+
+void RaidDataSet::ClearPlayerSessionData() {
     _myJoin.clear();
     _joined.clear();
     _other.clear();
@@ -81,6 +85,7 @@ void RaidDataSet::InitModel(const Json& json) {
     BattleRewardList.clear();
     BattleHeartState = 0;
     IsMyRaidFinished = false;
+    CanRefresh = true;
 }
 
 void RaidDataSet::SetRaidSeason(const Json& json) {

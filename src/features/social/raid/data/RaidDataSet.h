@@ -25,6 +25,8 @@ public:
     static constexpr int REFRESH_SECONDS = 10;
 
     static void InitModel(const engine::Json& json);
+    /// Forgets the player's raid, season and battles, joined and offered; the tables stay.
+    static void ClearPlayerSessionData();
     static void SetRaidSeason(const engine::Json& json);
     static void SetPlayerRaid(const engine::Json& json);
     /// An array replaces the player's raids and an object adds one; anything else (an absent array) empties them.
