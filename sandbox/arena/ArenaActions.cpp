@@ -309,6 +309,9 @@ void page(Call& call) {
     call.reply["arena_season"] = arenaSeason(call.now());
     call.reply["player_arena"] = arena(call);
     call.reply["player_resource"] = call.state("player_resource");
+    // The purse too: the client takes a season's gems from it (it reads no reward lines here), and so has them
+    // even when the reply that paid them was lost.
+    call.reply["player_cash"] = call.state("player_cash");
     replyHistories(call);
     putTargets(call);
     arenaRankings(call, call.reply);
