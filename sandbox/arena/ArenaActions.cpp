@@ -310,6 +310,8 @@ void page(Call& call) {
     call.reply["player_arena"] = arena(call);
     // The page carries the player's coins and gems, which the ended season's rewards may just have raised.
     call.reply["player_resource"] = call.state("player_resource");
+    // The purse too: the client takes a season's gems from it (it reads no reward lines here), and so has them
+    // even when the reply that paid them was lost.
     call.reply["player_cash"] = call.state("player_cash");
     replyHistories(call);
     putTargets(call);

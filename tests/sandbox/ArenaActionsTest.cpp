@@ -30,6 +30,13 @@ TEST_F(ArenaSandboxTest, ThePageTellsTheEndedSeasonOnceWithItsRewardsAndThreeRiv
     EXPECT_EQ(first.response().at("arena_battle_history_attack").as_array().size(), 7u);
     auto second = post("/game/arena/page");
     EXPECT_FALSE(second.response().contains("prev_season_snapshot"));
+    // The season's gems reach the client in the player's purse, which every page carries (the page's reward lines
+    // are not read), so that a lost first reply is made good by the next.
+    auto purse = stored().at("player_cash");
+    for (auto* reply : {&first, &second}) {
+        ASSERT_TRUE(reply->response().contains("player_cash"));
+        EXPECT_EQ(reply->response().at("player_cash"), purse);
+    }
 }
 
 TEST_F(ArenaSandboxTest, ABattleSpendsATicketAndOnlyTheStartedBattleEnds) {
