@@ -467,28 +467,38 @@ void contentBattleSpeed(Session& s) {
     printWorst("content_battle_speed", each, false);
 }
 
+/// How long the calling thread has waited, ready to run, for a processor, in milliseconds: on a loaded machine what
+/// a frame takes beyond its work is mostly this.
+double readyWaitMs() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    double running = 0, waiting = 0;
+    stat >> running >> waiting;
+    return waiting / 1e6;
+}
+
 /// The longest frame while any screen opens for the first time, and the memory once all have been open.
 /// The longest frame while a screen opens over the stage: the screen is asked for within a frame, as a tap asks
 /// for it, so that frame counts the request; then each of the frames in which it comes up, and a few more, counts
 /// on its own.
 /// Beside it, in `cpuMs`, the most time the game's thread spent working in one of those frames: on a loaded machine
 /// a frame can take far longer than its work, while other programs run.
-double timeOpening(Driver& d, UI::Type type, double* cpuMs = nullptr) {
+double timeOpening(Driver& d, UI::Type type, double* cpuMs = nullptr, double* waitMs = nullptr) {
     UIManager::HideAllPopup();
     d.wait(0.2);
     auto* sample = UIManager::sampleParams().find(type);
-    double cpuStart = threadCpuMs();
+    double cpuStart = threadCpuMs(), waitStart = readyWaitMs();
     auto start = Clock::now();
     UIManager::show(type, sample ? (*sample)() : nullptr);
     double asking = threadCpuMs() - cpuStart;
     d.frames(1);
-    double open = msSince(start), cpu = threadCpuMs() - cpuStart;
+    double open = msSince(start), cpu = threadCpuMs() - cpuStart, waited = readyWaitMs() - waitStart;
     std::string each = fmt::format("{:.1f} (the request {:.1f})", cpu, asking);
     for (int i = 0; i < 8; ++i) {
         cpuStart = threadCpuMs();
+        waitStart = readyWaitMs();
         start = Clock::now();
         d.frames(1);
-        open = std::max(open, msSince(start));
+        if (double wall = msSince(start); wall > open) open = wall, waited = readyWaitMs() - waitStart;
         double work = threadCpuMs() - cpuStart;
         cpu = std::max(cpu, work);
         each += fmt::format(" {:.1f}", work);
@@ -498,6 +508,7 @@ double timeOpening(Driver& d, UI::Type type, double* cpuMs = nullptr) {
         std::fprintf(stderr, "figures: %s works in its frames of opening: %s ms\n", engine::enumName(type).c_str(),
                      each.c_str());
     if (cpuMs) *cpuMs = cpu;
+    if (waitMs) *waitMs = waited;
     return open;
 }
 
@@ -509,14 +520,16 @@ void screens(Session& s) {
     double longest = 0;
     std::vector<std::pair<double, std::string>> slowest;  // told on the error stream, for whoever profiles them
     std::map<std::string, double> cpuOf;                  // and the thread's own time in its longest frame
+    std::map<std::string, double> waitOf;                 // and how long its slowest frame waited for a processor
     // The screens that raise the peak of memory, told on the error stream too.
     double peak = peakMb();
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         if (!onlyScreens.empty() && !onlyScreens.count(engine::enumName(type))) continue;
-        double cpu = 0;
-        double open = timeOpening(d, type, &cpu);
+        double cpu = 0, waited = 0;
+        double open = timeOpening(d, type, &cpu, &waited);
         cpuOf[engine::enumName(type)] = cpu;
+        waitOf[engine::enumName(type)] = waited;
         if (!UIManager::isActive(type))
             std::fprintf(stderr, "figures: %s did not open\n", engine::enumName(type).c_str());
         longest = std::max(longest, open);
@@ -541,8 +554,10 @@ void screens(Session& s) {
     std::printf("screen_open_ms_max %.3f %s\n", longest, slowest.empty() ? "-" : slowest.front().second.c_str());
     std::fflush(stdout);
     for (size_t i = 0; i < slowest.size() && i < 15; ++i)
-        std::fprintf(stderr, "figures: %s opens in %.1f ms (%.1f ms of its thread's time)\n", slowest[i].second.c_str(),
-                     slowest[i].first, cpuOf[slowest[i].second]);
+        std::fprintf(stderr,
+                     "figures: %s opens in %.1f ms (%.1f ms of its thread's time; its slowest frame waited %.1f ms "
+                     "for a processor)\n",
+                     slowest[i].second.c_str(), slowest[i].first, cpuOf[slowest[i].second], waitOf[slowest[i].second]);
     std::vector<std::pair<double, std::string>> busiest;
     for (auto& [name, cpu] : cpuOf) busiest.emplace_back(cpu, name);
     std::sort(busiest.rbegin(), busiest.rend());
@@ -658,18 +673,20 @@ void start() {
         Session first("veteran", true, dir.string());
     }
     Clock::time_point begin, title;
-    double beginCpu = 0, titleCpu = 0;
+    double beginCpu = 0, titleCpu = 0, beginWait = 0, titleWait = 0;
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.title = true;
     options.dataDir = dir.string();
     options.beforeBoot = [&](sandbox::Sandbox&) {
+        beginWait = readyWaitMs();
         begin = Clock::now();
         beginCpu = threadCpuMs();
     };
     options.atTitle = [&] {
         title = Clock::now();
         titleCpu = threadCpuMs();
+        titleWait = readyWaitMs();
     };
     {
         Driver second(options);
@@ -679,6 +696,7 @@ void start() {
             // Beside it, the time the game's thread worked for it: on a loaded machine the wall time also counts
             // the time other programs had the processor.
             print("start_thread_ms", titleCpu - beginCpu);
+            std::fprintf(stderr, "figures: the start waited %.1f ms for a processor\n", titleWait - beginWait);
         } else {
             std::fprintf(stderr, "figures: the game did not reach its title: %s\n", why.c_str());
         }

@@ -23,6 +23,22 @@ std::string trimmed(std::string s) {
     return s.substr(i);
 }
 
+/// The bytes of the bundle checked last, kept while the load that needed it reads its entries from it: they passed
+/// the check just now, so its entries are taken from them rather than read from the file and checked again. The load
+/// lets them go as it ends.
+struct Fresh {
+    const void* package = nullptr;
+    int index = -1;
+    std::string bytes;
+};
+Fresh& fresh() {
+    static Fresh f;
+    return f;
+}
+struct DropFresh {
+    ~DropFresh() { fresh() = Fresh{}; }
+};
+
 SpriteRef spriteOfPicture(std::string name, std::string_view png) {
     auto texture = decodePng(png, nullptr);
     if (!texture) return nullptr;
@@ -179,6 +195,8 @@ std::shared_ptr<const Package::BundleIndex> Package::bundle(int index) {
             end -= e->bytes.size();
             result->places[e->name] = {end, e->bytes.size(), package::sha256Hex(e->bytes)};
         }
+        entries.reset();
+        fresh() = Fresh{this, index, std::move(bytes)};
     } else {
         Log::e("asset package {} {}: the bundle {} ({}) is damaged: {}", name(), version(), record.file, record.name,
                error);
@@ -196,6 +214,9 @@ std::shared_ptr<const std::string> Package::entry(const AssetRecord& asset, cons
                _manifest.bundles[static_cast<size_t>(asset.bundle)].file, name);
         return nullptr;
     }
+    if (auto& f = fresh(); f.package == this && f.index == asset.bundle && it->second.offset <= f.bytes.size() &&
+                           it->second.size <= f.bytes.size() - it->second.offset)
+        return std::make_shared<const std::string>(f.bytes, it->second.offset, it->second.size);
     return index->read(it->second, name);
 }
 
@@ -217,6 +238,7 @@ const AssetRecord* Package::findKind(std::string_view location, AssetKind kind) 
 
 Ref<Atlas> Package::loadAtlasOf(const AssetRecord& asset) {
     if (auto it = _atlases.find(asset.path); it != _atlases.end()) return it->second;
+    DropFresh drop;
     auto table = entry(asset, asset.path);
     if (!table) return {};
     std::string error;
@@ -260,6 +282,7 @@ SpriteRef Package::loadSprite(std::string_view location) {
     auto* asset = findKind(location, AssetKind::Image);
     if (!asset) return nullptr;
     if (auto it = _sprites.find(asset->path); it != _sprites.end()) return it->second;
+    DropFresh drop;
     auto png = entry(*asset, asset->path);
     if (!png) return nullptr;
     auto stem = fs::path(asset->path).stem().string();
@@ -276,6 +299,7 @@ SpriteRef Package::loadSprite(std::string_view location) {
 std::optional<std::string> Package::loadBytes(std::string_view location, AssetKind kind) {
     auto* asset = findKind(location, kind);
     if (!asset) return std::nullopt;
+    DropFresh drop;
     auto bytes = entry(*asset, asset->path);
     if (!bytes) return std::nullopt;
     return *bytes;

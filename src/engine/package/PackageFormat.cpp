@@ -189,13 +189,29 @@ std::optional<std::string> readFile(const std::string& path, std::string* error)
         if (error) *error = "cannot open " + path;
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // Read whole into a string of the file's size: a bundle of several megabytes is read at start, and a stream
+    // copy of it would grow and copy it a few times over.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    // A file that grew since its size was taken (or one whose size cannot be told) is read to its end.
+    if (in || size <= 0) {
+        in.clear();
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += std::move(rest).str();
+    }
     if (in.bad()) {
         if (error) *error = "cannot read " + path;
         return std::nullopt;
     }
-    return std::move(ss).str();
+    return bytes;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

@@ -232,14 +232,16 @@ void Label::draw(DrawList& list) {
     float step = shown > 0 ? std::exp2(std::round(std::log2(shown) * 4) / 4) : 1;
     float scale = Screen::scale() * step;
     // A text to lay out anew waits for the next frame when this one has worked long already; meanwhile the label
-    // shows what it showed before, if anything.
+    // shows what it showed before, if anything. One that has shown nothing yet asks first, before it is measured for
+    // its place: a label with no size of its own measures its text for that, which may as well wait too.
+    bool asked = false;
+    if (!_last) {
+        if (!FrameClock::mayLayOutText()) return;
+        asked = true;
+    }
     Rect r = textRect(*this);
     bool fresh = _last && Vec2{r.w, r.h} == _lastBox && scale == _lastScale && color.withAlpha(1) == _lastColor;
-    if (!fresh && !FrameClock::mayLayOutText()) {
-        if (!_last) return;
-    } else {
-        rendered(scale);
-    }
+    if (fresh || asked || FrameClock::mayLayOutText()) rendered(scale);
     const RenderedText& t = *_last;
     const Mat4& w = world();
     if (t.fromGlyphs) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -29,21 +30,50 @@ private:
     engine::Handle<engine::RectTransform> _thisRect;
 };
 
+/// The first slot objects a pool keeps ready. They are made after the pool, a few a frame once the frame that made
+/// the pool is over (a screen that opens with many pools then makes no copies it does not show in the frame it opens
+/// in), and at once when a slot is asked for before its turn.
+class SlotBacklog {
+public:
+    SlotBacklog(engine::GameObject& parent, engine::GameObject& templateObject, int count);
+    ~SlotBacklog();
+    SlotBacklog(const SlotBacklog&) = delete;
+    SlotBacklog& operator=(const SlotBacklog&) = delete;
+
+    /// Idle objects of the first batch, made or still to be made.
+    int count() const { return static_cast<int>(_made.size()) + _pending; }
+    /// The oldest idle object of the first batch, made now if it is still to be made; null once the batch is out.
+    engine::GameObject* take();
+    /// A copy of the template under the parent, inactive; null when either is gone.
+    engine::GameObject* makeCopy();
+
+    /// Makes the objects still to be made of every pool made before this frame, a few each frame; after each frame's
+    /// draw, and by hand in a test.
+    static void makeSome();
+    static constexpr int kPerFrame = 2;
+
+private:
+    std::deque<engine::Handle<engine::GameObject>> _made;
+    int _pending = 0;
+    int64_t _bornInFrame = 0;
+    engine::Handle<engine::GameObject> _parent;
+    engine::Handle<engine::GameObject> _template;
+    std::shared_ptr<SlotBacklog*> _self;  // what the frames' list holds of it, emptied when the pool goes
+    bool makeOne();
+};
+
 /// Idle slot objects of one template under one parent, reused first in, first out.
 template <class T>
 class SlotPool {
 public:
     SlotPool(engine::GameObject& parent, engine::GameObject& templateObject, int initSize)
-        : _parent(parent.handle()), _createdObj(templateObject.handle()) {
-        for (int i = 0; i < initSize; ++i)
-            if (auto* o = createObj()) _poolQueue.push_back(o->handle());
-    }
+        : _first(parent, templateObject, initSize), _parent(parent.handle()), _createdObj(templateObject.handle()) {}
 
-    int queueCount() const { return static_cast<int>(_poolQueue.size()); }
+    int queueCount() const { return _first.count() + static_cast<int>(_poolQueue.size()); }
 
     /// The oldest idle slot, or a new one; it is placed last under the parent, shown and set up once.
     T* getObj() {
-        engine::GameObject* obj = nullptr;
+        engine::GameObject* obj = _first.take();
         while (!obj && !_poolQueue.empty()) {
             obj = _poolQueue.front().tryGet();
             _poolQueue.pop_front();
@@ -61,24 +91,14 @@ public:
         slot.gameObject().setActive(false);
         _poolQueue.push_back(slot.gameObject().handle());
     }
-    engine::GameObject* createObj() {
-        auto* parent = _parent.tryGet();
-        auto* tmpl = _createdObj.tryGet();
-        if (!parent || !tmpl) return nullptr;
-        engine::GameObject* obj = engine::Layouts::clone(*tmpl, parent);
-        if (!obj) return nullptr;
-        obj->setLocalPosition({0, 0, 0});
-        obj->setLocalScale({1, 1, 1});
-        obj->setLocalEulerAngles({0, 0, 0});
-        obj->setActive(false);
-        return obj;
-    }
+    engine::GameObject* createObj() { return _first.makeCopy(); }
     void initObj(engine::GameObject& obj) {
         obj.setAsLastSibling();
         obj.setActive(true);
     }
 
 private:
+    SlotBacklog _first;
     std::deque<engine::Handle<engine::GameObject>> _poolQueue;
     engine::Handle<engine::GameObject> _parent;
     engine::Handle<engine::GameObject> _createdObj;

@@ -230,6 +230,41 @@ TEST_F(WidgetsTest, SlotPoolsReuseSlotsFirstInFirstOutAndSetThemUpOnce) {
     EXPECT_EQ(again->idx, 4) << "parameters without idx keep it";
 }
 
+TEST_F(WidgetsTest, APoolMakesItsFirstSlotsInTheFramesAfterItAndAtOnceWhenAskedFirst) {
+    auto* o = load(R"(<box class="Holder"><column name="content">
+        <box name="tmpl" template="1"/></column></box>)");
+    auto& content = *o->findDeep("content");
+    auto& tmpl = *o->findDeep("tmpl");
+    size_t before = content.children().size();
+    auto copies = [&] { return content.children().size() - before; };
+    frames(30);  // what the framework's own pools have still to make
+
+    SlotPool<CountingSlot> pool(content, tmpl, 5);
+    EXPECT_EQ(pool.queueCount(), 5) << "the idle slots it promises count before they exist";
+    SlotBacklog::makeSome();
+    EXPECT_EQ(copies(), 0u) << "nothing is made in the frame that makes the pool";
+    frames(1);
+    EXPECT_EQ(copies(), static_cast<size_t>(SlotBacklog::kPerFrame)) << "a few a frame after it";
+    auto* first = pool.getObj();
+    auto* second = pool.getObj();
+    auto* third = pool.getObj();
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(copies(), 3u) << "the one asked for before its turn is made at once";
+    EXPECT_EQ(pool.queueCount(), 2);
+    frames(3);
+    EXPECT_EQ(copies(), 5u) << "the rest come in the next frames, and no more";
+    EXPECT_EQ(pool.queueCount(), 2);
+    for (auto* s : {first, second, third}) EXPECT_TRUE(s->gameObject().activeSelf());
+
+    // A pool gone before its slots were made leaves nothing for the frames to make.
+    size_t now = content.children().size();
+    {
+        SlotPool<CountingSlot> gone(content, tmpl, 4);
+    }
+    frames(3);
+    EXPECT_EQ(content.children().size(), now);
+}
+
 TEST_F(WidgetsTest, ToastsShowAtOnceAndFinishedSlotsAreReusedInTheOrderTheyFinished) {
     auto* toasts = ToastManager::instance();
     ASSERT_NE(toasts, nullptr) << "the toast layer gets its host";

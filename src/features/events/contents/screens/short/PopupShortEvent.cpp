@@ -1,5 +1,7 @@
 #include "features/events/contents/screens/short/PopupShortEvent.h"
 
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
 #include "features/events/contents/screens/short/ShortEventRewards.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
@@ -20,15 +22,32 @@ using RT = foundation::ResultItem::Target;
 
 // ---- the game tab ----
 
-SlotShortEventMiniGame* PanelShortEventMiniGame::slotOf(ShortMiniGameType type) {
-    auto* node = _slotMiniGameDic.find(type);
-    return node ? node->getComponent<SlotShortEventMiniGame>() : nullptr;
+std::string PanelShortEventMiniGame::LayoutOf(ShortMiniGameType type) {
+    return "Event/Slot-ShortEventMiniGame" + engine::enumName(type);
 }
 
-void PanelShortEventMiniGame::OnCreate() {
-    for (auto& [type, node] : _slotMiniGameDic.items())
-        if (auto* slot = slotOf(type)) slot->OnCreate();
+SlotShortEventMiniGame* PanelShortEventMiniGame::slotOf(ShortMiniGameType type) {
+    if (auto* held = _slotMiniGameDic.find(type))
+        if (auto* node = held->tryGet()) return node->getComponent<SlotShortEventMiniGame>();
+    if (type == ShortMiniGameType::NONE) return nullptr;
+    auto* made = engine::Layouts::load(LayoutOf(type), _slotMiniGameBox.get());
+    auto* slot = made ? made->getComponent<SlotShortEventMiniGame>() : nullptr;
+    if (!slot) {
+        if (made) made->destroy();
+        return nullptr;
+    }
+    auto& node = slot->gameObject();
+    if (auto* rt = node.getComponent<engine::RectTransform>()) {
+        rt->setIgnoreLayout(true);
+        rt->stretch();
+    }
+    node.setActive(false);
+    _slotMiniGameDic.set(type, node.handle());
+    slot->OnCreate();
+    return slot;
 }
+
+void PanelShortEventMiniGame::OnCreate() {}
 
 void PanelShortEventMiniGame::OnActivate() {
     UIPanel::OnActivate();
@@ -44,11 +63,13 @@ void PanelShortEventMiniGame::Build() {
 void PanelShortEventMiniGame::OnDeactivate() {
     UIPanel::OnDeactivate();
     // Each game drops what it listens to here, so that showing the tab again does not listen twice.
-    for (auto& [type, node] : _slotMiniGameDic.items())
-        if (auto* slot = slotOf(type))
-            slot->OnDeactivate();
-        else if (auto* o = node.tryGet())
-            o->setActive(false);
+    for (auto& [type, node] : _slotMiniGameDic)
+        if (auto* o = node.tryGet()) {
+            if (auto* slot = o->getComponent<SlotShortEventMiniGame>())
+                slot->OnDeactivate();
+            else
+                o->setActive(false);
+        }
 }
 
 // ---- the popup ----

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Dict.h"
@@ -30,17 +31,23 @@ protected:
 };
 
 /// The game tab of the short event: it shows the slot of the running event's game and keeps the others hidden.
+/// Each game's slot is made from its own layout the first time its game is shown, into `_slotMiniGameBox`: an event
+/// runs one game, so the others are never built.
 class PanelShortEventMiniGame : public UIPanel {
     COMPONENT(PanelShortEventMiniGame)
 public:
-    VIEW_MAP(ShortMiniGameType, engine::GameObject, _slotMiniGameDic);
+    VIEW(engine::GameObject, _slotMiniGameBox);
+    /// The slots made so far, by game.
+    engine::Dict<ShortMiniGameType, engine::Handle<engine::GameObject>> _slotMiniGameDic;
 
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
     void Build();
-    /// The slot of a game, or null when the layout has none.
+    /// The slot of a game, made now if it is not yet; null when the game has no layout.
     SlotShortEventMiniGame* slotOf(ShortMiniGameType type);
+    /// The layout of a game's slot.
+    static std::string LayoutOf(ShortMiniGameType type);
 
 private:
     static Ref<EventShortModel> _model() { return EventDataSet::getNowShortModel(); }
