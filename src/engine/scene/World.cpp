@@ -46,9 +46,10 @@ struct WorldState {
     // The entry of `ticking` that a pass is at, kept in step when an entry is put back before it.
     static constexpr size_t kNoPass = ~size_t{0};
     size_t cursor = kNoPass;
-    // Whether `components` may hold destroyed entries; it is swept then, and now and again for any whose last
-    // owner let go without a destroy.
-    bool sweepComponents = false;
+    // How many entries of `components` may have been destroyed since it was last swept. It is swept once they are
+    // an eighth of it, and now and again for any whose last owner let go without a destroy: a fight destroys its
+    // effects every few frames, and sweeping the whole list each time cost more than the few dead entries do.
+    size_t destroyedSinceSweep = 0;
     int framesSinceSweep = 0;
     bool inFrame = false;
 };
@@ -237,7 +238,7 @@ void World::flushDestroys() {
             }
             if (c->_awoken) callSafely(*c, "onDestroy", &Component::onDestroy);
             c->_destroyed = true;
-            w.sweepComponents = true;
+            ++w.destroyedSinceSweep;
             if (c->_object) std::erase(c->_object->_components, c);
         }
         auto objs = std::move(w.destroyObjects);
@@ -251,7 +252,7 @@ void World::flushDestroys() {
                 Routines::stopAllOf(c);
                 if (c->_awoken) callSafely(*c, "onDestroy", &Component::onDestroy);
                 c->_destroyed = true;
-                w.sweepComponents = true;
+                ++w.destroyedSinceSweep;
             }
             o->visit([](GameObject& x) {
                 x._destroyed = true;
@@ -340,22 +341,21 @@ void World::step(double realDelta) {
     Routines::resume(Routines::Phase::EndOfFrame);
     FrameClock::endFrame();
     flushDestroys();
-    std::erase_if(w.ticking, [&w](const WorldState::Ticker& t) {
-        if (t.ref.expired()) return w.sweepComponents = true;
+    std::erase_if(w.ticking, [](const WorldState::Ticker& t) {
+        if (t.ref.expired()) return true;
         Component* c = t.raw;
         if (c->isDestroyed() || (c->_started && c->_updateIsEmpty && c->_lateUpdateIsEmpty)) {
             c->_tick = Component::Tick::none;
-            if (c->isDestroyed()) w.sweepComponents = true;
             return true;
         }
         if (!t.idleUpdate || !t.idleLateUpdate) return false;
         c->_tick = Component::Tick::parked;
         return true;
     });
-    if (w.sweepComponents || ++w.framesSinceSweep >= 120) {
+    if (w.destroyedSinceSweep * 8 > w.components.size() || ++w.framesSinceSweep >= 120) {
         std::erase_if(w.components,
                       [](const WorldState::Awoken& c) { return c.ref.expired() || c.raw->isDestroyed(); });
-        w.sweepComponents = false;
+        w.destroyedSinceSweep = 0;
         w.framesSinceSweep = 0;
     }
 }
