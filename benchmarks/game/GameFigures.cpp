@@ -66,6 +66,9 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+/// A moment as a profile taken on the monotonic clock shows it.
+double monotonicSeconds(Clock::time_point at) { return std::chrono::duration<double>(at.time_since_epoch()).count(); }
+
 void print(const char* name, double value) {
     std::printf("%s %.3f\n", name, value);
     std::fflush(stdout);
@@ -219,11 +222,24 @@ void drawBreaks(const engine::DrawList& list) {
     for (auto& [why, n] : reasons) std::fprintf(stderr, "figures: draws %s: %d\n", why.c_str(), n);
 }
 
+/// While frames are timed, the driver's look over the screens for texts that show their key is left out: it is a
+/// test's check, none of the game's work.
+class TimedFrames {
+public:
+    explicit TimedFrames(Driver& driver) : _driver(driver) { _driver.checkRawKeys(false); }
+    ~TimedFrames() { _driver.checkRawKeys(true); }
+    TimedFrames(const TimedFrames&) = delete;
+
+private:
+    Driver& _driver;
+};
+
 /// The slowest frames of a run and what they did, told on the error stream for whoever profiles them: texts drawn
 /// anew, rectangles placed, and the frame's place in its game second.
 std::vector<double> tracedFrameTimes(Driver& driver, int frames) {
     struct Trace {
         double ms;
+        double cpuMs;  // the thread's own time in it, which the machine's load does not inflate
         size_t texts;
         long long placed;
         int64_t frame;
@@ -232,29 +248,38 @@ std::vector<double> tracedFrameTimes(Driver& driver, int frames) {
     std::vector<Trace> traces;
     std::vector<double> times;
     std::vector<double> withServers;
+    std::vector<double> work;
+    TimedFrames timed(driver);
     for (int i = 0; i < frames; ++i) {
         size_t texts = engine::TextEngine::cachedCount();
         long long placed = engine::Layout::placedCount();
         double server = testing_support::serverMilliseconds();
+        double cpuStart = threadCpuMs();
         auto start = Clock::now();
         driver.frames(1);
         withServers.push_back(msSince(start));
         // The stand-in servers answer within the frame here, as a remote server would not: their time is not the
         // client's, as in the start figure.
-        times.push_back(withServers.back() - (testing_support::serverMilliseconds() - server));
-        traces.push_back({times.back(), engine::TextEngine::cachedCount() - texts,
+        double servers = testing_support::serverMilliseconds() - server;
+        times.push_back(withServers.back() - servers);
+        work.push_back(threadCpuMs() - cpuStart - servers);
+        traces.push_back({times.back(), work.back(), engine::TextEngine::cachedCount() - texts,
                           engine::Layout::placedCount() - placed, engine::Time::frameCount, start});
     }
     auto sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    std::fprintf(
-        stderr, "figures: frames p50 %.3f ms, p90 %.3f, p99 %.3f, slowest %.3f; p99 %.3f with the servers' time\n",
-        sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], p99(times), sorted.back(), p99(withServers));
+    std::fprintf(stderr,
+                 "figures: frames p50 %.3f ms, p90 %.3f, p99 %.3f, slowest %.3f; p99 %.3f with the servers' time; "
+                 "the thread's own time p99 %.3f\n",
+                 sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], p99(times), sorted.back(), p99(withServers),
+                 p99(work));
     std::sort(traces.begin(), traces.end(), [](const Trace& a, const Trace& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < traces.size() && i < 20; ++i)
-        std::fprintf(stderr, "figures: frame %lld took %.3f ms: %zu texts drawn, %lld rectangles placed; from %.6f s\n",
-                     static_cast<long long>(traces[i].frame), traces[i].ms, traces[i].texts, traces[i].placed,
-                     std::chrono::duration<double>(traces[i].start.time_since_epoch()).count());
+        std::fprintf(stderr,
+                     "figures: frame %lld took %.3f ms (%.3f of its thread's time): %zu texts drawn, %lld rectangles "
+                     "placed; from %.6f s\n",
+                     static_cast<long long>(traces[i].frame), traces[i].ms, traces[i].cpuMs, traces[i].texts,
+                     traces[i].placed, monotonicSeconds(traces[i].start));
     return times;
 }
 
@@ -279,11 +304,14 @@ void battleSpeed(Session& s) {
     constexpr int kSteps = 60 * 120;
     // The battle alone: the draw list is not built while it runs.
     auto render = std::exchange(engine::World::onRender, nullptr);
+    TimedFrames timed(d);
     auto start = Clock::now();
     d.frames(kSteps, kStep);
     double seconds = msSince(start) / 1000.0;
     engine::World::onRender = std::move(render);
     print("battle_speed", (kSteps * kStep) / seconds);
+    std::fprintf(stderr, "figures: the stage's battle ran from %.6f s on the monotonic clock\n",
+                 monotonicSeconds(start));
 }
 
 // ---- the contents, reached as a player reaches them
@@ -452,16 +480,19 @@ void contentBattleSpeed(Session& s) {
         }
         auto render = std::exchange(engine::World::onRender, nullptr);
         int steps = 0;
+        auto timed = std::make_unique<TimedFrames>(d);
         auto start = Clock::now();
         // At most five game minutes: every content's fight ends on time well before.
         for (; steps < 60 * 300 && !UIManager::isActive(fight.result); steps += 10) d.frames(10, kStep);
         double seconds = msSince(start) / 1000.0;
+        timed.reset();
         engine::World::onRender = std::move(render);
         if (!UIManager::isActive(fight.result))
             std::fprintf(stderr, "figures: the %s fight showed no result\n", fight.way.name);
         else
             each.emplace_back(steps * kStep / seconds, fight.way.name);
-        std::fprintf(stderr, "figures: the %s fight ran %.1f game seconds\n", fight.way.name, steps * kStep);
+        std::fprintf(stderr, "figures: the %s fight ran %.1f game seconds, from %.6f s on the monotonic clock\n",
+                     fight.way.name, steps * kStep, monotonicSeconds(start));
         d.home();
     }
     printWorst("content_battle_speed", each, false);

@@ -6,13 +6,14 @@
 
 namespace sandbox {
 namespace {
+/// One use of a kept statement: its bindings, and its reset for the next use.
 struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(db));
+    sqlite3_stmt* stmt;
+    explicit Statement(sqlite3_stmt* kept) : stmt(kept) {}
+    ~Statement() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
     }
-    ~Statement() { sqlite3_finalize(stmt); }
     void bind(int index, const std::string& text) {
         sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
@@ -37,7 +38,17 @@ Store::Store(const std::filesystem::path& file) {
 
 Store::~Store() {
     if (_inTransaction) rollback();
+    for (auto& [sql, stmt] : _statements) sqlite3_finalize(stmt);
     sqlite3_close(_db);
+}
+
+sqlite3_stmt* Store::prepared(const char* sql) {
+    if (auto it = _statements.find(std::string_view(sql)); it != _statements.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
+    _statements.emplace(sql, stmt);
+    return stmt;
 }
 
 void Store::exec(const char* sql) {
@@ -64,7 +75,7 @@ void Store::rollback() {
 }
 
 std::optional<std::string> Store::selectOne(const char* sql, const std::string& key, int column) {
-    Statement s(_db, sql);
+    Statement s(prepared(sql));
     s.bind(1, key);
     int rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_ROW) {
@@ -76,7 +87,7 @@ std::optional<std::string> Store::selectOne(const char* sql, const std::string& 
 }
 
 void Store::upsert(const char* sql, const std::string& a, const std::string& b) {
-    Statement s(_db, sql);
+    Statement s(prepared(sql));
     s.bind(1, a);
     s.bind(2, b);
     if (sqlite3_step(s.stmt) != SQLITE_DONE)
@@ -91,7 +102,7 @@ void Store::putAccount(const std::string& name, const std::string& json) {
            name, json);
 }
 std::vector<std::string> Store::accountNames() {
-    Statement s(_db, "SELECT name FROM account ORDER BY name");
+    Statement s(prepared("SELECT name FROM account ORDER BY name"));
     std::vector<std::string> out;
     while (sqlite3_step(s.stmt) == SQLITE_ROW) {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
@@ -106,16 +117,16 @@ std::optional<Store::Session> Store::session(const std::string& token) {
     return Session{*account, selectOne("SELECT account, device FROM sign_in WHERE token = ?1", token, 1).value_or("")};
 }
 void Store::putSession(const std::string& token, const Session& session) {
-    Statement s(_db, "INSERT OR REPLACE INTO sign_in (token, account, device) VALUES (?1, ?2, ?3)");
+    Statement s(prepared("INSERT OR REPLACE INTO sign_in (token, account, device) VALUES (?1, ?2, ?3)"));
     s.bind(1, token);
     s.bind(2, session.account);
     s.bind(3, session.device);
     if (sqlite3_step(s.stmt) != SQLITE_DONE)
         throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
     // Only the latest sign-ins of an account are worth remembering.
-    Statement prune(_db,
-                    "DELETE FROM sign_in WHERE account = ?1 AND rowid NOT IN "
-                    "(SELECT rowid FROM sign_in WHERE account = ?1 ORDER BY rowid DESC LIMIT 8)");
+    Statement prune(
+        prepared("DELETE FROM sign_in WHERE account = ?1 AND rowid NOT IN "
+                 "(SELECT rowid FROM sign_in WHERE account = ?1 ORDER BY rowid DESC LIMIT 8)"));
     prune.bind(1, session.account);
     if (sqlite3_step(prune.stmt) != SQLITE_DONE)
         throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));

@@ -1,10 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sandbox {
 
@@ -41,8 +43,12 @@ private:
     std::optional<std::string> selectOne(const char* sql, const std::string& key, int column = 0);
     void upsert(const char* sql, const std::string& a, const std::string& b);
 
+    /// The statement of that text, prepared once and kept: the clock's setting is written every game second.
+    sqlite3_stmt* prepared(const char* sql);
+
     sqlite3* _db = nullptr;
     bool _inTransaction = false;
+    std::map<std::string, sqlite3_stmt*, std::less<>> _statements;
 };
 
 }  // namespace sandbox

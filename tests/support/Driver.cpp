@@ -215,7 +215,10 @@ struct Driver::Impl {
     double sinceServerSecond = 0;
     std::set<std::string> reached;               // screen types the game showed during the run
     std::map<std::string, bool> openedDirectly;  // shown by open(), not by the game, while they stay up; seen yet
+    std::vector<UI::Type> lastShown;             // the screens up at the last frame
+    bool openedSince = false;                    // whether open() was used since
     std::set<std::string> rawKeysSeen;
+    bool checkRawKeys = true;
     std::mt19937_64 monkeyRandom{1};
     int monkeyBlocked = 0;            // random taps in a row that found every button covered
     std::vector<std::string> inputs;  // the latest input commands, oldest first
@@ -284,8 +287,13 @@ struct Driver::Impl {
         // with the clock instead of racing through the client's time-outs.
         if (options.realHttp && engine::HttpClient::current().running())
             std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kFrame * 1000)));
+        // The same screens as at the last frame, and none opened since: nothing new to note.
+        auto types = UIManager::shownTypes();
+        if (types == lastShown && !openedSince) return;
+        lastShown = std::move(types);
+        openedSince = false;
         std::set<std::string> shown;
-        for (auto t : UIManager::shownTypes()) shown.insert(engine::enumName(t));
+        for (auto t : lastShown) shown.insert(engine::enumName(t));
         // A screen may take a few frames to come up; it leaves the list once it has been up and is gone.
         for (auto it = openedDirectly.begin(); it != openedDirectly.end();) {
             bool up = shown.count(it->first) > 0;
@@ -559,8 +567,10 @@ void Driver::frames(int count, double seconds) {
             checkFailedAction(*this, *failedActionPlan());
         }
     }
-    noteRawKeys(_impl->unexpected, _impl->rawKeysSeen);
+    if (_impl->checkRawKeys) noteRawKeys(_impl->unexpected, _impl->rawKeysSeen);
 }
+
+void Driver::checkRawKeys(bool on) { _impl->checkRawKeys = on; }
 
 void Driver::wait(double seconds) { frames(std::max(1, static_cast<int>(seconds * kFrameRate + 0.5))); }
 
@@ -753,7 +763,7 @@ Driver::Result Driver::open(const std::string& screen) {
     if (!type) return {false, "open: no screen type " + screen};
     auto* sample = UIManager::sampleParams().find(*type);
     // A screen the test opens by hand is not one the game reached; it counts again once it has closed.
-    if (!UIManager::isActive(*type)) _impl->openedDirectly[screen] = false;
+    if (!UIManager::isActive(*type)) _impl->openedDirectly[screen] = false, _impl->openedSince = true;
     UIManager::show(*type, sample ? (*sample)() : nullptr);
     frames(6);
     if (!UIManager::isActive(*type)) return {false, "open: " + screen + " did not open"};

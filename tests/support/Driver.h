@@ -118,6 +118,9 @@ public:
     void frames(int count);
     /// Runs frames of `seconds` of game time each, as a device of another frame rate does.
     void frames(int count, double seconds);
+    /// Whether each run of frames ends with a look over the screens for texts that show their key, as in every
+    /// test (on from the start); a benchmark turns it off while it times frames, as it is none of the game's work.
+    void checkRawKeys(bool on);
     /// The visible node of that name (the nth in drawing order), or null. "Parent/name" takes only nodes that lie
     /// under a node called Parent.
     engine::GameObject* find(const std::string& name, int nth = 0) const;

@@ -155,19 +155,23 @@ int Animator::param(std::string_view name, AnimatorParameterType type) const {
 }
 
 void Animator::setTrigger(std::string_view n) {
-    if (int i = param(n, AnimatorParameterType::Trigger); i >= 0) _values[static_cast<size_t>(i)] = 1;
+    if (int i = param(n, AnimatorParameterType::Trigger); i >= 0) setValue(i, 1);
 }
 void Animator::resetTrigger(std::string_view n) {
-    if (int i = param(n, AnimatorParameterType::Trigger); i >= 0) _values[static_cast<size_t>(i)] = 0;
+    if (int i = param(n, AnimatorParameterType::Trigger); i >= 0) setValue(i, 0);
 }
 void Animator::setBool(std::string_view n, bool v) {
-    if (int i = param(n, AnimatorParameterType::Bool); i >= 0) _values[static_cast<size_t>(i)] = v ? 1.f : 0.f;
+    if (int i = param(n, AnimatorParameterType::Bool); i >= 0) setValue(i, v ? 1.f : 0.f);
 }
 void Animator::setInteger(std::string_view n, int v) {
-    if (int i = param(n, AnimatorParameterType::Int); i >= 0) _values[static_cast<size_t>(i)] = static_cast<float>(v);
+    if (int i = param(n, AnimatorParameterType::Int); i >= 0) setValue(i, static_cast<float>(v));
 }
 void Animator::setFloat(std::string_view n, float v) {
-    if (int i = param(n, AnimatorParameterType::Float); i >= 0) _values[static_cast<size_t>(i)] = v;
+    if (int i = param(n, AnimatorParameterType::Float); i >= 0) setValue(i, v);
+}
+void Animator::setValue(int parameter, float value) {
+    _values[static_cast<size_t>(parameter)] = value;
+    ++_valuesVersion;
 }
 bool Animator::getBool(std::string_view n) const {
     int i = param(n, AnimatorParameterType::Bool);
@@ -195,7 +199,7 @@ int floatByHash(const AnimatorController* c, int nameHash) {
 }  // namespace
 
 void Animator::setFloat(int nameHash, float v) {
-    if (int i = floatByHash(_controller.get(), nameHash); i >= 0) _values[static_cast<size_t>(i)] = v;
+    if (int i = floatByHash(_controller.get(), nameHash); i >= 0) setValue(i, v);
 }
 float Animator::getFloat(int nameHash) const {
     int i = floatByHash(_controller.get(), nameHash);
@@ -219,6 +223,7 @@ void Animator::rebind() {
     if (!_controller) return;
     _values.clear();
     for (auto& p : _controller->parameters) _values.push_back(p.defaultValue);
+    ++_valuesVersion;
     _layers.assign(_controller->layers.size(), {});
     _entered = true;
     for (size_t i = 0; i < _layers.size(); ++i) {
@@ -345,18 +350,27 @@ void Animator::advance(float delta) {
         const std::vector<int>* leaving =
             state < layerData.transitionsFrom.size() ? &layerData.transitionsFrom[state] : nullptr;
         size_t count = leaving ? leaving->size() : layerData.transitions.size();
+        // Conditions read only the parameters: on the values they failed on last time, they fail again.
+        bool quiet = run.quietState == run.state && run.quietVersion == _valuesVersion;
+        bool left = false;
         for (size_t k = 0; k < count; ++k) {
             auto& t = layerData.transitions[leaving ? static_cast<size_t>((*leaving)[k]) : k];
             if (t.from >= 0 && t.from != run.state) continue;
             if (t.from < 0 && t.to == run.state) continue;
-            if (t.hasExitTime && normalized < t.exitTime) continue;
+            if (t.hasExitTime ? normalized < t.exitTime : quiet) continue;
             if (!conditionsHold(t)) continue;
             for (auto& c : t.conditions)
                 if (_controller->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
-                    _values[static_cast<size_t>(c.parameter)] = 0;
+                    setValue(c.parameter, 0);
             enter(static_cast<int>(li), t.to, t.duration);
             if (!alive()) return;
+            left = true;
             break;
+        }
+        if (!left) {
+            auto& settled = _layers[li];
+            settled.quietState = settled.state;
+            settled.quietVersion = _valuesVersion;
         }
     }
     sampleAll();

@@ -148,15 +148,21 @@ private:
         int fromState = -1;
         float fromTime = 0;
         float blend = 0, blendDuration = 0;
+        // The state and the parameters' version at which no transition without an exit time could leave it: until
+        // one of the two changes, only the transitions that wait for an exit time need looking at.
+        int quietState = -1;
+        uint32_t quietVersion = 0;
     };
     int param(std::string_view name, AnimatorParameterType type) const;
     float stateSpeed(const AnimatorController::State& s) const;
     bool conditionsHold(const AnimatorController::Transition& t) const;
+    void setValue(int parameter, float value);
     void enter(int layer, int state, float duration);
     void sampleAll();
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<float> _values;
+    uint32_t _valuesVersion = 0;  // bumped whenever `_values` may have changed
     std::vector<LayerRun> _layers;
     bool _entered = false;
     mutable std::vector<std::string> _reported;  // unknown parameters already logged

@@ -7,9 +7,6 @@
 
 namespace engine {
 
-// The count of activations that the frame's passes compare (kept by the world).
-extern uint64_t activations;
-
 GameObject& Component::gameObject() const {
     if (!_object) fail(std::string(className()) + " is not attached to an object");
     return *_object;
@@ -20,7 +17,7 @@ const std::string& Component::name() const { return gameObject().name(); }
 void Component::setEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (enabled) ++activations;
+    if (enabled) World::wakeComponent(*this);
     if (!_object || !_awoken) return;
     bool want = _enabled && _object->activeInHierarchy();
     if (want == _enabledState) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ private:
     bool _started = false;
     bool _updateIsEmpty = false, _lateUpdateIsEmpty = false;
     bool _enabledState = false;  // whether onEnable ran last (rather than onDisable)
+    // Where the frame's passes keep it: listed for them, set aside while known to be idle (until it is activated
+    // again), or neither (not awoken yet, or never to be called). `_tickOrder` is its place in awake order.
+    enum class Tick : uint8_t { none, listed, parked };
+    Tick _tick = Tick::none;
+    uint64_t _tickOrder = 0;
 };
 
 }  // namespace engine

@@ -7,9 +7,6 @@
 
 namespace engine {
 
-// The count of activations that the frame's passes compare (kept by the world).
-extern uint64_t activations;
-
 std::shared_ptr<GameObject> GameObject::create(std::string name, GameObject* parent) {
     std::shared_ptr<GameObject> o(new GameObject(std::move(name)));
     if (parent) {
@@ -56,7 +53,8 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && _activeSelf && !_destroying;
     bool changed = now != _activeInHierarchy;
     _activeInHierarchy = now;
-    if (changed && now) ++activations;
+    if (changed && now)
+        for (auto& c : _components) World::wakeComponent(*c);
     if (changed && !now) {
         // Routines hosted here stop when their object goes inactive, before the components hear of it.
         for (auto& c : _components) Routines::stopAllOf(c.get());

@@ -9,9 +9,6 @@
 
 namespace engine {
 
-// Counts the times an object became active or a component enabled, from 1; kept up by objects and components.
-uint64_t activations = 1;
-
 namespace {
 struct PendingOp {
     enum class Kind { Load, Unload } kind;
@@ -31,21 +28,28 @@ struct WorldState {
     struct Awoken {
         std::weak_ptr<Component> ref;
         Component* raw;
-        // The value of `activations` when the update pass, and the late update pass, last found nothing to call
-        // here. Only an activation can change that (gone, started with nothing to do, or inactive stay so), so
-        // until the next one a pass passes over the entry without reading the component: most entries of a
-        // game with many screens built belong to hidden ones, and reading each of them every frame was most of
-        // a frame's cost. 0 when not known.
-        uint64_t idleUpdate = 0, idleLateUpdate = 0;
     };
     std::vector<Awoken> components;
-    // The awoken components that a frame's passes may still call, in the same order: one that has started and
-    // whose update and late update are both the empty defaults never is again, and leaves this list. Most of a
-    // scene's components are such (images, labels, layouts), so the passes touch only the few that tick.
-    std::vector<Awoken> ticking;
-    // Whether `components` may hold destroyed entries; it is swept then, and now and again for any whose last
-    // owner let go without a destroy.
-    bool sweepComponents = false;
+    // The awoken components that a frame's passes may call, in awake order. One that has started and whose update
+    // and late update are both the empty defaults never is again and leaves for good; most of a scene's components
+    // are such (images, labels, layouts). One that both passes found idle (gone, inactive, or started with nothing
+    // to do) stays so until it is itself enabled or its object activated, so it is set aside until then: the many
+    // components of hidden screens cost a frame nothing while a fight activates its pooled numbers and effects.
+    struct Ticker {
+        std::weak_ptr<Component> ref;
+        Component* raw;
+        uint64_t order;
+        bool idleUpdate = false, idleLateUpdate = false;
+    };
+    std::vector<Ticker> ticking;
+    uint64_t nextOrder = 1;
+    // The entry of `ticking` that a pass is at, kept in step when an entry is put back before it.
+    static constexpr size_t kNoPass = ~size_t{0};
+    size_t cursor = kNoPass;
+    // How many entries of `components` may have been destroyed since it was last swept. It is swept once they are
+    // an eighth of it, and now and again for any whose last owner let go without a destroy: a fight destroys its
+    // effects every few frames, and sweeping the whole list each time cost more than the few dead entries do.
+    size_t destroyedSinceSweep = 0;
     int framesSinceSweep = 0;
     bool inFrame = false;
 };
@@ -184,8 +188,28 @@ void World::callSafely(Component& c, const char* hook, void (Component::*fn)()) 
 }
 
 void World::registerComponent(Component* component) {
-    W().components.push_back({component->weak_from_this(), component});
-    W().ticking.push_back(W().components.back());
+    auto& w = W();
+    component->_tickOrder = w.nextOrder++;
+    component->_tick = Component::Tick::listed;
+    w.components.push_back({component->weak_from_this(), component});
+    w.ticking.push_back({w.components.back().ref, component, component->_tickOrder});
+}
+
+void World::wakeComponent(Component& component) {
+    if (component._tick == Component::Tick::none) return;
+    auto& w = W();
+    auto at = std::lower_bound(w.ticking.begin(), w.ticking.end(), component._tickOrder,
+                               [](const WorldState::Ticker& t, uint64_t order) { return t.order < order; });
+    if (at != w.ticking.end() && at->order == component._tickOrder) {
+        at->idleUpdate = at->idleLateUpdate = false;
+        return;
+    }
+    // Set aside: back into its place in awake order. A pass that has gone beyond that place does not call it
+    // before the next frame, as it would not have had it stayed listed.
+    size_t place = static_cast<size_t>(at - w.ticking.begin());
+    w.ticking.insert(at, {component.weak_from_this(), &component, component._tickOrder});
+    component._tick = Component::Tick::listed;
+    if (w.cursor != WorldState::kNoPass && place <= w.cursor) ++w.cursor;
 }
 
 void World::scheduleDestroy(std::shared_ptr<GameObject> object) {
@@ -214,7 +238,7 @@ void World::flushDestroys() {
             }
             if (c->_awoken) callSafely(*c, "onDestroy", &Component::onDestroy);
             c->_destroyed = true;
-            w.sweepComponents = true;
+            ++w.destroyedSinceSweep;
             if (c->_object) std::erase(c->_object->_components, c);
         }
         auto objs = std::move(w.destroyObjects);
@@ -228,7 +252,7 @@ void World::flushDestroys() {
                 Routines::stopAllOf(c);
                 if (c->_awoken) callSafely(*c, "onDestroy", &Component::onDestroy);
                 c->_destroyed = true;
-                w.sweepComponents = true;
+                ++w.destroyedSinceSweep;
             }
             o->visit([](GameObject& x) {
                 x._destroyed = true;
@@ -274,15 +298,16 @@ void World::step(double realDelta) {
 
     // Update every active component. Components awoken during the pass wait for the next frame. One whose update is
     // the empty default is passed over once it has started.
-    size_t n = w.ticking.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (w.ticking[i].idleUpdate == activations) continue;
-        Component* raw = w.ticking[i].raw;
-        if (w.ticking[i].ref.expired() || (raw->_started && raw->_updateIsEmpty) || !raw->isActiveAndEnabled()) {
-            w.ticking[i].idleUpdate = activations;
+    uint64_t limit = w.nextOrder;
+    for (w.cursor = 0; w.cursor < w.ticking.size() && w.ticking[w.cursor].order < limit; ++w.cursor) {
+        auto& t = w.ticking[w.cursor];
+        if (t.idleUpdate) continue;
+        Component* raw = t.raw;
+        if (t.ref.expired() || (raw->_started && raw->_updateIsEmpty) || !raw->isActiveAndEnabled()) {
+            t.idleUpdate = true;
             continue;
         }
-        auto c = w.ticking[i].ref.lock();  // held through its hooks
+        auto c = t.ref.lock();  // held through its hooks, which may move the entries
         if (!c->_started) {
             c->_started = true;
             callSafely(*c, "start", &Component::start);
@@ -290,19 +315,22 @@ void World::step(double realDelta) {
         }
         callSafely(*c, "update", &Component::update);
     }
+    w.cursor = WorldState::kNoPass;
     Routines::resume(Routines::Phase::Update);
-    n = w.ticking.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (w.ticking[i].idleLateUpdate == activations) continue;
-        Component* raw = w.ticking[i].raw;
-        if (w.ticking[i].ref.expired() || raw->_lateUpdateIsEmpty || !raw->isActiveAndEnabled()) {
-            w.ticking[i].idleLateUpdate = activations;
+    limit = w.nextOrder;
+    for (w.cursor = 0; w.cursor < w.ticking.size() && w.ticking[w.cursor].order < limit; ++w.cursor) {
+        auto& t = w.ticking[w.cursor];
+        if (t.idleLateUpdate) continue;
+        Component* raw = t.raw;
+        if (t.ref.expired() || raw->_lateUpdateIsEmpty || !raw->isActiveAndEnabled()) {
+            t.idleLateUpdate = true;
             continue;
         }
         if (!raw->_started) continue;  // it may start before the next pass
-        auto c = w.ticking[i].ref.lock();
+        auto c = t.ref.lock();
         callSafely(*c, "lateUpdate", &Component::lateUpdate);
     }
+    w.cursor = WorldState::kNoPass;
     if (onRender) {
         try {
             onRender();
@@ -313,18 +341,21 @@ void World::step(double realDelta) {
     Routines::resume(Routines::Phase::EndOfFrame);
     FrameClock::endFrame();
     flushDestroys();
-    // Entries that both passes know to be idle are looked at only every 120th frame: a gone one among them stays
-    // that long.
-    bool sweepIdle = Time::frameCount % 120 == 0;
-    std::erase_if(w.ticking, [&w, sweepIdle](const WorldState::Awoken& c) {
-        if (!sweepIdle && c.idleUpdate == activations && c.idleLateUpdate == activations) return false;
-        if (c.ref.expired() || c.raw->isDestroyed()) return w.sweepComponents = true;
-        return c.raw->_started && c.raw->_updateIsEmpty && c.raw->_lateUpdateIsEmpty;
+    std::erase_if(w.ticking, [](const WorldState::Ticker& t) {
+        if (t.ref.expired()) return true;
+        Component* c = t.raw;
+        if (c->isDestroyed() || (c->_started && c->_updateIsEmpty && c->_lateUpdateIsEmpty)) {
+            c->_tick = Component::Tick::none;
+            return true;
+        }
+        if (!t.idleUpdate || !t.idleLateUpdate) return false;
+        c->_tick = Component::Tick::parked;
+        return true;
     });
-    if (w.sweepComponents || ++w.framesSinceSweep >= 120) {
+    if (w.destroyedSinceSweep * 8 > w.components.size() || ++w.framesSinceSweep >= 120) {
         std::erase_if(w.components,
                       [](const WorldState::Awoken& c) { return c.ref.expired() || c.raw->isDestroyed(); });
-        w.sweepComponents = false;
+        w.destroyedSinceSweep = 0;
         w.framesSinceSweep = 0;
     }
 }

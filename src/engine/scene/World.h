@@ -57,6 +57,8 @@ public:
     static void scheduleDestroy(std::shared_ptr<GameObject> object);
     static void scheduleDestroy(std::shared_ptr<Component> component);
     static void registerComponent(Component* component);
+    /// The component was enabled or its object activated: the frame's passes look at it again.
+    static void wakeComponent(Component& component);
     static void callSafely(Component& c, const char* hook, void (Component::*fn)());
     static Scene& rootSceneFor(Scene* preferred);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/animation/Animator.h"
 #include "engine/json/Json.h"
 #include "engine/render/Graphic.h"
@@ -137,6 +139,38 @@ TEST_F(AnimatorTest, LayersMixByWeightAndAnEventMayDestroyItsFigure) {
     frames(30);
     EXPECT_TRUE(figure->isDestroyed());
     EXPECT_EQ(std::count(receiver.calls.begin(), receiver.calls.end(), "Hit:7"), 1);
+}
+
+TEST_F(AnimatorTest, AStateLeftAloneForFramesStillHearsEveryKindOfParameter) {
+    // A state whose ways out wait on parameters is looked at again only when one changes: each way of setting one
+    // must count as a change.
+    auto controller = AnimatorController::parse(R"({
+      "parameters": {"go": "Trigger", "flag": "Bool", "count": "Int", "speed": "Float"},
+      "layers": [{"name": "base", "default": "wait", "states": [{"name": "wait"}, {"name": "gone"}],
+        "transitions": [{"from": "wait", "to": "gone", "conditions": [["go", "If"]]},
+                        {"from": "wait", "to": "gone", "conditions": [["flag", "If"]]},
+                        {"from": "wait", "to": "gone", "conditions": [["count", "Greater", 2]]},
+                        {"from": "wait", "to": "gone", "conditions": [["speed", "Less", -1]]}]}]})");
+    auto& animator = *animatorPtr;
+    const std::pair<const char*, std::function<void()>> setters[] = {
+        {"trigger", [&] { animator.setTrigger("go"); }},
+        {"bool", [&] { animator.setBool("flag", true); }},
+        {"int", [&] { animator.setInteger("count", 3); }},
+        {"float", [&] { animator.setFloat("speed", -2); }},
+        {"float by hash", [&] { animator.setFloat(Animator::stringToHash("speed"), -2); }},
+    };
+    for (auto& [kind, set] : setters) {
+        animator.setController(controller);
+        for (int i = 0; i < 5; ++i) animator.advance(0.1f);
+        ASSERT_TRUE(animator.currentState(0).isName("wait")) << kind;
+        set();
+        animator.advance(0.1f);
+        EXPECT_TRUE(animator.currentState(0).isName("gone")) << kind;
+    }
+    // Back to its defaults, the machine waits again, though it waited in the same state on other values before.
+    animator.rebind();
+    animator.advance(0.1f);
+    EXPECT_TRUE(animator.currentState(0).isName("wait"));
 }
 
 TEST(AnimatorControllerData, FaultsNameWhatIsWrong) {

@@ -57,7 +57,9 @@ class Switcher : public Component {
 public:
     GameObject* wake = nullptr;
     Component* silence = nullptr;
+    std::vector<std::string>* journal = nullptr;
     void update() override {
+        if (journal) journal->push_back(name() + ":update");
         if (wake) std::exchange(wake, nullptr)->setActive(true);
         if (silence) std::exchange(silence, nullptr)->setEnabled(false);
     }
@@ -232,4 +234,40 @@ TEST_F(SceneTest, ComponentsLeftIdleUpdateAgainInTheirOrderOnceTurnedOn) {
     frames(130);
     EXPECT_EQ(std::count(j.begin(), j.end(), "c:update"), 0);
     EXPECT_EQ(std::count(j.begin(), j.end(), "d:update"), 130);
+}
+
+TEST_F(SceneTest, ComponentsTurnedOnBehindTheFramesPassWaitForTheNextFrame) {
+    std::vector<std::shared_ptr<GameObject>> objects;
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b"}) {
+        objects.push_back(GameObject::create(tag));
+        r.push_back(&objects.back()->addComponent<Recorder>());
+        r.back()->journal = &j;
+        r.back()->tag = tag;
+    }
+    auto parent = GameObject::create("P");
+    auto& child = GameObject::create("c", parent.get())->addComponent<Recorder>();
+    child.journal = &j;
+    child.tag = "c";
+    auto& s = GameObject::create("S")->addComponent<Switcher>();
+    s.journal = &j;
+    frames(1);
+    objects[1]->setActive(false);
+    parent->setActive(false);
+    frames(3);
+    j.clear();
+    // The switcher comes after b in the frame's order: b is on again at once but updates from the next frame, and
+    // the switcher itself updates once.
+    s.wake = objects[1].get();
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:update", "S:update", "b:enable"}));
+    j.clear();
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:update", "b:update", "S:update"}));
+    // An object turned on again wakes what lies below it.
+    j.clear();
+    s.wake = parent.get();
+    frames(2);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:update", "b:update", "S:update", "c:enable", "a:update", "b:update",
+                                           "c:update", "S:update"}));
 }
