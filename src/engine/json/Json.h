@@ -104,6 +104,15 @@ public:
     /// Deep equality of the values (member order does not count; absent equals only absent).
     friend bool operator==(const Json& a, const Json& b);
 
+    /// The same value without a share in its document: copying it, or a handle taken from it, counts nothing. It is
+    /// valid only while a handle that shares the document lives, and is for loops that read a record held elsewhere
+    /// and keep no handle of it.
+    Json borrowed() const {
+        Json view;
+        view._node = _node;
+        return view;
+    }
+
     /// Internal: the node and its document. Used by the builder.
     const void* node() const { return _node; }
 

@@ -348,10 +348,9 @@ namespace {
 }
 }  // namespace
 
-namespace {
 /// The sums that the operator does not settle at once: the same steps as `sumInSteps`, bit for bit, with the
 /// operands a whole number of decades apart taken here and the rare ends further out of line.
-[[gnu::noinline]] BBNumber addOutOfLine(const BBNumber& x, const BBNumber& y) {
+BBNumber BBNumber::addInSteps(const BBNumber& x, const BBNumber& y) {
     if (x.IsZero()) return y;
     if (y.IsZero()) return x;
     constexpr double gap = BBNumber::ROUND_SIG_DIGITS + 1;
@@ -370,32 +369,6 @@ namespace {
     BBNumber r = BBNumber::raw(s * (tenfold ? kTenthPowers[kPowerSpan + 1] : 1.0), e + (tenfold ? 1.0 : -0.0));
     if (std::fabs(r.significand) > 0 && r.exponent > -323) return r;  // neither below the smallest value nor NaN
     return belowEpsilon(r) || hasNaN(r) ? BBNumber::Zero : r;
-}
-}  // namespace
-
-// The same steps as `sumInSteps`, bit for bit, shaped for speed. Settled here: two operands other than zero, a
-// whole number of decades apart and at most nine, whose sum lies in [1, 10) or in (10, 100) clear of the decade's
-// ends, where the decade of the sum is plain. The larger operand's significand is added as it is (the written steps
-// scale it by exactly 1) and each choice is a pick, not a branch, so that operands in no particular order cost no
-// mispredicted branch. Every other sum, and every one near the smallest value, goes out of line.
-BBNumber operator+(const BBNumber& x, const BBNumber& y) {
-    double apart = x.exponent - y.exponent, distance = std::fabs(apart);
-    if (x.significand * y.significand != 0 && distance <= BBNumber::ROUND_SIG_DIGITS + 1) {
-        int decades = static_cast<int>(distance);
-        if (decades == distance) {
-            bool yLarger = apart < 0;
-            double larger = yLarger ? y.significand : x.significand;
-            double smaller = yLarger ? x.significand : y.significand;
-            double s = larger + smaller * kTenthPowers[kPowerSpan + decades];
-            bool tenfold = std::fabs(s) > 10;
-            // Adding -0.0 leaves every exponent as it is, -0.0 among them.
-            BBNumber r = BBNumber::raw(s * (tenfold ? kTenthPowers[kPowerSpan + 1] : 1.0),
-                                       (yLarger ? y.exponent : x.exponent) + (tenfold ? 1.0 : -0.0));
-            double a = std::fabs(r.significand);
-            if (a >= 1 && a < 9.9999999 && r.exponent > -323) return r;
-        }
-    }
-    return addOutOfLine(x, y);
 }
 
 BBNumber operator-(const BBNumber& x, const BBNumber& y) {

@@ -14,6 +14,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+namespace bbdetail {
+/// 0.1^n for n from 0 to 9, exactly as std::pow(0.1, n) gives them: the shift of a sum's smaller operand.
+inline constexpr double kDecadeShift[10] = {0x1p+0,
+                                            0x1.999999999999ap-4,
+                                            0x1.47ae147ae147cp-7,
+                                            0x1.0624dd2f1a9fdp-10,
+                                            0x1.a36e2eb1c432ep-14,
+                                            0x1.4f8b588e368f2p-17,
+                                            0x1.0c6f7a0b5ed8fp-20,
+                                            0x1.ad7f29abcaf4bp-24,
+                                            0x1.5798ee2308c3dp-27,
+                                            0x1.12e0be826d697p-30};
+/// A significand that left [1, 10) by one decade, below or above, is brought back by these: the scale and the step
+/// of the exponent for a decade down, none and up. Scaling by 1 and adding -0.0 leave every value as it is, -0.0
+/// among them.
+inline constexpr double kRenormScale[3] = {10.0, 1.0, 0.1};
+inline constexpr double kRenormStep[3] = {-1.0, -0.0, 1.0};
+}  // namespace bbdetail
+
 /// The number type of every quantity that grows without bound: damage, hit points, battle power, large resources.
 /// A value is significand x 10^exponent, both doubles, so it reaches far beyond 1e308 and keeps about 15 digits.
 /// Comparisons agree to 8 decimals; operands more than 9 decades apart are not aligned, the larger one wins.
@@ -76,21 +95,44 @@ struct BBNumber {
 
     BBNumber operator+() const { return *this; }
     BBNumber operator-() const { return raw(-significand, exponent); }
-    friend BBNumber operator+(const BBNumber& x, const BBNumber& y);
-    friend BBNumber operator-(const BBNumber& x, const BBNumber& y);
-    /// The product renormalised once. Where that leaves a value well above the smallest one, the answer is the
-    /// product as it stands; near the bottom, or with NaN, the written steps decide.
-    friend BBNumber operator*(const BBNumber& x, const BBNumber& y) {
-        if (x.significand == 0 || y.significand == 0) return raw(0, 0);
-        double s = x.significand * y.significand, e = x.exponent + y.exponent, a = __builtin_fabs(s);
-        if (a >= 10) {
-            s *= 0.1;
-            e += 1;
-        } else if (a < 1) {
-            s *= 10;
-            e -= 1;
+    /// The written steps of the sum, shaped for speed and equal to them bit for bit. Settled here: two operands
+    /// other than zero, a whole number of decades apart and at most nine, whose sum lies in [1, 10) or in (10, 100)
+    /// clear of the decade's ends, where the decade of the sum is plain. The larger operand's significand is added
+    /// as it is (the written steps scale it by exactly 1), and every choice is a pick rather than a branch, so that
+    /// operands in no particular order cost no mispredicted branch: the empty statement keeps the compiler from
+    /// turning the pick of the larger operand back into one. Every other sum, and every one near the smallest
+    /// value, takes the written steps out of line.
+    [[gnu::always_inline]] friend BBNumber operator+(const BBNumber& x, const BBNumber& y) {
+        double apart = x.exponent - y.exponent, distance = __builtin_fabs(apart);
+        if (x.significand * y.significand != 0 && distance <= ROUND_SIG_DIGITS + 1) {
+            int decades = static_cast<int>(distance);
+            if (decades == distance) {
+                bool yLarger = apart < 0;
+                const BBNumber* larger = yLarger ? &y : &x;
+                const BBNumber* smaller = yLarger ? &x : &y;
+                __asm__("" : "+r"(larger), "+r"(smaller));
+                double s = larger->significand + smaller->significand * bbdetail::kDecadeShift[decades];
+                int tenfold = __builtin_fabs(s) > 10;
+                BBNumber r =
+                    raw(s * bbdetail::kRenormScale[tenfold + 1], larger->exponent + bbdetail::kRenormStep[tenfold + 1]);
+                double a = __builtin_fabs(r.significand);
+                if (a >= 1 && a < 9.9999999 && r.exponent > -323) return r;
+            }
         }
-        if (__builtin_fabs(s) > 0 && e > -323) return raw(s, e);
+        return addInSteps(x, y);
+    }
+    friend BBNumber operator-(const BBNumber& x, const BBNumber& y);
+    /// The product renormalised once. Where the product's significand is at least 1 (a zero, a NaN and every
+    /// unnormalised product below 1 are not) and the exponent stays well above the smallest value, the answer is
+    /// the product as it stands, its decade a pick; everything else takes the written steps, which settle a zero.
+    friend BBNumber operator*(const BBNumber& x, const BBNumber& y) {
+        double s = x.significand * y.significand, e = x.exponent + y.exponent, a = __builtin_fabs(s);
+        if (a >= 1) {
+            int tenfold = a >= 10;
+            s *= bbdetail::kRenormScale[tenfold + 1];
+            e += bbdetail::kRenormStep[tenfold + 1];
+            if (e > -323) return raw(s, e);
+        }
         return multiplyInSteps(x, y);
     }
     friend BBNumber operator/(const BBNumber& x, const BBNumber& y);
@@ -161,9 +203,11 @@ struct BBNumber {
     static TextHook percentHook;
 
 private:
-    /// The comparison and the product step by step, as the game defines them.
-    static int compareInSteps(const BBNumber& x, const BBNumber& y);
-    static BBNumber multiplyInSteps(const BBNumber& x, const BBNumber& y);
+    /// The comparison, the product and the sum step by step, as the game defines them. They read nothing but their
+    /// operands, which lets the callers' loops keep what they hold in registers across a call.
+    [[gnu::pure]] static int compareInSteps(const BBNumber& x, const BBNumber& y);
+    [[gnu::pure]] static BBNumber multiplyInSteps(const BBNumber& x, const BBNumber& y);
+    [[gnu::pure]] static BBNumber addInSteps(const BBNumber& x, const BBNumber& y);
 };
 
 /// Decimal texts that round halves away from zero and never look at the C locale.

@@ -59,11 +59,13 @@ void Bean::setdata(const engine::Json& json) {
     if (fields.empty()) return;
     if (!json.isObject()) engine::fail("a record expected, found " + json.describe());
     auto& places = placesOf(fields);
-    engine::Json::Members members = json.members();
+    // The record is held by the caller, and the fields keep no handle of it: the handles read here share nothing.
+    engine::Json record = json.borrowed();
+    engine::Json::Members members = record.members();
     for (size_t i = 0; i < fields.size(); ++i) {
         const auto& f = fields[i];
         // One lookup a field: an absent handle is a missing key, a present null is a value.
-        engine::Json value = memberOf(json, members, f.name, places[i]);
+        engine::Json value = memberOf(record, members, f.name, places[i]);
         if (value.isAbsent()) continue;
         try {
             f.write(*this, value, f.member);

@@ -160,6 +160,11 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
         {BBNumber::raw(9.99, 1), BBNumber::raw(-9.9, 1)},
         {BBNumber::raw(9.99999999, 2), BBNumber::raw(9.99999999, 2)},
         {BBNumber::raw(3, -5), BBNumber::raw(4, 4)},
+        // Products on the ends of a decade, and ones whose exponent reaches the smallest value.
+        {BBNumber::raw(2, 0), BBNumber::raw(5, 0)},
+        {BBNumber::raw(-2.5, 3), BBNumber::raw(4, -326)},
+        {BBNumber::raw(3.3, -200), BBNumber::raw(3.3, -123)},
+        {BBNumber::raw(0.5, 7), BBNumber::raw(1.5, 2)},
     };
     for (int i = 0; i < 20000; ++i) {
         int e = exponent(random);
