@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScreenFixture.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
@@ -235,34 +237,37 @@ TEST_F(WidgetsTest, APoolMakesItsFirstSlotsInTheFramesAfterItAndAtOnceWhenAskedF
         <box name="tmpl" template="1"/></column></box>)");
     auto& content = *o->findDeep("content");
     auto& tmpl = *o->findDeep("tmpl");
-    size_t before = content.children().size();
-    auto copies = [&] { return content.children().size() - before; };
+    // The template's copies under the list (a copy made outside a frame leaves its builder there until the frame).
+    auto copies = [&] {
+        return std::count_if(content.children().begin(), content.children().end(),
+                             [&](const auto& c) { return c.get() != &tmpl && c->name() == "tmpl"; });
+    };
     frames(30);  // what the framework's own pools have still to make
 
     SlotPool<CountingSlot> pool(content, tmpl, 5);
     EXPECT_EQ(pool.queueCount(), 5) << "the idle slots it promises count before they exist";
     SlotBacklog::makeSome();
-    EXPECT_EQ(copies(), 0u) << "nothing is made in the frame that makes the pool";
+    EXPECT_EQ(copies(), 0) << "nothing is made in the frame that makes the pool";
     frames(1);
-    EXPECT_EQ(copies(), static_cast<size_t>(SlotBacklog::kPerFrame)) << "a few a frame after it";
+    EXPECT_EQ(copies(), SlotBacklog::kPerFrame) << "a few a frame after it";
     auto* first = pool.getObj();
     auto* second = pool.getObj();
     auto* third = pool.getObj();
+
     ASSERT_TRUE(first && second && third);
-    EXPECT_EQ(copies(), 3u) << "the one asked for before its turn is made at once";
+    EXPECT_EQ(copies(), 3) << "the one asked for before its turn is made at once";
     EXPECT_EQ(pool.queueCount(), 2);
     frames(3);
-    EXPECT_EQ(copies(), 5u) << "the rest come in the next frames, and no more";
+    EXPECT_EQ(copies(), 5) << "the rest come in the next frames, and no more";
     EXPECT_EQ(pool.queueCount(), 2);
     for (auto* s : {first, second, third}) EXPECT_TRUE(s->gameObject().activeSelf());
 
     // A pool gone before its slots were made leaves nothing for the frames to make.
-    size_t now = content.children().size();
     {
         SlotPool<CountingSlot> gone(content, tmpl, 4);
     }
     frames(3);
-    EXPECT_EQ(content.children().size(), now);
+    EXPECT_EQ(copies(), 5);
 }
 
 TEST_F(WidgetsTest, ToastsShowAtOnceAndFinishedSlotsAreReusedInTheOrderTheyFinished) {
