@@ -21,6 +21,7 @@
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/starry_coast/scene/StarryCoastMain.h"
 #include "features/contents/starry_coast/screens/RelicScreens.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/screens/rookie/PageRookieKingRushPack.h"
 #include "features/events/contents/screens/short/PopupShortEvent.h"
@@ -289,6 +290,10 @@ void endlessTower(Driver& driver) {
 
 void levelTower(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(towerChoice(driver, 2, "PageLevelTower"));
+    // The next floor is fought and won; what it pays is checked with the holdings after the visit.
+    auto tower = [] { return LevelTowerDataSet::getPlayerLevelTower(); };
+    ASSERT_TRUE(tower());
+    int best = tower()->max_cleared_floor;
     ASSERT_TRUE(tapOnScreen(driver, "PageLevelTower", "_enterBtn").ok);
     ASSERT_TRUE(driver.until("PopupBattleResultLevelTower", 180).ok);
     // Its result climbs on by itself after a countdown; the confirm leaves for the page first.
@@ -296,6 +301,7 @@ void levelTower(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "PopupBattleResultLevelTower", "_confirm").ok);
     ASSERT_TRUE(driver.until("PageLevelTower", 60).ok);
     driver.wait(1);
+    EXPECT_GT(tower()->max_cleared_floor, best) << "the next floor is won";
 }
 
 void mine(Driver& driver) {
