@@ -127,6 +127,47 @@ TEST_F(SandboxTest, EveryTextKeyTheTablesHoldHasItsText) {
         EXPECT_TRUE(texts.contains(key)) << where << " holds " << key << ", which has no text";
 }
 
+// The rows the screens name by their id: a new row needs its text.
+TEST_F(SandboxTest, EveryRowAScreenNamesByItsIdHasItsText) {
+    open();
+    auto texts = textKeys();
+    struct Family {
+        const char *table, *set, *list, *field, *prefix;
+    } families[] = {
+        {"chat", "chat_model_set", "chat_stamp_model", "id", "CHAT.STAMP_"},
+        {"corvane", "corvane_model_set", "corvane_model", "id", "CORVANE.NAME_"},
+        {"corvane", "corvane_model_set", "corvane_model", "id", "CORVANE.DESC_"},
+        {"corvane_component", "corvane_component_model_set", "model", "id", "CORVANE_COMPONENT.NAME_"},
+        {"wasteland", "wasteland_model_set", "parts_model", "id", "CORVANEPARTS.NAME_"},
+        {"starry_coast", "starry_coast_model_set", "research", "id", "COAST.RESEARCH_NAME_"},
+        {"event", "event", "dungeon_model", "id", "EVENT.DUNGEON_TITLE_"},
+        {"event", "event", "seasonal_model", "id", "EVENT.SEASONAL_TITLE_"},
+        {"event", "event", "short_model", "id", "EVENT.SHORT_TITLE_"},
+        {"familiar", "familiar_model_set", "familiar_model", "id", "FAMILIAR.NAME_"},
+        {"farm", "farm_model_set", "dress_up", "dress_id", "FARM.DRESSUP.NAME_"},
+        {"fly_island", "fly_island_model_set", "fly_island_model", "id", "FLYISLAND.ISLAND_"},
+        {"guild", "guild_model_set", "research_model", "id", "GUILD.RESEARCH_NAME_"},
+        {"mission", "mission_model_set", "model", "mission_id", "MISSION.TITLE_"},
+        {"mission", "mission_model_set", "achievement_model", "mission_id", "MISSION.ACHIEVEMENT_TITLE_"},
+        {"pass", "pass", "model_contents", "id", "PASS.NAME_"},
+        {"skill", "skill_data_set", "combat_skill_model", "id", "SKILL.COMBAT_TITLE_"},
+        {"captain", "captain_model_set", "captain_equipment_effect_model", "id", "CAPTAIN.EQUIPMENT_EFFECT_"},
+        {"player", "player_model_set", "tag_model", "id", "TAG.TITLE_"},
+        {"arena", "arena_model_set", "arena_league_model", "id", "ARENA.LEAGUE_"},
+        {"stage", "stage_data_set", "monster_model", "id", "MONSTER.NAME_"},
+    };
+    for (auto& f : families) {
+        auto& set = servers->tables().get(f.table);
+        ASSERT_TRUE(set.contains(f.set) && set.at(f.set).as_object().contains(f.list)) << f.table << " " << f.list;
+        auto& rows = set.at(f.set).as_object().at(f.list).as_array();
+        EXPECT_FALSE(rows.empty()) << f.list;
+        for (auto& row : rows) {
+            auto key = f.prefix + std::to_string(intAt(row.as_object(), f.field));
+            EXPECT_TRUE(texts.contains(key)) << f.table << "." << f.list << ": " << key << " has no text";
+        }
+    }
+}
+
 // The shop's slots and the purchase question name a product by its own id, the step-up popup a chain's step by its
 // entry's.
 TEST_F(SandboxTest, EveryProductHasItsNameAndEveryStepOfAChainItsTitle) {
