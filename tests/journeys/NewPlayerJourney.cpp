@@ -451,12 +451,23 @@ void abyssEnter(Driver& driver) {
     ASSERT_TRUE(tapPast(driver, "tBtn_BattleAbyssBoss").ok) << shown(driver);
 }
 
+/// The heroes tab's strip leads to the soul link.
+void soulLinkEnter(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_tarrantBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("HeroList").ok) << shown(driver);
+    settleScreenChange(driver);
+    ASSERT_TRUE(tapOnScreen(driver, "HeroList", "_soulLinkBtn").ok) << shown(driver);
+}
+
 /// In the order the ladder opens them.
 const Further kFurther[] = {
     {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
     {ContentsType::SoulDungeon, "SoulDungeon", onMap("_soulDungeon")},
+    {ContentsType::CaptainPromoteBattle, "CaptainPromoteBattle", onMap("_captainPromoteBattle")},
     {ContentsType::Wasteland, "Wasteland", onMap("_wasteland", "WastelandChoice", "_wastelandBtn/_thisBtn")},
     {ContentsType::StarryCoast, "StarryCoast", onMap("_starryCoast")},
+    {ContentsType::SoulLink, "SoulLink", soulLinkEnter},
     {ContentsType::MagiciteMine, "MagiciteMine", onMap("_magiciteMine")},
     {ContentsType::EventDungeon, "EventDungeon", onMap("_eventDungeon")},
     {ContentsType::PetDungeon, "PetDungeon", onMap("_wasteland", "WastelandChoice", "_petDungeonBtn/_thisBtn")},
@@ -474,8 +485,8 @@ constexpr int kFirstNight = 41;
 // boss as the servers offer it, and where the stages stop climbing it collects the voyage's log, levels the party's
 // heroes with magicite, lets the enchants buy themselves and takes the engine's steps for metal. So the crew passes the
 // first night stage, and the contents further up the stage ladder open one after another, each reached through its
-// button and its lesson seen. After a restart they are still open. The bosses and the stages are as served; only the
-// ladder's contents come one stage apart.
+// button (the world map's, the stage's or the heroes tab's) and its lesson seen. After a restart they are still open.
+// The bosses and the stages are as served; only the ladder's contents come one stage apart.
 TEST(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
     TempFolder dir("new-player-further");
     auto options = newAccountIn(dir.path());
