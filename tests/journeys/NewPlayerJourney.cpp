@@ -491,21 +491,13 @@ constexpr int kFirstNight = 41;
 // The bosses and the stages are as served; only the ladder's contents come one stage apart.
 TEST(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
     TempFolder dir("new-player-further");
-    auto options = newAccountIn(dir.path());
-    struct StepBack {
-        ~StepBack() {
-            sandbox::setContentsStep(0);
-            sandbox::setBossPace(0);
-        }
-    } stepBack;
+    NewAccount account(dir.path());
+    auto& options = account.options;
     {
         Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
-        double began = engine::Time::unscaledTime;
-        auto elapsed = [&] { return engine::Time::unscaledTime - began; };
         GuidedPlayer player{driver};
-        followTheGuide(driver, player, elapsed);
+        std::function<double()> elapsed;
+        startWithTheGuide(driver, player, elapsed);
         if (HasFatalFailure()) return;
         player.bossEvery = 30;
         player.growEvery = 120;
