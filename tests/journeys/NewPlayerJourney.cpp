@@ -281,7 +281,9 @@ void guildEnter(Driver& driver) {
 
 void worldmapEnter(Driver& driver, const std::string& button) {
     ASSERT_TRUE(driver.home().ok) << shown(driver);
-    ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok) << shown(driver);
+    auto map = tapPast(driver, "_worldmapBtn");
+    if (!map.ok) shot(driver, "new-player-no-map");
+    ASSERT_TRUE(map.ok) << map.output << " on " << shown(driver);
     ASSERT_TRUE(driver.until("Worldmap").ok);
     driver.wait(1.5);
     EXPECT_FALSE(shownOn(driver, button, "_lockInfoText")) << button << " still shows the lock";
@@ -413,6 +415,142 @@ TEST(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterA
             expectNoLesson(driver);
             ASSERT_TRUE(driver.home().ok) << shown(driver);
         }
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+namespace {
+
+/// A content further up the stage ladder: the way from the stage through its button to its page.
+struct Further {
+    ContentsType type;
+    const char* page;
+    std::function<void(Driver&)> enter;
+};
+
+/// The world map's button, and on through the choice it opens when it opens one.
+std::function<void(Driver&)> onMap(std::string button, std::string choice = "", std::string way = "") {
+    return [=](Driver& driver) {
+        ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, button));
+        if (choice.empty()) return;
+        ASSERT_TRUE(driver.until(choice).ok) << shown(driver);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap(way).ok) << shown(driver);
+    };
+}
+
+/// The endless tower is the tower choice's second way.
+void endlessTowerEnter(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_tower"));
+    ASSERT_TRUE(driver.until("TowerChoice").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("Popup-WorldmapChoiceTower/_thisBtn", 1).ok) << shown(driver);
+}
+
+/// The abyss is the stage's own button.
+void abyssEnter(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "tBtn_BattleAbyssBoss").ok) << shown(driver);
+}
+
+/// The heroes tab's strip leads to the soul link.
+void soulLinkEnter(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_tarrantBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("HeroList").ok) << shown(driver);
+    settleScreenChange(driver);
+    ASSERT_TRUE(tapOnScreen(driver, "HeroList", "_soulLinkBtn").ok) << shown(driver);
+}
+
+/// In the order the ladder opens them.
+const Further kFurther[] = {
+    {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
+    {ContentsType::SoulDungeon, "SoulDungeon", onMap("_soulDungeon")},
+    {ContentsType::CaptainPromoteBattle, "CaptainPromoteBattle", onMap("_captainPromoteBattle")},
+    {ContentsType::Wasteland, "Wasteland", onMap("_wasteland", "WastelandChoice", "_wastelandBtn/_thisBtn")},
+    {ContentsType::StarryCoast, "StarryCoast", onMap("_starryCoast")},
+    {ContentsType::SoulLink, "SoulLink", soulLinkEnter},
+    {ContentsType::MagiciteMine, "MagiciteMine", onMap("_magiciteMine")},
+    {ContentsType::EventDungeon, "EventDungeon", onMap("_eventDungeon")},
+    {ContentsType::PetDungeon, "PetDungeon", onMap("_wasteland", "WastelandChoice", "_petDungeonBtn/_thisBtn")},
+    {ContentsType::AbyssDungeon, "PageAbyssInfinit", abyssEnter},
+    {ContentsType::Farm, "PageWorldmapFarm", onMap("tBtn_Farm")},
+    {ContentsType::Islands, "PageWorldmapIsland", onMap("tBtn_Islands")},
+};
+
+/// The stage where the night falls: its monsters are the first the crew must grow for.
+constexpr int kFirstNight = 41;
+
+}  // namespace
+
+// A new account from the title plays on past its first contents as a player who grows the crew: it takes on each
+// boss as the servers offer it, and where the stages stop climbing it collects the voyage's log, levels the party's
+// heroes with magicite, lets the enchants buy themselves and takes the engine's steps for metal. So the crew passes the
+// first night stage, and the contents further up the stage ladder open one after another, each reached through its
+// button (the world map's, the stage's or the heroes tab's) and its lesson seen. After a restart they are still open.
+// The bosses and the stages are as served; only the ladder's contents come one stage apart.
+TEST(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
+    TempFolder dir("new-player-further");
+    NewAccount account(dir.path());
+    auto& options = account.options;
+    {
+        Driver driver(options);
+        GuidedPlayer player{driver};
+        std::function<double()> elapsed;
+        startWithTheGuide(driver, player, elapsed);
+        if (HasFatalFailure()) return;
+        player.bossEvery = 30;
+        player.growEvery = 120;
+        auto stage = [] { return PlayerDataSet::getPlayer()->max_stage; };
+        // The night's first stage is passed within an hour of play.
+        while (stage() <= kFirstNight && elapsed() < 3600) player.step();
+        ASSERT_GT(stage(), kFirstNight) << "the crew stands at stage " << stage() << " after " << elapsed()
+                                        << " s: " << player.trail();
+        RecordProperty("first_night_seconds", static_cast<int>(elapsed()));
+        for (auto& further : kFurther) {
+            std::string name(engine::enumName(further.type));
+            SCOPED_TRACE(name);
+            double from = elapsed();
+            while (!ContentsDataSet::IsContentsUnlock(further.type) && elapsed() - from < 1200) player.step();
+            ASSERT_TRUE(ContentsDataSet::IsContentsUnlock(further.type))
+                << "still closed after " << elapsed() << " s at stage " << stage() << ": " << player.trail();
+            // A boss fight the player went to is fought out first, and the story its fall brings read on.
+            auto busy = [] { return UIManager::isActive(UI::Type::BossMain) || ContentsDataSet::isCutscenePlaying(); };
+            for (double at = elapsed(); busy() && elapsed() - at < 120;) player.step();
+            for (int i = 0; i < 20 && (UIManager::isActive(UI::Type::ContentsOpen) || UITutorial::isPlaying()); ++i) {
+                if (UITutorial::isPlaying()) passTutorial(driver);
+                driver.back();
+                driver.wait(0.5);
+            }
+            ASSERT_NO_FATAL_FAILURE(further.enter(driver));
+            ASSERT_TRUE(driver.until(further.page).ok) << shown(driver);
+            if (int lesson = lessonOf(further.page)) {
+                EXPECT_TRUE(waitUntil(driver, [] { return UITutorial::isPlaying(); }, 5)) << "its lesson does not play";
+                passTutorial(driver);
+                EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(lesson)) << "the lesson is seen";
+            }
+            driver.wait(1);
+            shot(driver, "new-player-" + name);
+            ASSERT_TRUE(driver.home().ok) << shown(driver);
+        }
+        RecordProperty("game_seconds", static_cast<int>(elapsed()));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        options.title = false;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        EXPECT_GT(PlayerDataSet::getPlayer()->max_stage, kFirstNight);
+        for (auto& further : kFurther) {
+            SCOPED_TRACE(engine::enumName(further.type));
+            EXPECT_TRUE(ContentsDataSet::IsContentsUnlock(further.type)) << "open after the restart";
+        }
+        // A page opens again without its lesson.
+        ASSERT_NO_FATAL_FAILURE(kFurther[1].enter(driver));
+        ASSERT_TRUE(driver.until(kFurther[1].page).ok) << shown(driver);
+        driver.wait(1);
+        expectNoLesson(driver);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

@@ -5,10 +5,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/widgets/Button.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/gear/logic/EnchantLogic.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
@@ -186,6 +192,12 @@ void GuidedPlayer::step() {
         climbedAt = triedBossAt = now;
         if (tapped("_bossBtn", "went to the boss")) return;
     }
+    // The stages stopped climbing: the crew grows before it goes on.
+    if (growEvery > 0 && active(UI::Type::StageMain) && !overStage() && now - climbedAt > 60 &&
+        now - grewAt > growEvery) {
+        grow();
+        return;
+    }
     // No arrow: the stage's mission box, which claims a finished mission or leads to the guide step's screen.
     if (active(UI::Type::StageMain) && !popupShown() && tapOnScreen(driver, "StageMain", "_rewardBtn").ok) {
         note("the mission box");
@@ -226,6 +238,150 @@ bool GuidedPlayer::task(MissionObjective objective) {
         default:
             return false;
     }
+}
+
+namespace {
+
+BBNumber magicite() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->magicite : BBNumber::Zero;
+}
+
+bool inParty(int heroId) {
+    auto party = PartyDataSet::GetParty(PartyType::Basic);
+    if (!party) return false;
+    for (int id : party->heroIdList())
+        if (id == heroId) return true;
+    return false;
+}
+
+/// A tab's screen comes up under the transparent overlay; then the lesson it starts on a first visit is read through.
+void readLesson(Driver& driver) {
+    settleScreenChange(driver);
+    if (UITutorial::isPlaying()) passTutorial(driver);
+}
+
+}  // namespace
+
+void GuidedPlayer::grow() {
+    grewAt = engine::Time::unscaledTime;
+    collectVoyage();
+    levelHeroes();
+    enchant();
+    reinforceEngine();
+    backToTheStage(driver);
+}
+
+/// The voyage's log, once it has gathered something: its reward taken.
+bool GuidedPlayer::collectVoyage() {
+    if (!driver.find("_idleRewardCanRewardObj") || !tapped("_voyageLogBtn", "opened the voyage's log")) return false;
+    bool got = driver.until("PopupIdleRewardBase", 5).ok && (driver.wait(0.5), true) &&
+               tapOnScreen(driver, "PopupIdleRewardBase", "_getBtn").ok;
+    if (got) {
+        note("took the voyage's reward");
+        driver.until("RewardList", 5);
+        driver.wait(1);
+    }
+    backToTheStage(driver);
+    return got;
+}
+
+/// The heroes tab's first hero, then each hero in turn with the page's arrow: every hero of the party gets levels
+/// for an even share of the magicite left.
+bool GuidedPlayer::levelHeroes() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::TarrantsTab)) return false;
+    if (!tapped("_tarrantBtn", "the heroes tab") || !driver.until("HeroList", 5).ok) return false;
+    readLesson(driver);
+    // The strip's first card is the captain's.
+    if (!tapIn(driver, "_thisBtn", "UI-HeroList", 1).ok || !driver.until("HeroInfo", 5).ok) {
+        backToTheStage(driver);
+        return false;
+    }
+    readLesson(driver);
+    auto party = PartyDataSet::GetParty(PartyType::Basic);
+    int left = 0;
+    if (party)
+        for (int id : party->heroIdList()) left += id != 0;
+    int owned = static_cast<int>(HeroListManager::HaveHeroList().size());
+    int levels = 0;
+    for (int i = 0; i < owned && left > 0; ++i) {
+        auto* page = UIManager::get<PageHeroInfo>(UI::Type::HeroInfo);
+        auto hero = page ? page->hero() : nullptr;
+        if (hero && inParty(hero->hero_id)) {
+            BBNumber share = magicite() / BBNumber(left);
+            BBNumber spent = BBNumber::Zero;
+            for (int n = 0; n < 80; ++n) {
+                BBNumber cost = HeroDataSet::GetDiffLevelUpCost(hero->GetHeroLevel(PartyType::None), 1);
+                if (spent + cost > share || cost > magicite()) break;
+                auto r = tapOnScreen(driver, "HeroInfo", "_levelUpBtn");
+                if (!r.ok) {
+                    note("the level-up: " + r.output);
+                    break;
+                }
+                spent = spent + cost;
+                ++levels;
+                driver.wait(0.2);
+                // Some levels strengthen the whole party and say so.
+                if (UIManager::isActive(UI::Type::HeroInfoPartyEnhanceNotice)) {
+                    driver.back();
+                    driver.wait(0.3);
+                }
+            }
+            --left;
+        }
+        if (!tapOnScreen(driver, "HeroInfo", "_rightHeroBtn").ok) break;
+        driver.wait(0.4);
+    }
+    if (levels > 0) note("levelled the party's heroes");
+    backToTheStage(driver);
+    return levels > 0;
+}
+
+/// The enchant tab: its automatic buying switched on once it opens; until then a level for each role it affords.
+bool GuidedPlayer::enchant() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::EnchantTab)) return false;
+    if (ContentsDataSet::IsContentsUnlock(ContentsType::AutoEnchant) && EnchantLogic::isAutoLevelUp()) return false;
+    if (!tapped("_enchantBtn", "the enchant tab") || !driver.until("Enchant", 5).ok) return false;
+    readLesson(driver);
+    bool did = false;
+    if (ContentsDataSet::IsContentsUnlock(ContentsType::AutoEnchant)) {
+        auto r = tapOnScreen(driver, "Enchant", "_autoLevelUpToggle");
+        did = r.ok;
+        note(did ? "set the enchants buying by themselves" : "the enchants' switch: " + r.output);
+        driver.wait(0.5);
+    } else {
+        for (int slot = 0; slot < 4; ++slot)
+            for (int n = 0; n < 20 && tapOnScreen(driver, "Enchant", "_levelUpBtnUtil", slot).ok; ++n) {
+                did = true;
+                driver.wait(0.2);
+            }
+    }
+    backToTheStage(driver);
+    return did;
+}
+
+/// The engine tab: its steps for the metal the stages paid.
+bool GuidedPlayer::reinforceEngine() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::EngineTab)) return false;
+    auto engine = EngineDataSet::playerEngine();
+    auto res = PlayerDataSet::playerResource();
+    if (!engine || !res || EngineDataSet::IsMaxGrade(engine->grade) ||
+        res->Metal() < EngineDataSet::GetUpPrice(*engine))
+        return false;
+    if (!tapped("_engineBtn", "the engine tab") || !driver.until("Engine", 5).ok) return false;
+    readLesson(driver);
+    int steps = 0;
+    for (int n = 0; n < 20; ++n) {
+        engine = EngineDataSet::playerEngine();
+        if (!engine || EngineDataSet::IsMaxGrade(engine->grade) || res->Metal() < EngineDataSet::GetUpPrice(*engine))
+            break;
+        if (!tapOnScreen(driver, "Engine", "_upBtn").ok) break;
+        ++steps;
+        driver.wait(0.6);
+    }
+    if (steps > 0) note("took the engine's steps");
+    backToTheStage(driver);
+    return steps > 0;
 }
 
 std::string GuidedPlayer::trail() const {

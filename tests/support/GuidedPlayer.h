@@ -29,11 +29,22 @@ struct GuidedPlayer {
     /// seconds); 0 waits until the stages stop climbing.
     double bossEvery = 0;
     double triedBossAt = -1e9;
+    /// A player who grows the crew once the stages stop climbing, at most this often (game seconds): collects the
+    /// voyage's log, levels the party's heroes with magicite, sets the enchants buying by themselves and takes the
+    /// engine's steps for metal; 0 never does.
+    double growEvery = 0;
+    double grewAt = -1e9;
 
     void note(const std::string& what);
     bool tapped(const std::string& name, const std::string& what);
     void step();
     bool task(features::MissionObjective objective);
+    /// One round of growing the crew, each through its own button from the stage; back on the stage after it.
+    void grow();
+    bool collectVoyage();
+    bool levelHeroes();
+    bool enchant();
+    bool reinforceEngine();
     std::string trail() const;
 };
 
