@@ -33,6 +33,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextAtlas.h"
 #include "engine/text/TextEngine.h"
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/RecyclingList.h"
@@ -117,32 +118,41 @@ struct Operands {
     }
 };
 
+/// An operation's time, the best of five rounds, in wall time; the best in the thread's own time goes to the error
+/// stream beside it, under `name`.
 template <class Op>
-double nsPerOperation(const Operands& in, Op op) {
+double nsPerOperation(const char* name, const Operands& in, Op op) {
     using Result = decltype(op(in.a[0], in.b[0]));
     std::vector<Result> first(in.a.size()), out(in.a.size());
     for (size_t i = 0; i < in.a.size(); ++i) first[i] = op(in.a[i], in.b[i]);
-    double best = 1e300;
+    double best = 1e300, bestCpu = 1e300;
     constexpr int kRounds = 4000;
+    const double operations = kRounds * static_cast<double>(in.a.size());
     for (int rep = 0; rep < 5; ++rep) {
         auto start = Clock::now();
+        double cpu = threadCpuMs();
         for (int r = 0; r < kRounds; ++r)
             for (size_t i = 0; i < in.a.size(); ++i) out[i] = op(in.a[i], in.b[i]);
-        best = std::min(best, msSince(start) * 1e6 / (kRounds * static_cast<double>(in.a.size())));
+        best = std::min(best, msSince(start) * 1e6 / operations);
+        bestCpu = std::min(bestCpu, (threadCpuMs() - cpu) * 1e6 / operations);
         // The timed results are those of the plain formulas, bit for bit.
         if (std::memcmp(first.data(), out.data(), sizeof(Result) * out.size()) != 0) {
             std::fprintf(stderr, "figures: the timed results differ from the first pass\n");
             return -1;
         }
     }
+    std::fprintf(stderr, "figures: %s in thread time %.2f\n", name, bestCpu);
     return best;
 }
 
 void numbers() {
     Operands in;
-    print("number_add_ns", nsPerOperation(in, [](const BBNumber& x, const BBNumber& y) { return x + y; }));
-    print("number_mul_ns", nsPerOperation(in, [](const BBNumber& x, const BBNumber& y) { return x * y; }));
-    print("number_compare_ns", nsPerOperation(in, [](const BBNumber& x, const BBNumber& y) { return x.CompareTo(y); }));
+    print("number_add_ns",
+          nsPerOperation("number_add_ns", in, [](const BBNumber& x, const BBNumber& y) { return x + y; }));
+    print("number_mul_ns",
+          nsPerOperation("number_mul_ns", in, [](const BBNumber& x, const BBNumber& y) { return x * y; }));
+    print("number_compare_ns",
+          nsPerOperation("number_compare_ns", in, [](const BBNumber& x, const BBNumber& y) { return x.CompareTo(y); }));
 }
 
 // ---- the game, played by the driver
@@ -174,16 +184,25 @@ void tables(Session& s) {
             texts.emplace_back(key, boost::json::serialize(servers.tables().get(key)));
             bytes += texts.back().second.size();
         }
-    double parseOnly = 1e300, full = 1e300;
+    double parseOnly = 1e300, full = 1e300, parseCpu = 1e300, fullCpu = 1e300;
     for (int rep = 0; rep < 3; ++rep) {
         auto start = Clock::now();
+        double cpu = threadCpuMs();
         for (auto& [key, text] : texts) engine::Json::parse(text);
         parseOnly = std::min(parseOnly, msSince(start));
+        parseCpu = std::min(parseCpu, threadCpuMs() - cpu);
         start = Clock::now();
+        cpu = threadCpuMs();
         for (auto& [key, text] : texts) startup::StartFlowLogin::initModel(key, engine::Json::parse(text));
         full = std::min(full, msSince(start));
+        fullCpu = std::min(fullCpu, threadCpuMs() - cpu);
     }
     print("tables_vs_parse", full / parseOnly);
+    // Beside it, the same in the time the game's thread worked: on a loaded machine the wall times also count the
+    // time other programs had the processor.
+    std::fprintf(stderr,
+                 "figures: the tables took %.1f ms and their parse %.1f ms (thread time: %.1f and %.1f, %.3f)\n", full,
+                 parseOnly, fullCpu, parseCpu, fullCpu / parseCpu);
 }
 
 /// Why each batch of a frame starts anew, told on the error stream for whoever profiles the draw calls: the first
@@ -755,8 +774,11 @@ void soak(Session& s) {
         d.frames(60 * 3600, kStep);
         engine::World::onRender = std::move(render);
         // Each hour's speed and heap go to the error stream, for whoever looks for a slowdown or a growth.
-        std::fprintf(stderr, "figures: soak hour %d (visited %s) at %.0f game seconds a second, heap %.1f MB\n", hour,
-                     visit.name, 3600 / (msSince(start) / 1000), inUse() / (1 << 20));
+        std::fprintf(stderr,
+                     "figures: soak hour %d (visited %s) at %.0f game seconds a second, heap %.1f MB, %zu pages of "
+                     "texts, %zu texts kept\n",
+                     hour, visit.name, 3600 / (msSince(start) / 1000), inUse() / (1 << 20),
+                     engine::TextAtlas::pageCount(engine::TextAtlas::Pool::Texts), engine::TextEngine::cachedCount());
         (hour == 1 ? hour1 : hour8) = inUse();
     }
     print("soak_growth_percent", (hour8 - hour1) * 100 / hour1);

@@ -73,7 +73,7 @@ json::object levelTowerTable() {
                                        {"reward_type_2", "AfkCore"},
                                        {"reward_id_2", 0},
                                        {"reward_amount_2", 1 + f / 10},
-                                       {"reward_type_3", tenth ? "Cash" : ""},
+                                       {"reward_type_3", tenth ? "Cash" : "None"},
                                        {"reward_id_3", 0},
                                        {"reward_amount_3", tenth ? 100 : 0}});
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -949,9 +950,11 @@ struct GlyphLine {
     int width = 0;       // Pango units
 };
 
-/// Whether `text` can be laid out from kept glyphs in `style` at `scale`; if so, lays it out into `line`.
+/// Whether `text` can be laid out from kept glyphs in `style` at `scale`; if so, lays it out into `line`. An outline
+/// or a gradient changes how the glyphs are painted, not where they go, so the line is laid out all the same; only
+/// its drawing needs the whole way.
 bool glyphLine(std::string_view text, const TextStyle& style, float scale, GlyphLine& line) {
-    if (text.empty() || style.outlineWidth > 0 || style.gradient) return false;
+    if (text.empty()) return false;
     if (style.markup && text.find_first_of("<&") != std::string_view::npos) return false;
     // Spaces at either end are left to the full way, which decides on its own what becomes of them at a line's end.
     if (text.front() == ' ' || text.back() == ' ') return false;
@@ -1024,7 +1027,7 @@ bool placeLine(const GlyphLine& line, const TextStyle& style, float wrapWidth, f
 /// A plain text of one line drawn from kept glyphs; null when it needs the full way.
 std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
     const TextStyle& style = *req.style;
-    if (req.visible >= 0) return nullptr;
+    if (req.visible >= 0 || style.outlineWidth > 0 || style.gradient) return nullptr;
     float scale = std::clamp(req.scale, 0.05f, 256.f);
     thread_local GlyphLine line;
     if (!glyphLine(req.text, style, scale, line)) return nullptr;
@@ -1274,44 +1277,64 @@ std::string styleKey(std::string_view text, const TextStyle& s) {
     return key;
 }
 
-void trim() {
+/// The shared page a kept picture lies on, or null when it has a texture of its own (or none).
+const Texture* pageOf(const RenderedText& text) { return text.lease && text.texture ? text.texture.get() : nullptr; }
+
+/// Lets go of kept pictures that no label shows. A shared page stays while any picture on it is held, so an idle
+/// picture costs its own pixels on a page that a shown picture holds too, and the whole page on one that only idle
+/// pictures hold: such pages count against the budget. With `givePagesBack` (a screen was let go, so its texts are
+/// not about to show again) the pages that only idle pictures hold go at once.
+void trim(bool givePagesBack = false) {
     auto& c = C();
     // Also now and then, as pictures in use become idle when their labels hide.
-    bool now = ++c.sinceTrim >= 256 && c.bytes > kIdleBytes;
+    bool now = givePagesBack || (++c.sinceTrim >= 256 && c.bytes > kIdleBytes);
     if (c.bytes <= c.trimAt && c.rendered.size() <= kCacheEntries && !now) return;
     c.sinceTrim = 0;
     // A picture that a label still shows costs nothing more for being kept. One that only the cache holds (its
     // label changed text, or hides with its screen) is kept for a while, as the text may well show again, but
     // within a budget: the least recently used go first.
-    std::vector<std::pair<uint64_t, size_t>> idle;  // last use, bytes
+    std::unordered_set<const Texture*> shownPages;
+    struct Idle {
+        uint64_t used;
+        size_t bytes;
+        const Texture* page;
+    };
+    std::vector<Idle> idle;
     size_t inUse = 0;
     for (auto& [k, v] : c.rendered) {
-        if (v.text.use_count() > 1)
+        if (v.text.use_count() > 1) {
             inUse += v.bytes;
-        else
-            idle.emplace_back(v.used, v.bytes);
+            if (const Texture* page = pageOf(*v.text)) shownPages.insert(page);
+        } else {
+            idle.push_back({v.used, v.bytes, pageOf(*v.text)});
+        }
     }
-    std::sort(idle.begin(), idle.end(), std::greater<>());
+    auto idleOnly = [&](const Texture* page) { return page && !shownPages.contains(page); };
+    std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.used > b.used; });
     uint64_t cut = 0;
-    size_t kept = 0;
-    for (size_t i = 0; i < idle.size(); ++i) {
-        kept += idle[i].second;
-        if (kept > kIdleBytes / 2 || i >= kCacheEntries / 2) {
-            cut = idle[i].first;
+    size_t kept = 0, keptCount = 0;
+    std::unordered_set<const Texture*> charged;
+    for (const Idle& i : idle) {
+        if (givePagesBack && idleOnly(i.page)) continue;
+        kept += i.bytes;
+        if (idleOnly(i.page) && charged.insert(i.page).second)
+            kept += static_cast<size_t>(i.page->width()) * static_cast<size_t>(i.page->height()) * 4;
+        if (kept > kIdleBytes / 2 || keptCount++ >= kCacheEntries / 2) {
+            cut = i.used;
             break;
         }
     }
-    if (cut > 0)
+    if (cut > 0 || givePagesBack)
         for (auto it = c.rendered.begin(); it != c.rendered.end();) {
-            if (it->second.used <= cut && it->second.text.use_count() == 1) {
-                c.bytes -= it->second.bytes;
+            const Cached& e = it->second;
+            if (e.text.use_count() == 1 && (e.used <= cut || (givePagesBack && idleOnly(pageOf(*e.text))))) {
+                c.bytes -= e.bytes;
                 it = c.rendered.erase(it);
             } else {
                 ++it;
             }
         }
     c.trimAt = inUse + kIdleBytes;
-    if (c.measured.size() > kCacheEntries) c.measured.clear();
 }
 
 }  // namespace
@@ -1389,6 +1412,8 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
     float width = 0;
     for (auto& p : block.paragraphs) width = std::max(width, p.marginLeft + units(p.logical.width) + p.marginRight);
     Vec2 size{std::ceil(width), std::ceil(block.height)};
+    // Bounded: texts measured once (a changing number) would otherwise pile up.
+    if (c.measured.size() >= kCacheEntries) c.measured.clear();
     c.measured[key] = size;
     return size;
 }
@@ -1403,6 +1428,8 @@ void TextEngine::clearCache() {
     C().trimAt = kIdleBytes;
     ++C().generation;
 }
+
+void TextEngine::trimIdle() { trim(true); }
 
 uint32_t TextEngine::generation() { return C().generation; }
 

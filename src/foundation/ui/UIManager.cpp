@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/text/TextEngine.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Lock.h"
 #include "foundation/ui/UIBase.h"
@@ -117,6 +118,7 @@ void release(UIMeta& row) {
 void sweepClosed() {
     auto& closed = S().closed;
     double now = engine::Time::unscaledTime;
+    bool released = false;
     size_t newer = 0;  // screens kept that closed after the one looked at
     for (size_t i = closed.size(); i-- > 0;) {
         auto [type, at] = closed[i];
@@ -131,7 +133,19 @@ void sweepClosed() {
             continue;
         }
         release(**found);
+        released = true;
         closed.erase(closed.begin() + static_cast<ptrdiff_t>(i));
+    }
+    // The texts of a screen let go are not about to show again: the pages only they held go back.
+    if (released) engine::TextEngine::trimIdle();
+}
+
+/// Closed screens are also let go when their time is up, not only when another screen hides: a player who stays on
+/// the stage for hours would otherwise keep the last screens' objects all that while.
+Routine sweepNowAndThen() {
+    for (;;) {
+        co_await engine::realSeconds(static_cast<float>(kClosedSeconds / 4));
+        sweepClosed();
     }
 }
 }  // namespace
@@ -415,6 +429,7 @@ UIManager::Hooks& UIManager::hooks() {
 }
 
 void UIManager::init(engine::Component& runner) {
+    if (S().mb.tryGet() != &runner) runner.startRoutine(sweepNowAndThen());
     S().mb = runner.handle<engine::Component>();
     if (S().initialised) return;  // the table's paths are rewritten once per run
     S().initialised = true;

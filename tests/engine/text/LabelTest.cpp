@@ -490,3 +490,89 @@ TEST_F(LabelTest, HiddenLabelsLetTheirPagesGo) {
     again.draw(list);
     EXPECT_EQ(list.batches().size(), 1u) << "a label shown again draws its text";
 }
+
+// Pictures that only hidden labels hold give their page back when a screen is let go, unless a shown text holds the
+// page too; shown again, their texts are drawn anew on a fresh page, where other texts lay meanwhile, and look as
+// before.
+TEST_F(LabelTest, APageGivenBackIsDrawnAgainWithItsOwnGlyphs) {
+    openScreen();
+    TextStyle s;
+    s.size = 36;
+    s.outlineWidth = 2;  // drawn whole, on the pages of texts
+    auto screenOf = [&](const char* word) {
+        auto root = GameObject::create("Canvas");
+        root->addComponent<Canvas>();
+        for (int i = 0; i < 8; ++i) {
+            auto& l = GameObject::create("Label", root.get())->addComponent<Label>();
+            l.setStyle(s);
+            l.setRect({20, 200 + static_cast<float>(i) * 100, 680, 80});
+            l.setText(std::string(word) + " the hero " + std::to_string(i));
+        }
+        return root;
+    };
+    auto drawn = [&] {
+        for (int i = 0; i < 20; ++i) frames(1);
+        int w = 0, h = 0;
+        return Renderer::readPixels(w, h);
+    };
+    auto first = screenOf("Enchant");
+    auto look = drawn();
+    ASSERT_EQ(TextAtlas::pageCount(TextAtlas::Pool::Texts), 1u);
+
+    // A shown text on the same page keeps the hidden ones' pictures.
+    Label& stays = label("Gold 12,345", {20, 100, 680, 80}, s);
+    drawn();
+    first->setActive(false);
+    frames(1);
+    size_t kept = TextEngine::cachedCount();
+    TextEngine::trimIdle();
+    EXPECT_EQ(TextEngine::cachedCount(), kept) << "their page stays anyway";
+
+    stays.gameObject().setActive(false);
+    frames(1);
+    TextEngine::trimIdle();
+    EXPECT_EQ(TextAtlas::pageCount(TextAtlas::Pool::Texts), 0u) << "only hidden labels held the page";
+    EXPECT_EQ(TextEngine::cachedCount(), 0u);
+
+    auto second = screenOf("Promote");
+    drawn();
+    second->setActive(false);
+    first->setActive(true);
+    auto again = drawn();
+    ASSERT_EQ(look.size(), again.size());
+    int differ = 0;
+    for (size_t i = 0; i < look.size(); ++i) differ += std::abs(int(look[i]) - int(again[i])) > 2;
+    EXPECT_EQ(differ, 0) << "the texts shown again look as they did";
+}
+
+// An outline or a gradient changes how a text is painted, not where its glyphs go: such a text of one line is
+// measured from kept glyphs, at the size its layout gives.
+TEST_F(LabelTest, OutlinedTextsMeasureFromGlyphsAsTheirLayout) {
+    struct Case {
+        const char* text;
+        float size, outline;
+        bool bold, gradient;
+        float maxWidth;
+    };
+    const Case cases[] = {
+        {"12,345", 42, 2, true, false, 0},         {"9.87K", 42, 2, true, false, 160},   {"Stun", 30, 3, true, true, 0},
+        {"CRITICAL 1.2M", 28, 2, false, false, 0}, {"Attack Up", 30, 3, true, true, 90},
+    };
+    for (const Case& c : cases) {
+        TextStyle s;
+        s.size = c.size;
+        s.outlineWidth = c.outline;
+        s.bold = c.bold;
+        s.gradient = c.gradient;
+        s.wrap = false;
+        TextEngine::labelsUseGlyphs = false;
+        TextEngine::clearCache();
+        Vec2 laidOut = TextEngine::measure(c.text, s, c.maxWidth);
+        TextEngine::labelsUseGlyphs = true;
+        TextEngine::clearCache();
+        Vec2 fromGlyphs = TextEngine::measure(c.text, s, c.maxWidth);
+        EXPECT_EQ(laidOut.x, fromGlyphs.x) << c.text;
+        EXPECT_EQ(laidOut.y, fromGlyphs.y) << c.text;
+        EXPECT_GT(laidOut.x, 0) << c.text;
+    }
+}

@@ -345,3 +345,15 @@ TEST_F(UIManagerTest, ClosedScreensBeyondTheLastFewAreLetGoAndBuiltAfreshWhenSho
     EXPECT_EQ(UIManager::current(UI::Layer::Page)->type, Type::Worldmap);
     EXPECT_EQ(screen(Type::Worldmap).activations, 1);
 }
+
+// A screen closed long ago goes while the player stays where they are, with no other screen hiding to sweep it.
+TEST_F(UIManagerTest, AScreenClosedLongAgoIsLetGoWithoutAnotherHide) {
+    UIManager::show(Type::CommonPopup);
+    frames(5);
+    UIManager::hide(Type::CommonPopup);
+    frames(5);
+    frames(90, 1.0 / 3);
+    EXPECT_NE(UIManager::get(Type::CommonPopup), nullptr) << "closed half a minute ago";
+    frames(180, 1.0 / 3);
+    EXPECT_EQ(UIManager::get(Type::CommonPopup), nullptr) << "closed a minute and a half ago";
+}

@@ -1,6 +1,7 @@
 #include "features/companions/data/PetTables.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -16,28 +17,12 @@ using engine::Json;
 using foundation::ZUtil;
 
 namespace {
-/// A big-number key of a pet table, written as a number or a text; the tables must carry it. The key is looked up
-/// once: the pet effect table is among the longest, and its rows are read at every login.
+/// A big-number key of a pet table, written as a number or a text; the tables must carry it.
 BBNumber bigOf(const Json& json, const char* key) {
     Json value = json.isObject() ? json[key] : Json();
     if (value.isAbsent() || value.isNull()) engine::fail(std::string("a pet table row lacks ") + key);
     if (value.isText()) return BBNumber(value.text());  // read where it lies, without a copy
     return BBNumber(value.asText());
-}
-
-/// The text under a key, none when the key is missing or null, from one lookup.
-std::optional<std::string> textOf(const Json& json, const char* key) {
-    Json value = json.isObject() ? json[key] : Json();
-    if (value.isAbsent()) return std::nullopt;
-    return value.asNullableText();
-}
-
-/// The enumeration named under a key, as ZUtil::stringToEnum reads it; a text is read where it lies.
-template <class E>
-E enumOf(const Json& json, const char* key, E fallback) {
-    Json value = json.isObject() ? json[key] : Json();
-    if (value.isText()) return ZUtil::stringToEnum<E>(std::optional<std::string_view>(value.text()), fallback);
-    return ZUtil::stringToEnum<E>(textOf(json, key), fallback);
 }
 }  // namespace
 
@@ -64,11 +49,13 @@ void PetModel::setdata(const Json& json) {
 }
 
 void PetEffectModel::setdata(const Json& json) {
+    // The table has a row per effect and level, read at every login: its fields are read in one pass. Both values
+    // must be in the row as numbers; a NaN stands in for each until then, so a row without one fails.
+    static const BBNumber unread = BBNumber::raw(std::numeric_limits<double>::quiet_NaN(), 0);
+    stat_value = feature_value = unread;
     Bean::setdata(json);
-    stat_type = enumOf(json, "stat_type", foundation::StatType::None);
-    stat_value = bigOf(json, "stat_value");
-    feature_type = enumOf(json, "feature_type", foundation::FeatureType::NONE);
-    feature_value = bigOf(json, "feature_value");
+    if (BBNumber::IsNaN(stat_value)) engine::fail("a pet effect row has no stat_value");
+    if (BBNumber::IsNaN(feature_value)) engine::fail("a pet effect row has no feature_value");
 }
 
 void PetDungeonBossModel::setdata(const Json& json) {

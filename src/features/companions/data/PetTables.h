@@ -49,11 +49,11 @@ struct PetLevelModel : Bean {
 struct PetEffectModel : Bean {
     int id = 0;
     int level = 0;
-    BEAN_FIELDS(id, level)
     foundation::StatType stat_type = foundation::StatType::None;
     BBNumber stat_value;
     foundation::FeatureType feature_type = foundation::FeatureType::NONE;
     BBNumber feature_value;
+    BEAN_FIELDS(id, level, stat_type, stat_value, feature_type, feature_value)
     void setdata(const engine::Json& json) override;
     bool isFeature() const { return stat_type == foundation::StatType::None; }
 };
