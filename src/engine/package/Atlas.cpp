@@ -191,7 +191,10 @@ TextureRef deferPng(std::string_view header, std::function<std::shared_ptr<const
         return nullptr;
     }
     auto w = static_cast<int>(width), h = static_cast<int>(height);
-    auto texture = Texture::deferred(w, h, [read, w, h]() -> std::vector<uint8_t> {
+    // Bytes that could not be read for the rows are not read again for the whole picture: their line is written.
+    auto unreadable = std::make_shared<bool>(false);
+    auto texture = Texture::deferred(w, h, [read, w, h, unreadable]() -> std::vector<uint8_t> {
+        if (*unreadable) return {};
         auto bytes = read();
         if (!bytes) return {};  // the reader said why
         int dw = 0, dh = 0;
@@ -204,15 +207,21 @@ TextureRef deferPng(std::string_view header, std::function<std::shared_ptr<const
         }
         return std::move(*rgba);
     });
-    // The renderer may take the rows one at a time, to copy only the parts of the page that it draws.
-    setRowSource(*texture, [read = std::move(read), width, height](const RowSink& sink) {
-        auto bytes = read();
-        if (!bytes) return false;  // the reader said why
-        std::string why;
-        if (pngRows(*bytes, width, height, sink, why)) return true;
-        Log::w("[Atlas] a packed picture of {}x{} pixels cannot be decoded row by row: {}", width, height, why);
-        return false;
-    });
+    // The renderer may take the rows one at a time, to copy only the parts of the page that it draws; a picture
+    // stored in passes has whole rows only once its last pass is read.
+    bool inPasses = header[28] != 0;
+    if (!inPasses)
+        setRowSource(*texture, [read = std::move(read), width, height, unreadable](const RowSink& sink) {
+            auto bytes = read();
+            if (!bytes) {
+                *unreadable = true;  // the reader said why
+                return false;
+            }
+            std::string why;
+            if (pngRows(*bytes, width, height, sink, why)) return true;
+            Log::w("[Atlas] a packed picture of {}x{} pixels cannot be decoded row by row: {}", width, height, why);
+            return false;
+        });
     return texture;
 }
 

@@ -129,20 +129,20 @@ TEST(PngPictures, DecodeAsTheyHaveAlwaysBeenDrawn) {
         auto expected = cairoPixels(bytes);
         EXPECT_TRUE(texture->pixels() == expected) << kind.name;
         // Deferred, the picture gives the same pixels row by row, without making them all; one stored in passes
-        // has no rows to give until its last pass, and says so.
+        // has no whole rows to give until its last pass, and gives none.
         auto deferred = deferPng(std::make_shared<const std::string>(bytes), &why);
         ASSERT_TRUE(deferred) << kind.name << ": " << why;
         const RowSource* rows = rowSourceOf(*deferred);
-        ASSERT_NE(rows, nullptr) << kind.name;
+        EXPECT_EQ(rows == nullptr, kind.interlaced) << kind.name;
+        if (!rows) continue;
         std::vector<uint8_t> read;
         int next = 0;
-        bool whole = (*rows)([&](int y, const uint8_t* rgba) {
+        EXPECT_TRUE((*rows)([&](int y, const uint8_t* rgba) {
             EXPECT_EQ(y, next++) << kind.name;
             read.insert(read.end(), rgba, rgba + kW * 4);
             return true;
-        });
-        EXPECT_EQ(whole, !kind.interlaced) << kind.name;
-        if (whole) EXPECT_TRUE(read == expected) << kind.name;
+        })) << kind.name;
+        EXPECT_TRUE(read == expected) << kind.name;
         EXPECT_FALSE(deferred->hasPixels()) << kind.name;
     }
     // Rows stop where the reader says.
