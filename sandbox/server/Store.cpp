@@ -30,7 +30,10 @@ Store::Store(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(_db, 5000);
     exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
+    // A committed action is in the system's file cache at once, so it outlives a kill of this process (or of the
+    // game that runs the servers inside it). The servers never wait for the disk itself: a sync there, when the
+    // log is copied into the file, stalled the frame of whichever request set it off.
+    exec("PRAGMA synchronous=OFF");
     exec("CREATE TABLE IF NOT EXISTS account (name TEXT PRIMARY KEY, data TEXT NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS sign_in (token TEXT PRIMARY KEY, account TEXT NOT NULL, device TEXT NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS setting (key TEXT PRIMARY KEY, value TEXT NOT NULL)");

@@ -38,10 +38,10 @@ struct Program {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    int stop() {
+    int stop(int signal = SIGTERM) {
         int status = -1;
         if (pid) {
-            kill(pid, SIGTERM);
+            kill(pid, signal);
             waitpid(pid, &status, 0);
             pid = 0;
         }
@@ -50,8 +50,11 @@ struct Program {
     ~Program() { stop(); }
 };
 
+// Stopped cleanly or killed right after an action, the program has the action's result at its next start: the
+// servers never wait for the disk, but a committed action is in the system's hands at once.
 TEST_F(SandboxTest, TheProgramServesOnLoopbackAndKeepsTheAccountAcrossRestarts) {
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < 4; ++run) {
+        bool killed = run == 2;
         Program program(dir, "veteran");
         ASSERT_GT(program.port, 0) << "the port file names the port";
         httplib::Client http("127.0.0.1", program.port);
@@ -59,18 +62,23 @@ TEST_F(SandboxTest, TheProgramServesOnLoopbackAndKeepsTheAccountAcrossRestarts) 
         ASSERT_TRUE(login);
         auto cookie = login->get_header_value("Set-Cookie");
         httplib::Headers headers = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
-        if (run == 0) {
-            auto sync = http.Post("/game/player/sync", headers, "stage=1205&mana=1&metal=2&guide_count=3",
+        std::string stage = run < 2 ? "1205" : "1206";
+        if (run % 2 == 0) {
+            auto sync = http.Post("/game/player/sync", headers, "stage=" + stage + "&mana=1&metal=2&guide_count=3",
                                   "application/x-www-form-urlencoded");
             ASSERT_TRUE(sync);
             EXPECT_EQ(sync->status, 200);
         } else {
             auto main = http.Post("/game/player/main", headers, "", "application/x-www-form-urlencoded");
             ASSERT_TRUE(main);
-            EXPECT_NE(main->body.find("\"stage\":1205"), std::string::npos) << "a second start goes on";
+            EXPECT_NE(main->body.find("\"stage\":" + stage), std::string::npos)
+                << (run == 1 ? "a second start goes on" : "a start after a kill goes on from the last action");
         }
-        int status = program.stop();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        int status = program.stop(killed ? SIGKILL : SIGTERM);
+        if (killed)
+            EXPECT_TRUE(WIFSIGNALED(status));
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureRows.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,38 @@ struct PngSource {
     png_uint_32 width = 0, height = 0;
 };
 
+/// Makes libpng give eight-bit RGBA rows, whatever kind of PNG it is. False for a picture stored in passes, whose
+/// rows are whole only once the last pass is read.
+bool setUpRgbaRows(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
+    png_read_info(png, info);
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (depth < 8) png_set_packing(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "an unusual kind of PNG");
+    return interlace == PNG_INTERLACE_NONE;
+}
+
+/// Gives the colour channels of RGBA pixels the values the game draws.
+void toDrawnChannels(uint8_t* rgba, size_t bytes) {
+    const uint8_t* drawn = drawnChannels();
+    for (size_t i = 0; i < bytes; i += 4) {
+        uint32_t a = rgba[i + 3];
+        if (a == 255) continue;
+        const uint8_t* byAlpha = drawn + (a << 8);  // all zero for a transparent pixel
+        rgba[i] = byAlpha[rgba[i]];
+        rgba[i + 1] = byAlpha[rgba[i + 1]];
+        rgba[i + 2] = byAlpha[rgba[i + 2]];
+    }
+}
+
 /// Decodes the picture into `in.rgba` as eight-bit RGBA rows, whatever kind of PNG it is; false when it is damaged,
 /// with the reason in `in.error`.
 bool readPng(PngSource& in) {
@@ -62,19 +95,7 @@ bool readPng(PngSource& in) {
         std::memcpy(data, from->bytes.data() + from->pos, length);
         from->pos += length;
     });
-    png_read_info(png, info);
-    int depth = 0, colour = 0, interlace = 0;
-    png_get_IHDR(png, info, &in.width, &in.height, &depth, &colour, &interlace, nullptr, nullptr);
-    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colour == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (depth == 16) png_set_strip_16(png);
-    if (depth < 8) png_set_packing(png);
-    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
-    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(in.width) * 4) png_error(png, "an unusual kind of PNG");
+    setUpRgbaRows(png, info, in.width, in.height);
     in.rgba.resize(static_cast<size_t>(in.width) * in.height * 4);
     in.rows.resize(in.height);
     for (png_uint_32 y = 0; y < in.height; ++y) in.rows[y] = in.rgba.data() + static_cast<size_t>(y) * in.width * 4;
@@ -92,18 +113,55 @@ std::optional<std::vector<uint8_t>> pngPixels(std::string_view bytes, int& width
         if (error) *error = in.error.empty() ? "a damaged PNG picture" : in.error;
         return std::nullopt;
     }
-    const uint8_t* drawn = drawnChannels();
-    for (size_t i = 0; i < in.rgba.size(); i += 4) {
-        uint32_t a = in.rgba[i + 3];
-        if (a == 255) continue;
-        const uint8_t* byAlpha = drawn + (a << 8);  // all zero for a transparent pixel
-        in.rgba[i] = byAlpha[in.rgba[i]];
-        in.rgba[i + 1] = byAlpha[in.rgba[i + 1]];
-        in.rgba[i + 2] = byAlpha[in.rgba[i + 2]];
-    }
+    toDrawnChannels(in.rgba.data(), in.rgba.size());
     width = static_cast<int>(in.width);
     height = static_cast<int>(in.height);
     return std::move(in.rgba);
+}
+/// Gives the rows of a PNG picture of `width` x `height` pixels to `sink` from the top, each as it is decoded, with
+/// the same pixels as `pngPixels`. False, with the reason, when it is damaged, of another size, or stored in passes.
+bool pngRows(std::string_view bytes, uint32_t width, uint32_t height, const RowSink& sink, std::string& error) {
+    // What the reading changes lives outside it, which a damaged picture leaves by a jump.
+    struct Rows {
+        PngSource in;
+        std::vector<uint8_t> row;
+        bool whole = false;
+    } rows{PngSource{bytes}, {}, false};
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, &rows.in,
+        [](png_structp p, png_const_charp message) {
+            static_cast<PngSource*>(png_get_error_ptr(p))->error = message;
+            png_longjmp(p, 1);
+        },
+        [](png_structp, png_const_charp) {});
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = rows.in.error.empty() ? "a damaged PNG picture" : rows.in.error;
+        return false;
+    }
+    png_set_read_fn(png, &rows.in, [](png_structp p, png_bytep data, size_t length) {
+        auto* from = static_cast<PngSource*>(png_get_io_ptr(p));
+        if (from->pos + length > from->bytes.size()) png_error(p, "the picture ends early");
+        std::memcpy(data, from->bytes.data() + from->pos, length);
+        from->pos += length;
+    });
+    if (!setUpRgbaRows(png, info, rows.in.width, rows.in.height)) png_error(png, "a picture stored in passes");
+    if (rows.in.width != width || rows.in.height != height) png_error(png, "its size differs from its header");
+    rows.row.resize(static_cast<size_t>(width) * 4);
+    rows.whole = true;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, rows.row.data(), nullptr);
+        toDrawnChannels(rows.row.data(), rows.row.size());
+        if (!sink(static_cast<int>(y), rows.row.data())) break;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return rows.whole;
 }
 }  // namespace
 
@@ -133,7 +191,10 @@ TextureRef deferPng(std::string_view header, std::function<std::shared_ptr<const
         return nullptr;
     }
     auto w = static_cast<int>(width), h = static_cast<int>(height);
-    return Texture::deferred(w, h, [read = std::move(read), w, h]() -> std::vector<uint8_t> {
+    // Bytes that could not be read for the rows are not read again for the whole picture: their line is written.
+    auto unreadable = std::make_shared<bool>(false);
+    auto texture = Texture::deferred(w, h, [read, w, h, unreadable]() -> std::vector<uint8_t> {
+        if (*unreadable) return {};
         auto bytes = read();
         if (!bytes) return {};  // the reader said why
         int dw = 0, dh = 0;
@@ -146,6 +207,22 @@ TextureRef deferPng(std::string_view header, std::function<std::shared_ptr<const
         }
         return std::move(*rgba);
     });
+    // The renderer may take the rows one at a time, to copy only the parts of the page that it draws; a picture
+    // stored in passes has whole rows only once its last pass is read.
+    bool inPasses = header[28] != 0;
+    if (!inPasses)
+        setRowSource(*texture, [read = std::move(read), width, height, unreadable](const RowSink& sink) {
+            auto bytes = read();
+            if (!bytes) {
+                *unreadable = true;  // the reader said why
+                return false;
+            }
+            std::string why;
+            if (pngRows(*bytes, width, height, sink, why)) return true;
+            Log::w("[Atlas] a packed picture of {}x{} pixels cannot be decoded row by row: {}", width, height, why);
+            return false;
+        });
+    return texture;
 }
 
 TextureRef deferPng(std::shared_ptr<const std::string> bytes, std::string* error) {

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/PictureRows.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -35,6 +36,7 @@ struct TextureAccess {
 namespace {
 /// Destroys what the renderer holds of a texture, whole or in parts.
 void forgetCopies(Texture* t);
+bool opaqueRegion(const Texture& t, const SDL_Rect& src);
 
 /// Where a graphic was drawn, for pointer probes.
 struct HitRecord {
@@ -80,6 +82,7 @@ struct RendererState {
     std::vector<int> pending;                          // triangles waiting to be drawn as geometry
     std::vector<std::pair<int, SDL_FPoint>> remapped;  // their texture coordinates while they are drawn from a part
     std::vector<SDL_Rect> needs;                       // the pixels that a frame's draws take from one picture
+    std::vector<SDL_Rect> opaqueAsks;  // and its stretched regions whose opacity its pixels, not yet made, will tell
     std::unordered_map<RegionKey, bool, RegionKey::Hash> opaqueRegions;
     bool software = false;
     std::set<std::string> reported;  // graphics whose draw failed, so each is logged once
@@ -655,6 +658,78 @@ Source partFor(Texture* t, PartedCopy& copy, SDL_Rect need) {
     return {texture, area};
 }
 
+/// Makes the parts that hold the pixels of `fresh` (with their margins) from a picture whose pixels are not in
+/// memory, decoding its rows once, from the top to the last row they need, straight into the parts: the whole picture
+/// is never made. The stretched regions the frame asked about (`opaqueAsks`) learn on the way whether they are opaque.
+/// False, with nothing made, when the rows could not be read; the parts are then made from the whole picture.
+bool makePartsFromRows(Texture* t, PartedCopy& copy, const std::vector<SDL_Rect>& fresh, const RowSource& rows) {
+    auto& r = R();
+    struct Made {
+        SDL_Rect area;
+        SDL_Texture* texture;
+        std::vector<uint32_t> band;  // rows not yet copied up, from `bandTop`
+        int bandTop, bandRows;
+    };
+    std::vector<Made> made;
+    for (const SDL_Rect& need : fresh) {
+        SDL_Rect area = tilesAround(need, copy);
+        if (std::any_of(made.begin(), made.end(), [&](const Made& m) { return holds(m.area, need); })) continue;
+        made.push_back({area, nullptr, {}, area.y, std::max(1, static_cast<int>((size_t{1} << 16) / area.w))});
+    }
+    struct Ask {
+        SDL_Rect area;
+        bool opaque;
+    };
+    std::vector<Ask> asks;
+    for (const SDL_Rect& a : r.opaqueAsks)
+        asks.push_back({a, a.x >= 0 && a.y >= 0 && a.x + a.w <= t->width() && a.y + a.h <= t->height()});
+    int last = 0;
+    for (const Made& m : made) last = std::max(last, m.area.y + m.area.h);
+    for (const Ask& a : asks) last = std::max(last, std::min(t->height(), a.area.y + a.area.h));
+    // Each part goes up in bands of rows, as `copyUp` sends them.
+    auto sendBand = [](Made& m, int rowsIn) {
+        SDL_Rect part{0, m.bandTop - m.area.y, m.area.w, rowsIn};
+        SDL_UpdateTexture(m.texture, &part, m.band.data(), m.area.w * 4);
+        m.bandTop += rowsIn;
+    };
+    bool started = false;
+    bool whole = rows([&](int y, const uint8_t* rgba) {
+        if (!started) {
+            // Made once the rows are known to come, so that a picture that cannot be read costs no copies.
+            started = true;
+            for (Made& m : made) {
+                makeRoom(areaBytes(m.area.w, m.area.h));
+                m.texture = makeCopy(m.area.w, m.area.h, t->smooth);
+                m.band.resize(static_cast<size_t>(m.area.w) * static_cast<size_t>(m.bandRows));
+            }
+        }
+        for (Made& m : made) {
+            if (!m.texture || y < m.area.y || y >= m.area.y + m.area.h) continue;
+            uint32_t* out = m.band.data() + static_cast<size_t>(y - m.bandTop) * static_cast<size_t>(m.area.w);
+            const uint8_t* p = rgba + static_cast<size_t>(m.area.x) * 4;
+            for (int col = 0; col < m.area.w; ++col, p += 4)
+                out[col] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            int rowsIn = y - m.bandTop + 1;
+            if (rowsIn == m.bandRows || y == m.area.y + m.area.h - 1) sendBand(m, rowsIn);
+        }
+        for (Ask& a : asks)
+            if (a.opaque && y >= a.area.y && y < a.area.y + a.area.h)
+                for (int x = a.area.x; x < a.area.x + a.area.w && a.opaque; ++x)
+                    a.opaque = rgba[static_cast<size_t>(x) * 4 + 3] == 255;
+        return y + 1 < last;
+    });
+    if (!whole || !started) {
+        for (Made& m : made)
+            if (m.texture) destroyCopy(m.texture);
+        return false;
+    }
+    for (Made& m : made)
+        if (m.texture) copy.parts.push_back({m.area, m.texture, r.framesDrawn});
+    for (const Ask& a : asks)
+        r.opaqueRegions[RegionKey{t->version(), a.area.x, a.area.y, a.area.w, a.area.h}] = a.opaque;
+    return true;
+}
+
 /// Makes the parts that a frame's draws from a large picture need (`needs`, the pixels of each draw): the draws that
 /// no part holds yet are joined where they overlap (the slices of one sprite, sprites side by side), and each group
 /// is copied up as one part. They never take more than the whole picture.
@@ -693,7 +768,11 @@ void makeParts(Texture* t, PartedCopy& copy, const std::vector<SDL_Rect>& needs)
         copy.parts.clear();
         fresh = {{0, 0, copy.width, copy.height}};
     }
+    if (fresh.empty() && r.opaqueAsks.empty()) return;
+    if (const RowSource* rows = rowSourceOf(*t); rows && makePartsFromRows(t, copy, fresh, *rows)) return;
     for (const SDL_Rect& need : fresh) partFor(t, copy, need);
+    // What its rows were to tell, the picture's pixels tell now.
+    for (const SDL_Rect& ask : r.opaqueAsks) opaqueRegion(*t, ask);
 }
 
 /// Whether a region of a texture has no transparent pixel; copied stretched, such a region needs no blending,
@@ -711,6 +790,15 @@ bool opaqueRegion(const Texture& t, const SDL_Rect& src) {
                 px[(static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4 + 3] == 255;
     cache.emplace(key, opaque);
     return opaque;
+}
+
+/// Notes a region whose opacity a frame needs, to be found when the rows of a picture held in parts are read for
+/// its parts: false when the picture's pixels are at hand (or it has no rows to read), which then tell at once.
+bool askOpaque(const Texture& t, const SDL_Rect& src) {
+    auto& r = R();
+    if (!rowSourceOf(t)) return false;
+    if (!r.opaqueRegions.count(RegionKey{t.version(), src.x, src.y, src.w, src.h})) r.opaqueAsks.push_back(src);
+    return true;
 }
 
 /// The corners of a quad as the draw list writes it (upper-left, upper-right, lower-right, then lower-left on
@@ -839,11 +927,13 @@ void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, cons
                     src.h = static_cast<int>(std::lround(c.tex_coord.y * th)) - src.y;
                     if (src.w > 0 && src.h > 0 && reach(src)) {
                         bool stretched = dst.w * dst.h > 2.f * static_cast<float>(src.w * src.h);
-                        bool solidCopy = col.a == 255 && stretched && opaqueRegion(*texture, src);
                         if (prepare) {
+                            // A picture whose pixels are not made yet tells when its rows are read for its parts.
+                            if (col.a == 255 && stretched && !askOpaque(*texture, src)) opaqueRegion(*texture, src);
                             i += 6;
                             continue;
                         }
+                        bool solidCopy = col.a == 255 && stretched && opaqueRegion(*texture, src);
                         SDL_Texture* tex = from.texture;
                         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
                         SDL_SetTextureAlphaMod(tex, col.a);
@@ -929,6 +1019,7 @@ void submit(const DrawList& list) {
         for (auto& [t, batches] : held) {
             PartedCopy& copy = partsOf(t);
             r.needs.clear();
+            r.opaqueAsks.clear();
             for (const DrawBatch* b : batches)
                 drawInSoftware(t, nullptr, &copy, idx.data() + b->firstIndex, b->indexCount, true);
             makeParts(t, copy, r.needs);

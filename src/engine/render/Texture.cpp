@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureRows.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ std::unordered_map<const Texture*, uint64_t>& made() {
     return *s;
 }
 uint64_t releaseRound = 0;
+// The deferred textures that can make their rows one at a time. Never destroyed, as `made`.
+std::unordered_map<const Texture*, RowSource>& rowSources() {
+    static auto* s = new std::unordered_map<const Texture*, RowSource>();
+    return *s;
+}
 // Pixels read without being drawn (an inline sprite put into a text) stay this many rounds, so that the texts of
 // one opening screen do not decode the same page again and again.
 constexpr uint64_t kReadRounds = 120;
@@ -82,8 +88,22 @@ void Texture::releaseMadePixels() {
     for (Texture* t : done) t->releasePixels();
 }
 
+void setRowSource(const Texture& texture, RowSource source) {
+    if (source)
+        rowSources()[&texture] = std::move(source);
+    else
+        rowSources().erase(&texture);
+}
+
+const RowSource* rowSourceOf(const Texture& texture) {
+    if (texture.hasPixels()) return nullptr;
+    auto it = rowSources().find(&texture);
+    return it == rowSources().end() ? nullptr : &it->second;
+}
+
 Texture::~Texture() {
     made().erase(this);
+    rowSources().erase(this);
     if (_native && releaseNativeTexture) releaseNativeTexture(this);
 }
 
@@ -94,6 +114,7 @@ void Texture::update(int width, int height, std::span<const uint8_t> rgba) {
     // New pixels given outright make any texture an ordinary one.
     _source = nullptr;
     made().erase(this);
+    rowSources().erase(this);
     _pixels.assign(need, 0);
     if (rgba.size() < need) {
         Log::e("[Texture] {} bytes given for a {}x{} image; left blank", rgba.size(), width, height);

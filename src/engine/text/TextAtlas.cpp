@@ -1,6 +1,7 @@
 #include "engine/text/TextAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -121,8 +122,14 @@ TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba, Pool poo
     if (!page) {
         auto fresh = std::make_unique<Page>();
         fresh->pool = pool;
-        std::vector<uint8_t> clear(static_cast<size_t>(kPage) * kPage * 4, 0);
-        fresh->texture = Texture::create(kPage, kPage, clear);
+        // Copied from memory the system gives zeroed, which reading leaves unallocated, rather than from a blank
+        // page of its own: a new page costs its pixels once, not twice.
+        constexpr size_t kBytes = static_cast<size_t>(kPage) * kPage * 4;
+        std::unique_ptr<uint8_t, decltype(&std::free)> clear(static_cast<uint8_t*>(std::calloc(kBytes, 1)), &std::free);
+        std::vector<uint8_t> fallback;
+        if (!clear) fallback.assign(kBytes, 0);
+        fresh->texture = Texture::create(
+            kPage, kPage, clear ? std::span<const uint8_t>(clear.get(), kBytes) : std::span<const uint8_t>(fallback));
         a.pages.push_back(std::move(fresh));
         page = a.pages.back().get();
         find(*page, cw, ch, shelfIndex, spanIndex);

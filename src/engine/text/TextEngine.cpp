@@ -372,14 +372,23 @@ float fitFactor(std::string_view source, const markup::Parsed& parsed, const Tex
         return 1;
     }
     float lo = std::clamp(style.minSize / std::max(1.f, style.size), 0.05f, 1.f), hi = 1;
-    for (int i = 0; i < 7 && hi - lo > 0.01f; ++i) {
-        float mid = (lo + hi) / 2;
-        Block block = layOut(source, parsed, style, mid, wrapWidth, box.x, scale);
+    // The sizes tried lie on a grid of half units. The text library makes its fonts afresh for each size, which
+    // costs a millisecond or more of the frame; sizes found for each box alone would make new ones for nearly every
+    // text that shrinks, while on the grid the fonts made for one text serve the next. The search runs between the
+    // least size, taken to fit, and the full size, which does not.
+    float halfUnits = 2 * std::max(1.f, style.size);
+    int fitting = static_cast<int>(std::floor(halfUnits * lo + 1e-3f));
+    int tooLarge = static_cast<int>(std::ceil(halfUnits * hi - 1e-3f));
+    while (tooLarge - fitting > 1) {
+        int mid = (fitting + tooLarge) / 2;
+        float factor = static_cast<float>(mid) / halfUnits;
+        Block block = layOut(source, parsed, style, factor, wrapWidth, box.x, scale);
         if (fits(block, style, box)) {
-            lo = mid;
+            fitting = mid;
+            lo = factor;
             laidOut.emplace(std::move(block));
         } else {
-            hi = mid;
+            tooLarge = mid;
         }
     }
     return lo;

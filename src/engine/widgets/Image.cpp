@@ -10,6 +10,14 @@ namespace engine {
 namespace {
 constexpr float kRoundScale = 2;  // texture pixels per unit of a rounded panel
 
+/// The texture pixels per unit of a rounded corner of `radius`: twice the units, so that it stays smooth on large
+/// windows, while that takes no more than 128 pixels; a larger radius gets fewer of them, down to one a unit, since
+/// its texture grows with the square of it (a corner of 280 units would take 5 MB at two).
+float roundScale(float radius) {
+    constexpr float kMostPixels = 128;
+    return radius * kRoundScale <= kMostPixels ? kRoundScale : std::max(1.f, kMostPixels / radius);
+}
+
 Color greyOf(Color c) {
     float l = 0.30f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {l, l, l, c.a};
@@ -79,7 +87,7 @@ Rect spriteUV(const Sprite& s) { return s.uv(); }
 
 SpriteRef roundedSprite(float radius) {
     static std::map<int, SpriteRef> cache;
-    int r = std::max(1, static_cast<int>(std::lround(radius * kRoundScale)));
+    int r = std::max(1, static_cast<int>(std::lround(radius * roundScale(radius))));
     if (auto it = cache.find(r); it != cache.end()) return it->second;
     int size = 2 * r + 2;
     std::vector<uint8_t> px(static_cast<size_t>(size * size * 4), 255);
@@ -155,7 +163,8 @@ void Image::draw(DrawList& list) {
         tex = round->texture;
         float tw = static_cast<float>(tex->width());
         float b = round->border.left;
-        unitBorder = {b / kRoundScale, b / kRoundScale, b / kRoundScale, b / kRoundScale};
+        float scale = roundScale(radius);
+        unitBorder = {b / scale, b / scale, b / scale, b / scale};
         uvBorder = {b / tw, b / tw, b / tw, b / tw};
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/package/Atlas.h"
+#include "engine/render/PictureRows.h"
 
 using namespace engine;
 
@@ -125,7 +126,32 @@ TEST(PngPictures, DecodeAsTheyHaveAlwaysBeenDrawn) {
         ASSERT_TRUE(texture) << kind.name << ": " << why;
         ASSERT_EQ(texture->width(), kW) << kind.name;
         ASSERT_EQ(texture->height(), kH) << kind.name;
-        EXPECT_TRUE(texture->pixels() == cairoPixels(bytes)) << kind.name;
+        auto expected = cairoPixels(bytes);
+        EXPECT_TRUE(texture->pixels() == expected) << kind.name;
+        // Deferred, the picture gives the same pixels row by row, without making them all; one stored in passes
+        // has no whole rows to give until its last pass, and gives none.
+        auto deferred = deferPng(std::make_shared<const std::string>(bytes), &why);
+        ASSERT_TRUE(deferred) << kind.name << ": " << why;
+        const RowSource* rows = rowSourceOf(*deferred);
+        EXPECT_EQ(rows == nullptr, kind.interlaced) << kind.name;
+        if (!rows) continue;
+        std::vector<uint8_t> read;
+        int next = 0;
+        EXPECT_TRUE((*rows)([&](int y, const uint8_t* rgba) {
+            EXPECT_EQ(y, next++) << kind.name;
+            read.insert(read.end(), rgba, rgba + kW * 4);
+            return true;
+        })) << kind.name;
+        EXPECT_TRUE(read == expected) << kind.name;
+        EXPECT_FALSE(deferred->hasPixels()) << kind.name;
+    }
+    // Rows stop where the reader says.
+    {
+        std::string bytes = writePng(kinds[0], 8, 8, std::vector<uint8_t>(8 * 8 * 4, 90));
+        auto deferred = deferPng(std::make_shared<const std::string>(bytes), nullptr);
+        int given = 0;
+        EXPECT_TRUE((*rowSourceOf(*deferred))([&](int y, const uint8_t*) { return ++given, y < 2; }));
+        EXPECT_EQ(given, 3);
     }
     // A damaged picture, and one cut short, say so and give nothing.
     std::string good = writePng(kinds[0], 16, 16, std::vector<uint8_t>(16 * 16 * 4, 200));
@@ -135,5 +161,8 @@ TEST(PngPictures, DecodeAsTheyHaveAlwaysBeenDrawn) {
         std::string why;
         EXPECT_FALSE(decodePng(bad, &why));
         EXPECT_FALSE(why.empty());
+        // Read row by row, the damage ends the rows as a failure.
+        if (auto deferred = deferPng(std::make_shared<const std::string>(bad), nullptr))
+            EXPECT_FALSE((*rowSourceOf(*deferred))([](int, const uint8_t*) { return true; }));
     }
 }

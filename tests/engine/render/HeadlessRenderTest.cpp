@@ -8,6 +8,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/PictureRows.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
@@ -270,6 +271,88 @@ TEST_F(HeadlessRender, APageHeldInPartsDrawsAsTheWholePage) {
     for (size_t i = 0; i < whole.rgba.size(); i += 4) differ += std::memcmp(&whole.rgba[i], &parted.rgba[i], 4) != 0;
     EXPECT_EQ(differ, 0u) << "pixels that differ between the page drawn whole and in parts";
     EXPECT_NE(whole.at(50, 50), whole.at(600, 1250)) << "the pictures are drawn at all";
+}
+
+// A page that can give its rows one at a time (a packed page) gives the parts a frame draws from its rows, read once
+// and only as far down as the parts reach: its whole pixels are never made on the way, and it draws as the whole page
+// does, stretched opaque regions included. A page whose rows fail is drawn from its whole pixels.
+TEST_F(HeadlessRender, APageReadRowByRowDrawsAsTheWholePageWithoutMakingIt) {
+    openScreen();
+    constexpr int kSide = 1024;
+    const auto picture = noisePicture(kSide, 11);
+    struct Counts {
+        int made = 0, reads = 0, lastRow = -1;
+    };
+    auto pageOf = [&](Counts& c, int failAt) {
+        auto page = Texture::deferred(kSide, kSide, [&c, &picture] {
+            ++c.made;
+            return picture;
+        });
+        setRowSource(*page, [&c, &picture, failAt](const RowSink& sink) {
+            ++c.reads;
+            for (int y = 0; y < kSide; ++y) {
+                if (y == failAt) return false;
+                c.lastRow = y;
+                if (!sink(y, picture.data() + static_cast<size_t>(y) * kSide * 4)) break;
+            }
+            return true;
+        });
+        return page;
+    };
+    const std::vector<Placed> placed = {
+        {{60, 60, 10, 10}, {10, 10, 10, 10}},                                        // across a tile's corner
+        {{2, 2, 100, 100}, {30, 10, 300, 300}, 0, {1, 1, 1}, Color{1, 1, 1, 0.6f}},  // stretched, blended
+        {{256, 256, 120, 120}, {340, 10, 370, 370}},                                 // stretched, opaque
+        {{500, 100, 80, 150}, {300, 500, 80, 150}, 30},                              // turned: triangles
+        {{300, 400, 100, 100}, {20, 700, 330, 210}, 0, {1, 1, 1}, Color::hex(0xffffff), {20, 25, 30, 15}},
+        {{700, 40, 300, 40}, {20, 1150, 680, 90}},  // wider than a tile
+    };
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    std::vector<SpriteGraphic*> pieces;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        auto& p = placed[i];
+        auto icon = GameObject::create("Piece" + std::to_string(i), screen.get());
+        icon->setLocalPosition({p.rect.x, p.rect.y, 0});
+        icon->setLocalEulerAngles({0, 0, p.angle});
+        icon->setLocalScale(p.scale);
+        auto& sg = icon->addComponent<SpriteGraphic>();
+        sg.sprite.region = p.region;
+        sg.sprite.border = p.border;
+        sg.sliced = p.border.any();
+        sg.color = p.color;
+        sg.setRect({0, 0, p.rect.w, p.rect.h});
+        pieces.push_back(&sg);
+    }
+    auto drawFrom = [&](const TextureRef& page) {
+        for (auto* sg : pieces) sg->sprite.texture = page;
+        frames(1);
+        return grab();
+    };
+    Counts byRows;
+    auto rowPage = pageOf(byRows, -1);
+    Pixels fromRows = drawFrom(rowPage);
+    EXPECT_EQ(byRows.made, 0) << "the whole page is never made";
+    EXPECT_EQ(byRows.reads, 1) << "its rows are read once for all its parts";
+    EXPECT_LT(byRows.lastRow, 640) << "and no further down than the parts reach";
+    EXPECT_FALSE(rowPage->hasPixels());
+
+    Counts failing;
+    Pixels fromPixels = drawFrom(pageOf(failing, 300));
+    EXPECT_EQ(failing.reads, 1);
+    EXPECT_EQ(failing.made, 1) << "rows that fail give way to the whole page";
+
+    Counts whole;
+    Renderer::softwarePartsFrom = 0;
+    Pixels fromWhole = drawFrom(pageOf(whole, -1));
+    Renderer::softwarePartsFrom = 512;
+    for (const Pixels* p : {&fromRows, &fromPixels}) {
+        ASSERT_EQ(p->rgba.size(), fromWhole.rgba.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < p->rgba.size(); i += 4) differ += std::memcmp(&p->rgba[i], &fromWhole.rgba[i], 4) != 0;
+        EXPECT_EQ(differ, 0u) << "pixels that differ from the page drawn whole";
+    }
+    EXPECT_NE(fromWhole.at(50, 50), fromWhole.at(600, 1250)) << "the pictures are drawn at all";
 }
 
 // A picture held in parts that changes (a shared page of texts takes a new text) is drawn changed: the parts the

@@ -121,6 +121,18 @@ TEST_F(LabelTest, ShrinksToFitDownToTheLeastSize) {
     s.minSize = 30;
     Label& floor = label(longer.text(), {0, 0, 200, 60}, s);
     EXPECT_NEAR(floor.fittedSize(), 30, 0.5f) << "never below the least size, even when it does not fit";
+    // The size found is the largest on a grid of half units that fits, so that texts in boxes a little apart share
+    // their sizes (and the fonts made for them).
+    s.minSize = 12;
+    for (float width : {200.f, 231.f, 263.f, 300.f}) {
+        auto fitted = render(longer.text(), s, {width, 60});
+        EXPECT_NEAR(fitted->fittedSize * 2, std::round(fitted->fittedSize * 2), 1e-3) << width;
+        EXPECT_LE(fitted->size.x, width + 0.5f) << width;
+        TextStyle larger = s;
+        larger.size = fitted->fittedSize + 0.5f;
+        larger.shrink = false;
+        EXPECT_GT(render(longer.text(), larger, {4000, 60})->size.x, width + 0.5f) << width;
+    }
     // Wrapped text shrinks until its lines fit the height.
     s.wrap = true;
     s.minSize = 8;

@@ -119,3 +119,23 @@ TEST_F(ImageTest, SlicedSpritesKeepTheirBordersAndGreyDropsTheColour) {
     EXPECT_EQ(list.vertices().front().color, Color32::from({0, 0, 0})) << "the bottom edge takes the gradient's end";
     EXPECT_EQ(list.vertices().back().color, Color32::from({1, 1, 1}));
 }
+
+// A rounded panel's corner is a texture twice as fine as the units while that takes at most 128 pixels a corner;
+// a larger radius is drawn from fewer pixels a unit, down to one, since its texture grows with the square of it.
+// Either way the corner keeps the radius in units.
+TEST_F(ImageTest, RoundedCornersKeepTheirRadiusFromABoundedTexture) {
+    Image& img = image();
+    img.gameObject().getComponent<RectTransform>()->setSizeDelta({600, 600});
+    Layout::flush();
+    struct Case {
+        float radius;
+        int side;  // of the corner's texture: twice its corner's pixels and two
+    };
+    for (const Case& c : {Case{16, 66}, Case{64, 258}, Case{100, 258}, Case{280, 562}}) {
+        EXPECT_EQ(roundedSprite(c.radius)->texture->width(), c.side) << c.radius;
+        img.radius = c.radius;
+        drawnBounds(img);
+        ASSERT_EQ(list.vertices().size(), 16u) << c.radius;
+        EXPECT_NEAR(list.vertices()[1].pos.x - list.vertices()[0].pos.x, c.radius, 0.01f) << c.radius;
+    }
+}
