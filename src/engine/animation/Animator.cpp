@@ -1,5 +1,8 @@
 #include "engine/animation/Animator.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/Dict.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
@@ -170,7 +173,10 @@ void Animator::setFloat(std::string_view n, float v) {
     if (int i = param(n, AnimatorParameterType::Float); i >= 0) setValue(i, v);
 }
 void Animator::setValue(int parameter, float value) {
-    _values[static_cast<size_t>(parameter)] = value;
+    // Callers set some parameters every frame to the value they already hold: only a real change can open a way out.
+    float& held = _values[static_cast<size_t>(parameter)];
+    if (std::bit_cast<uint32_t>(held) == std::bit_cast<uint32_t>(value)) return;
+    held = value;
     ++_valuesVersion;
 }
 bool Animator::getBool(std::string_view n) const {

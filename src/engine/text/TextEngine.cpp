@@ -216,7 +216,10 @@ PangoAttrList* attributes(const markup::Parsed& parsed, const TextStyle& style, 
 
 /// Shapes the text at `factor` times its sizes, in the context for drawing at `scale`. With `wrapWidth` above 0
 /// (and a style that wraps) lines break there. The paragraphs are not placed in a box yet.
+uint64_t shapedTexts = 0;
+
 Block shape(const markup::Parsed& parsed, const TextStyle& style, float factor, float wrapWidth, float scale) {
+    ++shapedTexts;
     Block block;
     PangoContext* context = P().at(scale);
     PangoFontDescription* font = pango_font_description_new();
@@ -617,18 +620,36 @@ OutlineCache& O() {
     return *s;
 }
 
+/// A glyph of a text whose outline is drawn from kept masks: its font, and its origin in pixels.
+struct OutlinedGlyph {
+    cairo_scaled_font_t* font;
+    unsigned long glyph;
+    double x, y;
+};
+
+/// Draws the outlines of `glyphs` from kept masks in the outline's colour; `scale` is the drawing's plain scale.
+void maskOutlines(cairo_t* cr, const std::vector<OutlinedGlyph>& glyphs, const TextStyle& style, double scale) {
+    auto& cache = O();
+    const Color& o = style.outlineColor;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, o.r, o.g, o.b, o.a);
+    for (const OutlinedGlyph& p : glyphs) {
+        double wx = std::floor(p.x), wy = std::floor(p.y);
+        const auto& m = cache.get(p.font, p.glyph, p.x - wx, p.y - wy, style.outlineWidth * 2, scale);
+        cairo_mask_surface(cr, m.surface, wx + m.x, wy + m.y);
+    }
+    cairo_restore(cr);
+    cache.trim();
+}
+
 /// Draws the outline of a paragraph glyph by glyph from kept masks, as stroking its whole path would; false, having
 /// drawn nothing, for what it does not handle (a turned drawing, a missing glyph, a shifted run), which is stroked.
 bool outlineByGlyph(cairo_t* cr, const Paragraph& para, const TextStyle& style) {
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
     if (ctm.xy != 0 || ctm.yx != 0 || ctm.xx != ctm.yy || ctm.xx <= 0) return false;
-    struct Placed {
-        cairo_scaled_font_t* font;
-        unsigned long glyph;
-        double x, y;  // in pixels
-    };
-    std::vector<Placed> glyphs;
+    std::vector<OutlinedGlyph> glyphs;
     bool ok = true;
     PangoLayoutIter* iter = pango_layout_get_iter(para.layout);
     do {
@@ -668,18 +689,7 @@ bool outlineByGlyph(cairo_t* cr, const Paragraph& para, const TextStyle& style) 
     } while (ok && pango_layout_iter_next_run(iter));
     pango_layout_iter_free(iter);
     if (!ok) return false;
-    auto& cache = O();
-    const Color& o = style.outlineColor;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_rgba(cr, o.r, o.g, o.b, o.a);
-    for (const Placed& p : glyphs) {
-        double wx = std::floor(p.x), wy = std::floor(p.y);
-        const auto& m = cache.get(p.font, p.glyph, p.x - wx, p.y - wy, style.outlineWidth * 2, ctm.xx);
-        cairo_mask_surface(cr, m.surface, wx + m.x, wy + m.y);
-    }
-    cairo_restore(cr);
-    cache.trim();
+    maskOutlines(cr, glyphs, style, ctm.xx);
     return true;
 }
 
@@ -1133,6 +1143,8 @@ std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
     return out;
 }
 
+void keepImage(cairo_surface_t* surface, int pw, int ph, RenderedText& out);
+
 std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     const TextStyle& style = *req.style;
     auto out = std::make_shared<RenderedText>();
@@ -1199,8 +1211,15 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
         cairo_restore(cr);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    keepImage(surface, pw, ph, *out);
+    float w = static_cast<float>(pw) / scale, h = static_cast<float>(ph) / scale;
+    out->placement = {block.left - pad, req.box.y - top + pad - h, w, h};
+    return out;
+}
 
+/// Puts a text's drawn image on the pages of texts, for `out` to show; the surface is let go.
+void keepImage(cairo_surface_t* surface, int pw, int ph, RenderedText& out) {
+    cairo_surface_flush(surface);
     // Cairo keeps premultiplied BGRA words; textures take straight RGBA bytes.
     std::vector<uint8_t> rgba(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -1221,11 +1240,79 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     }
     cairo_surface_destroy(surface);
     TextPlace place = TextAtlas::place(pw, ph, rgba);
-    out->texture = std::move(place.texture);
-    out->region = place.region;
-    out->lease = std::move(place.lease);
+    out.texture = std::move(place.texture);
+    out.region = place.region;
+    out.lease = std::move(place.lease);
+}
+
+/// A plain outlined text of one line (the numbers of a battle), drawn as the full way draws it but from its kept line
+/// of glyphs: no shaping, the outline from kept masks and the glyphs where the whole text's layout puts them, so the
+/// pixels are the same. Null when it needs the full way.
+std::shared_ptr<RenderedText> drawOutlinedLine(const TextRequest& req) {
+    const TextStyle& style = *req.style;
+    if (req.visible >= 0 || style.outlineWidth <= 0 || style.gradient) return nullptr;
+    float scale = std::clamp(req.scale, 0.05f, 256.f);
+    thread_local GlyphLine line;
+    if (!glyphLine(req.text, style, scale, line)) return nullptr;
+    float paraX = 0, left = 0;
+    int offset = 0;
+    if (!placeLine(line, style, style.wrap ? req.box.x : 0, req.box.x, paraX, left, offset)) return nullptr;
+    GlyphFont& f = *line.font;
+    float width = units(line.width), height = f.lineHeight;
+    if (style.shrink && req.box.x > 0 && req.box.y > 0 &&
+        (height > req.box.y + 0.5f || (!(style.wrap && req.box.x > 0) && width > req.box.x + 0.5f)))
+        return nullptr;
+    auto out = std::make_shared<RenderedText>();
+    out->characters = countCharacters(req.text);
+    out->fittedSize = style.size;
+    out->size = {width, height};
+    if (width <= 0 || height <= 0) return out;
+    float pad = std::ceil(style.outlineWidth) + 1;
+    float top = 0;
+    if (style.valign == TextVAlign::Middle) top = (req.box.y - height) / 2;
+    if (style.valign == TextVAlign::Bottom) top = req.box.y - height;
+    int pw = static_cast<int>(std::ceil((width + 2 * pad) * scale));
+    int ph = static_cast<int>(std::ceil((height + 2 * pad) * scale));
+    if (pw > 8192 || ph > 8192) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, pad - left, pad);
+    // The outline, glyph by glyph at the places the whole text's runs give them.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    double baseX = paraX + static_cast<double>(offset) / PANGO_SCALE;
+    double baseY = static_cast<double>(f.baseline) / PANGO_SCALE;
+    thread_local std::vector<OutlinedGlyph> outlined;
+    outlined.clear();
+    for (size_t i = 0; i < line.glyphs.size(); ++i)
+        if (line.glyphs[i] != PANGO_GLYPH_EMPTY)
+            outlined.push_back({f.scaled, line.glyphs[i],
+                                ctm.xx * (baseX + static_cast<double>(line.x[i]) / PANGO_SCALE) + ctm.x0,
+                                ctm.yy * baseY + ctm.y0});
+    maskOutlines(cr, outlined, style, ctm.xx);
+    // The glyphs, as the layout shows them: from the current point at the paragraph's place, which the path keeps in
+    // its own fixed-point units.
+    Color base = req.color.withAlpha(1);
+    cairo_set_source_rgba(cr, base.r, base.g, base.b, 1);
+    cairo_move_to(cr, paraX, 0);
+    double pointX = 0, pointY = 0;
+    cairo_get_current_point(cr, &pointX, &pointY);
+    double lineX = pointX + static_cast<double>(offset) / PANGO_SCALE;
+    double lineY = pointY + static_cast<double>(f.baseline) / PANGO_SCALE;
+    thread_local std::vector<cairo_glyph_t> glyphs;
+    glyphs.clear();
+    for (size_t i = 0; i < line.glyphs.size(); ++i)
+        if (line.glyphs[i] != PANGO_GLYPH_EMPTY)
+            glyphs.push_back({line.glyphs[i], lineX + static_cast<double>(line.x[i]) / PANGO_SCALE, lineY});
+    cairo_save(cr);
+    cairo_set_scaled_font(cr, f.scaled);
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_restore(cr);
+    cairo_destroy(cr);
+    keepImage(surface, pw, ph, *out);
     float w = static_cast<float>(pw) / scale, h = static_cast<float>(ph) / scale;
-    out->placement = {block.left - pad, req.box.y - top + pad - h, w, h};
+    out->placement = {left - pad, req.box.y - top + pad - h, w, h};
     return out;
 }
 
@@ -1385,6 +1472,7 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     std::shared_ptr<const RenderedText> result;
     try {
         if (r.glyphs) result = drawFromGlyphs(r);
+        if (!result && r.glyphs) result = drawOutlinedLine(r);
         if (!result) result = draw(r);
     } catch (const std::exception& e) {
         Log::e("[Text] drawing \"{}\" failed: {}", r.text.substr(0, 40), e.what());
@@ -1392,7 +1480,7 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     }
     size_t bytes = result->texture ? static_cast<size_t>(result->region.w * result->region.h) * 4 : 0;
     c.bytes += bytes;
-    c.rendered[key] = {result, ++c.clock, bytes};
+    c.rendered.insert_or_assign(std::move(key), Cached{result, ++c.clock, bytes});
     trim();
     return result;
 }
@@ -1443,6 +1531,8 @@ void TextEngine::trimIdle() { trim(true); }
 uint32_t TextEngine::generation() { return C().generation; }
 
 size_t TextEngine::cachedCount() { return C().rendered.size(); }
+
+uint64_t TextEngine::shapedCount() { return shapedTexts; }
 
 void TextEngine::fontsChanged() {
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(P().map));

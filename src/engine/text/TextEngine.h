@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ public:
     /// holds go, so their pages go too; the rest stay within the cache's budget.
     static void trimIdle();
     static size_t cachedCount();
+    /// How many texts have been shaped whole (with Pango) so far; those drawn from kept glyphs are not.
+    static uint64_t shapedCount();
     /// Called when a font file was added, so texts are laid out again with it.
     static void fontsChanged();
     /// Changes whenever kept results are forgotten, so whoever keeps a measure of their own knows to measure again.

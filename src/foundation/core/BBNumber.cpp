@@ -151,6 +151,22 @@ std::string specialText(double v) {
     return v > 0 ? "Infinity" : "-Infinity";
 }
 
+/// A finite double written exactly to `precision` places, correctly rounded (as printf writes it, at a fraction of
+/// the cost of the general formatter for the long expansions of `fixed`).
+std::string printed(double v, std::chars_format format, int precision) {
+    // The whole part of a double has at most 309 digits; the exponent, sign and point take a few more.
+    constexpr int kRoom = 320;
+    if (precision <= 64) {
+        char buf[64 + kRoom];
+        auto end = std::to_chars(buf, buf + sizeof buf, v, format, precision).ptr;
+        return std::string(buf, end);
+    }
+    std::string out(static_cast<size_t>(precision) + kRoom, '\0');
+    auto end = std::to_chars(out.data(), out.data() + out.size(), v, format, precision).ptr;
+    out.resize(static_cast<size_t>(end - out.data()));
+    return out;
+}
+
 bool isAllZero(const std::string& s) { return s.find_first_not_of("0.") == std::string::npos; }
 
 std::string withSign(bool negative, const std::string& magnitude) {
@@ -177,7 +193,7 @@ std::string fixed(double v, int decimals) {
     int exp2 = 0;
     std::frexp(v, &exp2);
     int exact = std::max(0, 53 - exp2);
-    std::string text = fmt::format("{:.{}f}", std::fabs(v), std::max(exact, decimals + 1));
+    std::string text = printed(std::fabs(v), std::chars_format::fixed, std::max(exact, decimals + 1));
     return withSign(std::signbit(v), roundDigits(text, decimals));
 }
 
@@ -202,7 +218,7 @@ std::string trimmed(double v, int maxDecimals, bool wholeHash, int significant) 
     std::string text;
     if (v != 0) {
         // The custom forms work on the first 15 significant digits, so 1.005 shows as 1.01.
-        std::string sci = fmt::format("{:.{}e}", std::fabs(v), std::max(1, significant) - 1);
+        std::string sci = printed(std::fabs(v), std::chars_format::scientific, std::max(1, significant) - 1);
         auto e = sci.find('e');
         int exp10 = std::stoi(sci.substr(e + 1));
         std::string mant = sci.substr(0, 1) + (e > 2 ? sci.substr(2, e - 2) : "");

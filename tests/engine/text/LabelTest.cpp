@@ -459,6 +459,70 @@ TEST_F(LabelTest, APlainTextFromKeptGlyphsLooksAsTheWholeText) {
     TextEngine::labelsUseGlyphs = true;
 }
 
+// An outlined plain text of one line (a number of the battle) is drawn from its kept line of glyphs and the kept
+// outlines, without shaping it: its picture, its place and its measure must be the whole text's, pixel for pixel, in
+// every alignment, size and scale. Texts that need more still take the full way.
+TEST_F(LabelTest, AnOutlinedLineFromKeptGlyphsIsTheWholeTextsPicture) {
+    struct Case {
+        const char* text;
+        float size;
+        bool bold, wrap;
+        TextAlign align;
+        TextVAlign valign;
+        float outline;
+        Vec2 box;
+        float scale;
+        bool shaped;  // whether it takes the full way
+    };
+    const Case cases[] = {
+        {"12,345", 28, true, false, TextAlign::Center, TextVAlign::Middle, 2, {0, 0}, 1, false},
+        {"1.23K", 36, true, false, TextAlign::Center, TextVAlign::Middle, 2, {200, 60}, 1.6817929f, false},
+        {"Miss", 28, true, false, TextAlign::Center, TextVAlign::Middle, 2, {0, 0}, 0.5946036f, false},
+        {"AVATAR Wave 88", 26, false, true, TextAlign::Center, TextVAlign::Top, 3, {401, 50}, 1, false},
+        {"Tävlä Öl", 30, true, true, TextAlign::Right, TextVAlign::Bottom, 1.5f, {300, 60}, 2.3784142f, false},
+        {"Level 7", 22, false, true, TextAlign::Left, TextVAlign::Middle, 2, {300, 40}, 1, false},
+        {"Lv <b>7</b>", 22, false, true, TextAlign::Left, TextVAlign::Middle, 2, {300, 40}, 1, true},
+        {"队伍 3", 22, false, true, TextAlign::Center, TextVAlign::Middle, 2, {300, 40}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextStyle s;
+        s.size = c.size;
+        s.bold = c.bold;
+        s.wrap = c.wrap;
+        s.align = c.align;
+        s.valign = c.valign;
+        s.outlineWidth = c.outline;
+        s.outlineColor = Color::hex(0x0e1326);
+        Color color = Color::hex(0xffd65c);
+        TextEngine::clearCache();
+        // The font's glyphs are learnt from a text of its own first.
+        TextEngine::render({"0", &s, color, c.box, c.scale, -1, true});
+        uint64_t shaped = TextEngine::shapedCount();
+        auto line = TextEngine::render({c.text, &s, color, c.box, c.scale, -1, true});
+        EXPECT_EQ(TextEngine::shapedCount() > shaped, c.shaped);
+        auto whole = TextEngine::render({c.text, &s, color, c.box, c.scale, -1, false});
+        ASSERT_TRUE(whole->texture && line->texture);
+        EXPECT_FALSE(line->fromGlyphs);
+        EXPECT_EQ(line->region.w, whole->region.w);
+        EXPECT_EQ(line->region.h, whole->region.h);
+        EXPECT_EQ(line->placement, whole->placement);
+        EXPECT_EQ(line->size, whole->size);
+        EXPECT_EQ(line->characters, whole->characters);
+        auto a = whole->pixels(), b = line->pixels();
+        ASSERT_EQ(a.size(), b.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+        EXPECT_EQ(differ, 0u);
+        EXPECT_GT(countPixels(*line, inked), 20);
+        // Measured for a layout, the same either way.
+        TextEngine::labelsUseGlyphs = false;
+        Vec2 wholeSize = TextEngine::measure(c.text, s, 160);
+        TextEngine::labelsUseGlyphs = true;
+        EXPECT_EQ(TextEngine::measure(c.text, s, 160), wholeSize);
+    }
+}
+
 // A label that hides lets its picture go, and the pictures no label shows are kept only within a budget, so the
 // pages of texts on screens that are closed go too; a label shown again draws its text anew.
 TEST_F(LabelTest, HiddenLabelsLetTheirPagesGo) {
