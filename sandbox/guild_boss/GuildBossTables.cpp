@@ -46,11 +46,12 @@ json::object guildBossTables() {
     }
     // Ranks 1, 2 to 3 and 4 to 10, then the top 30 % and the rest; the first row also pays a banner frame. The
     // souls come in the reward tables' soul choice box and familiar soul box.
-    constexpr int kSoulChoiceBox = 5, kFamiliarSoulBox = 7;
+    // The frame is the guild tables' reward frame.
+    constexpr int kSoulChoiceBox = 5, kFamiliarSoulBox = 7, kRewardFrame = 6;
     struct Range {
         int id, percent, start, end, cash, hero, frame, soul;
     };
-    constexpr Range kRanges[] = {{1, 0, 1, 1, 3000, 3, 4, 30},
+    constexpr Range kRanges[] = {{1, 0, 1, 1, 3000, 3, kRewardFrame, 30},
                                  {2, 0, 2, 3, 2000, 2, 0, 20},
                                  {3, 0, 4, 10, 1200, 1, 0, 10},
                                  {4, 1, 1, 30, 600, 1, 0, 5},

@@ -53,6 +53,7 @@ const std::map<std::string, BoxKind>& boxKinds() {
         {"RandomEquipment", {20003, "random_item", "equip"}},
         {"RandomEquipmentCondition", {20004, "random_item", "equip_condition"}},
         {"RandomFamiliarCondition", {20006, "random_item", "familiar_condition"}},
+        {"GuildFrame", {503, "guild", "frame_model"}},
     };
     return kinds;
 }
@@ -78,6 +79,8 @@ void collect(const sandbox::json::value& v, const std::string& where, std::vecto
         out.push_back({"PickSoul", where + ".random_hero_id", intAt(row, "random_hero_id")});
     if (row.contains("pick_familiar_soul_id") && intAt(row, "pick_familiar_soul_amount") > 0)
         out.push_back({"PickFamiliarSoul", where + ".pick_familiar_soul_id", intAt(row, "pick_familiar_soul_id")});
+    if (intAt(row, "guild_frame_id") > 0)
+        out.push_back({"GuildFrame", where + ".guild_frame_id", intAt(row, "guild_frame_id")});
     if (row.contains("season_reward_pick_soul_id"))
         out.push_back({"PickSoul", where + ".season_reward_pick_soul_id", intAt(row, "season_reward_pick_soul_id")});
     for (auto& [key, child] : row) collect(child, where + "." + std::string(key), out);
