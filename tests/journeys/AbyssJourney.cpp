@@ -237,6 +237,11 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         auto* altar = UIManager::get<PageAbyssDuck>(UI::Type::PageAbyssDuck);
         ASSERT_NE(altar, nullptr);
         EXPECT_EQ(altar->Text_ContentsName->plainText(), Locale::get("ABYSS_DUCK_TITLE_FOX"));
+        // The back key leaves the altar for the abyss page it was opened from, and on to the stage.
+        ASSERT_TRUE(driver.back().ok);
+        EXPECT_TRUE(driver.until("PageAbyssInfinit").ok) << "the abyss page does not come back";
+        auto home = driver.home();
+        EXPECT_TRUE(home.ok) << home.output;
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
     {

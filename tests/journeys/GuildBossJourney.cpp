@@ -352,6 +352,27 @@ TEST(GuildBossJourney, ARefusedEndAndARefusedPageStillLeaveTheFight) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// An end report dropped or refused while the purified boss falls: its message leads back to the page, and the
+// fall's white flash, cut short by the leaving, does not stay over the page; the back key leads home.
+TEST(GuildBossJourney, AFailedEndReportDuringTheFallLeavesNoFlashOverThePage) {
+    for (int status : {0, 406}) {
+        SCOPED_TRACE("status " + std::to_string(status));
+        Driver driver(veteranOnStage());
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        driver.fail("guild_boss/battle_end", status);
+        ASSERT_NO_FATAL_FAILURE(enterFight(driver));
+        ASSERT_TRUE(answerPopup(driver)) << "the end report's failure is told";
+        bool back = waitUntil(
+            driver,
+            [] { return UIManager::isActive(UI::Type::GuildBoss) && !foundation::LoadingManager::GetNowLoading(); },
+            30);
+        EXPECT_TRUE(back) << "the page comes back with nothing over it";
+        auto home = driver.home();
+        EXPECT_TRUE(home.ok) << home.output;
+    }
+}
+
 // An end reply that comes after its overlay gave up is applied but may open no result: the fight goes back to the
 // guild boss page instead of staying in the ended battle.
 TEST(GuildBossJourney, ALateEndReplyLeavesTheFightForThePage) {

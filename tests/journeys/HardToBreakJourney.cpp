@@ -707,7 +707,8 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
             for (auto& h : hosts)
                 if (std::regex_search(h.action, pick)) runs.push_back({h, status});
     } else {
-        // Actions whose failure once left the player stuck, and a plain one.
+        // Actions whose failure once left the player stuck, a plain one, and the fights' reports of the islands and
+        // of the guild war.
         const FailedActionRun table[] = {
             {{"game/captain/promote_battle_result", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"}, 0},
             {{"game/captain/awaken_battle_end",
@@ -722,6 +723,12 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
             {{"game/model/detail_multi",
               "PlatformJourney.ThePublishersSignOutLeadsToTheTitleAndTheBackKeyKeepsItsMessage"},
              0},
+            {{"game/abyss/duck_switch_pet", "AbyssJourney.ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook"},
+             0},
+            {{"game/islands/attack_end",
+              "IslandsJourney.AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterARestart"},
+             500},
+            {{"game/gvg/battle_end", "GVGJourney.ARefusedReportLeadsBackToTheFloors"}, 0},
         };
         runs.assign(std::begin(table), std::end(table));
     }

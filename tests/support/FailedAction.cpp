@@ -143,8 +143,10 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
     }
     sameHoldings("after the second try");
 
-    // The way home, as a player finds it: the back key and the answers of popups; a cutscene skipped, the
-    // captain's card of the opening filled in, a fight left by its flag.
+    // The way home, as a player finds it: an overlay still up (a reply the journey itself holds back) waited out,
+    // then the back key and the answers of popups; a cutscene skipped, the captain's card of the opening filled in,
+    // a fight left by its flag.
+    for (int f = 0; f < kOverlayLimit * rate && foundation::LoadingManager::GetNowLoading(); ++f) driver.frames(1);
     auto home = driver.home();
     for (int round = 0; round < 4 && !home.ok; ++round) {
         std::string means;

@@ -99,7 +99,10 @@ std::vector<CountedHolding> clientCountedHoldings() {
         add("AfkCore", t->afk_core);
     }
     if (auto d = features::LevelTowerDataSet::getPlayerDaily()) add("MagiciteEssence", d->magicite_essence);
-    if (auto f = features::FarmDataSet::PlayerFarm()) add("FarmToken", f->token_count);
+    // The farm's record is that of the farm on screen, which may be a friend's.
+    if (auto f = features::FarmDataSet::PlayerFarm();
+        f && f->player_id > 0 && f->player_id == features::FarmDataSet::MyPlayerId())
+        add("FarmToken", f->token_count);
     if (auto c = features::StarryCoastDataSet::Player) add("CoastCoin", c->coast_coin);
     if (auto i = features::TowerDataSet::getPlayerTowerInfinite()) add("TowerInfiniteStar", i->star);
     if (auto p = features::PetDataSet::GetPlayerPetDungeon()) add("PetCrystal", p->pet_crystal);

@@ -288,7 +288,9 @@ void PageAbyssDuck::Open() {
         return;
     }
     AbyssLogic::DuckPage([] {
-        UIManager::show(UI::Type::PageAbyssDuck);
+        // The altar stands over the abyss page (or the abyss line-up) it was opened from, which comes back when it
+        // closes: nothing else is behind it in the abyss.
+        UIManager::show(UI::Type::PageAbyssDuck, nullptr, true);
         // A player without a look chooses one at once.
         if (auto panel = D::GetAbyssDuckPanel(); panel && panel->pet_type.empty())
             UIManager::show(UI::Type::PopupAbyssDuckSwitch);

@@ -326,6 +326,8 @@ void CombatGuildBossState::AfterPageFailed() {
 
 void CombatGuildBossState::OnEnd() {
     StopReports();
+    // A failed end report leaves while the purified boss may still be falling; its white flash goes with the fight.
+    if (auto* boss = curBossUnit()) boss->CutFallShort();
     CombatState::OnEnd();
     if (auto* c = crowd()) {
         c->EndDummy(true);

@@ -235,11 +235,22 @@ void GuildBossUnit::PlayDieAnim() {
     view->PlaySpineAnimator("boss_dead");
 }
 
-void GuildBossUnit::StartWhiteOut() { LoadingManager::startLoading(LoadingType::CommonWhite); }
+void GuildBossUnit::StartWhiteOut() {
+    if (!isDieProc || _whiteOut) return;
+    _whiteOut = true;
+    LoadingManager::startLoading(LoadingType::CommonWhite);
+}
 
 void GuildBossUnit::StartPurify() {
     if (bossAnimController) bossAnimController->PlayPurify();
     LoadingManager::endLoading(LoadingType::CommonWhite);
+    _whiteOut = false;
+    isDieProc = false;
+}
+
+void GuildBossUnit::CutFallShort() {
+    if (_whiteOut) LoadingManager::endLoading(LoadingType::CommonWhite);
+    _whiteOut = false;
     isDieProc = false;
 }
 

@@ -68,6 +68,12 @@ public:
     void PlayDieAnim();
     void StartWhiteOut();
     void StartPurify();
+    /// The fight is left before the fall has run its course: its white flash, if up, ends, and the rest of the
+    /// fall shows nothing more.
+    void CutFallShort();
+
+private:
+    bool _whiteOut = false;
 };
 
 /// The guild cash boss in the fight. It never climbs a level within a fight: the fight takes up the health the guild
