@@ -304,7 +304,16 @@ struct ShapedCache {
     };
     std::unordered_map<std::string, Entry> entries;
     uint64_t clock = 0;
+    uint64_t keptSince = 0;  // the clock when stale texts were last forgotten
     static constexpr size_t kEntries = 1024;
+
+    /// Forgets the texts not used since it was last called. It is called as a screen is let go: what only the
+    /// screens closed since then showed goes, and what shows on is found again, so the cache holds the texts of
+    /// the last screens rather than filling up with those of every screen seen.
+    void forgetStale() {
+        std::erase_if(entries, [this](const auto& e) { return e.second.used <= keptSince; });
+        keptSince = clock;
+    }
 
     void trim() {
         if (entries.size() <= kEntries) return;
@@ -1429,7 +1438,10 @@ void TextEngine::clearCache() {
     ++C().generation;
 }
 
-void TextEngine::trimIdle() { trim(true); }
+void TextEngine::trimIdle() {
+    trim(true);
+    S().forgetStale();
+}
 
 uint32_t TextEngine::generation() { return C().generation; }
 
