@@ -562,7 +562,14 @@ struct OutlineCache {
         std::vector<uint64_t> uses;
         for (auto& [k, m] : masks) uses.push_back(m.used);
         std::nth_element(uses.begin(), uses.begin() + static_cast<ptrdiff_t>(uses.size() / 2), uses.end());
-        uint64_t cut = uses[uses.size() / 2];
+        forgetUpTo(uses[uses.size() / 2]);
+    }
+    /// Forgets the strokes not used since it was last called, as the laid-out texts are (see ShapedCache).
+    void forgetStale() {
+        forgetUpTo(keptSince);
+        keptSince = clock;
+    }
+    void forgetUpTo(uint64_t cut) {
         for (auto it = masks.begin(); it != masks.end();) {
             if (it->second.used > cut) {
                 ++it;
@@ -573,6 +580,7 @@ struct OutlineCache {
             it = masks.erase(it);
         }
     }
+    uint64_t keptSince = 0;
 
     /// The stroke of one glyph whose origin falls at `fx`, `fy` within a pixel, as `ctm` (a plain scale) draws it.
     const Mask& get(cairo_scaled_font_t* font, unsigned long glyph, double fx, double fy, double lineWidth,
@@ -1441,6 +1449,7 @@ void TextEngine::clearCache() {
 void TextEngine::trimIdle() {
     trim(true);
     S().forgetStale();
+    O().forgetStale();
 }
 
 uint32_t TextEngine::generation() { return C().generation; }

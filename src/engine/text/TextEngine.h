@@ -74,8 +74,8 @@ public:
     /// Forgets every kept result (after fonts change).
     static void clearCache();
     /// Trims what is kept of texts no label shows, as when a screen is let go: the pictures on pages that no shown
-    /// text holds go, so their pages go too, the rest stay within the cache's budget, and laid-out texts unused
-    /// since the last such trim go.
+    /// text holds go, so their pages go too, the rest stay within the cache's budget, and laid-out texts and outline
+    /// strokes unused since the last such trim go.
     static void trimIdle();
     static size_t cachedCount();
     /// Called when a font file was added, so texts are laid out again with it.
