@@ -307,7 +307,16 @@ struct ShapedCache {
     };
     std::unordered_map<std::string, Entry> entries;
     uint64_t clock = 0;
+    uint64_t keptSince = 0;  // the clock when stale texts were last forgotten
     static constexpr size_t kEntries = 1024;
+
+    /// Forgets the texts not used since it was last called. It is called as a screen is let go: what only the
+    /// screens closed since then showed goes, and what shows on is found again, so the cache holds the texts of
+    /// the last screens rather than filling up with those of every screen seen.
+    void forgetStale() {
+        std::erase_if(entries, [this](const auto& e) { return e.second.used <= keptSince; });
+        keptSince = clock;
+    }
 
     void trim() {
         if (entries.size() <= kEntries) return;
@@ -565,7 +574,14 @@ struct OutlineCache {
         std::vector<uint64_t> uses;
         for (auto& [k, m] : masks) uses.push_back(m.used);
         std::nth_element(uses.begin(), uses.begin() + static_cast<ptrdiff_t>(uses.size() / 2), uses.end());
-        uint64_t cut = uses[uses.size() / 2];
+        forgetUpTo(uses[uses.size() / 2]);
+    }
+    /// Forgets the strokes not used since it was last called, as the laid-out texts are (see ShapedCache).
+    void forgetStale() {
+        forgetUpTo(keptSince);
+        keptSince = clock;
+    }
+    void forgetUpTo(uint64_t cut) {
         for (auto it = masks.begin(); it != masks.end();) {
             if (it->second.used > cut) {
                 ++it;
@@ -576,6 +592,7 @@ struct OutlineCache {
             it = masks.erase(it);
         }
     }
+    uint64_t keptSince = 0;
 
     /// The stroke of one glyph whose origin falls at `fx`, `fy` within a pixel, as `ctm` (a plain scale) draws it.
     const Mask& get(cairo_scaled_font_t* font, unsigned long glyph, double fx, double fy, double lineWidth,
@@ -1526,7 +1543,11 @@ void TextEngine::clearCache() {
     ++C().generation;
 }
 
-void TextEngine::trimIdle() { trim(true); }
+void TextEngine::trimIdle() {
+    trim(true);
+    S().forgetStale();
+    O().forgetStale();
+}
 
 uint32_t TextEngine::generation() { return C().generation; }
 

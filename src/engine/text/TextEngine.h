@@ -74,8 +74,9 @@ public:
     static Vec2 measure(std::string_view text, const TextStyle& style, float maxWidth = 0);
     /// Forgets every kept result (after fonts change).
     static void clearCache();
-    /// Trims the kept pictures that no label shows, as when a screen is let go: those on pages that no shown text
-    /// holds go, so their pages go too; the rest stay within the cache's budget.
+    /// Trims what is kept of texts no label shows, as when a screen is let go: the pictures on pages that no shown
+    /// text holds go, so their pages go too, the rest stay within the cache's budget, and laid-out texts and outline
+    /// strokes unused since the last such trim go.
     static void trimIdle();
     static size_t cachedCount();
     /// How many texts have been shaped whole (with Pango) so far; those drawn from kept glyphs are not.
