@@ -44,7 +44,9 @@ json::object guildBossTables() {
                                        {"purify_guild_coin", guildBossPurifyCoin(g)},
                                        {"purify_guild_contribution", 5 * g}});
     }
-    // Ranks 1, 2 to 3 and 4 to 10, then the top 30 % and the rest; the first row also pays a banner frame.
+    // Ranks 1, 2 to 3 and 4 to 10, then the top 30 % and the rest; the first row also pays a banner frame. The
+    // souls come in the reward tables' soul choice box and familiar soul box.
+    constexpr int kSoulChoiceBox = 5, kFamiliarSoulBox = 7;
     struct Range {
         int id, percent, start, end, cash, hero, frame, soul;
     };
@@ -60,10 +62,10 @@ json::object guildBossTables() {
                                              {"start", r.start},
                                              {"end", r.end},
                                              {"cash", r.cash},
-                                             {"random_hero_id", r.hero ? 1 : 0},
+                                             {"random_hero_id", r.hero ? kSoulChoiceBox : 0},
                                              {"random_hero_count", r.hero},
                                              {"guild_frame_id", r.frame},
-                                             {"pick_familiar_soul_id", r.soul ? 1 : 0},
+                                             {"pick_familiar_soul_id", r.soul ? kFamiliarSoulBox : 0},
                                              {"pick_familiar_soul_amount", r.soul}});
     json::object constRow{{"max_ticket", kGuildBossMaxTicket},
                           {"ticket_tick", 0},
@@ -72,7 +74,7 @@ json::object guildBossTables() {
                           {"torch_duration", kGuildBossTorchLength},
                           {"join_member_count", kGuildBossSeats},
                           {"battle_time", kGuildBossBattleTime},
-                          {"season_reward_pick_soul_id", 1}};
+                          {"season_reward_pick_soul_id", kSoulChoiceBox}};
     return json::object{{"guild_boss_model_set", json::object{{"const", constRow},
                                                               {"model", models},
                                                               {"monster_grade", grades},

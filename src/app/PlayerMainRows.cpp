@@ -220,7 +220,7 @@ void installPlayerMainRows() {
          }});
     rows.push_back({"player_refferal, refferal_view", [](J r) { features::RefferalDataSet::initRefferal(r); }});
     rows.push_back({"chat_block_list", [](J r) { features::ChatDataSet::SetBlockPlayerList(r["chat_block_list"]); }});
-    rows.push_back({"player_arena", [](J r) { features::ArenaDataSet::setPlayerArena(r["player_arena"]); }});
+    rows.push_back({"player_arena", [](J r) { features::ArenaDataSet::setSignInPlayerArena(r["player_arena"]); }});
     rows.push_back({"carrying_effect_list",
                     [](J r) { features::CarryingEffectDataSet::SetPlayerCarryingEffect(r["carrying_effect_list"]); }});
     rows.push_back({"carrying_effect_feature_data", [](J r) {

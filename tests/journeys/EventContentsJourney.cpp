@@ -123,6 +123,15 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         ASSERT_TRUE(driver.tap("_closeBtn").ok);
         driver.wait(0.5);
 
+        // A bonus hero's portrait opens the hero's page over the floors, and closing it comes back to them.
+        ASSERT_TRUE(driver.tap("_objHeroCircleList/_thisBtn").ok);
+        ASSERT_TRUE(driver.until("HeroInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.back().ok);
+        ASSERT_TRUE(driver.until("EventDungeon", 5).ok) << "the floors were let go under the hero page";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfo));
+        driver.wait(0.5);
+
         // A sweep of an uncleared floor is refused without a request.
         takeRequestsOf(driver, "");
         ASSERT_TRUE(driver.tap("_sweepBtn").ok);

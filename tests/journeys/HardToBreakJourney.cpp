@@ -628,7 +628,7 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
             // differs from the servers'.
             auto in = driver.enter(place);
             EXPECT_TRUE(in.ok) << "after a kill inside it, the " << place << " does not open: " << in.output;
-            EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
             auto home = driver.home();
             EXPECT_TRUE(home.ok) << home.output;
         }
@@ -683,7 +683,7 @@ TEST(HardToBreakJourney, FailedActionsEndTheirOverlaysAndLoseNothing) {
     EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
     EXPECT_GE(actions.size(), 5u) << "the taps reached few actions";
-    EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
 }
 
 // Every action that the journeys send, failed in turn dropped (status 0), refused (406) and broken (500), each at

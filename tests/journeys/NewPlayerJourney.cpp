@@ -122,21 +122,39 @@ bool shownOn(Driver& driver, const std::string& button, const std::string& node)
     return o && o->activeInHierarchy();
 }
 
-DriverOptions newAccountIn(const std::filesystem::path& dir, int bossPace = 0, int levelsEach = 1) {
+/// A new account's game kept in a folder, on servers that bring the contents past the first half hour one stage
+/// apart (and with a pace the bosses nearer); the sample's pace comes back when it goes.
+struct NewAccount {
     DriverOptions options;
-    options.account = "new";
-    options.title = true;
-    options.dataDir = dir.string();
-    // The contents past the first half hour one stage apart, and with a pace the bosses nearer.
-    options.beforeBoot = [bossPace, levelsEach](sandbox::Sandbox& servers) {
-        sandbox::setContentsStep(1);
-        servers.changeTable("contents");
-        if (bossPace > 0) {
-            sandbox::setBossPace(bossPace, levelsEach);
-            servers.changeTable("stage");
-        }
-    };
-    return options;
+    explicit NewAccount(const std::filesystem::path& dir, int bossPace = 0, int levelsEach = 1) {
+        options.account = "new";
+        options.title = true;
+        options.dataDir = dir.string();
+        options.beforeBoot = [bossPace, levelsEach](sandbox::Sandbox& servers) {
+            sandbox::setContentsStep(1);
+            servers.changeTable("contents");
+            if (bossPace > 0) {
+                sandbox::setBossPace(bossPace, levelsEach);
+                servers.changeTable("stage");
+            }
+        };
+    }
+    ~NewAccount() {
+        sandbox::setContentsStep(0);
+        sandbox::setBossPace(0);
+    }
+    NewAccount(const NewAccount&) = delete;
+    NewAccount& operator=(const NewAccount&) = delete;
+};
+
+/// Starts the new account's game on the title and follows the guide's first steps; `elapsed` then counts the
+/// seconds played since the start.
+void startWithTheGuide(Driver& driver, GuidedPlayer& player, std::function<double()>& elapsed,
+                       const std::function<void()>& between = {}) {
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    elapsed = [began = engine::Time::unscaledTime] { return engine::Time::unscaledTime - began; };
+    followTheGuide(driver, player, elapsed, between);
 }
 
 }  // namespace
@@ -148,21 +166,13 @@ DriverOptions newAccountIn(const std::filesystem::path& dir, int bossPace = 0, i
 // their lessons do not play again.
 TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterARestart) {
     TempFolder dir("new-player-journey");
-    auto options = newAccountIn(dir.path());
-    struct StepBack {
-        ~StepBack() {
-            sandbox::setContentsStep(0);
-            sandbox::setBossPace(0);
-        }
-    } stepBack;
+    NewAccount account(dir.path());
+    auto& options = account.options;
     {
         Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
-        double began = engine::Time::unscaledTime;
-        auto elapsed = [&] { return engine::Time::unscaledTime - began; };
         GuidedPlayer player{driver};
-        followTheGuide(driver, player, elapsed);
+        std::function<double()> elapsed;
+        startWithTheGuide(driver, player, elapsed);
         if (HasFatalFailure()) return;
 
         // The core's first half hour opens none of them.
@@ -329,25 +339,17 @@ ContentsType announcing() {
 TEST(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterARestart) {
     TempFolder dir("new-player-levels");
     // Two bosses a stage, each raising three levels.
-    auto options = newAccountIn(dir.path(), 20, 3);
-    struct StepBack {
-        ~StepBack() {
-            sandbox::setContentsStep(0);
-            sandbox::setBossPace(0);
-        }
-    } stepBack;
+    NewAccount account(dir.path(), 20, 3);
+    auto& options = account.options;
     {
         Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
-        double began = engine::Time::unscaledTime;
-        auto elapsed = [&] { return engine::Time::unscaledTime - began; };
         GuidedPlayer player{driver};
         std::set<ContentsType> announced;
         auto look = [&] {
             if (auto c = announcing(); c != ContentsType::NONE) announced.insert(c);
         };
-        followTheGuide(driver, player, elapsed, look);
+        std::function<double()> elapsed;
+        startWithTheGuide(driver, player, elapsed, look);
         if (HasFatalFailure()) return;
         // From here the player takes on each boss as soon as the servers offer it.
         player.bossEvery = 3;

@@ -39,6 +39,7 @@
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "server/Call.h"
 #include "server/Json.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -187,42 +188,17 @@ int64_t serverValue(Driver& driver, std::initializer_list<const char*> path) {
     return v && v->is_int64() ? v->as_int64() : -1;
 }
 
-/// The counted resources the client shows, by their key in the servers' record.
-std::vector<std::pair<const char*, int64_t>> clientResources() {
-    auto r = PlayerDataSet::playerResource();
-    if (!r) return {};
-    return {{"friend_point", r->friend_point},
-            {"equipment_orb", r->equipment_orb},
-            {"honor_coin", r->honor_coin},
-            {"gacha_ticket", r->gacha_ticket},
-            {"awaken_stone", r->awaken_stone},
-            {"guild_coin", r->guild_coin},
-            {"cube", r->cube},
-            {"pure_soul", r->pure_soul},
-            {"core", r->core},
-            {"raid_point", r->raid_point},
-            {"power_star", r->power_star},
-            {"skin_ticket", r->skin_ticket},
-            {"fire_material", r->fire_material},
-            {"abyssstone", r->abyssstone}};
-}
-
-int64_t resource(const char* key) {
-    for (auto& [k, v] : clientResources())
-        if (std::string_view(k) == key) return v;
+/// A counted thing the client shows, by the reward target the servers count it by; -1 when the client has none.
+int64_t resource(const char* target) {
+    for (auto& h : clientCountedHoldings())
+        if (h.target == target) return h.amount;
     return -1;
 }
 
-/// What a reward paid is what the servers hold: the gems, the essence and each counted resource the client shows
-/// equal the servers' record.
+/// What a reward paid is what the servers hold: each counted thing the client shows equals the servers' record.
 void expectHoldingsAgree(Driver& driver, const std::string& after) {
-    auto client = clientHoldings(), server = serverHoldings(driver);
-    EXPECT_EQ(client.cash, server.cash) << "gems after " << after;
-    EXPECT_EQ(client.essence, server.essence) << "essence after " << after;
-    for (auto& [key, value] : clientResources()) {
-        int64_t stored = serverValue(driver, {"player_resource", key});
-        EXPECT_EQ(value, std::max<int64_t>(stored, 0)) << key << " after " << after;
-    }
+    auto differ = holdingsThatDiffer(driver);
+    EXPECT_TRUE(differ.empty()) << "after " << after << ": " << joinedDifferences(differ);
 }
 
 // The world map's contents.
@@ -246,9 +222,9 @@ void flyIsland(Driver& driver) {
 void arena(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_arena", "Arena"));
     closeEntryPopups(driver, {UI::Type::Arena});
-    int64_t coins = resource("honor_coin");
+    int64_t coins = resource("HonorCoin");
     ASSERT_NO_FATAL_FAILURE(fight(driver, "Arena", "_battleBtn", "BattleResultArena"));
-    EXPECT_GT(resource("honor_coin"), coins) << "a fight of the arena pays honour coins";
+    EXPECT_GT(resource("HonorCoin"), coins) << "a fight of the arena pays honour coins";
 }
 
 void soulDungeon(Driver& driver) {
@@ -256,17 +232,17 @@ void soulDungeon(Driver& driver) {
     // The floor after the cleared ones.
     ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 2).ok);
     driver.wait(0.3);
-    int64_t orbs = resource("equipment_orb");
+    int64_t orbs = resource("EquipmentOrb");
     ASSERT_NO_FATAL_FAILURE(fight(driver, "SoulDungeon", "_battleBtn", "BattleResultSoul", 4));
-    EXPECT_GT(resource("equipment_orb"), orbs) << "the floor pays equipment orbs";
+    EXPECT_GT(resource("EquipmentOrb"), orbs) << "the floor pays equipment orbs";
 }
 
 void raid(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_raid", "Raid"));
     closeEntryPopups(driver, {UI::Type::Raid});
-    int64_t points = resource("raid_point");
+    int64_t points = resource("RaidPoint");
     ASSERT_NO_FATAL_FAILURE(fight(driver, "Raid", "_battleBtn", "BattleResultRaid"));
-    EXPECT_GT(resource("raid_point"), points) << "a fight of one's own raid pays raid points";
+    EXPECT_GT(resource("RaidPoint"), points) << "a fight of one's own raid pays raid points";
 }
 
 /// The tower's choice: the sky tower, the endless tower and the level tower.
@@ -353,7 +329,7 @@ void guildBoss(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_guildBoss", "PopupWorldmapChoiceGuild"));
     ASSERT_NO_FATAL_FAILURE(tapTo(driver, "guildBossBtn/_thisBtn", "GuildBoss"));
     closeEntryPopups(driver, {UI::Type::GuildBoss});
-    int64_t coins = resource("guild_coin");
+    int64_t coins = resource("GuildCoin");
     ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_battleBtn").ok);
     ASSERT_TRUE(confirmYes(driver));
     ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok) << shown(driver);
@@ -363,7 +339,7 @@ void guildBoss(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "GuildBossBattleResult", "_confirm").ok) << shown(driver);
     ASSERT_TRUE(driver.until("GuildBoss", 40).ok) << shown(driver);
     driver.wait(1);
-    EXPECT_GT(resource("guild_coin"), coins) << "a fight of the guild boss pays guild coins";
+    EXPECT_GT(resource("GuildCoin"), coins) << "a fight of the guild boss pays guild coins";
 }
 
 void eventDungeon(Driver& driver) {
@@ -842,5 +818,57 @@ TEST(WholeGameJourney, TheVeteranPlaysTheContentsOfTheStageTheHomeAndTheMenusAcr
         ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
         for (auto& visit : after) play(driver, visit);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// A content's own token that the servers hold and the client does not show fails the holdings' check, as a reward
+// lost on its way to the device would: the level tower's essence, the islands' coins and the guild war's tokens,
+// each once its page has loaded what the player holds of it.
+TEST(WholeGameJourney, AContentsTokenTheClientDoesNotShowFailsTheHoldingsCheck) {
+    TempFolder dir("whole-game-lost-token");
+    auto options = veteranAtTitleIn(dir.path());
+    struct Lost {
+        const char* target;
+        std::function<void(Driver&)> open;
+    };
+    const Lost lost[] = {
+        {"LevelEssence", [](Driver& d) { towerChoice(d, 2, "PageLevelTower"); }},
+        {"IslLgCoin",
+         [](Driver& d) {
+             fromMap(d, "tBtn_Islands", "PageWorldmapIsland");
+             closeEntryPopups(d, {UI::Type::PageWorldmapIsland});
+         }},
+        {"GVGEventToken",
+         [](Driver& d) {
+             fromMap(d, "_gvg", "GVG");
+             skipIntro(d);
+             closeEntryPopups(d, {UI::Type::GVG});
+         }},
+    };
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    auto& servers = driver.servers();
+    // The servers change their count and tell the client nothing.
+    auto change = [&](const char* target, bool gain) {
+        auto account = servers.storedAccount(servers.accountName());
+        ASSERT_TRUE(account);
+        sandbox::Call call(servers, "test", sandbox::Form{}, &*account, sandbox::HttpRequest{});
+        if (gain)
+            call.grant(target, 0, sandbox::Amount(1));
+        else
+            call.spend(target, 0, sandbox::Amount(1));
+        servers.saveAccount(servers.accountName(), *account);
+    };
+    for (auto& row : lost) {
+        SCOPED_TRACE(row.target);
+        ASSERT_NO_FATAL_FAILURE(row.open(driver));
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the page shows what the servers hold";
+        ASSERT_NO_FATAL_FAILURE(change(row.target, true));
+        auto differ = holdingsThatDiffer(driver);
+        ASSERT_EQ(differ.size(), 1u) << joinedDifferences(differ);
+        EXPECT_EQ(differ[0].rfind(std::string(row.target) + ":", 0), 0u) << differ[0];
+        ASSERT_NO_FATAL_FAILURE(change(row.target, false));
+        EXPECT_TRUE(driver.home().ok);
     }
 }

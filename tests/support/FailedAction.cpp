@@ -64,11 +64,7 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
     auto sameHoldings = [&](const std::string& when) {
         // Before the login has loaded the player there is nothing on screen to compare.
         if (!features::PlayerDataSet::playerCash()) return;
-        auto client = clientHoldings(), servers = serverHoldings(driver);
-        if (client == servers) return;
-        say("fault " + when + " the client shows " + std::to_string(client.cash) + " gems and " +
-            std::to_string(client.essence) + " essence, the servers hold " + std::to_string(servers.cash) + " and " +
-            std::to_string(servers.essence));
+        for (auto& line : holdingsThatDiffer(driver)) say("fault " + when + " " + line);
     };
 
     int frames = 0;

@@ -250,7 +250,8 @@ void write(std::string& out, const bj::value& v) {
 std::optional<Json> Json::tryParse(std::string_view text, std::string* error) {
     bj::parse_options options;
     options.max_depth = 512;
-    // Documents are never changed once read, so all their nodes come from one arena that is freed at once.
+    // The monotonic resource serves only the parser's working stack, and goes with the parser. The stack is never
+    // reset with a resource of its own, so the document's nodes are taken from the default heap, each on its own.
     bj::basic_parser<ExactHandler> parser(options, bj::make_shared_resource<bj::monotonic_resource>());
     bj::error_code ec;
     size_t used = parser.write_some(false, text.data(), text.size(), ec);

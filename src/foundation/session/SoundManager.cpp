@@ -123,13 +123,9 @@ void SoundManager::init(engine::Component& host, Mixer mixer) {
 }
 
 void SoundManager::cleanup() {
-    S()._monoBehaviour.reset();
-    S()._audioDic.clear();
-    S().stageSourceList.clear();
-    S().contentSourceList.clear();
-    S().mixer = nullptr;
-    S().isInit = false;
-    S().muted.clear();
+    // Everything goes with the sources, the name of the music playing too: new sources play nothing yet, and the
+    // same music asked of them must start.
+    S() = State{};
 }
 
 bool SoundManager::isInit() { return S().isInit; }

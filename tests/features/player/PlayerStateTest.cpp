@@ -9,7 +9,10 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -328,6 +331,10 @@ TEST_F(PlayerStateTest, AnAccountSwitchForgetsWhatTheAccountOwnedAndWhatItLent) 
     LaboratoryDataSet::setPlayerLaboratory(Json::parse(R"({"id":2,"level":3})"));
     TrainingDataSet::setPlayerTraining(Json::parse(R"({"id":2,"level":3})"));
     WastelandDataSet::SetPlayerWasteland(Json::parse(R"({"stage":4})"));
+    EmblemDataSet::SetPlayerEmblem(Json::parse(R"({"hero_id":7,"reinforce":2})"));
+    CorvaneDataSet::SetPlayerCorvane(Json::parse(R"({"corvane_id":2,"have_corvane_list":"1 2"})"));
+    EngineDataSet::SetPlayerEngine(Json::parse(R"({"grade":3,"reinforce":4})"));
+    ASSERT_TRUE(EmblemDataSet::GetPlayerEmblem(7) && CorvaneDataSet::playerCorvane() && EngineDataSet::playerEngine());
     ASSERT_TRUE(HeroDataSet::CanCollectionReward(7));
     ASSERT_GT(HeroDataSet::getHeroRevealStatBonus(StatType::Atk).toDouble(), 0);
     ASSERT_TRUE(FamiliarDataSet::useFamiliar() && PetDataSet::GetPlayerPet(1) && RelicDataSet::IsHaveRelic(2));
@@ -357,6 +364,9 @@ TEST_F(PlayerStateTest, AnAccountSwitchForgetsWhatTheAccountOwnedAndWhatItLent) 
     EXPECT_EQ(LaboratoryDataSet::getPlayerLaboratory(2), nullptr);
     EXPECT_TRUE(TrainingDataSet::getPlayerTrainingList().empty());
     EXPECT_EQ(WastelandDataSet::GetPlayerWasteland(), nullptr);
+    EXPECT_EQ(EmblemDataSet::GetPlayerEmblem(7), nullptr);
+    EXPECT_EQ(CorvaneDataSet::playerCorvane(), nullptr);
+    EXPECT_EQ(EngineDataSet::playerEngine(), nullptr);
 }
 
 // A hero list replaces the heroes: a hero it no longer holds keeps no red dot, though the tables stayed.

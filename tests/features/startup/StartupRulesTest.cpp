@@ -184,4 +184,12 @@ TEST_F(StartupRulesTest, TheSameMusicGoesOnAndContentSourcesFollowTheState) {
     EXPECT_TRUE(root->find("AudioGachaEffect")->activeSelf());
     SoundManager::SetStageMuteState(false);
     EXPECT_FALSE(bgm->mute);
+
+    // A new sound unit (the game started again in the same run) plays the title music again from its start.
+    auto again = engine::GameObject::create("GameAgain");
+    SoundManager::init(again->addComponent<Root>(), nullptr);
+    auto* fresh = again->find("AudioBGM")->getComponent<engine::AudioSource>();
+    SoundManager::playBGM(foundation::SoundName::BGM_TITLE);
+    frames(30);
+    EXPECT_GT(fresh->time(), 0.3f) << "the music of the sources before kept the new ones silent";
 }

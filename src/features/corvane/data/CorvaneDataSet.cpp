@@ -17,8 +17,10 @@ void CorvaneDataSet::initModel(const engine::Json& json) {
     if (set["corvane_model"].isArray())
         for (auto& row : Bean::makeBeanList<CorvaneModel>(set["corvane_model"])) rows.set(row->id, row);
     _corvaneModelDic = std::move(rows);
-    _playerCorvane = nullptr;
+    ClearPlayerSessionData();
 }
+
+void CorvaneDataSet::ClearPlayerSessionData() { _playerCorvane = nullptr; }
 
 Ref<CorvaneModel> CorvaneDataSet::getCorvaneModel(int id) { return _corvaneModelDic.get(id, nullptr); }
 
@@ -81,7 +83,7 @@ ResourceManager::SpriteRef CorvaneDataSet::GetCorvaneThumbnail(int id) {
 void CorvaneDataSet::clear() {
     _corvaneConst = nullptr;
     _corvaneModelDic = {};
-    _playerCorvane = nullptr;
+    ClearPlayerSessionData();
 }
 
 }  // namespace features

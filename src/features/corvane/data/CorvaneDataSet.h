@@ -41,6 +41,8 @@ public:
     static ResourceManager::SpriteRef GetCorvaneThumbnail(int id);
 
     static void clear();
+    /// Forgets the player's fleet and keeps the tables (the table load and the sign-out).
+    static void ClearPlayerSessionData();
 
 private:
     static inline Ref<CorvaneConstModel> _corvaneConst;

@@ -35,8 +35,10 @@ void EngineDataSet::InitModel(const engine::Json& json) {
             _maxGrade = std::max(_maxGrade, row->grade);
         }
     _modelDic = std::move(rows);
-    _playerEngine = nullptr;
+    ClearPlayerSessionData();
 }
+
+void EngineDataSet::ClearPlayerSessionData() { _playerEngine = nullptr; }
 
 Ref<EngineModel> EngineDataSet::GetEngineModel(int grade) { return _modelDic.get(grade, nullptr); }
 
@@ -99,7 +101,7 @@ std::string EngineDataSet::GetLevelStr(int number) { return foundation::ZUtil::c
 void EngineDataSet::clear() {
     _modelDic = {};
     _constModel = nullptr;
-    _playerEngine = nullptr;
+    ClearPlayerSessionData();
     _maxGrade = 0;
 }
 

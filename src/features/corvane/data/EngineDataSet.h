@@ -36,6 +36,8 @@ public:
     static BBNumber stepPrice(int step, bool upgrade);
 
     static void clear();
+    /// Forgets the player's engine and keeps the tables (the table load and the sign-out).
+    static void ClearPlayerSessionData();
 
 private:
     static inline engine::Dict<int, Ref<EngineModel>> _modelDic;

@@ -136,8 +136,10 @@ void EmblemDataSet::reset() {
     _crestProbModelDic.clear();
     _crestProbRangeDataDic.clear();
     _maxReinforceModel = {};
-    _playerEmblemDic.clear();
+    ClearPlayerSessionData();
 }
+
+void EmblemDataSet::ClearPlayerSessionData() { _playerEmblemDic.clear(); }
 
 void EmblemDataSet::InitModel(const Json& json) {
     auto set = json["emblem_model_set"];
@@ -163,7 +165,7 @@ void EmblemDataSet::InitModel(const Json& json) {
             if (row->value < range.minValue) range.minValue = row->value;
             if (row->value > range.maxValue) range.maxValue = row->value;
         }
-    _playerEmblemDic.clear();
+    ClearPlayerSessionData();
 }
 
 Ref<EmblemModel> EmblemDataSet::GetModelByHeroId(int heroId) {

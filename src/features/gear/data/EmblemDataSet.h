@@ -100,6 +100,8 @@ public:
     static bool IsMaxReinforce(int reinforce);
     static Ref<EmblemReinforceModel> maxReinforceModel() { return _maxReinforceModel; }
     static void reset();
+    /// Forgets the player's emblems and keeps the tables (the table load and the sign-out).
+    static void ClearPlayerSessionData();
 
 private:
     static inline Ref<EmblemConstModel> _const = engine::makeRef<EmblemConstModel>();

@@ -15,9 +15,12 @@ ParamRef ObjHeroCircle::MakeParam(int heroId, PageHeroInfo::IUIHeroInfo* uiHeroI
 
 void ObjHeroCircle::OnCreate() {
     CustomSlotInterface::OnCreate();
+    // The page below is kept: it is the hero list the hero page browses, and closing the hero page goes back to it.
     _thisBtn->onClick().add(*this, [this] {
+        bool pageShowing = UIManager::current(UI::Layer::Page) != nullptr;
         UIManager::show(UI::Type::HeroInfo,
-                        PageHeroInfo::MakeParam(_heroId, _uiHeroInfo, false, 1, PageHeroInfo::PanelType::LevelUp));
+                        PageHeroInfo::MakeParam(_heroId, _uiHeroInfo, false, 1, PageHeroInfo::PanelType::LevelUp),
+                        pageShowing);
     });
 }
 

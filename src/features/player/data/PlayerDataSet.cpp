@@ -18,12 +18,15 @@
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -203,7 +206,11 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     // account must not fight with them before its own arrive.
     HeroDataSet::ClearPlayerSessionData();
     CaptainDataSet::resetPlayerState();
-    // The ship's rooms, research and parts raise every crew's stats the same way.
+    // The ship's rooms, research and parts raise every crew's stats the same way; so do the ships owned, and the
+    // emblems lend their heroes theirs. The engine's record would show the last account's grade and price.
+    CorvaneDataSet::ClearPlayerSessionData();
+    EngineDataSet::ClearPlayerSessionData();
+    EmblemDataSet::ClearPlayerSessionData();
     FacilityDataSet::ClearPlayerSessionData();
     LaboratoryDataSet::ClearPlayerSessionData();
     TrainingDataSet::ClearPlayerSessionData();

@@ -2,6 +2,9 @@
 // the opponent snapshot and the units built from it, and the rules the screens derive from them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "app/StartupTables.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/heroes/data/Hero.h"
@@ -12,6 +15,7 @@
 #include "features/social/arena/screens/PageArena.h"
 #include "features/social/arena/screens/PopupBattleResultArena.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/ZUtil.h"
 
 using namespace features;
@@ -163,6 +167,25 @@ TEST_F(ArenaDataTest, ATableLoadClearsThePlayersStateButKeepsTheLastOpponent) {
     EXPECT_FALSE(D::TargetInfoDic.contains(1));
     EXPECT_EQ(D::prevArenaScore, 0);
     EXPECT_FALSE(D::battleEnemyInfo.empty());
+}
+
+// Replies that do not speak of the arena keep the record; a sign-in without one (an account that has not met the
+// arena, after another account in the same run, the tables kept) leaves none.
+TEST_F(ArenaDataTest, ASignInWithoutARecordLeavesNoneWhereOtherRepliesKeepIt) {
+    app::installPlayerMainRows();
+    const startup::StartFlowLogin::PlayerMainRow* signIn = nullptr;
+    for (auto& row : startup::StartFlowLogin::playerMainRows())
+        if (std::strcmp(row.reads, "player_arena") == 0) signIn = &row;
+    ASSERT_NE(signIn, nullptr);
+    D::setPlayerArena(Json::parse(R"({"league_id":2,"score":700})"));
+    D::setPlayerArena(Json());
+    ASSERT_TRUE(D::getPlayerArena()) << "a reply without the record keeps it";
+    signIn->apply(Json::parse(R"({"player_arena":{"league_id":3,"score":1100}})"));
+    ASSERT_TRUE(D::getPlayerArena());
+    EXPECT_EQ(D::getPlayerArena()->score, 1100);
+    signIn->apply(Json::parse(R"({"player":{"id":9}})"));
+    EXPECT_FALSE(D::getPlayerArena()) << "the last account's record outlived the sign-in";
+    startup::StartFlowLogin::playerMainRows().clear();
 }
 
 TEST(ArenaRules, BlindLevelsAndTheirPatterns) {

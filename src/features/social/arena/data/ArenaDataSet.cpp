@@ -68,6 +68,10 @@ void ArenaDataSet::setPlayerArena(const Json& json) {
     if (json.isObject()) playerArena = Bean::makeBean<PlayerArena>(json);
 }
 
+void ArenaDataSet::setSignInPlayerArena(const Json& json) {
+    playerArena = json.isObject() ? Bean::makeBean<PlayerArena>(json) : nullptr;
+}
+
 void ArenaDataSet::setArenaSeason(const Json& json) {
     if (json.isObject()) arenaSeason = Bean::makeBean<ArenaSeason>(json);
 }

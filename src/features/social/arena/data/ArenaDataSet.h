@@ -27,7 +27,10 @@ public:
     static void initModel(const engine::Json& json);
     /// Forgets the signed-in player's arena (record, season, opponents, histories, last fight), keeping the tables.
     static void ClearPlayerSessionData();
+    /// A record replaces the player's; none keeps it (a reply that does not speak of the arena).
     static void setPlayerArena(const engine::Json& json);
+    /// A sign-in's reply is the account's whole state: without a record the account has none, not the last one's.
+    static void setSignInPlayerArena(const engine::Json& json);
     static void setArenaSeason(const engine::Json& json);
     static void SetTargetInfo(int slot, const engine::Json& arena, const engine::Json& party,
                               const engine::Json& captain, const engine::Json& heroes);

@@ -88,8 +88,9 @@ void SlotShortEventMiniGameBingo::OnActivate() {
         MM::sub(MMKey::EventShortMiniGame, this, &SlotShortEventMiniGameBingo::AfterOpening);
         MM::sub(MMKey::EventShortStickerChange, this, &SlotShortEventMiniGameBingo::OnStickerChange);
     }
+    // Boards are numbered from 1: without the player's record the first is shown, not a board 0 with no sticker.
     auto state = _playerEventShort();
-    ShowFloor(state ? state->floor : 0);
+    ShowFloor(std::max(1, state ? state->floor : 1));
     BuildStickerList();
 }
 
