@@ -203,7 +203,11 @@ void search(Call& call) {
 }
 
 void guildInfo(Call& call) {
-    auto* record = guildRecord(call, call.integer("guild_id"));
+    int64_t id = call.integer("guild_id");
+    auto* record = guildRecord(call, id);
+    // A guild of the rankings is shown too, though no list of the world leads to it.
+    json::object ranked = record ? json::object{} : rankedGuildRecord(id, call.now());
+    if (!record && !ranked.empty()) record = &ranked;
     if (!record) call.refuse(406, "not_found_guild");
     call.reply["target_guild"] = publicGuild(call, *record);
     call.reply["target_guild_member_list"] = publicMembers(call, *record);

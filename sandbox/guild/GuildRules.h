@@ -32,6 +32,9 @@ inline int guildResearchNeed(int id, int level) { return level >= guildResearchM
 
 /// The guild record of the world with that id; null when there is none.
 json::object* guildRecord(Call& call, int64_t guildId);
+/// A guild that only the rankings list, as a record of the world would hold it (its row, members, no research);
+/// empty for an id the rankings do not name.
+json::object rankedGuildRecord(int64_t guildId, int64_t now);
 /// The player's own guild record; null when the player is in no guild.
 json::object* myGuildRecord(Call& call);
 /// The player's member row, made for a player who never had one.

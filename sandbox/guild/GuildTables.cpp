@@ -3,6 +3,7 @@
 #include <string>
 
 #include "guild/GuildRules.h"
+#include "ranking/RankingRows.h"
 
 namespace sandbox {
 namespace {
@@ -356,6 +357,19 @@ void installGuildTables(Server& server) {
         account["player_guild"] = row;
         objectAt(account, "_sandbox")["guild_world"] = world;
     });
+}
+
+json::object rankedGuildRecord(int64_t guildId, int64_t now) {
+    auto row = rankingGuild(guildId);
+    if (row.empty()) return {};
+    int rank = static_cast<int>(intAt(row, "rank"));
+    auto record = worldGuild(guildId, textAt(row, "name").c_str(), "Reject", static_cast<int>(intAt(row, "level")),
+                             static_cast<int>(intAt(row, "member")), 60000 + 100 * rank, "", now);
+    auto& guild = record["guild"].as_object();
+    guild["frame_id"] = row.at("frame_id");
+    guild["thumb_id"] = row.at("thumb_id");
+    guild["fame_rank"] = rank;
+    return record;
 }
 
 json::object* guildRecord(Call& call, int64_t guildId) {

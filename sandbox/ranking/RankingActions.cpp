@@ -144,19 +144,15 @@ void eventReply(Call& call, const std::string& prefix) {
     }
 }
 
-/// Guilds, best first; the fourth shows no banner frame.
+/// Guilds, best first.
 json::array guilds(Call& call, const char* value, const char* changedAt) {
     json::array rows;
-    for (int rank = 1; rank <= 15; ++rank)
-        rows.push_back(json::object{{"guild_id", 700 + rank},
-                                    {"name", "Guild " + std::to_string(rank)},
-                                    {"level", std::max(1, 20 - rank)},
-                                    {"rank", rank},
-                                    {"frame_id", rank == 4 ? 0 : 1 + rank % 3},
-                                    {"thumb_id", 1 + rank % 5},
-                                    {"member", 30 - rank},
-                                    {value, 50000 - 2500 * rank},
-                                    {changedAt, call.now() - 600 * rank}});
+    for (int rank = 1; rank <= kRankedGuilds; ++rank) {
+        auto row = rankingGuild(kRankedGuildIds + rank);
+        row[value] = 50000 - 2500 * rank;
+        row[changedAt] = call.now() - 600 * rank;
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 
@@ -172,6 +168,16 @@ json::value myGuild(Call& call, json::object values) {
 }  // namespace
 
 json::object rankingRival(int rank) { return rival(rank); }
+
+json::object rankingGuild(int64_t guildId) {
+    int rank = static_cast<int>(guildId - kRankedGuildIds);
+    if (rank < 1 || rank > kRankedGuilds) return {};
+    // The fourth shows no banner frame.
+    return json::object{
+        {"guild_id", guildId}, {"name", "Guild " + std::to_string(rank)},  {"level", std::max(1, 20 - rank)},
+        {"rank", rank},        {"frame_id", rank == 4 ? 0 : 1 + rank % 3}, {"thumb_id", 1 + rank % 5},
+        {"member", 30 - rank}};
+}
 json::object rankingMine(Call& call, int64_t rank) { return mine(call, rank); }
 
 void installRanking(Server& server) {

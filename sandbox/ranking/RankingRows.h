@@ -9,4 +9,10 @@ json::object rankingRival(int rank);
 /// The player's own row at a rank; 0 is not ranked.
 json::object rankingMine(Call& call, int64_t rank);
 
+/// The guilds that the guild rankings list, ids 700 + rank, none of them one the player can meet in the world.
+constexpr int64_t kRankedGuildIds = 700;
+constexpr int kRankedGuilds = 15;
+/// A ranked guild's row as the rankings list it (id, name, level, rank, banner, members); empty for any other id.
+json::object rankingGuild(int64_t guildId);
+
 }  // namespace sandbox

@@ -112,6 +112,34 @@ TEST_F(SocialSandboxTest, TheGuildChatIsOnlyTheCallersOwnGuildAsThemselves) {
     EXPECT_EQ(listed.response().at("message_all").as_array().size(), lines.size()) << "the line was kept";
 }
 
+TEST_F(SocialSandboxTest, EveryGuildTheRankingsListHasItsInfo) {
+    // The rankings' guilds are no guilds of the world's lists; tapping one still shows it as ranked.
+    struct Ranking {
+        const char* action;
+        const char* rows;
+    } rankings[] = {{"/game/ranking/ranking_guild_fame", "rank_fame_all"},
+                    {"/game/ranking/ranking_guild_boss", "rank_guild_boss_all"}};
+    for (auto& [ranking, key] : rankings) {
+        auto listed = post(ranking);
+        ASSERT_EQ(listed.status, 200) << ranking;
+        auto& rows = listed.response().at(key).as_array();
+        ASSERT_FALSE(rows.empty()) << ranking;
+        for (auto& r : rows) {
+            auto& row = r.as_object();
+            auto id = std::to_string(intAt(row, "guild_id"));
+            auto info = post("/game/guild/guild_info", {{"guild_id", id}});
+            ASSERT_EQ(info.status, 200) << ranking << ": guild " << id << " is not found";
+            auto& guild = info.at("target_guild");
+            EXPECT_EQ(textAt(guild, "name"), textAt(row, "name")) << id;
+            EXPECT_EQ(intAt(guild, "level"), intAt(row, "level")) << id;
+            EXPECT_EQ(intAt(guild, "member"), intAt(row, "member")) << id;
+            EXPECT_EQ(info.response().at("target_guild_member_list").as_array().size(),
+                      static_cast<size_t>(intAt(row, "member")))
+                << id;
+        }
+    }
+    EXPECT_EQ(post("/game/guild/guild_info", {{"guild_id", "999"}}).status, 406) << "a guild nobody names";
+}
 TEST_F(SocialSandboxTest, AReferrerIsNamedOnceAndTiersAreClaimedInTurnWhenReached) {
     auto me = std::to_string(playerId());
     EXPECT_EQ(post("/game/refferal/refferal_player", {{"refferal_id", me}}).status, 406) << "not oneself";
