@@ -174,10 +174,24 @@ json::object inAppCatalogue(int64_t now) {
     c.sell("pass_growth", 3000);
     c.product(3010, "Pass", "inapp_pass_growth", "PassContents", 1, 1);
     c.entry(207, "Special", 3010, "pass_growth", 1, 5);
-    // The season pass's gold track, bought from the pass page.
+    // The other contents' growth passes are sold from their pass page alone.
+    for (int content = 2; content <= 4; ++content) {
+        std::string key = "pass_growth_" + std::to_string(content);
+        c.sell(key, 3000);
+        c.product(3033 + content, "Pass", "inapp_pass_growth", "PassContents", content, 1);
+        c.entry(672 + content, "NONE", 3033 + content, key, 1, 16 + content);
+    }
+    // The season pass's gold track, bought from the pass page. The first season's is on the special tab as well;
+    // the later seasons' are sold from their pass page alone.
     c.sell("pass_season", 3000);
     c.product(3011, "Pass", "inapp_pass_growth", "PassSeason", 1, 1);
     c.entry(208, "Special", 3011, "pass_season", 1, 6);
+    for (int season = 2; season <= 5; ++season) {
+        std::string key = "pass_season_" + std::to_string(season);
+        c.sell(key, 3000);
+        c.product(3029 + season, "Pass", "inapp_pass_growth", "PassSeason", season, 1);
+        c.entry(668 + season, "NONE", 3029 + season, key, 1, 12 + season);
+    }
     // The islands season's pass tracks, sold from the islands pass page alone.
     c.sell("islands_pass_advanced", 3000);
     c.product(3012, "Pass", "inapp_pass_growth", "PassIslands", 666, 1);

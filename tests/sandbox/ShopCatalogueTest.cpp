@@ -1,0 +1,43 @@
+// The in-app shop sells what the pages that buy from it ask for: a pass page finds its gold track by the pass it
+// shows, so a pass without one has a buy button that does nothing.
+#include "SandboxFixture.h"
+#include "shop/ShopRules.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+TEST_F(SandboxTest, EveryPassSellsItsGoldTrack) {
+    open();
+    auto catalogue = sandbox::inAppCatalogue(kBeforeDayChange);
+    auto& products = catalogue.at("shop_in_app_product_model").as_array();
+    auto& entries = catalogue.at("shop_in_app_model").as_array();
+    auto sold = [&](const char* rewardType, int64_t passId) {
+        for (auto& p : products) {
+            auto& product = p.as_object();
+            if (textAt(product, "product_type") != "Pass" || textAt(product, "reward_type") != rewardType ||
+                intAt(product, "reward_id") != passId)
+                continue;
+            for (auto& e : entries)
+                if (intAt(e.as_object(), "product_id") == intAt(product, "id")) return true;
+        }
+        return false;
+    };
+    int passes = 0;
+    for (auto& [setKey, lists] : servers->tables().get("pass")) {
+        if (!lists.is_object()) continue;
+        for (auto [list, type] : {std::pair{"model_season", "PassSeason"}, std::pair{"model_contents", "PassContents"}})
+            if (lists.as_object().contains(list))
+                for (auto& row : lists.as_object().at(list).as_array()) {
+                    ++passes;
+                    auto id = intAt(row.as_object(), "id");
+                    EXPECT_TRUE(sold(type, id)) << list << " " << id << " has no gold track for sale";
+                }
+    }
+    EXPECT_GE(passes, 6);
+}
+
+}  // namespace
+}  // namespace sandbox_testing
