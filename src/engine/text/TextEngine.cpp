@@ -1060,22 +1060,29 @@ bool placeLine(const GlyphLine& line, const TextStyle& style, float wrapWidth, f
     return true;
 }
 
+/// Lays a request's text out on one line from kept glyphs and places it in its box: false when it needs the full way
+/// (the kept glyphs cannot lay it out, or it would shrink to fit). Gives the line's size in units.
+bool placeInBox(const TextRequest& req, float scale, GlyphLine& line, float& paraX, float& left, int& offset,
+                float& width, float& height) {
+    const TextStyle& style = *req.style;
+    if (!glyphLine(req.text, style, scale, line)) return false;
+    if (!placeLine(line, style, style.wrap ? req.box.x : 0, req.box.x, paraX, left, offset)) return false;
+    width = units(line.width), height = line.font->lineHeight;
+    // A text that would shrink to fit takes the full way.
+    return !(style.shrink && req.box.x > 0 && req.box.y > 0 &&
+             (height > req.box.y + 0.5f || (!(style.wrap && req.box.x > 0) && width > req.box.x + 0.5f)));
+}
+
 /// A plain text of one line drawn from kept glyphs; null when it needs the full way.
 std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
     const TextStyle& style = *req.style;
     if (req.visible >= 0 || style.outlineWidth > 0 || style.gradient) return nullptr;
     float scale = std::clamp(req.scale, 0.05f, 256.f);
     thread_local GlyphLine line;
-    if (!glyphLine(req.text, style, scale, line)) return nullptr;
-    float paraX = 0, left = 0;
+    float paraX = 0, left = 0, width = 0, height = 0;
     int offset = 0;
-    if (!placeLine(line, style, style.wrap ? req.box.x : 0, req.box.x, paraX, left, offset)) return nullptr;
+    if (!placeInBox(req, scale, line, paraX, left, offset, width, height)) return nullptr;
     GlyphFont& f = *line.font;
-    float width = units(line.width), height = f.lineHeight;
-    // A text that would shrink to fit takes the full way.
-    if (style.shrink && req.box.x > 0 && req.box.y > 0 &&
-        (height > req.box.y + 0.5f || (!(style.wrap && req.box.x > 0) && width > req.box.x + 0.5f)))
-        return nullptr;
     auto out = std::make_shared<RenderedText>();
     out->fromGlyphs = true;
     out->characters = static_cast<int>(line.glyphs.size());
@@ -1270,15 +1277,10 @@ std::shared_ptr<RenderedText> drawOutlinedLine(const TextRequest& req) {
     if (req.visible >= 0 || style.outlineWidth <= 0 || style.gradient) return nullptr;
     float scale = std::clamp(req.scale, 0.05f, 256.f);
     thread_local GlyphLine line;
-    if (!glyphLine(req.text, style, scale, line)) return nullptr;
-    float paraX = 0, left = 0;
+    float paraX = 0, left = 0, width = 0, height = 0;
     int offset = 0;
-    if (!placeLine(line, style, style.wrap ? req.box.x : 0, req.box.x, paraX, left, offset)) return nullptr;
+    if (!placeInBox(req, scale, line, paraX, left, offset, width, height)) return nullptr;
     GlyphFont& f = *line.font;
-    float width = units(line.width), height = f.lineHeight;
-    if (style.shrink && req.box.x > 0 && req.box.y > 0 &&
-        (height > req.box.y + 0.5f || (!(style.wrap && req.box.x > 0) && width > req.box.x + 0.5f)))
-        return nullptr;
     auto out = std::make_shared<RenderedText>();
     out->characters = countCharacters(req.text);
     out->fittedSize = style.size;
