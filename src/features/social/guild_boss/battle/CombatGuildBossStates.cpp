@@ -326,6 +326,7 @@ void CombatGuildBossState::AfterPageFailed() {
 
 void CombatGuildBossState::OnEnd() {
     StopReports();
+    if (auto* boss = curBossUnit()) boss->CutFallShort();
     CombatState::OnEnd();
     if (auto* c = crowd()) {
         c->EndDummy(true);

@@ -235,7 +235,15 @@ void GuildBossUnit::PlayDieAnim() {
     view->PlaySpineAnimator("boss_dead");
 }
 
-void GuildBossUnit::StartWhiteOut() { LoadingManager::startLoading(LoadingType::CommonWhite); }
+void GuildBossUnit::StartWhiteOut() {
+    if (isDieProc) LoadingManager::startLoading(LoadingType::CommonWhite);
+}
+
+void GuildBossUnit::CutFallShort() {
+    if (!isDieProc) return;
+    isDieProc = false;
+    if (LoadingManager::GetNowLoading(LoadingType::CommonWhite)) LoadingManager::endLoading(LoadingType::CommonWhite);
+}
 
 void GuildBossUnit::StartPurify() {
     if (bossAnimController) bossAnimController->PlayPurify();

@@ -68,6 +68,9 @@ public:
     void PlayDieAnim();
     void StartWhiteOut();
     void StartPurify();
+    /// The fight leaves before the fall has ended (a lost end report leads back to the page): the flash it began is
+    /// lifted, and a blast still to come starts none.
+    void CutFallShort();
 };
 
 /// The guild cash boss in the fight. It never climbs a level within a fight: the fight takes up the health the guild
