@@ -717,6 +717,7 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
             {{"game/auth/platform/change", "OptionsJourney.LoadingAnotherAccountMovesThisDeviceOntoIt"}, 0},
             {{"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"}, 500},
             {{"game/arena/arena_end", "ArenaJourney.SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem"}, 500},
+            {{"game/guild_boss/battle_end", "GuildBossJourney.TheVeteranPurifiesTheGradeInAFight"}, 0},
             {{"game/contents/view_cutscene", "StoryJourney.ANewPlayersFirstChaptersPlayOnceEach"}, 406},
             {{"game/contents/view_promote_cutscene", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"},
              500},
