@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/app/Application.h"
+#include "engine/core/LogWriter.h"
 #include "engine/net/HttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
@@ -178,7 +179,7 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
     say("done");
     report.close();
     std::fflush(stdout);
-    std::fflush(stderr);
+    engine::flushLog();
     // What the journey would have done after this moment no longer applies; its store is the runner's to remove.
     std::_Exit(0);
 }

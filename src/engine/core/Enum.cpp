@@ -1,8 +1,9 @@
 #include "engine/core/Enum.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -12,8 +13,7 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 [[noreturn]] void bad(std::string_view type, std::string_view item) {
-    std::fprintf(stderr, "E enumeration %.*s: cannot read member '%.*s'\n", int(type.size()), type.data(),
-                 int(item.size()), item.data());
+    Log::e("enumeration {}: cannot read member '{}'", type, item);
     std::abort();
 }
 }  // namespace
