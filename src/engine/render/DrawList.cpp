@@ -50,14 +50,13 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
     const Mat4& view = _views.back();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     bool seen = false;
-    for (const Vertex& v : vertices) {
-        Vertex out = v;
-        if (!_viewIsIdentity) out.pos = view.transformPoint(Vec3(v.pos)).xy();
+    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    for (Vertex& out : std::span(_vertices).subspan(base)) {
+        if (!_viewIsIdentity) out.pos = view.transformPoint(Vec3(out.pos)).xy();
         if (alpha < 1) out.color.a = static_cast<uint8_t>(std::lround(out.color.a * alpha));
         seen = seen || out.color.a > 0;
         x0 = std::min(x0, out.pos.x), y0 = std::min(y0, out.pos.y);
         x1 = std::max(x1, out.pos.x), y1 = std::max(y1, out.pos.y);
-        _vertices.push_back(out);
     }
     if (!seen) {
         // Wholly transparent (a button's clear face over its row): it changes no pixel, and as a batch of its own it
@@ -76,7 +75,10 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
         at = static_cast<int>(_batches.size()) - 1;
     }
     Open& open = _open[static_cast<size_t>(at)];
-    for (uint32_t i : indices) open.indices.push_back(base + i);
+    size_t first = open.indices.size();
+    open.indices.resize(first + indices.size());
+    uint32_t* to = open.indices.data() + first;
+    for (uint32_t i : indices) *to++ = base + i;
     _batches[static_cast<size_t>(at)].indexCount += static_cast<uint32_t>(indices.size());
     // A batch remembers its areas apart, enough for the rows of a screenful of list; past that the newest grows to
     // take in the next, as neighbours drawn one after another mostly lie side by side. Grown areas cover the gaps

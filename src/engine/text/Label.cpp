@@ -43,8 +43,9 @@ Rect textRect(const Label& label) {
     }
     return r;
 }
-/// The glyphs a label last added, as they went into the draw list, so a label that has not changed since adds them
-/// again as they are. Kept beside the labels, by label, while they show.
+/// The glyphs a label last added, as they went into the draw list but for the move of its world transform, so a
+/// label that has not changed since, or has only moved (a row of a list that scrolls), adds them again with the move
+/// added. Kept beside the labels, by label, while they show.
 struct GlyphMesh {
     std::shared_ptr<const RenderedText> text;
     Mat4 world;
@@ -54,6 +55,16 @@ struct GlyphMesh {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
 };
+
+/// Whether two transforms differ at most in their move (their turn, scale and shear are the same).
+bool sameButMove(const Mat4& a, const Mat4& b) {
+    return std::memcmp(a.m, b.m, 12 * sizeof(float)) == 0 && a.m[14] == b.m[14] && a.m[15] == b.m[15];
+}
+/// Adds the move of `w`, which neither turns nor shears, to corners placed by the rest of it: the same sums as
+/// placing them by the whole of it.
+void addMove(std::vector<Vertex>& vertices, const Mat4& w) {
+    for (Vertex& v : vertices) v.pos.x += w.m[12], v.pos.y += w.m[13];
+}
 std::unordered_map<const Label*, GlyphMesh>& glyphMeshes() {
     static auto* meshes = new std::unordered_map<const Label*, GlyphMesh>;  // labels may outlive the statics
     return *meshes;
@@ -85,9 +96,10 @@ void drawGlyphs(DrawList& list, const RenderedText& t, const Rect& r, const Mat4
                 list.quad(texture, c, g.uv, tint);
                 continue;
             }
-            // What the full transform gives when it neither turns nor shears, two corners' worth.
-            float xa = w.m[0] * at.x + w.m[12], xb = w.m[0] * at.xMax() + w.m[12];
-            float ya = w.m[5] * at.y + w.m[13], yb = w.m[5] * at.yMax() + w.m[13];
+            // What the full transform gives when it neither turns nor shears, two corners' worth; its move is added
+            // below.
+            float xa = w.m[0] * at.x, xb = w.m[0] * at.xMax();
+            float ya = w.m[5] * at.y, yb = w.m[5] * at.yMax();
             Vec2 c[4] = {{xa, ya}, {xb, ya}, {xb, yb}, {xa, yb}};
             // As the draw list writes a quad: the upper-left corner first, so a software renderer copies it whole.
             auto base = static_cast<uint32_t>(vertices.size());
@@ -97,12 +109,14 @@ void drawGlyphs(DrawList& list, const RenderedText& t, const Rect& r, const Mat4
             vertices.push_back({c[3], {g.uv.x, g.uv.y}, c32});
             for (uint32_t k : {3u, 2u, 1u, 3u, 1u, 0u}) indices.push_back(base + k);
         }
-        if (!indices.empty()) list.triangles(texture, vertices, indices);
-        if (kept && straight && runs == 1 && !indices.empty()) {
+        if (indices.empty()) continue;
+        if (kept && runs == 1) {
             kept->texture = texture;
             kept->vertices = vertices;
             kept->indices = indices;
         }
+        addMove(vertices, w);
+        list.triangles(texture, vertices, indices);
     }
     if (kept && (!straight || runs != 1)) kept->vertices.clear();
 }
@@ -251,8 +265,11 @@ void Label::draw(DrawList& list) {
         auto& meshes = glyphMeshes();
         auto it = meshes.find(this);
         if (it != meshes.end() && it->second.text == _last && it->second.rect == r && it->second.tint == tint32 &&
-            std::memcmp(it->second.world.m, w.m, sizeof w.m) == 0 && !it->second.vertices.empty()) {
-            list.triangles(it->second.texture, it->second.vertices, it->second.indices);
+            sameButMove(it->second.world, w) && !it->second.vertices.empty()) {
+            thread_local std::vector<Vertex> moved;
+            moved = it->second.vertices;
+            addMove(moved, w);
+            list.triangles(it->second.texture, moved, it->second.indices);
             return;
         }
         GlyphMesh& kept = it != meshes.end() ? it->second : meshes[this];

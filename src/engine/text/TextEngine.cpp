@@ -738,8 +738,10 @@ struct GlyphFont {
         // The box of the glyph's ink by its measures (not its pixels), from its origin, in 1/256 pixel.
         int box[4] = {0, 0, 0, 0};
     };
-    /// Where within a pixel a glyph's origin falls matters: the whole text rounds each glyph to a pixel but cuts it
-    /// to the box of its exact place, which can take a row off a hinted capital. In 1/kPhases of a pixel.
+    /// Where within a pixel a glyph's origin falls, in 1/kPhases of a pixel. The whole text draws each glyph at the
+    /// whole pixel its origin rounds to, so a glyph has one picture for the first half of a pixel and the same one a
+    /// pixel on for the second; but it cuts the glyphs to the box of their exact places, which can take a row off a
+    /// hinted capital, and that cut needs the exact place.
     static constexpr int kPhases = 1024;
     bool usable = false;
     PangoFont* font = nullptr;
@@ -829,8 +831,11 @@ struct GlyphFont {
         return width;
     }
 
-    /// The image of the glyph with its origin `px`, `py` kPhases-ths of a pixel into one, made the first time.
+    /// The image of the glyph with its origin `px`, `py` kPhases-ths of a pixel into one, made the first time for
+    /// the halves of the pixel they fall in: a number or a word that shows again at other places finds its glyphs.
     const Image& image(PangoGlyph glyph, int px, int py) {
+        px = 2 * px >= kPhases ? kPhases / 2 : 0;
+        py = 2 * py >= kPhases ? kPhases / 2 : 0;
         uint64_t key = static_cast<uint64_t>(glyph) << 24 | static_cast<uint64_t>(px) << 12 | static_cast<uint64_t>(py);
         // Most glyphs fall at one place within a pixel: the last image of each glyph is tried first.
         if (glyph < recent.size() && recent[glyph].first == key && recent[glyph].second) return *recent[glyph].second;
@@ -1556,6 +1561,12 @@ uint32_t TextEngine::generation() { return C().generation; }
 size_t TextEngine::cachedCount() { return C().rendered.size(); }
 
 uint64_t TextEngine::shapedCount() { return shapedTexts; }
+
+size_t TextEngine::keptGlyphImages() {
+    size_t n = 0;
+    for (const auto& [key, font] : G().fonts) n += font->images->size();
+    return n;
+}
 
 void TextEngine::fontsChanged() {
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(P().map));

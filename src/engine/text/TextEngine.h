@@ -81,6 +81,8 @@ public:
     static size_t cachedCount();
     /// How many texts have been shaped whole (with Pango) so far; those drawn from kept glyphs are not.
     static uint64_t shapedCount();
+    /// How many pictures of single glyphs are kept for drawing plain texts (for tests).
+    static size_t keptGlyphImages();
     /// Called when a font file was added, so texts are laid out again with it.
     static void fontsChanged();
     /// Changes whenever kept results are forgotten, so whoever keeps a measure of their own knows to measure again.

@@ -275,6 +275,30 @@ TEST_F(LabelTest, AnUnchangedLabelIsDrawnFromTheCache) {
     EXPECT_LT(perLabel, 20.0);
 }
 
+// A label that only moves (a row of a list that scrolls) adds its kept glyphs moved: the very corners that a label
+// drawn afresh in its place adds.
+TEST_F(LabelTest, AMovedLabelAddsTheGlyphsOfALabelDrawnAfreshInItsPlace) {
+    openScreen();
+    Label& moving = label("Row 4821", {12.25f, 300, 300, 50});
+    frames(1);
+    for (Vec3 to : {Vec3{0, 37.3f, 0}, Vec3{-5.5f, 811.7f, 0}, Vec3{0.1f, -3, 0}}) {
+        moving.gameObject().setLocalPosition(to);
+        Label& fresh = label("Row 4821", {12.25f, 300, 300, 50});
+        fresh.gameObject().setLocalPosition(to);
+        DrawList a, b;
+        moving.draw(a);
+        fresh.draw(b);
+        ASSERT_EQ(a.vertices().size(), 4 * 7u);
+        ASSERT_EQ(a.vertices().size(), b.vertices().size());
+        for (size_t i = 0; i < a.vertices().size(); ++i) {
+            const Vertex &p = a.vertices()[i], &q = b.vertices()[i];
+            EXPECT_TRUE(p.pos.x == q.pos.x && p.pos.y == q.pos.y && p.uv.x == q.uv.x && p.uv.y == q.uv.y) << i;
+        }
+        fresh.gameObject().destroy();
+        frames(1);
+    }
+}
+
 TEST_F(LabelTest, NewTextsOfALongFrameComeInOverTheNextFramesAndNoneIsLeftOut) {
     openScreen();
     auto& busy = canvas->addComponent<BusyFrame>();
@@ -457,6 +481,79 @@ TEST_F(LabelTest, APlainTextFromKeptGlyphsLooksAsTheWholeText) {
         EXPECT_EQ(wholeSizes[i].y, glyphSizes[i].y) << cases[i / 2].text;
     }
     TextEngine::labelsUseGlyphs = true;
+}
+
+// The rows of a long list show numbers no row showed before, their digits at new places within a pixel: they are
+// drawn from the pictures their glyphs already have, and look as the whole texts would, in each size and weight.
+// (Drawn smaller or larger than one or two pixels a unit, such texts still stray from the whole text's places by a
+// pixel here and there, from before these pictures were shared; there only the sharing is checked.)
+TEST_F(LabelTest, NewNumbersAreDrawnFromTheirGlyphsKeptPicturesAsTheWholeTexts) {
+    openScreen();
+    auto styleOf = [](int i) {
+        TextStyle s;
+        s.size = 17.f + static_cast<float>(i % 3) * 4.5f;
+        s.bold = i % 4 == 1;
+        s.align = i % 2 ? TextAlign::Right : TextAlign::Left;
+        return s;
+    };
+    auto textOf = [](int seed, int i) {
+        return fmt::format("Row {} of {}", (seed + i) * 7919 % 100000, seed * 104729 % 1000000 + i);
+    };
+    for (auto [scale, samePixels] : {std::pair{1.f, true}, {2.f, true}, {0.70710678f, false}}) {
+        SCOPED_TRACE(scale);
+        const Vec2 box{340 / scale, 50 / scale};
+        auto draw = [&](int seed) {
+            auto root = GameObject::create("Canvas");
+            root->addComponent<Canvas>();
+            auto rows = GameObject::create("Rows", root.get());
+            rows->setLocalScale({scale, scale, 1});
+            for (int i = 0; i < 40; ++i) {
+                auto o = GameObject::create("Label", rows.get());
+                auto& l = o->addComponent<Label>();
+                l.setStyle(styleOf(i));
+                Vec2 at{10 + static_cast<float>(i % 2) * 355, 1230 - static_cast<float>(i / 2) * 60};
+                l.setRect({at.x / scale, at.y / scale, box.x, box.y});
+                l.setText(textOf(seed, i));
+            }
+            frames(1);
+            for (int k = 0; k < 100 && FrameClock::textsHeldBack() > 0; ++k) frames(1);
+            int w = 0, h = 0;
+            auto px = Renderer::readPixels(w, h);
+            root->destroy();
+            frames(1);
+            return px;
+        };
+        TextEngine::clearCache();
+        // The glyphs are learnt from many texts, so that each has fallen in both halves of a pixel.
+        for (int seed = 3; seed < 25; ++seed)
+            for (int i = 0; i < 40; ++i) {
+                TextStyle s = styleOf(i);
+                TextEngine::render({textOf(seed, i), &s, Color::hex(0xf3f5fb), box, scale, -1, true});
+            }
+        size_t learnt = TextEngine::keptGlyphImages();
+        EXPECT_GT(learnt, 0u);
+        auto glyphs = draw(2);
+        EXPECT_EQ(TextEngine::keptGlyphImages(), learnt) << "new numbers made pictures of glyphs already kept";
+        if (!samePixels) continue;
+        TextEngine::labelsUseGlyphs = false;
+        TextEngine::clearCache();
+        auto whole = draw(2);
+        TextEngine::labelsUseGlyphs = true;
+        ASSERT_EQ(whole.size(), glyphs.size());
+        int differ = 0, inked = 0;
+        for (size_t i = 0; i < whole.size(); i += 4) {
+            inked += whole[i + 3] > 0 && whole[i] > 40;
+            for (size_t k = 0; k < 3; ++k)
+                if (std::abs(int(whole[i + k]) - int(glyphs[i + k])) > 2) {
+                    if (differ++ < 5)
+                        ADD_FAILURE() << "pixel " << (i / 4) % 720 << "," << (i / 4) / 720 << ": " << int(whole[i + k])
+                                      << " whole, " << int(glyphs[i + k]) << " from glyphs";
+                    break;
+                }
+        }
+        EXPECT_GT(inked, 5000);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 // An outlined plain text of one line (a number of the battle) is drawn from its kept line of glyphs and the kept
