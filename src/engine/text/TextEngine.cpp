@@ -754,6 +754,7 @@ struct GlyphFont {
     float lineHeight = 0;  // the line's logical height, in design units
     std::vector<Char> chars = std::vector<Char>(kTableChars);
     std::unordered_map<uint64_t, int> pairs;  // script, first and second character: the first's width; INT_MIN: none
+    bool digitPairsTried[2] = {false, false};
     // By glyph and the origin's place within its pixel; shared with the texts drawn from them, which keep their
     // places.
     std::shared_ptr<std::unordered_map<uint64_t, Image>> images =
@@ -809,11 +810,48 @@ struct GlyphFont {
         return ch;
     }
 
+    static uint64_t pairKey(uint32_t a, uint32_t b, int script) {
+        return static_cast<uint64_t>(script) << 42 | static_cast<uint64_t>(a) << 21 | b;
+    }
+
+    /// Learns the widths of all pairs of digits in a text of `script` at once, from one string that holds each pair
+    /// once: the numbers of new rows and counters then find every pair they have.
+    void learnDigitPairs(int script) {
+        digitPairsTried[script] = true;
+        for (uint32_t c = '0'; c <= '9'; ++c)
+            if (at(c).state != Char::Usable) return;
+        std::string digits;
+        for (char a = '0'; a <= '9'; ++a) {
+            digits += a;
+            for (char b = static_cast<char>(a + 1); b <= '9'; ++b) digits += {a, b};
+        }
+        digits += '0';
+        shapeAlone(digits, script);
+        if (scratch->num_glyphs != static_cast<int>(digits.size())) return;
+        // As for a pair on its own: each digit its own glyph, unmoved, and the last one as wide as alone.
+        for (int i = 0; i < scratch->num_glyphs; ++i) {
+            const PangoGlyphInfo& g = scratch->glyphs[i];
+            if (g.glyph != chars[static_cast<unsigned char>(digits[i])].glyph || g.geometry.x_offset ||
+                g.geometry.y_offset)
+                return;
+        }
+        if (scratch->glyphs[digits.size() - 1].geometry.width != chars['0'].width[script]) return;
+        for (size_t i = 0; i + 1 < digits.size(); ++i)
+            pairs.emplace(
+                pairKey(static_cast<unsigned char>(digits[i]), static_cast<unsigned char>(digits[i + 1]), script),
+                scratch->glyphs[i].geometry.width);
+    }
+
     /// The width of `a` followed by `b` in a text of `script`, or INT_MIN when the two change each other's glyphs.
     int widthBefore(uint32_t a, uint32_t b, int script) {
-        uint64_t key = static_cast<uint64_t>(script) << 42 | static_cast<uint64_t>(a) << 21 | b;
+        uint64_t key = pairKey(a, b, script);
         auto it = pairs.find(key);
         if (it != pairs.end()) return it->second;
+        auto digit = [](uint32_t c) { return c >= '0' && c <= '9'; };
+        if (digit(a) && digit(b) && !digitPairsTried[script]) {
+            learnDigitPairs(script);
+            if (it = pairs.find(key); it != pairs.end()) return it->second;
+        }
         char buf[16];
         int n = g_unichar_to_utf8(a, buf);
         n += g_unichar_to_utf8(b, buf + n);
