@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -81,12 +82,17 @@ public:
         }
         _room.wait(lock, [&] { return _head.load() - _written.load() + n <= kCapacity; });
         uint64_t head = _head.load(std::memory_order_relaxed);
-        size_t at = head % kCapacity, first = std::min(n, kCapacity - at);
-        std::memcpy(_ring.get() + at, p, first);
-        std::memcpy(_ring.get(), p + first, n - first);
+        // The writer is woken by the first line after a quiet spell, and then gathers the lines that follow for a
+        // moment, so a burst of lines costs the game one wake and one write, not one each.
+        bool first = _claimed.load() == head;
+        size_t at = head % kCapacity, part = std::min(n, kCapacity - at);
+        std::memcpy(_ring.get() + at, p, part);
+        std::memcpy(_ring.get(), p + part, n - part);
         _head.store(head + n, std::memory_order_release);
+        if (head + n - _written.load() > kCapacity / 2) _urgent = true;
+        bool wake = first || _urgent;
         lock.unlock();
-        _wake.notify_one();
+        if (wake) _wake.notify_one();
     }
 
     /// Waits until everything queued so far is written.
@@ -94,6 +100,8 @@ public:
         std::unique_lock lock(_mutex);
         if (!_started) return;
         uint64_t until = _head.load();
+        _urgent = true;
+        _wake.notify_one();
         _room.wait(lock, [&] { return _written.load() >= until; });
     }
 
@@ -123,6 +131,7 @@ public:
         new (&_room) std::condition_variable;
         new (&_wake) std::condition_variable;
         _started = false;
+        _urgent = false;
         uint64_t head = _head.load();
         _claimed.store(head);
         _written.store(head);
@@ -147,6 +156,8 @@ private:
             {
                 std::unique_lock lock(_mutex);
                 _wake.wait(lock, [&] { return _claimed.load() < _head.load(); });
+                _wake.wait_for(lock, kGather, [&] { return _urgent; });
+                _urgent = false;
             }
             writeClaimed(false);
             {
@@ -189,6 +200,8 @@ private:
     std::atomic<uint64_t> _written{0};  // of them, written
     bool _started = false;
     bool _direct = false;
+    bool _urgent = false;  // a flush waits, or the ring is half full: no gathering
+    static constexpr std::chrono::milliseconds kGather{10};
 };
 
 Writer* theWriter = nullptr;  // for the signal handler, which must not start it
