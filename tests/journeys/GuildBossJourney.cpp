@@ -352,17 +352,35 @@ TEST(GuildBossJourney, ARefusedEndAndARefusedPageStillLeaveTheFight) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// An end report dropped or refused while the purified boss falls: its message leads back to the page, and the
-// fall's white flash, cut short by the leaving, does not stay over the page; the back key leads home.
+// An end report dropped, refused or broken while the purified boss falls: its message, confirmed or closed with the
+// back key, leads back to the page, and the fall's white flash, cut short by the leaving, does not stay over the
+// page; the back key leads home.
 TEST(GuildBossJourney, AFailedEndReportDuringTheFallLeavesNoFlashOverThePage) {
-    for (int status : {0, 406}) {
-        SCOPED_TRACE("status " + std::to_string(status));
+    struct Case {
+        int status;
+        bool backKey;
+    };
+    for (auto [status, backKey] : {Case{0, false}, Case{406, false}, Case{500, true}}) {
+        SCOPED_TRACE("status " + std::to_string(status) + (backKey ? ", the back key" : ""));
         Driver driver(veteranOnStage());
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         driver.fail("guild_boss/battle_end", status);
         ASSERT_NO_FATAL_FAILURE(enterFight(driver));
-        ASSERT_TRUE(answerPopup(driver)) << "the end report's failure is told";
+        if (backKey) {
+            bool told = waitUntil(
+                driver,
+                [&] {
+                    return driver.sent("game/guild_boss/battle_end").count > 0 &&
+                           UIManager::isActive(UI::Type::CommonPopup);
+                },
+                90);
+            ASSERT_TRUE(told) << "the end report's failure is told";
+            driver.wait(0.4);
+            driver.back();
+        } else {
+            ASSERT_TRUE(answerPopup(driver)) << "the end report's failure is told";
+        }
         bool back = waitUntil(
             driver,
             [] { return UIManager::isActive(UI::Type::GuildBoss) && !foundation::LoadingManager::GetNowLoading(); },

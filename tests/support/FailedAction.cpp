@@ -151,7 +151,13 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
     auto home = driver.home();
     for (int round = 0; round < 4 && !home.ok; ++round) {
         std::string means;
-        if (driver.skipCutscene()) {
+        if (foundation::LoadingManager::GetNowLoading()) {
+            // A reply that the journey itself delays may be under way while the way home is tried (a fight that ends
+            // meanwhile sends its report): its overlay is waited out, as before the way home.
+            means = "the overlay waited out";
+            for (int f = 0; f < kOverlayLimit * rate && foundation::LoadingManager::GetNowLoading(); ++f)
+                driver.frames(1);
+        } else if (driver.skipCutscene()) {
             means = "the cutscene's skip button";
         } else if (UIManager::isActive(UI::Type::TutorialCapatinCustom)) {
             means = "the captain's card";

@@ -14,6 +14,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -178,7 +179,10 @@ void GuildBossLogic::AfterBattleEndFail(Response& res) {
                                             : "SERVER_" + res.message.value_or("DATA_PARSE_ERROR");
     std::string text = Locale::get(k);
     if (text == k) text = Locale::get("SERVER_server_in_maintenance");
-    UIManager::showYesPopup(text, _battleEndFailCb);
+    // The fight has ended and this message is its only way out: the back key, which closes a confirm-only popup
+    // without its confirmation, leads back to the page too.
+    UIManager::show(UI::Type::CommonPopup,
+                    PopupCommon::makeParam(CommonPopupType::Yes, text, _battleEndFailCb, _battleEndFailCb));
     ServerOverlay::hide();
 }
 
