@@ -260,7 +260,7 @@ void afterPassPurchase(Call& call) {
 
 /// Relationships follow the heroes: a promotion may open levels, which the reply of that action tells.
 void afterAnyAction(Call& call) {
-    if (!call.account().contains("player_relationship")) return;
+    if (!call.readAccount().contains("player_relationship")) return;
     auto changed = refreshReachable(call);
     if (call.action() == "player/main") {
         call.reply["player_relationship"] = call.list("player_relationship");

@@ -67,7 +67,7 @@ void openContents(Call& call) {
 
 /// A number of an object of the account, without making the object when it is absent.
 int64_t accountInt(Call& call, std::string_view object, std::string_view key) {
-    auto* v = call.account().if_contains(object);
+    auto* v = call.readAccount().if_contains(object);
     return v && v->is_object() ? intAt(v->as_object(), key) : 0;
 }
 

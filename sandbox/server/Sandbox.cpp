@@ -256,19 +256,19 @@ HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) 
 
 HttpResponse Sandbox::runAction(Site site, const std::string& action, const Server::Route& route, const Form& form,
                                 const HttpRequest& request) {
-    std::optional<json::object> account;
+    json::object* account = nullptr;
     std::string accountName;
     if (route.access == Access::Session) {
         auto token = request.cookie(kSessionCookie);
         if (!token) return refusal(401, "invalid_session");
         auto session = _store.session(*token);
-        auto text = session ? _store.account(session->account) : std::nullopt;
-        if (!text) return refusal(401, "invalid_session");
-        auto parsed = json::parse(*text);
-        account = std::move(parsed.as_object());
+        account = session ? heldAccount(session->account) : nullptr;
+        if (!account) return refusal(401, "invalid_session");
         accountName = session->account;
         // Signing in on another device ends the sessions of this one; the same device may overlap its own.
-        auto& notes = objectAt(*account, "_sandbox");
+        static const json::object none;
+        auto* kept = account->if_contains("_sandbox");
+        auto& notes = kept && kept->is_object() ? kept->get_object() : none;
         if (textAt(notes, "session") != *token && textAt(notes, "device") != session->device)
             return refusal(409, "duplicate_user");
     } else if (route.access == Access::ClientKey) {
@@ -277,15 +277,22 @@ HttpResponse Sandbox::runAction(Site site, const std::string& action, const Serv
     }
 
     _store.begin();
+    _running = {accountName, false};
+    // A refused or failed action leaves the held account half changed: it is read again from the store.
+    auto forget = [&] {
+        if (account) _held.erase(accountName);
+        _running = {};
+    };
     try {
-        Call call(*this, action, form, account ? &*account : nullptr, request);
+        Call call(*this, action, form, account, request);
         if (account) startDay(call);
         route.handler(call);
         if (account) {
             for (auto& after : _server.afterActionHandlers()) after(call);
-            _store.putAccount(accountName, json::serialize(*account));
+            writeAccount(accountName, *account, call.reachedWhole() || _running.whole, call.reachedKeys());
         }
         _store.commit();
+        _running = {};
 
         HttpResponse response;
         for (auto& cookie : call.cookies()) response.headers.emplace_back("Set-Cookie", cookie);
@@ -304,11 +311,57 @@ HttpResponse Sandbox::runAction(Site site, const std::string& action, const Serv
         return response;
     } catch (const Refusal& r) {
         _store.rollback();
+        forget();
         return refusal(r.status, r.message);
     } catch (...) {
         _store.rollback();
+        forget();
         throw;
     }
+}
+
+json::object* Sandbox::heldAccount(const std::string& name) {
+    // Another program that wrote to the file may have changed any account.
+    if (int64_t version = _store.dataVersion(); version != _heldVersion) {
+        _held.clear();
+        _heldVersion = version;
+    }
+    if (auto it = _held.find(name); it != _held.end()) return &it->second;
+    auto account = readAccount(name);
+    if (!account) return nullptr;
+    return &_held.emplace(name, std::move(*account)).first->second;
+}
+
+std::optional<json::object> Sandbox::readAccount(const std::string& name) {
+    auto parts = _store.account(name);
+    if (parts.empty()) return std::nullopt;
+    json::object account;
+    for (auto& part : parts) account[part.key] = json::parse(part.text);
+    return account;
+}
+
+void Sandbox::writeAccount(const std::string& name, json::object& account, bool whole,
+                           const std::set<std::string, std::less<>>& keys) {
+    std::vector<Store::Part> parts;
+    auto add = [&](json::object::iterator at) {
+        parts.push_back({std::string(at->key()), at - account.begin(), json::serialize(at->value())});
+    };
+    if (!whole)
+        for (auto& key : keys) {
+            auto at = account.find(key);
+            if (at == account.end()) {
+                whole = true;
+                break;
+            }
+            add(at);
+        }
+    if (whole) {
+        parts.clear();
+        for (auto at = account.begin(); at != account.end(); ++at) add(at);
+    }
+    _store.putAccount(name, parts, whole);
+    // The account held is the one a read of the store gives, to the kind of each number.
+    for (auto& part : parts) account[part.key] = json::parse(part.text);
 }
 
 void Sandbox::startDay(Call& call) {
@@ -429,7 +482,16 @@ json::object Sandbox::makeAccount(const std::string& sample) {
 }
 
 void Sandbox::saveAccount(const std::string& name, const json::object& account) {
-    _store.putAccount(name, json::serialize(account));
+    std::vector<Store::Part> parts;
+    for (auto& [key, value] : account)
+        parts.push_back({std::string(key), static_cast<int64_t>(parts.size()), json::serialize(value)});
+    _store.putAccount(name, parts, true);
+    // The account of the action that saves it is written whole at the action's end, over this, as it was before
+    // the action kept its copy; any other is read again at its next action.
+    if (name == _running.name)
+        _running.whole = true;
+    else
+        _held.erase(name);
 }
 
 std::string Sandbox::openSession(const std::string& account, const std::string& device) {
@@ -543,9 +605,7 @@ std::vector<std::string> Sandbox::accountNames() {
 
 std::optional<json::object> Sandbox::storedAccount(const std::string& name) {
     std::lock_guard lock(_mutex);
-    auto text = _store.account(name);
-    if (!text) return std::nullopt;
-    return json::parse(*text).as_object();
+    return readAccount(name);
 }
 
 }  // namespace sandbox

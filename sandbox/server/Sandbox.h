@@ -166,6 +166,12 @@ private:
     void loadTexts();
     void garbleReply(HttpResponse& response);
     void saveClock();
+    /// The account as an action changes it: kept in memory between actions, so that an action reads no text.
+    json::object* heldAccount(const std::string& name);
+    std::optional<json::object> readAccount(const std::string& name);
+    /// Writes the parts of the account that an action changed (every part when `whole`).
+    void writeAccount(const std::string& name, json::object& account, bool whole,
+                      const std::set<std::string, std::less<>>& keys);
 
     SandboxOptions _options;
     std::recursive_mutex _mutex;
@@ -190,6 +196,15 @@ private:
     int64_t _textsChecksum = 0;
     struct Listener;
     std::unique_ptr<Listener> _listener;
+    /// The accounts as the store holds them, while no other program writes to the file.
+    std::map<std::string, json::object, std::less<>> _held;
+    int64_t _heldVersion = -1;
+    /// The account of the action being answered, and whether it must be written whole.
+    struct Running {
+        std::string name;
+        bool whole = false;
+    };
+    Running _running;
 };
 
 }  // namespace sandbox
