@@ -51,8 +51,10 @@ struct WorldState {
     static constexpr size_t kNoPass = ~size_t{0};
     size_t cursor = kNoPass;
     // How many entries of `components` may have been destroyed since it was last swept. It is swept once they are
-    // an eighth of it, and now and again for any whose last owner let go without a destroy: a fight destroys its
-    // effects every few frames, and sweeping the whole list each time cost more than the few dead entries do.
+    // an eighth of it, and once a minute of frames for any whose last owner let go without a destroy: a fight
+    // destroys its effects every few frames, and sweeping the whole list each time, or every two seconds, cost more
+    // than the few dead entries do.
+    static constexpr int kFramesBetweenSweeps = 3600;
     size_t destroyedSinceSweep = 0;
     int framesSinceSweep = 0;
     bool inFrame = false;
@@ -377,7 +379,7 @@ void World::step(double realDelta) {
             c->_tick = Component::Tick::parked;
             return true;
         });
-    if (w.destroyedSinceSweep * 8 > w.components.size() || ++w.framesSinceSweep >= 120) {
+    if (w.destroyedSinceSweep * 8 > w.components.size() || ++w.framesSinceSweep >= WorldState::kFramesBetweenSweeps) {
         std::erase_if(w.components,
                       [](const WorldState::Awoken& c) { return c.ref.expired() || c.raw->isDestroyed(); });
         w.destroyedSinceSweep = 0;
