@@ -256,14 +256,16 @@ HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) 
 
 HttpResponse Sandbox::runAction(Site site, const std::string& action, const Server::Route& route, const Form& form,
                                 const HttpRequest& request) {
+    Held* held = nullptr;
     json::object* account = nullptr;
     std::string accountName;
     if (route.access == Access::Session) {
         auto token = request.cookie(kSessionCookie);
         if (!token) return refusal(401, "invalid_session");
         auto session = _store.session(*token);
-        account = session ? heldAccount(session->account) : nullptr;
-        if (!account) return refusal(401, "invalid_session");
+        held = session ? heldAccount(session->account) : nullptr;
+        if (!held) return refusal(401, "invalid_session");
+        account = &held->account;
         accountName = session->account;
         // Signing in on another device ends the sessions of this one; the same device may overlap its own.
         static const json::object none;
@@ -289,7 +291,7 @@ HttpResponse Sandbox::runAction(Site site, const std::string& action, const Serv
         route.handler(call);
         if (account) {
             for (auto& after : _server.afterActionHandlers()) after(call);
-            writeAccount(accountName, *account, call.reachedWhole() || _running.whole, call.reachedKeys());
+            writeAccount(accountName, *held, call.reachedWhole() || _running.whole, call.reachedKeys());
         }
         _store.commit();
         _running = {};
@@ -320,28 +322,32 @@ HttpResponse Sandbox::runAction(Site site, const std::string& action, const Serv
     }
 }
 
-json::object* Sandbox::heldAccount(const std::string& name) {
+Sandbox::Held* Sandbox::heldAccount(const std::string& name) {
     // Another program that wrote to the file may have changed any account.
     if (int64_t version = _store.dataVersion(); version != _heldVersion) {
         _held.clear();
         _heldVersion = version;
     }
     if (auto it = _held.find(name); it != _held.end()) return &it->second;
-    auto account = readAccount(name);
-    if (!account) return nullptr;
-    return &_held.emplace(name, std::move(*account)).first->second;
+    auto held = readAccount(name);
+    if (!held) return nullptr;
+    return &_held.emplace(name, std::move(*held)).first->second;
 }
 
-std::optional<json::object> Sandbox::readAccount(const std::string& name) {
+std::optional<Sandbox::Held> Sandbox::readAccount(const std::string& name) {
     auto parts = _store.account(name);
     if (parts.empty()) return std::nullopt;
-    json::object account;
-    for (auto& part : parts) account[part.key] = json::parse(part.text);
-    return account;
+    Held held;
+    for (auto& part : parts) {
+        held.account[part.key] = json::parse(part.text);
+        held.texts[part.key] = std::move(part.text);
+    }
+    return held;
 }
 
-void Sandbox::writeAccount(const std::string& name, json::object& account, bool whole,
+void Sandbox::writeAccount(const std::string& name, Held& held, bool whole,
                            const std::set<std::string, std::less<>>& keys) {
+    auto& account = held.account;
     std::vector<Store::Part> parts;
     auto add = [&](json::object::iterator at) {
         parts.push_back({std::string(at->key()), at - account.begin(), json::serialize(at->value())});
@@ -354,19 +360,33 @@ void Sandbox::writeAccount(const std::string& name, json::object& account, bool 
                 break;
             }
             add(at);
+            // Many actions reach a key only to read it, or set what it held: such a key stays as it is stored.
+            if (auto kept = held.texts.find(key); kept != held.texts.end() && kept->second == parts.back().text)
+                parts.pop_back();
         }
     if (whole) {
         parts.clear();
+        held.texts.clear();
         for (auto at = account.begin(); at != account.end(); ++at) add(at);
     }
     _store.putAccount(name, parts, whole);
     // The account held is the one a read of the store gives, to the kind of each number.
-    for (auto& part : parts) account[part.key] = json::parse(part.text);
+    for (auto& part : parts) {
+        account[part.key] = json::parse(part.text);
+        held.texts[part.key] = std::move(part.text);
+    }
 }
 
 void Sandbox::startDay(Call& call) {
-    auto& notes = call.notes();
     int64_t day = ServerClock::dayOf(call.now()), week = ServerClock::weekOf(call.now());
+    // Within a day the notes stay as they are.
+    auto* kept = call.readAccount().if_contains("_sandbox");
+    auto same = [&](const char* key, int64_t value) {
+        auto* v = kept && kept->is_object() ? kept->get_object().if_contains(key) : nullptr;
+        return v && v->is_int64() && v->get_int64() == value;
+    };
+    if (same("day", day) && same("week", week)) return;
+    auto& notes = call.notes();
     if (notes.contains("day") && intAt(notes, "day") < day) {
         notes["new_week"] = intAt(notes, "week") < week;
         for (auto& handler : _server.newDayHandlers()) handler(call);
@@ -605,7 +625,9 @@ std::vector<std::string> Sandbox::accountNames() {
 
 std::optional<json::object> Sandbox::storedAccount(const std::string& name) {
     std::lock_guard lock(_mutex);
-    return readAccount(name);
+    auto held = readAccount(name);
+    if (!held) return std::nullopt;
+    return std::move(held->account);
 }
 
 }  // namespace sandbox

@@ -166,12 +166,16 @@ private:
     void loadTexts();
     void garbleReply(HttpResponse& response);
     void saveClock();
-    /// The account as an action changes it: kept in memory between actions, so that an action reads no text.
-    json::object* heldAccount(const std::string& name);
-    std::optional<json::object> readAccount(const std::string& name);
-    /// Writes the parts of the account that an action changed (every part when `whole`).
-    void writeAccount(const std::string& name, json::object& account, bool whole,
-                      const std::set<std::string, std::less<>>& keys);
+    /// An account kept in memory between actions, so that an action reads no text, with the text each of its keys
+    /// has in the store.
+    struct Held {
+        json::object account;
+        std::map<std::string, std::string, std::less<>> texts;
+    };
+    Held* heldAccount(const std::string& name);
+    std::optional<Held> readAccount(const std::string& name);
+    /// Writes the keys of the account that an action reached and changed (every key when `whole`).
+    void writeAccount(const std::string& name, Held& held, bool whole, const std::set<std::string, std::less<>>& keys);
 
     SandboxOptions _options;
     std::recursive_mutex _mutex;
@@ -197,7 +201,7 @@ private:
     struct Listener;
     std::unique_ptr<Listener> _listener;
     /// The accounts as the store holds them, while no other program writes to the file.
-    std::map<std::string, json::object, std::less<>> _held;
+    std::map<std::string, Held, std::less<>> _held;
     int64_t _heldVersion = -1;
     /// The account of the action being answered, and whether it must be written whole.
     struct Running {
