@@ -324,13 +324,19 @@ void battleSpeed(Session& s) {
     // The battle alone: the draw list is not built while it runs.
     auto render = std::exchange(engine::World::onRender, nullptr);
     TimedFrames timed(d);
+    double server = testing_support::serverMilliseconds(), cpu = threadCpuMs();
     auto start = Clock::now();
     d.frames(kSteps, kStep);
     double seconds = msSince(start) / 1000.0;
+    cpu = threadCpuMs() - cpu, server = testing_support::serverMilliseconds() - server;
     engine::World::onRender = std::move(render);
     print("battle_speed", (kSteps * kStep) / seconds);
-    std::fprintf(stderr, "figures: the stage's battle ran from %.6f s on the monotonic clock\n",
-                 monotonicSeconds(start));
+    // Beside it, the same in the time the game's thread worked, which the machine's load does not inflate, and the
+    // share of the stand-in servers, which answer within the frames here.
+    std::fprintf(stderr,
+                 "figures: the stage's battle ran from %.6f s on the monotonic clock; in thread time %.1f game seconds "
+                 "a second, %.1f ms of its %.1f in the servers\n",
+                 monotonicSeconds(start), kSteps * kStep / (cpu / 1000), server, cpu);
 }
 
 // ---- the contents, reached as a player reaches them
@@ -500,18 +506,22 @@ void contentBattleSpeed(Session& s) {
         auto render = std::exchange(engine::World::onRender, nullptr);
         int steps = 0;
         auto timed = std::make_unique<TimedFrames>(d);
+        double server = testing_support::serverMilliseconds(), cpu = threadCpuMs();
         auto start = Clock::now();
         // At most five game minutes: every content's fight ends on time well before.
         for (; steps < 60 * 300 && !UIManager::isActive(fight.result); steps += 10) d.frames(10, kStep);
         double seconds = msSince(start) / 1000.0;
+        cpu = threadCpuMs() - cpu, server = testing_support::serverMilliseconds() - server;
         timed.reset();
         engine::World::onRender = std::move(render);
         if (!UIManager::isActive(fight.result))
             std::fprintf(stderr, "figures: the %s fight showed no result\n", fight.way.name);
         else
             each.emplace_back(steps * kStep / seconds, fight.way.name);
-        std::fprintf(stderr, "figures: the %s fight ran %.1f game seconds, from %.6f s on the monotonic clock\n",
-                     fight.way.name, steps * kStep, monotonicSeconds(start));
+        std::fprintf(stderr,
+                     "figures: the %s fight ran %.1f game seconds, from %.6f s on the monotonic clock; in thread time "
+                     "%.1f game seconds a second, %.1f ms of its %.1f in the servers\n",
+                     fight.way.name, steps * kStep, monotonicSeconds(start), steps * kStep / (cpu / 1000), server, cpu);
         d.home();
     }
     printWorst("content_battle_speed", each, false);

@@ -567,11 +567,11 @@ void installArena(Server& server) {
                                 },
                             .bean = [](Call& call, int) -> std::optional<json::value> { return arena(call); }});
     server.onNewDay([](Call& call) {
-        if (call.account().contains("player_arena")) arena(call)["buy_ticket_count"] = 0;
+        if (call.readAccount().contains("player_arena")) arena(call)["buy_ticket_count"] = 0;
     });
     // The world map and the sign-in show the tickets as they stand now, and the map the season.
     server.afterAction([](Call& call) {
-        if (!call.hasAccount() || !call.account().contains("player_arena")) return;
+        if (!call.hasAccount() || !call.readAccount().contains("player_arena")) return;
         if (call.action() == "contents/worldmap_page") {
             touch(call);
             call.reply["player_arena"] = arena(call);

@@ -85,7 +85,7 @@ json::array window(Call& call, int64_t channel) {
     return out;
 }
 
-int64_t currentChannel(Call& call) { return intAt(call.account(), "chat_channel", 1); }
+int64_t currentChannel(Call& call) { return intAt(call.readAccount(), "chat_channel", 1); }
 
 void answer(Call& call, int64_t channel) {
     call.reply["message_type"] = "chat_all";

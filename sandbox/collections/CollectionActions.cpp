@@ -26,6 +26,15 @@ json::object* heroOf(Call& call, int64_t heroId) {
     return nullptr;
 }
 
+/// The same to read, without counting the heroes as changed (every action looks them over).
+const json::object* heroSeen(Call& call, int64_t heroId) {
+    auto* heroes = call.readAccount().if_contains("hero");
+    if (!heroes || !heroes->is_array()) return heroOf(call, heroId);
+    for (auto& h : heroes->get_array())
+        if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
+    return nullptr;
+}
+
 std::vector<int> membersOf(const json::object& row) {
     std::vector<int> out;
     std::istringstream in(textAt(row, "target_id_list"));
@@ -260,7 +269,7 @@ void afterPassPurchase(Call& call) {
 
 /// Relationships follow the heroes: a promotion may open levels, which the reply of that action tells.
 void afterAnyAction(Call& call) {
-    if (!call.account().contains("player_relationship")) return;
+    if (!call.readAccount().contains("player_relationship")) return;
     auto changed = refreshReachable(call);
     if (call.action() == "player/main") {
         call.reply["player_relationship"] = call.list("player_relationship");
@@ -277,7 +286,7 @@ int reachableLevel(Call& call, int relationshipId) {
     if (!row) return 0;
     int64_t lowest = kRelationshipMaxLevel;
     for (int heroId : membersOf(*row)) {
-        auto* hero = heroOf(call, heroId);
+        auto* hero = heroSeen(call, heroId);
         if (!hero || intAt(*hero, "grade") < 1) return 0;
         lowest = std::min(lowest, intAt(*hero, "grade"));
     }

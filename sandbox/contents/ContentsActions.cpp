@@ -19,7 +19,7 @@ void worldmapPage(Call& call) {
     for (auto* key : {"player_fly_island", "player_soul_dungeon", "player_arena", "player_tower",
                       "player_tower_infinite", "player_raid", "player_magicite_mine", "player_starry_coast",
                       "player_tower_infinite_floor", "player_tower_infinite_shop"})
-        if (auto* v = call.account().if_contains(key)) call.reply[key] = *v;
+        if (auto* v = call.readAccount().if_contains(key)) call.reply[key] = *v;
     worldmapTowerSeasons(call);
 }
 

@@ -259,7 +259,7 @@ bool contentOpen(Call& call, std::string_view contentsType) {
 
 double bonusProduct(Call& call, std::string_view featureType) {
     double product = 1;
-    for (auto& [key, value] : call.account())
+    for (auto& [key, value] : call.readAccount())
         if (std::string_view(key).ends_with("_feature_data") && value.is_object())
             if (auto* v = value.as_object().if_contains(featureType))
                 if (auto a = Amount::parse(v->is_string() ? std::string(v->as_string()) : json::serialize(*v)))

@@ -693,7 +693,7 @@ void installGuild(Server& server) {
     server.on("guild_mission/clear", missionClear);
     // A guild mission turns claimable once the day's count of its objective reaches its value.
     server.onCount([](Call& call, std::string_view objective, const json::object& counts) {
-        if (!call.account().contains("guild_mission_list")) return;
+        if (!call.readAccount().contains("guild_mission_list")) return;
         const char* objectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "StageClearCount",
                                     "ReturnCount"};
         for (auto& m : call.list("guild_mission_list")) {
@@ -705,7 +705,7 @@ void installGuild(Server& server) {
     });
     // Each game day the missions start again.
     server.onNewDay([](Call& call) {
-        if (!call.account().contains("guild_mission_list")) return;
+        if (!call.readAccount().contains("guild_mission_list")) return;
         for (auto& m : call.list("guild_mission_list")) m.as_object()["state"] = "Ready";
     });
 }

@@ -195,7 +195,7 @@ json::object periodMissionTable() {
 
 /// A counted objective moves the run's count; a detail of a day reached whose count is met becomes claimable.
 void judgePeriodDetails(Call& call, std::string_view objective) {
-    auto* runs = call.account().if_contains("player_period_mission");
+    auto* runs = call.readAccount().if_contains("player_period_mission");
     if (!runs || !runs->is_array() || runs->as_array().empty()) return;
     auto& run = runs->as_array().front().as_object();
     if (call.now() < intAt(run, "start_at") || call.now() >= intAt(run, "end_at")) return;

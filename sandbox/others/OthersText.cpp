@@ -91,7 +91,7 @@ void spoil(json::value& value, int64_t me) {
 void installOthersText(Server& server) {
     server.afterAction([](Call& call) {
         if (!call.sandbox().switches().hostileText || call.action().rfind("model/", 0) == 0) return;
-        auto* player = call.account().if_contains("player");
+        auto* player = call.readAccount().if_contains("player");
         int64_t me = player && player->is_object() ? intAt(player->as_object(), "id", -1) : -1;
         for (auto& [key, v] : call.reply) {
             // The player's own record, with their own guild's name, stays.

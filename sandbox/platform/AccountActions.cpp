@@ -68,7 +68,7 @@ std::optional<std::pair<std::string, json::object>> ownerOf(Call& call, const st
 void precheck(Call& call) {
     call.text("device_uid");
     call.reply["is_exist"] = true;
-    call.reply["cs_id"] = textAt(call.account(), "cs_id");
+    call.reply["cs_id"] = textAt(call.readAccount(), "cs_id");
 }
 
 void linkPrecheck(Call& call) {
@@ -115,7 +115,7 @@ void changeInfo(Call& call) {
         if (linkedTo(call.account(), platform, call.text("platform_uid"))) {
             call.reply["change_player"] = objectAt(call.account(), "player");
             call.reply["change_captain"] = objectAt(call.account(), "player_captain");
-            call.reply["change_cs_id"] = textAt(call.account(), "cs_id");
+            call.reply["change_cs_id"] = textAt(call.readAccount(), "cs_id");
             return;
         }
         call.refuse(406, "not_found_platform_user");

@@ -717,13 +717,13 @@ void installRaid(Server& server) {
                                 },
                             .bean = [](Call& call, int) -> std::optional<json::value> { return raidState(call); }});
     server.onNewDay([](Call& call) {
-        if (!call.account().contains("player_raid")) return;
+        if (!call.readAccount().contains("player_raid")) return;
         auto& p = call.state("player_raid");
         p["adv_summon_count"] = 0;
         p["adv_search_count"] = 0;
     });
     server.afterAction([](Call& call) {
-        if (!call.hasAccount() || !call.account().contains("player_raid")) return;
+        if (!call.hasAccount() || !call.readAccount().contains("player_raid")) return;
         const auto& action = call.action();
         if (action == "contents/worldmap_page") {
             call.reply["raid_season"] = season(call.now());

@@ -187,7 +187,7 @@ void installRanking(Server& server) {
     server.on("ranking/ranking_newbie_hero", [](Call& call) { heroReply(call, 10); });
     server.on("ranking/ranking_arena", [](Call& call) {
         // A player with an arena standing is ranked among the arena's own rivals.
-        if (call.account().contains("player_arena")) {
+        if (call.readAccount().contains("player_arena")) {
             arenaRankings(call, call.reply);
             call.reply["arena_season"] = arenaSeason(call.now());
             return;

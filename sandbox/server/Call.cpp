@@ -74,6 +74,18 @@ std::vector<std::string> Call::fieldList(std::string_view name, char separator) 
 
 json::object& Call::account() {
     if (!_account) refuse(401, "invalid_session");
+    _reachedWhole = true;
+    return *_account;
+}
+
+const json::object& Call::readAccount() const {
+    if (!_account) refuse(401, "invalid_session");
+    return *_account;
+}
+
+json::object& Call::reach(std::string_view key) {
+    if (!_account) refuse(401, "invalid_session");
+    if (!_reachedWhole && !_reached.contains(key)) _reached.emplace(key);
     return *_account;
 }
 

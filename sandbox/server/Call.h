@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,14 +49,19 @@ public:
 
     [[noreturn]] void refuse(int status, std::string message) const { throw Refusal(status, std::move(message)); }
 
-    /// The signed-in player's whole account, kept as JSON; its top-level keys are those of "player/main".
+    /// The signed-in player's whole account, kept as JSON; its top-level keys are those of "player/main". What is
+    /// reached this way may all have changed and is all written back; `readAccount` only looks.
     json::object& account();
+    const json::object& readAccount() const;
     bool hasAccount() const { return _account != nullptr; }
-    /// The object or array under a top-level key of the account, made when absent.
-    json::object& state(std::string_view key) { return objectAt(account(), key); }
-    json::array& list(std::string_view key) { return arrayAt(account(), key); }
+    /// The object or array under a top-level key of the account, made when absent; only that key is written back.
+    json::object& state(std::string_view key) { return objectAt(reach(key), key); }
+    json::array& list(std::string_view key) { return arrayAt(reach(key), key); }
     /// The servers' own notes on the account, never sent to the client.
-    json::object& notes() { return objectAt(account(), "_sandbox"); }
+    json::object& notes() { return state("_sandbox"); }
+    /// The top-level keys of the account that the action reached to change, unless it reached the whole.
+    bool reachedWhole() const { return _reachedWhole; }
+    const std::set<std::string, std::less<>>& reachedKeys() const { return _reached; }
 
     json::object reply;
 
@@ -82,6 +88,8 @@ public:
 
 private:
     const std::string* field(std::string_view name) const;
+    /// The account, with `key` counted among the changed ones.
+    json::object& reach(std::string_view key);
 
     Sandbox& _sandbox;
     std::string _action;
@@ -90,6 +98,8 @@ private:
     const HttpRequest& _request;
     std::optional<std::string> _text;
     std::vector<std::string> _cookies;
+    std::set<std::string, std::less<>> _reached;
+    bool _reachedWhole = false;
 };
 
 }  // namespace sandbox

@@ -47,13 +47,20 @@ void openContents(Call& call) {
         added += (added.empty() ? "" : " ") + std::to_string(id);
     }
     if (!added.empty()) contents["contents_list"] = listed.empty() ? added : listed + " " + added;
-    auto& notes = call.notes();
+    // The notes are reached only to change them: most actions leave them as they are.
+    static const json::object none;
+    auto* kept = call.readAccount().if_contains("_sandbox");
+    const json::object& notes = kept && kept->is_object() ? kept->get_object() : none;
     std::string told = notes.contains("told_contents") ? textAt(notes, "told_contents") : listed;
+    auto tell = [&](const std::string& what) {
+        auto* v = notes.if_contains("told_contents");
+        if (!v || !v->is_string() || v->get_string() != what) call.notes()["told_contents"] = what;
+    };
     std::string now = textAt(contents, "contents_list");
     bool reports = std::find(std::begin(kContentsReplies), std::end(kContentsReplies), call.action()) !=
                    std::end(kContentsReplies);
     if (call.action() == "player/sync" || (!reports && added.empty())) {
-        notes["told_contents"] = told;
+        tell(told);
         return;
     }
     if (told != now) {
@@ -62,12 +69,12 @@ void openContents(Call& call) {
         call.reply["before_player_contents"] = std::move(before);
         call.reply["player_contents"] = contents;
     }
-    notes["told_contents"] = now;
+    tell(now);
 }
 
 /// A number of an object of the account, without making the object when it is absent.
 int64_t accountInt(Call& call, std::string_view object, std::string_view key) {
-    auto* v = call.account().if_contains(object);
+    auto* v = call.readAccount().if_contains(object);
     return v && v->is_object() ? intAt(v->as_object(), key) : 0;
 }
 

@@ -256,19 +256,21 @@ HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) 
 
 HttpResponse Sandbox::runAction(Site site, const std::string& action, const Server::Route& route, const Form& form,
                                 const HttpRequest& request) {
-    std::optional<json::object> account;
+    Held* held = nullptr;
+    json::object* account = nullptr;
     std::string accountName;
     if (route.access == Access::Session) {
         auto token = request.cookie(kSessionCookie);
         if (!token) return refusal(401, "invalid_session");
         auto session = _store.session(*token);
-        auto text = session ? _store.account(session->account) : std::nullopt;
-        if (!text) return refusal(401, "invalid_session");
-        auto parsed = json::parse(*text);
-        account = std::move(parsed.as_object());
+        held = session ? heldAccount(session->account) : nullptr;
+        if (!held) return refusal(401, "invalid_session");
+        account = &held->account;
         accountName = session->account;
         // Signing in on another device ends the sessions of this one; the same device may overlap its own.
-        auto& notes = objectAt(*account, "_sandbox");
+        static const json::object none;
+        auto* kept = account->if_contains("_sandbox");
+        auto& notes = kept && kept->is_object() ? kept->get_object() : none;
         if (textAt(notes, "session") != *token && textAt(notes, "device") != session->device)
             return refusal(409, "duplicate_user");
     } else if (route.access == Access::ClientKey) {
@@ -277,15 +279,22 @@ HttpResponse Sandbox::runAction(Site site, const std::string& action, const Serv
     }
 
     _store.begin();
+    _running = {accountName, false};
+    // A refused or failed action leaves the held account half changed: it is read again from the store.
+    auto forget = [&] {
+        if (account) _held.erase(accountName);
+        _running = {};
+    };
     try {
-        Call call(*this, action, form, account ? &*account : nullptr, request);
+        Call call(*this, action, form, account, request);
         if (account) startDay(call);
         route.handler(call);
         if (account) {
             for (auto& after : _server.afterActionHandlers()) after(call);
-            _store.putAccount(accountName, json::serialize(*account));
+            writeAccount(accountName, *held, call.reachedWhole() || _running.whole, call.reachedKeys());
         }
         _store.commit();
+        _running = {};
 
         HttpResponse response;
         for (auto& cookie : call.cookies()) response.headers.emplace_back("Set-Cookie", cookie);
@@ -304,16 +313,80 @@ HttpResponse Sandbox::runAction(Site site, const std::string& action, const Serv
         return response;
     } catch (const Refusal& r) {
         _store.rollback();
+        forget();
         return refusal(r.status, r.message);
     } catch (...) {
         _store.rollback();
+        forget();
         throw;
     }
 }
 
+Sandbox::Held* Sandbox::heldAccount(const std::string& name) {
+    // Another program that wrote to the file may have changed any account.
+    if (int64_t version = _store.dataVersion(); version != _heldVersion) {
+        _held.clear();
+        _heldVersion = version;
+    }
+    if (auto it = _held.find(name); it != _held.end()) return &it->second;
+    auto held = readAccount(name);
+    if (!held) return nullptr;
+    return &_held.emplace(name, std::move(*held)).first->second;
+}
+
+std::optional<Sandbox::Held> Sandbox::readAccount(const std::string& name) {
+    auto parts = _store.account(name);
+    if (parts.empty()) return std::nullopt;
+    Held held;
+    for (auto& part : parts) {
+        held.account[part.key] = json::parse(part.text);
+        held.texts[part.key] = std::move(part.text);
+    }
+    return held;
+}
+
+void Sandbox::writeAccount(const std::string& name, Held& held, bool whole,
+                           const std::set<std::string, std::less<>>& keys) {
+    auto& account = held.account;
+    std::vector<Store::Part> parts;
+    auto add = [&](json::object::iterator at) {
+        parts.push_back({std::string(at->key()), at - account.begin(), json::serialize(at->value())});
+    };
+    if (!whole)
+        for (auto& key : keys) {
+            auto at = account.find(key);
+            if (at == account.end()) {
+                whole = true;
+                break;
+            }
+            add(at);
+            // Many actions reach a key only to read it, or set what it held: such a key stays as it is stored.
+            if (auto kept = held.texts.find(key); kept != held.texts.end() && kept->second == parts.back().text)
+                parts.pop_back();
+        }
+    if (whole) {
+        parts.clear();
+        held.texts.clear();
+        for (auto at = account.begin(); at != account.end(); ++at) add(at);
+    }
+    _store.putAccount(name, parts, whole);
+    // The account held is the one a read of the store gives, to the kind of each number.
+    for (auto& part : parts) {
+        account[part.key] = json::parse(part.text);
+        held.texts[part.key] = std::move(part.text);
+    }
+}
+
 void Sandbox::startDay(Call& call) {
-    auto& notes = call.notes();
     int64_t day = ServerClock::dayOf(call.now()), week = ServerClock::weekOf(call.now());
+    // Within a day the notes stay as they are.
+    auto* kept = call.readAccount().if_contains("_sandbox");
+    auto same = [&](const char* key, int64_t value) {
+        auto* v = kept && kept->is_object() ? kept->get_object().if_contains(key) : nullptr;
+        return v && v->is_int64() && v->get_int64() == value;
+    };
+    if (same("day", day) && same("week", week)) return;
+    auto& notes = call.notes();
     if (notes.contains("day") && intAt(notes, "day") < day) {
         notes["new_week"] = intAt(notes, "week") < week;
         for (auto& handler : _server.newDayHandlers()) handler(call);
@@ -429,7 +502,16 @@ json::object Sandbox::makeAccount(const std::string& sample) {
 }
 
 void Sandbox::saveAccount(const std::string& name, const json::object& account) {
-    _store.putAccount(name, json::serialize(account));
+    std::vector<Store::Part> parts;
+    for (auto& [key, value] : account)
+        parts.push_back({std::string(key), static_cast<int64_t>(parts.size()), json::serialize(value)});
+    _store.putAccount(name, parts, true);
+    // The account of the action that saves it is written whole at the action's end, over this, as it was before
+    // the action kept its copy; any other is read again at its next action.
+    if (name == _running.name)
+        _running.whole = true;
+    else
+        _held.erase(name);
 }
 
 std::string Sandbox::openSession(const std::string& account, const std::string& device) {
@@ -543,9 +625,9 @@ std::vector<std::string> Sandbox::accountNames() {
 
 std::optional<json::object> Sandbox::storedAccount(const std::string& name) {
     std::lock_guard lock(_mutex);
-    auto text = _store.account(name);
-    if (!text) return std::nullopt;
-    return json::parse(*text).as_object();
+    auto held = readAccount(name);
+    if (!held) return std::nullopt;
+    return std::move(held->account);
 }
 
 }  // namespace sandbox

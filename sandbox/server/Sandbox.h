@@ -166,6 +166,16 @@ private:
     void loadTexts();
     void garbleReply(HttpResponse& response);
     void saveClock();
+    /// An account kept in memory between actions, so that an action reads no text, with the text each of its keys
+    /// has in the store.
+    struct Held {
+        json::object account;
+        std::map<std::string, std::string, std::less<>> texts;
+    };
+    Held* heldAccount(const std::string& name);
+    std::optional<Held> readAccount(const std::string& name);
+    /// Writes the keys of the account that an action reached and changed (every key when `whole`).
+    void writeAccount(const std::string& name, Held& held, bool whole, const std::set<std::string, std::less<>>& keys);
 
     SandboxOptions _options;
     std::recursive_mutex _mutex;
@@ -190,6 +200,15 @@ private:
     int64_t _textsChecksum = 0;
     struct Listener;
     std::unique_ptr<Listener> _listener;
+    /// The accounts as the store holds them, while no other program writes to the file.
+    std::map<std::string, Held, std::less<>> _held;
+    int64_t _heldVersion = -1;
+    /// The account of the action being answered, and whether it must be written whole.
+    struct Running {
+        std::string name;
+        bool whole = false;
+    };
+    Running _running;
 };
 
 }  // namespace sandbox

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,9 +11,9 @@ struct sqlite3_stmt;
 
 namespace sandbox {
 
-/// The servers' memory: each account as one JSON text, the login sessions and a few settings, in one SQLite file.
-/// Every action runs in one transaction, so a kill loses at most the action in flight. An empty path keeps
-/// everything in memory.
+/// The servers' memory: each account as the JSON texts of its top-level keys, the login sessions and a few
+/// settings, in one SQLite file. An action writes only the keys it changed, in one transaction, so a kill loses at
+/// most the action in flight. An empty path keeps everything in memory.
 class Store {
 public:
     explicit Store(const std::filesystem::path& file);
@@ -24,9 +25,20 @@ public:
     void commit();
     void rollback();
 
-    std::optional<std::string> account(const std::string& name);
-    void putAccount(const std::string& name, const std::string& json);
+    /// One top-level key of an account: its place among the account's keys and its value's JSON text.
+    struct Part {
+        std::string key;
+        int64_t place = 0;
+        std::string text;
+    };
+    /// An account's parts in the order of its keys; none for an account never stored.
+    std::vector<Part> account(const std::string& name);
+    /// Writes these parts of an account over the ones it had. `whole` first takes away every part it had, for an
+    /// account written anew.
+    void putAccount(const std::string& name, const std::vector<Part>& parts, bool whole);
     std::vector<std::string> accountNames();
+    /// Changes whenever another connection commits to the file: what was read before may be stale.
+    int64_t dataVersion();
 
     struct Session {
         std::string account;
@@ -40,6 +52,8 @@ public:
 
 private:
     void exec(const char* sql);
+    /// Accounts kept by earlier versions as one JSON text each are split into their parts.
+    void splitWholeAccounts();
     std::optional<std::string> selectOne(const char* sql, const std::string& key, int column = 0);
     void upsert(const char* sql, const std::string& a, const std::string& b);
 

@@ -1,6 +1,9 @@
 // The rules every action relies on: refusals that change nothing, sessions, the wallet's reward lines, the
 // objective counters and the day change, content unlocks, the content folder and the account on disk.
+#include <sqlite3.h>
+
 #include <fstream>
+#include <set>
 
 #include "SandboxFixture.h"
 
@@ -50,6 +53,15 @@ sandbox::SandboxOptions withProbes(sandbox::SandboxOptions o) {
         server.onCount([](Call& call, std::string_view objective, const object& counts) {
             sandbox::arrayAt(call.reply, "heard")
                 .push_back(object{{"objective", objective}, {"total", intAt(counts, "total_count")}});
+        });
+        // A change through one key, a new key, and one through the whole account that takes a key away.
+        server.on("probe/part", [](Call& call) {
+            call.state("probe_part")["n"] = call.integer("n");
+            call.list("probe_list").push_back(call.integer("n"));
+        });
+        server.on("probe/whole", [](Call& call) {
+            call.account().erase("probe_part");
+            call.account()["probe_whole"] = call.integer("n");
         });
         server.on("probe/level", [](Call& call) {
             call.state("player")["level"] = call.integer("level");
@@ -137,6 +149,89 @@ TEST_F(SandboxTest, ARefusalChangesNothingEvenWhatTheActionDidBeforeIt) {
     EXPECT_EQ(post("/game/player/sync", {{"stage", "900"}, {"mana", "1"}, {"metal", "1"}, {"guide_count", "0"}}).status,
               406);
     EXPECT_EQ(stored(), before);
+    // Nor does the next action find what the refused one changed.
+    auto next =
+        post("/game/probe/trade", {{"gain", "Essence"}, {"gain_amount", "1"}, {"cost", "Cash"}, {"cost_amount", "0"}});
+    EXPECT_EQ(intAt(line(next, 0).at("bean").as_object(), "essence"),
+              intAt(before.at("player_resource").as_object(), "essence") + 1);
+}
+
+/// What "player/main" sends of the account as the store holds it, in the store's order of keys.
+std::string mainOf(const object& account) {
+    object reply;
+    for (auto& [key, value] : account)
+        if (!key.starts_with("_")) reply[key] = value;
+    return sandbox::json::serialize(reply);
+}
+
+/// The account's share of a "player/main" reply: beside the account, the reply tells other features' news and what
+/// opened since the client was last told; `news` names those keys.
+std::string accountIn(const Reply& main, const std::set<std::string>& news) {
+    auto reply = main.response();
+    for (auto& key : news) reply.stable_erase(key);
+    reply.stable_erase("before_player_contents");
+    return sandbox::json::serialize(reply);
+}
+
+TEST_F(SandboxTest, EveryChangeOfAnActionIsInTheStoreHoweverTheActionReachedIt) {
+    open(withProbes(options()));
+    signIn();
+    std::set<std::string> news;
+    auto first = post("/game/player/main");
+    ASSERT_EQ(first.status, 200);
+    for (auto& [key, value] : first.response())
+        if (!stored().contains(key)) news.emplace(key);
+    auto expectStored = [&](const char* after) {
+        auto main = post("/game/player/main");
+        ASSERT_EQ(main.status, 200) << after;
+        EXPECT_EQ(accountIn(main, news), mainOf(stored())) << after;
+    };
+    ASSERT_EQ(post("/game/probe/level", {{"level", "30"}, {"stage", "40"}, {"guide", "12"}}).status, 200);
+    ASSERT_EQ(post("/game/probe/part", {{"n", "1"}}).status, 200);
+    ASSERT_EQ(post("/game/player/sync", {{"stage", "41"}, {"mana", "9"}, {"metal", "5"}, {"guide_count", "1"}}).status,
+              200);
+    expectStored("changes through single keys and a new key");
+    ASSERT_EQ(post("/game/probe/whole", {{"n", "2"}}).status, 200);
+    EXPECT_FALSE(stored().contains("probe_part"));
+    expectStored("a change through the whole account");
+    ASSERT_EQ(post("/game/probe/part", {{"n", "3"}}).status, 200);
+    expectStored("a key made again");
+
+    // Opened again, as after a kill, the servers read the same account in the same order.
+    auto before = mainOf(stored());
+    open(withProbes(options()));
+    auto main = post("/game/player/main");
+    ASSERT_EQ(main.status, 200);
+    EXPECT_EQ(accountIn(main, news), before);
+}
+
+TEST_F(SandboxTest, AnAccountKeptAsOneTextByAnEarlierVersionIsStillServed) {
+    open(withProbes(options()));
+    signIn();
+    ASSERT_EQ(post("/game/probe/level", {{"level", "30"}, {"stage", "40"}}).status, 200);
+    auto account = stored();
+    auto name = servers->accountName();
+    servers.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data/sandbox.sqlite").c_str(), &db), SQLITE_OK);
+    auto exec = [&](const std::string& sql) {
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    auto quoted = [](std::string text) {
+        for (size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2)) text.insert(at, "'");
+        return "'" + text + "'";
+    };
+    exec("DROP TABLE account_part");
+    exec("CREATE TABLE account (name TEXT PRIMARY KEY, data TEXT NOT NULL)");
+    exec("INSERT INTO account VALUES (" + quoted(name) + ", " + quoted(sandbox::json::serialize(account)) + ")");
+    sqlite3_close(db);
+
+    open(withProbes(options()));
+    EXPECT_EQ(servers->accountNames(), std::vector<std::string>{name});
+    EXPECT_EQ(sandbox::json::serialize(stored()), sandbox::json::serialize(account)) << "in its order of keys";
+    auto main = post("/game/player/main");
+    ASSERT_EQ(main.status, 200) << "the session of before goes on";
+    EXPECT_EQ(intAt(main.at("player"), "level"), 30);
 }
 
 TEST_F(SandboxTest, RequestsWithoutAValidSessionOrFormGetAFourHundredAndChangeNothing) {

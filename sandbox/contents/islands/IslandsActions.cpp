@@ -131,7 +131,7 @@ void pageKeys(Call& call) {
     call.reply["islands_season"] = season(call);
     call.reply["player_islands"] = recordReply(call);
     call.reply["player_islands_wallet"] = wallet(call);
-    if (auto* atk = call.account().if_contains("player_islands_atk")) call.reply["player_islands_atk"] = *atk;
+    if (auto* atk = call.readAccount().if_contains("player_islands_atk")) call.reply["player_islands_atk"] = *atk;
     call.reply["player_islands_concentrate_collect_atk"] = call.state("player_islands_concentrate_collect_atk");
     call.reply["player_islands_hero"] = heroesOf(call);
     call.reply["party_unlock_count"] = openTeams(call);
@@ -641,7 +641,7 @@ void afterPassPurchase(Call& call) {
     for (auto& [code, id] : kPassCodes)
         if (call.text("code") == code) item = id;
     if (item == 0) return;
-    if (!call.account().contains("_islands")) call.refuse(406, "inapp_no_valid_time");
+    if (!call.readAccount().contains("_islands")) call.refuse(406, "inapp_no_valid_time");
     auto& p = passOf(call);
     bool advanced = passFlag(p, "is_advanced"), premium = passFlag(p, "is_premium");
     bool owned = item == 666 ? advanced : item == 667 ? premium : advanced || premium;
@@ -1119,7 +1119,7 @@ void attackEnd(Call& call) {
     call.reply["player_islands_hero"] = std::move(changed);
     call.reply["player_islands"] = recordReply(call);
     call.reply["player_islands_wallet"] = wallet(call);
-    if (auto* atk = call.account().if_contains("player_islands_atk")) call.reply["player_islands_atk"] = *atk;
+    if (auto* atk = call.readAccount().if_contains("player_islands_atk")) call.reply["player_islands_atk"] = *atk;
     call.reply["player_islands_mission_list"] = missionViews(call);
 }
 
@@ -1155,13 +1155,13 @@ void installIslands(Server& server) {
                 .bean = [](Call& call, int) -> std::optional<json::value> { return wallet(call); }});
     }
     server.onNewDay([](Call& call) {
-        if (!call.account().contains("_islands")) return;
+        if (!call.readAccount().contains("_islands")) return;
         record(call)["free_heal_used"] = 0;
         wallet(call)["ticket_buy_count"] = 0;
     });
     // The world map's page carries the islands season.
     server.afterAction([](Call& call) {
-        if (call.action() == "contents/worldmap_page" && call.account().contains("_islands"))
+        if (call.action() == "contents/worldmap_page" && call.readAccount().contains("_islands"))
             call.reply["islands_season"] = season(call);
     });
     server.afterAction(afterPassPurchase);

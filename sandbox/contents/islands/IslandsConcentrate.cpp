@@ -432,7 +432,7 @@ void concentrateCollect(Call& call) {
 
 void installIslandsConcentrate(Server& server) {
     server.onNewDay([](Call& call) {
-        if (call.account().contains("_islands")) islands(call)["concentrate_swap_used"] = 0;
+        if (call.readAccount().contains("_islands")) islands(call)["concentrate_swap_used"] = 0;
     });
     server.on("islands/concentrate_page", concentratePage);
     server.on("islands/concentrate_stage_up", concentrateStageUp);

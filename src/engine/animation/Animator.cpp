@@ -1,7 +1,9 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Dict.h"
 #include "engine/core/Log.h"
@@ -108,11 +110,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Jso
         }
         // The frame's search for a way out of a state looks only at the transitions that can take it.
         layer.transitionsFrom.resize(layer.states.size());
+        layer.exitsFrom.resize(layer.states.size());
+        layer.firstExitFrom.assign(layer.states.size(), std::numeric_limits<float>::infinity());
         for (size_t state = 0; state < layer.states.size(); ++state)
             for (size_t i = 0; i < layer.transitions.size(); ++i) {
                 const Transition& t = layer.transitions[i];
-                if (t.from >= 0 ? t.from == static_cast<int>(state) : t.to != static_cast<int>(state))
-                    layer.transitionsFrom[state].push_back(static_cast<int>(i));
+                if (t.from >= 0 ? t.from != static_cast<int>(state) : t.to == static_cast<int>(state)) continue;
+                layer.transitionsFrom[state].push_back(static_cast<int>(i));
+                if (!t.hasExitTime) continue;
+                layer.exitsFrom[state].push_back(static_cast<int>(i));
+                layer.firstExitFrom[state] = std::min(layer.firstExitFrom[state], t.exitTime);
             }
         c->layers.push_back(std::move(layer));
     }
@@ -318,6 +325,7 @@ void Animator::enter(int layer, int state, float duration) {
     }
     run.state = state;
     run.time = 0;
+    run.quietState = -1;
     onStateEnter(*this, layer, currentState(layer));
 }
 
@@ -355,15 +363,20 @@ void Animator::advance(float delta) {
         auto state = static_cast<size_t>(run.state);
         const std::vector<int>* leaving =
             state < layerData.transitionsFrom.size() ? &layerData.transitionsFrom[state] : nullptr;
-        size_t count = leaving ? leaving->size() : layerData.transitions.size();
-        // Conditions read only the parameters: on the values they failed on last time, they fail again.
+        // Conditions read only the parameters: on the values they failed on last time, they fail again. So only a
+        // way out that waits for an exit time it had not reached then can open, once that time has come.
         bool quiet = run.quietState == run.state && run.quietVersion == _valuesVersion;
+        if (quiet && leaving && state < layerData.exitsFrom.size()) {
+            if (normalized < layerData.firstExitFrom[state]) continue;
+            leaving = &layerData.exitsFrom[state];
+        }
+        size_t count = leaving ? leaving->size() : layerData.transitions.size();
         bool left = false;
         for (size_t k = 0; k < count; ++k) {
             auto& t = layerData.transitions[leaving ? static_cast<size_t>((*leaving)[k]) : k];
             if (t.from >= 0 && t.from != run.state) continue;
             if (t.from < 0 && t.to == run.state) continue;
-            if (t.hasExitTime ? normalized < t.exitTime : quiet) continue;
+            if (t.hasExitTime ? normalized < t.exitTime || (quiet && !(run.quietReach < t.exitTime)) : quiet) continue;
             if (!conditionsHold(t)) continue;
             for (auto& c : t.conditions)
                 if (_controller->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
@@ -375,6 +388,8 @@ void Animator::advance(float delta) {
         }
         if (!left) {
             auto& settled = _layers[li];
+            if (!quiet) settled.quietReach = normalized;
+            settled.quietReach = std::max(settled.quietReach, normalized);
             settled.quietState = settled.state;
             settled.quietVersion = _valuesVersion;
         }

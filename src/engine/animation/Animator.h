@@ -67,6 +67,10 @@ struct AnimatorController {
         /// For each state, the transitions that may leave it, in the order of `transitions`; a controller built
         /// by hand may leave it empty, and every transition is then looked at.
         std::vector<std::vector<int>> transitionsFrom;
+        /// For each state, those of its ways out that wait for an exit time, and the earliest of their exit times:
+        /// while the parameters stay as they were, only these can open, and none before that time.
+        std::vector<std::vector<int>> exitsFrom;
+        std::vector<float> firstExitFrom;
         int findState(std::string_view name) const;
     };
     std::vector<Parameter> parameters;
@@ -148,10 +152,12 @@ private:
         int fromState = -1;
         float fromTime = 0;
         float blend = 0, blendDuration = 0;
-        // The state and the parameters' version at which no transition without an exit time could leave it: until
-        // one of the two changes, only the transitions that wait for an exit time need looking at.
+        // The state and the parameters' version at which no transition could leave it, and the furthest share of
+        // its length it had then played: until the state or the parameters change, only a transition that waits
+        // for a later exit time can open.
         int quietState = -1;
         uint32_t quietVersion = 0;
+        float quietReach = 0;
     };
     int param(std::string_view name, AnimatorParameterType type) const;
     float stateSpeed(const AnimatorController::State& s) const;

@@ -40,15 +40,21 @@ struct WorldState {
         Component* raw;
         uint64_t order;
         bool idleUpdate = false, idleLateUpdate = false;
+        bool destroyed = false;
     };
     std::vector<Ticker> ticking;
+    // Whether an entry of `ticking` became idle in both passes or was destroyed since the end of the last frame:
+    // only then does the list lose entries, and only those need looking at.
+    bool tickersLeave = false;
     uint64_t nextOrder = 1;
     // The entry of `ticking` that a pass is at, kept in step when an entry is put back before it.
     static constexpr size_t kNoPass = ~size_t{0};
     size_t cursor = kNoPass;
     // How many entries of `components` may have been destroyed since it was last swept. It is swept once they are
-    // an eighth of it, and now and again for any whose last owner let go without a destroy: a fight destroys its
-    // effects every few frames, and sweeping the whole list each time cost more than the few dead entries do.
+    // an eighth of it, and once a minute of frames for any whose last owner let go without a destroy: a fight
+    // destroys its effects every few frames, and sweeping the whole list each time, or every two seconds, cost more
+    // than the few dead entries do.
+    static constexpr int kFramesBetweenSweeps = 3600;
     size_t destroyedSinceSweep = 0;
     int framesSinceSweep = 0;
     bool inFrame = false;
@@ -58,6 +64,19 @@ WorldState& W() {
     return s;
 }
 
+}  // namespace
+
+namespace {
+/// A destroyed component leaves the frame's passes at the end of the frame.
+void markDestroyed(Component& c, uint64_t order, bool listed) {
+    if (!listed) return;
+    auto& w = W();
+    auto at = std::lower_bound(w.ticking.begin(), w.ticking.end(), order,
+                               [](const WorldState::Ticker& t, uint64_t o) { return t.order < o; });
+    if (at == w.ticking.end() || at->order != order || at->raw != &c) return;
+    at->destroyed = true;
+    w.tickersLeave = true;
+}
 }  // namespace
 
 struct World::Impl {
@@ -238,6 +257,7 @@ void World::flushDestroys() {
             }
             if (c->_awoken) callSafely(*c, "onDestroy", &Component::onDestroy);
             c->_destroyed = true;
+            markDestroyed(*c, c->_tickOrder, c->_tick == Component::Tick::listed);
             ++w.destroyedSinceSweep;
             if (c->_object) std::erase(c->_object->_components, c);
         }
@@ -252,6 +272,7 @@ void World::flushDestroys() {
                 Routines::stopAllOf(c);
                 if (c->_awoken) callSafely(*c, "onDestroy", &Component::onDestroy);
                 c->_destroyed = true;
+                markDestroyed(*c, c->_tickOrder, c->_tick == Component::Tick::listed);
                 ++w.destroyedSinceSweep;
             }
             o->visit([](GameObject& x) {
@@ -305,6 +326,7 @@ void World::step(double realDelta) {
         Component* raw = t.raw;
         if (t.ref.expired() || (raw->_started && raw->_updateIsEmpty) || !raw->isActiveAndEnabled()) {
             t.idleUpdate = true;
+            if (t.idleLateUpdate) w.tickersLeave = true;
             continue;
         }
         auto c = t.ref.lock();  // held through its hooks, which may move the entries
@@ -324,6 +346,7 @@ void World::step(double realDelta) {
         Component* raw = t.raw;
         if (t.ref.expired() || raw->_lateUpdateIsEmpty || !raw->isActiveAndEnabled()) {
             t.idleLateUpdate = true;
+            if (t.idleUpdate) w.tickersLeave = true;
             continue;
         }
         if (!raw->_started) continue;  // it may start before the next pass
@@ -341,18 +364,22 @@ void World::step(double realDelta) {
     Routines::resume(Routines::Phase::EndOfFrame);
     FrameClock::endFrame();
     flushDestroys();
-    std::erase_if(w.ticking, [](const WorldState::Ticker& t) {
-        if (t.ref.expired()) return true;
-        Component* c = t.raw;
-        if (c->isDestroyed() || (c->_started && c->_updateIsEmpty && c->_lateUpdateIsEmpty)) {
-            c->_tick = Component::Tick::none;
+    // An entry leaves once both passes found it idle or it was destroyed: one gone, or whose hooks are both the
+    // empty defaults, for good; any other is set aside until it is woken. One whose last owner let go, or that
+    // started with nothing to do, is found idle by the next passes.
+    if (std::exchange(w.tickersLeave, false))
+        std::erase_if(w.ticking, [](const WorldState::Ticker& t) {
+            if (!t.destroyed && !(t.idleUpdate && t.idleLateUpdate)) return false;
+            if (t.ref.expired()) return true;
+            Component* c = t.raw;
+            if (c->isDestroyed() || (c->_started && c->_updateIsEmpty && c->_lateUpdateIsEmpty)) {
+                c->_tick = Component::Tick::none;
+                return true;
+            }
+            c->_tick = Component::Tick::parked;
             return true;
-        }
-        if (!t.idleUpdate || !t.idleLateUpdate) return false;
-        c->_tick = Component::Tick::parked;
-        return true;
-    });
-    if (w.destroyedSinceSweep * 8 > w.components.size() || ++w.framesSinceSweep >= 120) {
+        });
+    if (w.destroyedSinceSweep * 8 > w.components.size() || ++w.framesSinceSweep >= WorldState::kFramesBetweenSweeps) {
         std::erase_if(w.components,
                       [](const WorldState::Awoken& c) { return c.ref.expired() || c.raw->isDestroyed(); });
         w.destroyedSinceSweep = 0;

@@ -173,6 +173,30 @@ TEST_F(AnimatorTest, AStateLeftAloneForFramesStillHearsEveryKindOfParameter) {
     EXPECT_TRUE(animator.currentState(0).isName("wait"));
 }
 
+TEST_F(AnimatorTest, AStateLeftAloneStillLeavesAtEachOfItsExitTimes) {
+    // Between parameter changes only the ways out that wait for an exit time are looked at, each once its time comes:
+    // one whose condition failed at its time opens when the condition comes true, and a later one opens at its own.
+    auto controller = AnimatorController::parse(R"({
+      "parameters": {"flag": "Bool", "dead": "Bool"},
+      "layers": [{"name": "base", "default": "loop",
+        "states": [{"name": "loop", "loop": true}, {"name": "early"}, {"name": "late"}, {"name": "dead"}],
+        "transitions": [{"from": "any", "to": "dead", "conditions": [["dead", "If"]]},
+                        {"from": "loop", "to": "early", "exitTime": 0.5, "conditions": [["flag", "If"]]},
+                        {"from": "loop", "to": "late", "exitTime": 2.5}]}]})");
+    auto& animator = *animatorPtr;
+    animator.setController(controller);
+    for (int i = 0; i < 24; ++i) animator.advance(0.1f);
+    EXPECT_TRUE(animator.currentState(0).isName("loop")) << "the early way's condition fails, the late one waits";
+    for (int i = 0; i < 2; ++i) animator.advance(0.1f);
+    EXPECT_TRUE(animator.currentState(0).isName("late"));
+
+    animator.setController(controller);
+    for (int i = 0; i < 10; ++i) animator.advance(0.1f);
+    animator.setBool("flag", true);
+    animator.advance(0.1f);
+    EXPECT_TRUE(animator.currentState(0).isName("early")) << "past its exit time, it opens on its condition";
+}
+
 TEST(AnimatorControllerData, FaultsNameWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"layers": [{"name": "a", "states": [{"name": "s", "clip": "nope"}]}]})", "unknown clip nope"},

@@ -45,9 +45,17 @@ std::optional<float> textCeiling() {
     auto* rig = CombatCameraManager::battleRig.tryGet();
     auto* camera = rig ? rig->m_mainCam.tryGet() : nullptr;
     if (!hud || !camera) return answer;
+    // The two nodes are looked up in the panel once and kept while they live: a search of the whole panel each
+    // frame was the greater part of settling the battle's texts.
+    static engine::Handle<engine::GameObject> kept[2];
+    const char* names[] = {"_monsterInfo", "_missionObj"};
     std::optional<float> lowest;
-    for (const char* node : {"_monsterInfo", "_missionObj"}) {
-        auto* obj = hud->gameObject().findDeep(node, false);
+    for (int i = 0; i < 2; ++i) {
+        auto* obj = kept[i].tryGet();
+        if (!obj || obj->isDestroying() || !obj->isChildOf(hud->gameObject())) {
+            obj = hud->gameObject().findDeep(names[i]);
+            kept[i] = obj ? obj->handle() : engine::Handle<engine::GameObject>{};
+        }
         auto* rect = obj && obj->activeInHierarchy() ? obj->getComponent<engine::RectTransform>() : nullptr;
         if (!rect) continue;
         float bottom = rect->worldRect().y;
