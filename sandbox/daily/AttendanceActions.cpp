@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "events/EventRules.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -14,9 +15,12 @@ constexpr int kNewbieOpen = 1, kNewbieLevel = 2, kNewbieLevelNeeded = 30, kNewbi
 // The event calendar's window, and the open window of the first days' calendars.
 constexpr int64_t kEventStart = 1767000000, kEventEnd = 1780000000, kAlways = 4102444800;
 
-json::object dayRow(int calendar, int idx, const char* type, int64_t amount) {
-    return json::object{
-        {"attendance_id", calendar}, {"idx", idx}, {"reward_type", type}, {"reward_id", 0}, {"reward_value", amount}};
+json::object dayRow(int calendar, int idx, const char* type, int64_t amount, int rewardId = 0) {
+    return json::object{{"attendance_id", calendar},
+                        {"idx", idx},
+                        {"reward_type", type},
+                        {"reward_id", rewardId},
+                        {"reward_value", amount}};
 }
 
 json::object attendanceTable() {
@@ -69,7 +73,8 @@ json::object attendanceTable() {
     for (int d = 1; d <= 28; ++d)
         days.push_back(dayRow(kNormal, d, kinds[(d - 1) % 7], amounts[(d - 1) % 7] * (1 + d / 7)));
     for (int d = 1; d <= 7; ++d)
-        days.push_back(dayRow(kEvent, d, d % 2 ? "HolidayEventToken" : "Cash", d % 2 ? 30 : 80));
+        // The holiday's points are counted by the holiday they belong to.
+        days.push_back(d % 2 ? dayRow(kEvent, d, "HolidayEventToken", 30, kHolidayId) : dayRow(kEvent, d, "Cash", 80));
     for (int d = 1; d <= 7; ++d) days.push_back(dayRow(kTarget, d, kinds[d - 1], amounts[d - 1]));
     json::array newbies{
         json::object{{"id", kNewbieOpen},

@@ -2,6 +2,7 @@
 // mini-game, with their shops, tracks, buffs and rewards; the boosts, the hot time and the holiday. Long lists come
 // from small formulas.
 #include <string>
+#include <string_view>
 
 #include "events/EventRules.h"
 
@@ -83,6 +84,15 @@ json::array weightedRows(int id, int count) {
     return rows;
 }
 
+// The seasonal events' mini-games, and the number by which a ticket names the game it plays.
+const char* const kSeasonalGames[] = {"Roulette", "Oven", "StarMachine"};
+int miniGameNumber(std::string_view game) {
+    const std::string_view games[] = {"StarMachine", "BlueMarble", "Roulette", "Oven", "Mooncake"};
+    for (int i = 0; i < 5; ++i)
+        if (games[i] == game) return i + 1;
+    return 0;
+}
+
 json::array rankingRows(bool daily) {
     json::array rows;
     const int ranges[][2] = {{1, 1}, {2, 10}, {11, -1}};
@@ -94,7 +104,7 @@ json::array rankingRows(bool daily) {
                              {"min_rank", ranges[i][1]}};
             if (daily) {
                 row["reward_target_1"] = "SeasonalEventMiniGameTicket";
-                row["reward_id_1"] = 0;
+                row["reward_id_1"] = miniGameNumber(kSeasonalGames[event - 1]);
                 row["reward_amount_1"] = 10 - 3 * i;
                 row["reward_target_2"] = "Cash";
                 row["reward_id_2"] = 0;
@@ -119,11 +129,10 @@ json::object eventTables() {
     json::object set;
     set["achieve_reward"] = achieveTracks();
 
-    const char* seasonalGames[] = {"Roulette", "Oven", "StarMachine"};
     json::array seasonal, seasonalShop;
     for (int id = 1; id <= kSeasonalCount; ++id) {
         seasonal.push_back(json::object{{"id", id},
-                                        {"mini_game_type", seasonalGames[id - 1]},
+                                        {"mini_game_type", kSeasonalGames[id - 1]},
                                         {"mini_game_content_id", id},
                                         {"achieve_reward_id", 1},
                                         {"mission_id", 1},

@@ -41,7 +41,7 @@ json::object shopTable() {
         token("Friend", 6, "RandomEquipmentCondition", 5, 1, "FriendPoint", 40, 99, "Always"),
         token("Guild", 1, "RandomEquipment", 4, 1, "GuildCoin", 60, 2, "Daily"),
         token("Guild", 2, "CaptainEquipment", 1, 1, "GuildCoin", 300, 1, "Monthly"),
-        token("Cash", 1, "CaptainHair", 302, 1, "Cash", 100, 1, "Always"),
+        token("Cash", 1, "CaptainHair", 111, 1, "Cash", 100, 1, "Always"),
         token("Cash", 2, "SkinTicket", 0, 1, "Cash", 80, 3, "Daily"),
         token("StarryCoast", 1, "Magicite", 0, 10000, "CoastCoin", 20, 99, "Always"),
         token("Mileage", 1, "GachaTicket", 0, 1, "Mileage", 30, 99, "Always", 1),

@@ -53,5 +53,15 @@ TEST_F(DailySandboxTest, BingoOpeningsPayLinesAndStepsAndTheNextBoardWaitsForEve
     EXPECT_EQ(post("/game/bingo/bingo_open", {{"obj_id", "6"}}).status, 406) << "no openings left";
 }
 
+// Each new day's sign-in pays a day of every calendar, the event's holiday points among them.
+TEST_F(DailySandboxTest, EveryDayOfTheCalendarsIsPaidAtItsSignIn) {
+    for (int day = 1; day <= 7; ++day) {
+        servers->moveClock(sandbox::ServerClock::kDay);
+        auto page = post("/game/attendance/page");
+        ASSERT_EQ(page.status, 200) << "day " << day;
+        EXPECT_TRUE(page.response().at("is_processed").as_bool()) << "day " << day;
+    }
+}
+
 }  // namespace
 }  // namespace sandbox_testing

@@ -109,6 +109,90 @@ TEST_F(SandboxTest, EveryBoxTheTablesNameExistsWithItsNameAndDescription) {
     }
 }
 
+/// The rewards whose name and description the client forms from the kind and the reward id, with the key
+/// prefixes it uses and what it adds to the id.
+struct NamedById {
+    std::string name, desc;
+    int offset = 0;
+};
+const std::map<std::string, NamedById>& namedById() {
+    static const std::map<std::string, NamedById> kinds = [] {
+        std::map<std::string, NamedById> k = {
+            {"FarmToken", {"REWARD.NAME_FarmToken_", "REWARD.DESC_FarmToken_"}},
+            {"RuneQuery", {"REWARD.NAME_RuneQuery_", "REWARD.DESC_RuneQuery_", 1}},
+        };
+        const std::pair<const char*, int> numbered[] = {
+            {"HolidayEventToken", 1600},
+            {"SeasonalEventToken", 2000},
+            {"SeasonalEventMiniGameTicket", 2001},
+            {"DungeonEventTokenA", 2100},
+            {"DungeonEventMiniGameTicket", 2101},
+            {"DungeonEventTicket", 2102},
+            {"DungeonEventTokenB", 2103},
+            {"ShortEventToken", 2200},
+            {"ShortEventMiniGameTicket", 2201},
+            {"CaptainHair", 3000},
+            {"CaptainColor", 3100},
+            {"CaptainFace", 3200},
+            {"GiftPoints", 3300},
+            {"GiftToken", 3301},
+            {"PassSeasonExp", 5101},
+            {"RelationshipExp", 5102},
+            {"PassRelationship", 5103},
+        };
+        for (auto [kind, number] : numbered) {
+            auto n = std::to_string(number) + "_";
+            k[kind] = {"REWARD.NAME_" + n, "REWARD.DESC_" + n};
+        }
+        return k;
+    }();
+    return kinds;
+}
+
+/// Every reward a row names by a kind column ("reward_type", "reward_target_2", "first_reward_type" ...) and the
+/// id column beside it.
+void rewardsIn(const sandbox::json::value& v, const std::string& where, std::vector<Named>& out) {
+    static const std::regex kindColumn("(.*reward_)(type|target)(_?[0-9]*)");
+    if (v.is_array()) {
+        for (auto& e : v.as_array()) rewardsIn(e, where, out);
+        return;
+    }
+    if (!v.is_object()) return;
+    auto& row = v.as_object();
+    for (auto& [key, child] : row) {
+        std::string column(key);
+        std::smatch m;
+        if (child.is_string() && std::regex_match(column, m, kindColumn)) {
+            auto idColumn = m[1].str() + "id" + m[3].str();
+            if (row.contains(idColumn))
+                out.push_back({textAt(row, column), where + "." + idColumn, intAt(row, idColumn)});
+        }
+        rewardsIn(child, where + "." + column, out);
+    }
+}
+
+// A reward named by its id shows the texts of its kind and id: a row that pays a ticket or a token of an id without
+// them shows the raw key in every reward cell and mail that holds it.
+TEST_F(SandboxTest, EveryRewardNamedByItsIdHasItsNameAndDescription) {
+    open();
+    auto texts = textKeys();
+    std::vector<Named> rewards;
+    for (auto& key : sandbox::Tables::clientKeys()) rewardsIn(servers->tables().get(key), key, rewards);
+    std::set<std::string> kinds;
+    for (auto& r : rewards) {
+        auto it = namedById().find(r.kind);
+        if (it == namedById().end()) continue;
+        kinds.insert(r.kind);
+        for (auto& prefix : {it->second.name, it->second.desc}) {
+            auto key = prefix + std::to_string(r.id + it->second.offset);
+            EXPECT_TRUE(texts.contains(key))
+                << r.where << " pays " << r.kind << " " << r.id << ": " << key << " has no text";
+        }
+    }
+    for (auto* kind : {"FarmToken", "SeasonalEventMiniGameTicket", "DungeonEventTokenA"})
+        EXPECT_TRUE(kinds.contains(kind)) << "no row pays " << kind;
+}
+
 void keysIn(const sandbox::json::value& v, const std::string& where, std::map<std::string, std::string>& out) {
     static const std::regex key("[A-Z][A-Z0-9_]*\\.[A-Za-z0-9_.]+");
     if (v.is_array())
