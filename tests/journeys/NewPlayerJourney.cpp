@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -147,33 +148,52 @@ struct NewAccount {
     NewAccount& operator=(const NewAccount&) = delete;
 };
 
-/// Starts the new account's game on the title and follows the guide's first steps; `elapsed` then counts the
-/// seconds played since the start.
-void startWithTheGuide(Driver& driver, GuidedPlayer& player, std::function<double()>& elapsed,
-                       const std::function<void()>& between = {}) {
-    std::string why;
-    ASSERT_TRUE(driver.start(&why)) << why;
-    elapsed = [began = engine::Time::unscaledTime] { return engine::Time::unscaledTime - began; };
-    followTheGuide(driver, player, elapsed, between);
-}
-
 }  // namespace
+
+/// A new account's game kept in a folder of the test's own (see NewAccount): `begin` starts it on the title and
+/// follows the guide's first steps, `comeBack` closes it and starts it again past the title, as a player who returns.
+class NewPlayerJourney : public testing::Test {
+protected:
+    /// The servers' boss pace as for NewAccount; `between` runs after each look the guided player takes.
+    void begin(int bossPace = 0, int levelsEach = 1, const std::function<void()>& between = {}) {
+        _account.emplace(_dir.path(), bossPace, levelsEach);
+        _driver.emplace(_account->options);
+        _player.emplace(GuidedPlayer{*_driver});
+        std::string why;
+        ASSERT_TRUE(_driver->start(&why)) << why;
+        elapsed = [began = engine::Time::unscaledTime] { return engine::Time::unscaledTime - began; };
+        followTheGuide(*_driver, *_player, elapsed, between);
+    }
+    void comeBack() {
+        _player.reset();
+        _driver.reset();
+        _account->options.title = false;
+        _driver.emplace(_account->options);
+        std::string why;
+        ASSERT_TRUE(_driver->start(&why)) << why;
+    }
+    Driver& game() { return *_driver; }
+    GuidedPlayer& guided() { return *_player; }
+    /// The seconds played since `begin`.
+    std::function<double()> elapsed;
+
+private:
+    TempFolder _dir{testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::optional<NewAccount> _account;
+    std::optional<Driver> _driver;
+    std::optional<GuidedPlayer> _player;
+};
 
 // From the title: the opening, the captain's card and the guide's first steps, then playing on as the guide leaves
 // the player until the first contents past the core open one after another: each shows open on the world map as it
 // opens, with the dot of a content not yet visited; its button leads to its page, where its lesson plays
 // once, and one play of it ends on its page again. After a restart the contents stay open, their dots are gone and
 // their lessons do not play again.
-TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterARestart) {
-    TempFolder dir("new-player-journey");
-    NewAccount account(dir.path());
-    auto& options = account.options;
+TEST_F(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterARestart) {
     {
-        Driver driver(options);
-        GuidedPlayer player{driver};
-        std::function<double()> elapsed;
-        startWithTheGuide(driver, player, elapsed);
-        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(begin());
+        auto& driver = game();
+        auto& player = guided();
 
         // The core's first half hour opens none of them.
         for (auto& first : kFirsts)
@@ -217,10 +237,8 @@ TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterA
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
-        options.title = false;
-        Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(comeBack());
+        auto& driver = game();
         ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok) << shown(driver);
         ASSERT_TRUE(driver.until("Worldmap").ok);
         driver.wait(1.5);
@@ -338,21 +356,16 @@ ContentsType announcing() {
 // their levels: each opening is announced, its button (the home screen's guild and captain room, the world map's
 // arena and tower) leads to it, and the arena's lesson plays on its first visit. After a restart they are still open.
 // The servers bring the bosses two to a stage instead of one in ten, each raising three levels instead of one.
-TEST(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterARestart) {
-    TempFolder dir("new-player-levels");
-    // Two bosses a stage, each raising three levels.
-    NewAccount account(dir.path(), 20, 3);
-    auto& options = account.options;
+TEST_F(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterARestart) {
     {
-        Driver driver(options);
-        GuidedPlayer player{driver};
         std::set<ContentsType> announced;
         auto look = [&] {
             if (auto c = announcing(); c != ContentsType::NONE) announced.insert(c);
         };
-        std::function<double()> elapsed;
-        startWithTheGuide(driver, player, elapsed, look);
-        if (HasFatalFailure()) return;
+        // Two bosses a stage, each raising three levels.
+        ASSERT_NO_FATAL_FAILURE(begin(20, 3, look));
+        auto& driver = game();
+        auto& player = guided();
         // From here the player takes on each boss as soon as the servers offer it.
         player.bossEvery = 3;
         for (auto& content : kByLevel)
@@ -403,10 +416,8 @@ TEST(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterA
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
-        options.title = false;
-        Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(comeBack());
+        auto& driver = game();
         for (auto& content : kByLevel) {
             SCOPED_TRACE(engine::enumName(content.type));
             EXPECT_TRUE(content.open()) << "open after the restart";
@@ -489,16 +500,11 @@ constexpr int kFirstNight = 41;
 // first night stage, and the contents further up the stage ladder open one after another, each reached through its
 // button (the world map's, the stage's or the heroes tab's) and its lesson seen. After a restart they are still open.
 // The bosses and the stages are as served; only the ladder's contents come one stage apart.
-TEST(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
-    TempFolder dir("new-player-further");
-    NewAccount account(dir.path());
-    auto& options = account.options;
+TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
     {
-        Driver driver(options);
-        GuidedPlayer player{driver};
-        std::function<double()> elapsed;
-        startWithTheGuide(driver, player, elapsed);
-        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(begin());
+        auto& driver = game();
+        auto& player = guided();
         player.bossEvery = 30;
         player.growEvery = 120;
         auto stage = [] { return PlayerDataSet::getPlayer()->max_stage; };
@@ -537,10 +543,8 @@ TEST(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurther
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
-        options.title = false;
-        Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(comeBack());
+        auto& driver = game();
         EXPECT_GT(PlayerDataSet::getPlayer()->max_stage, kFirstNight);
         for (auto& further : kFurther) {
             SCOPED_TRACE(engine::enumName(further.type));
