@@ -124,9 +124,10 @@ constexpr Special kSpecial[] = {
     {"CorvaneTab", "Stage", 12, true, true},
     // The last bottom tab, the mana engine, follows a few minutes later, within a new player's first half hour.
     {"EngineTab", "Stage", kLastTabStage, true, true},
-    // The party's slots open in their order, on the four steps the ladder gave them by their place in the list.
-    {"PartySlot3", "Stage", 140, true},
-    {"PartySlot4", "Stage", 148, true},
+    // The party's places open in the order the fight's cells count them, the fourth before the third, on the four
+    // steps the ladder gave them by their place in the list.
+    {"PartySlot4", "Stage", 140, true},
+    {"PartySlot3", "Stage", 148, true},
     {"PartySlot5", "Stage", 156, true},
     {"PartySlot6", "Stage", 228, true},
     // The level tower opens with the adventurer's level, which the veteran has long passed; it is announced.

@@ -13,6 +13,8 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/ui/UIManager.h"
@@ -432,11 +434,13 @@ TEST_F(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfte
 
 namespace {
 
-/// A content further up the stage ladder: the way from the stage through its button to its page.
+/// A content further up the stage ladder: the way from the stage through its button to its page, and what the
+/// player finds there.
 struct Further {
     ContentsType type;
     const char* page;
     std::function<void(Driver&)> enter;
+    std::function<void(Driver&)> check = nullptr;
 };
 
 /// The world map's button, and on through the choice it opens when it opens one.
@@ -473,12 +477,47 @@ void soulLinkEnter(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "HeroList", "_soulLinkBtn").ok) << shown(driver);
 }
 
-/// In the order the ladder opens them.
+/// The stage's party button.
+void partyEnter(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_partyBtn").ok) << shown(driver);
+}
+
+/// The line-up's places as the party page shows them: a place whose content is closed is locked and says the
+/// stage that opens it, an open one is empty or holds a hero; the fight's cells count the open places and the
+/// captain, so that a line-up with every open place filled raises no alarm of an empty cell.
+void expectThePlaces(Driver& driver) {
+    auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    ASSERT_NE(page, nullptr);
+    int open = 0;
+    for (size_t i = 0; i < page->_slotPartyList.size(); ++i) {
+        auto& place = page->_slotPartyList[i];
+        SCOPED_TRACE("place " + std::to_string(place.SlotId()));
+        auto opens = PartyDataSet::GetSlotContentsType(place.SlotId());
+        if (PartyDataSet::IsSlotUnlock(place.SlotId())) {
+            ++open;
+            EXPECT_NE(place.look(), SlotPartyEdit::Look::Locked);
+            continue;
+        }
+        EXPECT_EQ(place.look(), SlotPartyEdit::Look::Locked);
+        EXPECT_EQ(place._lockText->plainText(), ContentsDataSet::GetLockMessage(opens));
+        EXPECT_NE(place._lockText->plainText().find(std::to_string(ContentsDataSet::GetContentsUnlockLevel(opens))),
+                  std::string::npos)
+            << "the lock names its stage";
+    }
+    EXPECT_EQ(PartyDataSet::GetUnlockSlotCount(), open + 1) << "the cells count other places than the page opens";
+}
+
+/// In the order the ladder opens them; the party's places are seen on its page as they open.
 const Further kFurther[] = {
     {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
     {ContentsType::SoulDungeon, "SoulDungeon", onMap("_soulDungeon")},
+    {ContentsType::PartySlot4, "PartyEdit", partyEnter, expectThePlaces},
+    {ContentsType::PartySlot3, "PartyEdit", partyEnter, expectThePlaces},
+    {ContentsType::PartySlot5, "PartyEdit", partyEnter, expectThePlaces},
     {ContentsType::CaptainPromoteBattle, "CaptainPromoteBattle", onMap("_captainPromoteBattle")},
     {ContentsType::Wasteland, "Wasteland", onMap("_wasteland", "WastelandChoice", "_wastelandBtn/_thisBtn")},
+    {ContentsType::PartySlot6, "PartyEdit", partyEnter, expectThePlaces},
     {ContentsType::StarryCoast, "StarryCoast", onMap("_starryCoast")},
     {ContentsType::SoulLink, "SoulLink", soulLinkEnter},
     {ContentsType::MagiciteMine, "MagiciteMine", onMap("_magiciteMine")},
@@ -508,6 +547,22 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
         player.bossEvery = 30;
         player.growEvery = 120;
         auto stage = [] { return PlayerDataSet::getPlayer()->max_stage; };
+        // The places from the third on are still locked, each with its stage.
+        ASSERT_NO_FATAL_FAILURE(partyEnter(driver));
+        ASSERT_TRUE(driver.until("PartyEdit").ok) << shown(driver);
+        passTutorial(driver);
+        ASSERT_NO_FATAL_FAILURE(expectThePlaces(driver));
+        // They open in the order the fight's cells count them, the fourth before the third, so that no cell
+        // counts as open before its place does.
+        int before = 0;
+        for (auto type :
+             {ContentsType::PartySlot4, ContentsType::PartySlot3, ContentsType::PartySlot5, ContentsType::PartySlot6}) {
+            EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(type)) << engine::enumName(type) << " is open";
+            EXPECT_GT(ContentsDataSet::GetContentsUnlockLevel(type), before)
+                << engine::enumName(type) << " opens early";
+            before = ContentsDataSet::GetContentsUnlockLevel(type);
+        }
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
         // The night's first stage is passed within an hour of play.
         while (stage() <= kFirstNight && elapsed() < 3600) player.step();
         ASSERT_GT(stage(), kFirstNight) << "the crew stands at stage " << stage() << " after " << elapsed()
@@ -528,14 +583,20 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
                 driver.back();
                 driver.wait(0.5);
             }
+            // A page met before (the party's) has its lesson behind it.
+            int lesson = lessonOf(further.page);
+            bool metBefore = lesson && ContentsDataSet::IsTutorialAlreadyView(lesson);
             ASSERT_NO_FATAL_FAILURE(further.enter(driver));
             ASSERT_TRUE(driver.until(further.page).ok) << shown(driver);
-            if (int lesson = lessonOf(further.page)) {
+            if (metBefore) {
+                expectNoLesson(driver);
+            } else if (lesson) {
                 EXPECT_TRUE(waitUntil(driver, [] { return UITutorial::isPlaying(); }, 5)) << "its lesson does not play";
                 passTutorial(driver);
                 EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(lesson)) << "the lesson is seen";
             }
             driver.wait(1);
+            if (further.check) ASSERT_NO_FATAL_FAILURE(further.check(driver));
             shot(driver, "new-player-" + name);
             ASSERT_TRUE(driver.home().ok) << shown(driver);
         }
