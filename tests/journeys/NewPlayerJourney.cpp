@@ -17,6 +17,7 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/UITutorial.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
@@ -508,6 +509,26 @@ void expectThePlaces(Driver& driver) {
     EXPECT_EQ(PartyDataSet::GetUnlockSlotCount(), open + 1) << "the cells count other places than the page opens";
 }
 
+/// The gift shop's button on the stage stays within reach while a bottom tab lies over the stage's lower part.
+/// The back key on an open tab asks whether to quit the game, and staying keeps the tab open.
+void giftShopEnter(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_enchantBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("Enchant").ok) << shown(driver);
+    settleScreenChange(driver);
+    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(waitUntil(
+        driver, [] { return UIManager::isActive(UI::Type::CommonPopup); }, 5))
+        << "the back key on the tab asks nothing: " << shown(driver);
+    driver.wait(0.5);
+    EXPECT_NE(driver.tree().find(foundation::Locale::get("COMMON.GAME_QUIT")), std::string::npos) << driver.tree();
+    ASSERT_TRUE(tapOnScreen(driver, "CommonPopup", "_noBtn").ok) << shown(driver);
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Enchant)) << "staying closes the tab: " << shown(driver);
+    auto gifts = driver.tap("tBtn_GiftShop");
+    ASSERT_TRUE(gifts.ok) << gifts.output;
+}
+
 /// In the order the ladder opens them; the party's places are seen on its page as they open.
 const Further kFurther[] = {
     {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
@@ -525,6 +546,7 @@ const Further kFurther[] = {
     {ContentsType::PetDungeon, "PetDungeon", onMap("_wasteland", "WastelandChoice", "_petDungeonBtn/_thisBtn")},
     {ContentsType::AbyssDungeon, "PageAbyssInfinit", abyssEnter},
     {ContentsType::Farm, "PageWorldmapFarm", onMap("tBtn_Farm")},
+    {ContentsType::GreatGiftShop, "PageGiftShop", giftShopEnter},
     {ContentsType::Islands, "PageWorldmapIsland", onMap("tBtn_Islands")},
 };
 
