@@ -2,6 +2,7 @@
 // of the game opens.
 #include <array>
 
+#include "captain/CaptainRules.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
 #include "story/StoryTables.h"
@@ -114,7 +115,9 @@ constexpr Special kSpecial[] = {
     {"AutoEnchant", "Guide", 5},
     // The guide's sixth step is the return to base: it opens with that step rather than far up the stage ladder.
     {"Return", "Guide", 5, true},
-    {"CaptainAwakenBattle", "CaptainPromote", 3},
+    // The sanctuary of the captain's awakening opens at the captain's last grade, where the trials end: its button
+    // takes the trials' place on the world map, and its fights ask for that grade.
+    {"CaptainAwakenBattle", "CaptainPromote", kCaptainMaxGrade},
     // The main stage's line-up and its boss list from the start; each boss waits for its own stage.
     {"PartyEdit", "Stage", 1, true},
     {"BossStage", "Stage", 1, true},

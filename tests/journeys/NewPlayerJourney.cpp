@@ -10,6 +10,9 @@
 #include <string>
 
 #include "engine/scene/Time.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
@@ -529,6 +532,73 @@ void giftShopEnter(Driver& driver) {
     ASSERT_TRUE(gifts.ok) << gifts.output;
 }
 
+int pureSouls() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->pure_soul : -1;
+}
+
+/// After a lost fight the crew grows for ten minutes of play before the next try.
+void growAfterALoss(GuidedPlayer& player, const std::function<double()>& elapsed) {
+    for (double at = elapsed(); elapsed() - at < 600;) player.step();
+}
+
+void trialsEnter(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_captainPromoteBattle"));
+    ASSERT_TRUE(driver.until("CaptainPromoteBattle").ok) << shown(driver);
+    driver.wait(1);
+}
+
+/// The promotion on the captain's page, reached from the trials' page: it costs the grade's pure souls.
+void promoteOnTheCaptainsPage(Driver& driver) {
+    auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    int grade = captain()->grade, souls = pureSouls();
+    auto cost = CaptainDataSet::GetPromoteModel(grade);
+    ASSERT_TRUE(cost);
+    ASSERT_TRUE(tapOnScreen(driver, "CaptainPromoteBattle", "_captainBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainInfo").ok) << shown(driver);
+    skipIntro(driver);
+    ASSERT_TRUE(driver.tap("_promoteToggle").ok) << shown(driver);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_promoteBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainPromoteResult").ok) << shown(driver);
+    driver.wait(2);
+    EXPECT_EQ(captain()->grade, grade + 1);
+    EXPECT_EQ(pureSouls(), souls - cost->pure_soul) << "the promotion costs its pure souls";
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+}
+
+/// The next of the captain's trials, fought from its page: a won trial pays one pure soul, a lost one nothing.
+void fightTheNextTrial(Driver& driver, bool& won) {
+    auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    int souls = pureSouls(), cleared = captain()->clear_promote_battle;
+    ASSERT_NO_FATAL_FAILURE(startFight(driver, "CaptainPromoteBattle", "_battleBtn"));
+    ASSERT_TRUE(driver.until("BattleResultCaptainPromote", 240).ok) << shown(driver);
+    driver.wait(1);
+    won = captain()->clear_promote_battle > cleared;
+    EXPECT_EQ(pureSouls(), souls + (won ? 1 : 0)) << "a won trial pays one pure soul, a lost one nothing";
+    ASSERT_TRUE(tapOnScreen(driver, "BattleResultCaptainPromote", "_confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainPromoteBattle", 30).ok) << shown(driver);
+}
+
+/// The captain climbs to `grade` with real taps from the trials' page: a promotion the pure souls pay for is bought
+/// on the captain's page, else the next trial is fought for more, the crew growing after a loss.
+void promoteThroughTrials(Driver& driver, GuidedPlayer& player, const std::function<double()>& elapsed, int grade) {
+    auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    for (double from = elapsed(); captain()->grade < grade && elapsed() - from < 3 * 3600;) {
+        ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
+        if (captain()->CanPromote()) {
+            ASSERT_NO_FATAL_FAILURE(promoteOnTheCaptainsPage(driver));
+            continue;
+        }
+        bool won = false;
+        ASSERT_NO_FATAL_FAILURE(fightTheNextTrial(driver, won));
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
+        if (!won) growAfterALoss(player, elapsed);
+    }
+    ASSERT_GE(captain()->grade, grade) << "the captain stands at grade " << captain()->grade << " with "
+                                       << captain()->clear_promote_battle << " trials won: " << player.trail();
+}
+
 /// In the order the ladder opens them; the party's places are seen on its page as they open.
 const Further kFurther[] = {
     {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
@@ -559,8 +629,10 @@ constexpr int kFirstNight = 41;
 // boss as the servers offer it, and where the stages stop climbing it collects the voyage's log, levels the party's
 // heroes with magicite, lets the enchants buy themselves and takes the engine's steps for metal. So the crew passes the
 // first night stage, and the contents further up the stage ladder open one after another, each reached through its
-// button (the world map's, the stage's or the heroes tab's) and its lesson seen. After a restart they are still open.
-// The bosses and the stages are as served; only the ladder's contents come one stage apart.
+// button (the world map's, the stage's, the heroes tab's, or the gift shop's with a tab open) and its lesson seen; the
+// party's places open one by one on its page. The captain is then promoted halfway up its grades and wins a trial.
+// After a restart they are still open. The bosses and the stages are as served; only the ladder's contents come one
+// stage apart.
 TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
     {
         ASSERT_NO_FATAL_FAILURE(begin());
@@ -622,6 +694,19 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
             shot(driver, "new-player-" + name);
             ASSERT_TRUE(driver.home().ok) << shown(driver);
         }
+        // The captain is promoted on the pure souls, which the trials pay for when they run short. The sanctuary of
+        // the captain's awakening, whose fights ask for the captain's last grade, opens only there and then takes
+        // the trials' place on the world map: halfway up, the trials stay, and the next one is won.
+        EXPECT_EQ(ContentsDataSet::GetContentsUnlockLevel(ContentsType::CaptainAwakenBattle), HeroDataSet::maxGrade());
+        ASSERT_NO_FATAL_FAILURE(promoteThroughTrials(driver, player, elapsed, 3));
+        driver.wait(2);
+        EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle)) << "open halfway up";
+        ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
+        shot(driver, "new-player-trials-halfway");
+        bool won = false;
+        ASSERT_NO_FATAL_FAILURE(fightTheNextTrial(driver, won));
+        EXPECT_TRUE(won) << "the first trial is lost";
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
         RecordProperty("game_seconds", static_cast<int>(elapsed()));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
@@ -638,6 +723,10 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
         ASSERT_TRUE(driver.until(kFurther[1].page).ok) << shown(driver);
         driver.wait(1);
         expectNoLesson(driver);
+        // The captain keeps the grade and the won trial, and the trials stay open.
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, 3);
+        EXPECT_GE(PlayerDataSet::GetPlayerCaptain()->clear_promote_battle, 1);
+        ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
