@@ -2,6 +2,7 @@
 // of the game opens.
 #include <array>
 
+#include "captain/CaptainRules.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
 #include "story/StoryTables.h"
@@ -114,7 +115,9 @@ constexpr Special kSpecial[] = {
     {"AutoEnchant", "Guide", 5},
     // The guide's sixth step is the return to base: it opens with that step rather than far up the stage ladder.
     {"Return", "Guide", 5, true},
-    {"CaptainAwakenBattle", "CaptainPromote", 3},
+    // The sanctuary of the captain's awakening opens at the captain's last grade, where the trials end: its button
+    // takes the trials' place on the world map, and its fights ask for that grade.
+    {"CaptainAwakenBattle", "CaptainPromote", kCaptainMaxGrade},
     // The main stage's line-up and its boss list from the start; each boss waits for its own stage.
     {"PartyEdit", "Stage", 1, true},
     {"BossStage", "Stage", 1, true},
@@ -124,9 +127,10 @@ constexpr Special kSpecial[] = {
     {"CorvaneTab", "Stage", 12, true, true},
     // The last bottom tab, the mana engine, follows a few minutes later, within a new player's first half hour.
     {"EngineTab", "Stage", kLastTabStage, true, true},
-    // The party's slots open in their order, on the four steps the ladder gave them by their place in the list.
-    {"PartySlot3", "Stage", 140, true},
-    {"PartySlot4", "Stage", 148, true},
+    // The party's places open in the order the fight's cells count them, the fourth before the third, on the four
+    // steps the ladder gave them by their place in the list.
+    {"PartySlot4", "Stage", 140, true},
+    {"PartySlot3", "Stage", 148, true},
     {"PartySlot5", "Stage", 156, true},
     {"PartySlot6", "Stage", 228, true},
     // The level tower opens with the adventurer's level, which the veteran has long passed; it is announced.

@@ -5,15 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/scene/Time.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/UITutorial.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
@@ -147,33 +154,52 @@ struct NewAccount {
     NewAccount& operator=(const NewAccount&) = delete;
 };
 
-/// Starts the new account's game on the title and follows the guide's first steps; `elapsed` then counts the
-/// seconds played since the start.
-void startWithTheGuide(Driver& driver, GuidedPlayer& player, std::function<double()>& elapsed,
-                       const std::function<void()>& between = {}) {
-    std::string why;
-    ASSERT_TRUE(driver.start(&why)) << why;
-    elapsed = [began = engine::Time::unscaledTime] { return engine::Time::unscaledTime - began; };
-    followTheGuide(driver, player, elapsed, between);
-}
-
 }  // namespace
+
+/// A new account's game kept in a folder of the test's own (see NewAccount): `begin` starts it on the title and
+/// follows the guide's first steps, `comeBack` closes it and starts it again past the title, as a player who returns.
+class NewPlayerJourney : public testing::Test {
+protected:
+    /// The servers' boss pace as for NewAccount; `between` runs after each look the guided player takes.
+    void begin(int bossPace = 0, int levelsEach = 1, const std::function<void()>& between = {}) {
+        _account.emplace(_dir.path(), bossPace, levelsEach);
+        _driver.emplace(_account->options);
+        _player.emplace(GuidedPlayer{*_driver});
+        std::string why;
+        ASSERT_TRUE(_driver->start(&why)) << why;
+        elapsed = [began = engine::Time::unscaledTime] { return engine::Time::unscaledTime - began; };
+        followTheGuide(*_driver, *_player, elapsed, between);
+    }
+    void comeBack() {
+        _player.reset();
+        _driver.reset();
+        _account->options.title = false;
+        _driver.emplace(_account->options);
+        std::string why;
+        ASSERT_TRUE(_driver->start(&why)) << why;
+    }
+    Driver& game() { return *_driver; }
+    GuidedPlayer& guided() { return *_player; }
+    /// The seconds played since `begin`.
+    std::function<double()> elapsed;
+
+private:
+    TempFolder _dir{testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::optional<NewAccount> _account;
+    std::optional<Driver> _driver;
+    std::optional<GuidedPlayer> _player;
+};
 
 // From the title: the opening, the captain's card and the guide's first steps, then playing on as the guide leaves
 // the player until the first contents past the core open one after another: each shows open on the world map as it
 // opens, with the dot of a content not yet visited; its button leads to its page, where its lesson plays
 // once, and one play of it ends on its page again. After a restart the contents stay open, their dots are gone and
 // their lessons do not play again.
-TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterARestart) {
-    TempFolder dir("new-player-journey");
-    NewAccount account(dir.path());
-    auto& options = account.options;
+TEST_F(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterARestart) {
     {
-        Driver driver(options);
-        GuidedPlayer player{driver};
-        std::function<double()> elapsed;
-        startWithTheGuide(driver, player, elapsed);
-        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(begin());
+        auto& driver = game();
+        auto& player = guided();
 
         // The core's first half hour opens none of them.
         for (auto& first : kFirsts)
@@ -217,10 +243,8 @@ TEST(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterA
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
-        options.title = false;
-        Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(comeBack());
+        auto& driver = game();
         ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok) << shown(driver);
         ASSERT_TRUE(driver.until("Worldmap").ok);
         driver.wait(1.5);
@@ -338,21 +362,16 @@ ContentsType announcing() {
 // their levels: each opening is announced, its button (the home screen's guild and captain room, the world map's
 // arena and tower) leads to it, and the arena's lesson plays on its first visit. After a restart they are still open.
 // The servers bring the bosses two to a stage instead of one in ten, each raising three levels instead of one.
-TEST(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterARestart) {
-    TempFolder dir("new-player-levels");
-    // Two bosses a stage, each raising three levels.
-    NewAccount account(dir.path(), 20, 3);
-    auto& options = account.options;
+TEST_F(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterARestart) {
     {
-        Driver driver(options);
-        GuidedPlayer player{driver};
         std::set<ContentsType> announced;
         auto look = [&] {
             if (auto c = announcing(); c != ContentsType::NONE) announced.insert(c);
         };
-        std::function<double()> elapsed;
-        startWithTheGuide(driver, player, elapsed, look);
-        if (HasFatalFailure()) return;
+        // Two bosses a stage, each raising three levels.
+        ASSERT_NO_FATAL_FAILURE(begin(20, 3, look));
+        auto& driver = game();
+        auto& player = guided();
         // From here the player takes on each boss as soon as the servers offer it.
         player.bossEvery = 3;
         for (auto& content : kByLevel)
@@ -403,10 +422,8 @@ TEST(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterA
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
-        options.title = false;
-        Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(comeBack());
+        auto& driver = game();
         for (auto& content : kByLevel) {
             SCOPED_TRACE(engine::enumName(content.type));
             EXPECT_TRUE(content.open()) << "open after the restart";
@@ -421,11 +438,13 @@ TEST(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfterA
 
 namespace {
 
-/// A content further up the stage ladder: the way from the stage through its button to its page.
+/// A content further up the stage ladder: the way from the stage through its button to its page, and what the
+/// player finds there.
 struct Further {
     ContentsType type;
     const char* page;
     std::function<void(Driver&)> enter;
+    std::function<void(Driver&)> check = nullptr;
 };
 
 /// The world map's button, and on through the choice it opens when it opens one.
@@ -462,12 +481,134 @@ void soulLinkEnter(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "HeroList", "_soulLinkBtn").ok) << shown(driver);
 }
 
-/// In the order the ladder opens them.
+/// The stage's party button.
+void partyEnter(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_partyBtn").ok) << shown(driver);
+}
+
+/// The line-up's places as the party page shows them: a place whose content is closed is locked and says the
+/// stage that opens it, an open one is empty or holds a hero; the fight's cells count the open places and the
+/// captain, so that a line-up with every open place filled raises no alarm of an empty cell.
+void expectThePlaces(Driver& driver) {
+    auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    ASSERT_NE(page, nullptr);
+    int open = 0;
+    for (size_t i = 0; i < page->_slotPartyList.size(); ++i) {
+        auto& place = page->_slotPartyList[i];
+        SCOPED_TRACE("place " + std::to_string(place.SlotId()));
+        auto opens = PartyDataSet::GetSlotContentsType(place.SlotId());
+        if (PartyDataSet::IsSlotUnlock(place.SlotId())) {
+            ++open;
+            EXPECT_NE(place.look(), SlotPartyEdit::Look::Locked);
+            continue;
+        }
+        EXPECT_EQ(place.look(), SlotPartyEdit::Look::Locked);
+        EXPECT_EQ(place._lockText->plainText(), ContentsDataSet::GetLockMessage(opens));
+        EXPECT_NE(place._lockText->plainText().find(std::to_string(ContentsDataSet::GetContentsUnlockLevel(opens))),
+                  std::string::npos)
+            << "the lock names its stage";
+    }
+    EXPECT_EQ(PartyDataSet::GetUnlockSlotCount(), open + 1) << "the cells count other places than the page opens";
+}
+
+/// The gift shop's button on the stage stays within reach while a bottom tab lies over the stage's lower part.
+/// The back key on an open tab asks whether to quit the game, and staying keeps the tab open.
+void giftShopEnter(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_enchantBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("Enchant").ok) << shown(driver);
+    settleScreenChange(driver);
+    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(waitUntil(
+        driver, [] { return UIManager::isActive(UI::Type::CommonPopup); }, 5))
+        << "the back key on the tab asks nothing: " << shown(driver);
+    driver.wait(0.5);
+    EXPECT_NE(driver.tree().find(foundation::Locale::get("COMMON.GAME_QUIT")), std::string::npos) << driver.tree();
+    ASSERT_TRUE(tapOnScreen(driver, "CommonPopup", "_noBtn").ok) << shown(driver);
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Enchant)) << "staying closes the tab: " << shown(driver);
+    auto gifts = driver.tap("tBtn_GiftShop");
+    ASSERT_TRUE(gifts.ok) << gifts.output;
+}
+
+int pureSouls() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->pure_soul : -1;
+}
+
+/// After a lost fight the crew grows for ten minutes of play before the next try.
+void growAfterALoss(GuidedPlayer& player, const std::function<double()>& elapsed) {
+    for (double at = elapsed(); elapsed() - at < 600;) player.step();
+}
+
+void trialsEnter(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_captainPromoteBattle"));
+    ASSERT_TRUE(driver.until("CaptainPromoteBattle").ok) << shown(driver);
+    driver.wait(1);
+}
+
+/// The promotion on the captain's page, reached from the trials' page: it costs the grade's pure souls.
+void promoteOnTheCaptainsPage(Driver& driver) {
+    auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    int grade = captain()->grade, souls = pureSouls();
+    auto cost = CaptainDataSet::GetPromoteModel(grade);
+    ASSERT_TRUE(cost);
+    ASSERT_TRUE(tapOnScreen(driver, "CaptainPromoteBattle", "_captainBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainInfo").ok) << shown(driver);
+    skipIntro(driver);
+    ASSERT_TRUE(driver.tap("_promoteToggle").ok) << shown(driver);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_promoteBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainPromoteResult").ok) << shown(driver);
+    driver.wait(2);
+    EXPECT_EQ(captain()->grade, grade + 1);
+    EXPECT_EQ(pureSouls(), souls - cost->pure_soul) << "the promotion costs its pure souls";
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+}
+
+/// The next of the captain's trials, fought from its page: a won trial pays one pure soul, a lost one nothing.
+void fightTheNextTrial(Driver& driver, bool& won) {
+    auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    int souls = pureSouls(), cleared = captain()->clear_promote_battle;
+    ASSERT_NO_FATAL_FAILURE(startFight(driver, "CaptainPromoteBattle", "_battleBtn"));
+    ASSERT_TRUE(driver.until("BattleResultCaptainPromote", 240).ok) << shown(driver);
+    driver.wait(1);
+    won = captain()->clear_promote_battle > cleared;
+    EXPECT_EQ(pureSouls(), souls + (won ? 1 : 0)) << "a won trial pays one pure soul, a lost one nothing";
+    ASSERT_TRUE(tapOnScreen(driver, "BattleResultCaptainPromote", "_confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainPromoteBattle", 30).ok) << shown(driver);
+}
+
+/// The captain climbs to `grade` with real taps from the trials' page: a promotion the pure souls pay for is bought
+/// on the captain's page, else the next trial is fought for more, the crew growing after a loss.
+void promoteThroughTrials(Driver& driver, GuidedPlayer& player, const std::function<double()>& elapsed, int grade) {
+    auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    for (double from = elapsed(); captain()->grade < grade && elapsed() - from < 3 * 3600;) {
+        ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
+        if (captain()->CanPromote()) {
+            ASSERT_NO_FATAL_FAILURE(promoteOnTheCaptainsPage(driver));
+            continue;
+        }
+        bool won = false;
+        ASSERT_NO_FATAL_FAILURE(fightTheNextTrial(driver, won));
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
+        if (!won) growAfterALoss(player, elapsed);
+    }
+    ASSERT_GE(captain()->grade, grade) << "the captain stands at grade " << captain()->grade << " with "
+                                       << captain()->clear_promote_battle << " trials won: " << player.trail();
+}
+
+/// In the order the ladder opens them; the party's places are seen on its page as they open.
 const Further kFurther[] = {
     {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
     {ContentsType::SoulDungeon, "SoulDungeon", onMap("_soulDungeon")},
+    {ContentsType::PartySlot4, "PartyEdit", partyEnter, expectThePlaces},
+    {ContentsType::PartySlot3, "PartyEdit", partyEnter, expectThePlaces},
+    {ContentsType::PartySlot5, "PartyEdit", partyEnter, expectThePlaces},
     {ContentsType::CaptainPromoteBattle, "CaptainPromoteBattle", onMap("_captainPromoteBattle")},
     {ContentsType::Wasteland, "Wasteland", onMap("_wasteland", "WastelandChoice", "_wastelandBtn/_thisBtn")},
+    {ContentsType::PartySlot6, "PartyEdit", partyEnter, expectThePlaces},
     {ContentsType::StarryCoast, "StarryCoast", onMap("_starryCoast")},
     {ContentsType::SoulLink, "SoulLink", soulLinkEnter},
     {ContentsType::MagiciteMine, "MagiciteMine", onMap("_magiciteMine")},
@@ -475,6 +616,7 @@ const Further kFurther[] = {
     {ContentsType::PetDungeon, "PetDungeon", onMap("_wasteland", "WastelandChoice", "_petDungeonBtn/_thisBtn")},
     {ContentsType::AbyssDungeon, "PageAbyssInfinit", abyssEnter},
     {ContentsType::Farm, "PageWorldmapFarm", onMap("tBtn_Farm")},
+    {ContentsType::GreatGiftShop, "PageGiftShop", giftShopEnter},
     {ContentsType::Islands, "PageWorldmapIsland", onMap("tBtn_Islands")},
 };
 
@@ -487,21 +629,34 @@ constexpr int kFirstNight = 41;
 // boss as the servers offer it, and where the stages stop climbing it collects the voyage's log, levels the party's
 // heroes with magicite, lets the enchants buy themselves and takes the engine's steps for metal. So the crew passes the
 // first night stage, and the contents further up the stage ladder open one after another, each reached through its
-// button (the world map's, the stage's or the heroes tab's) and its lesson seen. After a restart they are still open.
-// The bosses and the stages are as served; only the ladder's contents come one stage apart.
-TEST(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
-    TempFolder dir("new-player-further");
-    NewAccount account(dir.path());
-    auto& options = account.options;
+// button (the world map's, the stage's, the heroes tab's, or the gift shop's with a tab open) and its lesson seen; the
+// party's places open one by one on its page. The captain is then promoted halfway up its grades and wins a trial.
+// After a restart they are still open. The bosses and the stages are as served; only the ladder's contents come one
+// stage apart.
+TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
     {
-        Driver driver(options);
-        GuidedPlayer player{driver};
-        std::function<double()> elapsed;
-        startWithTheGuide(driver, player, elapsed);
-        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(begin());
+        auto& driver = game();
+        auto& player = guided();
         player.bossEvery = 30;
         player.growEvery = 120;
         auto stage = [] { return PlayerDataSet::getPlayer()->max_stage; };
+        // The places from the third on are still locked, each with its stage.
+        ASSERT_NO_FATAL_FAILURE(partyEnter(driver));
+        ASSERT_TRUE(driver.until("PartyEdit").ok) << shown(driver);
+        passTutorial(driver);
+        ASSERT_NO_FATAL_FAILURE(expectThePlaces(driver));
+        // They open in the order the fight's cells count them, the fourth before the third, so that no cell
+        // counts as open before its place does.
+        int before = 0;
+        for (auto type :
+             {ContentsType::PartySlot4, ContentsType::PartySlot3, ContentsType::PartySlot5, ContentsType::PartySlot6}) {
+            EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(type)) << engine::enumName(type) << " is open";
+            EXPECT_GT(ContentsDataSet::GetContentsUnlockLevel(type), before)
+                << engine::enumName(type) << " opens early";
+            before = ContentsDataSet::GetContentsUnlockLevel(type);
+        }
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
         // The night's first stage is passed within an hour of play.
         while (stage() <= kFirstNight && elapsed() < 3600) player.step();
         ASSERT_GT(stage(), kFirstNight) << "the crew stands at stage " << stage() << " after " << elapsed()
@@ -522,25 +677,42 @@ TEST(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurther
                 driver.back();
                 driver.wait(0.5);
             }
+            // A page met before (the party's) has its lesson behind it.
+            int lesson = lessonOf(further.page);
+            bool metBefore = lesson && ContentsDataSet::IsTutorialAlreadyView(lesson);
             ASSERT_NO_FATAL_FAILURE(further.enter(driver));
             ASSERT_TRUE(driver.until(further.page).ok) << shown(driver);
-            if (int lesson = lessonOf(further.page)) {
+            if (metBefore) {
+                expectNoLesson(driver);
+            } else if (lesson) {
                 EXPECT_TRUE(waitUntil(driver, [] { return UITutorial::isPlaying(); }, 5)) << "its lesson does not play";
                 passTutorial(driver);
                 EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(lesson)) << "the lesson is seen";
             }
             driver.wait(1);
+            if (further.check) ASSERT_NO_FATAL_FAILURE(further.check(driver));
             shot(driver, "new-player-" + name);
             ASSERT_TRUE(driver.home().ok) << shown(driver);
         }
+        // The captain is promoted on the pure souls, which the trials pay for when they run short. The sanctuary of
+        // the captain's awakening, whose fights ask for the captain's last grade, opens only there and then takes
+        // the trials' place on the world map: halfway up, the trials stay, and the next one is won.
+        EXPECT_EQ(ContentsDataSet::GetContentsUnlockLevel(ContentsType::CaptainAwakenBattle), HeroDataSet::maxGrade());
+        ASSERT_NO_FATAL_FAILURE(promoteThroughTrials(driver, player, elapsed, 3));
+        driver.wait(2);
+        EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle)) << "open halfway up";
+        ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
+        shot(driver, "new-player-trials-halfway");
+        bool won = false;
+        ASSERT_NO_FATAL_FAILURE(fightTheNextTrial(driver, won));
+        EXPECT_TRUE(won) << "the first trial is lost";
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
         RecordProperty("game_seconds", static_cast<int>(elapsed()));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
-        options.title = false;
-        Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(comeBack());
+        auto& driver = game();
         EXPECT_GT(PlayerDataSet::getPlayer()->max_stage, kFirstNight);
         for (auto& further : kFurther) {
             SCOPED_TRACE(engine::enumName(further.type));
@@ -551,6 +723,10 @@ TEST(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurther
         ASSERT_TRUE(driver.until(kFurther[1].page).ok) << shown(driver);
         driver.wait(1);
         expectNoLesson(driver);
+        // The captain keeps the grade and the won trial, and the trials stay open.
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, 3);
+        EXPECT_GE(PlayerDataSet::GetPlayerCaptain()->clear_promote_battle, 1);
+        ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

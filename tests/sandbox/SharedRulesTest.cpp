@@ -349,10 +349,11 @@ TEST_F(SandboxTest, ContentsOpenWhenThePlayerReachesThem) {
     EXPECT_FALSE(opened(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}, {"grade", "1"}}), promote));
     EXPECT_TRUE(opened(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}, {"grade", "9"}}), promote));
 
-    // The party's third to sixth places open one after another along the stages.
+    // The party's third to sixth places open one after another along the stages, the fourth first, as the fight's
+    // cells count them.
     int64_t lower = 0;
     int places = 0;
-    for (std::string_view slot : {"PartySlot3", "PartySlot4", "PartySlot5", "PartySlot6"})
+    for (std::string_view slot : {"PartySlot4", "PartySlot3", "PartySlot5", "PartySlot6"})
         for (auto& r : rows)
             if (textAt(r.as_object(), "contents_type") == slot) {
                 EXPECT_EQ(textAt(r.as_object(), "unlock_type"), "Stage") << slot;
