@@ -1,5 +1,6 @@
 // The return to base: the stages start again from the first, paid in magicite that grows with the stage left
-// and is multiplied by the chosen grade. A cool time from the player's table separates two returns.
+// and is multiplied by the chosen grade and by the pioneer buff grown since the last return. A cool time from the
+// player's table separates two returns.
 #include <cmath>
 
 #include "captain/CaptainRules.h"
@@ -16,6 +17,18 @@ BBNumber baseMagicite(int64_t stage) {
     float hundredth = static_cast<float>(static_cast<double>(s)) * 0.01f;
     double e = static_cast<double>(BBNumber::Floor(BBNumber(hundredth)));
     return (BBNumber(10) * s + BBNumber(100)) * BBNumber::Pow(BBNumber(1.15), e);
+}
+
+/// The pioneer buff's share, as a fraction: it grows by the minute since the last return up to its cap, at the pace
+/// of the player table's return constants.
+BBNumber pioneerShare(Call& call, const json::object& ret) {
+    int64_t start = intAt(ret, "pioneer_start_at");
+    if (start == 0) return BBNumber::Zero;
+    auto& constants = call.table("player").at("player_model_set").as_object().at("return_const_model").as_object();
+    BBNumber perMin(textAt(constants, "pioneer_per_min", "0"));
+    BBNumber cap(textAt(constants, "max_pioneer_percent", "0"));
+    BBNumber gain = BBNumber((call.now() - start) / 60) * perMin;
+    return gain > cap ? cap : gain;
 }
 
 void returnBase(Call& call) {
@@ -39,7 +52,8 @@ void returnBase(Call& call) {
             if (g.id == type) grade = &g;
     if (grade->cash > 0) call.spend("Cash", 0, Amount(grade->cash));
 
-    call.grant("Magicite", 0, Amount(BBNumber::Floor(baseMagicite(stage) * BBNumber(grade->bonus))));
+    BBNumber pioneer = BBNumber::One + pioneerShare(call, ret);
+    call.grant("Magicite", 0, Amount(BBNumber::Floor(baseMagicite(stage) * BBNumber(grade->bonus) * pioneer)));
     player["return_count"] = intAt(player, "return_count") + 1;
     player["max_stage"] = 1;
     player["clear_stage_id"] = 0;

@@ -33,7 +33,8 @@ void bossStart(Call& call) {
     call.reply["battle_id"] = battle;
 }
 
-/// A win clears the boss, raises the player's level (by one, as served) and pays its magicite and essence.
+/// A win clears the boss, raises the player's level (by one, as served) and pays its magicite, its essence and a
+/// component box.
 void bossEnd(Call& call) {
     int64_t battle = call.integer("battle_id");
     bool win = call.flag("is_win");
@@ -52,6 +53,8 @@ void bossEnd(Call& call) {
         player["level"] = intAt(player, "level") + levelsPerBoss();
         call.grant("Magicite", 0, Amount(BBNumber(std::string(boss->at("reward_magicite").as_string()))));
         call.grant("Essence", 0, Amount(intAt(*boss, "reward_essence")));
+        // Each boss also leaves a box of ship components, which wait for the components to open.
+        call.grant("ComponentBox", 0, Amount(1));
     }
     call.reply["player"] = player;
 }

@@ -37,7 +37,9 @@ TEST_F(SandboxTest, OnlyTheNextReachedBossCanBeFoughtAndItsEndMustQuoteTheBattle
     ASSERT_EQ(won.status, 200);
     EXPECT_EQ(intAt(won.at("player"), "level"), 2);
     EXPECT_EQ(intAt(won.at("player"), "last_boss_id"), 1);
-    EXPECT_EQ(won.response().at("result").as_array().size(), 2u);
+    // Its magicite, its essence and a box of ship components.
+    EXPECT_EQ(won.response().at("result").as_array().size(), 3u);
+    EXPECT_EQ(intAt(stored().at("player_corvane_component").as_object(), "box"), 1);
     // The battle is closed: quoting it again is refused.
     EXPECT_EQ(post("/game/stage/boss_end", end).status, 406);
 }

@@ -38,7 +38,14 @@ BBNumber metal() {
 void UIEngine::onCreate() {
     UIBase::onCreate();
     _infoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::EngineInfo); });
-    _componentBtn->onClick.add(*this, [] { UIManager::show(UI::Type::CorvaneComponent); });
+    // The ship's components open with their own tab's content; until then the button says what opens them.
+    _componentBtn->onClick.add(*this, [] {
+        if (!ContentsDataSet::IsContentsUnlock(ContentsType::ComponentTab)) {
+            UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::ComponentTab));
+            return;
+        }
+        UIManager::show(UI::Type::CorvaneComponent);
+    });
     _upBtn->onClick.add(*this, [this] { OnClickUpBtn(); });
     _autoToggle->onValueChanged.add(*this, [this](bool on) {
         if (!_syncingToggle) OnChangeAutoToggle(on);
@@ -130,6 +137,7 @@ void UIEngine::BuildUp(bool withEffect) {
                                                                 : EngineDataSet::GetLevelStr(e->reinforce) + "/" +
                                                                       foundation::ZUtil::commaNotation(count));
     _autoLock->setActive(!ContentsDataSet::IsContentsUnlock(ContentsType::AutoReinforce));
+    _componentLock->setActive(!ContentsDataSet::IsContentsUnlock(ContentsType::ComponentTab));
     BuildButton();
     // The markers of the grade: taken back, then one a reinforce step, the steps taken filled.
     for (auto* m : _reinforceObjList) {

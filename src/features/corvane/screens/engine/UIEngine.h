@@ -34,6 +34,7 @@ public:
     VIEW(engine::Label, _levelText);
     VIEW(engine::Button, _infoBtn);
     VIEW(engine::Button, _componentBtn);
+    VIEW(engine::GameObject, _componentLock);
     VIEW(engine::GameObject, _reinforceParent);
     VIEW(UIEngineReinforceObj, _reinforceTemplate);
     VIEW(engine::Label, _manaText);
