@@ -36,7 +36,12 @@ Fresh& fresh() {
     return f;
 }
 struct DropFresh {
-    ~DropFresh() { fresh() = Fresh{}; }
+    // Swapped out, not assigned over: a string assigned an empty one keeps its buffer, which is the whole bundle.
+    ~DropFresh() {
+        auto& f = fresh();
+        std::string().swap(f.bytes);
+        f = Fresh{};
+    }
 };
 
 SpriteRef spriteOfPicture(std::string name, std::string_view png) {

@@ -1,5 +1,6 @@
 // The packer run on a small content folder, and the package it writes read back the way the client reads it.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -155,6 +156,22 @@ TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
     for (const char* outside : {"/etc/passwd", "../out/yoo/DefaultPackage/DefaultPackage.version", ""})
         EXPECT_FALSE(builtin.locate(outside)) << outside;
     EXPECT_TRUE(package::readFile((packer::packageFolder(options) / package::kBuiltinCatalogFile).string(), nullptr));
+}
+
+// An asset's load reads and checks its whole bundle; none of the bundle stays held once the asset is handed over.
+TEST_F(PackerTest, ALoadedAssetLeavesNoBundleHeld) {
+    constexpr size_t kBig = 4u << 20;
+    put(content / "alpha/files/big.txt", std::string(kBig, 'x'));
+    packer::pack(options);
+    auto package = open();
+    ASSERT_TRUE(package);
+    auto heap = [] {
+        auto m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    size_t before = heap();
+    EXPECT_EQ(package->loadBytes("big.txt", package::AssetKind::Text).value_or("").size(), kBig);
+    EXPECT_LT(heap(), before + kBig / 4) << "the bundle's bytes outlived the load";
 }
 
 TEST_F(PackerTest, TextsBecomeThePackagedLocaleAndTheServiceTexts) {
