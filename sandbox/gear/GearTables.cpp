@@ -54,9 +54,9 @@ json::object equipmentTables() {
                                         {"crest_count", r},
                                         {"alchemy_exp", 10 * tier},
                                         {"stat_own_value", 0.005 * tier * (r + 1)}});
-    const std::pair<const char*, double> crestRows[] = {{"Atk", 0.02},      {"Atk", 0.05}, {"MaxHp", 0.03},
-                                                        {"MaxHp", 0.06},    {"Def", 0.04}, {"CritProb", 0.01},
-                                                        {"Penetration", 5}, {"AtkSpd", 3}};
+    const std::pair<const char*, double> crestRows[] = {{"Atk", 0.02},         {"Atk", 0.05}, {"MaxHp", 0.03},
+                                                        {"MaxHp", 0.06},       {"Def", 0.04}, {"CritProb", 0.01},
+                                                        {"Penetration", 0.05}, {"AtkSpd", 3}};
     int crestId = 1;
     for (auto& [stat, value] : crestRows)
         crests.push_back(json::object{{"id", crestId++},

@@ -1,5 +1,7 @@
 // The gear actions of the servers: wearing, crest rolls and locks, emblems and alchemy creations, each for its
 // price, and refusals that change nothing.
+#include <set>
+
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -82,6 +84,27 @@ TEST_F(SandboxTest, EmblemsNeedAwakeningAndAlchemyGrantsPiecesThroughTheLines) {
     auto refreshed = post("/game/alchemy/refresh_hero", {{"tier", "2"}});
     ASSERT_EQ(refreshed.status, 200);
     EXPECT_EQ(intAt(refreshed.at("player_alchemy"), "free_refresh_count"), 0);
+}
+
+// A crest of these stats shows its value times a hundred as a percentage, and the first four multiply their stat by
+// one plus the value: a row holds a fraction, as a value of 5 would read 500% and give six times the stat.
+TEST_F(SandboxTest, CrestsOfPercentStatsHoldFractions) {
+    open();
+    const std::set<std::string> percent = {"Atk",      "MaxHp",   "Def",     "Penetration",
+                                           "CritProb", "CritMag", "CritRes", "SkillProb"};
+    auto& equipment = servers->tables().get("equipment").at("equipment_data_set").at("crest_value_prob_model");
+    auto& emblem = servers->tables().get("emblem").at("emblem_model_set").at("crest_prob");
+    int checked = 0;
+    for (auto* rows : {&equipment, &emblem})
+        for (auto& row : rows->as_array()) {
+            auto stat = textAt(row.as_object(), "stat_type");
+            if (!percent.contains(stat)) continue;
+            ++checked;
+            double value = row.at("value").to_number<double>();
+            EXPECT_TRUE(value > 0 && value < 1)
+                << "crest " << intAt(row.as_object(), "id") << " gives " << stat << " " << value;
+        }
+    EXPECT_GT(checked, 10);
 }
 
 }  // namespace
