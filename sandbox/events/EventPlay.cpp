@@ -608,16 +608,18 @@ void installEventPlay(Server& server) {
                                     .expireAt = call.now() + 7 * 86400});
                     rewards.push_back(*row);
                 }
-        state["obj_opened"] = joined(opened);
+        // A mail may add to the notes that hold the board, which moves it: it is taken again.
+        auto& board = shortOf(call, "Bingo");
+        board["obj_opened"] = joined(opened);
         // A full board moves to the next one, while there is one.
         if (opened.size() == 25 &&
             eventRow(call, "short_bingo_model", {{"id", shortContent(call)}, {"floor", floor + 1}, {"idx", 1}})) {
-            state["floor"] = floor + 1;
-            state["obj_opened"] = "";
+            board["floor"] = floor + 1;
+            board["obj_opened"] = "";
         }
         // Paid last, so that the ticket's line carries the board as it now stands.
-        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
-        call.reply[kShort] = state;
+        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(board, "contents_id")), Amount(1));
+        call.reply[kShort] = board;
         call.reply["short_bingo_model"] = std::move(rewards);
     });
 
