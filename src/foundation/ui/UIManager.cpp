@@ -89,10 +89,14 @@ void noteShown(UI::Type type) {
 /// Whether a screen's objects may go: it is built and hidden, no show of it is under way, and nothing holds it to
 /// come back to (a layer's current screen or history, a popup depth). The screens made ahead at start and those of
 /// the main stage stay, since the game counts on them being ready.
-bool releasable(const UIMeta::Ref& row) {
-    if (!row->script || row->script->isActive || isLoading(row->type)) return false;
+bool keptBuilt(UI::Type type) {
     for (const std::vector<UI::Type>* list : {&UIMeta::preloadUIList(), &std::as_const(UIManager::mainStageUi)})
-        if (std::find(list->begin(), list->end(), row->type) != list->end()) return false;
+        if (std::find(list->begin(), list->end(), type) != list->end()) return true;
+    return false;
+}
+
+bool releasable(const UIMeta::Ref& row) {
+    if (!row->script || row->script->isActive || isLoading(row->type) || keptBuilt(row->type)) return false;
     auto& s = S();
     for (auto& [layer, current] : s.layerMetaDict)
         if (current == row) return false;
@@ -124,6 +128,13 @@ void sweepClosed() {
         auto [type, at] = closed[i];
         auto* found = UIMeta::dictionary().find(type);
         if (!found || !(*found)->script || (*found)->script->isActive) {
+            closed.erase(closed.begin() + static_cast<ptrdiff_t>(i));
+            continue;
+        }
+        // A screen the game keeps built is not let go, but once closed long ago it no longer holds the drawn
+        // texts that only its hidden labels show.
+        if (keptBuilt(type) && now - at >= kClosedSeconds) {
+            released = true;
             closed.erase(closed.begin() + static_cast<ptrdiff_t>(i));
             continue;
         }

@@ -3,6 +3,8 @@
 #include "ScreenFixture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/TextAtlas.h"
+#include "engine/text/TextEngine.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
@@ -356,4 +358,21 @@ TEST_F(UIManagerTest, AScreenClosedLongAgoIsLetGoWithoutAnotherHide) {
     EXPECT_NE(UIManager::get(Type::CommonPopup), nullptr) << "closed half a minute ago";
     frames(180, 1.0 / 3);
     EXPECT_EQ(UIManager::get(Type::CommonPopup), nullptr) << "closed a minute and a half ago";
+}
+
+// A screen the game keeps built (one of the stage's) is never let go, but once closed long ago the page of drawn
+// texts that nothing shown holds goes back, as it does when a screen is let go.
+TEST_F(UIManagerTest, AKeptScreenClosedLongAgoGivesBackTheTextsNothingShows) {
+    engine::TextStyle style;
+    engine::TextEngine::render({"Guild notice", &style, engine::Color{1, 1, 1, 1}, {400, 60}});
+    ASSERT_EQ(engine::TextAtlas::pageCount(engine::TextAtlas::Pool::Texts), 1u);
+    ASSERT_FALSE(UIManager::mainStageUi.empty());
+    Type kept = UIManager::mainStageUi.front();
+    UIManager::show(kept);
+    frames(5);
+    UIManager::hide(kept);
+    frames(5);
+    frames(270, 1.0 / 3);
+    EXPECT_NE(UIManager::get(kept), nullptr) << "still built";
+    EXPECT_EQ(engine::TextAtlas::pageCount(engine::TextAtlas::Pool::Texts), 0u);
 }
