@@ -153,6 +153,17 @@ TEST_F(StoryTest, MemoirTemplatesFillFromTheLastArgument) {
     EXPECT_EQ(egg->GetFormattedEggContent(), "");
 }
 
+// A page reply without the player's own memoir cannot open the page: it is refused as broken, and the page read
+// before stays as it was.
+TEST_F(StoryTest, AMemoirPageWithoutThePlayersMemoirIsRefused) {
+    MemoirDataSet::ApplyPage(Json::parse(R"({"memoir_page":{"player_memoir":{"level":7},"dims":[]}})"));
+    auto before = MemoirDataSet::GetPageModel();
+    ASSERT_TRUE(before && before->player_memoir);
+    EXPECT_THROW(MemoirDataSet::ApplyPage(Json::parse(R"({"memoir_page":{"player":{"level":7},"dims":[]}})")),
+                 engine::GameError);
+    EXPECT_EQ(MemoirDataSet::GetPageModel().get(), before.get());
+}
+
 // The registration date is the device's, in the zone the engine clock gives: an hour before the new year in UTC is
 // already the first of January eight hours east, and still the last of December five hours west.
 TEST_F(StoryTest, TheRegistrationDateIsWrittenInTheDevicesZone) {

@@ -107,7 +107,12 @@ void MemoirDataSet::ApplyEntry(const Json& reply) {
 }
 
 void MemoirDataSet::ApplyPage(const Json& reply) {
-    if (reply.isObject()) _pageModel = Bean::makeBean<MemoirPageModel>(recordOf(reply, "memoir_page"));
+    if (!reply.isObject()) return;
+    auto page = Bean::makeBean<MemoirPageModel>(recordOf(reply, "memoir_page"));
+    // The page is the player's own memoir: a reply without it is broken, and the page it would open shows nothing.
+    // It fails like any unusable reply (the player is told), and the page read before stays.
+    if (!page->player_memoir) engine::fail("memoir page: the reply holds no player memoir");
+    _pageModel = page;
 }
 
 void MemoirDataSet::ApplyClaim(const Json& reply) {
