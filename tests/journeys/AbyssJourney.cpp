@@ -15,6 +15,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace abyss_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = AbyssDungeonDataSet;
@@ -304,3 +306,5 @@ TEST(AbyssJourney, ARuneBoxHoldsBackItsLockedRuneAndHandsOverAnOpenOne) {
     EXPECT_GT(held(), before) << "the bag counts the chosen rune";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace abyss_journey

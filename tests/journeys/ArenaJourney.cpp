@@ -14,6 +14,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace arena_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = ArenaDataSet;
@@ -177,3 +179,5 @@ TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) 
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace arena_journey

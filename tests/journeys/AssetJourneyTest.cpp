@@ -14,6 +14,8 @@
 #include "support/Driver.h"
 #include "support/Journey.h"
 
+namespace asset_journey_test {
+
 namespace fs = std::filesystem;
 namespace pkg = engine::package;
 using namespace testing_support;
@@ -194,3 +196,5 @@ TEST_F(AssetJourney, TheStandingNextVersionIsFetchedWhenTheServersOfferIt) {
     EXPECT_EQ(bannerShown(driver), kHotBanner);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace asset_journey_test

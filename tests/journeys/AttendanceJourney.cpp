@@ -13,6 +13,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace attendance_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = AttendanceDataSet;
@@ -124,3 +126,5 @@ TEST(AttendanceJourney, ANewDayShowsEachCountedCalendarThenTheFirstDaysAndAResta
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace attendance_journey

@@ -41,6 +41,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace battle_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -536,3 +538,5 @@ TEST(BattleJourney, BarsAttachedToTheFightersFloatOverTheirHeadsAndWaitForTheNex
     for (auto& u : root->m_playerGroup.m_unitList) EXPECT_TRUE(u->m_uiView) << "the crew keeps its bars";
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace battle_journey

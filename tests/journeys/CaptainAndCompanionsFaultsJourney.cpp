@@ -17,6 +17,8 @@
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
+namespace captain_and_companions_faults_journey {
+
 using namespace features;
 using namespace testing_support;
 using foundation::LoadingManager;
@@ -244,3 +246,5 @@ TEST(CaptainAndCompanionsFaultsJourney, ARefusedEnchantAndALatePetLevelLoseNothi
     EXPECT_TRUE(UIManager::isActive(UI::Type::PetInfo));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace captain_and_companions_faults_journey

@@ -26,6 +26,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace captain_journey {
+
 using features::CaptainDataSet;
 using features::PlayerDataSet;
 using namespace testing_support;
@@ -633,3 +635,5 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
 }
 
 }  // namespace
+
+}  // namespace captain_journey

@@ -23,6 +23,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace captain_looks_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -390,3 +392,5 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace captain_looks_journey

@@ -17,6 +17,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace chat_journey {
+
 using features::ChatDataSet;
 using features::SlotChat;
 using namespace testing_support;
@@ -157,3 +159,5 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace chat_journey

@@ -20,6 +20,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace collection_book_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -347,3 +349,5 @@ TEST(CollectionBookJourney, ANewAccountClaimsItsFirstHerosGrade) {
     EXPECT_GT(cash(), cashBefore);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace collection_book_journey

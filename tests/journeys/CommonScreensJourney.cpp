@@ -17,6 +17,8 @@
 #include "support/Driver.h"
 #include "support/Journey.h"
 
+namespace common_screens_journey {
+
 using namespace testing_support;
 
 namespace {
@@ -89,3 +91,5 @@ TEST(CommonScreensJourney, TheCommonScreensOpenFromATapAndCloseAgain) {
     driver.wait(0.2);
     for (auto& err : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << err;
 }
+
+}  // namespace common_screens_journey

@@ -24,6 +24,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace companions_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -402,3 +404,5 @@ TEST(CompanionsJourney, ThePetDungeonLeadsBackToTheMapAndHome) {
 }
 
 }  // namespace
+
+}  // namespace companions_journey

@@ -31,6 +31,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace corvane_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -468,3 +470,5 @@ TEST(CorvaneJourney, AFigureThatNeverLoadsLeavesTheHubUsable) {
 }
 
 }  // namespace
+
+}  // namespace corvane_journey

@@ -8,6 +8,8 @@
 #include "support/Driver.h"
 #include "support/Journey.h"
 
+namespace currency_bar_journey {
+
 using namespace testing_support;
 
 // Once the voyage log is collected its dot goes, and comes back by itself when enough time has gathered again,
@@ -40,3 +42,5 @@ TEST(CurrencyBarJourney, TheVoyageLogsDotComesBackByItselfOnceThereIsSomethingTo
     EXPECT_FALSE(bar->maxRewardEffectPlaying());
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace currency_bar_journey

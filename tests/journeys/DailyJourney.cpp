@@ -18,6 +18,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace daily_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = BingoDataSet;
@@ -310,3 +312,5 @@ TEST(BannerListJourney, ABannerOpensItsTextAndOnlyTheCloseButtonHandsBack) {
     EventLogic::bannerListPage(nullptr);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace daily_journey

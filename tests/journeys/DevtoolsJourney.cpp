@@ -6,6 +6,8 @@
 #include "support/Driver.h"
 #include "support/Journey.h"
 
+namespace devtools_journey {
+
 using namespace testing_support;
 
 namespace {
@@ -61,3 +63,5 @@ TEST(DevtoolsJourney, TheLiveBuildHasNoTestSceneAndEverySwitchOff) {
     EXPECT_FALSE(game.tap("_testToggle").ok);
     EXPECT_TRUE(game.unexpectedErrors().empty());
 }
+
+}  // namespace devtools_journey

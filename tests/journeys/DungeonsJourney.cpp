@@ -19,6 +19,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace dungeons_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -420,3 +422,5 @@ TEST(DungeonsJourney, ARefusedWastelandReportLeadsBackToItsPage) {
 }
 
 }  // namespace
+
+}  // namespace dungeons_journey

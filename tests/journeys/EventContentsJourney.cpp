@@ -18,6 +18,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace event_contents_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -249,3 +251,5 @@ TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage)
     driver.wait(0.5);
     for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
 }
+
+}  // namespace event_contents_journey

@@ -19,6 +19,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace event_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -131,3 +133,5 @@ TEST(EventJourney, TheCalendarRollsOverAtSixAndItsBonusesFollowThePlayer) {
 }
 
 }  // namespace
+
+}  // namespace event_journey

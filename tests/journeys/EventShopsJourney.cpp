@@ -17,6 +17,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace event_shops_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -193,3 +195,5 @@ TEST(EventShopsJourney, AReturningPlayerMeetsTheHolidayPackageAtHomeFirstAndOnce
         for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
     }
 }
+
+}  // namespace event_shops_journey

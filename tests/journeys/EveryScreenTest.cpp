@@ -10,6 +10,8 @@
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
 
+namespace every_screen_test {
+
 using namespace testing_support;
 
 // Every screen that has a class opens for the veteran player and shows no fault a player would see: no text key,
@@ -39,3 +41,5 @@ TEST(EveryScreen, OpensCleanForTheVeteran) {
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace every_screen_test

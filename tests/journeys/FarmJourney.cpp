@@ -26,6 +26,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace farm_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -672,3 +674,5 @@ TEST(FarmJourney, ARefusedAtlasOnTheWayInLeavesTheWorldMapPlayable) {
     EXPECT_TRUE(driver.until("PageWorldmapFarm", 20).ok) << "the farm opens at the next tap";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace farm_journey

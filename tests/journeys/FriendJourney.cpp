@@ -15,6 +15,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace friend_journey {
+
 using features::FriendDataSet;
 using features::FriendState;
 using features::PageFriend;
@@ -139,3 +141,5 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace friend_journey

@@ -14,6 +14,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace gvgjourney {
+
 using namespace features;
 using namespace testing_support;
 
@@ -179,3 +181,5 @@ TEST(GVGJourney, ARefusedReportLeadsBackToTheFloors) {
 }
 
 }  // namespace
+
+}  // namespace gvgjourney

@@ -22,6 +22,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace gear_journey {
+
 using features::AlchemyDataSet;
 using features::EnchantLogic;
 using features::EquipmentData;
@@ -339,3 +341,5 @@ TEST(GearJourney, AnEquipmentBoxListsItsPiecesAndGivesTheChosenOne) {
 }
 
 }  // namespace
+
+}  // namespace gear_journey

@@ -13,6 +13,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace gift_shop_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = GiftShopDataSet;
@@ -109,3 +111,5 @@ TEST(GiftShopJourney, AFreePackageThresholdsByMailAndAnExchangeAllSurviveARestar
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }
+
+}  // namespace gift_shop_journey

@@ -33,6 +33,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace guide_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -135,3 +137,5 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace guide_journey

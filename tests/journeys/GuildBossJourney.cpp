@@ -20,6 +20,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace guild_boss_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -551,3 +553,5 @@ TEST(GuildBossJourney, TheVeteranWearsDownTheCrystalGiant) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace guild_boss_journey

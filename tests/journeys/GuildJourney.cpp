@@ -21,6 +21,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace guild_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -397,3 +399,8 @@ TEST(GuildJourney, TheMasterTalksInTheGuildChat) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
     }
 }
+
+#undef TAP
+#undef UNTIL
+
+}  // namespace guild_journey

@@ -54,6 +54,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace hard_to_break_journey {
+
 using namespace testing_support;
 
 namespace {
@@ -938,3 +940,5 @@ TEST(HardToBreakJourney, NoTokenKeyOrLoginDataReachesTheLog) {
         EXPECT_FALSE(std::regex_search(line, named)) << "a token in the log: " << line;
     }
 }
+
+}  // namespace hard_to_break_journey

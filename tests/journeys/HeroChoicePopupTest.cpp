@@ -8,6 +8,8 @@
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
+namespace hero_choice_popup_test {
+
 using namespace testing_support;
 
 namespace {
@@ -42,3 +44,5 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
 }
 
 }  // namespace
+
+}  // namespace hero_choice_popup_test

@@ -30,6 +30,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace hero_journey {
+
 using features::HeroDataSet;
 using features::PlayerDataSet;
 using namespace testing_support;
@@ -747,3 +749,5 @@ TEST(HeroJourney, TheSoulLinkShareWritesThePictureBeforeItSharesAndCounts) {
 }
 
 }  // namespace
+
+}  // namespace hero_journey

@@ -31,6 +31,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace hero_kit_journey {
+
 using namespace features;
 using namespace testing_support;
 using foundation::StatType;
@@ -482,3 +484,5 @@ TEST(HeroKitJourney, TheVeteranOwnsAHeroOfEveryKitAndTheListOpensEach) {
     backToStage(game);
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace hero_kit_journey

@@ -15,6 +15,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace hero_story_journey {
+
 using features::HeroDataSet;
 using features::PopupHeroInfoStoryDetail;
 using namespace testing_support;
@@ -180,3 +182,5 @@ TEST(HeroStoryJourney, TheStatusLeadsToTheBasicStatsAndTheSoulLinkToItsOrder) {
     EXPECT_FALSE(UIManager::isActive(UI::Type::SoulLinkSort));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace hero_story_journey

@@ -24,6 +24,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace home_journey {
+
 using features::PlayerDataSet;
 using namespace testing_support;
 
@@ -411,3 +413,5 @@ TEST(HomeJourney, ResearchesFinishedWhileAwayShowTheirResultsAtTheNextLogin) {
 }
 
 }  // namespace
+
+}  // namespace home_journey

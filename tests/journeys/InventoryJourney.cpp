@@ -17,6 +17,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace inventory_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -107,3 +109,5 @@ TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
 }
 
 }  // namespace
+
+}  // namespace inventory_journey

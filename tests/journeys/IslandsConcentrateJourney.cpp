@@ -20,6 +20,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace islands_concentrate_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = IslandsDataSet;
@@ -263,3 +265,5 @@ TEST(IslandsConcentrateJourney, ANewAccountIsToldTheIslandsAreLocked) {
     EXPECT_FALSE(UIManager::isActive(UI::Type::PageIslandConcentrate));
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
+
+}  // namespace islands_concentrate_journey

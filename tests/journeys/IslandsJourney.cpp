@@ -19,6 +19,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace islands_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = IslandsDataSet;
@@ -183,3 +185,5 @@ TEST(IslandsJourney, TheIncomeOfTheHeldIslandIsClaimedFromTheRevenuePopup) {
     EXPECT_GT(D::Wallet()->isl_lg_coin, coins);
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
+
+}  // namespace islands_journey

@@ -21,6 +21,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace islands_screens_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = IslandsDataSet;
@@ -232,3 +234,5 @@ TEST(IslandsScreensJourney, TheRankingTheReportsAndTheDifficultyOpenFromTheMap) 
     ASSERT_TRUE(driver.until("PopupIslandReportInfo").ok);
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
+
+}  // namespace islands_screens_journey

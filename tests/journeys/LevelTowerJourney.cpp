@@ -7,19 +7,17 @@
 #include "features/contents/towers/screens/PopupBattleResultLevelTower.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
+
+namespace level_tower_journey {
 
 using namespace features;
 using namespace testing_support;
 
 namespace {
-
-void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
-    auto r = driver.tap(name, nth);
-    ASSERT_TRUE(r.ok) << name << ": " << r.output;
-}
 
 /// From the stage through the world map's tower and the choice into the level tower.
 void enterLevelTower(Driver& driver) {
@@ -202,3 +200,5 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
 }
+
+}  // namespace level_tower_journey

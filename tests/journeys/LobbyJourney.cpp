@@ -18,6 +18,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace lobby_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -171,3 +173,5 @@ TEST(LobbyJourney, TheTempleLoungeShowsThePartyFightsAndComesBack) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace lobby_journey

@@ -13,6 +13,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace mail_journey {
+
 using features::MailDataSet;
 using features::PopupMail;
 using features::SlotMail;
@@ -136,3 +138,5 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace mail_journey

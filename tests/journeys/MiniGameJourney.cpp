@@ -16,6 +16,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace mini_game_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -253,3 +255,5 @@ TEST(MiniGameJourney, TheBoardWalksThePieceWhereTheServerPutItAndKeepsItThere) {
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }
+
+}  // namespace mini_game_journey

@@ -18,6 +18,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace mission_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -261,3 +263,5 @@ TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
 }
 
 }  // namespace
+
+}  // namespace mission_journey

@@ -30,6 +30,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace new_player_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -730,3 +732,5 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace new_player_journey

@@ -28,6 +28,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace new_player_later_journey {
+
 using namespace features;
 using namespace testing_support;
 namespace json = sandbox::json;
@@ -415,3 +417,5 @@ TEST(NewPlayerLaterJourney, TheHelpFurtherUpOpensAsTheCrewClimbsAndKeepsAfterARe
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace new_player_later_journey

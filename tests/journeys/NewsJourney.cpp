@@ -12,6 +12,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace news_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -84,3 +86,5 @@ TEST(NewsJourney, TheNewsPageListsItsBannersInOrderAndABannerOpensItsScreen) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace news_journey

@@ -17,6 +17,8 @@
 #include "support/Driver.h"
 #include "support/Journey.h"
 
+namespace node_report_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -61,3 +63,5 @@ TEST(NodeReportJourney, TheGameTellsWhereTheButtonsOfTheStartAre) {
     EXPECT_TRUE(skipPlaced) << fmt::format("{}", fmt::join(lines, "\n"));
     engine::Log::unlisten(listener);
 }
+
+}  // namespace node_report_journey

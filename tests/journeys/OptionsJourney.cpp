@@ -25,6 +25,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace options_journey {
+
 using features::PlayerDataSet;
 using platform::AccountType;
 using platform::PlatformDataSet;
@@ -423,3 +425,5 @@ TEST(OptionsJourney, LoadingAnotherAccountMovesThisDeviceOntoIt) {
 }
 
 }  // namespace
+
+}  // namespace options_journey

@@ -21,6 +21,8 @@
 #include "support/ScreenAudit.h"
 #include "support/TitleSignIn.h"
 
+namespace others_text_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -340,3 +342,5 @@ TEST(OthersThingsJourney, HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn) 
     for (auto& e : driver.unexpectedErrors())
         if (e.find("fail406") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace others_text_journey

@@ -10,6 +10,8 @@
 #include "support/Driver.h"
 #include "support/Journey.h"
 
+namespace platform_journey {
+
 using features::PlayerDataSet;
 using namespace testing_support;
 
@@ -117,3 +119,5 @@ TEST(PlatformJourney, ThePublishersSignOutLeadsToTheTitleAndTheBackKeyKeepsItsMe
 }
 
 }  // namespace
+
+}  // namespace platform_journey

@@ -22,6 +22,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace player_journey {
+
 using features::ContentsDataSet;
 using features::ContentsType;
 using features::PlayerDataSet;
@@ -241,3 +243,5 @@ TEST(PlayerJourney, TwoContentsOpenedTogetherAreShownInTurnAPickBoxPaysAndAResta
 }
 
 }  // namespace
+
+}  // namespace player_journey

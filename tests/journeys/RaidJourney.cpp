@@ -17,6 +17,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace raid_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = RaidDataSet;
@@ -304,3 +306,7 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+#undef ASSERT_TAP
+
+}  // namespace raid_journey

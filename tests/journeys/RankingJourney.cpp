@@ -17,6 +17,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace ranking_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -279,3 +281,5 @@ TEST(RankingJourney, ANewPlayerIsToldTheLevelTheRankingsOpenAt) {
 }
 
 }  // namespace
+
+}  // namespace ranking_journey

@@ -6,6 +6,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace real_http_journey_test {
+
 using namespace testing_support;
 using testing_support::DriverOptions;
 
@@ -50,3 +52,5 @@ TEST(RealHttpJourney, LogsInOverLoopbackAndReusesItsTablesAfterARestart) {
         for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << e;
     }
 }
+
+}  // namespace real_http_journey_test

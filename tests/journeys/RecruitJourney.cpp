@@ -21,6 +21,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace recruit_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -162,3 +164,5 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
 }
 
 }  // namespace
+
+}  // namespace recruit_journey

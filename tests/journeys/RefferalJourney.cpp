@@ -15,6 +15,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace refferal_journey {
+
 using features::PopupRefferal;
 using features::RefferalDataSet;
 using namespace testing_support;
@@ -132,3 +134,5 @@ TEST(RefferalJourney, ACommunityPageEarnsItsRewardOnTheFirstVisitOnly) {
     EXPECT_EQ(takeRequestsOf(driver, "version_hot_news/check_community_follow_reward"), 0) << "once";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace refferal_journey

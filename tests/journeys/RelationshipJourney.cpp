@@ -14,6 +14,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace relationship_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = CollectionDataSet;
@@ -144,3 +146,5 @@ TEST(RelationshipJourney, AnAttackRelationshipIsClaimedThePassPaysOutAndBothAreK
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace relationship_journey

@@ -11,6 +11,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace relic_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = RelicDataSet;
@@ -118,3 +120,5 @@ TEST(RelicJourney, TheReadyRelicIsRestoredItsEffectListedAndItStaysRestored) {
         EXPECT_FALSE(D::CanLevelUpRelic());
     }
 }
+
+}  // namespace relic_journey

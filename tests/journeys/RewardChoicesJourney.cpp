@@ -17,6 +17,8 @@
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
+namespace reward_choices_journey {
+
 using namespace features;
 using namespace testing_support;
 using T = foundation::ResultItemTarget;
@@ -179,3 +181,5 @@ TEST(RewardChoicesJourney, TheChoicePopupsHandBackTheTappedOneAndTheWorkshopShow
     EXPECT_FALSE(UIManager::isActive(UI::Type::PopupCommonRule));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace reward_choices_journey

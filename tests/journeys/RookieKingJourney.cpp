@@ -14,6 +14,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace rookie_king_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = RookieKingDataSet;
@@ -176,3 +178,5 @@ TEST(RookieKingJourney, PacksQuestsRankingAndVanguardWithARestart) {
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }
+
+}  // namespace rookie_king_journey

@@ -15,6 +15,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace seasonal_event_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -127,3 +129,5 @@ TEST(SeasonalEventJourney, MissionsRankingAndRewardsAcrossARestart) {
         for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
     }
 }
+
+}  // namespace seasonal_event_journey

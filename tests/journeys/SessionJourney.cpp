@@ -32,6 +32,8 @@
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
+namespace session_journey {
+
 using features::PlayerDataSet;
 using namespace testing_support;
 
@@ -421,3 +423,5 @@ TEST(SessionJourney, ANewStartInTheSameProcessKnowsNoPlayerUntilItLogsIn) {
         << "no tutorial starts before the login";
     for (auto& e : second.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace session_journey

@@ -29,6 +29,8 @@
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
+namespace shop_and_recruit_faults_journey {
+
 using namespace features;
 using namespace testing_support;
 using foundation::LoadingManager;
@@ -342,3 +344,5 @@ TEST(ShopAndRecruitFaultsJourney, ARefusedPullKeepsTheTicketsAndABrokenRevealGiv
     for (auto& e : driver.unexpectedErrors())
         if (e.find("[GachaDirection]") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace shop_and_recruit_faults_journey

@@ -35,6 +35,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace shop_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -442,3 +444,5 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
 }
 
 }  // namespace
+
+}  // namespace shop_journey

@@ -20,6 +20,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace short_event_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -249,3 +251,5 @@ TEST(ShortEventJourney, TheBingoOpensACellAndShowsAnotherBoardForViewing) {
     driver.wait(0.5);
     EXPECT_TRUE(driver.unexpectedErrors().empty());
 }
+
+}  // namespace short_event_journey

@@ -19,6 +19,8 @@
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
+namespace side_screens_journey {
+
 using namespace testing_support;
 
 namespace {
@@ -416,3 +418,5 @@ TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
 }
 
 }  // namespace
+
+}  // namespace side_screens_journey

@@ -28,6 +28,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace stage_journey {
+
 using features::CombatMain;
 using features::PlayerDataSet;
 using namespace testing_support;
@@ -746,3 +748,5 @@ TEST(StageJourney, ARefusedMapPageOpensNothingAndTheNextTapOpensIt) {
     ASSERT_TRUE(driver.until("Worldmap").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace stage_journey

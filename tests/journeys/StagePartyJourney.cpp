@@ -25,6 +25,8 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
+namespace stage_party_journey {
+
 using features::PartyDataSet;
 using features::PartyUtil;
 using features::PlayerDataSet;
@@ -373,3 +375,5 @@ TEST(StagePartyJourney, EachContentsLineUpShowsItsOwnTitleAndButtons) {
     EXPECT_TRUE(dungeon) << "the veteran's calendar runs a dungeon event";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace stage_party_journey

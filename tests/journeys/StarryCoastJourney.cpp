@@ -18,6 +18,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace starry_coast_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = StarryCoastDataSet;
@@ -294,3 +296,7 @@ TEST(StarryCoastJourney, ALockedCoastAsksForItsPageAndAnswersWithTheLockToast) {
     EXPECT_TRUE(ContentsDataSet::IsWorldmapContentsAccess(ContentsType::StarryCoast)) << "the visit is recorded";
     EXPECT_TRUE(driver.unexpectedErrors().empty());
 }
+
+#undef ASSERT_TAP
+
+}  // namespace starry_coast_journey

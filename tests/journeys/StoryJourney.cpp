@@ -34,6 +34,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace story_journey {
+
 using features::CombatMain;
 using features::ContentsDataSet;
 using features::CutsceneLogic;
@@ -508,3 +510,5 @@ TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+}  // namespace story_journey

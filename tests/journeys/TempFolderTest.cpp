@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace temp_folder_test {
+
 namespace fs = std::filesystem;
 using testing_support::TempFolder;
 
@@ -52,3 +54,5 @@ TEST(TempFolder, GoesWhenItsTestEndsAndSweepsOnlyWhatEndedRunsLeft) {
 }
 
 }  // namespace
+
+}  // namespace temp_folder_test

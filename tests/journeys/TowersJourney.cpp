@@ -12,9 +12,12 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
+
+namespace towers_journey {
 
 using namespace features;
 using namespace testing_support;
@@ -23,12 +26,6 @@ namespace {
 
 /// From the stage to the tower choice on the world map.
 void openTowerChoice(Driver& driver);
-
-/// Taps a node, saying why when it cannot.
-void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
-    auto r = driver.tap(name, nth);
-    ASSERT_TRUE(r.ok) << name << ": " << r.output;
-}
 
 void openTowerChoice(Driver& driver) {
     UIManager::HideAllPopup();
@@ -320,3 +317,5 @@ TEST(TowersJourney, TheMinesDailyChestsOpenOnceADay) {
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
 }
+
+}  // namespace towers_journey

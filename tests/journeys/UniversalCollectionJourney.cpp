@@ -21,6 +21,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace universal_collection_journey {
+
 using namespace features;
 using namespace testing_support;
 using D = UniversalCollectionDataSet;
@@ -281,3 +283,5 @@ TEST(UniversalCollectionJourney, AVisitorMeetsWhatTheOwnerHides) {
     for (auto& e : driver.unexpectedErrors())
         if (e.find("fail406") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
 }
+
+}  // namespace universal_collection_journey

@@ -48,6 +48,8 @@
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
+namespace whole_game_journey {
+
 using namespace features;
 using namespace testing_support;
 
@@ -872,3 +874,5 @@ TEST(WholeGameJourney, AContentsTokenTheClientDoesNotShowFailsTheHoldingsCheck) 
         EXPECT_TRUE(driver.home().ok);
     }
 }
+
+}  // namespace whole_game_journey

@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace abyss_altar_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -78,4 +79,5 @@ TEST_F(AbyssAltarSandboxTest, SlotsOpenInOrderAndARuneGoesInAndComesBackForDiamo
 }
 
 }  // namespace
+}  // namespace abyss_altar_actions_test
 }  // namespace sandbox_testing

@@ -2,6 +2,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace account_actions_test {
 namespace {
 
 using sandbox::textAt;
@@ -69,4 +70,5 @@ TEST_F(SandboxTest, TheSampleCouponWorksOncePerAccount) {
 }
 
 }  // namespace
+}  // namespace account_actions_test
 }  // namespace sandbox_testing

@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace arena_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -70,4 +71,5 @@ TEST_F(ArenaSandboxTest, PurchasesStopAtTheLimitAndRefreshesWaitTheirCoolDown) {
 }
 
 }  // namespace
+}  // namespace arena_actions_test
 }  // namespace sandbox_testing

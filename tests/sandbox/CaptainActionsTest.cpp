@@ -2,6 +2,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace captain_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -124,4 +125,5 @@ TEST_F(CaptainSandboxTest, PresetsAreBoughtRenamedAndDressedWithOwnedPiecesOnly)
 }
 
 }  // namespace
+}  // namespace captain_actions_test
 }  // namespace sandbox_testing

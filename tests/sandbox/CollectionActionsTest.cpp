@@ -4,6 +4,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace collection_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -89,4 +90,5 @@ TEST_F(CollectionSandboxTest, BookEntriesGoOneGradeAtATimeUpToTheHerosGrade) {
 }
 
 }  // namespace
+}  // namespace collection_actions_test
 }  // namespace sandbox_testing

@@ -4,6 +4,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace color_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -136,4 +137,5 @@ TEST_F(ColorSandboxTest, OnlyAnOwnedColourOfAnOwnedOutfitIsWorn) {
 }
 
 }  // namespace
+}  // namespace color_actions_test
 }  // namespace sandbox_testing

@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace companion_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -96,4 +97,5 @@ TEST_F(CompanionSandboxTest, APetDungeonFightEndsOnceWithTheIdItsStartGave) {
 }
 
 }  // namespace
+}  // namespace companion_actions_test
 }  // namespace sandbox_testing

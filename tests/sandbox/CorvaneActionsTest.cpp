@@ -4,6 +4,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace corvane_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -133,4 +134,5 @@ TEST_F(CorvaneActionsTest, EachStepMovesTheObjectiveItsMissionsCount) {
     }
 }
 
+}  // namespace corvane_actions_test
 }  // namespace sandbox_testing

@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace daily_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -64,4 +65,5 @@ TEST_F(DailySandboxTest, EveryDayOfTheCalendarsIsPaidAtItsSignIn) {
 }
 
 }  // namespace
+}  // namespace daily_actions_test
 }  // namespace sandbox_testing

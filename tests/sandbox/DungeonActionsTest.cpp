@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace dungeon_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -99,4 +100,5 @@ TEST_F(DungeonSandboxTest, TheWastelandsFightEndsOnceAndPartsCostCoresUntilTheir
 }
 
 }  // namespace
+}  // namespace dungeon_actions_test
 }  // namespace sandbox_testing

@@ -6,6 +6,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace event_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -127,4 +128,5 @@ TEST_F(SandboxTest, AMiniGameLadderStepIsPaidOnceItsPlaysAreReached) {
 }
 
 }  // namespace
+}  // namespace event_actions_test
 }  // namespace sandbox_testing

@@ -4,6 +4,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace farm_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -183,4 +184,5 @@ TEST_F(FarmSandboxTest, ANewAccountMeetsALockedFarm) {
 }
 
 }  // namespace
+}  // namespace farm_actions_test
 }  // namespace sandbox_testing

@@ -5,6 +5,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace gear_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -108,4 +109,5 @@ TEST_F(SandboxTest, CrestsOfPercentStatsHoldFractions) {
 }
 
 }  // namespace
+}  // namespace gear_actions_test
 }  // namespace sandbox_testing

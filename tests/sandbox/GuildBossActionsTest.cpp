@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace guild_boss_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -115,4 +116,5 @@ TEST_F(GuildBossSandboxTest, TheCashBossCarriesItsHealthAndClimbsOnAKill) {
 }
 
 }  // namespace
+}  // namespace guild_boss_actions_test
 }  // namespace sandbox_testing

@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace gvg_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -91,4 +92,5 @@ TEST_F(GvgSandboxTest, ThePassIsClaimedOneReachedLevelAtATime) {
 }
 
 }  // namespace
+}  // namespace gvg_actions_test
 }  // namespace sandbox_testing

@@ -2,6 +2,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace hero_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -66,9 +67,11 @@ TEST_F(SandboxTest, ConversionsCountPerDayAndSkinsMustBeOwnedAndOut) {
 }
 
 }  // namespace
+}  // namespace hero_actions_test
 }  // namespace sandbox_testing
 
 namespace sandbox_testing {
+namespace hero_actions_test {
 namespace {
 
 TEST_F(SandboxTest, TheSoulLinkFillsItsOriginsAndMembersWaitAfterARemoval) {
@@ -103,4 +106,5 @@ TEST_F(SandboxTest, TheSoulLinkFillsItsOriginsAndMembersWaitAfterARemoval) {
 }
 
 }  // namespace
+}  // namespace hero_actions_test
 }  // namespace sandbox_testing

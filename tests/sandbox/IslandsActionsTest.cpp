@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace islands_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -239,4 +240,5 @@ TEST_F(IslandsSandboxTest, MarksOpenRiseAndSwapWithTheirRefusals) {
 }
 
 }  // namespace
+}  // namespace islands_actions_test
 }  // namespace sandbox_testing

@@ -6,6 +6,7 @@
 #include "server/Tables.h"
 
 namespace sandbox_testing {
+namespace login_exchange_test {
 namespace {
 
 using sandbox::intAt;
@@ -201,4 +202,5 @@ TEST_F(SandboxTest, ThePublisherSignInCanBeRefused) {
 }
 
 }  // namespace
+}  // namespace login_exchange_test
 }  // namespace sandbox_testing

@@ -8,6 +8,7 @@
 #include "others/OthersText.h"
 
 namespace sandbox_testing {
+namespace others_things_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -138,4 +139,5 @@ TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCal
 }
 
 }  // namespace
+}  // namespace others_things_actions_test
 }  // namespace sandbox_testing

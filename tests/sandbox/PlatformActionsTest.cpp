@@ -2,6 +2,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace platform_actions_test {
 namespace {
 
 using sandbox::textAt;
@@ -53,4 +54,5 @@ TEST_F(PublisherActionsTest, OnlyTheGuildTorchHasAPushFlag) {
 }
 
 }  // namespace
+}  // namespace platform_actions_test
 }  // namespace sandbox_testing

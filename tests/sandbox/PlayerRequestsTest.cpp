@@ -2,6 +2,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace sandbox_player_requests_test {
 namespace {
 
 using sandbox::intAt;
@@ -68,4 +69,5 @@ TEST_F(SandboxTest, TheNewcomersRewardIsMailedOnce) {
 }
 
 }  // namespace
+}  // namespace sandbox_player_requests_test
 }  // namespace sandbox_testing

@@ -14,6 +14,7 @@
 extern char** environ;
 
 namespace sandbox_testing {
+namespace program_test {
 namespace {
 
 struct Program {
@@ -83,4 +84,5 @@ TEST_F(SandboxTest, TheProgramServesOnLoopbackAndKeepsTheAccountAcrossRestarts) 
 }
 
 }  // namespace
+}  // namespace program_test
 }  // namespace sandbox_testing

@@ -4,6 +4,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace raid_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -112,4 +113,5 @@ TEST_F(RaidSandboxTest, TheFriendsPageShowsTheFirstFriendsRaidOpenToHelpOnce) {
 }
 
 }  // namespace
+}  // namespace raid_actions_test
 }  // namespace sandbox_testing

@@ -3,6 +3,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace relic_actions_test {
 namespace {
 
 using sandbox::textAt;
@@ -47,4 +48,5 @@ TEST_F(RelicSandboxTest, ARelicIsRestoredOnceWithAllItsPieces) {
 }
 
 }  // namespace
+}  // namespace relic_actions_test
 }  // namespace sandbox_testing

@@ -5,6 +5,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace reward_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -161,4 +162,5 @@ TEST_F(SandboxTest, AnEquipmentBoxGivesAPieceWithItsRecord) {
 }
 
 }  // namespace
+}  // namespace reward_actions_test
 }  // namespace sandbox_testing

@@ -8,6 +8,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace shared_rules_test {
 namespace {
 
 using sandbox::Amount;
@@ -397,4 +398,5 @@ TEST_F(SandboxTest, AnAccountAndTheMovedClockSurviveReopening) {
 }
 
 }  // namespace
+}  // namespace shared_rules_test
 }  // namespace sandbox_testing

@@ -4,6 +4,7 @@
 #include "shop/ShopRules.h"
 
 namespace sandbox_testing {
+namespace shop_catalogue_test {
 namespace {
 
 using sandbox::intAt;
@@ -40,4 +41,5 @@ TEST_F(SandboxTest, EveryPassSellsItsGoldTrack) {
 }
 
 }  // namespace
+}  // namespace shop_catalogue_test
 }  // namespace sandbox_testing

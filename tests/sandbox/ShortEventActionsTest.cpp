@@ -4,6 +4,7 @@
 #include "events/EventRules.h"
 
 namespace sandbox_testing {
+namespace short_event_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -65,4 +66,5 @@ TEST_F(ShortEventSandboxTest, ACompletedBingoLineIsListedAndMailed) {
 }
 
 }  // namespace
+}  // namespace short_event_actions_test
 }  // namespace sandbox_testing

@@ -4,6 +4,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace social_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -171,4 +172,5 @@ TEST_F(SocialSandboxTest, AReferrerIsNamedOnceAndTiersAreClaimedInTurnWhenReache
 }
 
 }  // namespace
+}  // namespace social_actions_test
 }  // namespace sandbox_testing

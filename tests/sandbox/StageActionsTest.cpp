@@ -6,6 +6,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace stage_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -185,4 +186,5 @@ TEST_F(SandboxTest, APrivilegedReturnPaysThePrivilegePrice) {
 }
 
 }  // namespace
+}  // namespace stage_actions_test
 }  // namespace sandbox_testing

@@ -4,6 +4,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace starry_coast_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -119,4 +120,5 @@ TEST_F(StarryCoastSandboxTest, AMapEndsAndOnlyAClearedOneIsSwept) {
 }
 
 }  // namespace
+}  // namespace starry_coast_actions_test
 }  // namespace sandbox_testing

@@ -12,6 +12,7 @@
 #include "shop/ShopRules.h"
 
 namespace sandbox_testing {
+namespace table_texts_test {
 namespace {
 
 using sandbox::intAt;
@@ -278,4 +279,5 @@ TEST_F(SandboxTest, EveryProductHasItsNameAndEveryStepOfAChainItsTitle) {
 }
 
 }  // namespace
+}  // namespace table_texts_test
 }  // namespace sandbox_testing

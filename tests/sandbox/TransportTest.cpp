@@ -5,6 +5,7 @@
 #include "support/SandboxLink.h"
 
 namespace sandbox_testing {
+namespace transport_test {
 namespace {
 
 using sandbox::textAt;
@@ -119,4 +120,5 @@ TEST_F(SandboxTest, TheGameHttpClientReachesTheServersInProcess) {
 }
 
 }  // namespace
+}  // namespace transport_test
 }  // namespace sandbox_testing

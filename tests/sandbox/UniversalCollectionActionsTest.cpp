@@ -4,6 +4,7 @@
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
+namespace universal_collection_actions_test {
 namespace {
 
 using sandbox::intAt;
@@ -99,4 +100,5 @@ TEST_F(UniversalCollectionSandboxTest, AProfileCarriesItsOwnersCollectorLevel) {
 }
 
 }  // namespace
+}  // namespace universal_collection_actions_test
 }  // namespace sandbox_testing

@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace animation_state_test {
+
 using namespace engine;
 
 namespace {
@@ -259,3 +261,5 @@ TEST(SkeletonDressing, EachFigureWearsItsOwnRegions) {
     EXPECT_EQ(a.findSlot("arm")->attachment->region, "parts/arm");
     EXPECT_EQ(a.findSlot("body")->attachment->region, "gold/body") << "setup attachments come from the worn skin";
 }
+
+}  // namespace animation_state_test

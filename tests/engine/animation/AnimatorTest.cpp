@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace animator_test {
+
 using namespace engine;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(AnimatorControllerData, FaultsNameWhatIsWrong) {
     EXPECT_EQ(Animator::stringToHash("idle"), Animator::stringToHash("idle"));
     EXPECT_NE(Animator::stringToHash("idle"), Animator::stringToHash("move"));
 }
+
+}  // namespace animator_test

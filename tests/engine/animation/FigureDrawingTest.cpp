@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace figure_drawing_test {
+
 using namespace engine;
 
 namespace {
@@ -69,3 +71,5 @@ TEST_F(FigureDrawingTest, AttachmentsDrawUprightMirroredAndPosed) {
     EXPECT_NE(at(280, 500), (std::array<int, 3>{255, 0, 0}));
     Sprites::setResolver(nullptr);
 }
+
+}  // namespace figure_drawing_test

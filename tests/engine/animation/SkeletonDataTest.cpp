@@ -4,6 +4,8 @@
 #include "engine/animation/TestSkeleton.h"
 #include "engine/core/Error.h"
 
+namespace skeleton_data_test {
+
 using namespace engine;
 
 TEST(SkeletonData, ReadsBonesSlotsSkinsEventsAndAnimations) {
@@ -69,3 +71,5 @@ TEST(SkeletonData, FaultsNameTheFileAndThePlace) {
     }
     EXPECT_THROW(SkeletonData::loadFile("/nonexistent/figure.json"), GameError);
 }
+
+}  // namespace skeleton_data_test

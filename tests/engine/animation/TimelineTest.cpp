@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace timeline_test {
+
 using namespace engine;
 
 namespace {
@@ -171,3 +173,5 @@ TEST_F(TimelineTest, CameraShotsTakeTheBrainAndGiveItBack) {
     frames(60);
     EXPECT_FLOAT_EQ(brainObject->position().x, 0);
 }
+
+}  // namespace timeline_test

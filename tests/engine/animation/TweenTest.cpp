@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace tween_test {
+
 using namespace engine;
 
 class TweenTest : public testing_support::EngineTest {};
@@ -118,3 +120,5 @@ TEST_F(TweenTest, AScrollingTextureWrapsItsPicture) {
     for (size_t i = 0; i < 4; ++i) uMin = std::min(uMin, list.vertices()[i].uv.x);
     EXPECT_NEAR(uMin, 0.25f, 1e-3);
 }
+
+}  // namespace tween_test

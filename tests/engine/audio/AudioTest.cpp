@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace audio_test {
+
 using namespace engine;
 
 namespace {
@@ -115,3 +117,5 @@ TEST_F(AudioTest, WithADeviceSoundsPlayOnChannelsAndStopWithTheirSource) {
     Audio::close();
     EXPECT_FALSE(Audio::hasDevice());
 }
+
+}  // namespace audio_test

@@ -8,6 +8,8 @@
 #include "engine/scene/Layers.h"
 #include "support/EngineFixture.h"
 
+namespace camera_test {
+
 using namespace engine;
 
 class CameraTest : public testing_support::EngineTest {
@@ -149,3 +151,5 @@ TEST_F(CameraTest, LayersAreNamedOnce) {
     EXPECT_EQ(takeErrors().size(), 1u);
     Layers::define({});
 }
+
+}  // namespace camera_test

@@ -4,6 +4,8 @@
 
 #include "engine/core/Checked.h"
 
+namespace checked_bounds_test {
+
 using namespace engine;
 
 // The largest integer of a kind rounds up to a power of two as a float; that power must be refused, not cast.
@@ -18,3 +20,5 @@ TEST(CheckedBounds, FloatToIntegerRefusesTheFirstValuePastTheRange) {
     EXPECT_EQ(checkedTrunc<uint32_t>(4294967295.0), UINT32_MAX);
     EXPECT_EQ(checkedRound<int>(-2.5), -2);
 }
+
+}  // namespace checked_bounds_test

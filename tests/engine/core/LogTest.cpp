@@ -14,6 +14,8 @@
 
 #include "engine/core/Log.h"
 
+namespace log_test {
+
 using namespace engine;
 
 namespace {
@@ -95,3 +97,5 @@ TEST(Log, LinesPrintedJustBeforeTheProcessEndsAllReachTheErrorStream) {
 }
 
 }  // namespace
+
+}  // namespace log_test

@@ -4,6 +4,8 @@
 
 #include "engine/core/Random.h"
 
+namespace random_test {
+
 using namespace engine;
 
 namespace {
@@ -68,3 +70,5 @@ TEST(Random, StaysInsideItsRangesAndSpreadsEvenly) {
 }
 
 }  // namespace
+
+}  // namespace random_test

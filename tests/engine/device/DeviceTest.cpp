@@ -11,6 +11,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "support/FakeDevice.h"
 
+namespace device_test {
+
 using namespace engine;
 namespace fs = std::filesystem;
 
@@ -146,3 +148,5 @@ TEST_F(SystemDeviceTest, HandsTheAddressToTheOpenerAsOneArgumentWithoutAShell) {
 }
 
 }  // namespace
+
+}  // namespace device_test

@@ -8,6 +8,8 @@
 #include "engine/text/Label.h"
 #include "support/EngineFixture.h"
 
+namespace effects_test {
+
 using namespace engine;
 
 class EffectsTest : public testing_support::EngineTest {};
@@ -172,3 +174,5 @@ TEST_F(EffectsTest, AVideoPreparesPlaysStopsAndTellsItsEnd) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(video.frame(), 5) << "holds the last picture";
 }
+
+}  // namespace effects_test

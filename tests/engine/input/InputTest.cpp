@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace input_test {
+
 using namespace engine;
 
 namespace {
@@ -112,3 +114,5 @@ TEST_F(InputTest, PointProbesHitCollidersOfActiveObjectsTopmostFirst) {
     monster->setLayer(3);
     EXPECT_EQ(Physics2D::overlapPoint(tap.xy(), ~(1 << 3)), nullptr);
 }
+
+}  // namespace input_test

@@ -7,6 +7,8 @@
 #include "engine/core/Error.h"
 #include "engine/json/Json.h"
 
+namespace json_test {
+
 using namespace engine;
 
 namespace {
@@ -216,3 +218,5 @@ TEST(Json, BuilderWritesInOrderAndReplacesInPlace) {
 }
 
 }  // namespace
+
+}  // namespace json_test

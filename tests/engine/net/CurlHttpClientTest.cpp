@@ -14,6 +14,8 @@
 #include "engine/net/HttpClient.h"
 #include "support/TempFolder.h"
 
+namespace curl_http_client_test {
+
 using namespace engine;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(CurlHttpClientTls, RefusesAServerWhoseCertificateIsNotTrusted) {
 }
 
 }  // namespace
+
+}  // namespace curl_http_client_test

@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace in_process_http_client_test {
+
 using namespace engine;
 
 namespace {
@@ -177,3 +179,5 @@ TEST_F(InProcessHttpClientTest, AbortDropsTheExchangeBeforeTheServerSeesIt) {
 }
 
 }  // namespace
+
+}  // namespace in_process_http_client_test

@@ -15,6 +15,8 @@
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
+namespace package_test {
+
 namespace fs = std::filesystem;
 using namespace engine;
 
@@ -513,3 +515,5 @@ TEST(ArtKit, TheScreensAtlasesAndTextSpriteAssetsAreAllThere) {
     EXPECT_TRUE(package->loadAtlas("UIAtlas_Dynamic_Event")->find("Img_EventShort_Sticker_1"));
     EXPECT_TRUE(package->loadSpriteAsset("Emoji_ResultItem")->find("icon_resultitem_0_s"));
 }
+
+}  // namespace package_test

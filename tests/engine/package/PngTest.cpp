@@ -9,6 +9,8 @@
 #include "engine/package/Atlas.h"
 #include "engine/render/PictureRows.h"
 
+namespace png_test {
+
 using namespace engine;
 
 namespace {
@@ -166,3 +168,5 @@ TEST(PngPictures, DecodeAsTheyHaveAlwaysBeenDrawn) {
             EXPECT_FALSE((*rowSourceOf(*deferred))([](int, const uint8_t*) { return true; }));
     }
 }
+
+}  // namespace png_test

@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
+namespace draw_list_test {
+
 using namespace engine;
 
 namespace {
@@ -279,3 +281,5 @@ TEST_F(RenderWalk, CamerasComeByDepthThenHierarchyWhileActive) {
     auto& a = added->addComponent<Camera>();
     EXPECT_EQ(Camera::all(), (std::vector<Camera*>{&l, &a, &b}));
 }
+
+}  // namespace draw_list_test

@@ -14,6 +14,8 @@
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
+namespace headless_render_test {
+
 using namespace engine;
 
 namespace {
@@ -400,3 +402,5 @@ TEST_F(HeadlessRender, PartsOfAChangedPictureAreCopiedAgain) {
     EXPECT_EQ(grab().at(50, 50), (std::array<int, 4>{0, 0, 255, 255}));
     EXPECT_EQ(Renderer::heldPictureBytes() - before, size_t{kSide / 2} * (kSide / 2) * 4) << "the parts went";
 }
+
+}  // namespace headless_render_test

@@ -8,6 +8,8 @@
 #include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
+namespace scene_test {
+
 using namespace engine;
 
 namespace {
@@ -271,3 +273,5 @@ TEST_F(SceneTest, ComponentsTurnedOnBehindTheFramesPassWaitForTheNextFrame) {
     EXPECT_EQ(j, (std::vector<std::string>{"a:update", "b:update", "S:update", "c:enable", "a:update", "b:update",
                                            "c:update", "S:update"}));
 }
+
+}  // namespace scene_test

@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 
+namespace preference_store_test {
+
 using namespace engine;
 namespace fs = std::filesystem;
 
@@ -285,3 +287,5 @@ TEST_F(PreferenceStoreTest, AKillDuringASaveLeavesOneWholeGeneration) {
 }
 
 }  // namespace
+
+}  // namespace preference_store_test

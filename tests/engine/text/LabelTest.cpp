@@ -14,6 +14,8 @@
 #include "engine/text/TextEngine.h"
 #include "support/EngineFixture.h"
 
+namespace label_test {
+
 using namespace engine;
 
 namespace {
@@ -749,3 +751,5 @@ TEST_F(LabelTest, OutlinedTextsMeasureFromGlyphsAsTheirLayout) {
         EXPECT_GT(laidOut.x, 0) << c.text;
     }
 }
+
+}  // namespace label_test

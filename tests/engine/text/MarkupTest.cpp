@@ -2,6 +2,8 @@
 
 #include "engine/text/Markup.h"
 
+namespace markup_test {
+
 using namespace engine;
 using markup::Span;
 
@@ -106,3 +108,5 @@ TEST(Markup, Colours) {
     EXPECT_FALSE(markup::parseColor("#gg0000"));
     EXPECT_FALSE(markup::parseColor(""));
 }
+
+}  // namespace markup_test

@@ -10,6 +10,8 @@
 #include "engine/text/TextEngine.h"
 #include "support/EngineFixture.h"
 
+namespace text_atlas_test {
+
 using namespace engine;
 
 namespace {
@@ -123,3 +125,5 @@ TEST_F(TextAtlasDrawing, ATextAddedToAShownPageShows) {
     frames(1);
     EXPECT_GT(inkAround(300), 100);
 }
+
+}  // namespace text_atlas_test

@@ -5,6 +5,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/widgets/Image.h"
 
+namespace image_test {
+
 using namespace engine;
 
 namespace {
@@ -139,3 +141,5 @@ TEST_F(ImageTest, RoundedCornersKeepTheirRadiusFromABoundedTexture) {
         EXPECT_NEAR(list.vertices()[1].pos.x - list.vertices()[0].pos.x, c.radius, 0.01f) << c.radius;
     }
 }
+
+}  // namespace image_test

@@ -13,6 +13,8 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Toggle.h"
 
+namespace layout_loader_test {
+
 using namespace engine;
 
 ENUM(SampleElement, int, Fire, Water, Wind)
@@ -250,3 +252,5 @@ TEST_F(LayoutLoaderTest, TextKeysFollowATableThatChangesUnderABuiltScreen) {
     Label::textsChanged();
     Label::lookup = nullptr;
 }
+
+}  // namespace layout_loader_test

@@ -5,6 +5,8 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 
+namespace layout_test {
+
 using namespace engine;
 
 namespace {
@@ -169,3 +171,5 @@ TEST_F(LayoutTest, ALabelAnchoredToAPointDrawsItsTextAboutItsPivot) {
         settle();
     }
 }
+
+}  // namespace layout_test

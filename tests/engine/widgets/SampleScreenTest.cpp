@@ -15,6 +15,8 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 
+namespace sample_screen_test {
+
 using namespace engine;
 
 ENUM(HeroElement, int, All, Fire, Water, Leaf, Wind)
@@ -208,3 +210,5 @@ TEST_F(SampleScreenTest, ListRowsWithCostButtonsShowWhatThePlayerCannotAfford) {
     tap(centreOf(panel->_stepTabs[10].gameObject()));
     EXPECT_TRUE(panel->_stepTabs[10].isOn());
 }
+
+}  // namespace sample_screen_test

@@ -13,6 +13,8 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 
+namespace widgets_widgets_test {
+
 using namespace engine;
 
 namespace {
@@ -436,3 +438,5 @@ TEST_F(WidgetsTest, ACanvasOffStopsHitsButNotItsObjectsAndGroupsGateInput) {
     tap({360, 150});
     EXPECT_EQ(rowClicks, 1);
 }
+
+}  // namespace widgets_widgets_test

@@ -6,6 +6,8 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/player/data/PlayerBeans.h"
 
+namespace abyss_data_test {
+
 using namespace features;
 using engine::Json;
 using D = AbyssDungeonDataSet;
@@ -224,3 +226,5 @@ TEST_F(AbyssDataTest, TheOwnProfileCarriesTheBestFloorTheHiddenRunesAndTheRunesB
 }
 
 }  // namespace
+
+}  // namespace abyss_data_test

@@ -9,6 +9,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
+namespace abyss_requests_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -216,3 +218,5 @@ TEST_F(AbyssRequestsTest, AnInlayWithoutAChosenOrEmptySlotSendsNothing) {
 }
 
 }  // namespace
+
+}  // namespace abyss_requests_test

@@ -8,6 +8,8 @@
 #include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/rewards/data/PickItemTables.h"
 
+namespace abyss_rune_screens_test {
+
 using namespace features;
 using engine::Json;
 using D = AbyssDungeonDataSet;
@@ -159,3 +161,5 @@ TEST_F(AbyssRuneScreensTest, APickBoxOffersItsRunesAndHoldsSomeBackUntilTheBestF
 }
 
 }  // namespace
+
+}  // namespace abyss_rune_screens_test

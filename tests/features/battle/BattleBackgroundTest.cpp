@@ -8,6 +8,8 @@
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
+namespace battle_background_test {
+
 using namespace features;
 
 namespace {
@@ -180,3 +182,5 @@ TEST_F(BattleBackgroundTest, TheGuildBossesFightOverTheirOwnScenery) {
         frames(1);
     }
 }
+
+}  // namespace battle_background_test

@@ -10,6 +10,8 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "support/EngineFixture.h"
 
+namespace battle_camera_test {
+
 using namespace features;
 using engine::GameObject;
 
@@ -188,3 +190,5 @@ TEST_F(BattleCameraTest, TheFirstActiveRigIsTheOneAWalkOfTheScenesMeets) {
         EXPECT_EQ(CombatCameraManager::firstActive(), walked()) << step.what;
     }
 }
+
+}  // namespace battle_camera_test

@@ -7,6 +7,8 @@
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
+namespace battle_effects_test {
+
 using namespace features;
 
 namespace {
@@ -98,3 +100,5 @@ TEST_F(BattleEffectsTest, EffectsMirrorAsAWholeAndAResetHidesThemForReuse) {
     data.SetColor(foundation::Attribute::NONE);
     EXPECT_FLOAT_EQ(data.particle->startColor.g, 1);
 }
+
+}  // namespace battle_effects_test

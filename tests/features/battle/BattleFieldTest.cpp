@@ -15,6 +15,8 @@
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
+namespace battle_field_test {
+
 using namespace features;
 using engine::GameObject;
 
@@ -195,3 +197,5 @@ TEST_F(BattleFieldTest, TheFamiliarsPlaceShowsOnceTheRaidIsOpenAndThePetsAlways)
     EXPECT_EQ(petHeard.heard, (std::vector<std::string>{"1"}));
     ContentsDataSet::reset();
 }
+
+}  // namespace battle_field_test

@@ -14,7 +14,7 @@ namespace battle_test {
 
 std::shared_ptr<const engine::SkeletonData> BattleFixture::humanoid, BattleFixture::creature;
 
-namespace {
+namespace battle_fixture {
 
 /// A rig of the content folder as a bare skeleton, without the packer: its attachments become the default skin and
 /// its row placeholders take plain values. Clip lengths and event times are the rig's own.
@@ -64,7 +64,9 @@ const char* kTables = R"({"skill_data_set":{
   ]
 }})";
 
-}  // namespace
+}  // namespace battle_fixture
+using battle_fixture::kTables;
+using battle_fixture::rig;
 
 void BattleFixture::SetUp() {
     // Each fight starts a session of its own: no bonus or record of an earlier test's player.

@@ -4,6 +4,7 @@
 #include "features/battle/data/CombatEffectData.h"
 
 namespace battle_test {
+namespace battle_flow_test {
 namespace {
 
 class BattleFlowTest : public BattleFixture {
@@ -184,4 +185,5 @@ TEST_F(BattleFlowTest, ARepeatedSkillRunsOnTheFigureAndAStunCutsItShort) {
 }
 
 }  // namespace
+}  // namespace battle_flow_test
 }  // namespace battle_test

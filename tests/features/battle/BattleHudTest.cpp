@@ -29,6 +29,8 @@
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
+namespace battle_hud_test {
+
 using namespace features;
 using Mode = SlotBattleInfo::InfoMode;
 
@@ -420,3 +422,5 @@ TEST_F(BattleHudTest, TheSkillToastShowsOneFootnoteABuffAndTheAwakenedForm) {
         EXPECT_EQ((awakened ? toast->_awakenDescText : toast->_normalDescText)->text(), r.desc);
     }
 }
+
+}  // namespace battle_hud_test

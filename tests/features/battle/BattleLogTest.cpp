@@ -3,6 +3,7 @@
 #include "features/battle/battle/stats/CombatActions.h"
 
 namespace battle_test {
+namespace battle_log_test {
 namespace {
 
 class BattleLogTest : public BattleFixture {};
@@ -34,4 +35,5 @@ TEST_F(BattleLogTest, DamageCountsWhenItLandsAndExtrasAddUp) {
 }
 
 }  // namespace
+}  // namespace battle_log_test
 }  // namespace battle_test

@@ -11,6 +11,8 @@
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
+namespace battle_movers_test {
+
 using namespace features;
 
 namespace {
@@ -126,3 +128,5 @@ TEST_F(BattleMoversTest, ASkeletalEffectPlaysOnceMirroredWithoutResizingAndGoesB
     BattleViewClock::timeHook = nullptr;
     SpineEffectObject::skeletonSource = nullptr;
 }
+
+}  // namespace battle_movers_test

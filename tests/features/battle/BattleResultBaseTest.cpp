@@ -9,6 +9,8 @@
 #include "foundation/core/CSave.h"
 #include "support/EngineFixture.h"
 
+namespace battle_result_base_test {
+
 using namespace features;
 
 namespace {
@@ -100,3 +102,5 @@ TEST_F(BattleResultBaseTest, ClosingOrTurningOffStopsItAndEachAccountKeepsItsCho
     frames(130);
     EXPECT_EQ(popup->continued, 1);
 }
+
+}  // namespace battle_result_base_test

@@ -4,6 +4,7 @@
 #include "features/companions/battle/CombatFamiliar.h"
 
 namespace battle_test {
+namespace battle_set_up_test {
 namespace {
 
 class BattleSetUpTest : public BattleFixture {
@@ -67,4 +68,5 @@ TEST_F(BattleSetUpTest, WithoutAFieldNothingShifts) {
 }
 
 }  // namespace
+}  // namespace battle_set_up_test
 }  // namespace battle_test

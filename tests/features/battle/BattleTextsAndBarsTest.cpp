@@ -9,6 +9,8 @@
 #include "features/battle/view/HpSliders.h"
 #include "support/EngineFixture.h"
 
+namespace battle_texts_and_bars_test {
+
 using namespace features;
 
 namespace {
@@ -183,3 +185,5 @@ TEST_F(BattleTextsAndBarsTest, BarsOpenByFillingOrAtOnceAndFollowHealth) {
     EXPECT_FALSE(hiddenBar.isActive);
     EXPECT_EQ(hiddenBar.mainValue(), 0);
 }
+
+}  // namespace battle_texts_and_bars_test

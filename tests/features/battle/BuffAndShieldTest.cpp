@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 
 namespace battle_test {
+namespace buff_and_shield_test {
 namespace {
 
 class BuffAndShieldTest : public BattleFixture {};
@@ -60,4 +61,5 @@ TEST_F(BuffAndShieldTest, CrowdControlIsRefusedByMonstersAndResistedByChance) {
 }
 
 }  // namespace
+}  // namespace buff_and_shield_test
 }  // namespace battle_test

@@ -14,6 +14,8 @@
 #include "foundation/ui/UIParam.h"
 #include "support/EngineFixture.h"
 
+namespace combat_lobby_test {
+
 using namespace features;
 using engine::GameObject;
 
@@ -168,3 +170,5 @@ TEST_F(CombatLobbyTest, BigShipsSitHigherAndAnotherShipGoesBackToTheTemplatePlac
         EXPECT_FLOAT_EQ(p.z, want.z) << id;
     }
 }
+
+}  // namespace combat_lobby_test

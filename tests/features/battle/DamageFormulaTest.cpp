@@ -5,6 +5,7 @@
 #include "features/battle/battle/stats/CombatActions.h"
 
 namespace battle_test {
+namespace damage_formula_test {
 namespace {
 
 class DamageFormulaTest : public BattleFixture {};
@@ -75,4 +76,5 @@ TEST_F(DamageFormulaTest, InvincibleTakesNothingButAnExecutionKills) {
 }
 
 }  // namespace
+}  // namespace damage_formula_test
 }  // namespace battle_test

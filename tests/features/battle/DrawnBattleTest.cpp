@@ -30,6 +30,8 @@
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
+namespace drawn_battle_test {
+
 using namespace features;
 
 namespace {
@@ -429,3 +431,5 @@ TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
     play(4);
     EXPECT_GT(blows, 0) << "the captain still lands its blows";
 }
+
+}  // namespace drawn_battle_test

@@ -11,6 +11,8 @@
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
+namespace guild_ship_slot_test {
+
 using namespace features;
 using engine::GameObject;
 
@@ -125,3 +127,5 @@ TEST_F(GuildShipSlotTest, RequestsWaitTheirTurnAndTheLastReservationEnters) {
     EXPECT_EQ(made.size(), before) << "an unknown member shows nothing";
     EXPECT_FALSE(slot->isActive);
 }
+
+}  // namespace guild_ship_slot_test

@@ -5,6 +5,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 
 namespace battle_test {
+namespace hero_grade_effects_test {
 namespace {
 
 // Heroes 7 (grade rows 71, 72, 73), 2044 (grade row 74, with an attack multiplier and held-back damage) and the
@@ -101,4 +102,5 @@ TEST_F(HeroGradeEffectsTest, WhoeverHitsTheSpearmanIsDebuffed) {
 }
 
 }  // namespace
+}  // namespace hero_grade_effects_test
 }  // namespace battle_test

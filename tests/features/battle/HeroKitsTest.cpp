@@ -7,6 +7,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 
 namespace battle_test {
+namespace hero_kits_test {
 namespace {
 
 // Hero rows whose grade effects hold the descriptions each kit reads; one id per kit, grades 3 to 5.
@@ -196,4 +197,5 @@ TEST_F(HeroKitsTest, ACaptainWithTheDoubleAttackSwitchStrikesTwicePerAttack) {
 }
 
 }  // namespace
+}  // namespace hero_kits_test
 }  // namespace battle_test

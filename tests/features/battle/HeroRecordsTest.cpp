@@ -11,6 +11,7 @@
 #include "features/player/data/PlayerDataSet.h"
 
 namespace battle_test {
+namespace hero_records_test {
 namespace {
 
 using HeroRecordsTest = HeroRowFixture;
@@ -157,4 +158,5 @@ TEST_F(HeroRecordsTest, TheShipLendsItsCrewTheAccountLevel) {
 }
 
 }  // namespace
+}  // namespace hero_records_test
 }  // namespace battle_test

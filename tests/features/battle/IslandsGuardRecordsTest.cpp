@@ -2,6 +2,7 @@
 #include "features/battle/battle/records/IslandsGuardRecords.h"
 
 namespace battle_test {
+namespace islands_guard_records_test {
 namespace {
 
 using IslandsGuardRecordsTest = HeroRowFixture;
@@ -71,4 +72,5 @@ TEST_F(IslandsGuardRecordsTest, TheIslandsMultipliersScaleEightStatsOnly) {
 }
 
 }  // namespace
+}  // namespace islands_guard_records_test
 }  // namespace battle_test

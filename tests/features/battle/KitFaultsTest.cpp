@@ -6,6 +6,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 
 namespace battle_test {
+namespace kit_faults_test {
 namespace {
 
 class KitFaultsTest : public BattleFixture {};
@@ -94,4 +95,5 @@ TEST_F(KitFaultsTest, AThresholdKitBuffsOnlyOnceItsAuraHoldsEnoughStacks) {
 }
 
 }  // namespace
+}  // namespace kit_faults_test
 }  // namespace battle_test

@@ -2,6 +2,8 @@
 
 #include "features/battle/battle/units/LevelingBossUnit.h"
 
+namespace leveling_boss_test {
+
 namespace {
 
 TEST(LevelingBossTest, TheLevelsHealthIsItsMaximumAndWhatIsLeftOfIt) {
@@ -19,3 +21,5 @@ TEST(LevelingBossTest, TheLevelsHealthIsItsMaximumAndWhatIsLeftOfIt) {
 }
 
 }  // namespace
+
+}  // namespace leveling_boss_test

@@ -5,6 +5,7 @@
 #include "features/stage/data/StageTables.h"
 
 namespace battle_test {
+namespace monster_records_test {
 namespace {
 
 class MonsterRecordsTest : public BattleFixture {};
@@ -59,4 +60,5 @@ TEST_F(MonsterRecordsTest, TheDeveloperBreakdownListsAStatsTermsInTheirOrder) {
 }
 
 }  // namespace
+}  // namespace monster_records_test
 }  // namespace battle_test

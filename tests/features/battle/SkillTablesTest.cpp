@@ -4,6 +4,7 @@
 #include "features/battle/data/CombatValue.h"
 
 namespace battle_test {
+namespace skill_tables_test {
 namespace {
 
 class SkillTablesTest : public BattleFixture {};
@@ -50,4 +51,5 @@ TEST_F(SkillTablesTest, TuningValuesFallBackToTheClient) {
 }
 
 }  // namespace
+}  // namespace skill_tables_test
 }  // namespace battle_test

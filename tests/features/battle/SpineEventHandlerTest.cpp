@@ -17,6 +17,8 @@
 #include "features/startup/logic/GameOptionManager.h"
 #include "support/EngineFixture.h"
 
+namespace spine_event_handler_test {
+
 using namespace features;
 
 namespace {
@@ -116,3 +118,5 @@ TEST_F(SpineEventHandlerTest, ARebuiltSkeletonIsListenedToAgain) {
     play("move", 0.2f);
     EXPECT_EQ(steps, 1);
 }
+
+}  // namespace spine_event_handler_test

@@ -8,6 +8,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace battle_test {
+namespace unit_states_and_effects_test {
 namespace {
 
 class UnitStatesAndEffectsTest : public BattleFixture {
@@ -139,4 +140,5 @@ TEST_F(UnitStatesAndEffectsTest, OpenSlotsGlowOnTheMainStageOnly) {
 }
 
 }  // namespace
+}  // namespace unit_states_and_effects_test
 }  // namespace battle_test

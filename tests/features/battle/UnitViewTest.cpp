@@ -20,6 +20,8 @@
 #include "features/battle/view/UnitAnimator.h"
 #include "support/EngineFixture.h"
 
+namespace unit_view_test {
+
 using namespace features;
 
 namespace {
@@ -336,3 +338,5 @@ TEST_F(UnitViewTest, UnitsGetDrawnFiguresWhoseTimeTheBattleMoves) {
     FigureProvider::skeletonSource = nullptr;
     view->gameObject().destroy();
 }
+
+}  // namespace unit_view_test

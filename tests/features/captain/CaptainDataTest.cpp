@@ -13,6 +13,8 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 
+namespace captain_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -273,3 +275,5 @@ TEST(CaptainAwakenBattleListTest, TheFirstCellFillsTheViewAndNeverGoesBelowZero)
         EXPECT_EQ(PageCaptainAwakenBattle::FirstCell(c.current, c.count, c.fitting), c.first)
             << "stage " << c.current << " of " << c.count << ", " << c.fitting << " fit";
 }
+
+}  // namespace captain_data_test

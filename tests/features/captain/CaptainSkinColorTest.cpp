@@ -7,6 +7,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/TimeControl.h"
 
+namespace captain_skin_color_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -212,3 +214,5 @@ TEST_F(CaptainSkinColorTest, FacilitiesHaveTheirOwnFigures) {
 }
 
 }  // namespace
+
+}  // namespace captain_skin_color_test

@@ -10,6 +10,8 @@
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "foundation/core/ResultItem.h"
 
+namespace color_skin_logic_test {
+
 using namespace features;
 using engine::Json;
 using Target = foundation::ResultItem::Target;
@@ -118,3 +120,5 @@ TEST_F(ColorSkinLogicTest, TierBadgesFollowTheColourNumber) {
 }
 
 }  // namespace
+
+}  // namespace color_skin_logic_test

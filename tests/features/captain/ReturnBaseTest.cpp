@@ -11,6 +11,8 @@
 #include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
+namespace return_base_test {
+
 using namespace features;
 using engine::Json;
 
@@ -106,3 +108,5 @@ TEST_F(ReturnBaseTest, ARefusalKeepsTheProgressAndOnlyTheCoolTimeLetsTheSyncGoOn
 }
 
 }  // namespace
+
+}  // namespace return_base_test

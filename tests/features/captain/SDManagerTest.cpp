@@ -16,6 +16,8 @@
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "support/PackageFixture.h"
 
+namespace sdmanager_test {
+
 using namespace features;
 using engine::Json;
 
@@ -218,3 +220,5 @@ TEST_F(SDManagerTest, CustomisersDressOnlyWhileEnabledAndAnEmptyRegionEmptiesIts
 }
 
 }  // namespace
+
+}  // namespace sdmanager_test

@@ -6,6 +6,8 @@
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/collections/screens/PageCollection.h"
 
+namespace collection_book_test {
+
 using namespace features;
 using engine::Json;
 using foundation::Attribute;
@@ -81,3 +83,5 @@ TEST_F(CollectionBookTest, AnElementIsListedByRoleKeepingTheTablesOrderWithinARo
     EXPECT_EQ(ids, (std::vector<int>{2, 5, 4, 1, 3})) << "tanks, ranged, supports; the inactive hero is left out";
     EXPECT_EQ(UICollectionBase::HeroesOf(Attribute::Water).size(), 1u);
 }
+
+}  // namespace collection_book_test

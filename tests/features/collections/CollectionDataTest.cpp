@@ -10,6 +10,8 @@
 #include "features/social/collections/screens/PopupRelationshipPass.h"
 #include "features/social/collections/screens/RelationshipScreens.h"
 
+namespace collection_data_test {
+
 using namespace features;
 using engine::Json;
 using D = CollectionDataSet;
@@ -242,3 +244,5 @@ TEST_F(CollectionDataTest, ThePageListsOneStatAtATimeThroughItsFilter) {
 }
 
 }  // namespace
+
+}  // namespace collection_data_test

@@ -9,6 +9,8 @@
 #include "foundation/core/MM.h"
 #include "support/GameServerFixture.h"
 
+namespace collection_logic_test {
+
 using namespace features;
 using engine::Json;
 using D = CollectionDataSet;
@@ -114,3 +116,5 @@ TEST_F(CollectionLogicTest, ARefusedPassPageChangesNothingAndCallsNobody) {
 }
 
 }  // namespace
+
+}  // namespace collection_logic_test

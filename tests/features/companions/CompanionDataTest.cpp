@@ -9,6 +9,8 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 
+namespace companion_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -210,3 +212,5 @@ TEST_F(PetDataTest, StepValuesStarsAndTheBossGrowth) {
 }
 
 }  // namespace
+
+}  // namespace companion_data_test

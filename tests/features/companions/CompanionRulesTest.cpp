@@ -12,6 +12,8 @@
 #include "features/companions/screens/familiar/PopupFamiliarExchange.h"
 #include "features/companions/screens/familiar/PopupFamiliarInfo.h"
 
+namespace companion_rules_test {
+
 using namespace features;
 using engine::Json;
 
@@ -147,3 +149,5 @@ TEST(CombatFamiliarCadence, AnAttackStartsOnTheFrameAfterTheCooldownRunsOutAndTh
 }
 
 }  // namespace
+
+}  // namespace companion_rules_test

@@ -15,6 +15,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/EngineFixture.h"
 
+namespace corvane_component_logic_test {
+
 using namespace features;
 using namespace foundation;
 
@@ -114,3 +116,5 @@ TEST_F(CorvaneComponentLogicTest, StartingAgainWithinACycleKeepsOneDraw) {
 }
 
 }  // namespace
+
+}  // namespace corvane_component_logic_test

@@ -12,6 +12,8 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "support/EngineFixture.h"
 
+namespace corvane_tables_test {
+
 using namespace features;
 using engine::Json;
 
@@ -200,3 +202,5 @@ TEST_F(CorvaneTablesTest, ComponentsSortTheirAbilitiesAndShowTheirPriceAndOdds) 
 }
 
 }  // namespace
+
+}  // namespace corvane_tables_test

@@ -11,6 +11,7 @@
 #include "features/devtools/battle/CombatTestSystem.h"
 
 namespace battle_test {
+namespace combat_test_test {
 namespace {
 
 /// The battle rows of one hero (id 7) and a combat test object whose switches the cases set; the log lines are kept.
@@ -149,4 +150,5 @@ TEST_F(CombatTestTest, TheInspectorPicksLivingUnitsAndCastsOnlyValidBuffs) {
 }
 
 }  // namespace
+}  // namespace combat_test_test
 }  // namespace battle_test

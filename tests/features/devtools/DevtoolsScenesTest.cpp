@@ -13,6 +13,8 @@
 #include "features/devtools/skeleton/SkeletonCheckers.h"
 #include "support/EngineFixture.h"
 
+namespace devtools_scenes_test {
+
 namespace {
 
 using namespace features;
@@ -150,3 +152,5 @@ TEST_F(DevtoolsScenesTest, TheAnimationCheckerScrubsItsTargetAndRefusesAnUnknown
 }
 
 }  // namespace
+
+}  // namespace devtools_scenes_test

@@ -22,6 +22,8 @@
 #include "foundation/core/MM.h"
 #include "support/EngineFixture.h"
 
+namespace devtools_screens_test {
+
 namespace {
 
 using namespace features;
@@ -149,3 +151,5 @@ TEST_F(DevtoolsScreensTest, TheListSampleColoursTheSelectedCellAndGlidesToIt) {
 }
 
 }  // namespace
+
+}  // namespace devtools_screens_test

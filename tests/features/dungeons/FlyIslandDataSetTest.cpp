@@ -4,6 +4,8 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 
+namespace fly_island_data_set_test {
+
 using namespace features;
 using engine::Json;
 
@@ -46,3 +48,5 @@ TEST(FlyIslandDataSetTest, WeekdaysFloorsAndTicketsReadAsPlayersSeeThem) {
 }
 
 }  // namespace
+
+}  // namespace fly_island_data_set_test

@@ -5,6 +5,8 @@
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 
+namespace magicite_mine_test {
+
 using namespace features;
 using engine::Json;
 
@@ -90,3 +92,5 @@ TEST(MagiciteMineTest, TheCrystalsAreSevenAndTheBossClimbsToTheClearLevel) {
 }
 
 }  // namespace
+
+}  // namespace magicite_mine_test

@@ -11,6 +11,8 @@
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
 #include "foundation/session/Comm.h"
 
+namespace wasteland_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -144,3 +146,5 @@ TEST(WastelandTest, AnUpgradeCountsAsASuccessOnlyWhenTheRankRises) {
 }
 
 }  // namespace
+
+}  // namespace wasteland_test

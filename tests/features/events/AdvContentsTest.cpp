@@ -7,6 +7,8 @@
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "foundation/core/TimeControl.h"
 
+namespace adv_contents_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -96,3 +98,5 @@ TEST_F(AdvContentsTest, ATimedRemovalExtendsARunningOneAndRestartsAnEndedOneFrom
 }
 
 }  // namespace
+
+}  // namespace adv_contents_test

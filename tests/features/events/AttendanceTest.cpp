@@ -11,6 +11,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/TimeControl.h"
 
+namespace attendance_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -139,3 +141,5 @@ TEST_F(AttendanceTest, DayLooksRewardsAndLoggedCounts) {
 }
 
 }  // namespace
+
+}  // namespace attendance_test

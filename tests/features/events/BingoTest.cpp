@@ -5,6 +5,8 @@
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 
+namespace bingo_test {
+
 using namespace features;
 using engine::Json;
 using D = BingoDataSet;
@@ -113,3 +115,5 @@ TEST_F(BingoTest, StepsNextBoardsAndTheHomeEntryFollowTheLinesAndTheClaims) {
 }
 
 }  // namespace
+
+}  // namespace bingo_test

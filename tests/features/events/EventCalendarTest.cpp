@@ -11,6 +11,8 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 
+namespace event_calendar_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -148,3 +150,5 @@ TEST_F(EventCalendarTest, BannersAreNamedForTheLanguageAndRecruitmentEntriesSitA
 }
 
 }  // namespace
+
+}  // namespace event_calendar_test

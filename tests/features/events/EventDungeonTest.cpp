@@ -10,6 +10,8 @@
 #include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 
+namespace event_dungeon_test {
+
 using namespace features;
 
 namespace {
@@ -118,3 +120,5 @@ TEST(EventHotTime, TheBannerNameCarriesTheInterfaceLanguage) {
 }
 
 }  // namespace
+
+}  // namespace event_dungeon_test

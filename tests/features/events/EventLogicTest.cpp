@@ -19,6 +19,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/EngineFixture.h"
 
+namespace event_logic_test {
+
 using namespace features;
 using namespace foundation;
 
@@ -234,3 +236,5 @@ TEST_F(EventLogicTest, TheSeasonalPurchaseRecordsItsLastGainAndCost) {
 }
 
 }  // namespace
+
+}  // namespace event_logic_test

@@ -26,6 +26,8 @@
 #include "foundation/session/Comm.h"
 #include "support/EngineFixture.h"
 
+namespace event_page_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -165,3 +167,5 @@ TEST_F(EventPageTest, ABannerShowsItsEventsDateAndDotAndARecruitmentBannerNeithe
 }
 
 }  // namespace
+
+}  // namespace event_page_test

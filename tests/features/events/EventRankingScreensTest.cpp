@@ -30,6 +30,8 @@
 #include "support/EventTestData.h"
 #include "support/GameServerFixture.h"
 
+namespace event_ranking_screens_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -406,3 +408,5 @@ TEST_F(EventRankingScreensTest, ThePopupKeepsAPlayingMiniGameAndRefusesMissionsA
 }
 
 }  // namespace
+
+}  // namespace event_ranking_screens_test

@@ -31,6 +31,8 @@
 #include "support/EngineFixture.h"
 #include "support/EventTestData.h"
 
+namespace event_shop_tabs_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -313,3 +315,5 @@ TEST_F(EventShopTabsTest, TheHolidaysDatesReadAtUtcPlusNineFromServerTime) {
 }
 
 }  // namespace
+
+}  // namespace event_shop_tabs_test

@@ -13,6 +13,8 @@
 #include "foundation/session/Comm.h"
 #include "support/EventTestData.h"
 
+namespace event_tables_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -216,3 +218,5 @@ TEST_F(EventTablesTest, TheBingoBoardHasElevenLines) {
 }
 
 }  // namespace
+
+}  // namespace event_tables_test

@@ -14,6 +14,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
+namespace gift_shop_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -218,3 +220,5 @@ TEST(GiftShopMailListTest, ThresholdRewardsAreReadAsTextAndMerged) {
 }
 
 }  // namespace
+
+}  // namespace gift_shop_test

@@ -7,6 +7,8 @@
 #include "features/story/data/StoryTables.h"
 #include "foundation/core/Locale.h"
 
+namespace help_test {
+
 using namespace features;
 using engine::Json;
 
@@ -62,3 +64,5 @@ TEST_F(HelpTest, ArrowsWrapAroundTheEntriesAndSkipTheMissingOnes) {
 }
 
 }  // namespace
+
+}  // namespace help_test

@@ -18,6 +18,8 @@
 #include "foundation/core/Lock.h"
 #include "support/GameServerFixture.h"
 
+namespace holiday_package_test {
+
 using namespace features;
 using foundation::Lock;
 using foundation::LockKey;
@@ -74,3 +76,5 @@ TEST_F(HolidayPackageTest, ATakenNoteIsKeptAndReleasesTheSuggestions) {
 }
 
 }  // namespace
+
+}  // namespace holiday_package_test

@@ -34,6 +34,8 @@
 #include "support/EventTestData.h"
 #include "support/GameServerFixture.h"
 
+namespace mini_game_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -269,3 +271,5 @@ TEST_F(MiniGameScreensTest, ARefusedStackLeavesTheOvenPlayableAndACookBelowFullS
 }
 
 }  // namespace
+
+}  // namespace mini_game_test

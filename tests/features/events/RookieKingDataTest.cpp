@@ -4,6 +4,8 @@
 
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 
+namespace rookie_king_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::Bean;
@@ -114,3 +116,5 @@ TEST_F(RookieKingDataTest, ListsKeepTheirOrdersAndAnEmptyOwnRowLeavesTheHeldOne)
 }
 
 }  // namespace
+
+}  // namespace rookie_king_data_test

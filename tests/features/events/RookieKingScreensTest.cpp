@@ -29,6 +29,8 @@
 #include "foundation/core/TimeControl.h"
 #include "support/GameServerFixture.h"
 
+namespace rookie_king_screens_test {
+
 using namespace features;
 using engine::Json;
 using foundation::Bean;
@@ -442,3 +444,5 @@ TEST_F(RookieKingScreensTest, TheHomeEntryNeedsItsLevelAChannelOutsideTheBandAnd
 }
 
 }  // namespace
+
+}  // namespace rookie_king_screens_test

@@ -15,6 +15,8 @@
 #include "foundation/session/Comm.h"
 #include "support/EventTestData.h"
 
+namespace short_event_test {
+
 using namespace features;
 using namespace testing_support;
 using engine::Json;
@@ -220,3 +222,5 @@ TEST_F(ShortEventTest, TheNextSpecialTradeIsTheFirstNotTradedAndAMissingPlaceEnd
 }
 
 }  // namespace
+
+}  // namespace short_event_test

@@ -9,6 +9,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/TimeControl.h"
 
+namespace version_hot_news_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -87,3 +89,5 @@ TEST_F(VersionHotNewsTest, AScreenBannerNeedsItsTargetAndReadsItsPairs) {
 }
 
 }  // namespace
+
+}  // namespace version_hot_news_test

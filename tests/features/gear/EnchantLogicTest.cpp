@@ -3,6 +3,8 @@
 
 #include "features/gear/logic/EnchantLogic.h"
 
+namespace enchant_logic_test {
+
 using namespace features;
 
 namespace {
@@ -25,3 +27,5 @@ TEST(EnchantLogicTest, TheBonusGrowsByFiftiesAndThePriceRoundsBelowAThousand) {
 }
 
 }  // namespace
+
+}  // namespace enchant_logic_test

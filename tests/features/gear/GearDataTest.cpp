@@ -23,6 +23,8 @@
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
+namespace gear_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -379,3 +381,5 @@ TEST_F(EquipmentOddsTest, APartWithoutShareHidesItsSectionAndNoWeightsHideAll) {
 }
 
 }  // namespace
+
+}  // namespace gear_data_test

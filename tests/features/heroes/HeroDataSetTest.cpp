@@ -8,6 +8,8 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/TimeControl.h"
 
+namespace hero_data_set_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -243,3 +245,5 @@ TEST(SoulLinkMemberSlots, AWaitEndsWhenNoWholeSecondIsLeft) {
 }
 
 }  // namespace
+
+}  // namespace hero_data_set_test

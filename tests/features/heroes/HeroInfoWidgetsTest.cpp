@@ -12,6 +12,8 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "support/EngineFixture.h"
 
+namespace hero_info_widgets_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -137,3 +139,5 @@ TEST_F(HeroInfoWidgetsTest, AHeroCardShowsWhatIsOwnedAndKeepsItsCallbackWhenGive
     card._thisBtn->onClick();
     EXPECT_EQ(tapped, 8) << "the callback of the earlier activation stays";
 }
+
+}  // namespace hero_info_widgets_test

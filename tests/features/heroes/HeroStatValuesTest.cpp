@@ -8,6 +8,8 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 
+namespace hero_stat_values_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -107,3 +109,5 @@ TEST_F(HeroStatValuesTest, ShipBattleStatsAreTheTenMainStats) {
 }
 
 }  // namespace
+
+}  // namespace hero_stat_values_test

@@ -8,6 +8,8 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/TimeControl.h"
 
+namespace soul_link_cells_test {
+
 using namespace features;
 using engine::Json;
 using State = SlotSoulLinkMember::SlotState;
@@ -134,3 +136,5 @@ TEST_F(SoulLinkCellsTest, ThePickerListsOnlyOwnedHeroesAndNoOriginHeroesForMembe
 }
 
 }  // namespace
+
+}  // namespace soul_link_cells_test

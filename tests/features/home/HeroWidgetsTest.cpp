@@ -7,6 +7,8 @@
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
+namespace hero_widgets_test {
+
 class HeroWidgetsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -43,3 +45,5 @@ TEST_F(HeroWidgetsTest, AThumbShowsExactlyOneLookAndASoulWithoutAHeroItsEmptyFra
     EXPECT_EQ(PlayerFrameImg::frameList.size(), 5u);
     EXPECT_EQ(PlayerFrameImg::frameList[PlayerFrameImg::lockedIndexList[0]], "element_1_Frame");
 }
+
+}  // namespace hero_widgets_test

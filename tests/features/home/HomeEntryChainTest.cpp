@@ -13,6 +13,8 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 
+namespace home_entry_chain_test {
+
 using engine::Json;
 using features::PlayerDataSet;
 using foundation::CSave;
@@ -107,3 +109,5 @@ TEST_F(HomeEntryChainTest, AttendanceComesFirstOnceAGameDay) {
 }
 
 }  // namespace
+
+}  // namespace home_entry_chain_test

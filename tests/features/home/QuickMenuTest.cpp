@@ -8,6 +8,8 @@
 #include "features/home/screens/PageQuickMenu.h"
 #include "support/FakeDevice.h"
 
+namespace quick_menu_test {
+
 // The quick menu opens the addresses that its tables name only when they are web addresses; anything else (a file,
 // a script, another scheme, an empty text) is refused and never reaches the device.
 TEST(QuickMenu, OnlyWebAddressesFromTheTablesAreOpened) {
@@ -32,3 +34,5 @@ TEST(QuickMenu, OnlyWebAddressesFromTheTablesAreOpened) {
     EXPECT_EQ(device->opened, expected);
     engine::Device::install(nullptr);
 }
+
+}  // namespace quick_menu_test

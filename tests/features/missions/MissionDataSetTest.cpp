@@ -6,6 +6,8 @@
 #include "foundation/core/MM.h"
 #include "support/EngineFixture.h"
 
+namespace mission_data_set_test {
+
 using namespace features;
 using engine::Json;
 using O = MissionObjective;
@@ -205,3 +207,5 @@ TEST(MissionObjectives, EachObjectiveHasItsFixedKind) {
 }
 
 }  // namespace
+
+}  // namespace mission_data_set_test

@@ -8,6 +8,8 @@
 #include "features/missions/screens/MissionToasts.h"
 #include "support/EngineFixture.h"
 
+namespace mission_toasts_test {
+
 using namespace features;
 using engine::Json;
 
@@ -93,3 +95,5 @@ TEST_F(MissionToastsTest, AchievementsShowOneAfterAnotherOnTheirOneElement) {
     frames(2);
     EXPECT_FALSE(host->_slotAchievement->gameObject().activeSelf()) << "an empty batch shows nothing";
 }
+
+}  // namespace mission_toasts_test

@@ -35,6 +35,8 @@
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
+namespace panel_period_mission_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -284,3 +286,5 @@ TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped)
 }
 
 }  // namespace
+
+}  // namespace panel_period_mission_test

@@ -11,6 +11,8 @@
 #include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
+namespace pass_and_period_data_test {
+
 using namespace features;
 using engine::Json;
 
@@ -173,3 +175,5 @@ TEST_F(PeriodMissionDataTest, TheRedDotLightsForADayReachedOrTheNextScoreStepOnl
 }
 
 }  // namespace
+
+}  // namespace pass_and_period_data_test

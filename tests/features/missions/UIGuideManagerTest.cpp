@@ -9,6 +9,8 @@
 #include "foundation/ui/UITutorialData.h"
 #include "support/EngineFixture.h"
 
+namespace uiguide_manager_test {
+
 using namespace features;
 using engine::Json;
 
@@ -90,3 +92,5 @@ TEST_F(UIGuideManagerTest, AClaimableStepHidesTheArrowButTheFirstStepKeepsItAndI
 }
 
 }  // namespace
+
+}  // namespace uiguide_manager_test

@@ -19,6 +19,8 @@
 #include "foundation/session/ZVManager.h"
 #include "support/EngineFixture.h"
 
+namespace option_screens_test {
+
 using foundation::CSave;
 using foundation::SoundManager;
 using foundation::SoundType;
@@ -215,3 +217,5 @@ TEST_F(OptionScreensTest, TheSimplePopupKeepsItsSwitchInTheObjectAndApplyChanges
 }
 
 }  // namespace
+
+}  // namespace option_screens_test

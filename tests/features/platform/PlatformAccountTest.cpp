@@ -7,6 +7,8 @@
 #include "features/platform/options/PopupGameOption.h"
 #include "features/platform/options/PopupGameOptionChina.h"
 
+namespace platform_account_test {
+
 using engine::Json;
 using platform::PlatformDataSet;
 
@@ -104,3 +106,5 @@ TEST(OptionTexts, TheTikTokCommunityShowsOnlyBelowTheServersVersion) {
 }
 
 }  // namespace
+
+}  // namespace platform_account_test

@@ -21,6 +21,8 @@
 #include "foundation/core/Setting.h"
 #include "support/EngineFixture.h"
 
+namespace publisher_sdk_test {
+
 using namespace platform;
 using foundation::Lock;
 using foundation::LockKey;
@@ -317,3 +319,5 @@ TEST_F(NotificationTest, TheDaysAwayRemindersFollowTheNightRule) {
 }
 
 }  // namespace
+
+}  // namespace publisher_sdk_test

@@ -10,6 +10,8 @@
 #include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
+namespace rewarded_ads_test {
+
 using namespace platform;
 
 namespace {
@@ -212,3 +214,5 @@ TEST_F(RewardedAdsTest, TheWatchdogEndsAShowThatNeverCloses) {
 }
 
 }  // namespace
+
+}  // namespace rewarded_ads_test

@@ -5,6 +5,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 
+namespace contents_test {
+
 using namespace features;
 using engine::Json;
 using C = ContentsType;
@@ -118,3 +120,5 @@ TEST_F(ContentsTest, VisitedMarksAndStoryLookups) {
 }
 
 }  // namespace
+
+}  // namespace contents_test

@@ -23,6 +23,8 @@
 #include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
+namespace player_buff_slots_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -245,3 +247,5 @@ TEST_F(BuffPopupTest, TheLocaleToolFillsItsLabelsOnceAndNamesAMissingOne) {
 }
 
 }  // namespace
+
+}  // namespace player_buff_slots_test

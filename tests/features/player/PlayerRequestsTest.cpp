@@ -12,6 +12,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
+namespace player_player_requests_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -112,3 +114,5 @@ TEST_F(PlayerRequestsTest, AStageErrorStopsEverySyncAfterIt) {
 }
 
 }  // namespace
+
+}  // namespace player_player_requests_test

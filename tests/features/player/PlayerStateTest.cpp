@@ -29,6 +29,8 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 
+namespace player_state_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -438,3 +440,5 @@ TEST(PlayerLevelBonus, StatFactorAndAnHourOfIdleRewardFollowTheirOwnFormulas) {
             << level;
     }
 }
+
+}  // namespace player_state_test

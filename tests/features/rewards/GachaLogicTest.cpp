@@ -13,6 +13,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
+namespace gacha_logic_test {
+
 using namespace features;
 using namespace foundation;
 
@@ -95,3 +97,5 @@ TEST_F(GachaLogicTest, AChainedRefusalEndsTheChainQuietly) {
 }
 
 }  // namespace
+
+}  // namespace gacha_logic_test

@@ -5,6 +5,8 @@
 
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 
+namespace multi_pay_limits_test {
+
 using features::MultiPayLimits;
 
 namespace {
@@ -56,3 +58,5 @@ TEST(MultiPayLimits, EventRowsMayFallToZeroOrBelowAndNeverOverflow) {
 }
 
 }  // namespace
+
+}  // namespace multi_pay_limits_test

@@ -14,6 +14,8 @@
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "foundation/core/Locale.h"
 
+namespace reward_tables_test {
+
 using namespace features;
 using engine::Json;
 
@@ -287,3 +289,5 @@ TEST(MixedBoxOffers, UnknownObjectivesAreMetAndTheLockNamesEveryOther) {
     EXPECT_EQ(MixedOfferRules::lockReason(offer), foundation::Locale::get("COMMON_SELECT_LOCKED", "条件未满足"));
     MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"GachaCount","total_count":0}])"));
 }
+
+}  // namespace reward_tables_test

@@ -4,6 +4,7 @@
 #include "features/shop/screens/content/ContentShop.h"
 
 namespace features {
+namespace content_shop_test {
 namespace {
 
 using Check = ContentShop::Check;
@@ -64,4 +65,5 @@ TEST(ContentShopTest, SeveralAreBoundedByWhatIsLeftTheBalanceAndTheCapNeverBelow
 }
 
 }  // namespace
+}  // namespace content_shop_test
 }  // namespace features

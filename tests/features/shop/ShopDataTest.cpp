@@ -14,6 +14,8 @@
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 
+namespace shop_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -291,3 +293,5 @@ TEST_F(ShopDataTest, ATokenPurchaseReplyWithoutTheItemsAllowanceCannotBeUsed) {
     damaged.json = Json::parse(R"({"result":[]})");
     EXPECT_ANY_THROW(ShopLogic::AfterBuyToken(damaged));
 }
+
+}  // namespace shop_data_test

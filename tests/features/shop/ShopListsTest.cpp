@@ -13,6 +13,8 @@
 #include "features/shop/screens/token/PageShopMileage.h"
 #include "foundation/core/Setting.h"
 
+namespace shop_lists_test {
+
 using namespace features;
 using engine::Json;
 
@@ -114,3 +116,5 @@ TEST_F(ShopListsTest, APassListsTheGoldRewardsOfItsLevels) {
 }
 
 }  // namespace
+
+}  // namespace shop_lists_test

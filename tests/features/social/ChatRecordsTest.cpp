@@ -6,6 +6,8 @@
 #include "features/social/chat/data/ChatBeans.h"
 #include "foundation/core/Bean.h"
 
+namespace chat_records_test {
+
 using namespace features;
 using engine::Json;
 
@@ -37,3 +39,5 @@ TEST(ChatRecords, ANoticeShowsTheClientsLanguageAndFallsBackToEnglish) {
     EXPECT_EQ(notice->check_id, 2);
     EXPECT_EQ(notice->getMsg(), "first");
 }
+
+}  // namespace chat_records_test

@@ -11,6 +11,8 @@
 #include "features/social/friends/logic/FriendLogic.h"
 #include "support/GameServerFixture.h"
 
+namespace friend_test {
+
 using namespace features;
 using engine::Json;
 
@@ -126,3 +128,5 @@ TEST_F(FriendTest, GiftsOpenTheRewardListOnlyWhenSomethingMovedAndAcceptMergesWh
 }
 
 }  // namespace
+
+}  // namespace friend_test

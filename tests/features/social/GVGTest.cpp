@@ -13,6 +13,8 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 
+namespace gvgtest {
+
 using namespace features;
 using engine::Json;
 using foundation::ResultItemTarget;
@@ -172,3 +174,5 @@ TEST_F(GVGTest, TheScreensOpenOnTheRightFloorLevelAndWindow) {
 }
 
 }  // namespace
+
+}  // namespace gvgtest

@@ -11,6 +11,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ServerOverlay.h"
 
+namespace guild_chat_test {
+
 using namespace features;
 using engine::Json;
 using foundation::LoadingManager;
@@ -91,3 +93,5 @@ TEST(GuildChatRows, AGuildLineIsDrawnByTheRowOfItsEvent) {
 }
 
 }  // namespace
+
+}  // namespace guild_chat_test

@@ -11,6 +11,8 @@
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "foundation/core/TimeControl.h"
 
+namespace guild_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -305,3 +307,5 @@ TEST(GVGDataTest, TablesRecordsAndThePassDotFollowTheTokensAndTheClaims) {
 }
 
 }  // namespace
+
+}  // namespace guild_data_test

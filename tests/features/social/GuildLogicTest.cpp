@@ -16,6 +16,8 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 
+namespace guild_logic_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -140,3 +142,5 @@ TEST(GuildLobbyRules, AStatePlaysItsOwnEmotionAndOneBeyondTheListCountsAsNone) {
 }
 
 }  // namespace
+
+}  // namespace guild_logic_test

@@ -17,6 +17,8 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 
+namespace guild_rows_test {
+
 using namespace features;
 using engine::Json;
 
@@ -101,3 +103,5 @@ TEST_F(GuildRowsTest, ARequestRowShowsTheApplicantAndItsAnswersNameTheRequest) {
 }
 
 }  // namespace
+
+}  // namespace guild_rows_test

@@ -15,6 +15,8 @@
 #include "foundation/core/TimeControl.h"
 #include "support/GameServerFixture.h"
 
+namespace mail_test {
+
 using namespace features;
 using engine::Json;
 using foundation::MM;
@@ -218,3 +220,5 @@ TEST_F(MailTest, AMailPatchesTheIslandsWalletKeyByKey) {
 }
 
 }  // namespace
+
+}  // namespace mail_test

@@ -14,6 +14,8 @@
 #include "foundation/core/MM.h"
 #include "support/GameServerFixture.h"
 
+namespace refferal_test {
+
 using namespace features;
 using engine::Json;
 
@@ -163,3 +165,5 @@ TEST_F(RefferalTest, ACommunityIsAskedForUntilItsRewardIsGrantedAndEachReplyRepl
 }
 
 }  // namespace
+
+}  // namespace refferal_test

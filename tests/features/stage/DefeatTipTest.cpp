@@ -12,6 +12,8 @@
 #include "foundation/core/CSave.h"
 #include "support/EngineFixture.h"
 
+namespace defeat_tip_test {
+
 using features::DefeatTipManager;
 using T = DefeatTipManager::TipType;
 
@@ -120,3 +122,5 @@ TEST(ReturnStat, TheLinesFollowTheirFormulas) {
 }
 
 }  // namespace
+
+}  // namespace defeat_tip_test

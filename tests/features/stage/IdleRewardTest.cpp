@@ -12,6 +12,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/EngineFixture.h"
 
+namespace idle_reward_test {
+
 using namespace features;
 using engine::Json;
 
@@ -134,3 +136,5 @@ TEST_F(IdleRewardLogicTest, TheMaximumTimeBonusAddsSeconds) {
 }
 
 }  // namespace
+
+}  // namespace idle_reward_test

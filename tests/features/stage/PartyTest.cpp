@@ -13,6 +13,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/EngineFixture.h"
 
+namespace party_test {
+
 using namespace features;
 using engine::Json;
 using C = ContentsType;
@@ -236,3 +238,5 @@ TEST_F(PartyLogicTest, PresetNamesAndLineUpsComeBackFromTheReply) {
 }
 
 }  // namespace
+
+}  // namespace party_test

@@ -5,6 +5,8 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/party/PartyUtil.h"
 
+namespace party_util_test {
+
 using features::Party;
 using features::PartyUtil;
 
@@ -40,3 +42,5 @@ TEST(PartyUtilTest, PlacingAHeroMovesItAndReportsTheChangedPlaces) {
     EXPECT_EQ(PartyUtil::heroList(), std::vector<int>(6, 0));
     EXPECT_TRUE(PartyUtil::IsEqual(std::vector<int>(6, 0), 1, 0));
 }
+
+}  // namespace party_util_test

@@ -5,6 +5,8 @@
 #include "features/stage/data/LevelUpManager.h"
 #include "features/stage/data/PlayerStageInfo.h"
 
+namespace player_stage_info_test {
+
 using features::LevelUpManager;
 using features::PlayerStageInfo;
 using foundation::Role;
@@ -76,3 +78,5 @@ TEST(LevelUpManagerPrice, OffersTheRoundedCountsTheManaReaches) {
     EXPECT_GT(many.costOf50, BBNumber::Zero);
     EXPECT_GT(many.cost, many.costOf50);
 }
+
+}  // namespace player_stage_info_test

@@ -19,6 +19,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
+namespace stage_logic_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -201,3 +203,5 @@ TEST_F(StageLogicTest, AnUnreadableRecordListIsEmptyAndOverwritten) {
 }
 
 }  // namespace
+
+}  // namespace stage_logic_test

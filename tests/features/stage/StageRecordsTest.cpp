@@ -26,6 +26,8 @@
 #include "support/EngineFixture.h"
 #include "support/FakeDevice.h"
 
+namespace stage_records_test {
+
 using features::StageBattleRecordLogic;
 using foundation::TimeControl;
 
@@ -206,3 +208,5 @@ TEST(PartyEditSortOrder, KeysInTurnEachStable) {
     for (auto& h : sorted) ids.push_back(h->hero_id);
     EXPECT_EQ(ids, (std::vector<int>{6, 5, 4, 1, 3, 2}));
 }
+
+}  // namespace stage_records_test

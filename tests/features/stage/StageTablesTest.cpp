@@ -10,6 +10,8 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 
+namespace stage_tables_test {
+
 using namespace features;
 using engine::Json;
 
@@ -135,3 +137,5 @@ TEST_F(StageTablesTest, AnUnknownStageFallsBackToTheFirstRowWithAnError) {
 }
 
 }  // namespace
+
+}  // namespace stage_tables_test

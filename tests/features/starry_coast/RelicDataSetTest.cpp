@@ -11,6 +11,8 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 
+namespace relic_data_set_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -143,3 +145,5 @@ TEST_F(RelicDataSetTest, TheEffectListTakesRestoredRelicsByTypeThenFromTheHighes
 }
 
 }  // namespace
+
+}  // namespace relic_data_set_test

@@ -8,6 +8,8 @@
 #include "features/contents/starry_coast/scene/StarryCoastMain.h"
 #include "support/GameServerFixture.h"
 
+namespace starry_coast_board_test {
+
 using namespace features;
 using engine::Json;
 using D = StarryCoastDataSet;
@@ -102,3 +104,5 @@ TEST_F(StarryCoastTapTest, TapsWithoutWhatTheyNeedSendNothingAndARefusedDigFrees
 }
 
 }  // namespace
+
+}  // namespace starry_coast_board_test

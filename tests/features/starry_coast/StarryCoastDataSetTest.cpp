@@ -5,6 +5,8 @@
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "foundation/core/Locale.h"
 
+namespace starry_coast_data_set_test {
+
 using namespace features;
 using engine::Json;
 using D = StarryCoastDataSet;
@@ -90,3 +92,5 @@ TEST_F(StarryCoastDataSetTest, TheSweepResearchCoversDifficultiesUpToItsLevelsVa
 }
 
 }  // namespace
+
+}  // namespace starry_coast_data_set_test

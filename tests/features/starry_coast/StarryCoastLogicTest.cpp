@@ -7,6 +7,8 @@
 #include "features/contents/starry_coast/logic/StarryCoastLogic.h"
 #include "support/GameServerFixture.h"
 
+namespace starry_coast_logic_test {
+
 using namespace features;
 using engine::Json;
 using D = StarryCoastDataSet;
@@ -114,3 +116,5 @@ TEST_F(StarryCoastLogicTest, ARefusedOrLostDigOrShotCallsNoRevealButFreesTheBoar
 }
 
 }  // namespace
+
+}  // namespace starry_coast_logic_test

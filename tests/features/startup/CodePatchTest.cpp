@@ -14,6 +14,8 @@
 #include "foundation/core/BuildConfig.h"
 #include "support/EngineFixture.h"
 
+namespace code_patch_test {
+
 namespace {
 class Host : public engine::Component {
     COMPONENT(Host)
@@ -136,3 +138,5 @@ TEST_F(CodePatchTest, OnlyDeclaredFunctionsCanBeRebound) {
     EXPECT_FALSE(engine::code_patch::load("not a module", &error));
     EXPECT_FALSE(error.empty());
 }
+
+}  // namespace code_patch_test

@@ -41,6 +41,8 @@
 #include "support/FakeDevice.h"
 #include "support/SandboxLink.h"
 
+namespace login_journey_test {
+
 using namespace foundation;
 
 namespace {
@@ -243,3 +245,5 @@ TEST_F(LoginJourneyTest, DecliningARecommendedUpdateGoesOnWithTheLogin) {
     ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; })) << "the login goes on";
     EXPECT_TRUE(features::PlayerDataSet::getPlayer());
 }
+
+}  // namespace login_journey_test

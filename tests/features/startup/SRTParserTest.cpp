@@ -3,6 +3,8 @@
 #include "features/startup/logic/SRTParser.h"
 #include "foundation/core/Locale.h"
 
+namespace srtparser_test {
+
 using startup::SRTParser;
 using startup::SubtitleBlock;
 
@@ -47,3 +49,5 @@ TEST(SRTParserTest, TextLinesJoinAndAFinalLineWithoutAnEmptyLineIsKept) {
     EXPECT_EQ((*blocks)[1]->Text, "LAST - default");
     EXPECT_FALSE(SRTParser::Load(std::nullopt));
 }
+
+}  // namespace srtparser_test

@@ -20,6 +20,8 @@
 #include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
+namespace start_flow_test {
+
 using namespace foundation;
 using startup::StartFlow;
 using startup::StartFlowLogin;
@@ -235,3 +237,5 @@ TEST_F(StartFlowTest, OnlyTheLatestPlayerDataRequestCounts) {
     EXPECT_FALSE(StartFlowLogin::WasLastGameServerDataAborted);
     EXPECT_EQ(applied, 2);
 }
+
+}  // namespace start_flow_test

@@ -13,6 +13,8 @@
 #include "foundation/session/SoundManager.h"
 #include "support/EngineFixture.h"
 
+namespace startup_rules_test {
+
 using namespace startup;
 using foundation::CSave;
 using foundation::SoundManager;
@@ -193,3 +195,5 @@ TEST_F(StartupRulesTest, TheSameMusicGoesOnAndContentSourcesFollowTheState) {
     frames(30);
     EXPECT_GT(fresh->time(), 0.3f) << "the music of the sources before kept the new ones silent";
 }
+
+}  // namespace startup_rules_test

@@ -14,6 +14,8 @@
 #include "foundation/ui/BGScroll.h"
 #include "support/EngineFixture.h"
 
+namespace story_test {
+
 using namespace features;
 using engine::Json;
 
@@ -201,3 +203,5 @@ TEST_F(StoryTest, PercentilesShowWholeNumbersPlainAndOthersWithTwoPlaces) {
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(3), "III");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(12), "12");
 }
+
+}  // namespace story_test

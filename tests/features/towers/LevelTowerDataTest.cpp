@@ -8,6 +8,8 @@
 #include "engine/core/Clock.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 
+namespace level_tower_data_test {
+
 using namespace features;
 using engine::Json;
 using D = LevelTowerDataSet;
@@ -196,3 +198,5 @@ TEST_F(LevelTowerDataTest, RequirementsAndTheOpeningTime) {
 }
 
 }  // namespace
+
+}  // namespace level_tower_data_test

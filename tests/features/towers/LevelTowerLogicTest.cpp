@@ -8,6 +8,8 @@
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "support/GameServerFixture.h"
 
+namespace level_tower_logic_test {
+
 using namespace features;
 using engine::Json;
 using L = LevelTowerLogic;
@@ -132,3 +134,5 @@ TEST_F(LevelTowerLogicTest, ChestOpeningAndPurchaseDropCallsInFlightAndToastKnow
 }
 
 }  // namespace
+
+}  // namespace level_tower_logic_test

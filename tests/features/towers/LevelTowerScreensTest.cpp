@@ -15,6 +15,8 @@
 #include "features/contents/towers/screens/PopupBattleResultLevelTower.h"
 #include "foundation/core/TimeControl.h"
 
+namespace level_tower_screens_test {
+
 using namespace features;
 using engine::Json;
 using D = LevelTowerDataSet;
@@ -195,3 +197,5 @@ TEST_F(LevelTowerScreensTest, TheIdleTimeLineAndTheShopsPricesAndCounts) {
 }
 
 }  // namespace
+
+}  // namespace level_tower_screens_test

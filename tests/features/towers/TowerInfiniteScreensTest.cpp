@@ -9,6 +9,8 @@
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 
+namespace tower_infinite_screens_test {
+
 using namespace features;
 using engine::Json;
 
@@ -107,3 +109,5 @@ TEST_F(TowerInfiniteScreensTest, ALeaguesBandsShowTheLastListedFirstWithTheirRew
 }
 
 }  // namespace
+
+}  // namespace tower_infinite_screens_test

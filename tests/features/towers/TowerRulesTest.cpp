@@ -12,6 +12,8 @@
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "foundation/core/TimeControl.h"
 
+namespace tower_rules_test {
+
 using namespace features;
 using engine::Json;
 using foundation::Attribute;
@@ -194,3 +196,5 @@ TEST_F(TowerRulesTest, TheWorldMapReplacesTheFloorsButKeepsPurchases) {
 }
 
 }  // namespace
+
+}  // namespace tower_rules_test

@@ -18,6 +18,8 @@
 #include "foundation/ui/UIInstall.h"
 #include "support/PackageFixture.h"
 
+namespace asset_loading_test {
+
 using Map = YooLegacyAddressMap;
 
 TEST(YooLegacyAddressMap, KeysMapToTheirStoredPathsByTheFirstMatchingPrefix) {
@@ -289,3 +291,5 @@ TEST_F(AssetLoadingTest, VoicesAreServedFromTheirCacheAtOnceAfterTheFirstLoad) {
     frames(4);
     EXPECT_EQ(types.size(), 2u) << "a missing voice calls nothing";
 }
+
+}  // namespace asset_loading_test

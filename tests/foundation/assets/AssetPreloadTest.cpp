@@ -11,6 +11,8 @@
 #include "foundation/assets/WebBannerManager.h"
 #include "support/PackageFixture.h"
 
+namespace asset_preload_test {
+
 namespace {
 /// The shipped package the build packed, brought up offline.
 class AssetPreloadTest : public testing_support::PackageTest {
@@ -130,3 +132,5 @@ TEST_F(AssetPreloadTest, OnlyKeysThePackageShipsAreValidAndItsSoundsLoad) {
     EXPECT_TRUE(ResourceManager::loadPackageSound("sound/ui/click"));
     EXPECT_FALSE(ResourceManager::loadPackageSound("UIAtlas_Abyss_Rune")) << "an atlas is no sound";
 }
+
+}  // namespace asset_preload_test

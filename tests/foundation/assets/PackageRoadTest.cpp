@@ -17,6 +17,8 @@
 #include "foundation/core/BuildConfig.h"
 #include "support/EngineFixture.h"
 
+namespace package_road_test {
+
 namespace fs = std::filesystem;
 namespace pkg = engine::package;
 
@@ -389,3 +391,5 @@ TEST_F(PackageRoadTest, TheDevelopmentRoadActivatesWhatItsRemoteNames) {
     EXPECT_EQ(version, "v2.10.2.1");
     EXPECT_TRUE(yoo.initialized);
 }
+
+}  // namespace package_road_test

@@ -5,6 +5,8 @@
 #include "foundation/assets/YooAssetPolicies.h"
 #include "foundation/core/BuildConfig.h"
 
+namespace yoo_asset_policies_test {
+
 using Channel = YooAssetResourceChannelPolicy;
 using Gate = YooAssetResourceUpdateGatePolicy;
 
@@ -165,3 +167,5 @@ TEST(YooAssetPolicies, TheLastKnownGoodRecordKeepsOnlyVersionsOfTheChannel) {
     EXPECT_FALSE(yoo.GetLastKnownGoodVersion());
     engine::PreferenceStore::install(nullptr);
 }
+
+}  // namespace yoo_asset_policies_test

@@ -12,6 +12,8 @@
 
 void PrintTo(const BBNumber& v, std::ostream* os) { *os << v.ToString(); }
 
+namespace bbnumber_test {
+
 namespace {
 
 BBNumber pow10(double e) { return BBNumber::raw(1, e); }
@@ -355,3 +357,5 @@ TEST(BBNumber, Texts) {
 }
 
 }  // namespace
+
+}  // namespace bbnumber_test

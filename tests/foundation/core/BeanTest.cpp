@@ -158,6 +158,8 @@ TEST(Bean, TolerantIntegerReaders) {
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
 
+namespace bean_test {
+
 namespace {
 
 TEST(LocalStore, TypedValuesAccountKeysAndTheTableCache) {
@@ -214,3 +216,5 @@ TEST(AccountBonuses, AddAndMultiplyAcrossSources) {
 }
 
 }  // namespace
+
+}  // namespace bean_test

@@ -8,6 +8,8 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
 
+namespace core_util_test {
+
 using namespace foundation;
 
 namespace {
@@ -195,3 +197,5 @@ TEST(Texts, LookupLayersAndFallbacks) {
 }
 
 }  // namespace
+
+}  // namespace core_util_test

@@ -3,6 +3,8 @@
 #include "engine/core/Error.h"
 #include "foundation/core/MM.h"
 
+namespace mmtest {
+
 using foundation::MM;
 using foundation::MMKey;
 
@@ -124,3 +126,5 @@ TEST_F(MMTest, AHandlerWhoseOwnerDiedNeitherRunsNorCountsAndLeavesTheChain) {
     }
     EXPECT_EQ(MM::count(MMKey::ChangeCash, false), 1u);
 }
+
+}  // namespace mmtest

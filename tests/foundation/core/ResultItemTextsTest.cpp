@@ -3,6 +3,8 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
 
+namespace result_item_texts_test {
+
 using namespace foundation;
 using T = ResultItemTarget;
 using U = ResultItemUtil;
@@ -86,3 +88,5 @@ TEST(RewardTexts, FeatureSources) {
 }
 
 }  // namespace
+
+}  // namespace result_item_texts_test

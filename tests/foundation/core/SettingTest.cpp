@@ -3,6 +3,8 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Setting.h"
 
+namespace setting_test {
+
 using namespace foundation;
 
 namespace {
@@ -80,3 +82,5 @@ TEST_F(SettingTest, ServerSettingsAreReadStrictly) {
     Setting::initSetttingValue(engine::Json::parse(R"({"time":1})"));
     EXPECT_EQ(Setting::get("is_inapp_new"), std::optional<std::string>("7")) << "a reply without a list keeps them";
 }
+
+}  // namespace setting_test

@@ -11,6 +11,8 @@
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
+namespace tmputil_test {
+
 using foundation::Language;
 using foundation::TMPUtil;
 
@@ -80,3 +82,5 @@ TEST_F(TMPUtilTest, ADeviceFontIsAddedOnceAndAFileWithoutAFontIsLeftOut) {
 }
 
 }  // namespace
+
+}  // namespace tmputil_test

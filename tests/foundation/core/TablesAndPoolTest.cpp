@@ -9,6 +9,8 @@
 #include "foundation/core/TextResources.h"
 #include "support/EngineFixture.h"
 
+namespace tables_and_pool_test {
+
 using namespace foundation;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(PoolTest, IdleCopiesWaitHiddenAndNewOnesAreMadeWhenNeeded) {
 }
 
 }  // namespace
+
+}  // namespace tables_and_pool_test

@@ -10,6 +10,8 @@
 #include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
+namespace time_test {
+
 using namespace foundation;
 
 namespace {
@@ -203,3 +205,5 @@ TEST_F(TimeTest, DailyMessagesComeOnceAfterASecondLogin) {
 }
 
 }  // namespace
+
+}  // namespace time_test

@@ -6,6 +6,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/EngineFixture.h"
 
+namespace comm_test {
+
 using namespace foundation;
 
 namespace {
@@ -306,3 +308,5 @@ TEST_F(CommTest, AnAlternatingListOfOddLengthAddsNothingAndAnAbsentItemDropsItsP
     for (auto& l : logs) rejected |= l.find("odds_number_param") != std::string::npos;
     EXPECT_TRUE(rejected);
 }
+
+}  // namespace comm_test

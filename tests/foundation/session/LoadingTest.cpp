@@ -8,6 +8,8 @@
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "support/EngineFixture.h"
 
+namespace loading_test {
+
 using namespace foundation;
 using engine::Time;
 
@@ -169,3 +171,5 @@ TEST(ServerLoadingCountdownTest, TextAndSeconds) {
     EXPECT_TRUE(c.IsExpired());
     EXPECT_EQ(c.RemainingDisplaySeconds(), 0);
 }
+
+}  // namespace loading_test

@@ -5,6 +5,8 @@
 #include "foundation/session/SceneManager.h"
 #include "support/EngineFixture.h"
 
+namespace scene_manager_test {
+
 using namespace foundation;
 using engine::World;
 
@@ -90,3 +92,5 @@ TEST(GameScreenTest, TheCanvasKeepsItsFixedSide) {
         EXPECT_EQ(GameScreen::canvasScalerValue, c.scaler);
     }
 }
+
+}  // namespace scene_manager_test

@@ -10,6 +10,8 @@
 #include "foundation/session/ZVManager.h"
 #include "support/EngineFixture.h"
 
+namespace zvmanager_test {
+
 using namespace foundation;
 
 namespace {
@@ -130,3 +132,5 @@ TEST_F(ZVManagerTest, ADamagedVersionReplyDoesNotStopTheNextChecks) {
         EXPECT_FALSE(takeErrors().empty()) << "the damage is logged";
     }
 }
+
+}  // namespace zvmanager_test

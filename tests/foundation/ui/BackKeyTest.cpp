@@ -13,6 +13,8 @@
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/UIBase.h"
 
+namespace back_key_test {
+
 using UI::Type;
 
 namespace {
@@ -207,3 +209,5 @@ TEST_F(BackKeyTest, ClosingTheLineNoticeResumesTheEntryChain) {
     EXPECT_EQ(steps, 2);
     UIManager::hooks().eventUpdateCheck = nullptr;
 }
+
+}  // namespace back_key_test

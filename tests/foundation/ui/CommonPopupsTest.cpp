@@ -12,6 +12,8 @@
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
 
+namespace common_popups_test {
+
 using foundation::TimeControl;
 using Kind = PopupCommonTodayNoPromptKind;
 using UI::Type;
@@ -300,3 +302,5 @@ TEST_F(CommonPopupsTest, TheTextPopupHandsOverWhatWasTypedAndStaysOpen) {
     pass();
     EXPECT_FALSE(UIManager::isActive(Type::CommonPopupChangeText));
 }
+
+}  // namespace common_popups_test

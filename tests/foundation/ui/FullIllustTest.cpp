@@ -18,6 +18,8 @@
 #include "foundation/ui/UIManager.h"
 #include "support/PackageFixture.h"
 
+namespace full_illust_test {
+
 using Catalog = IllustLayoutCatalog;
 using engine::Vec2;
 using engine::Vec3;
@@ -248,3 +250,5 @@ TEST_F(FullIllustTest, AScreenGoneWhileAPictureLoadsLeavesNothingBehind) {
     frames(30);
     EXPECT_EQ(called, 0);
 }
+
+}  // namespace full_illust_test

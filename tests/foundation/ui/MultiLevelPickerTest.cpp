@@ -6,6 +6,8 @@
 #include "foundation/ui/MultiLevelPicker.h"
 #include "support/EngineFixture.h"
 
+namespace multi_level_picker_test {
+
 namespace {
 
 /// The count chooser of the several-level popups, with its slider and four step buttons.
@@ -74,3 +76,5 @@ TEST_F(MultiLevelPickerTest, NothingAffordableOffersNoLevel) {
     (up->onClick)();
     EXPECT_EQ(picker.amount(), 0);
 }
+
+}  // namespace multi_level_picker_test

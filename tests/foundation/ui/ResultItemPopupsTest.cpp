@@ -10,6 +10,8 @@
 #include "foundation/ui/UIPopupLayer.h"
 #include "support/EngineFixture.h"
 
+namespace result_item_popups_test {
+
 using engine::GameObject;
 using foundation::ResultItem;
 using foundation::ResultItemRef;
@@ -119,3 +121,5 @@ TEST_F(ResultItemPopupsTest, OnlyAPickBoxOpensTheSelection) {
     p->get<std::function<void(int)>>("selectCb")(2);
     EXPECT_EQ(chosen, 2);
 }
+
+}  // namespace result_item_popups_test

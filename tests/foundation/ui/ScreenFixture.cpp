@@ -18,7 +18,7 @@
 using engine::GameObject;
 
 namespace testing_support {
-namespace {
+namespace screen_fixture {
 class Runner : public engine::Component {
     COMPONENT(Runner)
 };
@@ -28,7 +28,9 @@ GameObject* stretched(const std::string& name, GameObject* parent) {
     o->addComponent<engine::RectTransform>().stretch();
     return o.get();
 }
-}  // namespace
+}  // namespace screen_fixture
+using screen_fixture::Runner;
+using screen_fixture::stretched;
 
 void ScreenTest::SetUp() {
     EngineTest::SetUp();

@@ -12,6 +12,8 @@
 #include "foundation/ui/UIConstValue.h"
 #include "support/EngineFixture.h"
 
+namespace slot_stat_test {
+
 using foundation::Locale;
 using foundation::StatType;
 
@@ -123,3 +125,5 @@ TEST_F(SlotStatTest, ASourceRowHidesTheStatIconAndAStatRowShowsIt) {
     EXPECT_TRUE(shown());
     EXPECT_FALSE(icon()) << "a line of no stat shows a stat's icon";
 }
+
+}  // namespace slot_stat_test

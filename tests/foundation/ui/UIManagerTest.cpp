@@ -11,6 +11,8 @@
 #include "foundation/ui/UIPopupLayer.h"
 #include "support/EngineFixture.h"
 
+namespace uimanager_test {
+
 using engine::GameObject;
 using UI::Type;
 
@@ -376,3 +378,5 @@ TEST_F(UIManagerTest, AKeptScreenClosedLongAgoGivesBackTheTextsNothingShows) {
     EXPECT_NE(UIManager::get(kept), nullptr) << "still built";
     EXPECT_EQ(engine::TextAtlas::pageCount(engine::TextAtlas::Pool::Texts), 0u);
 }
+
+}  // namespace uimanager_test

@@ -28,6 +28,8 @@
 #include "foundation/ui/UITypeSetting.h"
 #include "foundation/ui/UIWidgets.h"
 
+namespace ui_widgets_test {
+
 using engine::GameObject;
 
 ENUM(SlotLook, int, Locked = 0, Open = 1, Owned = 2, Beyond = 7)
@@ -786,3 +788,5 @@ TEST_F(WidgetsTest, HeroFiltersWidenWithinADimensionAndResetThroughTheirToggles)
     filter.SetAttributeRedDots(dots);
     EXPECT_TRUE(shown(*o, "_fireRedDot"));
 }
+
+}  // namespace ui_widgets_test

@@ -6,6 +6,8 @@
 
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 
+namespace universal_collection_data_set_test {
+
 using namespace features;
 using engine::Json;
 using D = UniversalCollectionDataSet;
@@ -281,3 +283,5 @@ TEST_F(UniversalCollectionDataSetTest, ChangingOneModuleGivesTheWholeSetting) {
 }
 
 }  // namespace
+
+}  // namespace universal_collection_data_set_test

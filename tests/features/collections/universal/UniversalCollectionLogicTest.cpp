@@ -7,6 +7,8 @@
 #include "foundation/core/MM.h"
 #include "support/GameServerFixture.h"
 
+namespace universal_collection_logic_test {
+
 using namespace features;
 using engine::Json;
 using D = UniversalCollectionDataSet;
@@ -130,3 +132,5 @@ TEST_F(UniversalCollectionLogicTest, ARefusedBoxClaimLeavesTheBoxAndNeverCallsBa
 }
 
 }  // namespace
+
+}  // namespace universal_collection_logic_test

@@ -9,6 +9,8 @@
 #include "foundation/core/ZUtil.h"
 #include "support/EngineFixture.h"
 
+namespace farm_atlas_screens_test {
+
 using namespace features;
 using engine::Json;
 using Filter = PageRelationshipFarmSeed::FilterType;
@@ -107,3 +109,5 @@ TEST_F(FarmAtlasScreensTest, TheCropPopupTellsGrowthYieldAndBonus) {
 }
 
 }  // namespace
+
+}  // namespace farm_atlas_screens_test

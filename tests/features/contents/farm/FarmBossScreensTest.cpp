@@ -9,6 +9,8 @@
 #include "foundation/core/CSave.h"
 #include "support/EngineFixture.h"
 
+namespace farm_boss_screens_test {
+
 using namespace features;
 using engine::Json;
 
@@ -89,3 +91,5 @@ TEST_F(FarmBossScreensTest, TwoChestsNeedTheStagesRewardLevel) {
 }
 
 }  // namespace
+
+}  // namespace farm_boss_screens_test

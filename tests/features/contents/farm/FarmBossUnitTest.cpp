@@ -5,6 +5,8 @@
 #include "features/contents/farm/battle/FarmBossUnit.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 
+namespace farm_boss_unit_test {
+
 using namespace features;
 
 namespace {
@@ -49,3 +51,5 @@ TEST(FarmBossUnit, AnEndlessHitStopsClimbing) {
 }
 
 }  // namespace
+
+}  // namespace farm_boss_unit_test

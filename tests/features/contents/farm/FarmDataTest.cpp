@@ -8,6 +8,8 @@
 #include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
+namespace farm_data_test {
+
 using namespace features;
 using engine::Json;
 
@@ -480,3 +482,5 @@ TEST_F(FarmDataTest, TheHarvestReminderShowsUntilSeen) {
 }
 
 }  // namespace
+
+}  // namespace farm_data_test

@@ -7,6 +7,8 @@
 #include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
+namespace farm_dressup_screens_test {
+
 using namespace features;
 using engine::Json;
 
@@ -56,3 +58,5 @@ TEST_F(FarmDressupScreensTest, TabsAreLabelledByTheirKindsIndex) {
 }
 
 }  // namespace
+
+}  // namespace farm_dressup_screens_test

@@ -8,6 +8,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "support/GameServerFixture.h"
 
+namespace farm_logic_test {
+
 using namespace features;
 using engine::Json;
 
@@ -196,3 +198,5 @@ TEST_F(FarmLogicTest, AFailedBattleStartRunsItsFailureAfterThePopup) {
 }
 
 }  // namespace
+
+}  // namespace farm_logic_test

@@ -16,6 +16,8 @@
 #include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
+namespace farm_page_test {
+
 using namespace features;
 using engine::Json;
 
@@ -405,3 +407,5 @@ TEST_F(FarmStageViewTest, ADragPansWithinTheBoundsAndStopsWithTheInput) {
 }
 
 }  // namespace
+
+}  // namespace farm_page_test

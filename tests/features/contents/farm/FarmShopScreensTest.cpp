@@ -8,6 +8,8 @@
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "support/EngineFixture.h"
 
+namespace farm_shop_screens_test {
+
 using namespace features;
 using engine::Json;
 using Route = SlotContentShop::Route;
@@ -109,3 +111,5 @@ TEST(FarmSeedBag, TheBagListsHeldSeedsByIdAndCountsBatchesBySeedsAndTokens) {
 }
 
 }  // namespace
+
+}  // namespace farm_shop_screens_test

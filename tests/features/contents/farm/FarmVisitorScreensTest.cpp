@@ -6,6 +6,8 @@
 #include "features/contents/farm/screens/PopupFarmFriendVistor.h"
 #include "support/EngineFixture.h"
 
+namespace farm_visitor_screens_test {
+
 using namespace features;
 using engine::Json;
 
@@ -46,3 +48,5 @@ TEST_F(FarmVisitorScreensTest, AVisitTellsWhatItDidOneLineEach) {
 }
 
 }  // namespace
+
+}  // namespace farm_visitor_screens_test

@@ -13,6 +13,8 @@
 #include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
+namespace islands_battle_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::Attribute;
@@ -186,3 +188,5 @@ TEST(IslandsRevenueTest, PendingIncomeIsSummedByKindAndTheEarningTimeNeverRunsBa
 }
 
 }  // namespace
+
+}  // namespace islands_battle_data_test

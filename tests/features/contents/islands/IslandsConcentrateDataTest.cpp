@@ -14,6 +14,8 @@
 #include "foundation/core/Locale.h"
 #include "support/GameServerFixture.h"
 
+namespace islands_concentrate_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::StatType;
@@ -419,3 +421,5 @@ TEST_F(IslandsConcentrateDataTest, TheMarkScreensColourNumbersAndReadThePrevious
 }
 
 }  // namespace
+
+}  // namespace islands_concentrate_data_test

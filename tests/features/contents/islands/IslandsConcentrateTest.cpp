@@ -9,6 +9,8 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "support/EngineFixture.h"
 
+namespace islands_concentrate_test {
+
 using namespace features;
 using engine::Json;
 
@@ -262,3 +264,5 @@ TEST_F(IslandsConcentrateTest, TheMarksTextsFillTheirDefaults) {
 }
 
 }  // namespace
+
+}  // namespace islands_concentrate_test

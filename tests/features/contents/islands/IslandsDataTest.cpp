@@ -9,6 +9,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "support/EngineFixture.h"
 
+namespace islands_data_test {
+
 using namespace features;
 using engine::Json;
 
@@ -308,3 +310,5 @@ TEST_F(IslandsDataTest, AnAccountSwitchForgetsThePlayerButNotTheTables) {
 }
 
 }  // namespace
+
+}  // namespace islands_data_test

@@ -7,6 +7,8 @@
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "support/GameServerFixture.h"
 
+namespace islands_logic_test {
+
 using namespace features;
 using engine::Json;
 
@@ -151,3 +153,5 @@ TEST_F(IslandsLogicTest, AClaimAllWithoutLinesCountsTheClaimedLevels) {
 }
 
 }  // namespace
+
+}  // namespace islands_logic_test

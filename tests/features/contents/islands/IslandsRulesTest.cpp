@@ -6,6 +6,8 @@
 
 #include "features/contents/islands/data/IslandsRules.h"
 
+namespace islands_rules_test {
+
 using namespace features;
 using engine::Json;
 
@@ -137,3 +139,5 @@ TEST(IslandsRulesTest, MeteorStoneLinesFindTheirKind) {
 }
 
 }  // namespace
+
+}  // namespace islands_rules_test

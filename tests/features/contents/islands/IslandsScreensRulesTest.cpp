@@ -8,6 +8,8 @@
 #include "features/contents/islands/screens/PopupIslandDifficultyChoose.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
 
+namespace islands_screens_rules_test {
+
 using namespace features;
 
 namespace {
@@ -98,3 +100,5 @@ TEST(IslandsScreensRulesTest, TheDifficultyGridSpansItsColumns) {
 }
 
 }  // namespace
+
+}  // namespace islands_screens_rules_test

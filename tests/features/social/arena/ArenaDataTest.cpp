@@ -18,6 +18,8 @@
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/ZUtil.h"
 
+namespace arena_data_test {
+
 using namespace features;
 using engine::Json;
 using D = ArenaDataSet;
@@ -222,3 +224,5 @@ TEST_F(ArenaDataTest, OnlyAStepOfOneTierUpIsTracked) {
 }
 
 }  // namespace
+
+}  // namespace arena_data_test

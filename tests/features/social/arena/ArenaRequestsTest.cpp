@@ -10,6 +10,8 @@
 #include "foundation/session/Comm.h"
 #include "support/GameServerFixture.h"
 
+namespace arena_requests_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -106,3 +108,5 @@ TEST_F(ArenaRequestsTest, ARefusedOrUnusableStartRunsTheFailureCallbackAndBuilds
 }
 
 }  // namespace
+
+}  // namespace arena_requests_test

@@ -7,6 +7,8 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/TimeControl.h"
 
+namespace guild_boss_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -172,3 +174,5 @@ TEST_F(GuildBossDataTest, TheManualRefreshRestsFiveSeconds) {
 }
 
 }  // namespace
+
+}  // namespace guild_boss_data_test

@@ -16,6 +16,8 @@
 #include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
 #include "support/EngineFixture.h"
 
+namespace guild_boss_fight_test {
+
 using namespace features;
 using engine::Json;
 
@@ -219,3 +221,5 @@ TEST(GuildCashBossPage, TheHealthLeftAndItsShare) {
 }
 
 }  // namespace
+
+}  // namespace guild_boss_fight_test

@@ -16,6 +16,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
+namespace guild_boss_logic_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -124,3 +126,5 @@ TEST_F(GuildBossLogicTest, TheMembersListRefillsANewDayAndResetsAnotherSeason) {
 }
 
 }  // namespace
+
+}  // namespace guild_boss_logic_test

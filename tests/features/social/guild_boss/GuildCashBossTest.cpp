@@ -8,6 +8,8 @@
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "foundation/session/LoadingManager.h"
 
+namespace guild_cash_boss_test {
+
 using namespace features;
 using engine::Json;
 
@@ -158,3 +160,5 @@ TEST_F(GuildCashBossTest, ARefusedPageStillLetsTheFightLeave) {
 }
 
 }  // namespace
+
+}  // namespace guild_cash_boss_test

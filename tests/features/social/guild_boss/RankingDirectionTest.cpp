@@ -7,6 +7,8 @@
 #include "features/social/guild_boss/screens/SlotGuildBossMemberRanking.h"
 #include "support/EngineFixture.h"
 
+namespace ranking_direction_test {
+
 using namespace features;
 
 namespace {
@@ -50,3 +52,5 @@ TEST_F(RankingDirectionTest, VisibleRanksArePlacedAndTheRestParkedHidden) {
 }
 
 }  // namespace
+
+}  // namespace ranking_direction_test

@@ -10,6 +10,8 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 
+namespace raid_data_test {
+
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
@@ -234,3 +236,5 @@ TEST_F(RaidDataTest, TheAssistQuestionIsSparedForADayAfterAConfirmationWithTheTi
 }
 
 }  // namespace
+
+}  // namespace raid_data_test

@@ -12,6 +12,8 @@
 #include "foundation/session/Comm.h"
 #include "support/GameServerFixture.h"
 
+namespace raid_requests_test {
+
 using namespace features;
 using namespace foundation;
 using engine::Json;
@@ -152,3 +154,5 @@ TEST_F(RaidRequestsTest, TheCashSearchAnswersItsOwnCaller) {
 }
 
 }  // namespace
+
+}  // namespace raid_requests_test

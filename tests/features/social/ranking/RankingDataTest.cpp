@@ -3,6 +3,8 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 
+namespace ranking_data_test {
+
 using namespace features;
 using engine::Json;
 
@@ -130,3 +132,5 @@ TEST_F(RankingDataTest, ClearForgetsEveryRankingAndEveryMyRow) {
 }
 
 }  // namespace
+
+}  // namespace ranking_data_test

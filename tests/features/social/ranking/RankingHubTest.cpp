@@ -13,6 +13,8 @@
 #include "foundation/core/Locale.h"
 #include "support/GameServerFixture.h"
 
+namespace ranking_hub_test {
+
 using namespace features;
 using engine::Json;
 using Page = PageNewRanking::PageState;
@@ -139,3 +141,5 @@ TEST_F(RankingHubTest, AReplyThatComesAfterTheHubIsGoneBuildsNothing) {
 }
 
 }  // namespace
+
+}  // namespace ranking_hub_test

@@ -6,6 +6,8 @@
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
+namespace ranking_requests_test {
+
 using namespace features;
 using namespace foundation;
 
@@ -88,3 +90,5 @@ TEST_F(RankingRequestsTest, AFailedFetchChangesNothingAndCallsNothing) {
 }
 
 }  // namespace
+
+}  // namespace ranking_requests_test

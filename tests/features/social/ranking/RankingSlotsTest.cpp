@@ -13,6 +13,8 @@
 #include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
+namespace ranking_slots_test {
+
 using namespace features;
 using engine::Json;
 using State = SlotRanking::RankingState;
@@ -143,3 +145,5 @@ TEST_F(RankingSlotsTest, GuildRowsShowTheirValueBlockAndRank) {
 }
 
 }  // namespace
+
+}  // namespace ranking_slots_test
