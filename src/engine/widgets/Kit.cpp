@@ -620,8 +620,8 @@ Routine PopupEase::play() {
     auto* group = gameObject().getComponent<CanvasGroup>();
     Handle<CanvasGroup> g = group ? group->handle<CanvasGroup>() : Handle<CanvasGroup>();
     Handle<GameObject> self = gameObject().handle();
-    co_await tween(
-        0, 1, seconds, ease::outBack,
+    co_await tweenValue(
+        0, 1, seconds, easing::outBack,
         [g, self](float t) {
             if (auto* o = self.tryGet()) {
                 float s = 0.85f + 0.15f * t;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Routine tween(float from, float to, float seconds, std::function<float(float)> curve, std::function<void(float)> apply,
+Routine tweenValue(float from, float to, float seconds, std::function<float(float)> curve, std::function<void(float)> apply,
               bool unscaled) {
     float elapsed = 0;
     while (elapsed < seconds) {

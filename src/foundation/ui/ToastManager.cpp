@@ -50,7 +50,7 @@ void SlotToastMessage::Withdraw() {
 engine::Routine SlotToastMessage::play() {
     engine::Handle<engine::GameObject> self = gameObject().handle();
     float total = std::max(0.3f, *_showSeconds), fade = 0.15f;
-    co_await engine::tween(0, 1, fade, engine::ease::outCubic, [self](float t) {
+    co_await engine::tweenValue(0, 1, fade, engine::easing::outCubic, [self](float t) {
         if (auto* o = self.tryGet()) {
             setAlpha(*o, t);
             float s = 0.9f + 0.1f * t;
@@ -58,7 +58,7 @@ engine::Routine SlotToastMessage::play() {
         }
     });
     co_await engine::seconds(total - 2 * fade);
-    co_await engine::tween(1, 0, fade, engine::ease::linear, [self](float t) {
+    co_await engine::tweenValue(1, 0, fade, engine::easing::linear, [self](float t) {
         if (auto* o = self.tryGet()) setAlpha(*o, t);
     });
     Complete();
@@ -197,7 +197,7 @@ void SlotToastMessage_Old::build(const std::string& text) {
 engine::Routine SlotToastMessage_Old::play() {
     // The slot's one animation: a short pop of its whole object.
     engine::Handle<engine::GameObject> self = gameObject().handle();
-    co_await engine::tween(0.8f, 1, 0.2f, engine::ease::outBack, [self](float s) {
+    co_await engine::tweenValue(0.8f, 1, 0.2f, engine::easing::outBack, [self](float s) {
         if (auto* o = self.tryGet()) o->setLocalScale({s, s, 1});
     });
 }

@@ -149,7 +149,7 @@ engine::Routine ToggleTransition::fade(engine::Color to, float seconds) {
     if (!g) co_return;
     engine::Color from = g->color;
     engine::Handle<engine::Graphic> h = g->handle<engine::Graphic>();
-    co_await engine::tween(0, 1, seconds, engine::ease::linear, [h, from, to](float t) {
+    co_await engine::tweenValue(0, 1, seconds, engine::easing::linear, [h, from, to](float t) {
         if (auto* gr = h.tryGet()) gr->color = engine::Color::lerp(from, to, t);
     });
 }

@@ -251,7 +251,7 @@ void SlotBattleInfo::flashHit() {
     _flash.stop();
     auto h = flash->handle<engine::Image>();
     auto obj = m_hitTweenObj->handle();
-    _flash = startRoutine(engine::tween(0.55f, 0, 0.25f, engine::ease::outCubic, [h, obj](float a) {
+    _flash = startRoutine(engine::tweenValue(0.55f, 0, 0.25f, engine::easing::outCubic, [h, obj](float a) {
         if (h) h->color.a = a;
         if (obj && a <= 0) obj->setActive(false);
     }));

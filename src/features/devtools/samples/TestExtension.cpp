@@ -92,7 +92,7 @@ void TestExtensionScroll::updateData(std::vector<TestExtensionData> rows) {
 
 void TestExtensionScroll::selectSlot(int index) {
     updateSelection(index);
-    if (auto* list = _scroller.tryGet()) list->scrollToItem(index, 0.35f, engine::ease::outCubic);
+    if (auto* list = _scroller.tryGet()) list->scrollToItem(index, 0.35f, engine::easing::outCubic);
 }
 
 void TestExtensionScroll::updateSelection(int index) {

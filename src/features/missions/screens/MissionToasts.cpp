@@ -53,14 +53,14 @@ void SlotMissionToast::show(const std::string& title) {
 engine::Routine SlotMissionToast::play() {
     engine::Handle<engine::GameObject> self = gameObject().handle();
     float total = std::max(0.5f, *_showSeconds), fade = 0.2f;
-    co_await engine::tween(0, 1, fade, engine::ease::outCubic, [self](float t) {
+    co_await engine::tweenValue(0, 1, fade, engine::easing::outCubic, [self](float t) {
         if (auto* o = self.tryGet()) {
             setAlpha(*o, t);
             o->setLocalScale({0.92f + 0.08f * t, 0.92f + 0.08f * t, 1});
         }
     });
     co_await engine::seconds(total - 2 * fade);
-    co_await engine::tween(1, 0, fade, engine::ease::linear, [self](float t) {
+    co_await engine::tweenValue(1, 0, fade, engine::easing::linear, [self](float t) {
         if (auto* o = self.tryGet()) setAlpha(*o, t);
     });
     Complete();
@@ -83,14 +83,14 @@ void SlotAchievementToast::OnActivate(const PlayerAchievement& state) {
 engine::Routine SlotAchievementToast::play() {
     engine::Handle<engine::GameObject> self = gameObject().handle();
     float total = std::max(0.5f, *_animSeconds), fade = 0.25f;
-    co_await engine::tween(0, 1, fade, engine::ease::outBack, [self](float t) {
+    co_await engine::tweenValue(0, 1, fade, engine::easing::outBack, [self](float t) {
         if (auto* o = self.tryGet()) {
             setAlpha(*o, std::min(1.f, t));
             o->setLocalScale({0.8f + 0.2f * t, 0.8f + 0.2f * t, 1});
         }
     });
     co_await engine::seconds(total - 2 * fade);
-    co_await engine::tween(1, 0, fade, engine::ease::linear, [self](float t) {
+    co_await engine::tweenValue(1, 0, fade, engine::easing::linear, [self](float t) {
         if (auto* o = self.tryGet()) setAlpha(*o, t);
     });
 }

@@ -127,11 +127,11 @@ engine::Routine UIGuideArrow::bob() {
     auto* glyph = gameObject().find("_glyph");
     engine::Handle<engine::GameObject> g = glyph ? glyph->handle() : self;
     while (true) {
-        co_await engine::tween(0, 1, 0.45f, engine::ease::outCubic, [g](float t) {
+        co_await engine::tweenValue(0, 1, 0.45f, engine::easing::outCubic, [g](float t) {
             if (auto* o = g.tryGet())
                 if (auto* r = o->getComponent<engine::RectTransform>()) r->setAnchoredPosition({0, 10 * t});
         });
-        co_await engine::tween(1, 0, 0.45f, engine::ease::linear, [g](float t) {
+        co_await engine::tweenValue(1, 0, 0.45f, engine::easing::linear, [g](float t) {
             if (auto* o = g.tryGet())
                 if (auto* r = o->getComponent<engine::RectTransform>()) r->setAnchoredPosition({0, 10 * t});
         });

@@ -67,7 +67,7 @@ void UIRankingDirection::Direction(IRankingDirection& target) {
     // From where the row stands now, so a row still moving glides on from there.
     float from = rect->anchoredPosition().y, to = -_height * static_cast<float>(target.Ranking());
     auto handle = rect->handle<engine::RectTransform>();
-    rect->startRoutine(engine::tween(from, to, DIRECTION_DURATION, engine::ease::outCubic, [handle](float y) {
+    rect->startRoutine(engine::tweenValue(from, to, DIRECTION_DURATION, engine::easing::outCubic, [handle](float y) {
         if (auto* r = handle.tryGet()) r->setAnchoredPosition({0, y});
     }));
 }
