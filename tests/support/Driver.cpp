@@ -63,14 +63,6 @@ std::string env(const char* name, const std::string& fallback) {
     return v && *v ? v : fallback;
 }
 
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
-
 /// The first canvas, group and label of an object that are not being destroyed, as getComponent finds them. The
 /// check after every frame asks this of every object on screen, so what a class of component is, is found once
 /// for each class: three casts of every component a frame cost more than the frame that was checked.
@@ -159,6 +151,14 @@ std::string actionOf(const std::string& url) {
     return site ? action : std::string();
 }
 }  // namespace
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
 
 namespace {
 /// Whether a label shows a raw text key, with its plain text in `plain` when it does. Every label is asked after

@@ -147,4 +147,7 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
+/// The words of a line, split at white space: how the driver's commands and the game's replies are read.
+std::vector<std::string> words(const std::string& line);
+
 }  // namespace testing_support

@@ -34,12 +34,6 @@ namespace {
 // The client gives up on an exchange after 60 s; the overlay must be gone soon after.
 constexpr double kOverlayLimit = 65;
 
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
 }  // namespace
 
 const std::optional<FailedActionPlan>& failedActionPlan() {

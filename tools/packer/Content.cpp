@@ -50,6 +50,12 @@ void checkJson(std::string_view text, const std::string& shownName) {
     throw ContentError(shownName, line, "bad JSON: " + ec.message());
 }
 
+int lineOf(const std::string& text, ptrdiff_t offset) {
+    return 1 + static_cast<int>(std::count(
+                   text.begin(), text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size())),
+                   '\n'));
+}
+
 bool parseColour(const std::string& text, uint32_t& rgba) {
     if (text.size() != 7 && text.size() != 9) return false;
     if (text[0] != '#') return false;

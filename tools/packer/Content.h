@@ -32,6 +32,9 @@ std::vector<Row> readTable(const std::filesystem::path& file, const std::string&
 /// Checks that a text is JSON; a ContentError names the file and the line of the first fault.
 void checkJson(std::string_view text, const std::string& shownName);
 
+/// The line, counted from 1, at a byte offset into a text (offsets past its end count to its last line).
+int lineOf(const std::string& text, ptrdiff_t offset);
+
 /// Parses a colour written "#rrggbb" or "#rrggbbaa" into 0xRRGGBBAA.
 bool parseColour(const std::string& text, uint32_t& rgba);
 

@@ -53,12 +53,6 @@ void writeIfChanged(const fs::path& path, std::string_view bytes) {
     writeOut(path, bytes);
 }
 
-int lineOf(const std::string& text, ptrdiff_t offset) {
-    return 1 + static_cast<int>(std::count(
-                   text.begin(), text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size())),
-                   '\n'));
-}
-
 void checkXml(const std::string& text, const std::string& shown) {
     pugi::xml_document doc;
     auto result = doc.load_buffer(text.data(), text.size());

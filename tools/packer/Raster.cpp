@@ -14,11 +14,6 @@
 
 namespace packer {
 namespace {
-int lineOf(const std::string& text, ptrdiff_t offset) {
-    return 1 + static_cast<int>(std::count(
-                   text.begin(), text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size())),
-                   '\n'));
-}
 
 float svgLength(const char* text) {
     // "64", "64px" and "64.5" are units; percentages and other units are not used by our art.

@@ -9,14 +9,6 @@
 
 namespace engine {
 
-namespace {
-/// The value, or an empty list when the key is not there.
-Json orEmpty(const Json& v) {
-    static const Json empty = Json::parse("[]");
-    return v.exists() ? v : empty;
-}
-}  // namespace
-
 float readProperty(GameObject& o, ClipProperty p) {
     Vec3 pos = o.localPosition(), rot = o.localEulerAngles(), sc = o.localScale();
     auto* g = o.getComponent<Graphic>();
@@ -110,7 +102,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, std::strin
     c->name = std::move(name);
     c->loop = j["loop"].exists() && j["loop"].asBool();
     float last = 0;
-    for (auto cj : orEmpty(j["curves"]).elements()) {
+    for (auto cj : j["curves"].orEmpty().elements()) {
         Curve curve;
         curve.path = cj["path"].exists() ? cj["path"].asText() : "";
         auto prop = enumTryParse<ClipProperty>(cj.at("property").text());
@@ -120,7 +112,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, std::strin
         last = std::max(last, curve.keys.duration());
         c->curves.push_back(std::move(curve));
     }
-    for (auto ej : orEmpty(j["events"]).elements()) {
+    for (auto ej : j["events"].orEmpty().elements()) {
         ClipEvent e{ej.at("time").asFloat(), ej.at("function").asText(),
                     ej["argument"].exists() ? ej["argument"].asText() : ""};
         if (e.time < 0) fail("clip " + c->name + ": an event before the start");

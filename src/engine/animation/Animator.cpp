@@ -13,14 +13,6 @@
 
 namespace engine {
 
-namespace {
-/// The value, or an empty list when the key is not there.
-Json orEmpty(const Json& v) {
-    static const Json empty = Json::parse("[]");
-    return v.exists() ? v : empty;
-}
-}  // namespace
-
 int AnimatorController::Layer::findState(std::string_view n) const {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == n) return static_cast<int>(i);
@@ -39,7 +31,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(std::string_
 
 std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Json& j) {
     auto c = std::make_shared<AnimatorController>();
-    for (auto [name, value] : orEmpty(j["parameters"]).members()) {
+    for (auto [name, value] : j["parameters"].orEmpty().members()) {
         Parameter p;
         p.name = std::string(name);
         Json type = value.isObject() ? value.at("type") : value;
@@ -52,7 +44,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Jso
         c->parameters.push_back(std::move(p));
     }
     Dict<std::string, std::shared_ptr<const AnimationClip>> clips;
-    for (auto [name, value] : orEmpty(j["clips"]).members())
+    for (auto [name, value] : j["clips"].orEmpty().members())
         clips.set(std::string(name), AnimationClip::fromJson(value, std::string(name)));
     for (auto lj : j.at("layers").elements()) {
         Layer layer;
@@ -83,7 +75,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Jso
             layer.defaultState = layer.findState(lj["default"].text());
             if (layer.defaultState < 0) fail("animator layer " + layer.name + ": unknown default state");
         }
-        for (auto tj : orEmpty(lj["transitions"]).elements()) {
+        for (auto tj : lj["transitions"].orEmpty().elements()) {
             Transition t;
             auto from = tj.at("from").asText();
             t.from = from == "any" ? -1 : layer.findState(from);
@@ -96,7 +88,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Jso
                 t.exitTime = tj["exitTime"].asFloat();
             }
             if (tj["duration"].exists()) t.duration = tj["duration"].asFloat();
-            for (auto cj : orEmpty(tj["conditions"]).elements()) {
+            for (auto cj : tj["conditions"].orEmpty().elements()) {
                 Condition cond;
                 cond.parameter = c->findParameter(cj[0].text());
                 if (cond.parameter < 0) fail("animator transition: unknown parameter " + cj[0].asText());

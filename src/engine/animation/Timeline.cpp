@@ -13,10 +13,6 @@
 namespace engine {
 
 namespace {
-Json orEmpty(const Json& v) {
-    static const Json empty = Json::parse("[]");
-    return v.exists() ? v : empty;
-}
 
 Color parseColor(std::string_view t) {
     auto hex = [&](size_t i) {
@@ -111,7 +107,7 @@ class TransformKind : public TrackKind {
         auto curves = std::make_shared<std::map<std::pair<const TimelineClip*, ClipProperty>, KeyCurve>>();
         std::vector<ClipProperty> props;
         for (auto& clip : t.clips)
-            for (auto [name, keys] : orEmpty(clip.settings["curves"]).members()) {
+            for (auto [name, keys] : clip.settings["curves"].orEmpty().members()) {
                 auto p = enumTryParse<ClipProperty>(name);
                 if (!p || *p == ClipProperty::Active) fail("transform track: unknown property " + std::string(name));
                 (*curves)[{&clip, *p}] = KeyCurve::fromJson(keys);
@@ -203,14 +199,14 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::parse(std::string_view text)
 std::shared_ptr<const TimelineAsset> TimelineAsset::fromJson(const Json& j) {
     auto a = std::make_shared<TimelineAsset>();
     double last = 0;
-    for (auto tj : orEmpty(j["tracks"]).elements()) {
+    for (auto tj : j["tracks"].orEmpty().elements()) {
         TimelineTrack t;
         t.kind = tj.at("kind").asText();
         t.name = tj["name"].exists() ? tj["name"].asText() : "";
         t.binding = tj["binding"].exists() ? tj["binding"].asText() : "";
         t.muted = tj["muted"].exists() && tj["muted"].asBool();
         t.settings = tj;
-        for (auto cj : orEmpty(tj["clips"]).elements()) {
+        for (auto cj : tj["clips"].orEmpty().elements()) {
             TimelineClip c;
             c.name = cj["name"].exists() ? cj["name"].asText() : "";
             c.start = cj.at("start").asDouble();
@@ -224,7 +220,7 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::fromJson(const Json& j) {
             last = std::max(last, c.end());
             t.clips.push_back(std::move(c));
         }
-        for (auto mj : orEmpty(tj["markers"]).elements()) {
+        for (auto mj : tj["markers"].orEmpty().elements()) {
             TimelineMarker m{mj.at("time").asDouble(), mj.at("name").asText(),
                              mj["argument"].exists() ? mj["argument"].asText() : ""};
             if (m.time < 0) fail("timeline: a marker before 0");

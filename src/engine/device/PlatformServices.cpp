@@ -13,7 +13,7 @@ struct Slots {
     std::shared_ptr<WebView> webView;
     std::shared_ptr<PlatformSignIn> signIn;
 };
-Slots& S() {
+Slots& slots() {
     static Slots s;
     return s;
 }
@@ -24,7 +24,7 @@ T& orStandIn(std::shared_ptr<T>& slot) {
     return *slot;
 }
 
-std::string quoted(std::string_view text) {
+std::string jsonQuoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') out += '\\';
@@ -127,7 +127,8 @@ void StandInPublisherSdk::call(std::string_view method, const std::vector<std::s
         auto reply = [this, callback = args[0]](std::optional<std::string> id) {
             if (loginReply) return send("Ambrisk", callback, *loginReply);
             if (!id || id->empty()) return send("Ambrisk", callback, R"({"code":"1","msg":"cancelled"})");
-            send("Ambrisk", callback, R"({"code":0,"openId":)" + quoted(*id) + R"(,"appId":)" + quoted(appId) + "}");
+            send("Ambrisk", callback,
+                 R"({"code":0,"openId":)" + jsonQuoted(*id) + R"(,"appId":)" + jsonQuoted(appId) + "}");
         };
         if (PlatformServices::prompt)
             PlatformServices::prompt("login", openId, reply);
@@ -224,22 +225,24 @@ void StandInPlatformSignIn::startGameServices(std::string_view, std::function<vo
 
 // The registry.
 
-PublisherSdk& PlatformServices::publisher() { return orStandIn<PublisherSdk, StandInPublisherSdk>(S().publisher); }
-AdMediationSdk& PlatformServices::ads() { return orStandIn<AdMediationSdk, StandInAdMediation>(S().ads); }
+PublisherSdk& PlatformServices::publisher() { return orStandIn<PublisherSdk, StandInPublisherSdk>(slots().publisher); }
+AdMediationSdk& PlatformServices::ads() { return orStandIn<AdMediationSdk, StandInAdMediation>(slots().ads); }
 LocalNotifications& PlatformServices::notifications() {
-    return orStandIn<LocalNotifications, StandInNotifications>(S().notifications);
+    return orStandIn<LocalNotifications, StandInNotifications>(slots().notifications);
 }
-WebView& PlatformServices::webView() { return orStandIn<WebView, StandInWebView>(S().webView); }
-PlatformSignIn& PlatformServices::signIn() { return orStandIn<PlatformSignIn, StandInPlatformSignIn>(S().signIn); }
+WebView& PlatformServices::webView() { return orStandIn<WebView, StandInWebView>(slots().webView); }
+PlatformSignIn& PlatformServices::signIn() { return orStandIn<PlatformSignIn, StandInPlatformSignIn>(slots().signIn); }
 
-void PlatformServices::install(std::shared_ptr<PublisherSdk> sdk) { S().publisher = std::move(sdk); }
-void PlatformServices::install(std::shared_ptr<AdMediationSdk> sdk) { S().ads = std::move(sdk); }
-void PlatformServices::install(std::shared_ptr<LocalNotifications> service) { S().notifications = std::move(service); }
-void PlatformServices::install(std::shared_ptr<WebView> view) { S().webView = std::move(view); }
-void PlatformServices::install(std::shared_ptr<PlatformSignIn> service) { S().signIn = std::move(service); }
+void PlatformServices::install(std::shared_ptr<PublisherSdk> sdk) { slots().publisher = std::move(sdk); }
+void PlatformServices::install(std::shared_ptr<AdMediationSdk> sdk) { slots().ads = std::move(sdk); }
+void PlatformServices::install(std::shared_ptr<LocalNotifications> service) {
+    slots().notifications = std::move(service);
+}
+void PlatformServices::install(std::shared_ptr<WebView> view) { slots().webView = std::move(view); }
+void PlatformServices::install(std::shared_ptr<PlatformSignIn> service) { slots().signIn = std::move(service); }
 
 void PlatformServices::reset() {
-    S() = Slots{};
+    slots() = Slots{};
     prompt = nullptr;
 }
 

@@ -266,6 +266,11 @@ std::optional<Json> Json::tryParse(std::string_view text, std::string* error) {
     return Json(std::move(doc), node);
 }
 
+Json Json::orEmpty() const {
+    static const Json empty = parse("[]");
+    return exists() ? *this : empty;
+}
+
 Json Json::parse(std::string_view text) {
     std::string error;
     auto json = tryParse(text, &error);

@@ -40,6 +40,8 @@ public:
     JsonKind kind() const;
     bool isAbsent() const { return _node == nullptr; }
     bool exists() const { return _node != nullptr; }
+    /// This value, or an empty array when it is absent: optional lists read with no check.
+    Json orEmpty() const;
     bool isNull() const { return kind() == JsonKind::Null; }
     bool isBool() const { return kind() == JsonKind::Bool; }
     bool isInteger() const { return kind() == JsonKind::Integer; }

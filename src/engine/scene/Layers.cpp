@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-std::vector<std::string>& table() {
+std::vector<std::string>& layerNames() {
     static std::vector<std::string> names{"Default"};
     return names;
 }
@@ -17,11 +17,11 @@ void Layers::define(std::vector<std::string> names) {
         names.resize(32);
     }
     if (names.empty()) names.push_back("Default");
-    table() = std::move(names);
+    layerNames() = std::move(names);
 }
 
 int Layers::nameToLayer(std::string_view name) {
-    auto& t = table();
+    auto& t = layerNames();
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i] == name) return static_cast<int>(i);
     Log::e("[Layers] no layer named {}", name);
@@ -29,7 +29,7 @@ int Layers::nameToLayer(std::string_view name) {
 }
 
 std::string Layers::layerToName(int layer) {
-    auto& t = table();
+    auto& t = layerNames();
     return layer >= 0 && static_cast<size_t>(layer) < t.size() ? t[static_cast<size_t>(layer)] : std::string();
 }
 

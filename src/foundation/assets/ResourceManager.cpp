@@ -405,11 +405,8 @@ void ResourceManager::PreloadSound() {
 // ---- loads from the package
 
 namespace {
-bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && assets_text::equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
-}
 std::optional<std::string> withoutAssetsPrefix(const std::optional<std::string>& path) {
-    if (!path || !startsWithIgnoreCase(*path, "Assets/")) return std::nullopt;
+    if (!path || !assets_text::startsWithIgnoreCase(*path, "Assets/")) return std::nullopt;
     return path->substr(7);
 }
 }  // namespace
@@ -431,7 +428,7 @@ std::vector<std::string> ResourceManager::BuildYooCandidates(const std::string& 
     auto path = YooLegacyAddressMap::LogicalKeyToAssetPath(key);
     add(path);
     add(withoutAssetsPrefix(path));
-    if (startsWithIgnoreCase(key, "ui/")) {
+    if (assets_text::startsWithIgnoreCase(key, "ui/")) {
         auto name = std::filesystem::path(key).filename().replace_extension().string();
         add(name);
         add(name + ".prefab");
@@ -494,7 +491,8 @@ engine::Routine ResourceManager::InstantiateViaYoo(std::string key, Created onLo
             if (made) break;
         }
         // A screen key gets one more try, in the package's own conversions of it.
-        if (!made && startsWithIgnoreCase(key, "ui/")) co_await yoo.InstantiateAsync(key, key, keep, nullptr);
+        if (!made && assets_text::startsWithIgnoreCase(key, "ui/"))
+            co_await yoo.InstantiateAsync(key, key, keep, nullptr);
     }
     if (onLoaded) onLoaded(made);
 }

@@ -40,6 +40,10 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
+
+bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
+}
 }  // namespace assets_text
 
 using namespace assets_text;

@@ -95,4 +95,5 @@ std::string trim(const OptText& s);
 std::string withoutTrailingSlashes(std::string s);
 std::string withoutOuterSlashes(std::string s);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool startsWithIgnoreCase(std::string_view s, std::string_view prefix);
 }  // namespace assets_text

@@ -13,9 +13,6 @@ std::string slashed(std::string s) {
     std::replace(s.begin(), s.end(), '\\', '/');
     return s;
 }
-bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && assets_text::equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
-}
 bool endsWithIgnoreCase(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && assets_text::equalsIgnoreCase(s.substr(s.size() - suffix.size()), suffix);
 }
@@ -54,13 +51,13 @@ constexpr Move kLastMoves[] = {
 
 OptText applyMoves(const std::string& key, std::span<const Move> moves) {
     for (auto& m : moves)
-        if (startsWithIgnoreCase(key, m.prefix)) return std::string(m.root) + key.substr(m.prefix.size());
+        if (assets_text::startsWithIgnoreCase(key, m.prefix)) return std::string(m.root) + key.substr(m.prefix.size());
     return std::nullopt;
 }
 
 OptText captainPath(const std::string& key) {
     static constexpr std::string_view hot = "captain/skeleton_hot/", plain = "captain/skeleton/";
-    if (startsWithIgnoreCase(key, hot)) {
+    if (assets_text::startsWithIgnoreCase(key, hot)) {
         auto name = fileNameOf(key);
         if (name.empty() || key.size() == hot.size()) return std::nullopt;
         return std::string(YooLegacyAddressMap::EntryRoot) + "skeleton_hot/" + name;
@@ -70,7 +67,7 @@ OptText captainPath(const std::string& key) {
     std::string_view rest = std::string_view(key).substr(plain.size());
     std::string folder = "skeleton";
     for (std::string_view f : {"costume_hair", "costume_hot", "costume"})
-        if (startsWithIgnoreCase(rest, std::string(f) + "/")) {
+        if (assets_text::startsWithIgnoreCase(rest, std::string(f) + "/")) {
             folder = f;
             break;
         }
@@ -82,18 +79,19 @@ OptText YooLegacyAddressMap::LogicalKeyToAssetPath(const std::string& rawKey) {
     if (rawKey.empty()) return std::nullopt;
     auto key = slashed(rawKey);
     if (auto p = applyMoves(key, kMoves)) return p;
-    if (startsWithIgnoreCase(key, "captain/skeleton_hot/") || startsWithIgnoreCase(key, "captain/skeleton/"))
+    if (assets_text::startsWithIgnoreCase(key, "captain/skeleton_hot/") ||
+        assets_text::startsWithIgnoreCase(key, "captain/skeleton/"))
         return captainPath(key);
     if (auto p = applyMoves(key, kLaterMoves)) return p;
-    if (startsWithIgnoreCase(key, "illust/")) {
+    if (assets_text::startsWithIgnoreCase(key, "illust/")) {
         if (assets_text::equalsIgnoreCase(key, IllustLayoutCatalogLogicalKey)) return IllustLayoutCatalogAssetPath;
         static constexpr std::string_view hotRes = "illust/Res_hot/";
-        if (startsWithIgnoreCase(key, hotRes))
+        if (assets_text::startsWithIgnoreCase(key, hotRes))
             return "Assets/99AssetBundle/remote/UI/IllustRes_hot/" + key.substr(hotRes.size());
         return IllustRoot + key.substr(7);
     }
     if (auto p = applyMoves(key, kLastMoves)) return p;
-    if (startsWithIgnoreCase(key, "ui/")) return LocalRoot + key;
+    if (assets_text::startsWithIgnoreCase(key, "ui/")) return LocalRoot + key;
     return std::nullopt;
 }
 
@@ -101,10 +99,12 @@ OptText YooLegacyAddressMap::TryGetHotOverrideLogicalKey(const std::string& rawK
     if (rawKey.empty()) return std::nullopt;
     auto key = slashed(rawKey);
     static constexpr std::string_view costume = "captain/skeleton/costume/", captain = "captain/skeleton/";
-    if (startsWithIgnoreCase(key, costume)) return "captain/skeleton/costume_hot/" + key.substr(costume.size());
-    if (startsWithIgnoreCase(key, captain)) {
+    if (assets_text::startsWithIgnoreCase(key, costume))
+        return "captain/skeleton/costume_hot/" + key.substr(costume.size());
+    if (assets_text::startsWithIgnoreCase(key, captain)) {
         std::string_view rest = std::string_view(key).substr(captain.size());
-        if (startsWithIgnoreCase(rest, "costume_hot/") || startsWithIgnoreCase(rest, "costume_hair/"))
+        if (assets_text::startsWithIgnoreCase(rest, "costume_hot/") ||
+            assets_text::startsWithIgnoreCase(rest, "costume_hair/"))
             return std::nullopt;
         return "captain/skeleton_hot/" + std::string(rest);
     }
@@ -140,7 +140,8 @@ OptText YooLegacyAddressMap::AssetPathToLogicalKey(const std::string& rawPath, c
     auto collector = slashed(rawCollector.value_or(""));
     while (!collector.empty() && collector.back() == '/') collector.pop_back();
     std::string relative = path;
-    if (!collector.empty() && startsWithIgnoreCase(path, collector + "/")) relative = path.substr(collector.size() + 1);
+    if (!collector.empty() && assets_text::startsWithIgnoreCase(path, collector + "/"))
+        relative = path.substr(collector.size() + 1);
     auto file = fileNameOf(path);
     struct Rule {
         std::string_view ending, key;

@@ -8,14 +8,14 @@
 
 namespace foundation {
 namespace {
-struct State {
+struct CommEventState {
     engine::Handle<engine::Component> mb;
     int id = 0;
     std::string event_url, start_url, log_url, login_url;
     bool is_enable = false;
 };
-State& S() {
-    static State s;
+CommEventState& comm() {
+    static CommEventState s;
     return s;
 }
 Params identity() {
@@ -25,49 +25,49 @@ Params identity() {
 
 void CommEvent::init(engine::Component& host, const std::optional<std::string>& eventUrl) {
     if (!eventUrl || eventUrl->empty()) {
-        S().is_enable = false;
+        comm().is_enable = false;
         return;
     }
-    S().mb = host.handle<engine::Component>();
-    S().event_url = *eventUrl;
-    S().start_url = *eventUrl + "api/start";
-    S().log_url = *eventUrl + "api/log";
-    S().login_url = *eventUrl + "api/login";
-    S().is_enable = true;
+    comm().mb = host.handle<engine::Component>();
+    comm().event_url = *eventUrl;
+    comm().start_url = *eventUrl + "api/start";
+    comm().log_url = *eventUrl + "api/log";
+    comm().login_url = *eventUrl + "api/login";
+    comm().is_enable = true;
 }
 
-bool CommEvent::enabled() { return S().is_enable; }
+bool CommEvent::enabled() { return comm().is_enable; }
 
 void CommEvent::start() {
-    if (!S().is_enable) return;
-    request(S().start_url, {{"device_uid", Setting::uid},
-                            {"provider", Setting::getProvider()},
-                            {"version", Setting::version},
-                            {"culture", Setting::device.culture}});
+    if (!comm().is_enable) return;
+    request(comm().start_url, {{"device_uid", Setting::uid},
+                               {"provider", Setting::getProvider()},
+                               {"version", Setting::version},
+                               {"culture", Setting::device.culture}});
 }
 
 void CommEvent::login() {
-    if (!S().is_enable) return;
-    request(S().login_url, identity());
+    if (!comm().is_enable) return;
+    request(comm().login_url, identity());
 }
 
 void CommEvent::log(const std::string& logType) {
-    if (!S().is_enable) return;
+    if (!comm().is_enable) return;
     auto fields = identity();
     fields.push_back({"log_type", logType});
-    request(S().log_url, fields);
+    request(comm().log_url, fields);
 }
 
 void CommEvent::log(const std::string& logType, const std::string& data) {
-    if (!S().is_enable) return;
+    if (!comm().is_enable) return;
     auto fields = identity();
     fields.push_back({"log_type", logType});
     fields.push_back({"data", data});
-    request(S().log_url, fields);
+    request(comm().log_url, fields);
 }
 
 void CommEvent::request(const std::string& url, const Params& fields) {
-    ++S().id;
+    ++comm().id;
     try {
         engine::HttpRequest r;
         r.url = url;
@@ -75,7 +75,7 @@ void CommEvent::request(const std::string& url, const Params& fields) {
         for (auto& f : fields)
             if (f.value.present()) r.fields.emplace_back(f.name, *f.value.text());
         // The exchange is held by the client until it ends; its reply is never read.
-        int number = S().id - 1;
+        int number = comm().id - 1;
         engine::HttpClient::current().send(std::move(r))->onDone([number](engine::HttpExchange&) {
             OnRequestFinished(number);
         });
@@ -86,7 +86,7 @@ void CommEvent::request(const std::string& url, const Params& fields) {
 
 void CommEvent::OnRequestFinished(int) {}
 
-void CommEvent::reset() { S() = State{}; }
+void CommEvent::reset() { comm() = CommEventState{}; }
 
 void ChagingLog::Log(const std::string& message) { engine::Log::i("{}", message); }
 void ChagingLog::LogWarning(const std::string& message) { engine::Log::w("{}", message); }

@@ -16,7 +16,7 @@
 
 namespace foundation {
 namespace {
-struct State {
+struct SoundState {
     engine::Handle<engine::Component> _monoBehaviour;
     std::map<SoundType, engine::Handle<engine::AudioSource>> _audioDic;
     std::vector<SoundType> stageSourceList, contentSourceList;
@@ -28,8 +28,8 @@ struct State {
     std::map<SoundType, bool> muted;
     std::string bgm;
 };
-State& S() {
-    static State s;
+SoundState& sound() {
+    static SoundState s;
     return s;
 }
 struct Channel {
@@ -52,11 +52,11 @@ const Channel* channel(SoundType t) {
     }
 }
 void setMixer(const Channel& c, float db) {
-    if (S().mixer) S().mixer(c.mixer, db);
+    if (sound().mixer) sound().mixer(c.mixer, db);
 }
 engine::AudioSource* source(SoundType t) {
-    auto it = S()._audioDic.find(t);
-    return it == S()._audioDic.end() ? nullptr : it->second.tryGet();
+    auto it = sound()._audioDic.find(t);
+    return it == sound()._audioDic.end() ? nullptr : it->second.tryGet();
 }
 /// A named sound's clip. The sounds built into the client are found by their name; those of the package wait for it.
 std::shared_ptr<const engine::AudioClip> loadSound(const std::string& name) {
@@ -71,12 +71,12 @@ std::shared_ptr<const engine::AudioClip> loadSound(const std::string& name) {
     return clip;
 }
 void applyMutes() {
-    for (auto& [type, handle] : S()._audioDic)
-        if (auto* s = handle.tryGet()) s->mute = S().muted[type];
+    for (auto& [type, handle] : sound()._audioDic)
+        if (auto* s = handle.tryGet()) s->mute = sound().muted[type];
 }
 /// Makes the listener and the six sources under the host.
 void makeSoundUnit(engine::Component& host) {
-    S()._audioDic.clear();
+    sound()._audioDic.clear();
     engine::GameObject::create("AudioListener", &host.gameObject());
     struct Unit {
         SoundType type;
@@ -93,10 +93,10 @@ void makeSoundUnit(engine::Component& host) {
             s.loop = true;
             s.playOnAwake = true;
         }
-        S()._audioDic[u.type] = s.handle<engine::AudioSource>();
+        sound()._audioDic[u.type] = s.handle<engine::AudioSource>();
     }
-    S().stageSourceList = {SoundType::BGM, SoundType::Battle, SoundType::Quote};
-    S().contentSourceList = {SoundType::GachaBgm, SoundType::GachaEffect};
+    sound().stageSourceList = {SoundType::BGM, SoundType::Battle, SoundType::Quote};
+    sound().contentSourceList = {SoundType::GachaBgm, SoundType::GachaEffect};
 }
 }  // namespace
 
@@ -113,22 +113,22 @@ std::string SoundName::GetSoundKey(SoundType type, const std::string& name) {
 }
 
 void SoundManager::init(engine::Component& host, Mixer mixer) {
-    if (S().isInit) cleanup();
-    S()._monoBehaviour = host.handle<engine::Component>();
-    S().mixer = std::move(mixer);
+    if (sound().isInit) cleanup();
+    sound()._monoBehaviour = host.handle<engine::Component>();
+    sound().mixer = std::move(mixer);
     makeSoundUnit(host);
     SetVolumeSetting();  // before the set-up is complete: changes nothing, as the game root applies them after
     SetStageMuteState(false);
-    S().isInit = true;
+    sound().isInit = true;
 }
 
 void SoundManager::cleanup() {
     // Everything goes with the sources, the name of the music playing too: new sources play nothing yet, and the
     // same music asked of them must start.
-    S() = State{};
+    sound() = SoundState{};
 }
 
-bool SoundManager::isInit() { return S().isInit; }
+bool SoundManager::isInit() { return sound().isInit; }
 
 float SoundManager::GetVolume(Type type) {
     auto* c = channel(type);
@@ -157,7 +157,8 @@ void SoundManager::SetMute(Type type, bool mute, bool save) {
 }
 
 void SoundManager::SetVolumeSetting() {
-    if (!SoundManagerInitializationPolicy::CanApplyVolumeSetting(S().isInit, static_cast<bool>(S().mixer))) return;
+    if (!SoundManagerInitializationPolicy::CanApplyVolumeSetting(sound().isInit, static_cast<bool>(sound().mixer)))
+        return;
     for (auto t : {SoundType::BGM, SoundType::Effect, SoundType::Cutscene})
         setMixer(*channel(t), GetMute(t) ? MUTE_VOLUME_VALUE : GetVolume(t));
 }
@@ -197,13 +198,13 @@ void SoundManager::playClickSound(SoundClickType type) {
 }
 
 void SoundManager::playRealSound(Type type, const std::string& name) {
-    if (!S().isInit) return;
+    if (!sound().isInit) return;
     auto key = SoundName::GetSoundKey(type, name);
     if (key.empty()) return;
-    if (type == SoundType::BGM && S().bgm == name) return;  // the same music goes on
+    if (type == SoundType::BGM && sound().bgm == name) return;  // the same music goes on
     auto clip = loadSound(name);
     if (!clip) return;
-    if (type == SoundType::BGM) S().bgm = name;
+    if (type == SoundType::BGM) sound().bgm = name;
     auto* s = source(type);
     if (!s) return;
     if (type == SoundType::BGM) {
@@ -219,7 +220,7 @@ void SoundManager::playEffectSound(const std::string& clip, float) { loadSoundCa
 void SoundManager::playContentFxSound(const std::string& clip) { loadSoundCallback(SoundType::Effect, clip); }
 void SoundManager::playFxSound(Type type, const std::string& resourceKey) { loadSoundCallback(type, resourceKey); }
 void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
-    if (!S().isInit || clip.empty() || type == SoundType::Cutscene) return;
+    if (!sound().isInit || clip.empty() || type == SoundType::Cutscene) return;
     // While a cutscene plays, the battle behind it and the heroes' quotes are silent.
     if ((type == SoundType::Battle || type == SoundType::Quote) && isCutscenePlaying && isCutscenePlaying()) return;
     if (auto sound = loadSound(clip); sound && source(type)) source(type)->playOneShot(sound);
@@ -272,21 +273,21 @@ std::string SoundManager::GetHeroQuoteResKey(QuoteType type, const std::string& 
 }
 
 void SoundManager::SetStageMuteState(bool contentOn) {
-    S().isGachaState = contentOn;
-    for (auto t : {SoundType::BGM, SoundType::Battle, SoundType::Quote}) S().muted[t] = contentOn;
+    sound().isGachaState = contentOn;
+    for (auto t : {SoundType::BGM, SoundType::Battle, SoundType::Quote}) sound().muted[t] = contentOn;
     for (auto t : {SoundType::GachaBgm, SoundType::GachaEffect}) {
-        S().muted[t] = !contentOn;
+        sound().muted[t] = !contentOn;
         if (auto* s = source(t)) s->gameObject().setActive(contentOn);  // a hidden content source stops
     }
     applyMutes();
 }
 
 void SoundManager::SetUIState(bool opened) {
-    S().stateCount += opened ? 1 : -1;
-    bool quiet = S().stateCount <= 0;
-    S().muted[SoundType::Battle] = !quiet;
-    S().muted[SoundType::Quote] = !quiet;
-    S().muted[SoundType::GachaEffect] = quiet;
+    sound().stateCount += opened ? 1 : -1;
+    bool quiet = sound().stateCount <= 0;
+    sound().muted[SoundType::Battle] = !quiet;
+    sound().muted[SoundType::Quote] = !quiet;
+    sound().muted[SoundType::GachaEffect] = quiet;
     if (auto* s = source(SoundType::GachaEffect)) s->gameObject().setActive(!quiet);
     applyMutes();
 }
@@ -295,10 +296,10 @@ void SoundManager::SetGachaResultState(bool on) {
     auto* s = source(SoundType::GachaBgm);
     if (!s) return;
     if (on) {
-        S().contentBgm_OrgVolume = s->volume;
+        sound().contentBgm_OrgVolume = s->volume;
         s->volume *= 0.5f;
     } else {
-        s->volume = S().contentBgm_OrgVolume;
+        s->volume = sound().contentBgm_OrgVolume;
     }
 }
 
@@ -317,9 +318,9 @@ engine::AudioSource* SoundManager::battleQuoteSource() { return source(SoundType
 engine::AudioSource* SoundManager::contentBgmSource() { return source(SoundType::GachaBgm); }
 engine::AudioSource* SoundManager::contentFxSource() { return source(SoundType::GachaEffect); }
 
-bool SoundManager::isGachaState() { return S().isGachaState; }
-int SoundManager::stateCount() { return S().stateCount; }
-bool SoundManager::sourceMuted(Type type) { return S().muted[type]; }
-const std::string& SoundManager::currentBgm() { return S().bgm; }
+bool SoundManager::isGachaState() { return sound().isGachaState; }
+int SoundManager::stateCount() { return sound().stateCount; }
+bool SoundManager::sourceMuted(Type type) { return sound().muted[type]; }
+const std::string& SoundManager::currentBgm() { return sound().bgm; }
 
 }  // namespace foundation
