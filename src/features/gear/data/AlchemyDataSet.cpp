@@ -1,6 +1,7 @@
 #include "features/gear/data/AlchemyDataSet.h"
 
 #include <fmt/format.h>
+#include "features/gear/data/GearJson.h"
 
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -20,8 +21,6 @@ using foundation::ResultItemTarget;
 using foundation::ZUtil;
 
 namespace {
-bool present(const Json& j) { return j.exists() && !j.isNull(); }
-
 std::vector<std::string> splitBlank(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -162,24 +161,25 @@ void AlchemyDataSet::reset() {
 
 void AlchemyDataSet::InitModel(const Json& json) {
     auto set = json["alchemy_data_set"];
-    _constModel = present(set["alchemy_const_model"]) ? Bean::makeBean<AlchemyConstModel>(set["alchemy_const_model"])
-                                                      : engine::makeRef<AlchemyConstModel>();
+    _constModel = jsonPresent(set["alchemy_const_model"])
+                      ? Bean::makeBean<AlchemyConstModel>(set["alchemy_const_model"])
+                      : engine::makeRef<AlchemyConstModel>();
     _modelDic.clear();
-    if (present(set["alchemy_model"]))
+    if (jsonPresent(set["alchemy_model"]))
         for (auto& row : Bean::makeBeanList<AlchemyModel>(set["alchemy_model"])) _modelDic.set(row->tier, row);
     _levelModelDic.clear();
-    if (present(set["alchemy_level_model"]))
+    if (jsonPresent(set["alchemy_level_model"]))
         for (auto& row : Bean::makeBeanList<AlchemyLevelModel>(set["alchemy_level_model"]))
             _levelModelDic.set(row->level, row);
     _specialModelDic.clear();
     _specialLastId = 1;
-    if (present(set["alchemy_special_model"]))
+    if (jsonPresent(set["alchemy_special_model"]))
         for (auto& row : Bean::makeBeanList<AlchemySpecialModel>(set["alchemy_special_model"])) {
             _specialModelDic.set(row->id, row);
             _specialLastId = std::max(_specialLastId, row->id);
         }
     _specialTierModelDic.clear();
-    if (present(set["alchemy_special_tier_model"]))
+    if (jsonPresent(set["alchemy_special_tier_model"]))
         for (auto& row : Bean::makeBeanList<AlchemySpecialTierModel>(set["alchemy_special_tier_model"]))
             _specialTierModelDic[row->alchemy_special_id].set(row->tier, row);
     _specialHeroPoolDic.clear();
@@ -207,18 +207,18 @@ Ref<AlchemySpecialTierModel> AlchemyDataSet::GetSpecialTierModel(int id, int tie
 }
 
 void AlchemyDataSet::SetPlayerAlchemy(const Json& json) {
-    if (!present(json)) return;
+    if (!jsonPresent(json)) return;
     _playerAlchemy = Bean::makeBean<PlayerAlchemy>(json);
     MM::pub(MMKey::ChangeEquipmentOrb);
 }
 
 void AlchemyDataSet::SetAlchemyResult(const Json& json) {
-    if (!present(json)) return;
+    if (!jsonPresent(json)) return;
     _alchemyResult = Bean::makeBean<EquipmentView>(json);
 }
 
 void AlchemyDataSet::SetAlchemyResultList(const Json& json) {
-    if (present(json)) _alchemyResultList = Bean::makeBeanList<EquipmentView>(json);
+    if (jsonPresent(json)) _alchemyResultList = Bean::makeBeanList<EquipmentView>(json);
     // An empty list keeps the last single result rather than none.
     if (_alchemyResultList && !_alchemyResultList->empty()) _alchemyResult = _alchemyResultList->back();
 }

@@ -1,6 +1,7 @@
 #include "features/gear/data/EmblemDataSet.h"
 
 #include <fmt/format.h>
+#include "features/gear/data/GearJson.h"
 
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Locale.h"
@@ -13,8 +14,6 @@ using foundation::ResultItem;
 using foundation::ZUtil;
 
 namespace {
-bool present(const Json& j) { return j.exists() && !j.isNull(); }
-
 template <class E>
 E enumAt(const Json& json, const char* key, E fallback) {
     if (!json.contains(key)) return fallback;
@@ -143,14 +142,14 @@ void EmblemDataSet::ClearPlayerSessionData() { _playerEmblemDic.clear(); }
 
 void EmblemDataSet::InitModel(const Json& json) {
     auto set = json["emblem_model_set"];
-    _const = present(set["const_model"]) ? Bean::makeBean<EmblemConstModel>(set["const_model"])
-                                         : engine::makeRef<EmblemConstModel>();
+    _const = jsonPresent(set["const_model"]) ? Bean::makeBean<EmblemConstModel>(set["const_model"])
+                                             : engine::makeRef<EmblemConstModel>();
     Dict<Attribute, Ref<EmblemModel>> models;
-    if (present(set["model"]))
+    if (jsonPresent(set["model"]))
         for (auto& row : Bean::makeBeanList<EmblemModel>(set["model"])) models.set(row->attribute, row);
     _modelDic = std::move(models);
     _reinforceModelDic.clear();
-    if (present(set["reinforce"]))
+    if (jsonPresent(set["reinforce"]))
         for (auto& row : Bean::makeBeanList<EmblemReinforceModel>(set["reinforce"])) {
             _reinforceModelDic.set(row->reinforce, row);
             // Not cleared first: on a second load the top row only moves up.
@@ -158,7 +157,7 @@ void EmblemDataSet::InitModel(const Json& json) {
         }
     _crestProbModelDic.clear();
     _crestProbRangeDataDic.clear();
-    if (present(set["crest_prob"]))
+    if (jsonPresent(set["crest_prob"]))
         for (auto& row : Bean::makeBeanList<EmblemCrestProbModel>(set["crest_prob"])) {
             _crestProbModelDic.set(row->id, row);
             auto& range = _crestProbRangeDataDic[row->stat_type];
@@ -178,7 +177,7 @@ void EmblemDataSet::SetPlayerEmblem(const Ref<PlayerEmblem>& emblem) {
 }
 
 void EmblemDataSet::SetPlayerEmblem(const Json& json) {
-    if (!present(json)) return;
+    if (!jsonPresent(json)) return;
     if (json.isArray()) {
         for (auto& e : Bean::makeBeanList<PlayerEmblem>(json)) SetPlayerEmblem(e);
         return;

@@ -1,6 +1,7 @@
 #include "features/gear/data/EquipmentDataSet.h"
 
 #include <fmt/format.h>
+#include "features/gear/data/GearJson.h"
 
 #include <algorithm>
 
@@ -25,7 +26,6 @@ namespace {
 constexpr const char* EQUIP_ICON = "UIAtlas_Dynamic_EquipIcon";
 long long tierKey(int id, int tier) { return (static_cast<long long>(id) << 16) + tier; }
 long long dataKey(int tier, EquipRarity r) { return (static_cast<long long>(tier) << 8) + static_cast<int>(r) + 1; }
-bool present(const Json& j) { return j.exists() && !j.isNull(); }
 }  // namespace
 
 void EquipmentDataSet::reset() {
@@ -53,22 +53,22 @@ void EquipmentDataSet::initModel(const Json& json) {
                   : consts.isObject()                   ? Bean::makeBean<EquipmentConstModel>(consts)
                                                         : engine::makeRef<EquipmentConstModel>();
     _modelDic.clear();
-    if (present(set["equipment_model"]))
+    if (jsonPresent(set["equipment_model"]))
         for (auto& row : Bean::makeBeanList<EquipmentModel>(set["equipment_model"])) _modelDic.set(row->id, row);
     _tierModelDic.clear();
     _maxTier = 0;
-    if (present(set["equipment_tier_model"]))
+    if (jsonPresent(set["equipment_tier_model"]))
         for (auto& row : Bean::makeBeanList<EquipmentTierModel>(set["equipment_tier_model"])) {
             _tierModelDic.set(tierKey(row->equipment_id, row->tier), row);
             _maxTier = std::max(_maxTier, row->tier);
         }
     _dataModelDic.clear();
-    if (present(set["equipment_data_model"]))
+    if (jsonPresent(set["equipment_data_model"]))
         for (auto& row : Bean::makeBeanList<EquipmentDataModel>(set["equipment_data_model"]))
             _dataModelDic.set(dataKey(row->tier, row->rarity), row);
     _crestValueProbModelDic.clear();
     _crestValueRangeDic.clear();
-    if (present(set["crest_value_prob_model"]))
+    if (jsonPresent(set["crest_value_prob_model"]))
         for (auto& row : Bean::makeBeanList<CrestValueProbModel>(set["crest_value_prob_model"])) {
             _crestValueProbModelDic.set(row->id, row);
             auto& range = _crestValueRangeDic[row->stat_type];
@@ -80,12 +80,12 @@ void EquipmentDataSet::initModel(const Json& json) {
 }
 
 void EquipmentDataSet::SetEquipmentList(const Json& array) {
-    if (!present(array)) return;
+    if (!jsonPresent(array)) return;
     for (auto& piece : Bean::makeBeanList<PlayerEquipment>(array)) SetEquipment(piece);
 }
 
 void EquipmentDataSet::SetEquipmentCollectionList(const Json& array) {
-    if (!present(array)) return;
+    if (!jsonPresent(array)) return;
     _playerEquipmentCollectionDic.clear();
     for (auto& entry : Bean::makeBeanList<PlayerEquipmentCollection>(array))
         _playerEquipmentCollectionDic.set(entry->collection_id, entry);
@@ -93,7 +93,7 @@ void EquipmentDataSet::SetEquipmentCollectionList(const Json& array) {
 }
 
 void EquipmentDataSet::SetEquipment(const Json& json) {
-    if (!present(json)) return;
+    if (!jsonPresent(json)) return;
     SetEquipment(Bean::makeBean<PlayerEquipment>(json));
 }
 
@@ -127,7 +127,7 @@ void EquipmentDataSet::UpdateEquipmentView(const EquipmentView& view) {
 }
 
 void EquipmentDataSet::SetEquipmentCollection(const Json& json) {
-    if (!present(json)) return;
+    if (!jsonPresent(json)) return;
     SetEquipmentCollection(Bean::makeBean<PlayerEquipmentCollection>(json));
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
+#include "features/gear/logic/GearActions.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -15,12 +16,6 @@ namespace features {
 using foundation::Comm;
 using foundation::Response;
 using foundation::ResultItemUtil;
-
-namespace {
-void run(const std::function<void()>& cb) {
-    if (cb) cb();
-}
-}  // namespace
 
 std::string AlchemyLogic::creationList(const std::vector<int>& slots) {
     std::string out;
@@ -36,7 +31,7 @@ void AlchemyLogic::Page(Action cb) {
 
 void AlchemyLogic::AfterPage(Response& res) {
     AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
-    run(_pageCb);
+    runGearAction(_pageCb);
     ServerOverlay::hide();
 }
 
@@ -50,7 +45,7 @@ void AlchemyLogic::AfterRefreshHero(Response& res) {
     AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
     ResultItemUtil::setResultItemList(res.json);
     MissionDataSet::SetCanClearViewList(res, true);
-    run(_refreshHeroCb);
+    runGearAction(_refreshHeroCb);
     ServerOverlay::hide();
 }
 
@@ -67,7 +62,7 @@ void AlchemyLogic::AfterCreation(Response& res) {
     ResultItemUtil::setResultItemList(res.json);
     MissionDataSet::SetCanClearViewList(res, true);
     EquipmentDataSet::UpdateCanEquip();
-    run(_creationCb);
+    runGearAction(_creationCb);
     ServerOverlay::hide();
 }
 
@@ -90,7 +85,7 @@ void AlchemyLogic::applyMulti(Response& res) {
 
 void AlchemyLogic::AfterCreationMulti(Response& res) {
     applyMulti(res);
-    run(_creationCb);
+    runGearAction(_creationCb);
     ServerOverlay::hide();
 }
 
@@ -103,7 +98,7 @@ void AlchemyLogic::CreationSpecialMulti(int specialId, int tier, int count, Acti
 
 void AlchemyLogic::AfterCreationSpecialMulti(Response& res) {
     applyMulti(res);
-    run(_creationSpecialCb);
+    runGearAction(_creationSpecialCb);
     ServerOverlay::hide();
 }
 

@@ -1,6 +1,7 @@
 #include "features/gear/logic/EquipmentLogic.h"
 
 #include "features/gear/data/EquipmentDataSet.h"
+#include "features/gear/logic/GearActions.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/ResultItem.h"
@@ -15,12 +16,6 @@ using foundation::CommType;
 using foundation::Params;
 using foundation::Response;
 using foundation::ResultItemUtil;
-
-namespace {
-void run(const std::function<void()>& cb) {
-    if (cb) cb();
-}
-}  // namespace
 
 Params EquipmentLogic::pieceParams(const EquipmentData& piece) {
     return {{"equipment_id", piece.modelId}, {"tier", piece.tier}, {"rarity", piece.rarity}};
@@ -43,7 +38,7 @@ void EquipmentLogic::AfterEquip(Response& res) {
     EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
     updateHeroWithRedDots(res.json["hero"]);
     MissionDataSet::SetCanClearViewList(res, true);
-    run(_equipCb);
+    runGearAction(_equipCb);
     ServerOverlay::hide();
 }
 
@@ -56,7 +51,7 @@ void EquipmentLogic::AfterUnequip(Response& res) {
     EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
     updateHeroWithRedDots(res.json["hero"]);
     ServerOverlay::hide();
-    run(_unequipCb);
+    runGearAction(_unequipCb);
 }
 
 void EquipmentLogic::AutoMount(int heroId, std::function<void(bool)> cb) {
@@ -84,7 +79,7 @@ void EquipmentLogic::AfterCrest(Response& res) {
     HeroDataSet::updateHero(res.json["hero"]);
     MissionDataSet::SetCanClearViewList(res, true);
     ServerOverlay::hide();
-    run(_crestCb);
+    runGearAction(_crestCb);
 }
 
 void EquipmentLogic::setLock(const EquipmentData& piece, int idx, bool isLock, Action cb) {
@@ -98,7 +93,7 @@ void EquipmentLogic::setLock(const EquipmentData& piece, int idx, bool isLock, A
 void EquipmentLogic::AfterSetLock(Response& res) {
     EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
     ServerOverlay::hide();
-    run(_setLockCb);
+    runGearAction(_setLockCb);
 }
 
 void EquipmentLogic::changePreset(const EquipmentData& piece, int presetId, Action cb, Fail fail) {
@@ -112,7 +107,7 @@ void EquipmentLogic::AfterChangePreset(Response& res) {
     EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
     HeroDataSet::updateHero(res.json["hero"]);
     ServerOverlay::hide();
-    run(_changePresetCb);
+    runGearAction(_changePresetCb);
 }
 
 void EquipmentLogic::unlockPreset(const EquipmentData& piece, int presetId, Action cb, Fail fail) {
@@ -126,7 +121,7 @@ void EquipmentLogic::AfterUnlockPreset(Response& res) {
     EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
     ResultItemUtil::setResultItemList(res.json);
     ServerOverlay::hide();
-    run(_unlockPresetCb);
+    runGearAction(_unlockPresetCb);
 }
 
 }  // namespace features

@@ -1,6 +1,7 @@
 #include "features/gear/screens/EmblemScreens.h"
 
 #include <fmt/format.h>
+#include "features/gear/screens/GearScreenShared.h"
 
 #include "features/gear/logic/EmblemLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -34,16 +35,6 @@ ParamRef heroParam(int heroId) {
 int elementOf(int heroId) {
     auto row = HeroDataSet::getHeroModel(heroId);
     return row ? static_cast<int>(row->attribute) : 0;
-}
-
-int orbs() {
-    auto res = PlayerDataSet::playerResource();
-    return res ? res->equipment_orb : 0;
-}
-
-engine::Routine endTransparentLater() {
-    co_await engine::seconds(0.5f);
-    foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
 }
 
 void buildStats(SlotStat& main1, SlotStat& main2, SlotStat& sub, const EmblemModel& model, int reinforce) {
@@ -186,7 +177,7 @@ void PopupEmblem::BuildResource() {
     _materialEnum->OnCreate(target, false);
     auto res = PlayerDataSet::playerResource();
     _materialEnum->BuildValue(res ? res->GetResource(target) : BBNumber::Zero);
-    _orbEnum->BuildValue(BBNumber(orbs()));
+    _orbEnum->BuildValue(BBNumber(equipmentOrbs()));
 }
 
 void PopupEmblem::BuildBase() {
@@ -303,7 +294,7 @@ void PopupEmblem::BuildCrestCost() {
 void PopupEmblem::OnClickCrestBtn() {
     auto emblem = playerEmblem();
     if (!emblem) return;
-    if (orbs() < emblem->GetCurrentPresetCrestCost()) {
+    if (equipmentOrbs() < emblem->GetCurrentPresetCrestCost()) {
         UIManager::playToast(Locale::get("SERVER_lack_orb"));
         return;
     }

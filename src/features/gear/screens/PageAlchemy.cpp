@@ -49,7 +49,7 @@ void showSprite(engine::Image& image, engine::SpriteRef sprite) {
     image.gameObject().setActive(sprite != nullptr);
 }
 
-void showKey(engine::Image& image, const foundation::SpriteKey& key) {
+void showKeySprite(engine::Image& image, const foundation::SpriteKey& key) {
     showSprite(image, key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
 }
 }  // namespace
@@ -78,9 +78,9 @@ void SlotAlchemyEquip::Show(const PlayerAlchemy::HeroData& offer, int tier, bool
     gameObject().setActive(true);
     showSprite(*_heroImage, ResourceManager::getHeroThumbnail(offer.heroId, true));
     _nameText->setText(HeroDataSet::GetName(offer.heroId));
-    showKey(*_tierImage, EquipmentDataSet::GetTierIcon(tier));
+    showKeySprite(*_tierImage, EquipmentDataSet::GetTierIcon(tier));
     auto row = HeroDataSet::getHeroModel(offer.heroId);
-    showKey(*_attributeImage, CommonEnumUtil::getAttributeSprite(row ? row->attribute : Attribute::NONE));
+    showKeySprite(*_attributeImage, CommonEnumUtil::getAttributeSprite(row ? row->attribute : Attribute::NONE));
     auto model = EquipmentDataSet::GetModel(offer.heroId, offer.equipPart);
     int id = model ? model->id : 0;
     _slotEquip->Show(EquipmentData(id, tier, EquipRarity::Advanced), false);
@@ -119,7 +119,7 @@ void SlotAlchemyEquipList::onActivate(const Ref<EquipmentView>& view) {
     _slotEquip->Show(EquipmentData(view->equipment_id, view->tier, view->rarity), view->is_new);
     auto model = view->getModel();
     showSprite(*_heroImage, model ? ResourceManager::getHeroThumbnail(model->hero_id, true) : nullptr);
-    showKey(*_tierImage, EquipmentDataSet::GetTierIcon(view->tier));
+    showKeySprite(*_tierImage, EquipmentDataSet::GetTierIcon(view->tier));
     // A new piece plays the "new" look; one the player had shows the crest orbs given instead.
     _resultType->active(view->is_new ? 0 : 1);
     _orbText->setText(

@@ -1,6 +1,7 @@
 #include "features/gear/screens/PopupEquipInfo.h"
 
 #include "features/gear/logic/EquipmentLogic.h"
+#include "features/gear/screens/GearScreenShared.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/CommonEnum.h"
@@ -19,18 +20,6 @@ using foundation::MM;
 using foundation::MMKey;
 using foundation::ResultItemTarget;
 using foundation::ResultItemUtil;
-
-namespace {
-int orbs() {
-    auto res = PlayerDataSet::playerResource();
-    return res ? res->equipment_orb : 0;
-}
-
-engine::Routine endTransparentLater() {
-    co_await engine::seconds(0.5f);
-    foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
-}
-}  // namespace
 
 ParamRef PopupEquipInfo::MakeParam(const EquipmentData& data) {
     auto p = makeParam();
@@ -126,13 +115,13 @@ void PopupEquipInfo::BuildEquipment() {
 }
 
 void PopupEquipInfo::BuildPriceAndCounter() {
-    _orbEnum->BuildValue(BBNumber(orbs()));
+    _orbEnum->BuildValue(BBNumber(equipmentOrbs()));
     if (_playerEquipment) {
         int price = _playerEquipment->GetCrestOrbCost();
         if (auto* l = _crestPriceText.tryGet())
             l->setText(ResultItemUtil::getAmountStr(ResultItemTarget::EquipmentOrb, int64_t{price}, true));
-        _crestBtn->EnableSettingActive(orbs() >= price);
-        _crestBtn->SetLackResourceColor(orbs() < price);
+        _crestBtn->EnableSettingActive(equipmentOrbs() >= price);
+        _crestBtn->SetLackResourceColor(equipmentOrbs() < price);
     } else {
         int price = _dataModel ? _dataModel->crest_orb : 0;
         if (auto* l = _crestPriceText.tryGet())
@@ -205,7 +194,7 @@ void PopupEquipInfo::OnClickCrestBtn() {
         UIManager::playToast(Locale::get("SERVER_magic_crest_unable_locked"));
         return;
     }
-    if (orbs() < _playerEquipment->GetCrestOrbCost()) {
+    if (equipmentOrbs() < _playerEquipment->GetCrestOrbCost()) {
         UIManager::playToast(Locale::get("SERVER_lack_orb"));
         return;
     }

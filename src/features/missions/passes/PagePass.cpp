@@ -5,6 +5,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/MissionRewards.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/missions/passes/PassDataSet.h"
@@ -36,10 +37,6 @@ using foundation::TimeStrType;
 using foundation::ZUtil;
 
 namespace {
-void showRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail) {
-    UIManager::show(UI::Type::RewardList,
-                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
-}
 bool isChina() { return foundation::Setting::buildType == foundation::BuildType::china; }
 /// A contents pass's gold track: nothing happens when no entry sells it.
 void buyContentsGoldTrack(int passId) {
@@ -198,7 +195,7 @@ void PanelPassContents::OnClickAllClearBtn() {
 }
 
 void PanelPassContents::AfterAllClear(const std::vector<foundation::ResultItemRef>& lines) {
-    showRewards(lines, false);
+    showMissionRewards(lines, false);
 }
 
 void PanelPassContents::AfterUpdate() {
@@ -268,7 +265,8 @@ void PanelPassRaid::OnClickAllClearBtn() {
         UIManager::playToast(Locale::get("COMMON.NO_REWARD"));
         return;
     }
-    PassLogic::ContentsAllClear(PassContentsModel::PASS_RAID, [](const auto& lines) { showRewards(lines, false); });
+    PassLogic::ContentsAllClear(PassContentsModel::PASS_RAID,
+                                [](const auto& lines) { showMissionRewards(lines, false); });
 }
 
 void PanelPassRaid::AfterUpdate() {
@@ -547,7 +545,7 @@ void PanelPassSeason::OnClickAllClearBtn() {
 }
 
 void PanelPassSeason::AfterAllClear(const std::vector<foundation::ResultItemRef>& lines) {
-    showRewards(lines, PassLogic::HasMailReward());
+    showMissionRewards(lines, PassLogic::HasMailReward());
 }
 
 void PanelPassSeason::OnClickMissionBtn() {
@@ -620,7 +618,7 @@ void PanelPassSeason::BuyPassSeasonExpLogic(int count) {
 void PanelPassSeason::AfterBuyPassSeasonExp(const std::vector<foundation::ResultItemRef>& lines) {
     UIManager::hide(UI::Type::MultiPay);
     Build();
-    showRewards(lines, false);
+    showMissionRewards(lines, false);
 }
 
 void PanelPassSeason::AfterUpdate() {

@@ -1,5 +1,6 @@
 #include "features/missions/passes/PassSlots.h"
 
+#include "features/missions/MissionRewards.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
@@ -16,14 +17,6 @@ int PassRewardLook(bool hasState, bool gold, bool isGold, int claimedLevel, int 
     if (claimedLevel >= level) return 2;
     return reached ? 1 : 0;
 }
-
-namespace {
-void showRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail) {
-    UIManager::show(UI::Type::RewardList,
-                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
-}
-BBNumber big(int v) { return BBNumber(static_cast<double>(v)); }
-}  // namespace
 
 ParamRef SlotPassContents::MakeParam(int passId, int level) {
     auto p = makeParam();
@@ -48,8 +41,8 @@ void SlotPassContents::OnActivate(const UIParam& param) {
     if (!_levelModel) return;
     auto& row = *_levelModel;
     _levelText->setText(ZUtil::commaNotation(passId == PassContentsModel::PASS_RAID ? row.level : row.condition_value));
-    _baseRewardSlot->BuildInfo(row.base_reward_type, row.base_reward_id, big(row.base_reward_value));
-    _goldRewardSlot->BuildInfo(row.gold_reward_type, row.gold_reward_id, big(row.gold_reward_value));
+    _baseRewardSlot->BuildInfo(row.base_reward_type, row.base_reward_id, BBNumber(row.base_reward_value));
+    _goldRewardSlot->BuildInfo(row.gold_reward_type, row.gold_reward_id, BBNumber(row.gold_reward_value));
     auto state = PassDataSet::GetPlayerPassContents(passId);
     bool reached = state && state->Reached(row);
     _baseRewardType->active(
@@ -63,7 +56,7 @@ void SlotPassContents::OnClickBaseRewardBtn() {
     auto state = PassDataSet::GetPlayerPassContents(_levelModel->pass_id);
     if (!state || state->base_level >= _levelModel->level || !state->Reached(*_levelModel)) return;
     PassLogic::ContentsClear(_levelModel->pass_id, _levelModel->level, false,
-                             [](const auto& lines) { showRewards(lines, false); });
+                             [](const auto& lines) { showMissionRewards(lines, false); });
 }
 
 void SlotPassContents::OnClickGoldRewardBtn() {
@@ -71,7 +64,7 @@ void SlotPassContents::OnClickGoldRewardBtn() {
     auto state = PassDataSet::GetPlayerPassContents(_levelModel->pass_id);
     if (!state || !state->is_gold || state->gold_level >= _levelModel->level || !state->Reached(*_levelModel)) return;
     PassLogic::ContentsClear(_levelModel->pass_id, _levelModel->level, true,
-                             [](const auto& lines) { showRewards(lines, false); });
+                             [](const auto& lines) { showMissionRewards(lines, false); });
 }
 
 ParamRef SlotPassSeason::MakeParam(int passId, int contentId, int level) {
@@ -97,8 +90,8 @@ void SlotPassSeason::OnActivate(const UIParam& param) {
     if (!_levelModel) return;
     auto& row = *_levelModel;
     _levelText->setText(ZUtil::commaNotation(row.level));
-    _baseRewardSlot->BuildInfo(row.base_reward_type, row.base_reward_id, big(row.base_reward_value));
-    _goldRewardSlot->BuildInfo(row.gold_reward_type, row.gold_reward_id, big(row.gold_reward_value));
+    _baseRewardSlot->BuildInfo(row.base_reward_type, row.base_reward_id, BBNumber(row.base_reward_value));
+    _goldRewardSlot->BuildInfo(row.gold_reward_type, row.gold_reward_id, BBNumber(row.gold_reward_value));
     auto state = PassDataSet::GetPlayerPassSeason(passId);
     bool reached = state && state->Reached(row);
     _baseRewardType->active(
@@ -112,7 +105,7 @@ void SlotPassSeason::OnClickBaseRewardBtn() {
     auto state = PassDataSet::GetPlayerPassSeason(_levelModel->pass_id);
     if (!state || state->base_level >= _levelModel->level || !state->Reached(*_levelModel)) return;
     PassLogic::SeasonClear(_levelModel->pass_id, _levelModel->level, false,
-                           [](const auto& lines) { showRewards(lines, PassLogic::HasMailReward()); });
+                           [](const auto& lines) { showMissionRewards(lines, PassLogic::HasMailReward()); });
 }
 
 void SlotPassSeason::OnClickGoldRewardBtn() {
@@ -120,7 +113,7 @@ void SlotPassSeason::OnClickGoldRewardBtn() {
     auto state = PassDataSet::GetPlayerPassSeason(_levelModel->pass_id);
     if (!state || !state->is_gold || state->gold_level >= _levelModel->level || !state->Reached(*_levelModel)) return;
     PassLogic::SeasonClear(_levelModel->pass_id, _levelModel->level, true,
-                           [](const auto& lines) { showRewards(lines, PassLogic::HasMailReward()); });
+                           [](const auto& lines) { showMissionRewards(lines, PassLogic::HasMailReward()); });
 }
 
 }  // namespace features

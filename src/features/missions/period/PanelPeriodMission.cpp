@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/battle/data/BattleParse.h"
+#include "features/missions/MissionRewards.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/missions/period/PeriodMissionLogic.h"
@@ -24,15 +25,7 @@ using foundation::MMKey;
 using foundation::TimeControl;
 using foundation::TimeStrType;
 using foundation::ZUtil;
-using D = PeriodMissionDataSet;
-
-namespace {
-void showRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail) {
-    UIManager::show(UI::Type::RewardList,
-                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
-}
-BBNumber big(int v) { return BBNumber(static_cast<double>(v)); }
-}  // namespace
+using PeriodMissions = PeriodMissionDataSet;
 
 // ----- Detail slot ----------------------------------------------------------------------------------------------
 
@@ -53,9 +46,10 @@ void SlotPeriodMissionDetail::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     _detailModel = param.getOr<Ref<PeriodMissionDetailModel>>("detailModel", nullptr);
     if (_detailModel) {
-        _playerMission = D::GetPlayerMission(_detailModel->period_mission_id);
-        _playerCount = D::GetPlayerCount(_detailModel->period_mission_id, _detailModel->objective);
-        _playerDetail = D::GetPlayerDetail(_detailModel->period_mission_id, _detailModel->day, _detailModel->id);
+        _playerMission = PeriodMissions::GetPlayerMission(_detailModel->period_mission_id);
+        _playerCount = PeriodMissions::GetPlayerCount(_detailModel->period_mission_id, _detailModel->objective);
+        _playerDetail =
+            PeriodMissions::GetPlayerDetail(_detailModel->period_mission_id, _detailModel->day, _detailModel->id);
     }
     if (!_detailModel || !_playerCount || !_playerDetail) {
         Log::w("[SlotPeriodMission] OnActivate - detailModel or playerCount or playerDetail is null");
@@ -79,7 +73,7 @@ float SlotPeriodMissionDetail::CountFraction(ObjectiveType type, int64_t count, 
 
 void SlotPeriodMissionDetail::Build() {
     auto& row = *_detailModel;
-    _slotReward->BuildInfo(row.reward_type, row.reward_id, big(row.reward_value));
+    _slotReward->BuildInfo(row.reward_type, row.reward_id, BBNumber(row.reward_value));
     _descText->setText(MissionDataSet::GetObjectiveDesc(row.objective, row.objective_value));
     _scoreText->setText(ZUtil::commaNotation(row.reward_score));
     auto type = MissionDataSet::GetObjectiveType(row.objective);
@@ -105,7 +99,7 @@ void SlotPeriodMissionDetail::OnClickGetReward() {
         case MissionState::CanClear:
             PeriodMissionLogic::ClearDetail(_detailModel->period_mission_id, _detailModel->day, _detailModel->id,
                                             [](const auto& lines) {
-                                                showRewards(lines, false);
+                                                showMissionRewards(lines, false);
                                                 MM::pub(MMKey::PeriodMissionDetailClear);
                                             });
             return;
@@ -121,7 +115,7 @@ void SlotPeriodMissionScore::OnCreate() {
 
 void SlotPeriodMissionScore::OnActivate(const Ref<PeriodMissionScoreModel>& step) {
     _scoreModel = step;
-    _playerPeriodMission = step ? D::GetPlayerMission(step->period_mission_id) : nullptr;
+    _playerPeriodMission = step ? PeriodMissions::GetPlayerMission(step->period_mission_id) : nullptr;
     if (!_scoreModel || !_playerPeriodMission) {
         Log::w("[SlotPeriodScore] OnActivate() - _scoreModel or _playerPeriodMission is null");
         gameObject().setActive(false);
@@ -138,7 +132,7 @@ void SlotPeriodMissionScore::Build() {
     _canReward = p.get_score_id < step.id && p.score >= step.score;
     _getRewardBtn->gameObject().setActive(_canReward);
     _alreadyGetObj->setActive(p.get_score_id >= step.id);
-    _slotReward->BuildInfo(step.reward_type, step.reward_id, big(step.reward_value));
+    _slotReward->BuildInfo(step.reward_type, step.reward_id, BBNumber(step.reward_value));
 }
 
 void SlotPeriodMissionScore::OnClickGetReward() {
@@ -147,14 +141,14 @@ void SlotPeriodMissionScore::OnClickGetReward() {
     engine::Handle<SlotPeriodMissionScore> self = handle<SlotPeriodMissionScore>();
     PeriodMissionLogic::ScoreReward(step->period_mission_id, step->id, [self, step] {
         if (auto* s = self.tryGet()) {
-            s->_playerPeriodMission = D::GetPlayerMission(step->period_mission_id);
+            s->_playerPeriodMission = PeriodMissions::GetPlayerMission(step->period_mission_id);
             if (s->_playerPeriodMission) {
                 platform::PluginManager::LogEvent(
                     "7Dmission_reward_" + std::to_string(s->_playerPeriodMission->get_score_id), false);
                 s->Build();
             }
         }
-        showRewards(
+        showMissionRewards(
             {foundation::ResultItemUtil::MakeResultItem(step->reward_type, step->reward_id, step->reward_value)}, true);
         MM::pub(MMKey::PeriodMissionScoreReward);
     });
@@ -190,13 +184,13 @@ void PanelPeriodMission::OnCreate() {
     _remainTimer.setCompleteCallback([this] {
         if (auto event = gameEvent) OnActivate(event);
     });
-    for (int d = 1; d <= D::MAX_DAY; ++d) _canClearDayDic.set(d, false);
+    for (int d = 1; d <= PeriodMissions::MAX_DAY; ++d) _canClearDayDic.set(d, false);
 }
 
 void PanelPeriodMission::OnActivate(const Ref<GameEvent>& event) {
-    _model = event ? D::GetModel(event->content_id) : nullptr;
-    _playerPeriodMission = _model ? D::GetPlayerMission(_model->id) : nullptr;
-    for (int d = 1; d <= D::MAX_DAY; ++d) RecomputeDay(d);
+    _model = event ? PeriodMissions::GetModel(event->content_id) : nullptr;
+    _playerPeriodMission = _model ? PeriodMissions::GetPlayerMission(_model->id) : nullptr;
+    for (int d = 1; d <= PeriodMissions::MAX_DAY; ++d) RecomputeDay(d);
     _currentDay = _playerPeriodMission ? _playerPeriodMission->GetCurrentDay() : 1;
     BuildInfo();
     BuildScore();
@@ -234,7 +228,7 @@ void PanelPeriodMission::OnDeactivate() {
 void PanelPeriodMission::RecomputeDay(int day) {
     bool any = false;
     if (_model)
-        if (auto states = D::GetPlayerDetailList(_model->id, day))
+        if (auto states = PeriodMissions::GetPlayerDetailList(_model->id, day))
             for (auto& s : *states) any = any || s->state == MissionState::CanClear;
     _canClearDayDic.set(day, any);
 }
@@ -243,7 +237,7 @@ bool PanelPeriodMission::CanClearDay(int day) const { return _canClearDayDic.get
 
 void PanelPeriodMission::BuildInfo() {
     if (!_model) return;
-    _titleText->setText(D::GetTitle(_model->id));
+    _titleText->setText(PeriodMissions::GetTitle(_model->id));
     int64_t end = _playerPeriodMission ? _playerPeriodMission->end_at : 0;
     if (TimeControl::getRemainTime(end) < 1) {
         _remainTimer.tickOff();
@@ -259,9 +253,9 @@ void PanelPeriodMission::BuildInfo() {
 void PanelPeriodMission::BuildScore() {
     if (!_model || !_playerPeriodMission) return;
     _totalScoreText->setText(ZUtil::commaNotation(_playerPeriodMission->score));
-    _scoreSlider->setRange(0, static_cast<float>(std::max(1, D::GetTotalScore(_model->id))));
+    _scoreSlider->setRange(0, static_cast<float>(std::max(1, PeriodMissions::GetTotalScore(_model->id))));
     _scoreSlider->setValue(static_cast<float>(_playerPeriodMission->score));
-    auto steps = D::GetScoreModelList(_model->id);
+    auto steps = PeriodMissions::GetScoreModelList(_model->id);
     if (!steps) {
         Log::w("[PopupPeriodMission] scoreModelList is null");
         return;
@@ -293,7 +287,7 @@ void PanelPeriodMission::BuildDetail() {
         return;
     }
     if (!_model) return;
-    auto rows = D::GetDetailModelList(_model->id, _currentDay);
+    auto rows = PeriodMissions::GetDetailModelList(_model->id, _currentDay);
     if (!rows) {
         Log::w("[PopupPeriodMission] detailModelList is null");
         return;
@@ -301,7 +295,7 @@ void PanelPeriodMission::BuildDetail() {
     Log::d(fmt::format("PanelPeriodMission.BuildDetail: modelId={} currentDay={} detailCount={}", _model->id,
                        _currentDay, rows->size()));
     auto stateOf = [this](const Ref<PeriodMissionDetailModel>& r) {
-        auto s = D::GetPlayerDetail(_model->id, r->day, r->id);
+        auto s = PeriodMissions::GetPlayerDetail(_model->id, r->day, r->id);
         return static_cast<int>(s ? s->state : MissionState::Ready);
     };
     _rows = *rows;
@@ -311,7 +305,7 @@ void PanelPeriodMission::BuildDetail() {
 
 void PanelPeriodMission::RefreshAfterClear() {
     if (!_model) return;
-    _playerPeriodMission = D::GetPlayerMission(_model->id);
+    _playerPeriodMission = PeriodMissions::GetPlayerMission(_model->id);
     RecomputeDay(_currentDay);
     BuildDetail();
     BuildScore();
@@ -320,7 +314,7 @@ void PanelPeriodMission::RefreshAfterClear() {
 
 void PanelPeriodMission::OnScoreReward() {
     if (!_model) return;
-    _playerPeriodMission = D::GetPlayerMission(_model->id);
+    _playerPeriodMission = PeriodMissions::GetPlayerMission(_model->id);
     BuildScore();
 }
 
@@ -331,16 +325,16 @@ void PanelPeriodMission::OnClickClearAll() {
         return;
     }
     bool any = false;
-    if (auto states = D::GetPlayerDetailList(_model->id, _currentDay))
+    if (auto states = PeriodMissions::GetPlayerDetailList(_model->id, _currentDay))
         for (auto& s : *states) any = any || s->state == MissionState::CanClear;
     if (!any) {
         UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
         return;
     }
     PeriodMissionLogic::ClearDetailAll(_model->id, _currentDay, [this](const auto& lines) {
-        for (int d = 1; d <= D::MAX_DAY; ++d) RecomputeDay(d);
+        for (int d = 1; d <= PeriodMissions::MAX_DAY; ++d) RecomputeDay(d);
         RefreshAfterClear();
-        showRewards(lines, false);
+        showMissionRewards(lines, false);
     });
 }
 

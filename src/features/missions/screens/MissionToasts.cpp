@@ -14,7 +14,7 @@ namespace features {
 
 using foundation::Locale;
 using foundation::ZUtil;
-using D = MissionDataSet;
+using Missions = MissionDataSet;
 
 namespace {
 engine::Handle<MissionToastHost>& current() {
@@ -29,7 +29,7 @@ void setAlpha(engine::GameObject& o, float a) {
 std::string SlotMissionToast::AbyssTitle(const AbyssMissionView& view) {
     int64_t remaining = 0;
     if (view.state != "Clear") {
-        int n = static_cast<int>(D::GetAbyssMissionModelsByMissionId(view.mission_id).size());
+        int n = static_cast<int>(Missions::GetAbyssMissionModelsByMissionId(view.mission_id).size());
         int s = view.current_idx < 1 ? view.idx : view.current_idx;
         remaining = std::max(0, n - std::clamp(s - 1, 0, n));
     }
@@ -39,8 +39,10 @@ std::string SlotMissionToast::AbyssTitle(const AbyssMissionView& view) {
     return Locale::getValue(key, ZUtil::commaNotation(remaining));
 }
 
-void SlotMissionToast::OnActivate(const PlayerMissionLimit& state) { show(D::GetMissionName(state.mission_id)); }
-void SlotMissionToast::OnActivate(const PlayerMissionRepeat& state) { show(D::GetMissionName(state.mission_id)); }
+void SlotMissionToast::OnActivate(const PlayerMissionLimit& state) { show(Missions::GetMissionName(state.mission_id)); }
+void SlotMissionToast::OnActivate(const PlayerMissionRepeat& state) {
+    show(Missions::GetMissionName(state.mission_id));
+}
 void SlotMissionToast::OnActivate(const AbyssMissionView& view) { show(AbyssTitle(view)); }
 
 void SlotMissionToast::show(const std::string& title) {
@@ -73,8 +75,8 @@ void SlotMissionToast::Complete() {
 
 void SlotAchievementToast::OnActivate(const PlayerAchievement& state) {
     gameObject().setActive(false);
-    auto step = D::GetAchievementModel(state.mission_id, state.current_idx);
-    _titleText->setText(step ? D::GetAchievementName(*step) : D::GetAchievementName(state.mission_id));
+    auto step = Missions::GetAchievementModel(state.mission_id, state.current_idx);
+    _titleText->setText(step ? Missions::GetAchievementName(*step) : Missions::GetAchievementName(state.mission_id));
     gameObject().setActive(true);
     if (_playing.valid() && !_playing.done()) _playing.stop();
     _playing = startRoutine(play());

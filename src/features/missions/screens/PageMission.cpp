@@ -27,7 +27,7 @@ using foundation::MM;
 using foundation::MMKey;
 using foundation::TimeControl;
 using foundation::TimeStrType;
-using D = MissionDataSet;
+using Missions = MissionDataSet;
 
 namespace {
 int rankOf(MissionState s) { return static_cast<int>(s); }
@@ -65,16 +65,16 @@ std::vector<ParamRef> PageMission::BuildMainEntries(MissionType type, int passId
     };
     std::vector<Row> rows;
     if (type == MissionType::Achievement) {
-        for (auto& step : D::GetPlayerAchievementModelList()) {
-            auto player = D::GetPlayerAchievement(step->mission_id);
+        for (auto& step : Missions::GetPlayerAchievementModelList()) {
+            auto player = Missions::GetPlayerAchievement(step->mission_id);
             rows.push_back({step->mission_id, player ? player->getResultState() : MissionState::Ready});
         }
     } else {
-        for (auto& row : D::GetModelList(type)) {
+        for (auto& row : Missions::GetModelList(type)) {
             MissionState state = MissionState::Ready;
             if (type == MissionType::Repeat) {
-                if (auto s = D::GetRepeat(row->mission_id)) state = s->state;
-            } else if (auto s = D::GetLimit(row->mission_id)) {
+                if (auto s = Missions::GetRepeat(row->mission_id)) state = s->state;
+            } else if (auto s = Missions::GetLimit(row->mission_id)) {
                 state = s->state;
             }
             rows.push_back({row->mission_id, state});
@@ -89,7 +89,7 @@ std::vector<ParamRef> PageMission::BuildMainEntries(MissionType type, int passId
 
 std::vector<ParamRef> PageMission::BuildAbyssEntries(bool achievement) {
     std::vector<ParamRef> out;
-    auto views = D::GetAbyssMissionViewList(achievement);
+    auto views = Missions::GetAbyssMissionViewList(achievement);
     if (!views.empty()) {
         stableSort(views, [](auto& a, auto& b) {
             int ra = abyssRank(a->state), rb = abyssRank(b->state);
@@ -99,7 +99,7 @@ std::vector<ParamRef> PageMission::BuildAbyssEntries(bool achievement) {
         for (auto& v : views) out.push_back(SlotMission::MakeParamAbyss(v->mission_id, v->idx));
         return out;
     }
-    auto steps = D::GetAbyssMissionModelList(achievement);
+    auto steps = Missions::GetAbyssMissionModelList(achievement);
     stableSort(steps, [](auto& a, auto& b) {
         return a->mission_id != b->mission_id ? a->mission_id < b->mission_id : a->idx < b->idx;
     });
@@ -136,7 +136,7 @@ void PageMission::onActivate(const ParamRef& param) {
     auto season = EventDataSet::GetEventByType(GameEventType::SeasonPass);
     _passId = season ? season->content_id : 0;
     BuildRedDots();
-    if (auto manager = D::playerMissionManager()) _dailyTimer.setTime(manager->daily_refresh_at);
+    if (auto manager = Missions::playerMissionManager()) _dailyTimer.setTime(manager->daily_refresh_at);
     MM::sub(MMKey::MissionChange, this, &PageMission::OnMissionChange);
     MM::sub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
     MM::sub(MMKey::IslandsMissionChanged, this, &PageMission::OnMissionChange);
@@ -175,16 +175,17 @@ bool PageMission::IsAbyssPageAvailable() const {
 }
 
 void PageMission::ChooseByRedDots(bool includeAbyss) {
-    if (D::CanClearDaily) return SelectMainTab(MissionType::Daily);
-    if (D::CanClearWeekly) return SelectMainTab(MissionType::Weekly);
-    if (D::CanClearRepeat) return SelectMainTab(MissionType::Repeat);
-    if (D::CanClearAchievement) return SelectMainTab(MissionType::Achievement);
-    if (includeAbyss && IsAbyssPageAvailable() && (D::CanClearAbyssNormal || D::CanClearAbyssAchievement)) {
+    if (Missions::CanClearDaily) return SelectMainTab(MissionType::Daily);
+    if (Missions::CanClearWeekly) return SelectMainTab(MissionType::Weekly);
+    if (Missions::CanClearRepeat) return SelectMainTab(MissionType::Repeat);
+    if (Missions::CanClearAchievement) return SelectMainTab(MissionType::Achievement);
+    if (includeAbyss && IsAbyssPageAvailable() &&
+        (Missions::CanClearAbyssNormal || Missions::CanClearAbyssAchievement)) {
         _currentPageIndex = AbyssPageIndex;
         RefreshPageFrame();
         _building = true;
-        tAbyssTab3->setOnSilently(D::CanClearAbyssNormal);
-        tAbyssTab4->setOnSilently(!D::CanClearAbyssNormal);
+        tAbyssTab3->setOnSilently(Missions::CanClearAbyssNormal);
+        tAbyssTab4->setOnSilently(!Missions::CanClearAbyssNormal);
         _building = false;
         BuildTitle();
         BuildList(true);
@@ -281,7 +282,7 @@ void PageMission::BuildTitle() {
     _infoTimeObj->setActive(false);
     int64_t target = 0;
     std::string key;
-    auto manager = D::playerMissionManager();
+    auto manager = Missions::playerMissionManager();
     if (_currentPageIndex == IslandsPageIndex) {
         key = tIslandsTab2->isOn() ? "ISLANDS.MISSION_ACHIEVEMENT" : "ISLANDS.MISSION_NORMAL";
         auto season = IslandsDataSet::Season();
@@ -354,23 +355,24 @@ void PageMission::BuildAllClearBtn() {
     }
     if (_currentPageIndex == AbyssPageIndex) {
         _allClearBtn->gameObject().setActive(true);
-        _allClearBtn->setUsableLook(tAbyssTab4->isOn() ? D::CanClearAbyssAchievement : D::CanClearAbyssNormal);
+        _allClearBtn->setUsableLook(tAbyssTab4->isOn() ? Missions::CanClearAbyssAchievement
+                                                       : Missions::CanClearAbyssNormal);
         return;
     }
     _allClearBtn->gameObject().setActive(_missionType != MissionType::Achievement);
-    bool can = _missionType == MissionType::Daily    ? D::CanClearDaily
-               : _missionType == MissionType::Weekly ? D::CanClearWeekly
-                                                     : D::CanClearRepeat;
+    bool can = _missionType == MissionType::Daily    ? Missions::CanClearDaily
+               : _missionType == MissionType::Weekly ? Missions::CanClearWeekly
+                                                     : Missions::CanClearRepeat;
     _allClearBtn->setUsableLook(can);
 }
 
 void PageMission::BuildRedDots() {
-    _dailyRedDot->setActive(D::CanClearDaily);
-    _weeklyRedDot->setActive(D::CanClearWeekly);
-    _repeatRedDot->setActive(D::CanClearRepeat);
-    _achievementRedDot->setActive(D::CanClearAchievement);
-    tAbyssRedDot3->setActive(D::CanClearAbyssNormal);
-    tAbyssRedDot4->setActive(D::CanClearAbyssAchievement);
+    _dailyRedDot->setActive(Missions::CanClearDaily);
+    _weeklyRedDot->setActive(Missions::CanClearWeekly);
+    _repeatRedDot->setActive(Missions::CanClearRepeat);
+    _achievementRedDot->setActive(Missions::CanClearAchievement);
+    tAbyssRedDot3->setActive(Missions::CanClearAbyssNormal);
+    tAbyssRedDot4->setActive(Missions::CanClearAbyssAchievement);
     tIslandsRedDot1->setActive(IslandsDataSet::CanClearIslandsMissionNormal);
     tIslandsRedDot2->setActive(IslandsDataSet::CanClearIslandsMissionAchievement);
 }
@@ -394,17 +396,17 @@ void PageMission::OnAbyssToggle(bool on) {
 void PageMission::OnClickAllClear() {
     auto done = [this] {
         UIManager::show(UI::Type::RewardList,
-                        PopupRewardList::MakeParam(D::RewardList, std::nullopt, nullptr, false, false, false));
+                        PopupRewardList::MakeParam(Missions::RewardList, std::nullopt, nullptr, false, false, false));
         BuildList(true);
         BuildAllClearBtn();
     };
     if (_currentPageIndex == MainPageIndex) {
-        if ((_missionType == MissionType::Daily && D::CanClearDaily) ||
-            (_missionType == MissionType::Weekly && D::CanClearWeekly)) {
+        if ((_missionType == MissionType::Daily && Missions::CanClearDaily) ||
+            (_missionType == MissionType::Weekly && Missions::CanClearWeekly)) {
             MissionLogic::LimitAllClear(_missionType, done);
             return;
         }
-        if (_missionType == MissionType::Repeat && D::CanClearRepeat) {
+        if (_missionType == MissionType::Repeat && Missions::CanClearRepeat) {
             MissionLogic::RepeatAllClear(done);
             return;
         }
@@ -428,7 +430,7 @@ void PageMission::OnClickAllClear() {
     }
     if (_currentPageIndex == AbyssPageIndex) {
         bool achievement = tAbyssTab4->isOn();
-        if (achievement ? D::CanClearAbyssAchievement : D::CanClearAbyssNormal) {
+        if (achievement ? Missions::CanClearAbyssAchievement : Missions::CanClearAbyssNormal) {
             auto self = handle<PageMission>();
             AbyssLogic::MissionAllClear(achievement, [self](const AbyssLogic::Lines& lines) {
                 if (!lines.empty())

@@ -21,7 +21,7 @@ namespace features {
 using foundation::Locale;
 using foundation::ZUtil;
 using T = foundation::ResultItem::Target;
-using D = MissionDataSet;
+using Missions = MissionDataSet;
 
 ParamRef SlotMission::MakeParam(MissionType missionType, int missionId, int passId) {
     auto p = makeParam();
@@ -123,29 +123,29 @@ void SlotMission::SetPassScore() {
 }
 
 void SlotMission::BuildLimit() {
-    auto row = D::GetModel(_missionId);
+    auto row = Missions::GetModel(_missionId);
     if (!row) return;
     _objective = row->objective;
-    _titleText->setText(D::GetMissionName(_missionId));
-    _descText->setText(D::GetObjectiveDesc(_objective, 0));
-    auto limit = D::GetLimit(_missionId);
+    _titleText->setText(Missions::GetMissionName(_missionId));
+    _descText->setText(Missions::GetObjectiveDesc(_objective, 0));
+    auto limit = Missions::GetLimit(_missionId);
     auto state = limit ? limit->state : MissionState::Ready;
-    SetCount(D::GetCountFor(_missionType, _objective), row->objective_value, state);
+    SetCount(Missions::GetCountFor(_missionType, _objective), row->objective_value, state);
     SetState(state, state == MissionState::CanClear);
     SetReward(row->reward_type, row->reward_id, row->reward_value);
     SetPassScore();
 }
 
 void SlotMission::BuildRepeat() {
-    auto row = D::GetModel(_missionId);
+    auto row = Missions::GetModel(_missionId);
     if (!row) return;
     _objective = row->objective;
-    _titleText->setText(D::GetMissionName(_missionId));
-    _descText->setText(D::GetObjectiveDesc(_objective, 0));
-    auto repeat = D::GetRepeat(_missionId);
+    _titleText->setText(Missions::GetMissionName(_missionId));
+    _descText->setText(Missions::GetObjectiveDesc(_objective, 0));
+    auto repeat = Missions::GetRepeat(_missionId);
     auto state = repeat ? repeat->state : MissionState::Ready;
     int64_t target = repeat ? int64_t(row->objective_value) * (repeat->clear_count + 1) : row->objective_value;
-    SetCount(D::getMissionTotalCount(_objective), target, state);
+    SetCount(Missions::getMissionTotalCount(_objective), target, state);
     SetState(state, state == MissionState::CanClear);
     SetReward(row->reward_type, row->reward_id, row->reward_value);
     _passScoreObj->setActive(false);
@@ -153,18 +153,18 @@ void SlotMission::BuildRepeat() {
 }
 
 void SlotMission::BuildAchievement() {
-    auto player = D::GetPlayerAchievement(_missionId);
-    auto step = D::GetAchievementModel(_missionId, player ? player->current_idx : 1);
-    if (!step) step = D::GetLastAchievementModel(_missionId);
+    auto player = Missions::GetPlayerAchievement(_missionId);
+    auto step = Missions::GetAchievementModel(_missionId, player ? player->current_idx : 1);
+    if (!step) step = Missions::GetLastAchievementModel(_missionId);
     if (!step) return;
     _objective = step->objective;
-    _titleText->setText(D::GetAchievementName(*step));
-    _descText->setText(D::GetObjectiveDesc(_objective, step->objective_value));
+    _titleText->setText(Missions::GetAchievementName(*step));
+    _descText->setText(Missions::GetObjectiveDesc(_objective, step->objective_value));
     auto state = player ? player->getResultState() : MissionState::Ready;
-    if (D::GetObjectiveType(_objective) == ObjectiveType::Check)
+    if (Missions::GetObjectiveType(_objective) == ObjectiveType::Check)
         SetCount(state != MissionState::Ready ? 1 : 0, 1, state);
     else
-        SetCount(D::getMissionTotalCount(_objective), step->objective_value, state);
+        SetCount(Missions::getMissionTotalCount(_objective), step->objective_value, state);
     SetState(state, state == MissionState::CanClear);
     SetReward(step->reward_type, step->reward_id, step->reward_value);
     _passScoreObj->setActive(false);
@@ -172,11 +172,11 @@ void SlotMission::BuildAchievement() {
 }
 
 void SlotMission::BuildAbyss() {
-    auto view = D::GetAbyssMissionView(_missionId, _abyssIdx);
-    auto model = D::GetAbyssMissionModel(_missionId, _abyssIdx);
+    auto view = Missions::GetAbyssMissionView(_missionId, _abyssIdx);
+    auto model = Missions::GetAbyssMissionModel(_missionId, _abyssIdx);
     if (!model) {
         if (!view) return;
-        model = D::GetAbyssMissionModel(_missionId, view->idx);
+        model = Missions::GetAbyssMissionModel(_missionId, view->idx);
         if (!model) return;
     }
     bool achievement = (view ? view->is_achievement : model->is_achievement) == 1;
@@ -190,7 +190,7 @@ void SlotMission::BuildAbyss() {
     }
     int64_t remaining = 0;
     if (state != MissionState::Clear) {
-        int n = static_cast<int>(D::GetAbyssMissionModelsByMissionId(_missionId).size());
+        int n = static_cast<int>(Missions::GetAbyssMissionModelsByMissionId(_missionId).size());
         remaining = std::max(0, n - std::clamp(step - 1, 0, n));
     }
     std::string key = std::string(achievement ? "MISSION.ABYSS_ACHIEVEMENT_TITLE_" : "MISSION.ABYSS_NORMAL_TITLE_") +
@@ -257,7 +257,7 @@ void SlotMission::OnClickGetReward() {
         return;
     }
     if (_isAbyss) {
-        auto view = D::GetAbyssMissionView(_missionId);
+        auto view = Missions::GetAbyssMissionView(_missionId);
         if (!view || view->state != "CanClear") {
             UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
             return;
@@ -270,22 +270,22 @@ void SlotMission::OnClickGetReward() {
     }
     MissionType type = _missionType;
     if (type != MissionType::Achievement)
-        if (auto row = D::GetModel(_missionId)) type = row->mission_type;
+        if (auto row = Missions::GetModel(_missionId)) type = row->mission_type;
     bool claimable = false;
     switch (type) {
         case MissionType::Daily:
         case MissionType::Weekly: {
-            auto s = D::GetLimit(_missionId);
+            auto s = Missions::GetLimit(_missionId);
             claimable = s && s->state == MissionState::CanClear;
             break;
         }
         case MissionType::Repeat: {
-            auto s = D::GetRepeat(_missionId);
+            auto s = Missions::GetRepeat(_missionId);
             claimable = s && s->state == MissionState::CanClear;
             break;
         }
         case MissionType::Achievement: {
-            auto s = D::GetPlayerAchievement(_missionId);
+            auto s = Missions::GetPlayerAchievement(_missionId);
             claimable = s && s->getResultState() == MissionState::CanClear;
             break;
         }
@@ -295,16 +295,16 @@ void SlotMission::OnClickGetReward() {
         return;
     }
     MissionLogic::MissionClear(type, _missionId, [] {
-        ShowRewards(D::RewardList, false);
+        ShowRewards(Missions::RewardList, false);
         foundation::MM::pub(foundation::MMKey::MissionChange);
     });
 }
 
 void SlotMission::OnClickCaptainEquipment() {
     if (_missionType != MissionType::Achievement) return;
-    auto player = D::GetPlayerAchievement(_missionId);
-    auto step = D::GetAchievementModel(_missionId, player ? player->current_idx : 1);
-    if (!step) step = D::GetLastAchievementModel(_missionId);
+    auto player = Missions::GetPlayerAchievement(_missionId);
+    auto step = Missions::GetAchievementModel(_missionId, player ? player->current_idx : 1);
+    if (!step) step = Missions::GetLastAchievementModel(_missionId);
     if (step)
         UIManager::show(UI::Type::RewardInfo, PopupResultRewardInfo::MakeParam(step->reward_type, step->reward_id));
 }

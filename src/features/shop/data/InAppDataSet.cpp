@@ -1,6 +1,7 @@
 #include "features/shop/data/InAppDataSet.h"
 
 #include <algorithm>
+#include "features/shop/data/ShopRows.h"
 
 #include "features/battle/data/BattleParse.h"
 
@@ -21,12 +22,6 @@ using foundation::Log;
 using T = foundation::ResultItemTarget;
 
 namespace {
-template <class Row>
-std::vector<Ref<Row>> rowsOf(const engine::Json& set, std::string_view key) {
-    engine::Json array = set[key];
-    if (!array.isArray()) return {};
-    return Bean::makeBeanList<Row>(array);
-}
 
 std::vector<Ref<ShopInAppModel>> sortedByOrder(std::vector<Ref<ShopInAppModel>> list) {
     stableSort(list, [](auto& a, auto& b) { return a->order < b->order; });
@@ -41,40 +36,41 @@ void InAppDataSet::InitModel(const engine::Json& json) {
 
     _providers = {};
     bool china = foundation::Setting::buildType == foundation::BuildType::china;
-    for (auto& row : rowsOf<InAppProviderModel>(set, "in_app_provider_model")) {
+    for (auto& row : shopRowsOf<InAppProviderModel>(set, "in_app_provider_model")) {
         if (china) row->available = false;
         _providers[row->provider].set(row->key, row);
     }
     _entriesByType = {};
     _entries = {};
-    for (auto& row : rowsOf<ShopInAppModel>(set, "shop_in_app_model")) {
+    for (auto& row : shopRowsOf<ShopInAppModel>(set, "shop_in_app_model")) {
         _entriesByType[row->shopType].set(row->id, row);
         _entries.set(row->id, row);
     }
     _products = {};
-    for (auto& row : rowsOf<ShopInAppProductModel>(set, "shop_in_app_product_model")) _products.set(row->id, row);
+    for (auto& row : shopRowsOf<ShopInAppProductModel>(set, "shop_in_app_product_model")) _products.set(row->id, row);
     _items = {};
-    for (auto& row : rowsOf<ShopInAppProductItemModel>(set, "shop_in_app_product_item_model"))
+    for (auto& row : shopRowsOf<ShopInAppProductItemModel>(set, "shop_in_app_product_item_model"))
         _items[row->product_id].push_back(row);
     _premiumItems = {};
-    for (auto& row : rowsOf<ShopInAppProductItemModel>(set, "shop_in_app_premium_item_model"))
+    for (auto& row : shopRowsOf<ShopInAppProductItemModel>(set, "shop_in_app_premium_item_model"))
         _premiumItems[row->product_id].push_back(row);
     _prices = {};
-    for (auto& row : rowsOf<InAppProviderPriceModel>(set, "in_app_provider_price_model")) _prices.set(row->code, row);
+    for (auto& row : shopRowsOf<InAppProviderPriceModel>(set, "in_app_provider_price_model"))
+        _prices.set(row->code, row);
 
     _firstPurchaseMaxDay = 0;
     _firstPurchaseDays = {};
-    auto days = rowsOf<ShopFirstPurchaseModel>(set, "shop_first_purchase_model");
+    auto days = shopRowsOf<ShopFirstPurchaseModel>(set, "shop_first_purchase_model");
     stableSort(days, [](auto& a, auto& b) { return a->day != b->day ? a->day < b->day : a->idx < b->idx; });
     for (auto& row : days) {
         _firstPurchaseDays[row->day].push_back(row);
         _firstPurchaseMaxDay = std::max(_firstPurchaseMaxDay, row->day);
     }
     _chains = {};
-    for (auto& row : rowsOf<ShopInAppChainModel>(set, "shop_in_app_chain_model")) _chains.set(row->id, row);
+    for (auto& row : shopRowsOf<ShopInAppChainModel>(set, "shop_in_app_chain_model")) _chains.set(row->id, row);
     _users = {};
     _repeatSteps = {};
-    auto steps = rowsOf<ShopRepeatPurchaseModel>(set, "shop_repeat_purchase");
+    auto steps = shopRowsOf<ShopRepeatPurchaseModel>(set, "shop_repeat_purchase");
     stableSort(steps, [](auto& a, auto& b) { return a->id != b->id ? a->id < b->id : a->idx < b->idx; });
     for (auto& row : steps) _repeatSteps[row->id].set(row->idx, row);
 }

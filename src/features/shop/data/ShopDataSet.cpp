@@ -1,17 +1,9 @@
 #include "features/shop/data/ShopDataSet.h"
 
+#include "features/shop/data/ShopRows.h"
 #include "foundation/core/Log.h"
 
 namespace features {
-
-namespace {
-template <class Row>
-std::vector<Ref<Row>> rowsOf(const engine::Json& set, std::string_view key) {
-    engine::Json array = set[key];
-    if (!array.isArray()) return {};
-    return Bean::makeBeanList<Row>(array);
-}
-}  // namespace
 
 void ShopDataSet::InitModel(const engine::Json& json) {
     if (!json.isObject() || !json["shop_data_set"].isObject()) return;
@@ -19,21 +11,22 @@ void ShopDataSet::InitModel(const engine::Json& json) {
     _const = set["shop_const_model"].isObject() ? Bean::makeBean<ShopConstModel>(set["shop_const_model"])
                                                 : engine::makeRef<ShopConstModel>();
     _tokenModelDic = {};
-    for (auto& row : rowsOf<ShopTokenModel>(set, "shop_token_model")) _tokenModelDic[row->shopType].set(row->id, row);
+    for (auto& row : shopRowsOf<ShopTokenModel>(set, "shop_token_model"))
+        _tokenModelDic[row->shopType].set(row->id, row);
     _skinModelTypeDic = {};
     _skinModelDic = {};
     if (set["shop_skin_model"].exists())
         foundation::Log::i("[ShopDataSet] shop_skin_model", set["shop_skin_model"].dump());
-    for (auto& row : rowsOf<ShopSkinModel>(set, "shop_skin_model")) {
+    for (auto& row : shopRowsOf<ShopSkinModel>(set, "shop_skin_model")) {
         _skinModelTypeDic[row->tabType].set(row->id, row);
         _skinModelDic.set(row->id, row);
     }
     _skinItemModelDic = {};
-    for (auto& row : rowsOf<ShopSkinItemModel>(set, "shop_skin_item_model"))
+    for (auto& row : shopRowsOf<ShopSkinItemModel>(set, "shop_skin_item_model"))
         _skinItemModelDic[row->shop_id].push_back(row);
     _mileageRouletteModelDic = {};
     _mileageRouletteTotalWeightDic = {};
-    for (auto& row : rowsOf<MileageRouletteModel>(set, "mileage_roulette_model")) {
+    for (auto& row : shopRowsOf<MileageRouletteModel>(set, "mileage_roulette_model")) {
         _mileageRouletteModelDic[row->id].set(row->idx, row);
         _mileageRouletteTotalWeightDic[row->id] += row->weight;
     }

@@ -29,7 +29,7 @@ void UIEngineReinforceObj::PlayEffect() {
 }
 
 namespace {
-BBNumber metal() {
+BBNumber engineMetal() {
     auto res = PlayerDataSet::playerResource();
     return res ? res->Metal() : BBNumber::Zero;
 }
@@ -173,7 +173,7 @@ UIEngineReinforceObj* UIEngine::takeMarker() {
 void UIEngine::BuildButton() {
     auto e = EngineDataSet::playerEngine();
     if (!e) return;
-    BBNumber m = metal();
+    BBNumber m = engineMetal();
     canGradePass = m > EngineDataSet::GetUpGradePrice(*e);
     BuildAmounts();
     _upBtn->setCost(ResultItemUtil::getAmountStr(T::Metal, _upCost, true));
@@ -194,7 +194,7 @@ void UIEngine::OnClickUpBtn() {
         return;
     }
     BBNumber price = canGradePass ? EngineDataSet::GetUpGradePrice(*e) : EngineDataSet::GetUpPrice(*e);
-    if (metal() < price) {
+    if (engineMetal() < price) {
         UIManager::playToast(Locale::get("SERVER_lack_metal"));
         return;
     }

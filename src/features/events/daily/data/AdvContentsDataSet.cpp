@@ -1,6 +1,7 @@
 #include "features/events/daily/data/AdvContentsDataSet.h"
 
 #include <algorithm>
+#include "features/events/daily/data/DailyRewardRows.h"
 
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
@@ -15,11 +16,6 @@ using foundation::ResultItem;
 using foundation::TimeControl;
 
 namespace {
-foundation::ResultItemTarget targetOf(const engine::Json& json) {
-    engine::Json type = json["reward_type"];
-    return type.isText() ? ResultItem::parseTarget(std::string(type.text())) : foundation::ResultItemTarget::None;
-}
-
 BBNumber amountOf(const engine::Json& json) {
     engine::Json amount = json["reward_amount"];
     if (amount.isText()) return BBNumber(std::string(amount.text()));
@@ -39,13 +35,13 @@ Timers& timers() {
 
 void FortuneWheelRewardModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = targetOf(json);
+    rewardType = dailyRewardTargetOf(json);
     rewardAmount = amountOf(json);
 }
 
 void AdvStampConstModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = targetOf(json);
+    rewardType = dailyRewardTargetOf(json);
     rewardAmount = amountOf(json);
 }
 

@@ -1,6 +1,7 @@
 #include "features/events/daily/data/AttendanceDataSet.h"
 
 #include <algorithm>
+#include "features/events/daily/data/DailyRewardRows.h"
 
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -14,19 +15,6 @@ using foundation::ResultItem;
 using foundation::TimeControl;
 
 namespace {
-foundation::ResultItemTarget targetOf(const engine::Json& json) {
-    engine::Json type = json["reward_type"];
-    return type.isText() ? ResultItem::parseTarget(std::string(type.text())) : foundation::ResultItemTarget::None;
-}
-
-template <class M>
-std::vector<Ref<M>> rowsOf(const engine::Json& array) {
-    std::vector<Ref<M>> out;
-    if (!array.isArray()) return out;
-    for (engine::Json item : array.elements())
-        if (item.isObject()) out.push_back(Bean::makeBean<M>(item));
-    return out;
-}
 
 constexpr int64_t kDay = 24 * 3600;
 }  // namespace
@@ -34,12 +22,12 @@ constexpr int64_t kDay = 24 * 3600;
 void AttendanceModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     type = foundation::looseEnum(json, "type", AttendanceType::Event);
-    rewardType = targetOf(json);
+    rewardType = dailyRewardTargetOf(json);
 }
 
 void AttendanceItemModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = targetOf(json);
+    rewardType = dailyRewardTargetOf(json);
 }
 
 void AttendanceNewbieModel::setdata(const engine::Json& json) {
@@ -49,23 +37,24 @@ void AttendanceNewbieModel::setdata(const engine::Json& json) {
 
 void AttendanceNewbieItemModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = targetOf(json);
+    rewardType = dailyRewardTargetOf(json);
 }
 
 void AttendanceDataSet::InitModel(const engine::Json& json) {
     engine::Json set = json.isObject() ? json["attendance_model_set"] : engine::Json();
     attendanceModelDict.clear();
-    for (auto& row : rowsOf<AttendanceModel>(set["attendance_model"])) attendanceModelDict.set(row->id, row);
+    for (auto& row : dailyRowsOf<AttendanceModel>(set["attendance_model"])) attendanceModelDict.set(row->id, row);
     for (auto& row : attendanceModelDict.values())
         if (row->type == AttendanceType::Normal) normalAttendanceModelIdx = row->id;
     attendanceItemModelDict.clear();
-    for (auto& row : rowsOf<AttendanceItemModel>(set["attendance_item_model"]))
+    for (auto& row : dailyRowsOf<AttendanceItemModel>(set["attendance_item_model"]))
         attendanceItemModelDict[row->attendance_id].set(row->idx, row);
     _newbieModelDic.clear();
-    for (auto& row : rowsOf<AttendanceNewbieModel>(set["attendance_newbie_model"])) _newbieModelDic.set(row->id, row);
+    for (auto& row : dailyRowsOf<AttendanceNewbieModel>(set["attendance_newbie_model"]))
+        _newbieModelDic.set(row->id, row);
     _newbieItemModelDic.clear();
     _newbieMaxDayDic.clear();
-    for (auto& row : rowsOf<AttendanceNewbieItemModel>(set["attendance_newbie_item_model"])) {
+    for (auto& row : dailyRowsOf<AttendanceNewbieItemModel>(set["attendance_newbie_item_model"])) {
         _newbieItemModelDic[row->attendance_id].set(row->day, row);
         auto* max = _newbieMaxDayDic.find(row->attendance_id);
         if (!max)
@@ -84,7 +73,7 @@ void AttendanceDataSet::initAndUpdateAttendance(const engine::Json& json) {
 void AttendanceDataSet::setPlayerAttendance(const engine::Json& json) {
     playerAttendanceDict.clear();
     if (!json.isObject()) return;
-    for (auto& row : rowsOf<PlayerAttendance>(json["player_attendance"]))
+    for (auto& row : dailyRowsOf<PlayerAttendance>(json["player_attendance"]))
         playerAttendanceDict.set(row->attendance_id, row);
 }
 
@@ -94,7 +83,7 @@ void AttendanceDataSet::SetPlayerNewbie(const engine::Json& json) {
         _playerNewbieDic.set(row->attendance_id, row);
         return;
     }
-    for (auto& row : rowsOf<PlayerAttendanceNewbie>(json)) _playerNewbieDic.set(row->attendance_id, row);
+    for (auto& row : dailyRowsOf<PlayerAttendanceNewbie>(json)) _playerNewbieDic.set(row->attendance_id, row);
 }
 
 Ref<AttendanceItemModel> AttendanceDataSet::getAttendanceItemModel(int id, int idx) {

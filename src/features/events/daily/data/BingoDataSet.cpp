@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include "features/events/daily/data/DailyRewardRows.h"
 
 #include "features/events/framework/data/BingoLines.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -25,15 +26,6 @@ std::vector<int> cellsOf(const engine::Json& value) {
         } catch (const std::exception&) {
         }
     }
-    return out;
-}
-
-template <class M>
-std::vector<Ref<M>> rowsOf(const engine::Json& array) {
-    std::vector<Ref<M>> out;
-    if (!array.isArray()) return out;
-    for (engine::Json item : array.elements())
-        if (item.isObject()) out.push_back(Bean::makeBean<M>(item));
     return out;
 }
 }  // namespace
@@ -68,10 +60,11 @@ bool PlayerBingo::IsOpened(int cell) const {
 void BingoDataSet::InitModel(const engine::Json& json) {
     clear();
     if (!json.isObject()) return;
-    for (auto& row : rowsOf<BingoOpenRewardModel>(json["bingo_open_reward_model"]))
+    for (auto& row : dailyRowsOf<BingoOpenRewardModel>(json["bingo_open_reward_model"]))
         _openRewardDic[row->difficulty] = row;
-    for (auto& row : rowsOf<BingoRewardModel>(json["bingo_reward_model"])) _rewardDic[row->difficulty][row->id] = row;
-    for (auto& row : rowsOf<BingoAchieveRewardModel>(json["bingo_achieve_reward_model"]))
+    for (auto& row : dailyRowsOf<BingoRewardModel>(json["bingo_reward_model"]))
+        _rewardDic[row->difficulty][row->id] = row;
+    for (auto& row : dailyRowsOf<BingoAchieveRewardModel>(json["bingo_achieve_reward_model"]))
         _achieveRewardDic[row->difficulty][row->id] = row;
 }
 

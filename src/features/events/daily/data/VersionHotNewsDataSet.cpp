@@ -10,7 +10,7 @@ using foundation::Bean;
 using foundation::ResultItem;
 
 namespace {
-BBNumber amountOf(const engine::Json& json) {
+BBNumber hotNewsAmountOf(const engine::Json& json) {
     if (!json.contains("reward_value")) return BBNumber();
     auto value = json["reward_value"];
     if (value.isNumber()) return BBNumber(value.asDouble());
@@ -18,7 +18,7 @@ BBNumber amountOf(const engine::Json& json) {
     return BBNumber();
 }
 
-ResultItem::Target targetOf(const engine::Json& json) {
+ResultItem::Target hotNewsTargetOf(const engine::Json& json) {
     return json.contains("reward_type") ? ResultItem::parseTarget(json["reward_type"].asNullableText())
                                         : ResultItem::Target::None;
 }
@@ -36,8 +36,8 @@ std::vector<std::string> split(const std::string& text, char by) {
 void CommunityFollowModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (!json.isObject()) return;
-    rewardType = targetOf(json);
-    rewardValue = amountOf(json);
+    rewardType = hotNewsTargetOf(json);
+    rewardValue = hotNewsAmountOf(json);
 }
 
 void VersionHotNewsModel::setdata(const engine::Json& json) {
@@ -45,8 +45,8 @@ void VersionHotNewsModel::setdata(const engine::Json& json) {
     if (!json.isObject()) return;
     callbackType =
         foundation::ZUtil::stringToEnum<CallbackType>(Bean::GetJsonText(json, "callback_type"), CallbackType::Popup);
-    rewardType = targetOf(json);
-    rewardValue = amountOf(json);
+    rewardType = hotNewsTargetOf(json);
+    rewardValue = hotNewsAmountOf(json);
     viewAppIdList.clear();
     if (auto apps = Bean::GetJsonText(json, "view_app_id")) viewAppIdList = split(*apps, ' ');
 }

@@ -4,6 +4,7 @@
 #include "features/heroes/screens/HeroManager.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
+#include "features/shop/screens/inapp/InAppText.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Lock.h"
@@ -24,8 +25,6 @@ using foundation::MMKey;
 using foundation::TimeControl;
 
 namespace {
-std::string n(int v) { return std::to_string(v); }
-
 ParamRef induceParam(int id, InAppEntryAction buyCb, InAppEntryAction shopCb, bool special) {
     auto p = makeParam();
     p->set("shopInAppModelId", id);
@@ -95,8 +94,8 @@ void PopupNewInAppInducePurchase::buildInApp() {
     info->setActive(limit >= 2);
     if (limit >= 2)
         (layout2 ? _countText2 : _countText1)
-            ->setText(
-                Locale::getValue("INAPP.PACKAGE_PURCHASE_COUNT", {n(limit - InAppDataSet::boughtOf(e.id)), n(limit)}));
+            ->setText(Locale::getValue("INAPP.PACKAGE_PURCHASE_COUNT",
+                                       {intText(limit - InAppDataSet::boughtOf(e.id)), intText(limit)}));
 }
 
 void PopupNewInAppInducePurchase::buildBanner() {
@@ -127,11 +126,11 @@ void PopupNewInAppInducePurchase::buildBanner() {
     } else {
         _banner2Obj2->setActive(true);
         showSprite(*_iconImage2, p.new_banner_key);
-        std::string title = Locale::get("INAPP.PACKAGE_TITLE_" + n(e.id));
+        std::string title = Locale::get("INAPP.PACKAGE_TITLE_" + intText(e.id));
         _title1Text2->setText(title);
         _title2Text2->setText(title);
         _title3Text2->setText(title);
-        _descText2->setText(Locale::get("INAPP.PACKAGE_DESC_" + n(e.id)));
+        _descText2->setText(Locale::get("INAPP.PACKAGE_DESC_" + intText(e.id)));
         _backgroundImageSetting2->active(e.banner_type == 2 ? 0 : e.banner_type == 4 ? 2 : 1);
     }
 }
@@ -185,7 +184,7 @@ void PopupNewInAppInducePurchase::buildBubble() {
                                                    _bubbleSpineObj->setActive(true);
                                                    _bubbleObj->setActive(true);
                                                });
-    _bubbleText->setText(Locale::get("INAPP.INDUCE_BUBBLE_" + n(_shopInAppProductModel->id)));
+    _bubbleText->setText(Locale::get("INAPP.INDUCE_BUBBLE_" + intText(_shopInAppProductModel->id)));
 }
 
 void PopupNewInAppInducePurchase::AfterRefresh() {
@@ -246,7 +245,7 @@ void PopupNewInAppInducePurchaseSkin::onActivate(const ParamRef& param) {
             _heroSkinModel = HeroDataSet::GetHeroSkin(item->reward_id);
             break;
         }
-    _nameText->setText(Locale::get("SHOP_IN_APP_" + n(_shopInAppProductModel->id)));
+    _nameText->setText(Locale::get("SHOP_IN_APP_" + intText(_shopInAppProductModel->id)));
     _mainSD->gameObject().setActive(false);
     _illustManager->SetAllIllustActive(false);
     if (!_heroSkinModel) return;

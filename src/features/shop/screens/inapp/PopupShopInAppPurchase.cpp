@@ -4,6 +4,7 @@
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/shop/data/InAppDataSet.h"
+#include "features/shop/screens/inapp/InAppText.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "foundation/core/Locale.h"
@@ -19,7 +20,6 @@ using foundation::ZUtil;
 using T = foundation::ResultItemTarget;
 
 namespace {
-std::string n(int v) { return std::to_string(v); }
 ParamRef purchaseParam(int id, std::function<void()> buyCb) {
     auto p = makeParam();
     p->set("shopInAppModelId", id);
@@ -60,7 +60,7 @@ void PopupShopInAppPurchaseDia::onActivate(const ParamRef& param) {
     std::string price = priceOf(*_shopInAppModel);
     _priceText->setText(price);
     _mileageText->setText(ZUtil::commaNotation(_shopInAppModel->mileage));
-    _infoText->setText(Locale::get("INAPP.PURCHASE_DESC_" + n(p.terms_type)));
+    _infoText->setText(Locale::get("INAPP.PURCHASE_DESC_" + intText(p.terms_type)));
     _descText->setText(Locale::getValue(
         "INAPP.PURCHASE_DIA_DESC",
         {price,
@@ -177,11 +177,11 @@ void PopupShopInAppPurchasePackage::buildHeader(bool itemView) {
     auto& e = *_shopInAppModel;
     auto& p = *_shopInAppProductModel;
     _priceText->setText(priceOf(e));
-    _titleText->setText(Locale::get("SHOP_IN_APP_" + n(p.id)));
+    _titleText->setText(Locale::get("SHOP_IN_APP_" + intText(p.id)));
     _mileageText->setText(ZUtil::commaNotation(e.mileage));
-    _descText->setText(Locale::get("INAPP.PURCHASE_DESC_" + n(p.terms_type)));
+    _descText->setText(Locale::get("INAPP.PURCHASE_DESC_" + intText(p.terms_type)));
     if (_descNewText)
-        _descNewText->setText(Locale::get("INAPP.PURCHASE_DESC_NEW_" + n(itemView ? p.id : p.terms_type)));
+        _descNewText->setText(Locale::get("INAPP.PURCHASE_DESC_NEW_" + intText(itemView ? p.id : p.terms_type)));
 }
 
 void PopupShopInAppPurchasePackage::onActivate(const ParamRef& param) {

@@ -2,6 +2,7 @@
 
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
+#include "features/shop/screens/inapp/InAppText.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
 #include "foundation/ui/UIManager.h"
@@ -12,10 +13,6 @@ namespace features {
 using foundation::Locale;
 using foundation::ResultItemUtil;
 using T = foundation::ResultItemTarget;
-
-namespace {
-std::string n(int v) { return std::to_string(v); }
-}  // namespace
 
 ParamRef SlotShopInApp::MakeParam(int shopInAppModelId) {
     auto p = makeParam();
@@ -56,19 +53,20 @@ void SlotShopInApp::OnActivate(const UIParam& param) {
 void SlotShopInApp::buildInApp() {
     auto& e = *_shopInAppModel;
     auto& p = *_shopInAppProductModel;
-    _nameText->setText(Locale::get("SHOP_IN_APP_" + n(p.id)));
+    _nameText->setText(Locale::get("SHOP_IN_APP_" + intText(p.id)));
     auto provider = InAppDataSet::GetInAppProviderModel(e.key);
     _costText->setText(provider ? InappManager::GetPriceStr(provider->key) : "");
     _adObj->setActive(false);
     _AdText->setText("");
     if (foundation::Setting::GetInteger("is_inapp_new") < 1)
         showSprite(*_iconImage, p.productType == InAppProductType::Cash
-                                    ? "image_inapp_dia_" + n(p.id)
+                                    ? "image_inapp_dia_" + intText(p.id)
                                     : ResultItemUtil::getResultItemSprite(p.rewardType, p.reward_id).name);
     else
         showSprite(*_iconImage, p.new_banner_key);
     int limit = e.buy_count;
-    _countText->setText(limit < 1 ? "" : Locale::getValue("INAPP.PURCHASE_COUNT", {n(limit - bought()), n(limit)}));
+    _countText->setText(
+        limit < 1 ? "" : Locale::getValue("INAPP.PURCHASE_COUNT", {intText(limit - bought()), intText(limit)}));
     _saleObj->setActive(e.is_sale > 0);
     _dimObj->setActive(limit > 0 && bought() >= limit);
 }
@@ -76,7 +74,7 @@ void SlotShopInApp::buildInApp() {
 void SlotShopInApp::buildFree() {
     auto& e = *_shopInAppModel;
     auto& p = *_shopInAppProductModel;
-    _nameText->setText(Locale::get("SHOP_IN_APP_" + n(p.id)));
+    _nameText->setText(Locale::get("SHOP_IN_APP_" + intText(p.id)));
     if (foundation::Setting::GetInteger("is_inapp_new") < 1)
         showSprite(*_iconImage, ResultItemUtil::getResultItemSprite(p.rewardType, p.reward_id).name);
     else
@@ -91,7 +89,7 @@ void SlotShopInApp::buildFree() {
         _adObj->setActive(true);
         if (limit >= 1) {
             _countText->setText("");
-            _AdText->setText(Locale::getValue("INAPP.AD_REMAIN_COUNT", {n(limit - bought()), n(limit)}));
+            _AdText->setText(Locale::getValue("INAPP.AD_REMAIN_COUNT", {intText(limit - bought()), intText(limit)}));
         }
         return;
     }
@@ -105,7 +103,7 @@ void SlotShopInApp::buildFree() {
     _adObj->setActive(true);
     if (limit >= 1) {
         _countText->setText("");
-        _AdText->setText(Locale::getValue("INAPP.AD_REMAIN_COUNT", {n(limit - bought()), n(limit - 1)}));
+        _AdText->setText(Locale::getValue("INAPP.AD_REMAIN_COUNT", {intText(limit - bought()), intText(limit - 1)}));
     }
 }
 

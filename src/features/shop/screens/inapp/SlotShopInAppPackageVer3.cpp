@@ -5,6 +5,7 @@
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/shop/screens/inapp/InAppText.h"
 #include "features/shop/screens/skin/PopupShopSkinInfo.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
@@ -19,7 +20,6 @@ using foundation::TimeControl;
 using Look = PackageSlotLook;
 
 namespace {
-std::string n(int v) { return std::to_string(v); }
 void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
 }  // namespace
 
@@ -49,7 +49,7 @@ int PackageSlotState::bought() const { return _inAppUser ? _inAppUser->buy_count
 
 void PackageSlotState::lockedByObjective() {
     _outer->setLook(Look::Lock);
-    _outer->_objectiveText->setText(Locale::get("INAPP.SHOP_IN_APP_OBJECTIVE_" + n(_shopInAppModel->id)));
+    _outer->_objectiveText->setText(Locale::get("INAPP.SHOP_IN_APP_OBJECTIVE_" + intText(_shopInAppModel->id)));
 }
 
 void PackageSlotState::BuildBanner(const std::string& key) {
@@ -88,7 +88,7 @@ void BaseState::Build() {
     auto& e = *_shopInAppModel;
     _outer->setLook(InAppDataSet::IsRemainBuyCount(e) ? Look::CanPurchase : Look::PurchaseComplete);
     _outer->_countText->setText(
-        Locale::getValue("INAPP.PACKAGE_PURCHASE_COUNT", {n(e.buy_count - bought()), n(e.buy_count)}));
+        Locale::getValue("INAPP.PACKAGE_PURCHASE_COUNT", {intText(e.buy_count - bought()), intText(e.buy_count)}));
     _outer->_infoObj->setActive(e.buy_count != 0);
     _outer->_buyBtn->gameObject().setActive(true);
     if (_shopProductModel) BuildBanner(_shopProductModel->new_banner_link_global());
@@ -132,7 +132,7 @@ void FreeState::Build() {
         _outer->_costText->setText(Locale::get("INAPP.AD_BTN_TEXT"));
         _outer->_infoObj->setActive(true);
         _outer->_countText->setText(
-            Locale::getValue("INAPP.AD_REMAIN_COUNT", {n(e.buy_count - bought()), n(e.buy_count - 1)}));
+            Locale::getValue("INAPP.AD_REMAIN_COUNT", {intText(e.buy_count - bought()), intText(e.buy_count - 1)}));
     }
     if (!objectiveMet()) return lockedByObjective();
     _outer->setLook(InAppDataSet::IsRemainBuyCount(e) ? Look::CanPurchase : Look::PurchaseComplete);

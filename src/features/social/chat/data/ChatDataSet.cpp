@@ -2,6 +2,7 @@
 
 #include "engine/text/Markup.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/social/chat/ChatLanguage.h"
 #include "features/social/guild/data/GuildBeans.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -28,11 +29,6 @@ std::string heroName(const std::string& idText) {
     return HeroDataSet::GetName(id);
 }
 
-std::string languageName() {
-    std::string name = engine::enumName(Locale::getCurLocaleLang());
-    for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return Locale::get("LANGUAGE." + name);
-}
 }  // namespace
 
 void ChatDataSet::InitModel(const Json& table) {
@@ -161,7 +157,7 @@ std::string ChatDataSet::GetContentText(const ChatBoard& line) {
         case ChatActionType::HeroAwake:
             return Locale::getValue("CHAT.HERO_AWAKE", name, heroName(line.target_name_2));
         case ChatActionType::Channel:
-            if (IsExistLanguageChat() && isLanguage) return Locale::getValue("CHAT.SYSTEM_ENTER", languageName());
+            if (IsExistLanguageChat() && isLanguage) return Locale::getValue("CHAT.SYSTEM_ENTER", chatLanguageName());
             if (line.chat_channel_id == 0) return Locale::get("CHAT.SYSTEM_ENTER_NEWBIE");
             return Locale::getValue("CHAT.SYSTEM_ENTER", ZUtil::commaNotation(line.chat_channel_id));
         default:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include "features/social/chat/ChatLanguage.h"
 
 #include "engine/animation/Tween.h"
 #include "engine/layout/RectTransform.h"
@@ -64,12 +65,6 @@ void buildList(engine::RecyclingList& list, int count, bool isRefresh, bool isLa
 
 /// Before a player has signed in there is no channel to enter; the tab only shows what it holds.
 bool signedIn() { return PlayerDataSet::getPlayer() != nullptr; }
-
-std::string languageName() {
-    std::string name = engine::enumName(Locale::getCurLocaleLang());
-    for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return Locale::get("LANGUAGE." + name);
-}
 
 }  // namespace
 
@@ -542,7 +537,7 @@ void PageChat::onActivate(const ParamRef& param) {
 
 void PageChat::BuildChannel() {
     if (ChatDataSet::isLanguage)
-        _channelNumText->setText(Locale::getValue("CHAT.CHANNEL", languageName()));
+        _channelNumText->setText(Locale::getValue("CHAT.CHANNEL", chatLanguageName()));
     else if (ChatDataSet::curChatChannel != 0)
         _channelNumText->setText(Locale::getValue("CHAT.CHANNEL", ZUtil::commaNotation(ChatDataSet::curChatChannel)));
     else

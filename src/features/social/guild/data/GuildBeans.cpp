@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild/GuildShared.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -51,11 +52,6 @@ std::vector<int> blankList(const std::string& text) {
 Ref<CaptainView> captainViewOf(const Json& json) {
     Json view = json.isObject() ? json["captain_view"] : Json();
     return view.isObject() ? Bean::makeBean<CaptainView>(view) : engine::makeRef<CaptainView>();
-}
-
-int myPlayerId() {
-    auto player = PlayerDataSet::getPlayer();
-    return player ? player->id : 0;
 }
 
 }  // namespace
@@ -134,7 +130,7 @@ void GuildTeamwork::processData() {
 }
 
 bool GuildTeamwork::isAlreadyJoin() const {
-    int me = myPlayerId();
+    int me = guildMyPlayerId();
     return me != 0 && std::find(dataList.begin(), dataList.end(), me) != dataList.end();
 }
 

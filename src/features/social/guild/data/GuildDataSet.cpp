@@ -4,6 +4,7 @@
 
 #include "features/battle/data/BattleParse.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild/GuildShared.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 
@@ -16,11 +17,9 @@ using foundation::ResultItemUtil;
 
 namespace {
 
-Json key(const Json& json, const char* name) { return json.isObject() ? json[name] : Json(); }
-
 template <class T>
 std::vector<Ref<T>> rowsOf(const Json& json, const char* name) {
-    Json rows = key(json, name);
+    Json rows = guildField(json, name);
     return rows.isArray() ? Bean::makeBeanList<T>(rows) : std::vector<Ref<T>>{};
 }
 
@@ -38,11 +37,6 @@ Dict<int, Ref<T>> tableOf(const Json& set, const char* name, KeyOf keyOf) {
     return dict;
 }
 
-int myPlayerId() {
-    auto player = PlayerDataSet::getPlayer();
-    return player ? player->id : 0;
-}
-
 Ref<GuildBoard> teamworkLine(const GuildTeamwork& teamwork, int64_t chatId) {
     auto line = engine::makeRef<GuildBoard>();
     line->chat_id = chatId;
@@ -57,7 +51,7 @@ Ref<GuildBoard> teamworkLine(const GuildTeamwork& teamwork, int64_t chatId) {
 }  // namespace
 
 void GuildDataSet::initModel(const Json& json) {
-    Json set = key(json, "guild_model_set");
+    Json set = guildField(json, "guild_model_set");
     if (set.isAbsent()) return;
     if (set.contains("frame_model"))
         _frameModelDic = tableOf<GuildFrameModel>(set, "frame_model", [](auto& r) { return r.id; });
@@ -127,12 +121,12 @@ void GuildDataSet::initGuild(const Json& json) {
 }
 
 void GuildDataSet::setGuild(const Json& json) {
-    Json g = key(json, "guild");
+    Json g = guildField(json, "guild");
     if (g.isObject()) guild = Bean::makeBean<Guild>(g);
 }
 
 Ref<PlayerGuild> GuildDataSet::setPlayerGuild(const Json& json) {
-    Json row = key(json, PlayerGuild::KEY);
+    Json row = guildField(json, PlayerGuild::KEY);
     if (!row.isObject()) return nullptr;
     playerGuild = Bean::makeBean<PlayerGuild>(row);
     return playerGuild;
@@ -155,12 +149,12 @@ void GuildDataSet::setGuildResearch(const Ref<GuildResearch>& research) {
 
 void GuildDataSet::setMyRequestList(const Json& json) {
     myRequestList.clear();
-    if (key(json, "my_request_list").isArray()) myRequestList = rowsOf<GuildRequestMsg>(json, "my_request_list");
+    if (guildField(json, "my_request_list").isArray()) myRequestList = rowsOf<GuildRequestMsg>(json, "my_request_list");
 }
 
 void GuildDataSet::setRequestList(const Json& json) {
     requestList.clear();
-    if (key(json, "request_list").isArray()) requestList = rowsOf<GuildRequestMsg>(json, "request_list");
+    if (guildField(json, "request_list").isArray()) requestList = rowsOf<GuildRequestMsg>(json, "request_list");
 }
 
 void GuildDataSet::setTeamworkList(const Json& json) {
@@ -216,7 +210,7 @@ Ref<GuildResearchLevelModel> GuildDataSet::getResearchLevelModel(int id, int lev
 std::optional<std::vector<Ref<PlayerGuild>>> GuildDataSet::getGuildMemberList() {
     if (guildMemberDict.empty()) return std::nullopt;
     std::vector<Ref<PlayerGuild>> out;
-    int me = myPlayerId();
+    int me = guildMyPlayerId();
     for (auto& [id, row] : guildMemberDict)
         if (row->player_id != me) out.push_back(row);
     return out;
@@ -224,7 +218,7 @@ std::optional<std::vector<Ref<PlayerGuild>>> GuildDataSet::getGuildMemberList() 
 
 bool GuildDataSet::IsGuildMember(int playerId, bool includeMe) {
     if (!guild) return false;
-    if (!includeMe && playerId == myPlayerId()) return false;
+    if (!includeMe && playerId == guildMyPlayerId()) return false;
     return guildMemberDict.contains(playerId);
 }
 

@@ -2,6 +2,7 @@
 #include "features/social/guild/logic/GVGLogic.h"
 
 #include "features/player/data/ContentsDataSet.h"
+#include "features/social/guild/GuildShared.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/Log.h"
@@ -19,12 +20,6 @@ GVGLogic::Lines gained(const Json& reply) {
     return ResultItemUtil::setResultItemAndGetAcquireList(reply).value_or(GVGLogic::Lines{});
 }
 
-void run(const GVGLogic::Action& cb) {
-    if (cb) cb();
-}
-
-Json keyOf(const Json& reply, const char* key) { return reply.isObject() ? reply[key] : Json(); }
-
 }  // namespace
 
 void GVGLogic::reset() {
@@ -39,12 +34,12 @@ void GVGLogic::Page(Action cb) {
 }
 
 void GVGLogic::AfterPage(Response& res) {
-    GVGDataSet::SetPlayerGVG(keyOf(res.json, PlayerGVG::KEY));
-    GVGDataSet::SetPlayerFloor(keyOf(res.json, PlayerGVGFloor::KEY));
-    GVGDataSet::SetPlayerGVGPass(keyOf(res.json, PlayerGVGPass::KEY));
+    GVGDataSet::SetPlayerGVG(guildField(res.json, PlayerGVG::KEY));
+    GVGDataSet::SetPlayerFloor(guildField(res.json, PlayerGVGFloor::KEY));
+    GVGDataSet::SetPlayerGVGPass(guildField(res.json, PlayerGVGPass::KEY));
     // The shop's purchases come with the page too, so that a restarted client knows what is sold out.
-    GVGDataSet::SetPlayerShop(keyOf(res.json, PlayerGVGShop::KEY));
-    run(_pageCb);
+    GVGDataSet::SetPlayerShop(guildField(res.json, PlayerGVGShop::KEY));
+    runGuildAction(_pageCb);
     ServerOverlay::hide();
 }
 
@@ -63,14 +58,14 @@ void GVGLogic::BattleStart(int floor, Action cb, Action failCb) {
 }
 
 void GVGLogic::AfterBattleStart(Response& res) {
-    GVGDataSet::SetPlayerGVG(keyOf(res.json, PlayerGVG::KEY));
-    run(_battleStartCb);
+    GVGDataSet::SetPlayerGVG(guildField(res.json, PlayerGVG::KEY));
+    runGuildAction(_battleStartCb);
     ServerOverlay::hide();
 }
 
 void GVGLogic::AfterBattleStartFail(Response& res) {
     foundation::Log::w("[GVGLogic] the battle start was refused: " + res.message.value_or(res.error));
-    run(_battleStartFailCb);
+    runGuildAction(_battleStartFailCb);
     ServerOverlay::hide();
 }
 
@@ -79,15 +74,15 @@ void GVGLogic::BattleEnd(int battleId, int battleFloor, int level, const BBNumbe
     _battleEndFailCb = std::move(failCb);
     // A refused report shows the transport's popup; the fight then leaves by the caller's way back.
     ServerOverlay::sendThenOnFailure(
-        "gvg/battle_end", &GVGLogic::AfterBattleEnd, [] { run(_battleEndFailCb); },
+        "gvg/battle_end", &GVGLogic::AfterBattleEnd, [] { runGuildAction(_battleEndFailCb); },
         {{"battle_id", battleId}, {"battle_floor", battleFloor}, {"level", level}, {"damage", damage.ToString()}});
 }
 
 void GVGLogic::AfterBattleEnd(Response& res) {
-    GVGDataSet::SetPlayerGVG(keyOf(res.json, PlayerGVG::KEY));
-    GVGDataSet::SetPlayerFloor(keyOf(res.json, PlayerGVGFloor::KEY));
+    GVGDataSet::SetPlayerGVG(guildField(res.json, PlayerGVG::KEY));
+    GVGDataSet::SetPlayerFloor(guildField(res.json, PlayerGVGFloor::KEY));
     GVGDataSet::SetBattleRewardList(gained(res.json));
-    run(_battleEndCb);
+    runGuildAction(_battleEndCb);
     ServerOverlay::hide();
 }
 
@@ -120,7 +115,7 @@ void GVGLogic::BuyShop(int shopId, int pickId, int count, LinesAction cb) {
 }
 
 void GVGLogic::AfterBuyShop(Response& res) {
-    GVGDataSet::SetPlayerShop(keyOf(res.json, PlayerGVGShop::KEY));
+    GVGDataSet::SetPlayerShop(guildField(res.json, PlayerGVGShop::KEY));
     auto lines = gained(res.json);
     if (_buyShopCb) _buyShopCb(lines);
     ServerOverlay::hide();
@@ -142,7 +137,7 @@ void GVGLogic::ClearAll(LinesAction cb) {
 }
 
 void GVGLogic::AfterClear(Response& res, const LinesAction& cb) {
-    GVGDataSet::SetPlayerGVGPass(keyOf(res.json, PlayerGVGPass::KEY));
+    GVGDataSet::SetPlayerGVGPass(guildField(res.json, PlayerGVGPass::KEY));
     auto lines = ResultItemUtil::MergeResultItemList(gained(res.json));
     if (cb) cb(lines);
     ServerOverlay::hide();
@@ -154,8 +149,8 @@ void GVGLogic::PurchaseGold(Action cb) {
 }
 
 void GVGLogic::AfterPurchaseGold(Response& res) {
-    GVGDataSet::SetPlayerGVGPass(keyOf(res.json, PlayerGVGPass::KEY));
-    run(_purchaseCb);
+    GVGDataSet::SetPlayerGVGPass(guildField(res.json, PlayerGVGPass::KEY));
+    runGuildAction(_purchaseCb);
     ServerOverlay::hide();
 }
 

@@ -3,6 +3,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/social/guild/GuildShared.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
@@ -29,17 +30,11 @@ using foundation::TimeControl;
 
 namespace {
 
-Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
-
 template <class T>
 std::optional<std::vector<Ref<T>>> listOf(const Json& r, const char* name) {
-    Json rows = key(r, name);
+    Json rows = guildField(r, name);
     if (!rows.isArray()) return std::nullopt;
     return Bean::makeBeanList<T>(rows);
-}
-
-void run(const GuildLogic::Action& cb) {
-    if (cb) cb();
 }
 
 std::string acceptName(Guild::GuildAccept accept) { return std::string(engine::enumName(accept)); }
@@ -72,7 +67,7 @@ void GuildLogic::reset() {
 void GuildLogic::checkFirstValid(const std::string& name, const std::string& intro, int frameId, int thumbId,
                                  Accept accept, Action cb) {
     foundation::Comm::request(
-        "guild/check_valid", [cb = std::move(cb)](Response&) { run(cb); },
+        "guild/check_valid", [cb = std::move(cb)](Response&) { runGuildAction(cb); },
         createParams(name, intro, frameId, thumbId, accept));
 }
 
@@ -105,7 +100,7 @@ void GuildLogic::AfterCreate(Response& res) {
     ResultItemUtil::setResultItemList(r);
     ServerOverlay::hide();
     UIManager::showYesPopup(Locale::get("GUILD.CREATE_OKAY", "길드를 생성했습니다."), [] {
-        run(createCb);
+        runGuildAction(createCb);
         MM::pub(MMKey::guild_join_or_create_confirm);
     });
 }
@@ -151,11 +146,11 @@ void GuildLogic::guildInfo(int guildId, InfoCb cb) {
 
 void GuildLogic::AfterGuildInfo(Response& res) {
     const Json& r = res.json;
-    Json target = key(r, "target_guild");
+    Json target = guildField(r, "target_guild");
     Ref<Guild> guild = target.isObject() ? Bean::makeBean<Guild>(target) : nullptr;
     auto members = listOf<PlayerGuild>(r, "target_guild_member_list");
     auto research = listOf<GuildResearch>(r, "target_guild_research_list");
-    GuildBossDataSet::SetGuildBossSeason(key(r, GuildBossSeason::KEY));
+    GuildBossDataSet::SetGuildBossSeason(guildField(r, GuildBossSeason::KEY));
     ServerOverlay::hide();
     if (infoCb) infoCb(guild, members, research);
 }
@@ -172,7 +167,7 @@ void GuildLogic::AfterRefreshPlayer(Response& res) {
     ServerOverlay::hide();
     auto mine = GuildDataSet::getPlayerGuild();
     if (mine && mine->guild_id < 1) GuildDataSet::leaveGuild();
-    run(refreshPGCb);
+    runGuildAction(refreshPGCb);
 }
 
 void GuildLogic::reloadGuild(Action cb) {
@@ -189,21 +184,21 @@ void GuildLogic::AfterReload(Response& res) {
     GuildDataSet::setTeamworkList(r);
     GuildDataSet::setRequestList(r);
     MissionDataSet::SetCanClearViewList(r, true);
-    GuildBossDataSet::SetGuildBoss(key(r, GuildBoss::KEY));
-    GuildBossDataSet::SetGuildBossSeason(key(r, GuildBossSeason::KEY));
-    GuildBossDataSet::SetGuildBossMonster(key(r, GuildBossMonster::KEY));
-    GuildBossDataSet::SetMyGuildRanking(key(r, "guild_boss_ranking"));
-    Json missions = key(r, "player_guild_mission_list");
+    GuildBossDataSet::SetGuildBoss(guildField(r, GuildBoss::KEY));
+    GuildBossDataSet::SetGuildBossSeason(guildField(r, GuildBossSeason::KEY));
+    GuildBossDataSet::SetGuildBossMonster(guildField(r, GuildBossMonster::KEY));
+    GuildBossDataSet::SetMyGuildRanking(guildField(r, "guild_boss_ranking"));
+    Json missions = guildField(r, "player_guild_mission_list");
     if (missions.isArray()) GuildMissionDataSet::SetPlayerMission(missions);
-    MissionDataSet::SetPlayerMissionManager(key(r, "mission_manager"));
+    MissionDataSet::SetPlayerMissionManager(guildField(r, "mission_manager"));
     GuildDataSet::setGuildAttendenceRewardList(r);
-    Json reward = key(r, "get_reward");
+    Json reward = guildField(r, "get_reward");
     if (reward.isBool() && reward.asBool()) {
         GuildDataSet::setIsReward(true);
         MM::pub(MMKey::ChangeCash);
     }
     // This reply calls back before the overlay ends: the main page opens under it.
-    run(reloadCb);
+    runGuildAction(reloadCb);
     ServerOverlay::hide();
 }
 
@@ -220,7 +215,7 @@ void GuildLogic::AfterJoin(Response& res) {
     GuildDataSet::initGuild(r);
     GuildDataSet::initTeamwork(r);
     ServerOverlay::hide();
-    run(joinCb);
+    runGuildAction(joinCb);
 }
 
 void GuildLogic::sendJoinGuild(int guildId, Action cb) {
@@ -231,7 +226,7 @@ void GuildLogic::sendJoinGuild(int guildId, Action cb) {
 void GuildLogic::AfterSendJoin(Response& res) {
     GuildDataSet::setMyRequestList(res.json);
     ServerOverlay::hide();
-    run(sendJoinCb);
+    runGuildAction(sendJoinCb);
 }
 
 void GuildLogic::cancelRequest(int requestId) {
@@ -306,7 +301,7 @@ void GuildLogic::AfterBreak(Response& res) {
     GuildDataSet::clearMemberList();
     ServerOverlay::hide();
     UIManager::showYesPopup(Locale::get("GUILD.GUILD_BREAK_OKAY"), [] { MM::pub(MMKey::guild_quit_confirm); });
-    run(breakCb);
+    runGuildAction(breakCb);
 }
 
 // ---- members
@@ -336,7 +331,7 @@ void GuildLogic::AfterUpdateMember(Response& res) {
     GuildDataSet::setPlayerGuild(res.json);
     GuildDataSet::setGuildMemberList(res.json);
     ServerOverlay::hide();
-    run(updateCb);
+    runGuildAction(updateCb);
     MM::pub(MMKey::guild_build_member);
     MM::pub(MMKey::GuildManageMember);
 }
@@ -351,7 +346,7 @@ void GuildLogic::deportUser(int targetId, Action cb) {
                             ServerOverlay::hide();
                             MM::pub(MMKey::guild_build_member);
                             MM::pub(MMKey::guild_chat_update);
-                            run(deportCb);
+                            runGuildAction(deportCb);
                         },
                         {{"target_id", targetId}});
 }
@@ -362,7 +357,7 @@ void GuildLogic::AfterChangeSetting(Response& res, const Action& cb) {
     GuildDataSet::setGuild(res.json);
     GuildDataSet::setPlayerGuild(res.json);
     ServerOverlay::hide();
-    run(cb);
+    runGuildAction(cb);
 }
 
 void GuildLogic::ChangeSettingEmblem(int frameId, int thumbId, Action cb) {
@@ -386,7 +381,7 @@ void GuildLogic::AfterChangeNotice(Response& res) {
     GuildDataSet::initGuild(res.json);
     ServerOverlay::hide();
     MM::pub(MMKey::guild_reload);
-    run(_changeNoticeCb);
+    runGuildAction(_changeNoticeCb);
 }
 
 void GuildLogic::ChangeGuildName(const std::string& name, Action cb) {
@@ -399,7 +394,7 @@ void GuildLogic::AfterChangeName(Response& res) {
     ResultItemUtil::setResultItemList(res.json);
     ServerOverlay::hide();
     MM::pub(MMKey::guild_reload);
-    run(_changeNameCb);
+    runGuildAction(_changeNameCb);
 }
 
 // ---- teamwork
@@ -423,12 +418,12 @@ void GuildLogic::AfterCreateTeamwork(Response& res) {
     GuildDataSet::setGuild(r);
     GuildDataSet::setPlayerGuild(r);
     GuildDataSet::setGuildRewardList(r);
-    Json teamwork = key(r, "teamwork");
+    Json teamwork = guildField(r, "teamwork");
     if (teamwork.isObject()) GuildDataSet::addGuildTeamwork(Bean::makeBean<GuildTeamwork>(teamwork));
     MissionDataSet::SetCanClearViewList(r, true);
     ServerOverlay::hide();
     teamworkCreateLock = false;
-    run(_createTeamworkCb);
+    runGuildAction(_createTeamworkCb);
 }
 
 void GuildLogic::joinTeamwork(int teamworkId, Action cb) {
@@ -463,7 +458,7 @@ void GuildLogic::AfterJoinTeamwork(Response& res) {
                     PopupRewardList::MakeParam(gained.value_or(std::vector<foundation::ResultItemRef>{}),
                                                std::string("GUILD.REWARD_DESC"), nullptr, false, false, false));
     teamworkJoinLock = false;
-    run(_joinTeamworkCb);
+    runGuildAction(_joinTeamworkCb);
 }
 
 void GuildLogic::FailJoinTeamwork(Response& res) {
@@ -490,7 +485,7 @@ void GuildLogic::AfterResearch(Response& res) {
     GuildDataSet::setGuildResearchList(r);
     MissionDataSet::SetCanClearViewList(r, true);
     ServerOverlay::hide();
-    run(researchCb);
+    runGuildAction(researchCb);
 }
 
 void GuildLogic::ChangeLobbyState(int state, Action cb) {
@@ -501,7 +496,7 @@ void GuildLogic::ChangeLobbyState(int state, Action cb) {
 void GuildLogic::AfterChangeLobbyState(Response& res) {
     GuildDataSet::setPlayerGuild(res.json);
     ServerOverlay::hide();
-    run(_changeLobbyStateCb);
+    runGuildAction(_changeLobbyStateCb);
 }
 
 }  // namespace features

@@ -6,6 +6,7 @@
 
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/social/guild_boss/data/GuildBossJson.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -30,11 +31,6 @@ std::vector<Ref<T>> rowsOf(const Json& set, const char* key) {
         return {};
     }
     return Bean::makeBeanList<T>(set[key]);
-}
-
-template <class T>
-Ref<T> beanOrNone(const Json& json) {
-    return json.isObject() ? Bean::makeBean<T>(json) : nullptr;
 }
 
 /// Base x (tier x F + 1) x L^steps: the grade raises by F every four grades, the level by L every five levels.
@@ -125,15 +121,21 @@ std::vector<Ref<GuildBossMonsterModel>> GuildBossDataSet::GetMonsterModelListByS
     return out;
 }
 
-void GuildBossDataSet::SetGuildBoss(const Json& json) { _guildBoss = beanOrNone<GuildBoss>(json); }
-void GuildBossDataSet::SetGuildBossMonster(const Json& json) { _guildBossMonster = beanOrNone<GuildBossMonster>(json); }
-void GuildBossDataSet::SetPlayerGuildBoss(const Json& json) { _playerGuildBoss = beanOrNone<PlayerGuildBoss>(json); }
-void GuildBossDataSet::SetPlayerGuildBossBattleInfo(const Json& json) {
-    _playerGuildBossBattleInfo = beanOrNone<PlayerGuildBossBattleInfo>(json);
+void GuildBossDataSet::SetGuildBoss(const Json& json) { _guildBoss = guildBossBeanOrNone<GuildBoss>(json); }
+void GuildBossDataSet::SetGuildBossMonster(const Json& json) {
+    _guildBossMonster = guildBossBeanOrNone<GuildBossMonster>(json);
 }
-void GuildBossDataSet::SetGuildBossSeason(const Json& json) { _guildBossSeason = beanOrNone<GuildBossSeason>(json); }
+void GuildBossDataSet::SetPlayerGuildBoss(const Json& json) {
+    _playerGuildBoss = guildBossBeanOrNone<PlayerGuildBoss>(json);
+}
+void GuildBossDataSet::SetPlayerGuildBossBattleInfo(const Json& json) {
+    _playerGuildBossBattleInfo = guildBossBeanOrNone<PlayerGuildBossBattleInfo>(json);
+}
+void GuildBossDataSet::SetGuildBossSeason(const Json& json) {
+    _guildBossSeason = guildBossBeanOrNone<GuildBossSeason>(json);
+}
 void GuildBossDataSet::SetGuildBossSnapshot(const Json& json) {
-    _guildBossSnapshot = beanOrNone<GuildBossSnapshot>(json);
+    _guildBossSnapshot = guildBossBeanOrNone<GuildBossSnapshot>(json);
 }
 
 void GuildBossDataSet::SetJoinMemberBattleInfo(const Json& array) {

@@ -4,6 +4,7 @@
 
 #include "features/battle/data/SkillDataSet.h"
 #include "features/contents/lobby/LevelBossStats.h"
+#include "features/social/guild_boss/data/GuildBossJson.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Log.h"
 
@@ -15,12 +16,7 @@ using foundation::Log;
 namespace {
 
 template <class T>
-Ref<T> beanOrNone(const Json& json) {
-    return json.isObject() ? Bean::makeBean<T>(json) : nullptr;
-}
-
-template <class T>
-std::vector<Ref<T>> rowsOf(const Json& set, const char* key) {
+std::vector<Ref<T>> cashBossRowsOf(const Json& set, const char* key) {
     return set.isObject() && set[key].isArray() ? Bean::makeBeanList<T>(set[key]) : std::vector<Ref<T>>{};
 }
 
@@ -47,15 +43,16 @@ UnitInfoRef bossInfo(GuildCashBossMonsterModel& row, int level) {
 
 void GuildCashBossDataSet::InitModel(const Json& json) {
     Json set = json.isObject() ? json["guild_cash_boss_model_set"] : Json();
-    _constModel = set.isObject() ? beanOrNone<GuildCashBossConstModel>(set["const"]) : nullptr;
-    auto monsters = rowsOf<GuildCashBossMonsterModel>(set, "monster");
+    _constModel = set.isObject() ? guildBossBeanOrNone<GuildCashBossConstModel>(set["const"]) : nullptr;
+    auto monsters = cashBossRowsOf<GuildCashBossMonsterModel>(set, "monster");
     _monsterModel = monsters.empty() ? nullptr : monsters.front();
     _levelModelDic = {};
-    for (auto& r : rowsOf<GuildCashBossLevelModel>(set, "level")) _levelModelDic.set(r->level, r);
+    for (auto& r : cashBossRowsOf<GuildCashBossLevelModel>(set, "level")) _levelModelDic.set(r->level, r);
     _rewardModelDic = {};
-    for (auto& r : rowsOf<GuildCashBossRewardModel>(set, "reward")) _rewardModelDic.set(r->level, r);
+    for (auto& r : cashBossRowsOf<GuildCashBossRewardModel>(set, "reward")) _rewardModelDic.set(r->level, r);
     _rewardContentDic = {};
-    for (auto& r : rowsOf<GuildCashBossRewardContentModel>(set, "reward_content")) _rewardContentDic.set(r->id, r);
+    for (auto& r : cashBossRowsOf<GuildCashBossRewardContentModel>(set, "reward_content"))
+        _rewardContentDic.set(r->id, r);
     resetState();
 }
 
@@ -97,15 +94,17 @@ int GuildCashBossDataSet::GetMaxLevel() {
 }
 
 void GuildCashBossDataSet::SetPlayerGuildCashBoss(const Json& json) {
-    _playerGuildCashBoss = beanOrNone<PlayerGuildCashBoss>(json);
+    _playerGuildCashBoss = guildBossBeanOrNone<PlayerGuildCashBoss>(json);
 }
 void GuildCashBossDataSet::SetGuildCashBossSeason(const Json& json) {
-    _guildCashBossSeason = beanOrNone<GuildCashBossSeason>(json);
+    _guildCashBossSeason = guildBossBeanOrNone<GuildCashBossSeason>(json);
 }
 void GuildCashBossDataSet::SetGuildCashBossMonster(const Json& json) {
-    _guildCashBossMonster = beanOrNone<GuildCashBossMonster>(json);
+    _guildCashBossMonster = guildBossBeanOrNone<GuildCashBossMonster>(json);
 }
-void GuildCashBossDataSet::SetGuildCashBoss(const Json& json) { _guildCashBoss = beanOrNone<GuildCashBoss>(json); }
+void GuildCashBossDataSet::SetGuildCashBoss(const Json& json) {
+    _guildCashBoss = guildBossBeanOrNone<GuildCashBoss>(json);
+}
 
 void GuildCashBossDataSet::SetPlayerGuildCashBossBattleInfo(const Json& array) {
     _playerGuildCashBossBattleInfo.clear();

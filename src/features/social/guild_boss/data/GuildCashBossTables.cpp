@@ -16,7 +16,7 @@ using foundation::ZUtil;
 namespace {
 
 /// A big number written as a text or a number, a comma read as the decimal point; absent reads as zero.
-BBNumber bigOf(const Json& json, const char* key) {
+BBNumber cashBossBigOf(const Json& json, const char* key) {
     Json value = json.isObject() ? json[key] : Json();
     if (value.isAbsent() || value.isNull()) return BBNumber::Zero;
     std::string text = value.asText();
@@ -66,8 +66,8 @@ bool PlayerGuildCashBoss::IsContainsBattleHero(const Party& party) const {
 
 void GuildCashBossLevelModel::setdata(const Json& json) {
     Bean::setdata(json);
-    attack = bigOf(json, "attack");
-    hp = bigOf(json, "hp");
+    attack = cashBossBigOf(json, "attack");
+    hp = cashBossBigOf(json, "hp");
 }
 
 void GuildCashBossMonsterModel::setdata(const Json& json) {
@@ -75,8 +75,8 @@ void GuildCashBossMonsterModel::setdata(const Json& json) {
     attribute = ZUtil::parseEnum<foundation::Attribute>(GetJsonText(json, "attribute").value_or(""))
                     .value_or(foundation::Attribute::Normal);
     if (attribute == foundation::Attribute::NONE) attribute = foundation::Attribute::Normal;
-    base_atk = bigOf(json, "base_atk");
-    base_life = bigOf(json, "base_life");
+    base_atk = cashBossBigOf(json, "base_atk");
+    base_life = cashBossBigOf(json, "base_life");
 }
 
 Ref<MonsterResourceModel> GuildCashBossMonsterModel::GetResourceModel() {

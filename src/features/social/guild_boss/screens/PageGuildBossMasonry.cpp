@@ -46,7 +46,7 @@ using Target = foundation::ResultItem::Target;
 
 namespace {
 
-constexpr const char* kBgm = "bgm_guild_boss_normal";
+constexpr const char* kMasonryBgm = "bgm_guild_boss_normal";
 
 BBNumber bigOr(const std::string& text, const char* fallback) {
     try {
@@ -118,7 +118,7 @@ void PageGuildBossMasonry::AfterActivate() {
     UIBase::AfterActivate();
     LoadingManager::endLoading(LoadingType::Common);
     foundation::SoundManager::SetStageMuteState(true);
-    foundation::SoundManager::PlayContentBgm(true, kBgm);
+    foundation::SoundManager::PlayContentBgm(true, kMasonryBgm);
 }
 
 void PageGuildBossMasonry::onDeactivate() {
@@ -129,7 +129,7 @@ void PageGuildBossMasonry::onDeactivate() {
         MM::unsub(MMKey::PartyFamiliarChange, this, &PageGuildBossMasonry::BuildPartyInfo);
         MM::unsub(MMKey::GuildBossPartyChange, this, &PageGuildBossMasonry::BuildPartyInfo);
     }
-    foundation::SoundManager::PlayContentBgm(false, kBgm);
+    foundation::SoundManager::PlayContentBgm(false, kMasonryBgm);
     foundation::SoundManager::SetStageMuteState(false);
 }
 

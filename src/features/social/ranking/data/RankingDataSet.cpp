@@ -6,8 +6,7 @@ namespace features {
 
 namespace {
 using engine::Json;
-template <class T>
-using Ref = engine::Ref<T>;
+using engine::Ref;
 template <class T>
 using RankDic = RankingDataSet::RankDic<T>;
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/Sprite.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/campaigns/screens/rookie/RookieKingScreens.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
@@ -21,10 +22,6 @@ using foundation::TimeControl;
 using T = foundation::ResultItemTarget;
 
 namespace {
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-
 struct RewardLine {
     T target = T::None;
     int id = 0;
@@ -102,53 +99,53 @@ std::string SlotRookieKingPack::PriceText() const {
 }
 
 void SlotRookieKingPack::Build() {
-    for (auto* arrow : {&*_bottomIcon, &*_leftIcon, &*_rightIcon}) show(arrow, false);
-    show(&*_this, true);
-    show(&*_dim, false);
-    show(&*_claimedObj, false);
-    show(&_buyBtn->gameObject(), true);
+    for (auto* arrow : {&*_bottomIcon, &*_leftIcon, &*_rightIcon}) showIfPresent(arrow, false);
+    showIfPresent(&*_this, true);
+    showIfPresent(&*_dim, false);
+    showIfPresent(&*_claimedObj, false);
+    showIfPresent(&_buyBtn->gameObject(), true);
     _buyBtn->interactable = false;
     _item1Count->setText("");
     _objText1->setText("");
     _objText2->setText("");
-    for (auto* obj : {&*obj1, &*obj2, &*_mask1, &*_mask2, &*_check1, &*_check2}) show(obj, false);
+    for (auto* obj : {&*obj1, &*obj2, &*_mask1, &*_mask2, &*_check1, &*_check2}) showIfPresent(obj, false);
     _item1->setSprite(engine::SpriteRef());
     _item2->setSprite(engine::SpriteRef());
-    if (!model) return show(&*_this, false);
+    if (!model) return showIfPresent(&*_this, false);
     const auto& pack = *model;
     _order = pack.order;
-    show(&*_dim, !pack.unlocked);
+    showIfPresent(&*_dim, !pack.unlocked);
     BuildRewardIcons();
     _item1Count->setText(PriceText());
     if (pack.can_claim) {
-        show(&*_dim, false);
+        showIfPresent(&*_dim, false);
         _buyBtn->interactable = true;
     }
     if (KindOf(pack) == Kind::Store && pack.unlocked && !pack.claimed) {
-        show(&*_dim, false);
+        showIfPresent(&*_dim, false);
         _buyBtn->interactable = true;
     }
     if (pack.claimed) {
-        show(&_buyBtn->gameObject(), false);
-        show(&*_claimedObj, true);
+        showIfPresent(&_buyBtn->gameObject(), false);
+        showIfPresent(&*_claimedObj, true);
         if (obj1->activeSelf()) {
-            show(&*_mask1, true);
-            show(&*_check1, true);
+            showIfPresent(&*_mask1, true);
+            showIfPresent(&*_check1, true);
         }
         if (obj2->activeSelf()) {
-            show(&*_mask2, true);
-            show(&*_check2, true);
+            showIfPresent(&*_mask2, true);
+            showIfPresent(&*_check2, true);
         }
     }
     switch (ArrowOf(pack.order, position, total)) {
         case 1:
-            show(&*_rightIcon, true);
+            showIfPresent(&*_rightIcon, true);
             break;
         case 2:
-            show(&*_leftIcon, true);
+            showIfPresent(&*_leftIcon, true);
             break;
         case 3:
-            show(&*_bottomIcon, true);
+            showIfPresent(&*_bottomIcon, true);
             break;
         default:
             break;
@@ -177,7 +174,7 @@ void SlotRookieKingPack::BuildRewardIcons() {
         engine::SpriteRef sprite = icon.empty() ? nullptr : engine::Sprites::tryFind(icon.name);
         images[k]->setSprite(sprite);
         amounts[k]->setText(std::to_string(lines[k].amount));
-        show(roots[k], sprite != nullptr);
+        showIfPresent(roots[k], sprite != nullptr);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/campaigns/screens/rookie/RookieKingScreens.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -16,12 +17,6 @@ using foundation::Locale;
 using foundation::Log;
 using foundation::ResultItemUtil;
 using T = foundation::ResultItemTarget;
-
-namespace {
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-}  // namespace
 
 // ---- a milestone ----
 
@@ -46,7 +41,7 @@ void SlotRookieKingVanGuard::Reset() {
     for (auto* label : {&*_firstNameText, &*_desText, &*_countText, &*_levelText}) label->setText("");
     for (auto* obj :
          {_head.get(), _lockImage.get(), _checkImage.get(), _lowmask.get(), _heighmask.get(), _glowEffect.get()})
-        show(obj, false);
+        showIfPresent(obj, false);
     _thisBtn->interactable = false;
     _rewardBtn->interactable = false;
     _iconImage->setSprite(engine::SpriteRef());
@@ -75,20 +70,20 @@ void SlotRookieKingVanGuard::OnActivate(const UIParam& param) {
     switch (StateOf(m)) {
         case State::Vacant:
             _firstNameText->setText(Locale::get("ROOKIEKING_VACANT", "虚位以待"));
-            show(_lockImage.get(), true);
-            show(_lowmask.get(), true);
+            showIfPresent(_lockImage.get(), true);
+            showIfPresent(_lowmask.get(), true);
             return;
         case State::Claimable:
             _rewardBtn->interactable = true;
-            show(_glowEffect.get(), true);
+            showIfPresent(_glowEffect.get(), true);
             break;
         case State::Claimed:
-            show(_checkImage.get(), true);
-            show(_heighmask.get(), true);
+            showIfPresent(_checkImage.get(), true);
+            showIfPresent(_heighmask.get(), true);
             break;
     }
     _firstNameText->setText(engine::markup::escapeLine(m.first_player_name));
-    show(_head.get(), true);
+    showIfPresent(_head.get(), true);
     _thisBtn->interactable = true;
     _levelText->setText("Lv." + std::to_string(m.level));
     SDManager::loadCaptainAssetUI(&*_captainSD, m.captain_view, SDManager::ANIM_EMPTY, nullptr, m.first_player_id);

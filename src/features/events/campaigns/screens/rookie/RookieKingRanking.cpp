@@ -4,6 +4,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/campaigns/screens/rookie/RookieKingScreens.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/BBNumber.h"
@@ -23,10 +24,6 @@ using foundation::MMKey;
 using foundation::ZUtil;
 
 namespace {
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-
 void openProfile(int playerId) {
     PlayerLogic::GetPlayerInfo(playerId, [](engine::Ref<PlayerInfo> info) {
         if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
@@ -62,26 +59,26 @@ void SlotRookieKingRanking::BuildMyRanking(const Ref<RookieKingRankingItem>& row
 
 void SlotRookieKingRanking::Build() {
     if (!_rankingItem) {
-        show(&*_rankContentObj, false);
-        show(&*_coverObj, false);
-        show(&*_emptyObj, true);
+        showIfPresent(&*_rankContentObj, false);
+        showIfPresent(&*_coverObj, false);
+        showIfPresent(&*_emptyObj, true);
         return;
     }
     const auto& item = *_rankingItem;
-    show(&*_rankContentObj, true);
-    show(&*_coverObj, true);
-    show(&*_emptyObj, false);
+    showIfPresent(&*_rankContentObj, true);
+    showIfPresent(&*_coverObj, true);
+    showIfPresent(&*_emptyObj, false);
     _rankingText->setText(item.rank == 0 ? std::string("-") : BBNumber(item.rank).toSimpleString(0, 0));
     _rankingTypeSetting->active(item.rank < 4 ? item.rank : 0);
-    show(&*_loadingObj, true);
-    show(&_captainSD->gameObject(), false);
+    showIfPresent(&*_loadingObj, true);
+    showIfPresent(&_captainSD->gameObject(), false);
     auto self = handle<SlotRookieKingRanking>();
     SDManager::loadCaptainAssetUI(
         &*_captainSD, item.captain_view, SDManager::ANIM_EMPTY,
         [self] {
             if (auto* slot = self.tryGet()) {
-                show(&*slot->_loadingObj, false);
-                show(&slot->_captainSD->gameObject(), true);
+                showIfPresent(&*slot->_loadingObj, false);
+                showIfPresent(&slot->_captainSD->gameObject(), true);
             }
         },
         item.player_id);

@@ -29,7 +29,7 @@ using foundation::TimeControl;
 using foundation::TimeStrType;
 using foundation::ZUtil;
 using T = foundation::ResultItemTarget;
-using D = AttendanceDataSet;
+using Attendance = AttendanceDataSet;
 
 namespace {
 
@@ -93,7 +93,7 @@ void SlotAttendanceReward::OnActivate(const UIParam& param) {
     showIcon(*_iconImage, _day->rewardType, _day->reward_id);
     _amountText->setText(ResultItemUtil::getAmountStr(_day->rewardType, BBNumber(_day->reward_value), false));
     _dayText->setText(Locale::getValue("ATTENDANCE.REWARD_DAY", std::to_string(_day->idx)));
-    auto row = D::getPlayerAttendance(_day->attendance_id);
+    auto row = Attendance::getPlayerAttendance(_day->attendance_id);
     int cur = row ? row->cur_idx : 0;
     _typeSetting->active(LookOf(_day->idx, cur));
     _claimMark->setActive(_day->idx <= cur);
@@ -141,7 +141,7 @@ void PopupAttendanceNew::onActivate(const ParamRef& param) {
     _model = param ? param->getOr<Ref<AttendanceModel>>("attendance_model", nullptr) : nullptr;
     _isReward = param && param->getOr<bool>("is_reward", false);
     // Opened without a calendar, it shows the player's everyday one.
-    if (!_model) _model = D::getAttendanceModel(D::normalAttendanceModelIdx);
+    if (!_model) _model = Attendance::getAttendanceModel(Attendance::normalAttendanceModelIdx);
     if (!_model) {
         ServerOverlay::hide();
         return;
@@ -158,7 +158,7 @@ void PopupAttendanceNew::BuildInfo() {
     _titleText->setText(Locale::get(keyOf("ATTENDANCE.TITLE_TEXT_{0}", _model->id)));
     _descText->setText(Locale::get(keyOf("ATTENDANCE.DESC_TEXT_{0}", _model->id)));
     _descSayText->setText(Locale::get(keyOf("ATTENDANCE.DESC_SAY_TEXT_{0}", _model->id)));
-    auto row = D::getPlayerAttendance(_model->id);
+    auto row = Attendance::getPlayerAttendance(_model->id);
     bool reached = row && row->cur_idx >= _model->period;
     _lastRewardCheckObj->setActive(reached);
     _lastRewardCheckObj->setLocalScale({1, 1, 1});
@@ -174,7 +174,7 @@ void PopupAttendanceNew::BuildType() {
     if (_model->type == AttendanceType::Event) {
         end = _model->end_at;
     } else if (_model->type == AttendanceType::Target) {
-        auto row = D::getPlayerAttendance(_model->id);
+        auto row = Attendance::getPlayerAttendance(_model->id);
         end = row ? row->end_at : 0;
     }
     bool timed = _model->type == AttendanceType::Event || _model->type == AttendanceType::Target;
@@ -200,7 +200,7 @@ void PopupAttendanceNew::BuildDays() {
         if (auto* popup = self.tryGet()) popup->OnReward();
     };
     for (size_t k = 0; k < slots.size(); ++k) {
-        auto day = D::getAttendanceItemModel(_model->id, static_cast<int>(k) + 1);
+        auto day = Attendance::getAttendanceItemModel(_model->id, static_cast<int>(k) + 1);
         if (!day) break;
         slots[k]->gameObject().setActive(true);
         slots[k]->OnActivate(*SlotAttendanceReward::makeParam(day, _isReward, onReward));
@@ -210,7 +210,7 @@ void PopupAttendanceNew::BuildDays() {
 std::vector<foundation::ResultItemRef> PopupAttendanceNew::RewardLines(const AttendanceModel& model,
                                                                        const PlayerAttendance& row) {
     std::vector<foundation::ResultItemRef> lines;
-    if (auto day = D::getAttendanceItemModel(model.id, row.cur_idx)) {
+    if (auto day = Attendance::getAttendanceItemModel(model.id, row.cur_idx)) {
         auto line = ResultItemUtil::MakeResultItem(day->rewardType, day->reward_id, day->reward_value);
         line->type = foundation::ResultItemType::Acquire;
         lines.push_back(line);
@@ -225,11 +225,11 @@ std::vector<foundation::ResultItemRef> PopupAttendanceNew::RewardLines(const Att
 
 void PopupAttendanceNew::OnReward() {
     if (!_model) return;
-    auto row = D::getPlayerAttendance(_model->id);
+    auto row = Attendance::getPlayerAttendance(_model->id);
     if (!row || !row->is_processed) return;
     auto lines = RewardLines(*_model, *row);
     std::string res;
-    if (auto day = D::getAttendanceItemModel(_model->id, row->cur_idx))
+    if (auto day = Attendance::getAttendanceItemModel(_model->id, row->cur_idx))
         res = std::string(engine::enumName(day->rewardType)) + "|" + std::to_string(day->reward_id) + "|" +
               std::to_string(day->reward_value);
     auto param = platform::AmbriskManager::CreateTrackingExtendParam(
@@ -284,20 +284,20 @@ void SlotAttendanceNewbie::Build(int attendanceId, int day) {
     if (!isInit) OnCreate();
     _attendanceId = attendanceId;
     _day = day;
-    _endDay = D::NewbieEndDay(attendanceId);
+    _endDay = Attendance::NewbieEndDay(attendanceId);
     _dayText->setText(Locale::getValue("ATTENDANCE.REWARD_DAY", ZUtil::commaNotation(day)));
-    auto item = D::GetNewbieItemModel(attendanceId, day);
+    auto item = Attendance::GetNewbieItemModel(attendanceId, day);
     if (item) {
         showIcon(*_iconImage, item->rewardType, item->reward_id);
         _amountText->setText(ResultItemUtil::getAmountStr(item->rewardType, BBNumber(item->reward_value), false));
     }
-    auto row = D::GetPlayerNewbie(attendanceId);
+    auto row = Attendance::GetPlayerNewbie(attendanceId);
     _look = LookOf(day, row ? row->cur_idx : 0, _endDay);
     _getType->active(_look);
 }
 
 void SlotAttendanceNewbie::OnClickGet() {
-    auto item = D::GetNewbieItemModel(_attendanceId, _day);
+    auto item = Attendance::GetNewbieItemModel(_attendanceId, _day);
     if (_look != 0) {
         if (item) showRewardInfo(item->rewardType, item->reward_id);
         return;
@@ -332,13 +332,13 @@ void PopupAttendanceNewbie::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _attendanceId = param ? param->getOr<int>("attendanceId", 0) : 0;
     // Opened without a calendar, it shows the first one the player has a row of.
-    if (!D::GetNewbieModel(_attendanceId))
-        for (auto& model : D::GetNewbieModelList())
-            if (D::GetPlayerNewbie(model->id)) {
+    if (!Attendance::GetNewbieModel(_attendanceId))
+        for (auto& model : Attendance::GetNewbieModelList())
+            if (Attendance::GetPlayerNewbie(model->id)) {
                 _attendanceId = model->id;
                 break;
             }
-    bool known = D::GetNewbieModel(_attendanceId) != nullptr;
+    bool known = Attendance::GetNewbieModel(_attendanceId) != nullptr;
     _titleText->setText(known ? Locale::get(keyOf("ATTENDANCE_NEWBIE.TITLE_TEXT_{0}", _attendanceId))
                               : Locale::get("ATTENDANCE.POPUP_TITLE"));
     _descText->setText(known ? Locale::get(keyOf("ATTENDANCE_NEWBIE.DESC_TEXT_{0}", _attendanceId)) : "");
@@ -346,8 +346,8 @@ void PopupAttendanceNewbie::onActivate(const ParamRef& param) {
         MM::sub(MMKey::AttendanceNewbieGetReward, this, &PopupAttendanceNewbie::Refresh);
         _subscribed = true;
     }
-    _days = D::GetNewbieItemModelList(_attendanceId);
-    auto row = D::GetPlayerNewbie(_attendanceId);
+    _days = Attendance::GetNewbieItemModelList(_attendanceId);
+    auto row = Attendance::GetPlayerNewbie(_attendanceId);
     int cur = row ? row->cur_idx : 0, focus = 0;
     for (size_t k = 0; k < _days.size(); ++k)
         if (_days[k]->day > cur) {
@@ -359,16 +359,16 @@ void PopupAttendanceNewbie::onActivate(const ParamRef& param) {
 }
 
 int64_t PopupAttendanceNewbie::ClaimedTotal(int attendanceId) {
-    auto row = D::GetPlayerNewbie(attendanceId);
+    auto row = Attendance::GetPlayerNewbie(attendanceId);
     int cur = row ? row->cur_idx : 0;
     int64_t total = 0;
     for (int day = 1; day <= cur; ++day)
-        if (auto item = D::GetNewbieItemModel(attendanceId, day)) total += item->reward_value;
+        if (auto item = Attendance::GetNewbieItemModel(attendanceId, day)) total += item->reward_value;
     return total;
 }
 
 void PopupAttendanceNewbie::BuildTotal() {
-    if (!D::GetNewbieModel(_attendanceId)) return _getAmountText->setText("");
+    if (!Attendance::GetNewbieModel(_attendanceId)) return _getAmountText->setText("");
     _getAmountText->setText(Locale::getValue(keyOf("ATTENDANCE_NEWBIE.REWARD_AMOUNT_{0}", _attendanceId),
                                              ZUtil::commaNotation(ClaimedTotal(_attendanceId))));
 }
@@ -402,10 +402,10 @@ void PopupAttendance::onCreate() {
 void PopupAttendance::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _model = param ? param->getOr<Ref<AttendanceModel>>("attendance_model", nullptr) : nullptr;
-    if (!_model) _model = D::getAttendanceModel(D::normalAttendanceModelIdx);
+    if (!_model) _model = Attendance::getAttendanceModel(Attendance::normalAttendanceModelIdx);
     _isReward = param && param->getOr<bool>("is_reward", false);
     BuildCalendar();
-    auto row = _model ? D::getPlayerAttendance(_model->id) : nullptr;
+    auto row = _model ? Attendance::getPlayerAttendance(_model->id) : nullptr;
     if (_isReward && row)
         UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(PopupAttendanceNew::RewardLines(*_model, *row),
                                                                          std::nullopt, nullptr, false, false, false));
@@ -420,9 +420,9 @@ void PopupAttendance::BuildCalendar() {
     _lastRewardSlot->BuildInfo(
         *ResultItemUtil::MakeResultItem(_model->rewardType, _model->reward_id, _model->reward_value));
     _lastRewardName->setText(ResultItemUtil::GetName(_model->rewardType, _model->reward_id));
-    auto row = D::getPlayerAttendance(_model->id);
+    auto row = Attendance::getPlayerAttendance(_model->id);
     _lastRewardCheckObj->setActive(row && row->cur_idx >= _model->period);
-    auto days = D::getAttendanceItemModelList(_model->id);
+    auto days = Attendance::getAttendanceItemModelList(_model->id);
     if (!_pool) _pool = std::make_unique<SlotPool<SlotAttendanceReward>>(*_grid, _tempSlot->gameObject(), 1);
     for (auto* slot : _slots) _pool->returnObj(*slot);
     _slots.clear();
@@ -451,8 +451,9 @@ void PopupAttendanceEvent::onActivate(const ParamRef& param) {
     _model = param ? param->getOr<Ref<AttendanceModel>>("attendance_model", nullptr) : nullptr;
     // Opened without a calendar, it shows the first event calendar the player has a row of.
     if (!_model)
-        for (auto& row : D::getPlayerAttendanceList())
-            if (auto model = D::getAttendanceModel(row->attendance_id); model && model->type == AttendanceType::Event) {
+        for (auto& row : Attendance::getPlayerAttendanceList())
+            if (auto model = Attendance::getAttendanceModel(row->attendance_id);
+                model && model->type == AttendanceType::Event) {
                 _model = model;
                 break;
             }
@@ -477,7 +478,7 @@ void PopupAttendanceEvent::onActivate(const ParamRef& param) {
         TimeControl::getRemainTime(end) > 0
             ? Locale::getValue("ATTENDANCE.EVENT_TIME", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end))
             : Locale::get("ATTENDANCE.EVENT_TIME_END"));
-    auto row = _model ? D::getPlayerAttendance(_model->id) : nullptr;
+    auto row = _model ? Attendance::getPlayerAttendance(_model->id) : nullptr;
     if (row && row->is_processed)
         UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(PopupAttendanceNew::RewardLines(*_model, *row),
                                                                          std::nullopt, nullptr, false, false, false));

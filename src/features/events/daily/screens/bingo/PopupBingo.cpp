@@ -19,7 +19,7 @@ using foundation::MM;
 using foundation::MMKey;
 using foundation::ResultItemUtil;
 using foundation::ZUtil;
-using D = BingoDataSet;
+using Bingo = BingoDataSet;
 
 namespace {
 template <class T>
@@ -33,7 +33,7 @@ void subscribeOnce(bool& flag, bool on, MMKey key, T* self, void (T::*method)())
 }
 
 int difficultyNow() {
-    auto player = D::GetPlayerBingo();
+    auto player = Bingo::GetPlayerBingo();
     return player ? player->difficulty : 0;
 }
 
@@ -76,7 +76,7 @@ void ObjBingoGame::SetOpened(bool opened) {
 
 void ObjBingoGame::OnClickThisBtn() {
     if (_isOpened) return;
-    auto player = D::GetPlayerBingo();
+    auto player = Bingo::GetPlayerBingo();
     if (!player || player->bingo_count < 1) return UIManager::playToast(Locale::get("SERVER_lack_bingocount"));
     _openEffect->setActive(true);
     auto self = handle<ObjBingoGame>();
@@ -101,14 +101,14 @@ void SlotBingoAchieveRewardPoint::OnActivate(int achieveCount, int slotId) {
 }
 
 void SlotBingoAchieveRewardPoint::Build() {
-    _playerBingo = D::GetPlayerBingo();
-    _model = D::GetBingoAchieveRewardModelList(difficultyNow(), _slotId);
+    _playerBingo = Bingo::GetPlayerBingo();
+    _model = Bingo::GetBingoAchieveRewardModelList(difficultyNow(), _slotId);
     if (!_model) return;
     _rewardBtn->BuildInfo(_model->rewardType, _model->reward_id, BBNumber(static_cast<double>(_model->reward_amount)));
     _countText->setText(ZUtil::commaNotation(_model->achieve_count));
-    auto state = _playerBingo ? D::StateOf(*_model, *_playerBingo) : D::AchieveState::Locked;
-    _claimObj->setActive(state == D::AchieveState::CanClear);
-    _claimedObj->setActive(state == D::AchieveState::Cleared);
+    auto state = _playerBingo ? Bingo::StateOf(*_model, *_playerBingo) : Bingo::AchieveState::Locked;
+    _claimObj->setActive(state == Bingo::AchieveState::CanClear);
+    _claimedObj->setActive(state == Bingo::AchieveState::Cleared);
 }
 
 void SlotBingoAchieveRewardPoint::OnClickClaim() {
@@ -134,16 +134,16 @@ void SlotBingoAchieveReward::OnDeactivate() {
 
 void SlotBingoAchieveReward::Build() {
     _difficulty = difficultyNow();
-    auto player = D::GetPlayerBingo();
+    auto player = Bingo::GetPlayerBingo();
     int position = 0;
     for (auto* point : _points.all()) {
-        auto row = D::GetBingoAchieveRewardModelList(_difficulty, position);
+        auto row = Bingo::GetBingoAchieveRewardModelList(_difficulty, position);
         point->gameObject().setActive(row != nullptr);
         if (row) point->OnActivate(row->achieve_count, position);
         ++position;
     }
     int last = 0;
-    if (auto* rows = D::GetBingoAchieveRewardModelList(_difficulty))
+    if (auto* rows = Bingo::GetBingoAchieveRewardModelList(_difficulty))
         for (auto& [id, row] : *rows) last = row ? row->achieve_count : last;
     int total = player ? player->total_bingo : 0;
     _achieveText->setText(ZUtil::commaNotation(total) + "/" + ZUtil::commaNotation(last));
@@ -177,14 +177,14 @@ void PanelBingoGame::OnDeactivate() {
 }
 
 void PanelBingoGame::Build() {
-    auto player = D::GetPlayerBingo();
+    auto player = Bingo::GetPlayerBingo();
     int difficulty = player ? player->difficulty : 0;
     _bingoCountText->setText(
         Locale::getValue("EVENT.BINGO_BINGOCOUNT", ZUtil::commaNotation(player ? player->bingo_count : 0)));
     _nextStageText->setText(Locale::get("EVENT.BINGO_NEXT"));
     auto rewards = _lineRewards.all();
     for (size_t k = 0; k < rewards.size(); ++k) {
-        auto row = D::GetBingoRewardModelList(difficulty, static_cast<int>(k));
+        auto row = Bingo::GetBingoRewardModelList(difficulty, static_cast<int>(k));
         rewards[k]->gameObject().setActive(row != nullptr);
         if (row)
             rewards[k]->BuildInfo(row->rewardType, row->reward_id, BBNumber(static_cast<double>(row->reward_amount)));
@@ -194,7 +194,7 @@ void PanelBingoGame::Build() {
         if (player && player->IsOpened(cell->objId())) cell->SetOpened(true);
         cell->OnActivate(difficulty);
     }
-    auto done = D::Recount();
+    auto done = Bingo::Recount();
     auto looks = _lineRewardTypes.all();
     auto marks = _lineMarks.all();
     for (size_t k = 0; k < done.size(); ++k) {
@@ -205,10 +205,10 @@ void PanelBingoGame::Build() {
 }
 
 void PanelBingoGame::OnClickNextStageBtn() {
-    auto player = D::GetPlayerBingo();
-    if (!player || player->achieve_reward_count != D::AllLines)
+    auto player = Bingo::GetPlayerBingo();
+    if (!player || player->achieve_reward_count != Bingo::AllLines)
         return UIManager::playToast(Locale::get("SERVER_cannot_bingo_complete"));
-    if (player->difficulty == D::LastDifficulty)
+    if (player->difficulty == Bingo::LastDifficulty)
         return UIManager::playToast(Locale::get("SERVER_cannot_next_difficulty"));
     UIManager::showYesnoPopup(Locale::get("EVENT.BINGO_NEXT_DESC"), [] { BingoLogic::NextStage(); });
 }
@@ -392,7 +392,7 @@ void PopupBingo::Build() {
 void PopupBingo::BuildMissionReddot() { _missionReddot->setActive(MissionDataSet::CanClearBingo); }
 
 void PopupBingo::BuildGameReddot() {
-    auto player = D::GetPlayerBingo();
+    auto player = Bingo::GetPlayerBingo();
     _gameReddot->setActive(player && player->bingo_count > 0);
 }
 
