@@ -8,6 +8,7 @@
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyObject.h"
+#include "features/battle/view/ShippedTemplates.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/contents/towers/screens/PageLevelTower.h"
@@ -70,14 +71,6 @@ const Scenery* sceneryOf(GameMode mode) {
     for (auto& s : kScenery)
         if (s.mode == mode) return &s;
     return nullptr;
-}
-
-bool shipsTemplate(const std::string& key) {
-    auto base = key.substr(key.rfind('/') + 1);
-    if (base.ends_with(".prefab")) base.resize(base.size() - 7);
-    for (auto& name : engine::Layouts::names())
-        if (name == base || name.ends_with("/" + base)) return true;
-    return false;
 }
 
 std::shared_ptr<UIParam> newParam() { return std::make_shared<UIParam>(); }

@@ -8,6 +8,7 @@
 #include "engine/scene/Layers.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/ShippedTemplates.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/FamiliarTables.h"
@@ -44,15 +45,6 @@ bool apply(engine::SkeletonAnimation& skel, std::shared_ptr<const engine::Skelet
     if (!skel.setSkeletonData(std::move(data))) return false;
     if (skel.hasAnimation("idle")) skel.state().setAnimation(0, "idle", true);
     return true;
-}
-
-/// Whether the package ships a template of that key.
-bool shipsTemplate(const std::string& key) {
-    auto base = key.substr(key.rfind('/') + 1);
-    if (base.ends_with(".prefab")) base.resize(base.size() - 7);
-    for (auto& name : engine::Layouts::names())
-        if (name == base || name.ends_with("/" + base)) return true;
-    return false;
 }
 
 int heroIdOf(const engine::Ref<Hero>& hero) { return hero ? hero->hero_id : 0; }

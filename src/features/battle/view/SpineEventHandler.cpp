@@ -19,8 +19,6 @@
 
 namespace features {
 
-using engine::Log;
-
 namespace {
 
 /// The unit a figure shows now, or null for a figure without one.
@@ -66,7 +64,7 @@ std::pair<Place, engine::Vec3> placeFor(CombatUnitView* view, EffectTargetType t
 
 void SoundData::PlaySound() {
     if (audioClip.empty()) {
-        Log::w("{} has No AudioClip. Check this out", key);
+        engine::Log::w("{} has No AudioClip. Check this out", key);
         return;
     }
     float pitch = basePitch + engine::Random::current().range(-randomPitchOffset, randomPitchOffset);
@@ -84,7 +82,7 @@ void SoundData::PlaySound() {
 void EffectData::PlayEffect(CombatUnitView* view) {
     auto* effect = effectSource.tryGet();
     if (!effect) {
-        Log::w("{} has No EffectSource. Check this out", key);
+        engine::Log::w("{} has No EffectSource. Check this out", key);
         return;
     }
     if (!startup::GameOptionManager::IsCombatFxOn()) return;
@@ -110,7 +108,7 @@ void EffectData::PlayEffect(CombatUnitView* view) {
 void FxPlayData::PlayEffect(CombatUnitView* view) {
     if (!startup::GameOptionManager::IsCombatFxOn()) return;
     if (!CombatEffectManager::isInit) {
-        Log::w("------CombatEffectManager.isInit is False------");
+        engine::Log::w("------CombatEffectManager.isInit is False------");
         return;
     }
     auto [place, at] = placeFor(view, effTarget, effPos);
@@ -189,7 +187,8 @@ void SpineEventHandler::Init() {
         dict.clear();
         for (auto& record : list)
             if (!dict.emplace(record.key, &record).second)
-                Log::w("{}::{} is a second {} of that key; the first is kept", gameObject().name(), record.key, kind);
+                engine::Log::w("{}::{} is a second {} of that key; the first is kept", gameObject().name(), record.key,
+                               kind);
     };
     if (m_isTestMode)
         for (auto& sound : m_soundDataList) sound.audioSource = m_testAudioSource;
@@ -211,7 +210,7 @@ void SpineEventHandler::Init() {
     const auto& data = spine->state().data();
     for (auto& binding : m_dataList) {
         if (data.findEvent(binding.eventName) < 0) {
-            Log::w("{}::{} is Invalid Event Name!!", gameObject().name(), binding.eventName);
+            engine::Log::w("{}::{} is Invalid Event Name!!", gameObject().name(), binding.eventName);
             continue;
         }
         m_handleDataDict[binding.eventName].push_back(binding);
@@ -226,7 +225,7 @@ void SpineEventHandler::HandleAnimationStateEvent(engine::TrackEntry&, const eng
     const auto& events = spine->state().data().events;
     if (key.event < 0 || key.event >= static_cast<int>(events.size())) return;
     const std::string& name = events[static_cast<size_t>(key.event)].name;
-    if (logDebugMessage) Log::i("Event fired! {}", name);
+    if (logDebugMessage) engine::Log::i("Event fired! {}", name);
     auto it = m_handleDataDict.find(name);
     if (it == m_handleDataDict.end()) return;
     // A reaction may rebuild the maps (a callback that swaps the skeleton): run over a copy.
@@ -254,7 +253,7 @@ void SpineEventHandler::HandleAnimationStateEvent(engine::TrackEntry&, const eng
 void SpineEventHandler::SoundPlay(const HandleData& data) {
     auto it = m_soundDict.find(data.dataKey);
     if (it == m_soundDict.end()) {
-        Log::w("{}::{} is Invalid Sound Data Key.", gameObject().name(), data.dataKey);
+        engine::Log::w("{}::{} is Invalid Sound Data Key.", gameObject().name(), data.dataKey);
         return;
     }
     it->second->PlaySound();
@@ -263,7 +262,7 @@ void SpineEventHandler::SoundPlay(const HandleData& data) {
 void SpineEventHandler::EffectPlay(const HandleData& data) {
     auto it = m_effectDict.find(data.dataKey);
     if (it == m_effectDict.end()) {
-        Log::w("{}::{} is Invalid Effect Data Key.", gameObject().name(), data.dataKey);
+        engine::Log::w("{}::{} is Invalid Effect Data Key.", gameObject().name(), data.dataKey);
         return;
     }
     it->second->PlayEffect(m_targetUnitView.tryGet());
@@ -272,7 +271,7 @@ void SpineEventHandler::EffectPlay(const HandleData& data) {
 void SpineEventHandler::FuncCall(const HandleData& data) {
     auto it = m_funcDict.find(data.dataKey);
     if (it == m_funcDict.end()) {
-        Log::w("{}::{} is Invalid Func Data Key.", gameObject().name(), data.dataKey);
+        engine::Log::w("{}::{} is Invalid Func Data Key.", gameObject().name(), data.dataKey);
         return;
     }
     auto callbacks = it->second->act;
@@ -283,7 +282,7 @@ void SpineEventHandler::FuncCall(const HandleData& data) {
 void SpineEventHandler::FxPlay(const HandleData& data) {
     auto it = m_fxDataDict.find(data.dataKey);
     if (it == m_fxDataDict.end()) {
-        Log::w("{}::{} is Invalid FxPlay Fx Data Key.", gameObject().name(), data.dataKey);
+        engine::Log::w("{}::{} is Invalid FxPlay Fx Data Key.", gameObject().name(), data.dataKey);
         return;
     }
     it->second->PlayEffect(m_targetUnitView.tryGet());

@@ -27,7 +27,7 @@ using Target = foundation::ResultItem::Target;
 namespace {
 
 template <class F, class... A>
-void run(const F& cb, A&&... args) {
+void invokeIfSet(const F& cb, A&&... args) {
     if (cb) cb(std::forward<A>(args)...);
 }
 
@@ -63,7 +63,7 @@ void ColorSkinLogic::Page(Action cb) {
     _pageCb = std::move(cb);
     ServerOverlay::send("captain_skin_color/page", [](Response& res) {
         CaptainSkinColorDataSet::ApplyPage(res.json);
-        run(_pageCb);
+        invokeIfSet(_pageCb);
         ServerOverlay::hide();
     });
 }
@@ -72,7 +72,7 @@ void ColorSkinLogic::AtlasPage(Action cb) {
     _atlasPageCb = std::move(cb);
     ServerOverlay::send("captain_skin_color/atlas_page", [](Response& res) {
         CaptainSkinColorDataSet::ApplyAtlasPage(res.json);
-        run(_atlasPageCb);
+        invokeIfSet(_atlasPageCb);
         ServerOverlay::hide();
     });
 }
@@ -81,7 +81,7 @@ void ColorSkinLogic::ColorPage(Action cb) {
     _colorPageCb = std::move(cb);
     ServerOverlay::send("captain_skin_color/color_page", [](Response& res) {
         CaptainSkinColorDataSet::ApplyColorPage(res.json);
-        run(_colorPageCb);
+        invokeIfSet(_colorPageCb);
         ServerOverlay::hide();
     });
 }
@@ -91,7 +91,7 @@ void ColorSkinLogic::OwnedColors(int captainskincolorId, OwnedAction cb) {
     ServerOverlay::send("captain_skin_color/owned_colors",
                         [](Response& res) {
                             int skin = CaptainSkinColorDataSet::ApplyOwnedColors(res.json);
-                            run(_ownedColorsCb, skin);
+                            invokeIfSet(_ownedColorsCb, skin);
                             ServerOverlay::hide();
                         },
                         {{"captainskincolor_id", captainskincolorId}});
@@ -109,7 +109,7 @@ void ColorSkinLogic::AfterColorDone(Response& res) {
     CaptainSkinColorDataSet::ApplyColorDone(res.json, unlocked, yielded);
     auto lines = ResultItemUtil::setResultItemList(res.json);
     _colorDoneRewardList = BuildColorDoneRewardList(res.json, lines, unlocked, yielded);
-    run(_colorDoneCb, unlocked, yielded);
+    invokeIfSet(_colorDoneCb, unlocked, yielded);
     ServerOverlay::hide();
 }
 
@@ -119,7 +119,7 @@ void ColorSkinLogic::MileageChange(int colorstoneItemId, Action cb) {
                         [](Response& res) {
                             CaptainSkinColorDataSet::ApplyMileageChange(res.json);
                             _mileageChangeRewardList = ResultItemUtil::setResultItemAndGetAcquireList(res.json);
-                            run(_mileageChangeCb);
+                            invokeIfSet(_mileageChangeCb);
                             ServerOverlay::hide();
                         },
                         {{"colorstone_item_id", colorstoneItemId}});
@@ -134,7 +134,7 @@ void ColorSkinLogic::ColorChange(int captainskinId, int equippedCaptainskincolor
             // The equip change alone ends the overlay first: its callback closes the popup and redraws the
             // captain.
             ServerOverlay::hide();
-            run(_colorChangeCb);
+            invokeIfSet(_colorChangeCb);
         },
         {{"captainskin_id", captainskinId}, {"equipped_captainskincolor_id", equippedCaptainskincolorId}});
 }

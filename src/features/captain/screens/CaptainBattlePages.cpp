@@ -32,10 +32,8 @@ using foundation::ZUtil;
 
 namespace {
 
-Ref<PlayerCaptain> captain() { return PlayerDataSet::GetPlayerCaptain(); }
-
 void portrait(engine::SkeletonGraphic& figure) {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     SDManager::loadCaptainAssetUI(&figure, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
 }
 
@@ -67,7 +65,7 @@ void PageCaptainPromoteBattle::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
     BuildCaptainSD();
     BuildCaptainInfo();
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     int n = (c ? c->clear_promote_battle : 0) + 1;
     if (!CaptainDataSet::GetPromoteBattleModel(n)) n = std::max(1, n - 1);
     _currentScrollPage = n - 1;
@@ -101,7 +99,7 @@ void PageCaptainPromoteBattle::onBack() {
 void PageCaptainPromoteBattle::BuildCaptainSD() { portrait(*_captainSD); }
 
 void PageCaptainPromoteBattle::BuildCaptainInfo() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     _captainGradeGrid->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
     _captainReddotObj->setActive(c && c->CanPromote());
 }
@@ -118,7 +116,7 @@ void PageCaptainPromoteBattle::BuildEnemyInfo() {
     auto& row = rows[_currentScrollPage];
     _enemySlot->BuildPromote(row->boss_id, row->monsterList, row->id);
     _currentId = _enemySlot->PromoteBattleId;
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     bool active = _currentId == (c ? c->clear_promote_battle : 0) + 1;
     // Only the next trial to win can be fought: the others are shown grey.
     _enemySlot->OnActivate(active);
@@ -157,7 +155,7 @@ void PageCaptainPromoteBattle::OnClickFormationBtn() {
 
 void PageCaptainPromoteBattle::OnClickStartBtn() {
     PageWorldmapContents::OnClickStartBtn();
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     if (_currentId != (c ? c->clear_promote_battle : 0) + 1) {
         UIManager::playToast(Locale::get("SERVER_invalid_promote_grade"));
         AfterStartFail();
@@ -277,7 +275,7 @@ void PageCaptainAwakenBattle::onBack() {
 void PageCaptainAwakenBattle::BuildCaptainSD() { portrait(*_captainSD); }
 
 void PageCaptainAwakenBattle::BuildCaptainInfo() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     _captainGradeGrid->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
     _captainReddotObj->setActive(c && c->CanPromote());
 }

@@ -9,6 +9,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -36,8 +37,6 @@ using Target = foundation::ResultItem::Target;
 
 namespace {
 
-Ref<PlayerCaptain> captain() { return PlayerDataSet::GetPlayerCaptain(); }
-std::string levelText(int level) { return Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)); }
 void closeWith(UIBase& screen, engine::Button* close) {
     if (close) close->onClick.add(screen, [&screen] { screen.onBack(); });
 }
@@ -79,22 +78,22 @@ void PopupCaptainInfoLevelUp::onActivate(const ParamRef& param) {
 }
 
 void PopupCaptainInfoLevelUp::BuildMax() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     auto res = PlayerDataSet::playerResource();
     BBNumber owned = res ? res->magicite : BBNumber::Zero;
     int level = c ? c->GetCaptainLevel(PartyType::None) : 1;
     _objEnum->setText("✨ " + owned.toSimpleString());
     int n = PopupHeroInfoLevelUp::AffordableLevels(level, owned);
     _picker.offer(n);
-    _currLevel->setText(levelText(level));
+    _currLevel->setText(CaptainScreenUtil::LevelText(level));
     _confirmBtn->setUsableLook(n >= 1);
     BuildText();
 }
 
 void PopupCaptainInfoLevelUp::BuildText() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     int level = c ? c->GetCaptainLevel(PartyType::None) : 1;
-    _nextLevel->setText(levelText(level + _picker.amount()));
+    _nextLevel->setText(CaptainScreenUtil::LevelText(level + _picker.amount()));
     _unityText->setText(Locale::getValue(
         "UNITY.STAT", "+" + ZUtil::commaNotation(level / 20) + " <color=#009C5C>(+" +
                           ZUtil::commaNotation((level + _picker.amount()) / 20 - level / 20) + ")</color>"));
@@ -109,7 +108,7 @@ void PopupCaptainInfoLevelUp::OnSlider() { _picker.fromSlider(); }
 void PopupCaptainInfoLevelUp::SetAmount(int amount) { _picker.set(amount); }
 
 void PopupCaptainInfoLevelUp::OnConfirm() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     if (!c || _picker.most() < 1) return;
     auto panel = _panelCaptainInfoLevelup;
     CaptainLogic::levelUpCaptain(
@@ -198,7 +197,7 @@ void PopupCaptainInfoPromoteResult::onCreate() {
 void PopupCaptainInfoPromoteResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _unitInfo = param ? param->getOr<std::shared_ptr<CombatUnitInfo>>("unitInfo", nullptr) : nullptr;
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     // Opened by name alone, it shows the captain of the first preset at its own grade.
     if (!_unitInfo && c)
         if (auto data = CaptainCombatData::ForPlayer(1))
@@ -271,7 +270,7 @@ void PopupCaptainInfoAwakenResult::onCreate() {
 void PopupCaptainInfoAwakenResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto data = CaptainCombatData::ForPlayer(param ? param->getOr<int>("presetId", 1) : 1);
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
     _skillObj->setActive(false);
     if (!data || !c) return;
@@ -363,7 +362,7 @@ void PopupCaptainInfoJob::BuildRole() {
     _roleText->setText(CommonEnumUtil::GetRoleStr(_currentRole));
     _roleDescText->setText(CommonEnumUtil::GetRoleDesc(_currentRole));
     int skill = row ? row->combat_skill_id : 0;
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     _skillIconImage->setSprite(SkillDataSet::GetCombatSkillIcon(skill).name);
     _skillNameText->setText(skill ? SkillDataSet::GetCombatSkillName(skill) : "-");
     _skillDescText->setText(skill ? SkillDataSet::GetCombatSkillDesc(skill, c && c->awake != 0) : "");
@@ -376,7 +375,7 @@ void PopupCaptainInfoJob::BuildAttribute() {
 }
 
 void PopupCaptainInfoJob::OnConfirm() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     if (!c || c->awake < 1) {
         UIManager::playToast(Locale::get("SERVER_not_awaken"));
         return;
@@ -504,7 +503,7 @@ void PopupCaptainInfoTrait::BuildAll() {
 }
 
 void PopupCaptainInfoTrait::BuildStar() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     _pureStarText->setText("⭐ " + std::to_string(_data.GetTotalPureStar()) + "/" +
                            ZUtil::commaNotation(c ? c->pure_star : 0));
 }
@@ -536,13 +535,14 @@ void PopupCaptainInfoTrait::BuildSelected() {
     int level = _data.GetTraitLevel(row->id);
     _traitIcon->setSprite(CaptainDataSet::GetTraitIcon(row->id).name);
     _traitNameText->setText(CaptainDataSet::GetTraitName(row->id));
-    _traitLevelText->setText(levelText(level) + "/" + ZUtil::commaNotation(CaptainDataSet::GetTraitMaxLevel(row->id)));
+    _traitLevelText->setText(CaptainScreenUtil::LevelText(level) + "/" +
+                             ZUtil::commaNotation(CaptainDataSet::GetTraitMaxLevel(row->id)));
     _traitEffectText->setText(CaptainDataSet::GetTraitEffect(row->id, level));
     _tierType->active(level > 0 ? CaptainDataSet::GetTraitTierUIType(row->tier) : 0);
 }
 
 void PopupCaptainInfoTrait::OnConfirm() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     if (!c || !c->IsAwaken()) {
         UIManager::playToast(Locale::get("SERVER_not_awaken"));
         return;
@@ -585,7 +585,7 @@ void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
     auto data = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr)
                       : CaptainCombatData::ForPlayer(1);
     if (!data) return;
-    _levelText->setText(levelText(data->playerCaptain->GetCaptainLevel(PartyType::None)));
+    _levelText->setText(CaptainScreenUtil::LevelText(data->playerCaptain->GetCaptainLevel(PartyType::None)));
     auto indoor = data->GetIndoorStatValue();
     for (size_t i = 0; i < _slotStatList.size(); ++i) {
         auto t = static_cast<StatType>(i + 1);

@@ -11,6 +11,7 @@
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
@@ -44,8 +45,6 @@ using Target = foundation::ResultItem::Target;
 
 namespace {
 
-Ref<PlayerCaptain> captain() { return PlayerDataSet::GetPlayerCaptain(); }
-
 BBNumber owned(Target t) {
     auto res = PlayerDataSet::playerResource();
     if (!res) return BBNumber::Zero;
@@ -60,8 +59,6 @@ BBNumber owned(Target t) {
             return BBNumber::Zero;
     }
 }
-
-std::string levelText(int level) { return Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)); }
 
 }  // namespace
 
@@ -102,7 +99,7 @@ void PanelCaptainInfoLevelup::OnDeactivate() {
 }
 
 int PanelCaptainInfoLevelup::Level() const {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     return c ? c->GetCaptainLevel(PartyType::None) : 1;
 }
 
@@ -119,12 +116,12 @@ void PanelCaptainInfoLevelup::BuildSkill() {
     int id = skill ? skill->id : 0;
     _skillIconImage->setSprite(SkillDataSet::GetCombatSkillIcon(id).name);
     _skillNameText->setText(id ? SkillDataSet::GetCombatSkillName(id) : "-");
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     _skillType->active(c && c->IsAwaken() ? 1 : 0);
 }
 
 void PanelCaptainInfoLevelup::BuildEffects() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     int grade = c ? c->grade : 1;
     for (size_t i = 0; i < _objGradeEffectList.size(); ++i) {
         int g = static_cast<int>(i) + 2;
@@ -150,7 +147,7 @@ void PanelCaptainInfoLevelup::BuildInfo(int level) {
     bool lacking = owned(Target::Magicite) < cost;
     _levelUpBtn->setCost(ResultItemUtil::getAmountStr(Target::Magicite, cost, true));
     _levelUpBtn->setLack(lacking);
-    _levelText->setText(levelText(level));
+    _levelText->setText(CaptainScreenUtil::LevelText(level));
     auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr;
     if (data) {
         BBNumber atk = data->CalcBaseAtk(level, nullptr), hp = data->CalcBaseMaxHp(level, nullptr);
@@ -223,7 +220,7 @@ void PanelCaptainInfoLevelup::OpenEquip(EquipPart part) {
 }
 
 void PanelCaptainInfoLevelup::OnClickResetLevelBtn() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     if (!c || c->level == 1) {
         UIManager::playToast(Locale::get("SERVER_level_reset_unable"));
         return;
@@ -336,7 +333,7 @@ void PanelCaptainInfoPromote::OnActivate() {
 }
 
 void PanelCaptainInfoPromote::Build() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     auto data = _page ? _page->CaptainCombatData() : nullptr;
     if (!c || !data) return;
     _isMaxGrade = c->grade >= HeroDataSet::maxGrade();
@@ -411,7 +408,7 @@ void CaptainAwakenObjAwakenSoul::BuildInfo(const ParamRef& param) {
 }
 
 void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Init() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     _awakenModel = CaptainDataSet::GetAwakenModel(c ? c->awake : 0);
     _heroSoulList.clear();
     for (auto& row : HeroListManager::ActiveHeroModelList())
@@ -481,7 +478,7 @@ void PanelCaptainInfoAwaken::OnDeactivate() {
 }
 
 void PanelCaptainInfoAwaken::Build() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     auto data = _info ? _info->CaptainCombatData() : nullptr;
     if (!c || !data) return;
     int max = CaptainDataSet::MaxAwaken();
@@ -544,7 +541,7 @@ bool PanelCaptainInfoAwaken::CanAwake(bool isPlayToast) {
         if (isPlayToast) UIManager::playToast(Locale::get(key));
         return false;
     };
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     auto res = PlayerDataSet::playerResource();
     auto row = c ? CaptainDataSet::GetAwakenModel(c->awake) : nullptr;
     if (!row || row->awaken == CaptainDataSet::MaxAwaken()) return fail("SERVER_already_max_awake");
@@ -566,7 +563,7 @@ void PanelCaptainInfoAwaken::RefreshAwakenButton() { _awakenBtn->setUsableLook(C
 
 void PanelCaptainInfoAwaken::OnClickAwaken() {
     if (!CanAwake(true)) return;
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     if (c && c->awake == 0) foundation::CSave::SetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, true);
     CaptainLogic::Awaken(_slotAwakenSelect1.HeroId, _slotAwakenSelect2.HeroId, [this] {
         MM::sub(MMKey::CaptainAwakenResult, this, &PanelCaptainInfoAwaken::AfterAwakenResult);
@@ -581,7 +578,7 @@ void PanelCaptainInfoAwaken::AfterAwakenResult() {
 }
 
 void PanelCaptainInfoAwaken::OnClickAwakenBattle() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     if (!c || c->grade < CaptainDataSet::MAX_GRADE) {
         UIManager::playToast(Locale::get("CONTENTS.CAPTAIN_GRADE_LOCKED"));
         return;
@@ -610,7 +607,7 @@ void PageCaptainInfo::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _jobInfoBtn->onClick.add(*this, [this] {
-        auto c = captain();
+        auto c = PlayerDataSet::GetPlayerCaptain();
         if (c && c->IsAwaken())
             UIManager::show(UI::Type::CaptainInfoJob, PopupCaptainInfoJob::MakeParam(_presetId));
         else
@@ -740,7 +737,7 @@ void PageCaptainInfo::ShowSkinTab() {
 
 void PageCaptainInfo::BuildCaptainSD() {
     // The current look with the colour variant worn on its skin.
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     auto view = c ? c->captainView : nullptr;
     SDManager::loadCaptainEquippedSkinPreviewUI(&*_captainSD, view, view ? view->set_skin : 0, SDManager::ANIM_IDLE2,
                                                 nullptr);
@@ -758,19 +755,19 @@ void PageCaptainInfo::BuildCaptainInfo() {
 }
 
 void PageCaptainInfo::BuildCaptainGrade() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     _gradeText->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
 }
 
 void PageCaptainInfo::BuildJobBtn() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     bool awake = c && c->IsAwaken();
     _jobChangeBtn->gameObject().setActive(awake);
     _traitBtn->gameObject().setActive(awake);
 }
 
 void PageCaptainInfo::BuildRedDot() {
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     _promoteRedDot->setActive(c && c->CanPromote());
     auto preset = _captainCombatData ? _captainCombatData->playerPreset : nullptr;
     _jobRedDot->setActive(c && c->IsAwaken() &&
@@ -791,7 +788,7 @@ void PageCaptainInfo::BuildPreset() {
 void PageCaptainInfo::BuildLevelUpEff() {
     // Every twentieth level plays the large effect again from its start; the others take a small one from the pool,
     // so quick taps overlap instead of cutting each other short.
-    auto c = captain();
+    auto c = PlayerDataSet::GetPlayerCaptain();
     if (c && c->level % 20 == 19) {
         _levelUp20Eff->setActive(false);
         _levelUp20Eff->setActive(true);

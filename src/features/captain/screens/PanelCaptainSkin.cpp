@@ -5,6 +5,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
@@ -22,11 +23,6 @@ using foundation::MM;
 
 namespace {
 Ref<PlayerCaptain> me() { return PlayerDataSet::GetPlayerCaptain(); }
-SDManager::Callback showOf(engine::SkeletonGraphic* g) {
-    return [h = g->handle<engine::SkeletonGraphic>()] {
-        if (auto* s = h.tryGet()) s->gameObject().setActive(true);
-    };
-}
 }  // namespace
 
 // ---- an outfit
@@ -57,8 +53,8 @@ void SlotCaptainSkin::BuildSlot() {
     auto* g = &*_captainSD;
     g->gameObject().setActive(false);
     auto c = me();
-    SDManager::loadCaptainAssetUI(g, c ? c->captainView : nullptr, _skinModel->id, SDManager::ANIM_EMPTY, showOf(g),
-                                  false, 0);
+    SDManager::loadCaptainAssetUI(g, c ? c->captainView : nullptr, _skinModel->id, SDManager::ANIM_EMPTY,
+                                  CaptainScreenUtil::ShowWhenLoaded(g), false, 0);
     _mountObj->setActive(_isMount);
     tColorfulBadgeObj->setActive(CaptainSkinColorDataSet::HasColorChoice(_skinModel->id));
     _thisBtn->EnableSettingActive(c && c->isHaveSkin(_skinModel->id));
@@ -145,7 +141,8 @@ void PanelCaptainSkin::BuildCaptainSD() {
     auto worn = c ? c->GetCaptainSkinModel() : nullptr;
     if (!worn) return;
     auto* g = &*_captainSD;
-    SDManager::loadCaptainEquippedSkinPreviewUI(g, c->captainView, worn->id, SDManager::ANIM_IDLE, showOf(g));
+    SDManager::loadCaptainEquippedSkinPreviewUI(g, c->captainView, worn->id, SDManager::ANIM_IDLE,
+                                                CaptainScreenUtil::ShowWhenLoaded(g));
 }
 
 void PanelCaptainSkin::OnClickSlot(int index, engine::Ref<CaptainSkinModel> row) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/companions/CompanionUtil.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 
@@ -35,10 +36,6 @@ void unique(Dict<K, V>& dict, const K& key, V value, const char* table) {
     dict.set(key, std::move(value));
 }
 
-std::string filled(const char* pattern, int a) { return Locale::format(pattern, {std::to_string(a)}); }
-std::string filled(const char* pattern, int a, int b) {
-    return Locale::format(pattern, {std::to_string(a), std::to_string(b)});
-}
 int iconTier(int tier) { return std::clamp(tier, 1, 4); }
 
 }  // namespace
@@ -303,15 +300,17 @@ bool FamiliarDataSet::CanEvolution() {
 }
 
 std::string FamiliarDataSet::getFamiliarName(int familiarId) {
-    return Locale::get(filled("FAMILIAR.NAME_{0}", familiarId));
+    return Locale::get(CompanionUtil::Filled("FAMILIAR.NAME_{0}", familiarId));
 }
-std::string FamiliarDataSet::getFamiliarGrade(int grade) { return Locale::get(filled("FAMILIAR.GRADE_{0}", grade)); }
+std::string FamiliarDataSet::getFamiliarGrade(int grade) {
+    return Locale::get(CompanionUtil::Filled("FAMILIAR.GRADE_{0}", grade));
+}
 std::string FamiliarDataSet::getEquipEffectTitle(int effectId) {
-    return Locale::get(filled("FAMILIAR.EQUIP_EFFECT_TITLE_{0}", effectId));
+    return Locale::get(CompanionUtil::Filled("FAMILIAR.EQUIP_EFFECT_TITLE_{0}", effectId));
 }
 
 SpriteKey FamiliarDataSet::getFamiliarIcon(int familiarId, int tier) {
-    return {THUMB_ATLAS, filled("Familiar_Thum_{0}_{1}", familiarId, iconTier(tier))};
+    return {THUMB_ATLAS, CompanionUtil::Filled("Familiar_Thum_{0}_{1}", familiarId, iconTier(tier))};
 }
 
 SpriteKey FamiliarDataSet::getFamiliarIcon(int idx) {
@@ -320,7 +319,7 @@ SpriteKey FamiliarDataSet::getFamiliarIcon(int idx) {
 }
 
 SpriteKey FamiliarDataSet::getFamiliarCutIcon(int familiarId, int tier) {
-    return {THUMB_ATLAS, filled("Familiar_Thum_cut_{0}_{1}", familiarId, iconTier(tier))};
+    return {THUMB_ATLAS, CompanionUtil::Filled("Familiar_Thum_cut_{0}_{1}", familiarId, iconTier(tier))};
 }
 
 SpriteKey FamiliarDataSet::getFamiliarCutIcon(int idx) {
@@ -330,12 +329,12 @@ SpriteKey FamiliarDataSet::getFamiliarCutIcon(int idx) {
 
 SpriteKey FamiliarDataSet::getAttributeIcon(int familiarId) {
     if (familiarId >= 4 && familiarId <= 7)
-        return {foundation::AtlasName::BASE_POINT, filled("icon_attribute_{0}", familiarId - 4)};
-    return {foundation::AtlasName::BASE_POINT, filled("icon_familiar_{0}", familiarId)};
+        return {foundation::AtlasName::BASE_POINT, CompanionUtil::Filled("icon_attribute_{0}", familiarId - 4)};
+    return {foundation::AtlasName::BASE_POINT, CompanionUtil::Filled("icon_familiar_{0}", familiarId)};
 }
 
 SpriteKey FamiliarDataSet::getSoulIcon(int familiarId) {
-    return {"UIAtlas_Dynamic_ResultReward", filled("icon_resultitem_30102_{0}", familiarId)};
+    return {"UIAtlas_Dynamic_ResultReward", CompanionUtil::Filled("icon_resultitem_30102_{0}", familiarId)};
 }
 
 void FamiliarDataSet::ClearPlayerSessionData() {

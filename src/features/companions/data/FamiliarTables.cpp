@@ -3,6 +3,7 @@
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/data/CombatEffectData.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -21,7 +22,6 @@ BBNumber bigOf(const Json& json, const char* key) {
     if (!json.isObject() || !json.contains(key) || json[key].isNull()) return BBNumber::Zero;
     return BBNumber(json[key].asText());
 }
-std::string filled(const char* pattern, int id) { return foundation::Locale::format(pattern, {std::to_string(id)}); }
 }  // namespace
 
 void FamiliarModel::setdata(const Json& json) {
@@ -36,7 +36,7 @@ std::vector<int> FamiliarModel::GetAvailableGradeEffectList() const {
     return out;
 }
 
-std::string FamiliarModel::getName() const { return filled("Familiar {0}", id); }
+std::string FamiliarModel::getName() const { return CompanionUtil::Filled("Familiar {0}", id); }
 
 void FamiliarLevelModel::setdata(const Json& json) {
     Bean::setdata(json);
@@ -104,8 +104,8 @@ void FamiliarCombatEffectModel::setdata(const Json& json) {
     combatEffectDataList = CombatEffectData::MakeCombatEffectData(data);
 }
 
-std::string FamiliarSkinModel::getName() const { return filled("Familiar {0}", id); }
-std::string FamiliarSkinModel::getDesc() const { return filled("This is Familiar!! ID is {0}", id); }
+std::string FamiliarSkinModel::getName() const { return CompanionUtil::Filled("Familiar {0}", id); }
+std::string FamiliarSkinModel::getDesc() const { return CompanionUtil::Filled("This is Familiar!! ID is {0}", id); }
 
 void FamiliarTranscendEffectModel::setdata(const Json& json) {
     Bean::setdata(json);

@@ -23,7 +23,7 @@ std::vector<Ref<T>> rowsOf(const Json& set, const char* key) {
 }
 
 template <class K, class V>
-void unique(Dict<K, V>& dict, const K& key, V value, const char* table) {
+void addPetRow(Dict<K, V>& dict, const K& key, V value, const char* table) {
     if (dict.contains(key)) {
         Log::e("[PetDataSet]", table, "lists", key, "twice");
         return;
@@ -43,27 +43,27 @@ void PetDataSet::InitModel(const Json& json) {
     if (set["pet_const"].isObject()) petConstModel = Bean::makeBean<PetConstModel>(set["pet_const"]);
     petDungeonModelDict = {};
     for (auto& row : rowsOf<PetDungeonModel>(set, "pet_dungeon_model"))
-        unique(petDungeonModelDict, row->id, row, "pet_dungeon_model");
+        addPetRow(petDungeonModelDict, row->id, row, "pet_dungeon_model");
     petModelDict = {};
-    for (auto& row : rowsOf<PetModel>(set, "pet_model")) unique(petModelDict, row->id, row, "pet_model");
+    for (auto& row : rowsOf<PetModel>(set, "pet_model")) addPetRow(petModelDict, row->id, row, "pet_model");
     petLevelModelDict = {};
     for (auto& row : rowsOf<PetLevelModel>(set, "pet_level_model"))
-        unique(petLevelModelDict, row->level, row, "pet_level_model");
+        addPetRow(petLevelModelDict, row->level, row, "pet_level_model");
     petEffectModelDict = {};
     for (auto& row : rowsOf<PetEffectModel>(set, "pet_effect_model"))
-        unique(petEffectModelDict[row->id], row->level, row, "pet_effect_model");
+        addPetRow(petEffectModelDict[row->id], row->level, row, "pet_effect_model");
     petShopModelDict = {};
     for (auto& row : rowsOf<PetShopModel>(set, "pet_shop_model"))
-        unique(petShopModelDict, row->level, row, "pet_shop_model");
+        addPetRow(petShopModelDict, row->level, row, "pet_shop_model");
     petDungeonRewardModelDict = {};
     for (auto& row : rowsOf<PetDungeonRewardModel>(set, "pet_dungeon_reward_model"))
-        unique(petDungeonRewardModelDict, row->level, row, "pet_dungeon_reward_model");
+        addPetRow(petDungeonRewardModelDict, row->level, row, "pet_dungeon_reward_model");
     petDungeonBossModelDict = {};
     for (auto& row : rowsOf<PetDungeonBossModel>(set, "pet_dungeon_boss_model"))
-        unique(petDungeonBossModelDict, row->id, row, "pet_dungeon_boss_model");
+        addPetRow(petDungeonBossModelDict, row->id, row, "pet_dungeon_boss_model");
     petSkinModelDict = {};
     for (auto& row : rowsOf<PetSkinModel>(set, "pet_skin_model"))
-        unique(petSkinModelDict[row->id], row->skin_id, row, "pet_skin_model");
+        addPetRow(petSkinModelDict[row->id], row->skin_id, row, "pet_skin_model");
 
     ClearPlayerSessionData();
 }

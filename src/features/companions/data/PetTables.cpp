@@ -18,7 +18,7 @@ using foundation::ZUtil;
 
 namespace {
 /// A big-number key of a pet table, written as a number or a text; the tables must carry it.
-BBNumber bigOf(const Json& json, const char* key) {
+BBNumber requiredBig(const Json& json, const char* key) {
     Json value = json.isObject() ? json[key] : Json();
     if (value.isAbsent() || value.isNull()) engine::fail(std::string("a pet table row lacks ") + key);
     if (value.isText()) return BBNumber(value.text());  // read where it lies, without a copy
@@ -28,7 +28,7 @@ BBNumber bigOf(const Json& json, const char* key) {
 
 void PetConstModel::setdata(const Json& json) {
     Bean::setdata(json);
-    boss_level_up_factor = bigOf(json, "boss_level_up_factor");
+    boss_level_up_factor = requiredBig(json, "boss_level_up_factor");
 }
 
 void PetModel::setdata(const Json& json) {
@@ -61,8 +61,8 @@ void PetEffectModel::setdata(const Json& json) {
 void PetDungeonBossModel::setdata(const Json& json) {
     Bean::setdata(json);
     attribute = ZUtil::stringToEnum<foundation::Attribute>(GetJsonText(json, "attribute"), foundation::Attribute::Fire);
-    base_atk = bigOf(json, "base_atk");
-    base_life = bigOf(json, "base_life");
+    base_atk = requiredBig(json, "base_atk");
+    base_life = requiredBig(json, "base_life");
     base_skill_prob = 0;
 }
 

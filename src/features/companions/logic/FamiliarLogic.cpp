@@ -1,5 +1,6 @@
 #include "features/companions/logic/FamiliarLogic.h"
 
+#include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -21,13 +22,12 @@ using foundation::ResultItemUtil;
 
 namespace {
 
-Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
-
 void missions(const Json& r) { MissionDataSet::SetCanClearViewList(r, true); }
 
 void heroesAndCaptain(const Json& r) {
-    HeroDataSet::updateHeroList(key(r, "hero"));
-    if (key(r, "player_captain").isObject()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
+    HeroDataSet::updateHeroList(CompanionUtil::Member(r, "hero"));
+    if (CompanionUtil::Member(r, "player_captain").isObject())
+        PlayerDataSet::setPlayerCaptain(CompanionUtil::Member(r, "player_captain"));
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void FamiliarLogic::MultiEnchant(int familiarId, int amount, Action done) {
 void FamiliarLogic::AfterEnchant(Response& res) {
     const Json& r = res.json;
     ResultItemUtil::setResultItemList(r);
-    FamiliarDataSet::updateFamiliar(key(r, "familiar"));
+    FamiliarDataSet::updateFamiliar(CompanionUtil::Member(r, "familiar"));
     missions(r);
     if (_enchantCb) _enchantCb();
     ServerOverlay::hide();
@@ -62,7 +62,7 @@ void FamiliarLogic::Reset(int familiarId, ResetAction done) {
 void FamiliarLogic::AfterReset(Response& res) {
     const Json& r = res.json;
     auto gained = ResultItemUtil::setResultItemAndGetAcquireOne(r);
-    FamiliarDataSet::updateFamiliar(key(r, "familiar"));
+    FamiliarDataSet::updateFamiliar(CompanionUtil::Member(r, "familiar"));
     if (_resetCb) _resetCb(gained);
     ServerOverlay::hide();
 }
@@ -74,7 +74,7 @@ void FamiliarLogic::Evolution(int familiarId, Action done) {
 
 void FamiliarLogic::AfterEvolution(Response& res) {
     const Json& r = res.json;
-    FamiliarDataSet::updateFamiliar(key(r, "familiar"));
+    FamiliarDataSet::updateFamiliar(CompanionUtil::Member(r, "familiar"));
     heroesAndCaptain(r);
     missions(r);
     if (_evolutionCb) _evolutionCb();
@@ -88,8 +88,8 @@ void FamiliarLogic::skinChange(int skinId, Action done) {
 
 void FamiliarLogic::afterSkinChange(Response& res) {
     const Json& r = res.json;
-    FamiliarDataSet::setFamiliarSkin(key(r, "update_familiar_skin"));
-    FamiliarDataSet::setFamiliarSkin(key(r, "before_familiar_skin"));
+    FamiliarDataSet::setFamiliarSkin(CompanionUtil::Member(r, "update_familiar_skin"));
+    FamiliarDataSet::setFamiliarSkin(CompanionUtil::Member(r, "before_familiar_skin"));
     ServerOverlay::hide();
     if (_skinChangeCb) _skinChangeCb();
 }
@@ -100,7 +100,7 @@ void FamiliarLogic::skinUnEquip(Action done) {
 }
 
 void FamiliarLogic::afterSkinUnEquip(Response& res) {
-    FamiliarDataSet::setFamiliarSkin(key(res.json, "un_equip_skin"));
+    FamiliarDataSet::setFamiliarSkin(CompanionUtil::Member(res.json, "un_equip_skin"));
     ServerOverlay::hide();
     if (_skinUnEquipCb) _skinUnEquipCb();
 }
@@ -113,12 +113,12 @@ void FamiliarLogic::Transcend(int familiarId, int transcendEffectId, Action done
 
 void FamiliarLogic::AfterTranscend(Response& res) {
     const Json& r = res.json;
-    FamiliarDataSet::updateFamiliar(key(r, "familiar"));
-    if (key(r, "familiar_transcend_effect").isObject())
-        FamiliarDataSet::SetFamiliarTranscendEffect(key(r, "familiar_transcend_effect"));
-    if (key(r, "familiar_feature_data").isObject())
+    FamiliarDataSet::updateFamiliar(CompanionUtil::Member(r, "familiar"));
+    if (CompanionUtil::Member(r, "familiar_transcend_effect").isObject())
+        FamiliarDataSet::SetFamiliarTranscendEffect(CompanionUtil::Member(r, "familiar_transcend_effect"));
+    if (CompanionUtil::Member(r, "familiar_feature_data").isObject())
         foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::Familiar,
-                                                       key(r, "familiar_feature_data"));
+                                                       CompanionUtil::Member(r, "familiar_feature_data"));
     heroesAndCaptain(r);
     missions(r);
     ServerOverlay::hide();

@@ -1,5 +1,6 @@
 #include "features/companions/logic/PetLogic.h"
 
+#include "features/companions/CompanionUtil.h"
 #include "features/companions/data/PetDataSet.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
@@ -16,8 +17,6 @@ using foundation::Response;
 using foundation::ResultItemUtil;
 
 namespace {
-
-Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
 
 /// The gained lines of a reply, applied and merged by target and id.
 std::vector<foundation::ResultItemRef> gainedLines(const Json& r) {
@@ -40,8 +39,8 @@ void PetLogic::AfterLevelUp(Response& res) {
     const Json& r = res.json;
     // The crystals first, so that the bonus recomputed with the new level sits beside the current count.
     ResultItemUtil::setResultItemList(r);
-    PetDataSet::SetPlayerPetDungeon(key(r, "player_pet_dungeon"));
-    PetDataSet::SetPlayerPet(key(r, "player_pet"));
+    PetDataSet::SetPlayerPetDungeon(CompanionUtil::Member(r, "player_pet_dungeon"));
+    PetDataSet::SetPlayerPet(CompanionUtil::Member(r, "player_pet"));
     if (_levelUpCb) _levelUpCb();
     ServerOverlay::hide();
 }
@@ -53,7 +52,7 @@ void PetLogic::Buy(Action done) {
 
 void PetLogic::AfterBuy(Response& res) {
     const Json& r = res.json;
-    PetDataSet::SetPlayerPetShop(key(r, "player_pet_shop"));
+    PetDataSet::SetPlayerPetShop(CompanionUtil::Member(r, "player_pet_shop"));
     PetDataSet::SetRewardList(gainedLines(r));
     if (_buyCb) _buyCb();
     ServerOverlay::hide();
@@ -65,7 +64,7 @@ void PetLogic::DungeonPage(Action done) {
 }
 
 void PetLogic::AfterDungeonPage(Response& res) {
-    PetDataSet::SetPlayerPetDungeon(key(res.json, "player_pet_dungeon"));
+    PetDataSet::SetPlayerPetDungeon(CompanionUtil::Member(res.json, "player_pet_dungeon"));
     if (_dungeonPageCb) _dungeonPageCb();
     ServerOverlay::hide();
 }
@@ -80,7 +79,7 @@ void PetLogic::DungeonBattleStart(Action done, Action fail) {
 void PetLogic::AfterDungeonBattleStart(Response& res) {
     const Json& r = res.json;
     ResultItemUtil::setResultItemList(r);
-    PetDataSet::SetPlayerPetDungeon(key(r, "player_pet_dungeon"));
+    PetDataSet::SetPlayerPetDungeon(CompanionUtil::Member(r, "player_pet_dungeon"));
     PetDataSet::SetBattleId(Bean::GetJsonInt(r, "pet_dungeon_battle_id", 0));
     if (_dungeonBattleStartCb) _dungeonBattleStartCb();
 }
@@ -98,7 +97,7 @@ void PetLogic::DungeonBattleEnd(int level, int battleId, Action done, Action fai
 
 void PetLogic::AfterDungeonBattleEnd(Response& res) {
     const Json& r = res.json;
-    PetDataSet::SetPlayerPetDungeon(key(r, "player_pet_dungeon"));
+    PetDataSet::SetPlayerPetDungeon(CompanionUtil::Member(r, "player_pet_dungeon"));
     PetDataSet::SetRewardList(gainedLines(r));
     if (_dungeonBattleEndCb) _dungeonBattleEndCb();
     ServerOverlay::hide();

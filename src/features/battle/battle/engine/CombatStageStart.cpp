@@ -18,6 +18,7 @@
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
+#include "features/battle/view/ShippedTemplates.h"
 #include "features/companions/battle/CombatFamiliar.h"
 #include "features/companions/battle/CombatPet.h"
 #include "features/companions/data/FamiliarTables.h"
@@ -60,15 +61,6 @@ using foundation::MMKey;
 
 namespace {
 void logEvent(const char* name) { platform::PluginManager::LogEvent(name, false); }
-
-/// Whether the package has the template of a place or ship; the path's last part names it.
-bool shipsTemplate(const std::string& key) {
-    auto base = key.substr(key.rfind('/') + 1);
-    if (base.ends_with(".prefab")) base.resize(base.size() - 7);
-    for (auto& name : engine::Layouts::names())
-        if (name == base || name.ends_with("/" + base)) return true;
-    return false;
-}
 
 void endOverlay(LoadingType type) {
     if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);

@@ -8,6 +8,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -17,15 +18,11 @@
 namespace features {
 
 namespace {
-Ref<CaptainView> myView() {
-    auto captain = PlayerDataSet::GetPlayerCaptain();
-    return captain ? captain->captainView : nullptr;
-}
 void load(engine::SkeletonGraphic* g, int skinId, const char* anim) {
     if (!g) return;
     g->gameObject().setActive(false);
     SDManager::loadCaptainAssetUI(
-        g, myView(), skinId, anim,
+        g, CaptainScreenUtil::MyView(), skinId, anim,
         [h = g->handle<engine::SkeletonGraphic>()] {
             if (auto* s = h.tryGet()) s->gameObject().setActive(true);
         },
@@ -99,7 +96,7 @@ void PopupColorfulChoice::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _onConfirmCb = param ? param->getOr<std::function<void(int)>>(KeyConfirmCb, nullptr) : nullptr;
     _page = UIManager::get<PageColorful>(UI::Type::Colorful);
-    load(&*_captainSD, myView() ? myView()->set_skin : 0, SDManager::ANIM_IDLE);
+    load(&*_captainSD, CaptainScreenUtil::MyView() ? CaptainScreenUtil::MyView()->set_skin : 0, SDManager::ANIM_IDLE);
     ChooseDefault();
     BuildList();
 }

@@ -9,6 +9,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -25,19 +26,10 @@ using foundation::Log;
 using foundation::MM;
 
 namespace {
-Ref<CaptainView> myView() {
-    auto captain = PlayerDataSet::GetPlayerCaptain();
-    return captain ? captain->captainView : nullptr;
-}
 engine::SpriteRef colorskin(const std::string& name) {
     return engine::Sprites::tryFind(std::string(::AtlasName::UIAtlas_Colorskin_System) + "/" + name);
 }
 void shownWhenDone(engine::SkeletonGraphic* g) { g->gameObject().setActive(false); }
-SDManager::Callback showOf(engine::SkeletonGraphic* g) {
-    return [h = g->handle<engine::SkeletonGraphic>()] {
-        if (auto* s = h.tryGet()) s->gameObject().setActive(true);
-    };
-}
 }  // namespace
 
 UIParam SlotColorfulGamut::MakeParam(engine::Ref<CaptainSkinColorModel> colorModel, bool isUnlocked, bool isRare,
@@ -145,7 +137,7 @@ void PopupColorfulGamut::Select(const engine::Ref<CaptainSkinColorModel>& row) {
     _isUnselectMode = false;
     auto* g = &*_captainSD;
     shownWhenDone(g);
-    auto view = myView();
+    auto view = CaptainScreenUtil::MyView();
     auto gender = view ? view->gender : CaptainGender::Female;
     std::string name = row->skin_name;
     SDManager::loadCaptainSkinColorAssetUI(
@@ -199,7 +191,8 @@ void PopupColorfulGamut::OnUnselect() {
     if (_captainSkinId > 0) {
         auto* g = &*_captainSD;
         shownWhenDone(g);
-        SDManager::loadCaptainAssetUI(g, myView(), _captainSkinId, SDManager::ANIM_IDLE, showOf(g), false, 0);
+        SDManager::loadCaptainAssetUI(g, CaptainScreenUtil::MyView(), _captainSkinId, SDManager::ANIM_IDLE,
+                                      CaptainScreenUtil::ShowWhenLoaded(g), false, 0);
     }
 }
 

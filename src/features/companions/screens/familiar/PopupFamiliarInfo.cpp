@@ -1,6 +1,7 @@
 #include "features/companions/screens/familiar/PopupFamiliarInfo.h"
 
 #include "engine/scene/Time.h"
+#include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/logic/FamiliarLogic.h"
 #include "features/companions/screens/familiar/PopupFamiliarEnchant.h"
@@ -29,18 +30,14 @@ using Target = foundation::ResultItem::Target;
 
 namespace {
 
-std::string key1(const char* pattern, int a) { return Locale::format(pattern, {std::to_string(a)}); }
 void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
-void showIcon(engine::Image& image, const foundation::SpriteKey& key) {
-    image.setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
-}
 Ref<Familiar> beanOf(int id) { return FamiliarDataSet::getFamiliar(id); }
 
 /// "effect_num x grade x 100" of a familiar's carrying effect, as the familiar screens show it.
 std::string carryText(const FamiliarModel& row, int grade) {
     auto carry = CarryingEffectDataSet::GetModel(row.carry_effect);
     if (!carry) return {};
-    return Locale::getValue(key1("FAMILIAR.CARRYING_EFFECT_DESC_{0}", carry->id),
+    return Locale::getValue(CompanionUtil::Filled("FAMILIAR.CARRYING_EFFECT_DESC_{0}", carry->id),
                             ZUtil::commaNotation(carry->effect_num * static_cast<float>(grade) * 100.0f, 2));
 }
 
@@ -76,7 +73,7 @@ void SlotFamiliarEffect::Build(int familiarId, int idx) {
     _titleText->setText(FamiliarDataSet::getEquipEffectTitle(_effectId));
     auto bean = beanOf(familiarId);
     int level = bean ? bean->level : 1, grade = bean ? bean->grade : 0;
-    std::string descKey = key1("FAMILIAR.EQUIP_EFFECT_DESC_{0}", _effectId);
+    std::string descKey = CompanionUtil::Filled("FAMILIAR.EQUIP_EFFECT_DESC_{0}", _effectId);
     if (idx <= 2) {
         _uiTypeSetting->active(0);
         auto effect = FamiliarDataSet::getEffectModel(_effectId);
@@ -120,11 +117,11 @@ void FamiliarTranscendList::Build(int familiarId, int effId, int effLevel) {
         _unlockSetting->active(0);
         return;
     }
-    _statusName->setText(Locale::get(key1("FAMILIAR.TRANSCEND_EFFECT_TITLE_{0}", effId)) + " " +
+    _statusName->setText(Locale::get(CompanionUtil::Filled("FAMILIAR.TRANSCEND_EFFECT_TITLE_{0}", effId)) + " " +
                          Locale::getValue("COMMON.LEVEL", std::to_string(effLevel)));
     auto level = FamiliarDataSet::GetFamiliarTranscendEffectLevelModel(effId, effLevel);
     BBNumber value = level ? level->statValue : BBNumber::Zero;
-    std::string desc = Locale::get(key1("FAMILIAR.TRANSCEND_EFFECT_DESC_{0}", effId));
+    std::string desc = Locale::get(CompanionUtil::Filled("FAMILIAR.TRANSCEND_EFFECT_DESC_{0}", effId));
     if (effect->statType != foundation::StatType::None) {
         if (effect->featureType == foundation::FeatureType::NONE)
             _statusValue->setText(desc + " +" + ZUtil::commaNotation(static_cast<int64_t>((value * 100).toDouble())) +
@@ -221,8 +218,8 @@ int PopupFamiliarInfo::soulNeed() const {
 
 void PopupFamiliarInfo::BuildInfo() {
     _nameText->setText(FamiliarDataSet::getFamiliarName(_familiarId));
-    showIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(_familiarId));
-    showIcon(*_soulIconImg, FamiliarDataSet::getSoulIcon(_familiarId));
+    CompanionUtil::ShowIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(_familiarId));
+    CompanionUtil::ShowIcon(*_soulIconImg, FamiliarDataSet::getSoulIcon(_familiarId));
 }
 
 void PopupFamiliarInfo::BuildCarryingEffect() {
@@ -241,7 +238,7 @@ void PopupFamiliarInfo::BuildFamiliar() {
         int tier = row ? row->tier : 1;
         _gradeUiTypeSetting->active(bean->transcend >= 1 ? 4 : tier - 1);
         _objFamiliarGrade->BuildGrade(bean->grade, bean->transcend);
-        showIcon(*_iconImg, FamiliarDataSet::getFamiliarIcon(_familiarId, tier));
+        CompanionUtil::ShowIcon(*_iconImg, FamiliarDataSet::getFamiliarIcon(_familiarId, tier));
         _levelText->setText(Locale::getValue("FAMILIAR.LEVEL", ZUtil::commaNotation(bean->level),
                                              ZUtil::commaNotation(FamiliarDataSet::getMaxLevel(_familiarId))));
         int need = soulNeed();
@@ -258,7 +255,7 @@ void PopupFamiliarInfo::BuildFamiliar() {
     }
     _onOffUiTypeSetting->active(1);
     _gradeUiTypeSetting->active(0);
-    showIcon(*_iconImg, FamiliarDataSet::getFamiliarIcon(_familiarId, 0));
+    CompanionUtil::ShowIcon(*_iconImg, FamiliarDataSet::getFamiliarIcon(_familiarId, 0));
     _levelText->setText(Locale::getValue("COMMON.LEVEL", "-"));
     _evolutionSlider->setValueSilently(0);
     auto first = FamiliarDataSet::getGradeModel(1);
@@ -453,7 +450,7 @@ void PopupFamiliarEffectList::onActivate(const ParamRef& param) {
     auto bean = beanOf(id);
     bool live = bean && bean->grade != 0;
     _levelText->setText(Locale::getValue("COMMON.LEVEL", live ? ZUtil::commaNotation(bean->level) : std::string("-")));
-    showIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(id));
+    CompanionUtil::ShowIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(id));
     _objFamiliarGrade->BuildGrade(live ? bean->grade : 0, live ? bean->transcend : 0);
     SlotFamiliarEffect* slots[] = {&*_slot1, &*_slot2, &*_slot3, &*_slot4};
     for (int i = 0; i < 4; ++i) slots[i]->Build(id, i + 1);

@@ -1,5 +1,6 @@
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 
+#include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarInfo.h"
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
@@ -18,10 +19,6 @@ using foundation::MMKey;
 using foundation::ZUtil;
 
 namespace {
-void showIcon(engine::Image& image, const foundation::SpriteKey& key) {
-    auto sprite = key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
-    image.setSprite(sprite);
-}
 constexpr MMKey kRowKeys[] = {MMKey::FamiliarChange, MMKey::PartyFamiliarChange, MMKey::FamiliarSoulChange};
 }  // namespace
 
@@ -60,8 +57,8 @@ void SlotFamiliarList::OnActivate(int familiarId, PartyType type) {
         _objFamiliarGrade->BuildGrade(bean->grade, bean->transcend);
     else
         _objFamiliarGrade->BuildGrade(1, 0);
-    showIcon(*_iconImage, FamiliarDataSet::getFamiliarCutIcon(familiarId, tier));
-    showIcon(*_attributeImage, FamiliarDataSet::getAttributeIcon(familiarId));
+    CompanionUtil::ShowIcon(*_iconImage, FamiliarDataSet::getFamiliarCutIcon(familiarId, tier));
+    CompanionUtil::ShowIcon(*_attributeImage, FamiliarDataSet::getAttributeIcon(familiarId));
     bool dot = false;
     if (bean)
         if (auto grade = FamiliarDataSet::getGradeModel(bean->grade))

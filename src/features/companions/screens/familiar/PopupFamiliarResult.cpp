@@ -1,5 +1,6 @@
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 
+#include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "foundation/core/Locale.h"
@@ -10,13 +11,6 @@ namespace features {
 using foundation::Locale;
 using foundation::ZUtil;
 using Target = foundation::ResultItem::Target;
-
-namespace {
-std::string key1(const char* pattern, int a) { return Locale::format(pattern, {std::to_string(a)}); }
-void showIcon(engine::Image& image, const foundation::SpriteKey& key) {
-    image.setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
-}
-}  // namespace
 
 ParamRef PopupFamiliarResult::MakeParam(int idx) {
     auto p = ::makeParam();
@@ -36,7 +30,7 @@ void PopupFamiliarResult::onActivate(const ParamRef& param) {
     auto row = FamiliarDataSet::getModelByIdx(familiarIdx);
     if (!row && !FamiliarDataSet::getModelList().empty()) row = FamiliarDataSet::getModelList().back();
     if (!row) return;
-    showIcon(*_familiarIcon, FamiliarDataSet::getFamiliarIcon(row->id, row->tier));
+    CompanionUtil::ShowIcon(*_familiarIcon, FamiliarDataSet::getFamiliarIcon(row->id, row->tier));
     _objFamiliarGrade1->BuildGrade(row->grade - 1, 0);
     _objFamiliarGrade2->BuildGrade(row->grade, 0);
     if (_openList.size() < 4) return;
@@ -65,14 +59,14 @@ void SlotFamiliarResult::OnActivate(const ParamRef& param) {
         if (row) {
             _viewUiTypeSetting->active(std::max(0, row->tier - 1));
             _infoUiTypeSetting->active(1);
-            showIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(row->id));
-            showIcon(*_iconImg, FamiliarDataSet::getFamiliarCutIcon(view->familiar_idx));
+            CompanionUtil::ShowIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(row->id));
+            CompanionUtil::ShowIcon(*_iconImg, FamiliarDataSet::getFamiliarCutIcon(view->familiar_idx));
             _objFamiliarGrade->BuildGrade(row->grade, 0);
             // Only a familiar already owned brings souls with it.
             _soulImg->gameObject().setActive(!view->is_new);
             _soulAmountText->gameObject().setActive(!view->is_new);
             if (!view->is_new) {
-                showIcon(*_soulImg, FamiliarDataSet::getSoulIcon(row->id));
+                CompanionUtil::ShowIcon(*_soulImg, FamiliarDataSet::getSoulIcon(row->id));
                 _soulAmountText->setText(ZUtil::commaNotation(view->familiar_soul));
                 _clip = "UI_Common_MultyResult_ObjChange";
             }
@@ -80,7 +74,8 @@ void SlotFamiliarResult::OnActivate(const ParamRef& param) {
     } else if (line && line->target == Target::FamiliarMagicite) {
         _viewUiTypeSetting->active(0);
         _infoUiTypeSetting->active(0);
-        showIcon(*_iconImg, foundation::ResultItemUtil::getResultItemSprite(line->target, line->reward_id));
+        CompanionUtil::ShowIcon(*_iconImg,
+                                foundation::ResultItemUtil::getResultItemSprite(line->target, line->reward_id));
         _amountText->setText(line->big_amount.toSimpleString());
     }
     if (_clipText) _clipText->setText(_clip == "UI_Common_MultyResult_ObjNew" ? "NEW" : "");
@@ -123,7 +118,7 @@ void PopupToastInfoFamiliarCarryingEffect::onActivate(const ParamRef& param) {
     if (!carry) return;
     std::string value =
         bean ? ZUtil::commaNotation(carry->effect_num * static_cast<float>(bean->grade) * 100.0f, 2) : std::string("0");
-    _statText1->setText(Locale::getValue(key1("FAMILIAR.CARRYING_EFFECT_DESC_{0}", carry->id), value));
+    _statText1->setText(Locale::getValue(CompanionUtil::Filled("FAMILIAR.CARRYING_EFFECT_DESC_{0}", carry->id), value));
 }
 
 }  // namespace features

@@ -1,5 +1,6 @@
 #include "features/companions/screens/familiar/PopupFamiliarTranscend.h"
 
+#include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/logic/FamiliarLogic.h"
 #include "foundation/core/Locale.h"
@@ -15,7 +16,6 @@ using foundation::MMKey;
 using foundation::ZUtil;
 
 namespace {
-std::string key1(const char* pattern, int a) { return Locale::format(pattern, {std::to_string(a)}); }
 int soulsOf(int familiarId) {
     auto f = FamiliarDataSet::getFamiliar(familiarId);
     return f ? f->exp : 0;
@@ -90,7 +90,7 @@ void SlotFamiliarTranscendEffect::OnActivate(int familiarId, int effId, int effL
     while (FamiliarDataSet::GetFamiliarTranscendEffectLevelModel(_eff_id, _transcend_max_level + 1))
         ++_transcend_max_level;
     _transcend_max_level = std::max(0, _transcend_max_level);
-    _iconImg->setSprite(engine::Sprites::tryFind(key1("icon_familiar_transcend_effect_{0}", _eff_id)));
+    _iconImg->setSprite(engine::Sprites::tryFind(CompanionUtil::Filled("icon_familiar_transcend_effect_{0}", _eff_id)));
     _soulImg->setSprite(engine::Sprites::tryFind(FamiliarDataSet::getSoulIcon(_familiar_id).name));
     Build();
 }
@@ -108,8 +108,8 @@ std::string SlotFamiliarTranscendEffect::valueText(int level) const {
 }
 
 void SlotFamiliarTranscendEffect::Build() {
-    _titleTxt->setText(Locale::get(key1("FAMILIAR.TRANSCEND_EFFECT_TITLE_{0}", _eff_id)));
-    _effectTxt->setText(Locale::get(key1("FAMILIAR.TRANSCEND_EFFECT_DESC_{0}", _eff_id)));
+    _titleTxt->setText(Locale::get(CompanionUtil::Filled("FAMILIAR.TRANSCEND_EFFECT_TITLE_{0}", _eff_id)));
+    _effectTxt->setText(Locale::get(CompanionUtil::Filled("FAMILIAR.TRANSCEND_EFFECT_DESC_{0}", _eff_id)));
     bool hasRows = FamiliarDataSet::GetFamiliarTranscendEffectLevelModel(_eff_id, _eff_level) != nullptr;
     _amountBefore->setText(hasRows ? valueText(_eff_level) : std::string());
     bool next = FamiliarDataSet::GetFamiliarTranscendEffectLevelModel(_eff_id, _eff_level + 1) != nullptr;

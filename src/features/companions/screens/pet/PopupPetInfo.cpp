@@ -1,5 +1,6 @@
 #include "features/companions/screens/pet/PopupPetInfo.h"
 
+#include "features/companions/CompanionUtil.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -18,7 +19,6 @@ using foundation::MMKey;
 using foundation::ZUtil;
 
 namespace {
-std::string key1(const char* pattern, int a) { return Locale::format(pattern, {std::to_string(a)}); }
 void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
 int awakenStones() {
     auto res = PlayerDataSet::playerResource();
@@ -47,8 +47,8 @@ void PetEffectList::Build(const Ref<PetEffectModel>& row, std::optional<BBNumber
         return;
     }
     _unlockSetting->active(1);
-    _statusName->setText(Locale::get(key1("PET.EFFECT_TITLE_{0}", row->id)));
-    std::string desc = Locale::get(key1("PET.EFFECT_DESC_{0}", row->id));
+    _statusName->setText(Locale::get(CompanionUtil::Filled("PET.EFFECT_TITLE_{0}", row->id)));
+    std::string desc = Locale::get(CompanionUtil::Filled("PET.EFFECT_DESC_{0}", row->id));
     if (!row->isFeature()) {
         BBNumber v = value.value_or(row->stat_value);
         _statusValue->setText(desc + " +" + ZUtil::commaNotation(static_cast<int64_t>((v * 100).toDouble())) + "%");
@@ -143,7 +143,7 @@ void PopupPetInfo::BuildPet() {
     int level = pet ? pet->level : 1;
     auto levelRow = _petLevelModel();
     _petGradeGrid->BuildGrade(PetStarCount(), 0);
-    _nameText->setText(Locale::get(key1("PET.NAME_{0}", _petId)));
+    _nameText->setText(Locale::get(CompanionUtil::Filled("PET.NAME_{0}", _petId)));
     _descText->setText(Locale::get("PET.STAT_DESC"));
     _levelText->setText(Locale::getValue("PET.LEVEL", ZUtil::commaNotation(_displayLevel())));
     int cost = levelRow ? levelRow->level_up_cost : -1;

@@ -48,7 +48,7 @@ using D = AbyssDungeonDataSet;
 using T = foundation::ResultItemTarget;
 
 namespace {
-void toast(const std::string& key) { UIManager::playToast(Locale::get(key)); }
+void toastKey(const std::string& key) { UIManager::playToast(Locale::get(key)); }
 
 bool pageRelationshipLocked(int firstFloor) { return CollectionDataSet::IsAbyssPageRelationshipLocked(firstFloor); }
 bool floorRelationshipLocked(int floor) { return CollectionDataSet::IsAbyssFloorRelationshipLocked(floor); }
@@ -227,13 +227,13 @@ void PageAbyssInfinit::onCreate() {
         UIManager::show(UI::Type::PopupCommonRule,
                         PopupCommonRule::MakeParam("ABYSS.RULE_TITLE", "ABYSS.RULE_DESC", std::string("Abyss")));
     });
-    _btn300reward->onClick.add(*this, [] { toast("Abyss_300floorRewardDes"); });
+    _btn300reward->onClick.add(*this, [] { toastKey("Abyss_300floorRewardDes"); });
     TBtn_AbyssDuck->onClick.add(*this, [] { PageAbyssDuck::Open(); });
     Btn_claim->onClick.add(*this, [] {
         if (D::CanClaimRollbackReward())
             UIManager::show(UI::Type::PopupAbyssRollbackClaim);
         else
-            toast("ABYSS.ROLLBACK_NEXT_SEASON");
+            toastKey("ABYSS.ROLLBACK_NEXT_SEASON");
     });
     tObjEnumSlot->OnCreate(T::AbyssTicket, false);
     for (size_t i = 0; i < _stageSlotPool2.size(); ++i)
@@ -518,13 +518,13 @@ bool PageAbyssInfinit::CanEnter() {
 void PageAbyssInfinit::OnClickChallenge() {
     if (!CanEnter()) return;
     auto abyss = D::GetPlayerAbyss();
-    if (abyss->best_floor + 1 < _currentLevel) return toast("ABYSS.STAGE_NOT_UNLOCKED");
-    if (abyss->ticket_count < 1) return toast("SERVER_lack_ticket");
+    if (abyss->best_floor + 1 < _currentLevel) return toastKey("ABYSS.STAGE_NOT_UNLOCKED");
+    if (abyss->ticket_count < 1) return toastKey("SERVER_lack_ticket");
     auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon);
     if (party) {
         auto barred = D::GetBlockHeroList();
         for (int hero : party->heroIdList())
-            if (hero != 0 && barred.count(hero)) return toast("SERVER_guild_boss_hero_already_battle");
+            if (hero != 0 && barred.count(hero)) return toastKey("SERVER_guild_boss_hero_already_battle");
         if (!party->IsEmptyHero()) return StartBattle();
     }
     if (NoEmptySlotPromptSave::ShouldSkipPrompt(PopupCommonTodayNoPromptKind::AbyssEmptySlot))
@@ -540,7 +540,7 @@ void PageAbyssInfinit::CheckBlockedThenStart() {
     if (auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon)) {
         auto barred = D::GetBlockHeroList();
         for (int hero : party->heroIdList())
-            if (hero != 0 && barred.count(hero)) return toast("SERVER_guild_boss_hero_already_battle");
+            if (hero != 0 && barred.count(hero)) return toastKey("SERVER_guild_boss_hero_already_battle");
     }
     StartBattle();
 }
@@ -558,8 +558,8 @@ void PageAbyssInfinit::StartBattle() {
 void PageAbyssInfinit::OnClickSweep() {
     if (!CanEnter()) return;
     auto abyss = D::GetPlayerAbyss();
-    if (abyss->best_floor < _currentLevel) return toast("FLYISLAND.MUST_CLEAR_CURRENT");
-    if (abyss->ticket_count < 1) return toast("SERVER_lack_ticket");
+    if (abyss->best_floor < _currentLevel) return toastKey("FLYISLAND.MUST_CLEAR_CURRENT");
+    if (abyss->ticket_count < 1) return toastKey("SERVER_lack_ticket");
     int floor = _currentLevel;
     auto p = PopupMultiPay::MakeParam(
         T::AbyssTicket, T::AbyssTicket, abyss->ticket_count, 1, abyss->ticket_count,
@@ -583,14 +583,14 @@ void PageAbyssInfinit::OnClickBuyTicket() {
     auto abyss = D::GetPlayerAbyss();
     auto c = D::GetConstModel();
     if (!abyss || !c) return;
-    if (abyss->buy_ticket_count >= c->max_buy_ticket_count) return toast("ABYSS.CANNOT_BUY_TICKET");
+    if (abyss->buy_ticket_count >= c->max_buy_ticket_count) return toastKey("ABYSS.CANNOT_BUY_TICKET");
     int cost = c->ticket_cost;
     auto cash = PlayerDataSet::playerCash();
     auto p = PopupMultiPay::MakeParam(
         T::Cash, T::AbyssTicket, cash ? cash->totalCash() : 0, cost, c->max_buy_ticket_count - abyss->buy_ticket_count,
         Locale::get("ABYSS.TICKET_BUY"), Locale::get("ABYSS.TICKET_BUY_DESC"), Locale::get("FLYISLAND.ENUM_AMOUNT"),
         [this, cost](int count) {
-            if (count == 0) return toast("ABYSS.CANNOT_BUY_TICKET");
+            if (count == 0) return toastKey("ABYSS.CANNOT_BUY_TICKET");
             if (!PlayerDataSet::isCashEnough(count * cost)) return UIManager::showPurchaseInducement();
             AbyssLogic::BuyTicket(count, [this](const AbyssLogic::Lines& lines) {
                 BuildTicket();

@@ -13,6 +13,7 @@
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/contents/dungeons/battle/DungeonFightSpeed.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/logic/FlyIslandLogic.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -39,10 +40,6 @@ int intParam(const foundation::FSMParam* param, const char* key) {
     auto* v = param->find(key);
     auto* i = v ? std::any_cast<int>(v) : nullptr;
     return i ? *i : 0;
-}
-
-void applySpeed(bool fast) {
-    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
 }
 
 }  // namespace
@@ -132,7 +129,7 @@ engine::Routine CombatFlyIslandState::StageRoutine(CombatFlyIslandState* self, i
 void CombatFlyIslandState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
     CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    applyDungeonFightSpeed(isFastMode);
 }
 
 void CombatFlyIslandState::report(bool won) {

@@ -14,6 +14,7 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/contents/dungeons/battle/DungeonFightSpeed.h"
 #include "features/contents/dungeons/logic/MagiciteMineLogic.h"
 #include "features/contents/lobby/ContentLobby.h"
 #include "features/platform/sdk/PluginManager.h"
@@ -34,10 +35,6 @@ using foundation::LoadingType;
 using foundation::Log;
 
 namespace {
-
-void applySpeed(bool fast) {
-    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
-}
 
 CombatUnitView* viewOf(CombatUnit& unit) {
     return unit.unitView ? FigureProvider::ViewOf(unit.unitView.get()) : nullptr;
@@ -209,7 +206,7 @@ engine::Routine CombatMagiciteMineState::SetupRoutine(CombatMagiciteMineState* s
 void CombatMagiciteMineState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
     CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    applyDungeonFightSpeed(isFastMode);
 }
 
 void CombatMagiciteMineState::report(bool waitForFall) {

@@ -10,6 +10,7 @@
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/contents/dungeons/battle/DungeonFightSpeed.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/logic/SoulDungeonLogic.h"
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
@@ -30,9 +31,6 @@ using foundation::LoadingType;
 using foundation::Log;
 
 namespace {
-void applySpeed(bool fast) {
-    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
-}
 void enterSoulLobby() {
     ContentLobby::Enter(GameMode::SoulDungeonReady, PartyType::SoulDungeon, UI::Type::SoulDungeon);
 }
@@ -111,7 +109,7 @@ engine::Routine CombatSoulDungeonState::SetupRoutine(CombatSoulDungeonState* sel
 void CombatSoulDungeonState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
     CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    applyDungeonFightSpeed(isFastMode);
 }
 
 void CombatSoulDungeonState::clear(bool isTestCombatMode) {

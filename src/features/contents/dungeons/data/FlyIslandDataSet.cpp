@@ -6,6 +6,7 @@
 
 #include "features/battle/battle/records/MonsterRecords.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
@@ -21,10 +22,6 @@ using foundation::Locale;
 using foundation::Log;
 using foundation::ResultItem;
 using foundation::ZUtil;
-
-namespace {
-bool present(const Json& j) { return j.exists() && !j.isNull(); }
-}  // namespace
 
 std::vector<FlyIslandDay> FlyIslandModel::parseDays(const std::string& text) {
     std::vector<FlyIslandDay> out;
@@ -127,15 +124,15 @@ void FlyIslandDataSet::reset() {
 
 void FlyIslandDataSet::initModel(const Json& json) {
     auto set = json["fly_island_model_set"];
-    _constModel = present(set["fly_island_const_model"])
+    _constModel = DungeonsUtil::Present(set["fly_island_const_model"])
                       ? Bean::makeBean<FlyIslandConstModel>(set["fly_island_const_model"])
                       : engine::makeRef<FlyIslandConstModel>();
     engine::Dict<int, Ref<FlyIslandModel>> models;
-    if (present(set["fly_island_model"]))
+    if (DungeonsUtil::Present(set["fly_island_model"]))
         for (auto& row : Bean::makeBeanList<FlyIslandModel>(set["fly_island_model"])) models.set(row->id, row);
     _modelDic = std::move(models);
     _floorDic.clear();
-    if (present(set["fly_island_floor_model"]))
+    if (DungeonsUtil::Present(set["fly_island_floor_model"]))
         for (auto& row : Bean::makeBeanList<FlyIslandFloorModel>(set["fly_island_floor_model"]))
             _floorDic[row->id].push_back(row);
     // The player's state follows the tables at every login.
@@ -148,12 +145,12 @@ void FlyIslandDataSet::ClearPlayerSessionData() {
 }
 
 void FlyIslandDataSet::SetPlayerFlyIsland(const Json& json) {
-    if (!present(json)) return;
+    if (!DungeonsUtil::Present(json)) return;
     _playerFlyIsland = Bean::makeBean<PlayerFlyIsland>(json);
 }
 
 void FlyIslandDataSet::SetPlayerFlyIslandParty(const Json& json) {
-    if (!present(json)) return;
+    if (!DungeonsUtil::Present(json)) return;
     if (json.isArray()) {
         for (auto& party : Bean::makeBeanList<PlayerFlyIslandParty>(json)) _partyDic.set(party->partyType, party);
         return;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
@@ -18,12 +19,10 @@ using foundation::TimeControl;
 
 namespace {
 
-bool present(const Json& j) { return j.exists() && !j.isNull(); }
-
 /// A big number that the table sends as text (or as a plain number); 0 when absent or unreadable.
-BBNumber bigOf(const Json& json, const char* key) {
+BBNumber stageBigOf(const Json& json, const char* key) {
     Json v = json.isObject() ? json[key] : Json();
-    if (!present(v)) return BBNumber::Zero;
+    if (!DungeonsUtil::Present(v)) return BBNumber::Zero;
     try {
         return BBNumber(v.asText());
     } catch (const std::exception&) {
@@ -35,7 +34,7 @@ BBNumber bigOf(const Json& json, const char* key) {
 /// An integer that may come as text; 0 when absent or unreadable.
 int intOf(const Json& json, const char* key) {
     Json v = json.isObject() ? json[key] : Json();
-    if (!present(v)) return 0;
+    if (!DungeonsUtil::Present(v)) return 0;
     auto text = v.asText();
     int out = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -72,8 +71,8 @@ void MagiciteMineConstModel::setdata(const Json& json) {
 
 void MagiciteMineStageModel::setdata(const Json& json) {
     Bean::setdata(json);
-    base_hp = bigOf(json, "base_hp");
-    base_def = bigOf(json, "base_def");
+    base_hp = stageBigOf(json, "base_hp");
+    base_def = stageBigOf(json, "base_def");
 }
 
 std::vector<UnitInfoRef> MagiciteMineStageModel::MakeMineUnitInfoList() const {
@@ -124,13 +123,13 @@ void MagiciteMineDataSet::reset() {
 void MagiciteMineDataSet::InitModel(const Json& json) {
     reset();
     auto set = json["magicite_mine_model_set"];
-    if (present(set["const"])) _const = Bean::makeBean<MagiciteMineConstModel>(set["const"]);
-    if (present(set["stage"]))
+    if (DungeonsUtil::Present(set["const"])) _const = Bean::makeBean<MagiciteMineConstModel>(set["const"]);
+    if (DungeonsUtil::Present(set["stage"]))
         for (auto& row : Bean::makeBeanList<MagiciteMineStageModel>(set["stage"])) {
             if (!_stageDic.contains(row->stage)) _stageList.push_back(row);
             _stageDic.set(row->stage, row);
         }
-    if (present(set["buy_ticket"]))
+    if (DungeonsUtil::Present(set["buy_ticket"]))
         for (auto& row : Bean::makeBeanList<MagiciteMineBuyTicketModel>(set["buy_ticket"])) {
             _buyTicketDic.set(row->buy_count, row);
             MaxBuyTicketCount = std::max(MaxBuyTicketCount, row->buy_count + 1);
@@ -144,7 +143,7 @@ std::vector<engine::Ref<MagiciteMineBuyTicketModel>> MagiciteMineDataSet::GetBuy
 }
 
 void MagiciteMineDataSet::SetPlayerMagiciteMine(const Json& json) {
-    if (!present(json)) return;
+    if (!DungeonsUtil::Present(json)) return;
     _playerMagiciteMine = Bean::makeBean<PlayerMagiciteMine>(json);
 }
 

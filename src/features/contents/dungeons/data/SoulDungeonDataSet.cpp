@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -18,8 +19,6 @@ using foundation::Locale;
 using foundation::ZUtil;
 
 namespace {
-
-bool present(const Json& j) { return j.exists() && !j.isNull(); }
 
 /// The whole numbers of a text, split at blanks; an empty piece counts as an empty entry.
 std::vector<std::string> pieces(const std::string& text) {
@@ -100,8 +99,8 @@ void SoulDungeonDataSet::reset() {
 void SoulDungeonDataSet::initModel(const Json& json) {
     reset();
     auto set = json["soul_dungeon_model_set"];
-    if (present(set["const"])) _const = Bean::makeBean<SoulDungeonConstModel>(set["const"]);
-    if (present(set["model"]))
+    if (DungeonsUtil::Present(set["const"])) _const = Bean::makeBean<SoulDungeonConstModel>(set["const"]);
+    if (DungeonsUtil::Present(set["model"]))
         for (auto& row : Bean::makeBeanList<SoulDungeonModel>(set["model"])) {
             if (!_modelDic.contains(row->id)) _modelList.push_back(row);
             _modelDic.set(row->id, row);
@@ -116,7 +115,8 @@ std::vector<engine::Ref<SoulDungeonModel>> SoulDungeonDataSet::GetModelList(Soul
 }
 
 void SoulDungeonDataSet::setPlayerSoulDungeon(const Json& json) {
-    _player = present(json) ? Bean::makeBean<PlayerSoulDungeon>(json) : engine::makeRef<PlayerSoulDungeon>();
+    _player =
+        DungeonsUtil::Present(json) ? Bean::makeBean<PlayerSoulDungeon>(json) : engine::makeRef<PlayerSoulDungeon>();
 }
 
 std::string SoulDungeonDataSet::GetDifficultyName(SoulDungeonDifficulty difficulty) {

@@ -5,6 +5,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -23,8 +24,6 @@ using foundation::ZUtil;
 
 namespace {
 
-bool present(const Json& j) { return j.exists() && !j.isNull(); }
-
 /// An enumeration member named by a table text, ignoring letter case; the first member when the text is empty or
 /// names none (an unknown one is told in the log).
 template <class E>
@@ -41,7 +40,7 @@ E memberOf(const Json& json, const char* key, E first) {
 
 BBNumber bigOf(const Json& json, const char* key) {
     Json v = json.isObject() ? json[key] : Json();
-    if (!present(v)) return BBNumber::Zero;
+    if (!DungeonsUtil::Present(v)) return BBNumber::Zero;
     try {
         return BBNumber(v.asText());
     } catch (const std::exception&) {

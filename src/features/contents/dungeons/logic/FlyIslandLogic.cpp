@@ -1,5 +1,6 @@
 #include "features/contents/dungeons/logic/FlyIslandLogic.h"
 
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -16,10 +17,6 @@ using foundation::Response;
 using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
-namespace {
-Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
-}  // namespace
-
 void FlyIslandLogic::reset() {
     _pageCb = _startCb = _startFailCb = _winCb = _loseCb = _sweepCb = nullptr;
     _buyTicketCb = nullptr;
@@ -33,8 +30,8 @@ void FlyIslandLogic::page(Action cb) {
 }
 
 void FlyIslandLogic::afterPage(Response& res) {
-    FlyIslandDataSet::SetPlayerFlyIsland(key(res.json, PlayerFlyIsland::KEY));
-    FlyIslandDataSet::SetPlayerFlyIslandParty(key(res.json, PlayerFlyIslandParty::KEY));
+    FlyIslandDataSet::SetPlayerFlyIsland(DungeonsUtil::Member(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetPlayerFlyIslandParty(DungeonsUtil::Member(res.json, PlayerFlyIslandParty::KEY));
     if (_pageCb) _pageCb();
 }
 
@@ -47,7 +44,7 @@ void FlyIslandLogic::start(int flyIslandId, int floor, Action cb, Action failCb)
 }
 
 void FlyIslandLogic::afterStart(Response& res) {
-    FlyIslandDataSet::SetPlayerFlyIsland(key(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetPlayerFlyIsland(DungeonsUtil::Member(res.json, PlayerFlyIsland::KEY));
     FlyIslandDataSet::SetBattleId(foundation::Bean::GetJsonInt(res.json, "battle_id", 0));
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (_startCb) _startCb();
@@ -70,9 +67,9 @@ void FlyIslandLogic::afterWin(Response& res) {
     // The reward lines carry the fly island's new state, and with it the new best floor.
     FlyIslandDataSet::SetRewardItem(ResultItemUtil::setResultItemAndGetAcquireOne(res.json));
     // A reply that also names the state whole is taken as well.
-    FlyIslandDataSet::SetPlayerFlyIsland(key(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetPlayerFlyIsland(DungeonsUtil::Member(res.json, PlayerFlyIsland::KEY));
     FlyIslandDataSet::SetBattleId(0);
-    FlyIslandDataSet::SetPlayerFlyIslandParty(key(res.json, PlayerFlyIslandParty::KEY));
+    FlyIslandDataSet::SetPlayerFlyIslandParty(DungeonsUtil::Member(res.json, PlayerFlyIslandParty::KEY));
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (!wasOpen && AlchemyDataSet::IsAlchemyOpen()) AlchemyDataSet::isAlchemyUnlocked = true;
     if (_winCb) _winCb();
@@ -86,7 +83,7 @@ void FlyIslandLogic::lose(int battleId, Action cb, Action failed) {
 }
 
 void FlyIslandLogic::afterLose(Response& res) {
-    FlyIslandDataSet::SetPlayerFlyIsland(key(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetPlayerFlyIsland(DungeonsUtil::Member(res.json, PlayerFlyIsland::KEY));
     FlyIslandDataSet::SetBattleId(0);
     if (_loseCb) _loseCb();
     ServerOverlay::hide();

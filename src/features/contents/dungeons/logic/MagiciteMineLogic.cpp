@@ -2,6 +2,7 @@
 
 #include "engine/core/Enum.h"
 #include "features/battle/data/BattleEnums.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/lobby/ContentLobby.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
@@ -16,16 +17,7 @@ using foundation::Response;
 using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
-namespace {
-
-Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
-
-std::vector<foundation::ResultItemRef> gained(const Json& r) {
-    auto lines = ResultItemUtil::setResultItemAndGetAcquireList(r);
-    return lines ? *lines : std::vector<foundation::ResultItemRef>{};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MagiciteMineLogic::reset() {
     _battleStartCb = _battleStartFailCb = _battleEndCb = nullptr;
@@ -47,7 +39,7 @@ void MagiciteMineLogic::BattleStart(int stage, Action cb, Action failCb) {
 }
 
 void MagiciteMineLogic::AfterBattleStart(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
     // A new fight shows only what its own end pays.
     MagiciteMineDataSet::SetBattleReward({});
     MissionDataSet::SetCanClearViewList(res.json, true);
@@ -67,8 +59,8 @@ void MagiciteMineLogic::BattleEnd(int battleId, int level, Action cb, Action fai
 }
 
 void MagiciteMineLogic::AfterBattleEnd(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
-    MagiciteMineDataSet::SetBattleReward(gained(res.json));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetBattleReward(DungeonsUtil::Gained(res.json));
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (_battleEndCb) _battleEndCb();
     ServerOverlay::hide();
@@ -82,8 +74,8 @@ void MagiciteMineLogic::Sweep(int stage, int count, MagiciteMineDataSet::SweepBo
 }
 
 void MagiciteMineLogic::AfterSweep(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
-    auto rewards = gained(res.json);
+    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
+    auto rewards = DungeonsUtil::Gained(res.json);
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (_sweepCb) _sweepCb(rewards);
     ServerOverlay::hide();
@@ -95,7 +87,7 @@ void MagiciteMineLogic::BuyTicket(LineAction cb) {
 }
 
 void MagiciteMineLogic::AfterBuyTicket(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
     MissionDataSet::SetCanClearViewList(res.json, true);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
     if (_buyTicketCb) _buyTicketCb(line);
@@ -108,8 +100,8 @@ void MagiciteMineLogic::BuyTicketAdv(LineAction cb) {
 }
 
 void MagiciteMineLogic::AfterBuyTicketAdv(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
-    AdvContentsDataSet::SetPlayerAdv(key(res.json, "player_adv"));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
+    AdvContentsDataSet::SetPlayerAdv(DungeonsUtil::Member(res.json, "player_adv"));
     MissionDataSet::SetCanClearViewList(res.json, true);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
     if (_buyTicketAdvCb) _buyTicketAdvCb(line);

@@ -1,6 +1,7 @@
 #include "features/contents/dungeons/logic/SoulDungeonLogic.h"
 
 #include "features/battle/screens/UIBattleResultBase.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/session/ServerOverlay.h"
@@ -16,10 +17,6 @@ using foundation::ServerOverlay;
 namespace {
 Json key(const Json& r) { return r.isObject() ? r[PlayerSoulDungeon::KEY] : Json(); }
 bool holds(const Json& r) { return r.isObject() && r.contains(PlayerSoulDungeon::KEY); }
-std::vector<foundation::ResultItemRef> gained(const Json& r) {
-    auto lines = ResultItemUtil::setResultItemAndGetAcquireList(r);
-    return lines ? *lines : std::vector<foundation::ResultItemRef>{};
-}
 }  // namespace
 
 void SoulDungeonLogic::reset() {
@@ -91,7 +88,7 @@ void SoulDungeonLogic::AfterWin(Response& res) {
     int before = player ? player->max_floor_id : 0;
     if (holds(res.json)) SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
     MissionDataSet::SetCanClearViewList(res.json, true);
-    SoulDungeonDataSet::setRewardItem(gained(res.json));
+    SoulDungeonDataSet::setRewardItem(DungeonsUtil::Gained(res.json));
     SoulDungeonDataSet::CheckUnlock(before);
     ServerOverlay::hide();
     if (_winCb) _winCb();
@@ -117,7 +114,7 @@ void SoulDungeonLogic::Sweep(int floorId, std::function<void(Rewards)> cb) {
 void SoulDungeonLogic::AfterSweep(Response& res) {
     SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
     MissionDataSet::SetCanClearViewList(res.json, true);
-    auto rewards = gained(res.json);
+    auto rewards = DungeonsUtil::Gained(res.json);
     ServerOverlay::hide();
     if (_sweepCb) _sweepCb(rewards);
 }

@@ -1,5 +1,6 @@
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -14,11 +15,7 @@ using foundation::Response;
 using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
-namespace {
-
-Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
-
-}  // namespace
+namespace {}  // namespace
 
 void WastelandLogic::reset() {
     _pageCb = _battleStartCb = _battleStartFailCb = _battleEndCb = nullptr;
@@ -31,9 +28,9 @@ void WastelandLogic::Page(Action cb) {
 }
 
 void WastelandLogic::AfterPage(Response& res) {
-    WastelandDataSet::SetPlayerWasteland(key(res.json, PlayerWasteland::KEY));
-    RankingDataSet::setMyRankingWasteland(key(res.json, "rank_wasteland_player"));
-    RankingDataSet::setRankingWastelandList(key(res.json, "rank_wasteland_all"));
+    WastelandDataSet::SetPlayerWasteland(DungeonsUtil::Member(res.json, PlayerWasteland::KEY));
+    RankingDataSet::setMyRankingWasteland(DungeonsUtil::Member(res.json, "rank_wasteland_player"));
+    RankingDataSet::setRankingWastelandList(DungeonsUtil::Member(res.json, "rank_wasteland_all"));
     if (_pageCb) _pageCb();
     ServerOverlay::hide();
 }
@@ -46,8 +43,8 @@ void WastelandLogic::BattleStart(Action cb, Action failCb) {
 }
 
 void WastelandLogic::AfterBattleStart(Response& res) {
-    WastelandDataSet::SetPlayerWasteland(key(res.json, PlayerWasteland::KEY));
-    WastelandDataSet::SetBattleId(key(res.json, "wasteland_battle_id").asInt());
+    WastelandDataSet::SetPlayerWasteland(DungeonsUtil::Member(res.json, PlayerWasteland::KEY));
+    WastelandDataSet::SetBattleId(DungeonsUtil::Member(res.json, "wasteland_battle_id").asInt());
     // A new fight shows only what its own end pays.
     WastelandDataSet::SetRewardList({});
     if (_battleStartCb) _battleStartCb();
@@ -82,8 +79,8 @@ void WastelandLogic::BattleEnd(int level, int battleId, int bestDamageHeroId, Ac
 }
 
 void WastelandLogic::AfterBattleEnd(Response& res) {
-    WastelandDataSet::SetPlayerWasteland(key(res.json, PlayerWasteland::KEY));
-    WastelandDataSet::SetPlayerWastelandParty(key(res.json, PlayerWastelandParty::KEY));
+    WastelandDataSet::SetPlayerWasteland(DungeonsUtil::Member(res.json, PlayerWasteland::KEY));
+    WastelandDataSet::SetPlayerWastelandParty(DungeonsUtil::Member(res.json, PlayerWastelandParty::KEY));
     auto lines = ResultItemUtil::setResultItemAndGetAcquireList(res.json);
     WastelandDataSet::SetRewardList(lines ? ResultItemUtil::MergeResultItemList(*lines)
                                           : std::vector<foundation::ResultItemRef>{});
@@ -98,7 +95,7 @@ void WastelandLogic::UpgradeCorvaneParts(int partsId, std::function<void(bool)> 
 }
 
 void WastelandLogic::AfterUpgradeCorvaneParts(Response& res) {
-    Json record = key(res.json, CorvaneParts::KEY);
+    Json record = DungeonsUtil::Member(res.json, CorvaneParts::KEY);
     bool success = false;
     if (record.isObject()) {
         auto parts = foundation::Bean::makeBean<CorvaneParts>(record);
@@ -107,7 +104,7 @@ void WastelandLogic::AfterUpgradeCorvaneParts(Response& res) {
         WastelandDataSet::SetCorvaneParts(parts);
     }
     MissionDataSet::SetCanClearViewList(res.json, true);
-    Json features = key(res.json, "corvane_parts_feature_data");
+    Json features = DungeonsUtil::Member(res.json, "corvane_parts_feature_data");
     if (features.isObject())
         foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::CorvaneParts, features);
     ResultItemUtil::setResultItemList(res.json);

@@ -6,6 +6,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
 #include "features/contents/dungeons/logic/FlyIslandLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -45,7 +46,6 @@ bool isBonusDay(const FlyIslandModel& ladder) {
 }
 
 /// "3 / 5".
-std::string countOf(int held, int most) { return ZUtil::commaNotation(held) + " / " + ZUtil::commaNotation(most); }
 
 ParamRef pageParam(int flyIslandId) {
     auto p = makeParam();
@@ -182,7 +182,7 @@ void PageFlyIsland::BuildTitle() {
 void PageFlyIsland::BuildTicket() {
     auto player = FlyIslandDataSet::playerFlyIsland();
     auto c = FlyIslandDataSet::constModel();
-    _ticketCountText->setText(countOf(player ? player->ticket_count : 0, c->max_ticket));
+    _ticketCountText->setText(DungeonsUtil::CountOf(player ? player->ticket_count : 0, c->max_ticket));
     if (!player || player->IsMaxTicket()) {
         _ticketTimer.Stop();
         return;
@@ -441,7 +441,8 @@ void ObjWorldmapFlyIsland::BuildInfo() {
 void ObjWorldmapFlyIsland::BuildTicket() {
     if (!_ticketText) return;
     auto player = FlyIslandDataSet::playerFlyIsland();
-    _ticketText->setText(countOf(player ? player->ticket_count : 0, FlyIslandDataSet::constModel()->max_ticket));
+    _ticketText->setText(
+        DungeonsUtil::CountOf(player ? player->ticket_count : 0, FlyIslandDataSet::constModel()->max_ticket));
 }
 
 void ObjWorldmapFlyIsland::OnClickBtn() {

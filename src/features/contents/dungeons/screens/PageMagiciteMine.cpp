@@ -1,6 +1,7 @@
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/logic/MagiciteMineLogic.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
@@ -26,11 +27,6 @@ using foundation::ZUtil;
 using Target = foundation::ResultItem::Target;
 
 namespace {
-
-int playerLevel() {
-    auto p = PlayerDataSet::getPlayer();
-    return p ? p->level : 0;
-}
 
 BBNumber totalCash() {
     auto cash = PlayerDataSet::playerCash();
@@ -189,7 +185,7 @@ void PageMagiciteMine::BuildStageList() {
     int first = 1;
     if (cleared > 0) {
         auto next = MagiciteMineDataSet::GetStageModel(cleared + 1);
-        first = next && playerLevel() >= next->unlock_level ? cleared + 1 : cleared;
+        first = next && DungeonsUtil::PlayerLevel() >= next->unlock_level ? cleared + 1 : cleared;
     }
     if (!MagiciteMineDataSet::GetStageModel(first)) first = _stageNumbers.front();
     _stageListMove->SetFirst(first);
@@ -204,7 +200,7 @@ void PageMagiciteMine::BuildStageInfo(bool isMoveRight) {
     int cleared = mine ? mine->stage : 0;
     auto row = StageModel();
     int stage = CurrentStage();
-    if (stage < cleared + 2 && row && playerLevel() >= row->unlock_level) {
+    if (stage < cleared + 2 && row && DungeonsUtil::PlayerLevel() >= row->unlock_level) {
         BuildInfo();
         return;
     }

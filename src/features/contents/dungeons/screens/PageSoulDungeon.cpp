@@ -1,6 +1,7 @@
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
 
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/logic/SoulDungeonLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/Hero.h"
@@ -31,8 +32,6 @@ int cubes() {
     auto r = PlayerDataSet::playerResource();
     return r ? r->cube : 0;
 }
-
-std::string countOf(int held, int most) { return ZUtil::commaNotation(held) + " / " + ZUtil::commaNotation(most); }
 
 void enterSoulLobby() {
     ContentLobby::Enter(GameMode::SoulDungeonReady, PartyType::SoulDungeon, UI::Type::SoulDungeon);
@@ -181,7 +180,7 @@ void PageSoulDungeon::BuildEvent() {
 
 void PageSoulDungeon::BuildTicket() {
     auto p = player();
-    _ticketCountText->setText(countOf(p ? p->ticket_count : 0, p ? p->getMaxTicket() : 0));
+    _ticketCountText->setText(DungeonsUtil::CountOf(p ? p->ticket_count : 0, p ? p->getMaxTicket() : 0));
     if (p)
         _ticketTimer.Start(*_ticketTimeText, p->refresh_at);
     else
@@ -197,7 +196,7 @@ void PageSoulDungeon::BuildRefresh() {
         count->setText(foundation::ResultItemUtil::getAmountStr(Target::Cube, int64_t(c.refresh_cost), true));
         _refreshBtn->SetLackResourceColor(cubes() < c.refresh_cost);
     } else {
-        count->setText(countOf(p->refresh_count, c.max_refresh_count));
+        count->setText(DungeonsUtil::CountOf(p->refresh_count, c.max_refresh_count));
         _refreshBtn->SetLackResourceColor(false);
     }
 }
@@ -405,7 +404,7 @@ void ObjWorldmapSoulDungeon::BuildInfo() {
 void ObjWorldmapSoulDungeon::BuildTicket() {
     if (!_ticketText) return;
     auto p = player();
-    _ticketText->setText(countOf(p ? p->ticket_count : 0, p ? p->getMaxTicket() : 0));
+    _ticketText->setText(DungeonsUtil::CountOf(p ? p->ticket_count : 0, p ? p->getMaxTicket() : 0));
 }
 
 void ObjWorldmapSoulDungeon::OnClickBtn() {

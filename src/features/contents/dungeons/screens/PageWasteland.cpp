@@ -7,6 +7,7 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/platform/sdk/PluginManager.h"
@@ -44,11 +45,6 @@ std::string levelText(int level) { return Locale::getValue("COMMON.LEVEL", ZUtil
 void buildFigure(SlotFormationPos& figure, int heroId) {
     figure.Build(-1, heroId, skinOf(heroId), false, false);
     if (figure._slotIdText) figure._slotIdText->gameObject().setActive(false);
-}
-
-int playerLevel() {
-    auto player = PlayerDataSet::getPlayer();
-    return player ? player->level : 0;
 }
 
 }  // namespace
@@ -225,7 +221,7 @@ void PageWasteland::OnClickBestInfoBtn() { UIManager::show(UI::Type::WastelandBa
 
 void PageWasteland::OnClickRankingBtn() {
     using namespace ranking_states;
-    if (playerLevel() > 3) {
+    if (DungeonsUtil::PlayerLevel() > 3) {
         UIManager::show(UI::Type::NewRanking,
                         PageNewRanking::makeParam(PageState::Contents, RankingState::None, RankingState::Wasteland,
                                                   GuildRankingState::None),

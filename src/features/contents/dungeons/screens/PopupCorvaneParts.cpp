@@ -4,6 +4,7 @@
 
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
@@ -27,11 +28,6 @@ void showSprite(engine::Image& image, const foundation::SpriteKey& key) {
     auto sprite = key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
     image.setSprite(sprite);
     image.gameObject().setActive(sprite != nullptr);
-}
-
-int playerLevel() {
-    auto player = PlayerDataSet::getPlayer();
-    return player ? player->level : 0;
 }
 
 int64_t playerCores() {
@@ -101,7 +97,7 @@ void SlotCorvaneParts::BuildPlayerInfo() {
         return;
     }
     _levelText->setText(rankText(0));
-    if (playerLevel() >= _model->unlock_level) {
+    if (DungeonsUtil::PlayerLevel() >= _model->unlock_level) {
         _typeSetting->active(1);
         return;
     }
@@ -226,7 +222,7 @@ void PopupCorvanePartsUpgrade::BuildState() {
     _typeSetting->active(0);
     _unlockConditionDescText->setText(
         Locale::getValue("CONTENTS.CAPTAIN_LEVEL_LOCKED", ZUtil::commaNotation(_model->unlock_level)));
-    _upgradeBtn->EnableSettingActive(playerLevel() >= _model->unlock_level);
+    _upgradeBtn->EnableSettingActive(DungeonsUtil::PlayerLevel() >= _model->unlock_level);
 }
 
 void PopupCorvanePartsUpgrade::showRank(UIPartsData& block, const CorvanePartsLevelModel& row) {
@@ -251,7 +247,7 @@ void PopupCorvanePartsUpgrade::BuildUpgrade() {
 void PopupCorvanePartsUpgrade::OnClickUpgradeBtn() {
     if (!_model || !_levelModel) return;
     bool send = true;
-    if (!IsActiveParts() && playerLevel() < _model->unlock_level) {
+    if (!IsActiveParts() && DungeonsUtil::PlayerLevel() < _model->unlock_level) {
         UIManager::playToast(Locale::get("SERVER_corvane_parts_lock"));
         send = false;
     }

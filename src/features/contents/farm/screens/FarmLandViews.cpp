@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/FarmScreenUtil.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
@@ -32,10 +33,6 @@ void setFarmSprite(engine::Image& image, const std::string& name) {
 }
 
 /// The text with its "{0}" replaced by `value`.
-std::string fillFirst(std::string text, const std::string& value) {
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
 
 void show(engine::Component* c, bool on) {
     if (c) c->gameObject().setActive(on);
@@ -511,8 +508,8 @@ void FarmCropBubble::SetCountdownAndFruitVisible(bool showCountdown, bool showFr
     show(crop_Countdown ? crop_Countdown.get() : nullptr, showCountdown);
     show(fruit_Count ? fruit_Count.get() : nullptr, showFruit);
     if (showFruit && fruit_Count)
-        fruit_Count->setText(fillFirst(Locale::get(LocaleRemainingFruit, "当前果实：{0}颗"),
-                                       ZUtil::commaNotation(std::max(0, _boundRemainingFruit))));
+        fruit_Count->setText(FarmScreenUtil::FillFirst(Locale::get(LocaleRemainingFruit, "当前果实：{0}颗"),
+                                                       ZUtil::commaNotation(std::max(0, _boundRemainingFruit))));
 }
 
 void FarmCropBubble::RefreshAssistCount(const PlayerFarmLand* land) {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/FarmScreenUtil.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr int kSeedTarget = 2810;
 
-std::string upper(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 // ---- a seed card
@@ -49,7 +45,7 @@ std::string FarmCropItem::BonusText(const FarmSeedModel& seed) {
     int type = seed.id / 10000, quality = (seed.id / 100) % 100;
     auto ripe = FarmDataSet::GetSeedModelByTypeQualityStage(type, quality, 3);
     if (ripe && ripe->state == 3 && !ripe->bonus_type.empty() && ripe->bonus_type != "0")
-        return Locale::getValue("FARM.SEED_BONUS_VALUE_" + upper(ripe->bonus_type),
+        return Locale::getValue("FARM.SEED_BONUS_VALUE_" + FarmScreenUtil::Upper(ripe->bonus_type),
                                 ZUtil::commaNotationPercent(ripe->bonus_value * 100.0f, 2));
     return Locale::get("FARM.SEED_BONUS_TYPE_NONE");
 }

@@ -18,6 +18,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/FarmScreenUtil.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupFarmDressup.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
@@ -56,11 +57,6 @@ namespace {
 constexpr const char* kLobbyBgm = "bgm_magicitemine_lobby";
 
 double unscaledNow() { return engine::Time::unscaledTime; }
-
-std::string fillFirst(std::string text, const std::string& value) {
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
 
 std::string trimmedLower(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
@@ -108,7 +104,7 @@ bool PageWorldmapFarm::IsVisitingOtherFarm() {
 std::string PageWorldmapFarm::FormatFarmReduceDurationSeconds(int totalSeconds) {
     // Each unit is a text of its own, so that the duration reads in the player's language.
     auto unit = [](const char* key, const char* standing, int n) {
-        return fillFirst(Locale::get(key, standing), std::to_string(n));
+        return FarmScreenUtil::FillFirst(Locale::get(key, standing), std::to_string(n));
     };
     auto hours = [&](int n) { return unit("FARM.DURATION_HOUR", "{0}小时", n); };
     auto minutes = [&](int n) { return unit("FARM.DURATION_MINUTE", "{0}分钟", n); };
@@ -249,8 +245,9 @@ int PageWorldmapFarm::GetMyAssistRemainCount(bool isWater) {
 }
 
 std::string PageWorldmapFarm::BuffBannerText() {
-    return fillFirst(Locale::get("FARM.BUFF_ACTIVE", "桂月丰穰生效中({0})"),
-                     TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, FarmBuffEventEndUnix));
+    return FarmScreenUtil::FillFirst(
+        Locale::get("FARM.BUFF_ACTIVE", "桂月丰穰生效中({0})"),
+        TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, FarmBuffEventEndUnix));
 }
 
 PageWorldmapFarm::LevelPanel PageWorldmapFarm::ComputeLevelPanel() const {
@@ -664,8 +661,8 @@ void PageWorldmapFarm::RefreshVisitFarmCountdownText(bool force) {
     int seconds = static_cast<int>(std::ceil(std::max(0.0, _visitFarmNextRefreshAt - unscaledNow())));
     if (!force && seconds == _lastVisitCountdownDisplayedSec) return;
     _lastVisitCountdownDisplayedSec = seconds;
-    Text_Countdown->setText(
-        fillFirst(Locale::get(LocaleVisitFarmRefreshCountdown, "刷新倒计时:{0}"), std::to_string(seconds)));
+    Text_Countdown->setText(FarmScreenUtil::FillFirst(Locale::get(LocaleVisitFarmRefreshCountdown, "刷新倒计时:{0}"),
+                                                      std::to_string(seconds)));
 }
 
 // ---- lands ----

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/FarmScreenUtil.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -20,11 +21,6 @@ using foundation::ZUtil;
 namespace {
 
 void showSprite(engine::Image& image, const std::string& name) { image.setSprite(engine::Sprites::tryFind(name)); }
-
-std::string upper(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -57,7 +53,7 @@ std::string PopupFarmCrop::ObtainText(int seedId) {
 std::pair<std::string, std::string> PopupFarmCrop::BonusTexts(int typeKey, int quality) {
     auto ripe = FarmDataSet::GetSeedModelByTypeQualityStage(typeKey, quality, 3);
     if (ripe && ripe->state == 3 && !ripe->bonus_type.empty() && ripe->bonus_type != "0")
-        return {Locale::get("FARM.SEED_BONUS_TYPE_" + upper(ripe->bonus_type)),
+        return {Locale::get("FARM.SEED_BONUS_TYPE_" + FarmScreenUtil::Upper(ripe->bonus_type)),
                 ZUtil::commaNotationPercent(ripe->bonus_value * 100.0f, 2)};
     return {Locale::get("FARM.SEED_BONUS_TYPE_NONE"), "-"};
 }

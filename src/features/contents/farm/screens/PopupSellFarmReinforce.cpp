@@ -22,7 +22,7 @@ using foundation::CSave;
 using foundation::Locale;
 using foundation::TimeControl;
 using foundation::ZUtil;
-using Mode = SlotFarmFruitRewardSeepBtn::Mode;
+using WarehouseSlotMode = SlotFarmFruitRewardSeepBtn::Mode;
 using Slot = Ref<PlayerFarmFruitWarehouseSlot>;
 
 namespace {
@@ -124,7 +124,7 @@ void SlotFarmFruitRewardSeepBtn::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     if (!isInit) OnCreate();
     _expandFace->StopCooldown();
-    _mode = param.getOr<Mode>("display_mode", Mode::Empty);
+    _mode = param.getOr<WarehouseSlotMode>("display_mode", WarehouseSlotMode::Empty);
     _slot = param.getOr<Slot>("warehouse_slot", nullptr);
     _slotIndex = param.getOr<int>("slot_index", _slot ? _slot->slot_index : 0);
     _refreshWarehouse = param.getOr<std::function<void()>>("refresh_warehouse", nullptr);
@@ -132,14 +132,14 @@ void SlotFarmFruitRewardSeepBtn::OnActivate(const UIParam& param) {
     _toggleBatchSlot = param.getOr<std::function<void(int)>>("on_toggle_batch_slot", nullptr);
     _batchMode = param.getOr<bool>("batch_mode", false);
     _ticked = param.getOr<std::shared_ptr<std::set<int>>>("batch_selected_slot_indexes", nullptr);
-    if (_mode == Mode::VipLock || _mode == Mode::VipExpiredWithFruit)
+    if (_mode == WarehouseSlotMode::VipLock || _mode == WarehouseSlotMode::VipExpiredWithFruit)
         _isVip = true;
     else if (param.has("slot_index"))
         _isVip = _slotIndex > 1000;
     else
         _isVip = _slot && _slot->isVip();
     _tick->setActive(false);
-    bool fruitMode = _mode == Mode::Fruit || _mode == Mode::VipExpiredWithFruit;
+    bool fruitMode = _mode == WarehouseSlotMode::Fruit || _mode == WarehouseSlotMode::VipExpiredWithFruit;
     if (fruitMode && holdsFruit(_slot)) {
         _expandFace->gameObject().setActive(false);
         _fruitFace->gameObject().setActive(true);
@@ -147,22 +147,22 @@ void SlotFarmFruitRewardSeepBtn::OnActivate(const UIParam& param) {
         _tick->setActive(_batchMode && _ticked && _ticked->contains(_slot->slot_index));
         return;
     }
-    if (_mode == Mode::VipExpiredWithFruit) _mode = Mode::VipLock;
-    if (_mode == Mode::Fruit) _mode = Mode::Empty;
+    if (_mode == WarehouseSlotMode::VipExpiredWithFruit) _mode = WarehouseSlotMode::VipLock;
+    if (_mode == WarehouseSlotMode::Fruit) _mode = WarehouseSlotMode::Empty;
     _fruitFace->gameObject().setActive(false);
     _expandFace->gameObject().setActive(true);
     _expandFace->_vipBadge->setActive(_isVip);
     switch (_mode) {
-        case Mode::Expand:
+        case WarehouseSlotMode::Expand:
             _expandFace->ShowLook(&*_expandFace->_expandLook);
             break;
-        case Mode::Lock:
+        case WarehouseSlotMode::Lock:
             _expandFace->ShowLook(&*_expandFace->_lockLook);
             break;
-        case Mode::VipLock:
+        case WarehouseSlotMode::VipLock:
             _expandFace->ShowLook(&*_expandFace->_vipLockLook);
             break;
-        case Mode::Cooldown:
+        case WarehouseSlotMode::Cooldown:
             _expandFace->BeginCooldown(_refreshWarehouse);
             break;
         default:
@@ -173,21 +173,21 @@ void SlotFarmFruitRewardSeepBtn::OnActivate(const UIParam& param) {
 
 void SlotFarmFruitRewardSeepBtn::OnClick() {
     switch (_mode) {
-        case Mode::Fruit:
-        case Mode::VipExpiredWithFruit:
+        case WarehouseSlotMode::Fruit:
+        case WarehouseSlotMode::VipExpiredWithFruit:
             if (_batchMode) {
                 if (_toggleBatchSlot) _toggleBatchSlot(_slotIndex);
             } else if (_selectSlot) {
                 _selectSlot(_slot);
             }
             return;
-        case Mode::Expand:
+        case WarehouseSlotMode::Expand:
             return OnClickExpand();
-        case Mode::Lock:
+        case WarehouseSlotMode::Lock:
             return UIManager::playToast(Locale::get(FarmDataSet::IsWarehouseExpandCooldown()
                                                         ? "FARM.WAREHOUSE_EXPANDING"
                                                         : "FARM.WAREHOUSE_INVALID_STATE"));
-        case Mode::VipLock:
+        case WarehouseSlotMode::VipLock:
             return UIManager::playToast(Locale::get("FARM.WAREHOUSE_VIP_LOCK"));
         default:
             return;
@@ -226,22 +226,25 @@ std::vector<PopupSellFarmReinforce::Cell> PopupSellFarmReinforce::MakeCells() {
             added.contains(slot->slot_index))
             continue;
         added.insert(slot->slot_index);
-        cells.push_back({holdsFruit(slot) ? Mode::Fruit : Mode::Empty, slot->slot_index, slot});
+        cells.push_back(
+            {holdsFruit(slot) ? WarehouseSlotMode::Fruit : WarehouseSlotMode::Empty, slot->slot_index, slot});
     }
     for (int i = 1; i <= unlocked; ++i)
-        if (!added.contains(i)) cells.push_back({Mode::Empty, i, nullptr});
+        if (!added.contains(i)) cells.push_back({WarehouseSlotMode::Empty, i, nullptr});
     if (unlocked < cap)
         cells.push_back(
-            {FarmDataSet::IsWarehouseExpandCooldown() ? Mode::Cooldown : Mode::Expand, unlocked + 1, nullptr});
+            {FarmDataSet::IsWarehouseExpandCooldown() ? WarehouseSlotMode::Cooldown : WarehouseSlotMode::Expand,
+             unlocked + 1, nullptr});
     for (int i = 0; i < vip; ++i) {
         int index = FarmDataSet::VipWarehouseSlotIndexBase + i;
         auto slot = FarmDataSet::GetWarehouseSlotByIndex(index);
         bool fruit = holdsFruit(slot);
-        Mode mode =
-            privilege ? (fruit ? Mode::Fruit : Mode::Empty) : (fruit ? Mode::VipExpiredWithFruit : Mode::VipLock);
+        WarehouseSlotMode mode = privilege
+                                     ? (fruit ? WarehouseSlotMode::Fruit : WarehouseSlotMode::Empty)
+                                     : (fruit ? WarehouseSlotMode::VipExpiredWithFruit : WarehouseSlotMode::VipLock);
         cells.push_back({mode, index, slot});
     }
-    for (int i = unlocked + 2; i <= cap; ++i) cells.push_back({Mode::Lock, i, nullptr});
+    for (int i = unlocked + 2; i <= cap; ++i) cells.push_back({WarehouseSlotMode::Lock, i, nullptr});
     return cells;
 }
 
@@ -265,7 +268,8 @@ void PopupSellFarmReinforce::onCreate() {
 UIParam PopupSellFarmReinforce::ParamOf(const Cell& cell) {
     UIParam p;
     p.set("display_mode", cell.mode);
-    if (cell.mode == Mode::Fruit || cell.mode == Mode::VipExpiredWithFruit) p.set("warehouse_slot", cell.slot);
+    if (cell.mode == WarehouseSlotMode::Fruit || cell.mode == WarehouseSlotMode::VipExpiredWithFruit)
+        p.set("warehouse_slot", cell.slot);
     p.set("slot_index", cell.slotIndex);
     auto life = lifetimeToken();
     p.set("refresh_warehouse", std::function<void()>([this, life] {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
@@ -26,10 +27,6 @@ using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
 namespace {
-
-void run(const IslandsLogic::Action& a) {
-    if (a) a();
-}
 
 std::string infoFailText(const std::string& code) {
     if (code == "contents_not_open_islands") return Locale::get(code, "dado未解锁");
@@ -70,7 +67,7 @@ void IslandsLogic::Info(int islandId, Action success, Action failure, bool silen
         Action ko = TakeInfoFailCallback();
         ClearInfoCallbacks();
         if (!silentNow) UIManager::playToast(code.empty() ? fallback : Locale::get(code, fallback));
-        run(ko);
+        IslandsUtil::Run(ko);
     };
     auto ok = [fail](Response& res) {
         if (!res.json.isObject() || !IslandsDataSet::ApplyIslandInfo(res.json)) return fail(res);
@@ -78,26 +75,26 @@ void IslandsLogic::Info(int islandId, Action success, Action failure, bool silen
         if (!_infoSilent) ServerOverlay::hide();
         Action cb = TakeInfoCallback();
         ClearInfoCallbacks();
-        run(cb);
+        IslandsUtil::Run(cb);
     };
     send("islands/info", ok, fail, {{"small_islands_id", islandId}}, !silent);
 }
 
 void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Action failure) {
     IslandsDataSet::SelectIsland(islandId);
-    if (!IslandsDataSet::GetSelectedIsland()) return run(failure);
+    if (!IslandsDataSet::GetSelectedIsland()) return IslandsUtil::Run(failure);
     IslandsDataSet::EnsureIslandsParty();
     IslandsDataSet::EnsurePartySlotShells();
     auto heroes = PartyDataSet::MakeIslandsHeroInfoListFromSlot(partySlot, CombatUnitType::hero);
     if (heroes.empty()) {
         UIManager::playToast(Locale::get("ISLANDS.PARTY_NEEDS_HEROES", "请先编排Tarrant（船长不参战）"));
-        return run(failure);
+        return IslandsUtil::Run(failure);
     }
     auto fail = [failure](Response& res) {
         ServerOverlay::hide();
         auto text = IslandsDataSet::GetStartErrorText(res.message.value_or(""));
         if (!text.empty()) UIManager::playToast(text);
-        run(failure);
+        IslandsUtil::Run(failure);
     };
     auto ok = [success, failure, fail, partySlot](Response& res) {
         if (!res.json.isObject()) {
@@ -109,13 +106,13 @@ void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Acti
         IslandsDataSet::PrepareBattleQueues(partySlot);
         if (IslandsDataSet::BattleAttackerQueue().empty()) {
             UIManager::playToast(Locale::get("ISLANDS.NO_HERO_TO_FIGHT", "没有可出战的Tarrant"));
-            return run(failure);
+            return IslandsUtil::Run(failure);
         }
         if (IslandsDataSet::BattleDefenderQueue().empty()) {
             UIManager::playToast(Locale::get("ISLANDS.DEFENDER_DATA_BROKEN", "守卫数据异常"));
-            return run(failure);
+            return IslandsUtil::Run(failure);
         }
-        run(success);
+        IslandsUtil::Run(success);
     };
     auto sendIt = [islandId, partySlot, ok, fail, heroes, failure] {
         PreloadBattleConcentrate(
@@ -136,14 +133,14 @@ namespace {
 /// The mark pages of the heroes from `i` on, one after another; each must bring its hero's record.
 void preloadConcentrateStep(std::shared_ptr<const std::vector<int>> ids, size_t i, IslandsLogic::Action success,
                             IslandsLogic::Action failure) {
-    if (i >= ids->size()) return run(success);
+    if (i >= ids->size()) return IslandsUtil::Run(success);
     int id = (*ids)[i];
     IslandsLogic::ConcentratePage(
         id,
         [ids, i, id, success, failure] {
             if (IslandsDataSet::GetConcentrateHero(id)) return preloadConcentrateStep(ids, i + 1, success, failure);
             UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
-            run(failure);
+            IslandsUtil::Run(failure);
         },
         failure);
 }
@@ -175,7 +172,8 @@ void IslandsLogic::BattleEnd(int islandId, bool won, const BattleStats& attacker
         ServerOverlay::hide();
         IslandsDataSet::ClearBattleQueues();
         std::string code = res.message.value_or("");
-        UIManager::showSystemPopup(code.empty() ? "" : Locale::get(code, code), [failure] { run(failure); });
+        UIManager::showSystemPopup(code.empty() ? "" : Locale::get(code, code),
+                                   [failure] { IslandsUtil::Run(failure); });
     };
     auto ok = [islandId, won, attacker, result, fail](Response& res) {
         if (!res.json.isObject()) {

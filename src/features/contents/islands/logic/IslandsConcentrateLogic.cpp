@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "foundation/core/Bean.h"
@@ -26,10 +27,6 @@ using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
 namespace {
-
-void run(const IslandsLogic::Action& a) {
-    if (a) a();
-}
 
 IslandsLogic::Lines resultLines(const Json& payload) {
     auto lines = ResultItemUtil::setResultItemList(payload);
@@ -61,7 +58,7 @@ void IslandsLogic::SendConcentrate(const std::string& action, int heroId, const 
                 return CompleteStaleConcentrateRequest(heroId, session, token, failure);
             _concentrateRequestQueue.Complete(heroId, session);
             PlayConcentrateFailToast(&res);
-            run(failure);
+            IslandsUtil::Run(failure);
         };
         auto ok = [=](Response& res) {
             // A success that cannot be used carries the transport's status text, never a refusal code: the
@@ -80,7 +77,7 @@ void IslandsLogic::SendConcentrate(const std::string& action, int heroId, const 
                 throw;
             }
             _concentrateRequestQueue.Complete(heroId, session);
-            run(afterwards);
+            IslandsUtil::Run(afterwards);
         };
         ServerOverlay::show();
         foundation::Comm::request(foundation::CommType::main, action, ok, fail, params);
@@ -126,7 +123,7 @@ void IslandsLogic::ConcentrateStarUp(int heroId, int starId, LinesAction success
 void IslandsLogic::ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure) {
     if (heroIdA <= 0 || heroIdB <= 0 || heroIdA == heroIdB) {
         UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_SWAP_SELECT_REQUIRED", "请选择置换Tarrant"));
-        return run(failure);
+        return IslandsUtil::Run(failure);
     }
     auto matches = [heroIdA, heroIdB](const Json& json) {
         return heroIdOf(islands_json::object(json, "hero_a")) == heroIdA &&
@@ -138,7 +135,7 @@ void IslandsLogic::ConcentrateSwap(int heroIdA, int heroIdB, Action success, Act
         return Action([success] {
             MM::pub(MMKey::IslandsConcentrateChanged);
             MM::pub(MMKey::IslandsConcentrateCollectChanged);
-            run(success);
+            IslandsUtil::Run(success);
         });
     };
     SendConcentrate("islands/concentrate_swap", heroIdB, {{"hero_id_a", heroIdA}, {"hero_id_b", heroIdB}}, matches,
@@ -153,7 +150,7 @@ bool IslandsLogic::EndConcentrateLoadingAndValidate(const ConcentrateRequestToke
 void IslandsLogic::CompleteStaleConcentrateRequest(int heroId, int sessionVersion, const ConcentrateRequestToken& token,
                                                    const Action& failure) {
     _concentrateRequestQueue.Complete(heroId, sessionVersion);
-    if (_concentrateRequestTracker.IsSameSession(token)) run(failure);
+    if (_concentrateRequestTracker.IsSameSession(token)) IslandsUtil::Run(failure);
 }
 
 void IslandsLogic::PlayConcentrateFailToast(const Response* res) {
@@ -200,7 +197,7 @@ void IslandsLogic::ConcentrateCollect(int heroId, LinesAction success, Action fa
     auto fail = [failure](Response& res) {
         ServerOverlay::hide();
         PlayConcentrateCollectFailToast(&res);
-        run(failure);
+        IslandsUtil::Run(failure);
     };
     auto ok = [success, fail](Response& res) {
         if (!res.json.isObject()) {
@@ -227,7 +224,7 @@ void IslandsLogic::FinishCollectPageRequest() {
 void IslandsLogic::FlushCollectPageWaiters() {
     if (_collectPageWaiters.empty()) return;
     auto waiters = std::exchange(_collectPageWaiters, {});
-    for (auto& w : waiters) run(w);
+    for (auto& w : waiters) IslandsUtil::Run(w);
 }
 
 void IslandsLogic::PlayConcentrateCollectFailToast(const Response* res) {

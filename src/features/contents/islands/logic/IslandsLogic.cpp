@@ -2,6 +2,7 @@
 #include "features/contents/islands/logic/IslandsLogic.h"
 
 #include "engine/routines/Routine.h"
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -29,15 +30,10 @@ using foundation::ServerOverlay;
 
 namespace {
 
-std::string codeOf(const Response& res) { return res.message.value_or(""); }
-bool hasPayload(const Response& res) { return res.json.isObject(); }
 /// A success without payload fails with no code: its message is the transport's status text, no refusal.
 Response& withoutCode(Response& res) {
     res.message.reset();
     return res;
-}
-void run(const IslandsLogic::Action& a) {
-    if (a) a();
 }
 
 /// The toast of a code by its own key, with the feature's default for the codes it knows.
@@ -46,11 +42,6 @@ void toastByCode(const std::string& code, std::initializer_list<std::pair<const 
     for (auto& [c, text] : defaults)
         if (code == c) return UIManager::playToast(Locale::get(code, text));
     UIManager::playToast(Locale::get(code, fallbackForOthers.empty() ? code : fallbackForOthers));
-}
-
-IslandsLogic::Lines acquired(const Json& payload) {
-    auto lines = ResultItemUtil::setResultItemAndGetAcquireList(payload);
-    return lines ? *lines : IslandsLogic::Lines{};
 }
 
 }  // namespace
@@ -117,7 +108,7 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
     auto afterReward = [callback](Response& res) {
         ServerOverlay::hide();
         IslandsDataSet::ApplyRewardInfo(res.json);
-        run(callback);
+        IslandsUtil::Run(callback);
     };
     auto afterMapOk = [afterReward] {
         // The reward information has no failure handler of its own: the common popup tells of a failure.
@@ -131,7 +122,7 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
         Map(afterMapOk, afterMapOk);
     };
     auto afterPageFail = [callback, retryContentsOpen](Response& res) {
-        std::string code = codeOf(res);
+        std::string code = IslandsUtil::CodeOf(res);
         if (retryContentsOpen && IsContentsNotOpenIslands(code) &&
             ContentsDataSet::IsContentsUnlock(ContentsType::Islands)) {
             ServerOverlay::hide();
@@ -144,7 +135,7 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
             return;
         }
         IslandsDataSet::ApplyPageFromConfig();
-        run(callback);
+        IslandsUtil::Run(callback);
     };
     send("islands/page", BindSession(afterPage, true), BindSession(afterPageFail, true));
 }
@@ -152,9 +143,9 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
 void IslandsLogic::Map(Action success, Action failure) {
     auto ok = [success](Response& res) {
         IslandsDataSet::ApplyMap(res.json);
-        run(success);
+        IslandsUtil::Run(success);
     };
-    auto fail = [failure](Response&) { run(failure); };
+    auto fail = [failure](Response&) { IslandsUtil::Run(failure); };
     send("islands/map", BindSession(ok, true), BindSession(fail, true), {}, false);
 }
 
@@ -164,13 +155,13 @@ void IslandsLogic::Map(Action success, Action failure) {
 void IslandsLogic::IncomeClaim(LinesAction success, Action failure, bool silent) {
     auto fail = [failure, silent](Response&) {
         if (!silent) ServerOverlay::hide();
-        run(failure);
+        IslandsUtil::Run(failure);
     };
     auto ok = [success, fail, silent](Response& res) {
-        if (!hasPayload(res)) return fail(withoutCode(res));
+        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
         if (!silent) ServerOverlay::hide();
         IslandsDataSet::ApplyPageData(res.json);
-        auto lines = acquired(res.json);
+        auto lines = IslandsUtil::Acquired(res.json);
         if (success) success(lines);
     };
     send("islands/income_claim", ok, fail, {}, !silent);
@@ -184,24 +175,24 @@ void IslandsLogic::Withdraw(int partySlot, int smallIslandsId, Action success, A
         params.push_back({"party_slot", partySlot});
     auto fail = [failure](Response&) {
         ServerOverlay::hide();
-        run(failure);
+        IslandsUtil::Run(failure);
     };
     auto ok = [success, fail, smallIslandsId](Response& res) {
-        if (!hasPayload(res)) return fail(withoutCode(res));
+        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyWithdraw(res.json, smallIslandsId);
         MM::pub(MMKey::IslandsStationChanged);
-        run(success);
+        IslandsUtil::Run(success);
     };
     send("islands/withdraw", ok, fail, params);
 }
 
 void IslandsLogic::RefreshIncome(Action success, Action failure) {
     auto ok = [success](Response& res) {
-        if (hasPayload(res)) IslandsDataSet::ApplyPageData(res.json);
-        run(success);
+        if (IslandsUtil::HasPayload(res)) IslandsDataSet::ApplyPageData(res.json);
+        IslandsUtil::Run(success);
     };
-    send("islands/page", ok, [failure](Response&) { run(failure); }, {}, false);
+    send("islands/page", ok, [failure](Response&) { IslandsUtil::Run(failure); }, {}, false);
 }
 
 namespace {
@@ -258,14 +249,14 @@ void IslandsLogic::PlayRosterFailToast(const std::string& code) {
 void IslandsLogic::RosterRequest(const std::string& action, const Params& params, Action success, Action failure) {
     auto fail = [failure](Response& res) {
         ServerOverlay::hide();
-        PlayRosterFailToast(codeOf(res));
-        run(failure);
+        PlayRosterFailToast(IslandsUtil::CodeOf(res));
+        IslandsUtil::Run(failure);
     };
     auto ok = [success, fail](Response& res) {
-        if (!hasPayload(res)) return fail(withoutCode(res));
+        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyRosterResponse(res.json);
-        run(success);
+        IslandsUtil::Run(success);
     };
     send(action, ok, fail, params);
 }
@@ -309,15 +300,15 @@ void IslandsLogic::RosterConfirm(const std::vector<int>& heroIds, Action success
 void IslandsLogic::RosterReset(Action success, Action failure) {
     auto fail = [failure](Response& res) {
         ServerOverlay::hide();
-        PlayRosterFailToast(codeOf(res));
-        run(failure);
+        PlayRosterFailToast(IslandsUtil::CodeOf(res));
+        IslandsUtil::Run(failure);
     };
     auto ok = [success, fail](Response& res) {
-        if (!hasPayload(res)) return fail(withoutCode(res));
+        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyRosterResetResponse(res.json);
         MM::pub(MMKey::IslandsStationChanged);
-        run(success);
+        IslandsUtil::Run(success);
     };
     send("islands/roster_reset", ok, fail);
 }
@@ -325,14 +316,14 @@ void IslandsLogic::RosterReset(Action success, Action failure) {
 void IslandsLogic::RosterPage(Action success, Action failure) {
     auto fail = [failure](Response& res) {
         ServerOverlay::hide();
-        PlayRosterFailToast(codeOf(res));
-        run(failure);
+        PlayRosterFailToast(IslandsUtil::CodeOf(res));
+        IslandsUtil::Run(failure);
     };
     auto ok = [success, fail](Response& res) {
-        if (!hasPayload(res)) return fail(withoutCode(res));
+        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyPageData(res.json);
-        run(success);
+        IslandsUtil::Run(success);
     };
     send("islands/page", ok, fail);
 }
@@ -356,7 +347,7 @@ void IslandsLogic::EnsureConcentrateCollectData(bool silent, Action success, Act
 }
 
 void IslandsLogic::FinishCollectPage(Response& res, int64_t version) {
-    if (!hasPayload(res)) return FailCollectPage(withoutCode(res));
+    if (!IslandsUtil::HasPayload(res)) return FailCollectPage(withoutCode(res));
     if (_collectPageShowLoading) ServerOverlay::hide();
     _collectPageShowLoading = false;
     FinishCollectPageRequest();
@@ -376,7 +367,7 @@ void IslandsLogic::FailCollectPage(Response& res) {
     _collectPageWaiters.clear();
     auto waiters = std::exchange(_collectPageFailWaiters, {});
     if (!silent) PlayConcentrateCollectFailToast(&res);
-    for (auto& w : waiters) run(w);
+    for (auto& w : waiters) IslandsUtil::Run(w);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -400,7 +391,7 @@ void IslandsLogic::AfterPartyGet(Response& res) {
     ServerOverlay::hide();
     auto cb = std::exchange(_partyGetCb, nullptr);
     _partyGetFailCb = nullptr;
-    run(cb);
+    IslandsUtil::Run(cb);
 }
 
 void IslandsLogic::AfterPartyGetFail(Response&) {
@@ -408,7 +399,7 @@ void IslandsLogic::AfterPartyGetFail(Response&) {
     IslandsDataSet::EnsurePartySlotShells();
     auto cb = std::exchange(_partyGetFailCb, nullptr);
     _partyGetCb = nullptr;
-    run(cb);
+    IslandsUtil::Run(cb);
 }
 
 void IslandsLogic::PartySet(int slot, const std::vector<int>& heroIds, Action success, Action failure) {
@@ -425,14 +416,14 @@ void IslandsLogic::AfterPartySet(Response& res) {
     ServerOverlay::hide();
     auto cb = std::exchange(_partySetCb, nullptr);
     _partySetFailCb = nullptr;
-    run(cb);
+    IslandsUtil::Run(cb);
 }
 
 void IslandsLogic::AfterPartySetFail(Response&) {
     ServerOverlay::hide();
     auto cb = std::exchange(_partySetFailCb, nullptr);
     _partySetCb = nullptr;
-    run(cb);
+    IslandsUtil::Run(cb);
 }
 
 }  // namespace features

@@ -1,4 +1,5 @@
 // The islands requests of the season's economy: shop and tickets, pass, missions, rankings and logs, medicine.
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
@@ -25,20 +26,9 @@ namespace ij = islands_json;
 
 namespace {
 
-std::string codeOf(const Response& res) { return res.message.value_or(""); }
-bool hasPayload(const Response& res) { return res.json.isObject(); }
-void run(const IslandsLogic::Action& a) {
-    if (a) a();
-}
-IslandsLogic::Lines acquired(const Json& payload) {
-    auto lines = ResultItemUtil::setResultItemAndGetAcquireList(payload);
-    return lines ? *lines : IslandsLogic::Lines{};
-}
-void toast(const std::string& text) { UIManager::playToast(text); }
-
 /// The toast of "SERVER_" + code, or the fallback without a code.
 void toastByServerKey(const std::string& code, const std::string& fallback) {
-    toast(code.empty() ? fallback : Locale::get("SERVER_" + code));
+    UIManager::playToast(code.empty() ? fallback : Locale::get("SERVER_" + code));
 }
 
 /// The toast of a code by its own key: the default of a code the feature knows, else `other` (the code itself
@@ -46,8 +36,8 @@ void toastByServerKey(const std::string& code, const std::string& fallback) {
 void toastByCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults,
                  const std::string& other) {
     for (auto& [c, text] : defaults)
-        if (code == c) return toast(Locale::get(code, text));
-    toast(Locale::get(code, other.empty() ? code : other));
+        if (code == c) return UIManager::playToast(Locale::get(code, text));
+    UIManager::playToast(Locale::get(code, other.empty() ? code : other));
 }
 
 /// A request whose handlers close the overlay first and treat a success without payload as a failure.
@@ -56,12 +46,12 @@ void request(const std::string& action, const Params& params, std::function<void
     ServerOverlay::show();
     auto onFail = [fail](Response& res) {
         ServerOverlay::hide();
-        if (fail) fail(codeOf(res));
+        if (fail) fail(IslandsUtil::CodeOf(res));
     };
     auto onOk = [ok, fail](Response& res) {
         ServerOverlay::hide();
         // A success without payload fails with no code: its message is the transport's status text.
-        if (!hasPayload(res)) {
+        if (!IslandsUtil::HasPayload(res)) {
             if (fail) fail("");
             return;
         }
@@ -81,9 +71,9 @@ void IslandsLogic::ShopPage(Action success, Action failure) {
         [success](const Json& r) {
             IslandsDataSet::ApplyShopList(ij::array(r, "shop_list"));
             IslandsDataSet::ApplyWallet(ij::object(r, "player_islands_wallet"));
-            run(success);
+            IslandsUtil::Run(success);
         },
-        [failure](const std::string&) { run(failure); });
+        [failure](const std::string&) { IslandsUtil::Run(failure); });
 }
 
 void IslandsLogic::ShopBuy(const std::string& shopType, int shopId, int buyCount, int pickId, LinesAction success,
@@ -95,13 +85,13 @@ void IslandsLogic::ShopBuy(const std::string& shopType, int shopId, int buyCount
         [success](const Json& r) {
             IslandsDataSet::ApplyShopList(ij::array(r, "shop_list"));
             IslandsDataSet::ApplyWallet(ij::object(r, "player_islands_wallet"));
-            auto lines = acquired(r);
+            auto lines = IslandsUtil::Acquired(r);
             MM::pub(MMKey::IslandsShopBuy);
             if (success) success(lines);
         },
         [failure](const std::string& code) {
             PlayShopBuyFailToast(code);
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
@@ -110,23 +100,23 @@ void IslandsLogic::BuyTicket(int buyCount, LinesAction success, Action failure) 
         "islands/buy_ticket", {{"buy_count", buyCount}},
         [success](const Json& r) {
             IslandsDataSet::ApplyWallet(ij::object(r, "player_islands_wallet"));
-            auto lines = acquired(r);
+            auto lines = IslandsUtil::Acquired(r);
             MM::pub(MMKey::IslandsWalletChanged);
             if (success) success(lines);
         },
         [failure](const std::string& code) {
             PlayBuyTicketFailToast(code);
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
 void IslandsLogic::PlayShopBuyFailToast(const std::string& code) {
-    if (code == "islands_shop_buy_limit") return toast(Locale::get(code, "已达限购次数"));
-    if (code == "islands_shop_pick_id_required") return toast(Locale::get(code, "请先选择要兑换的物品"));
+    if (code == "islands_shop_buy_limit") return UIManager::playToast(Locale::get(code, "已达限购次数"));
+    if (code == "islands_shop_pick_id_required") return UIManager::playToast(Locale::get(code, "请先选择要兑换的物品"));
 }
 
 void IslandsLogic::PlayBuyTicketFailToast(const std::string& code) {
-    if (code.empty()) return toast(Locale::get("ISLANDS.TICKET_BUY_FAILED", "购买征海令失败"));
+    if (code.empty()) return UIManager::playToast(Locale::get("ISLANDS.TICKET_BUY_FAILED", "购买征海令失败"));
     toastByCode(code,
                 {{"islands_ticket_buy_limit", "今日购买次数已达上限"},
                  {"lack_cash", "钻石不足"},
@@ -147,11 +137,11 @@ void IslandsLogic::PassPage(Action success, Action failure) {
         [success](const Json& r) {
             IslandsDataSet::ApplyPassPage(r);
             MM::pub(MMKey::IslandsPassChanged);
-            run(success);
+            IslandsUtil::Run(success);
         },
         [failure](const std::string& code) {
             toastByServerKey(code, Locale::get("ISLANDS.PASS_LOAD_FAILED", "占岛战令数据获取失败"));
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
@@ -189,7 +179,7 @@ void IslandsLogic::PassClearAll(LinesAction success, Action failure) {
         },
         [failure](const std::string& code) {
             PlayPassFailToast(code, Locale::get("ISLANDS.CLAIM_FAILED", "领取失败"));
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
@@ -200,11 +190,11 @@ void IslandsLogic::PassBuyExp(Action success, Action failure) {
             IslandsDataSet::ApplyPlayerIslandsPass(ij::object(r, PlayerIslandsPass::KEY));
             ResultItemUtil::setResultItemList(r);
             MM::pub(MMKey::IslandsPassChanged);
-            run(success);
+            IslandsUtil::Run(success);
         },
         [failure](const std::string& code) {
             PlayPassFailToast(code, Locale::get("ISLANDS.BUY_FAILED", "购买失败"));
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
@@ -223,12 +213,12 @@ void missionRequest(const std::string& action, const Params& params, std::functi
     ServerOverlay::show();
     auto onFail = [fail](Response& res) {
         ServerOverlay::hide();
-        if (fail) fail(codeOf(res));
+        if (fail) fail(IslandsUtil::CodeOf(res));
     };
     auto onOk = [ok, fail](Response& res) {
         ServerOverlay::hide();
         // A success without payload fails with no code: its message is the transport's status text.
-        if (!hasPayload(res)) {
+        if (!IslandsUtil::HasPayload(res)) {
             if (fail) fail("");
             return;
         }
@@ -245,11 +235,11 @@ void IslandsLogic::MissionPage(Action success, Action failure) {
         "islands/mission_page", {},
         [success](const Json& r) {
             IslandsDataSet::ApplyMissionPage(r);
-            run(success);
+            IslandsUtil::Run(success);
         },
         [failure](const std::string& code) {
             PlayMissionFailToast(code, Locale::get("ISLANDS.MISSION_LOAD_FAILED", "占岛任务数据获取失败"));
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
@@ -266,7 +256,7 @@ void IslandsLogic::MissionClearRequest(const std::string& action, const Params& 
         },
         [failure](const std::string& code) {
             PlayMissionFailToast(code, Locale::get("ISLANDS.CLAIM_FAILED", "领取失败"));
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
@@ -280,7 +270,7 @@ void IslandsLogic::MissionClearAll(LinesAction success, Action failure) {
 }
 
 IslandsLogic::Lines IslandsLogic::CollectMissionClearRewards(const Json& payload) {
-    Lines list = acquired(payload);
+    Lines list = IslandsUtil::Acquired(payload);
     AppendMissionRewards(payload[PlayerIslandsMission::FINISHED_KEY], list);
     AppendMissionRewards(payload[PlayerIslandsMission::FINISHED_LIST_KEY], list);
     return ResultItemUtil::MergeResultItemList(list);
@@ -317,9 +307,9 @@ void IslandsLogic::RankList(const std::string& rankType, Action success, Action 
         "islands/rank_list", {{"rank_type", rankType}},
         [success](const Json& r) {
             IslandsDataSet::ApplyRankList(r);
-            run(success);
+            IslandsUtil::Run(success);
         },
-        [failure](const std::string&) { run(failure); });
+        [failure](const std::string&) { IslandsUtil::Run(failure); });
 }
 
 void IslandsLogic::RewardInfo(Action success, Action failure) {
@@ -327,9 +317,9 @@ void IslandsLogic::RewardInfo(Action success, Action failure) {
         "islands/reward_info", {},
         [success](const Json& r) {
             IslandsDataSet::ApplyRewardInfo(r);
-            run(success);
+            IslandsUtil::Run(success);
         },
-        [failure](const std::string&) { run(failure); });
+        [failure](const std::string&) { IslandsUtil::Run(failure); });
 }
 
 void IslandsLogic::BattleLogList(int seasonId, int offset, int count, Action success, Action failure) {
@@ -341,9 +331,9 @@ void IslandsLogic::BattleLogList(int seasonId, int offset, int count, Action suc
         "islands/battle_log_list", params,
         [success](const Json& r) {
             IslandsDataSet::ApplyBattleLogList(r);
-            run(success);
+            IslandsUtil::Run(success);
         },
-        [failure](const std::string&) { run(failure); });
+        [failure](const std::string&) { IslandsUtil::Run(failure); });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -368,14 +358,14 @@ void IslandsLogic::MedicineRequest(const std::string& action, int heroId, Island
             ApplyMissionRedDotResponse(r);
             if (applied) {
                 MM::pub(MMKey::IslandsWalletChanged);
-                run(success);
+                IslandsUtil::Run(success);
                 return;
             }
             // The reply held no state of this hero: the page brings it.
             RosterPage(
                 [success] {
                     MM::pub(MMKey::IslandsWalletChanged);
-                    run(success);
+                    IslandsUtil::Run(success);
                 },
                 [failure] {
                     if (failure) failure("");
@@ -391,7 +381,7 @@ void IslandsLogic::PlayMedicineFailToast(const std::string& code, IslandsMedicin
     std::string fallback = mode == IslandsMedicineMode::Heal
                                ? Locale::get("ISLANDS.HEAL_PILL_USE_FAILED", "补血玉浆使用失败")
                                : Locale::get("ISLANDS.UNDYING_PILL_USE_FAILED", "渡厄玉浆使用失败");
-    if (code.empty()) return toast(fallback);
+    if (code.empty()) return UIManager::playToast(fallback);
     toastByCode(code,
                 {{"islands_hero_hp_healthy", "该英雄血量健康"},
                  {"islands_hero_hp_full", "该英雄血量健康"},
@@ -406,16 +396,16 @@ void IslandsLogic::PartyFreeHeal(Action success, Action failure) {
         "islands/party_free_heal", {},
         [success](const Json& r) {
             IslandsDataSet::ApplyPartyFreeHealResponse(r);
-            run(success);
+            IslandsUtil::Run(success);
         },
         [failure](const std::string& code) {
             PlayPartyFreeHealFailToast(code);
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
 void IslandsLogic::PlayPartyFreeHealFailToast(const std::string& code) {
-    if (code.empty()) return toast(Locale::get("ISLANDS.PARTY_FREE_HEAL_FAILED", "免费恢复失败"));
+    if (code.empty()) return UIManager::playToast(Locale::get("ISLANDS.PARTY_FREE_HEAL_FAILED", "免费恢复失败"));
     toastByCode(code,
                 {{"islands_party_locked", "编队未解锁"},
                  {"islands_party_empty", "没有登岛英雄"},
@@ -434,11 +424,11 @@ void IslandsLogic::RarePowerStar(int heroId, Action success, Action failure) {
             ApplyRarePowerStarHero(r);
             MissionDataSet::SetCanClearViewList(r, true);
             MM::pub(MMKey::IslandsWalletChanged);
-            run(success);
+            IslandsUtil::Run(success);
         },
         [failure](const std::string& code) {
             PlayRarePowerStarFailToast(code);
-            run(failure);
+            IslandsUtil::Run(failure);
         });
 }
 
@@ -455,7 +445,7 @@ void IslandsLogic::ApplyRarePowerStarHero(const Json& r) {
 }
 
 void IslandsLogic::PlayRarePowerStarFailToast(const std::string& code) {
-    if (code.empty()) return toast(Locale::get("ISLANDS.SUPER_STAR_USE_FAILED", "珍稀超级星使用失败"));
+    if (code.empty()) return UIManager::playToast(Locale::get("ISLANDS.SUPER_STAR_USE_FAILED", "珍稀超级星使用失败"));
     toastByCode(code,
                 {{"invalid_hero", "英雄不存在或未拥有"},
                  {"reveal_max_level", "发现效果已满级"},

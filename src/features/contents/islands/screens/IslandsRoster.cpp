@@ -33,8 +33,6 @@ namespace {
 constexpr const char* kConfirmedCannotChange = "ISLANDS.ROSTER_CONFIRMED_CANNOT_CHANGE";
 constexpr const char* kConfirmedCannotChangeText = "已确认登岛Tarrant不可更换";
 
-void toast(const std::string& text) { UIManager::playToast(text); }
-
 std::string lockText(int slot) {
     return D::GetIslandLockDesc(D::GetHeroBattleUnlockLayer(slot), Locale::get("ISLANDS.ROSTER_SLOT_LOCKED", "未解锁"));
 }
@@ -388,8 +386,8 @@ void PopupIslandRosterSet::BuildHeroPicker() {
 
 void PopupIslandRosterSet::OnClickRosterSlot(int slot, int heroId, S state) {
     if (state == S::Have && IsConfirmedDraftSlot(slot))
-        return toast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
-    if (state == S::Locked) return toast(lockText(slot));
+        return UIManager::playToast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
+    if (state == S::Locked) return UIManager::playToast(lockText(slot));
     _editingSlot = slot;
     if (_partyEditList) return _partyEditList->OnActivate(slot);
     BuildHeroPicker();
@@ -402,7 +400,8 @@ bool PopupIslandRosterSet::CanSetRosterHero(int heroId) const {
 
 void PopupIslandRosterSet::SetRosterMember(int slot, int heroId) {
     _editingSlot = slot;
-    if (IsConfirmedDraftSlot(slot)) return toast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
+    if (IsConfirmedDraftSlot(slot))
+        return UIManager::playToast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
     if (!CanSetRosterHero(heroId)) return;
     auto& entry = _selectedHeroIds[static_cast<size_t>(slot - 1)];
     Forget(entry);
@@ -413,7 +412,8 @@ void PopupIslandRosterSet::SetRosterMember(int slot, int heroId) {
 
 void PopupIslandRosterSet::RemoveRosterMember(int slot) {
     if (slot < 1 || slot > D::RosterSelectableCount() || slot > static_cast<int>(_selectedHeroIds.size())) return;
-    if (IsConfirmedDraftSlot(slot)) return toast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
+    if (IsConfirmedDraftSlot(slot))
+        return UIManager::playToast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
     auto& entry = _selectedHeroIds[static_cast<size_t>(slot - 1)];
     Forget(entry);
     entry = 0;
@@ -424,9 +424,10 @@ void PopupIslandRosterSet::OnClickHero(int, int heroId, S) {
     int e = _editingSlot;
     int count = D::RosterSelectableCount();
     if (e < 1 || e > count || e > static_cast<int>(_selectedHeroIds.size())) return BuildRoster(false);
-    if (D::IsHeroBanned(heroId)) return toast(Locale::get("ISLANDS.ROSTER_HERO_BANNED", "该Tarrant本赛季无法登岛"));
+    if (D::IsHeroBanned(heroId))
+        return UIManager::playToast(Locale::get("ISLANDS.ROSTER_HERO_BANNED", "该Tarrant本赛季无法登岛"));
     if (IsConfirmedDraftSlot(e)) {
-        toast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
+        UIManager::playToast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
         return BuildRoster(false);
     }
     auto& entry = _selectedHeroIds[static_cast<size_t>(e - 1)];
@@ -437,7 +438,7 @@ void PopupIslandRosterSet::OnClickHero(int, int heroId, S) {
     }
     for (int s = 1; s <= count; ++s)
         if (s != e && SelectedAt(s) == heroId)
-            return toast(Locale::get("ISLANDS.ROSTER_HERO_TAKEN", "该Tarrant已在登岛名单中"));
+            return UIManager::playToast(Locale::get("ISLANDS.ROSTER_HERO_TAKEN", "该Tarrant已在登岛名单中"));
     Forget(entry);
     entry = heroId;
     Record(heroId);
@@ -485,13 +486,15 @@ void PopupIslandRosterSet::OnClickOk() {
         _selectedHeroIds.begin(),
         _selectedHeroIds.begin() + std::clamp<long>(count, 0, static_cast<long>(_selectedHeroIds.size())));
     if (!R::IsFullOfEligible(&submitted, count, D::GetRosterEligibleHeroIds()))
-        return toast(Locale::get("ISLANDS.ROSTER_NOT_FULL", "未选满登岛Tarrant，无法保存"));
+        return UIManager::playToast(Locale::get("ISLANDS.ROSTER_NOT_FULL", "未选满登岛Tarrant，无法保存"));
     for (int id : submitted)
         if (id > 0 && !HeroDataSet::getHero(id))
-            return toast(Locale::get("ISLANDS.ROSTER_HERO_INVALID", "包含未拥有或无效的Tarrant，请重新选择"));
+            return UIManager::playToast(
+                Locale::get("ISLANDS.ROSTER_HERO_INVALID", "包含未拥有或无效的Tarrant，请重新选择"));
     for (int id : submitted)
         if (D::IsHeroBanned(id))
-            return toast(Locale::get("ISLANDS.ROSTER_HAS_BANNED", "包含本赛季无法登岛的Tarrant，请重新选择"));
+            return UIManager::playToast(
+                Locale::get("ISLANDS.ROSTER_HAS_BANNED", "包含本赛季无法登岛的Tarrant，请重新选择"));
     SetSubmitting(true);
     _pendingNewHeroIds = CollectNewlySelectedHeroIds(submitted);
     int usable = std::max(1, D::GetUnlockedTeamBattleCount());
@@ -506,11 +509,11 @@ void PopupIslandRosterSet::OnClickOk() {
     if (D::IsRosterConfirmed()) {
         for (int id : _draftHeroIds)
             if (std::find(submitted.begin(), submitted.end(), id) == submitted.end()) {
-                toast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
+                UIManager::playToast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
                 return SetSubmitting(false);
             }
         if (_pendingNewHeroIds.empty()) {
-            toast(Locale::get("ISLANDS.ROSTER_APPEND_EMPTY", "请选择新增的登岛Tarrant"));
+            UIManager::playToast(Locale::get("ISLANDS.ROSTER_APPEND_EMPTY", "请选择新增的登岛Tarrant"));
             return SetSubmitting(false);
         }
         IslandsLogic::RosterSet(submitted, _pendingNewHeroIds, confirmed, fail);
@@ -551,7 +554,8 @@ void PopupIslandRosterSet::RunPartyJobs(std::vector<std::pair<int, std::vector<i
             if (!p) return;
             p->SetSubmitting(false);
             UIManager::hide(*p);
-            toast(Locale::get("ISLANDS.ROSTER_REFRESH_FAIL", "登岛Tarrant已确认，状态刷新失败，请稍后重新打开"));
+            UIManager::playToast(
+                Locale::get("ISLANDS.ROSTER_REFRESH_FAIL", "登岛Tarrant已确认，状态刷新失败，请稍后重新打开"));
         });
 }
 
@@ -745,7 +749,7 @@ void PopupIslandRosterGet::OnClickMedicineBtn(M mode) {
 
 void PopupIslandRosterGet::OnClickRosterSlot(int slot, int heroId, S state) {
     if (state == S::Empty) return UIManager::show(UI::Type::PopupIslandRosterSet, nullptr, true);
-    if (state == S::Locked) return toast(lockText(slot));
+    if (state == S::Locked) return UIManager::playToast(lockText(slot));
     if (_medicineMode != M::None && !_medicineRequesting) UseMedicine(heroId);
 }
 
@@ -764,14 +768,15 @@ void PopupIslandRosterGet::UseMedicine(int heroId) {
         case IslandsMedicineValidation::ModeNotSelected:
             return;
         case IslandsMedicineValidation::HeroStateMissing:
-            return toast(Locale::get("ISLANDS.MEDICINE_STATE_MISSING", "Tarrant状态数据异常"));
+            return UIManager::playToast(Locale::get("ISLANDS.MEDICINE_STATE_MISSING", "Tarrant状态数据异常"));
         case IslandsMedicineValidation::HpHealthy:
-            return toast(Locale::get("ISLANDS.MEDICINE_HP_HEALTHY", "该Tarrant血量健康"));
+            return UIManager::playToast(Locale::get("ISLANDS.MEDICINE_HP_HEALTHY", "该Tarrant血量健康"));
         case IslandsMedicineValidation::NotDying:
-            return toast(Locale::get("ISLANDS.MEDICINE_NOT_DYING", "该Tarrant非虚弱状态"));
+            return UIManager::playToast(Locale::get("ISLANDS.MEDICINE_NOT_DYING", "该Tarrant非虚弱状态"));
         case IslandsMedicineValidation::ItemNotEnough:
-            return toast(_medicineMode == M::Heal ? Locale::get("ISLANDS.MEDICINE_HEAL_LACK", "补血玉浆不足")
-                                                  : Locale::get("ISLANDS.MEDICINE_UNDYING_LACK", "渡厄玉浆不足"));
+            return UIManager::playToast(_medicineMode == M::Heal
+                                            ? Locale::get("ISLANDS.MEDICINE_HEAL_LACK", "补血玉浆不足")
+                                            : Locale::get("ISLANDS.MEDICINE_UNDYING_LACK", "渡厄玉浆不足"));
     }
     SetMedicineRequesting(true);
     auto self = handle<PopupIslandRosterGet>();
@@ -805,9 +810,11 @@ int PopupIslandRosterGet::FindNextMedicineHeroId() const {
 
 void PopupIslandRosterGet::StartBatch() {
     if (walletCount(_medicineMode) < 1)
-        return toast(_medicineMode == M::Heal ? Locale::get("ISLANDS.MEDICINE_HEAL_EMPTY", "补血玉浆不足")
-                                              : Locale::get("ISLANDS.MEDICINE_UNDYING_EMPTY", "渡厄玉浆不足"));
-    if (FindNextMedicineHeroId() == 0) return toast(Locale::get("ISLANDS.MEDICINE_NO_TARGET", "没有需要使用的Tarrant"));
+        return UIManager::playToast(_medicineMode == M::Heal
+                                        ? Locale::get("ISLANDS.MEDICINE_HEAL_EMPTY", "补血玉浆不足")
+                                        : Locale::get("ISLANDS.MEDICINE_UNDYING_EMPTY", "渡厄玉浆不足"));
+    if (FindNextMedicineHeroId() == 0)
+        return UIManager::playToast(Locale::get("ISLANDS.MEDICINE_NO_TARGET", "没有需要使用的Tarrant"));
     SetMedicineRequesting(true);
     _batchRunning = true;
     _batchSkipHeroIds.clear();
@@ -885,7 +892,7 @@ void PopupIslandRosterGet::OnClickFreeHealBtn() {
 void PopupIslandRosterGet::OnClickResetBtn() {
     if (_resetRequesting || _medicineRequesting || _batchRunning) return;
     if (D::GetRosterResetRemainCount() < 1)
-        return toast(Locale::get("islands_reset_hero_limit", "本赛季重置次数已用尽"));
+        return UIManager::playToast(Locale::get("islands_reset_hero_limit", "本赛季重置次数已用尽"));
     auto self = handle<PopupIslandRosterGet>();
     UIManager::showYesnoPopup(Locale::get("ISLANDS.ROSTER_RESET_CONFIRM"), [self] {
         auto* p = self.tryGet();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
@@ -29,7 +30,6 @@ int maxOf(const HeroConcentrateStarModel& star) {
 }
 
 /// Opened by name before sign-in (as a test of every screen does), the page asks the servers nothing.
-bool online() { return foundation::Comm::site(foundation::CommType::main).has_value(); }
 
 Ref<HeroModel> rowOf(const std::vector<Ref<HeroModel>>& list, int heroId) {
     for (auto& row : list)
@@ -201,7 +201,7 @@ void PageIslandConcentrate::OnHeroInfoHeroChanged(const MM::Args& args) {
 }
 
 void PageIslandConcentrate::RequestPage(int version) {
-    if (_heroId < 1 || !online()) return BuildIfCurrent(version);
+    if (_heroId < 1 || !IslandsUtil::Online()) return BuildIfCurrent(version);
     IslandsLogic::ConcentratePage(
         _heroId, [this, version] { BuildIfCurrent(version); }, [this, version] { BuildIfCurrent(version); });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/layout/RectTransform.h"
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -32,8 +33,6 @@ using D = IslandsDataSet;
 using T = foundation::ResultItemTarget;
 
 namespace {
-
-bool online() { return foundation::Comm::site(foundation::CommType::main).has_value(); }
 
 /// The price and amount of bought experience, with the store's defaults when the season names none.
 int expPrice() { return D::PassAddExpCash() < 1 ? 10000 : D::PassAddExpCash(); }
@@ -242,7 +241,7 @@ void PagePassIsland::onActivate(const ParamRef& param) {
     BuildCountdown();
     BuildPurchaseBtns();
     // The list is drawn when the page's reply says the pass changed; before the sign-in the store's rows show.
-    if (online())
+    if (IslandsUtil::Online())
         IslandsLogic::PassPage(nullptr, nullptr);
     else
         BuildScroll();
@@ -259,7 +258,7 @@ void PagePassIsland::onDeactivate() {
 void PagePassIsland::OnPassChanged() { BuildScroll(); }
 
 void PagePassIsland::OnShopInAppRefresh() {
-    if (online()) IslandsLogic::PassPage(nullptr, nullptr);
+    if (IslandsUtil::Online()) IslandsLogic::PassPage(nullptr, nullptr);
 }
 
 void PagePassIsland::BuildMissionRedDot() { MissionReddot->setActive(D::HasClaimableIslandsMissionReward()); }

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
@@ -41,7 +42,6 @@ void endLoading(LoadingType type) {
 }
 
 /// Before the sign-in there is no game server to ask: the page draws what the data set holds.
-bool online() { return foundation::Comm::site(foundation::CommType::main).has_value(); }
 
 bool isHeld(IslandsStatus s) { return s == IslandsStatus::SelfOccupied || s == IslandsStatus::OtherOccupied; }
 
@@ -225,14 +225,15 @@ void PageWorldmapIsland::onActivate(const ParamRef& param) {
     BuildEnums();
     BuildCollectRedDot();
     BuildPassRedDot();
-    if (online()) IslandsLogic::EnsureConcentrateCollectData(true, [this] { BuildCollectRedDot(); }, nullptr);
+    if (IslandsUtil::Online())
+        IslandsLogic::EnsureConcentrateCollectData(true, [this] { BuildCollectRedDot(); }, nullptr);
     if (_repositionToLatestOnNextActivate) {
         _repositionToLatestOnNextActivate = false;
         _repositionToLatestAfterBattle = true;
     }
     if (!_keepBattleScroll) _needInitialJump = true;
     BuildSlots(_keepBattleScroll);
-    if (IslandsDataSet::TryConsumeMapPrefetch() || !online())
+    if (IslandsDataSet::TryConsumeMapPrefetch() || !IslandsUtil::Online())
         AfterMapLoaded();
     else
         IslandsLogic::Map([this] { AfterMapLoaded(); }, [this] { AfterMapLoaded(); });
@@ -403,7 +404,7 @@ bool PageWorldmapIsland::CanAutoOpenRosterSet() const {
 }
 
 void PageWorldmapIsland::TryAutoOpenRosterSetIfNotFull() {
-    if (!CanAutoOpenRosterSet() || !online()) return;
+    if (!CanAutoOpenRosterSet() || !IslandsUtil::Online()) return;
     int token = ++_rosterAutoOpenToken;
     IslandsLogic::RosterGet(
         [this, token] {
@@ -521,7 +522,7 @@ void PageWorldmapIsland::StopDecorations() {
 void PageWorldmapIsland::lateUpdate() {
     if (!UIManager::isActive(UI::Type::PageWorldmapIsland)) return;
     double now = engine::Time::unscaledTime;
-    if (!_periodicMapRefreshInFlight && now - _lastPeriodicMapRefreshAt >= 60 && online()) {
+    if (!_periodicMapRefreshInFlight && now - _lastPeriodicMapRefreshAt >= 60 && IslandsUtil::Online()) {
         _lastPeriodicMapRefreshAt = now;
         _periodicMapRefreshInFlight = true;
         IslandsLogic::Map(

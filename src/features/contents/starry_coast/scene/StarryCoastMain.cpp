@@ -16,6 +16,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/starry_coast/StarryCoastUtil.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/starry_coast/screens/StarryCoastScreens.h"
@@ -41,8 +42,6 @@ using D = StarryCoastDataSet;
 namespace {
 
 int coastLayer() { return engine::Layers::nameToLayer(StarryCoastMain::LAYER); }
-
-void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
 
 void fx(const std::string& clip) { SoundManager::playContentFxSound(clip); }
 
@@ -422,20 +421,20 @@ void StarryCoastMain::SelectTile(float x, float y) {
             tileTouchLock = true;
             StarryCoastLogic::CoastGun(x, y, after);
         } else {
-            toast("SERVER_lack_coast_gun");
+            StarryCoastUtil::Toast("SERVER_lack_coast_gun");
         }
         return;
     }
     auto map = D::PlayerMap;
     if (!map || map->current_hp < 1) {
-        toast("SERVER_coast_lack_hp");
+        StarryCoastUtil::Toast("SERVER_coast_lack_hp");
         return;
     }
     if (coast && coast->coast_shovel > 0) {
         tileTouchLock = true;
         StarryCoastLogic::SelectTile(x, y, after);
     } else {
-        toast("SERVER_lack_coast_shovel");
+        StarryCoastUtil::Toast("SERVER_lack_coast_shovel");
     }
 }
 

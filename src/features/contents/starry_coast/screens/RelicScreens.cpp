@@ -4,6 +4,7 @@
 
 #include "engine/json/Json.h"
 #include "features/battle/data/BattleParse.h"
+#include "features/contents/starry_coast/StarryCoastUtil.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/contents/starry_coast/logic/RelicLogic.h"
 #include "features/player/logic/ContentsLogic.h"
@@ -18,16 +19,9 @@ namespace features {
 using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
-using D = RelicDataSet;
+using Relics = RelicDataSet;
 
 namespace {
-
-void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
-
-void showSprite(engine::Image& image, ResourceManager::SpriteRef sprite) {
-    image.setSprite(sprite);
-    image.gameObject().setActive(sprite != nullptr);
-}
 
 void titled(const std::string& title, const std::string& text) {
     UIManager::show(UI::Type::CommonPopupTitle, PopupCommonTitle::makeParam(title, text, false));
@@ -47,30 +41,30 @@ void ObjRelic::Build(int id) {
     OnCreate();
     _progress->setRange(0, PlayerRelic::PIECE_COUNT);
     relicId = id;
-    auto row = D::GetRelicModel(id);
+    auto row = Relics::GetRelicModel(id);
     if (!row) return;
     if (!row->is_active) {
         _typeSetting->active(0);
         _progress->gameObject().setActive(false);
         return;
     }
-    auto relic = D::GetPlayerRelic(id);
+    auto relic = Relics::GetPlayerRelic(id);
     if (relic && relic->is_restore) {
         _typeSetting->active(2);
         _tierSetting->active(std::max(0, row->tier - 1));
-        showSprite(*_completeImg, D::GetRelicCompleteSprite(id));
+        StarryCoastUtil::ShowSprite(*_completeImg, Relics::GetRelicCompleteSprite(id));
         _progress->gameObject().setActive(false);
         return;
     }
     _typeSetting->active(1);
-    _emptyImg->setSprite(D::GetRelicEmptySprite(id));
+    _emptyImg->setSprite(Relics::GetRelicEmptySprite(id));
     int held = 0;
     for (size_t i = 0; i < _pieceImgList.size(); ++i) {
         int piece = static_cast<int>(i) + 1;
         bool has = relic && relic->getPiece(piece);
         held += has ? 1 : 0;
         auto& image = _pieceImgList[static_cast<long long>(i)];
-        if (has) image.setSprite(D::GetRelicPartSprite(id, piece));
+        if (has) image.setSprite(Relics::GetRelicPartSprite(id, piece));
         image.gameObject().setActive(has);
     }
     _progress->gameObject().setActive(true);
@@ -83,11 +77,11 @@ void ObjRelic::Build(int id) {
 }
 
 void ObjRelic::OnClick() {
-    auto row = D::GetRelicModel(relicId);
+    auto row = Relics::GetRelicModel(relicId);
     if (row && row->is_active)
         UIManager::show(UI::Type::RelicRestore, PopupRelicRestore::MakeParam(relicId));
     else
-        toast("SERVER_not_update_relic");
+        StarryCoastUtil::Toast("SERVER_not_update_relic");
 }
 
 // ---- a row of the page ----
@@ -109,7 +103,7 @@ void SlotRelicList::OnActivate(const UIParam& param) {
 void SlotRelicList::Refresh() {
     for (size_t k = 0; k < _relicList.size(); ++k) {
         auto type = static_cast<RelicType>(floor * CELLS + static_cast<int>(k) + 1);
-        int id = D::GetRelicId(type, tier);
+        int id = Relics::GetRelicId(type, tier);
         auto& cell = _relicList[static_cast<long long>(k)];
         cell.gameObject().setActive(id != 0);
         if (id != 0) cell.Build(id);
@@ -190,21 +184,21 @@ void ObjRelicParts::Build(int id, int part) {
     relicId = id;
     partsId = part;
     gameObject().setActive(true);
-    auto relic = D::GetPlayerRelic(id);
+    auto relic = Relics::GetPlayerRelic(id);
     if (!relic || relic->is_restore) {
         _img->gameObject().setActive(false);
         _effectObj->setActive(false);
         return;
     }
     bool has = relic->getPiece(part);
-    if (has) _img->setSprite(D::GetRelicPartSprite(id, part));
+    if (has) _img->setSprite(Relics::GetRelicPartSprite(id, part));
     _img->gameObject().setActive(has);
     _effectObj->setActive(relic->isHaveAllPiece());
 }
 
 void ObjRelicParts::OnClick() {
     foundation::SoundManager::playEffectSound("effect_relic_touch");
-    titled(D::GetRelicPartNameStr(relicId, partsId), Locale::get("RELIC.PART_DESC"));
+    titled(Relics::GetRelicPartNameStr(relicId, partsId), Locale::get("RELIC.PART_DESC"));
 }
 
 // ---- the big relic ----
@@ -238,17 +232,17 @@ void ObjRelicLarge::OnCreate() {
 void ObjRelicLarge::Build(int id) {
     if (auto* clip = player()) clip->setEnabled(false);
     relicId = id;
-    auto row = D::GetRelicModel(id);
+    auto row = Relics::GetRelicModel(id);
     if (!row || !row->is_active) return;
-    _emptyImg->setSprite(D::GetRelicEmptySprite(id));
+    _emptyImg->setSprite(Relics::GetRelicEmptySprite(id));
     for (size_t i = 0; i < _partsList.size(); ++i)
         _partsList[static_cast<long long>(i)].Build(id, static_cast<int>(i) + 1);
-    auto relic = D::GetPlayerRelic(id);
+    auto relic = Relics::GetPlayerRelic(id);
     if (!relic || !relic->is_restore) {
         _typeSetting->active(0);
     } else {
         _typeSetting->active(1);
-        _completeImg->setSprite(D::GetRelicCompleteSprite(id));
+        _completeImg->setSprite(Relics::GetRelicCompleteSprite(id));
     }
 }
 
@@ -316,32 +310,32 @@ void PopupRelicRestore::onBack() {
 }
 
 void PopupRelicRestore::BuildText() {
-    _nameText->setText(D::GetRelicNameStr(relicId));
-    _areaText->setText(D::GetRelicAreaStr(relicId));
-    _effectText->setText(D::GetRelicEffectStr(relicId));
+    _nameText->setText(Relics::GetRelicNameStr(relicId));
+    _areaText->setText(Relics::GetRelicAreaStr(relicId));
+    _effectText->setText(Relics::GetRelicEffectStr(relicId));
 }
 
 void PopupRelicRestore::BuildRelic() {
     animationPlaying = false;
     _relicLarge->Build(relicId);
-    _effectSetting->active(D::IsHaveRelic(relicId) ? 1 : 0);
+    _effectSetting->active(Relics::IsHaveRelic(relicId) ? 1 : 0);
 }
 
 void PopupRelicRestore::BuildButton() {
-    auto relic = D::GetPlayerRelic(relicId);
+    auto relic = Relics::GetPlayerRelic(relicId);
     bool canRestore = relic && !relic->is_restore && relic->isHaveAllPiece();
     _restoreGrey->active(canRestore ? 0 : 1);
 }
 
 void PopupRelicRestore::OnClickRestoreBtn() {
     if (animationPlaying) return;
-    auto relic = D::GetPlayerRelic(relicId);
+    auto relic = Relics::GetPlayerRelic(relicId);
     if (!relic || !relic->isHaveAllPiece()) {
-        toast("SERVER_not_enough_relic");
+        StarryCoastUtil::Toast("SERVER_not_enough_relic");
         return;
     }
     if (relic->is_restore) {
-        toast("SERVER_already_restore");
+        StarryCoastUtil::Toast("SERVER_already_restore");
         return;
     }
     auto self = handle<PopupRelicRestore>();
@@ -372,8 +366,8 @@ void PopupRelicRestoreResult::onCreate() {
 void PopupRelicRestoreResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     relicId = param ? param->getOr<int>("relic_id", 0) : 0;
-    showSprite(*_relicImg, D::GetRelicCompleteSprite(relicId));
-    _nameText->setText(D::GetRelicNameStr(relicId));
+    StarryCoastUtil::ShowSprite(*_relicImg, Relics::GetRelicCompleteSprite(relicId));
+    _nameText->setText(Relics::GetRelicNameStr(relicId));
 }
 
 // ---- the effect list ----
@@ -387,15 +381,15 @@ ParamRef SlotRelicEffectList::MakeParam(int relicId) {
 void SlotRelicEffectList::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     relicId = param.getOr<int>("relic_id", 0);
-    showSprite(*_relicImg, D::GetRelicCompleteSprite(relicId));
-    _nameText->setText(D::GetRelicNameStr(relicId));
-    _effectText->setText(D::GetRelicEffectStr(relicId));
+    StarryCoastUtil::ShowSprite(*_relicImg, Relics::GetRelicCompleteSprite(relicId));
+    _nameText->setText(Relics::GetRelicNameStr(relicId));
+    _effectText->setText(Relics::GetRelicEffectStr(relicId));
 }
 
 std::vector<int> PopupRelicEffectList::RestoredRelicIds() {
     std::vector<engine::Ref<RelicModel>> rows;
-    for (auto& row : D::GetRelicModelList())
-        if (D::IsHaveRelic(row->id)) rows.push_back(row);
+    for (auto& row : Relics::GetRelicModelList())
+        if (Relics::IsHaveRelic(row->id)) rows.push_back(row);
     stableSort(rows, [](const engine::Ref<RelicModel>& a, const engine::Ref<RelicModel>& b) {
         if (a->relicType != b->relicType) return a->relicType < b->relicType;
         return a->tier > b->tier;

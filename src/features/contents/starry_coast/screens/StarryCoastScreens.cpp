@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/json/Json.h"
 #include "engine/scene/GameObject.h"
+#include "features/contents/starry_coast/StarryCoastUtil.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/starry_coast/scene/StarryCoastMain.h"
@@ -40,8 +41,6 @@ using D = StarryCoastDataSet;
 
 namespace {
 
-void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
-
 std::string overMax(Target target, int64_t value, int64_t max) {
     return ResultItemUtil::getAmountStr(target, value, false) + " / " +
            ResultItemUtil::getAmountStr(target, max, false);
@@ -50,11 +49,6 @@ std::string overMax(Target target, int64_t value, int64_t max) {
 int totalCash() {
     auto cash = PlayerDataSet::playerCash();
     return cash ? cash->totalCash() : 0;
-}
-
-void showSprite(engine::Image& image, ResourceManager::SpriteRef sprite) {
-    image.setSprite(sprite);
-    image.gameObject().setActive(sprite != nullptr);
 }
 
 /// The clip of an object, added on its first use: the popups' and slots' short animations.
@@ -309,11 +303,11 @@ void PageStarryCoast::OnClickBuyShovelBtn() {
     auto c = D::GetConst();
     if (!coast || !c) return;
     if (coast->buy_coast_shovel_count >= c->buy_coast_shovel_count) {
-        toast("SERVER_coast_lack_shovel_buy_count");
+        StarryCoastUtil::Toast("SERVER_coast_lack_shovel_buy_count");
         return;
     }
     if (totalCash() < c->buy_coast_shovel_cost) {
-        toast("SERVER_lack_cash");
+        StarryCoastUtil::Toast("SERVER_lack_cash");
         return;
     }
     auto left = Locale::get("COMMON.REMAINING") + " " +
@@ -343,7 +337,7 @@ int PageStarryCoast::SweepPrice() {
 void PageStarryCoast::OnClickSweepBtn() {
     auto map = PlayerMap();
     if (!map || !map->CanSweepDifficulty()) {
-        toast("SERVER_coast_sweep_cannot_difficulty");
+        StarryCoastUtil::Toast("SERVER_coast_sweep_cannot_difficulty");
         return;
     }
     int price = SweepPrice();
@@ -358,15 +352,15 @@ void PageStarryCoast::OnSweepConfirmStatic() {
     auto coast = D::Player;
     auto map = D::PlayerMap;
     if (!coast || coast->coast_shovel < SweepPrice()) {
-        toast("SERVER_lack_coast_shovel");
+        StarryCoastUtil::Toast("SERVER_lack_coast_shovel");
         return;
     }
     if (!map || !coast->IsClear(map->map_id)) {
-        toast("SERVER_coast_sweep_before_clear");
+        StarryCoastUtil::Toast("SERVER_coast_sweep_before_clear");
         return;
     }
     if (!map->CanSweepDifficulty()) {
-        toast("SERVER_coast_sweep_cannot_difficulty");
+        StarryCoastUtil::Toast("SERVER_coast_sweep_cannot_difficulty");
         return;
     }
     StarryCoastLogic::Sweep(&PageStarryCoast::AfterSweep);
@@ -398,7 +392,7 @@ void PageStarryCoast::OnClickGunBtn() {
     } else {
         auto coast = PlayerStarryCoast();
         if (!coast || coast->coast_gun < 1)
-            toast("SERVER_lack_coast_gun");
+            StarryCoastUtil::Toast("SERVER_lack_coast_gun");
         else
             main->isCoastGunState = true;
     }
@@ -473,7 +467,7 @@ void PopupStarryCoastLevel::BuildRelics() {
         bool shown = pool && i < pool->size();
         if (shown) {
             int relicId = (*pool)[i]->relic_id;
-            showSprite(*slot->_relicImg, RelicDataSet::GetRelicCompleteSprite(relicId));
+            StarryCoastUtil::ShowSprite(*slot->_relicImg, RelicDataSet::GetRelicCompleteSprite(relicId));
             slot->_ownedObj->setActive(RelicDataSet::IsHaveRelic(relicId));
         } else {
             slot->_relicImg->gameObject().setActive(false);
@@ -567,7 +561,7 @@ void SlotStarryCoastResearch::OnClickLevelUpBtn() {
     auto coast = D::Player;
     int cost = levelModel ? levelModel->level_up_cost : 0;
     if (!coast || coast->coast_coin < cost) {
-        toast("SERVER_lack_coast_coin");
+        StarryCoastUtil::Toast("SERVER_lack_coast_coin");
         return;
     }
     StarryCoastLogic::ResearchLevelUp(_researchId, [] {
@@ -615,7 +609,7 @@ void PopupStarryCoastResearch::RefreshList() {
 // ---- relic pieces found ----
 
 void SlotStarryCoastRelicReward::OnActivate(const RelicTileGetView& view) {
-    showSprite(*_pieceImg, RelicDataSet::GetRelicPartSprite(view.relic_id, view.piece_id));
+    StarryCoastUtil::ShowSprite(*_pieceImg, RelicDataSet::GetRelicPartSprite(view.relic_id, view.piece_id));
     const char* clip = CLIP_NEW;
     _coinObj->setActive(view.is_already_get);
     if (view.is_already_get) {
@@ -703,7 +697,7 @@ void PopupStarryCoastFinish::AfterClose() {
 void ObjStarryCoastOpening::OnActivate(int mapId) {
     auto row = D::GetMapModel(mapId);
     if (!row) return;
-    showSprite(*_iconImg, RelicDataSet::GetRelicEmptySprite(row->relicType));
+    StarryCoastUtil::ShowSprite(*_iconImg, RelicDataSet::GetRelicEmptySprite(row->relicType));
     _typeText->setText(RelicDataSet::GetRelicTypeStr(row->relicType));
     _difficultyText->setText(D::GetCoastDifficultyStr(row->difficulty));
 }

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+/// What the dungeons' tables, requests and pages do alike.
+class DungeonsUtil {
+public:
+    /// Whether a table value is there and not null.
+    static bool Present(const engine::Json& j) { return j.exists() && !j.isNull(); }
+    /// A member of a reply; absent when the reply is no object.
+    static engine::Json Member(const engine::Json& reply, const char* name) {
+        return reply.isObject() ? reply[name] : engine::Json();
+    }
+    /// The rewards a reply gives, applied to the player.
+    static std::vector<foundation::ResultItemRef> Gained(const engine::Json& reply) {
+        auto lines = foundation::ResultItemUtil::setResultItemAndGetAcquireList(reply);
+        return lines ? *lines : std::vector<foundation::ResultItemRef>{};
+    }
+    /// "held / most", with thousands marked.
+    static std::string CountOf(int held, int most) {
+        return foundation::ZUtil::commaNotation(held) + " / " + foundation::ZUtil::commaNotation(most);
+    }
+    /// The player's level, 0 before the player's record is in.
+    static int PlayerLevel() {
+        auto player = PlayerDataSet::getPlayer();
+        return player ? player->level : 0;
+    }
+};
+
+}  // namespace features
