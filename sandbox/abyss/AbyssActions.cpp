@@ -20,7 +20,6 @@ json::array abyssRuneCounts(Call& call) {
 namespace {
 
 json::object& abyssOf(Call& call) { return call.state("player_abyss"); }
-json::array& units(Call& call) { return call.list("player_abyss_rune_instances"); }
 json::array& inlays(Call& call) { return call.list("player_abyss_rune_inlaid"); }
 
 const json::object& modelSet(Call& call) {
@@ -33,12 +32,6 @@ const json::object* rowOf(Call& call, const char* member, std::string_view key, 
     return nullptr;
 }
 
-const json::object* runeRow(int64_t runeId) {
-    for (auto& r : abyssRuneRows())
-        if (intAt(r.as_object(), "id") == runeId) return &r.as_object();
-    return nullptr;
-}
-
 json::array runeCounts(Call& call) { return abyssRuneCounts(call); }
 
 /// The server's totals of the runes inlaid in the layers, by effect.
@@ -48,7 +41,7 @@ json::object effectBonus(Call& call) {
                           "ResistFire", "ResistWater", "ResistEarth", "ResistWind", "HPReduction", "DefenseReduction"})
         totals[e] = 0.0;
     for (auto& v : inlays(call)) {
-        auto* row = runeRow(intAt(v.as_object(), "rune_id"));
+        auto* row = abyssRuneRow(intAt(v.as_object(), "rune_id"));
         if (!row) continue;
         std::string effect = textAt(*row, "effect");
         totals[effect] = totals[effect].to_number<double>() + row->at("rune_value").to_number<double>();
@@ -60,20 +53,20 @@ int64_t newUnit(Call& call, int64_t runeId, const char* status = "in_bag") {
     auto& notes = call.notes();
     int64_t id = intAt(notes, "abyss_unit_serial", 1000) + 1;
     notes["abyss_unit_serial"] = id;
-    auto* row = runeRow(runeId);
-    units(call).push_back(json::object{{"id", id},
-                                       {"player_id", 1},
-                                       {"season_id", 1},
-                                       {"rune_id", runeId},
-                                       {"rune_value", row ? row->at("rune_value").to_number<double>() : 0.0},
-                                       {"status", status},
-                                       {"inlaid_layer_id", 0}});
+    auto* row = abyssRuneRow(runeId);
+    abyssRuneUnits(call).push_back(json::object{{"id", id},
+                                                {"player_id", 1},
+                                                {"season_id", 1},
+                                                {"rune_id", runeId},
+                                                {"rune_value", row ? row->at("rune_value").to_number<double>() : 0.0},
+                                                {"status", status},
+                                                {"inlaid_layer_id", 0}});
     return id;
 }
 
 /// Takes units of a rune out of the bag; refuses when the bag holds fewer.
 void takeUnits(Call& call, int64_t runeId, int64_t n) {
-    auto& list = units(call);
+    auto& list = abyssRuneUnits(call);
     int64_t inBag = 0;
     for (auto& u : list)
         if (intAt(u.as_object(), "rune_id") == runeId && textAt(u.as_object(), "status") == "in_bag") ++inBag;
@@ -135,7 +128,7 @@ bool layerOpen(Call& call, int64_t layer) {
     for (auto& v : inlays(call)) {
         auto& o = v.as_object();
         if (intAt(o, "layer_id") != layer - 1) continue;
-        auto* rune = runeRow(intAt(o, "rune_id"));
+        auto* rune = abyssRuneRow(intAt(o, "rune_id"));
         if (rune && abyssQualityIndex(textAt(*rune, "quality")) >= abyssQualityIndex(q)) ++have;
     }
     return have >= need;
@@ -143,7 +136,7 @@ bool layerOpen(Call& call, int64_t layer) {
 
 // ---- actions ----
 
-void page(Call& call) {
+void abyssPage(Call& call) {
     call.reply["abyss_season"] = call.state("abyss_season");
     sendAbyss(call);
     call.reply["player_abyss_atk"] = call.state("player_abyss_atk");
@@ -158,11 +151,11 @@ void page(Call& call) {
 void inlaidPage(Call& call) {
     call.reply["player_abyss_runes"] = runeCounts(call);
     call.reply["player_abyss_rune_inlaid"] = inlays(call);
-    call.reply["player_abyss_rune_instances"] = units(call);
+    call.reply["player_abyss_rune_instances"] = abyssRuneUnits(call);
     call.reply["player_abyss_rune_effect_bonus"] = effectBonus(call);
 }
 
-void buyTicket(Call& call) {
+void buyAbyssTicket(Call& call) {
     int64_t n = call.integer("buy_count");
     auto& abyss = abyssOf(call);
     if (n < 1 || intAt(abyss, "buy_ticket_count") + n > kAbyssMaxBuyTicket) call.refuse(406, "lack_count");
@@ -362,13 +355,13 @@ void inlaidSet(Call& call) {
         if (intAt(v.as_object(), "layer_id") == layer && intAt(v.as_object(), "slot_id") == slot)
             record = &v.as_object();
     if (type == "in") {
-        if (!runeRow(rune)) call.refuse(406, "not_found_rune");
+        if (!abyssRuneRow(rune)) call.refuse(406, "not_found_rune");
         if (record && intAt(*record, "rune_id") > 0) call.refuse(406, "slot_occupied");
         for (auto& v : inlays(call))
             if (intAt(v.as_object(), "layer_id") == layer && intAt(v.as_object(), "rune_id") == rune)
                 call.refuse(406, "already_inlaid");
         json::object* unit = nullptr;
-        for (auto& u : units(call))
+        for (auto& u : abyssRuneUnits(call))
             if (intAt(u.as_object(), "rune_id") == rune && textAt(u.as_object(), "status") == "in_bag") {
                 unit = &u.as_object();
                 break;
@@ -388,9 +381,9 @@ void inlaidSet(Call& call) {
         (*record)["rune_value"] = (*unit)["rune_value"];
     } else if (type == "out") {
         if (!record || intAt(*record, "rune_id") != rune) call.refuse(406, "not_inlaid");
-        if (abyssQualityIndex(textAt(*runeRow(rune), "quality")) == 4 && intAt(abyssOf(call), "best_floor") >= 10)
+        if (abyssQualityIndex(textAt(*abyssRuneRow(rune), "quality")) == 4 && intAt(abyssOf(call), "best_floor") >= 10)
             call.refuse(406, "cannot_unmount_peerless");
-        for (auto& u : units(call))
+        for (auto& u : abyssRuneUnits(call))
             if (intAt(u.as_object(), "id") == intAt(*record, "rune_instance_id")) {
                 u.as_object()["status"] = "in_bag";
                 u.as_object()["inlaid_layer_id"] = 0;
@@ -401,7 +394,7 @@ void inlaidSet(Call& call) {
         call.refuse(400, "invalid_type");
     }
     call.reply["player_abyss_rune_inlaid"] = *record;
-    call.reply["player_abyss_rune_instances"] = units(call);
+    call.reply["player_abyss_rune_instances"] = abyssRuneUnits(call);
     call.reply["player_abyss_runes"] = runeCounts(call);
     call.reply["player_abyss_rune_effect_bonus"] = effectBonus(call);
 }
@@ -413,7 +406,7 @@ void runeDown(Call& call) {
     for (auto& v : inlays(call)) {
         auto& o = v.as_object();
         if (intAt(o, "layer_id") != layer) continue;
-        for (auto& u : units(call))
+        for (auto& u : abyssRuneUnits(call))
             if (intAt(u.as_object(), "id") == intAt(o, "rune_instance_id")) {
                 u.as_object()["status"] = "in_bag";
                 u.as_object()["inlaid_layer_id"] = 0;
@@ -423,7 +416,7 @@ void runeDown(Call& call) {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [layer](const json::value& v) { return intAt(v.as_object(), "layer_id") == layer; }),
                list.end());
-    call.reply["player_abyss_rune_instances"] = units(call);
+    call.reply["player_abyss_rune_instances"] = abyssRuneUnits(call);
     call.reply["player_abyss_runes"] = runeCounts(call);
     call.reply["player_abyss_rune_effect_bonus"] = effectBonus(call);
 }
@@ -433,8 +426,8 @@ void runeHideSet(Call& call) {
     if (hide != 0 && hide != 1) call.refuse(400, "invalid_hide");
     if (hide == 1) {
         int peerless = 0;
-        for (auto& u : units(call))
-            if (auto* r = runeRow(intAt(u.as_object(), "rune_id")); r && textAt(*r, "quality") == "Peerless")
+        for (auto& u : abyssRuneUnits(call))
+            if (auto* r = abyssRuneRow(intAt(u.as_object(), "rune_id")); r && textAt(*r, "quality") == "Peerless")
                 ++peerless;
         if (peerless < 1) call.refuse(406, "lack_peerless_rune");
     }
@@ -445,14 +438,14 @@ void runeHideSet(Call& call) {
 
 void mixPage(Call& call) {
     call.reply["player_abyss_rune_inlaid"] = inlays(call);
-    call.reply["player_abyss_rune_instances"] = units(call);
+    call.reply["player_abyss_rune_instances"] = abyssRuneUnits(call);
     call.reply["player_abyss_runes"] = runeCounts(call);
 }
 
 /// Fusing: units of one rune of the source quality become units of a random rune one quality higher.
 void mixDone(Call& call) {
     int64_t rune = call.integer("rune_id"), n = call.integer("count");
-    auto* row = runeRow(rune);
+    auto* row = abyssRuneRow(rune);
     if (!row || n < 1) call.refuse(406, "not_found_rune");
     int quality = abyssQualityIndex(textAt(*row, "quality"));
     if (quality >= 4) call.refuse(406, "max_quality");
@@ -481,14 +474,14 @@ void runeChangePage(Call& call) {
 void runeChangeDone(Call& call) {
     auto sources = boost::json::parse(call.text("source_list"));
     int64_t target = call.integer("target_rune_id"), n = call.integer("count");
-    auto* targetRow = runeRow(target);
+    auto* targetRow = abyssRuneRow(target);
     if (!targetRow || n < 1 || !sources.is_array()) call.refuse(406, "invalid_conversion");
     auto& notes = call.notes();
     if (intAt(notes, "abyss_conversions_today") + n > kAbyssConvertDaily) call.refuse(406, "lack_daily_count");
     int64_t total = 0;
     for (auto& s : sources.as_array()) {
         if (!s.is_object()) call.refuse(400, "invalid_conversion");
-        auto* row = runeRow(intAt(s.as_object(), "rune_id"));
+        auto* row = abyssRuneRow(intAt(s.as_object(), "rune_id"));
         if (!row || textAt(*row, "quality") != textAt(*targetRow, "quality")) call.refuse(406, "invalid_conversion");
         takeUnits(call, intAt(s.as_object(), "rune_id"), intAt(s.as_object(), "count"));
         total += intAt(s.as_object(), "count");
@@ -544,7 +537,7 @@ void sampleAbyss(json::object& account, SampleContext& s) {
                                     {"player_id", 1},
                                     {"season_id", 1},
                                     {"rune_id", rune},
-                                    {"rune_value", runeRow(rune)->at("rune_value")},
+                                    {"rune_value", abyssRuneRow(rune)->at("rune_value")},
                                     {"status", status},
                                     {"inlaid_layer_id", layer}});
         return id;
@@ -560,7 +553,7 @@ void sampleAbyss(json::object& account, SampleContext& s) {
                                       {"layer_id", 1},
                                       {"rune_instance_id", u},
                                       {"rune_id", rune},
-                                      {"rune_value", runeRow(rune)->at("rune_value")},
+                                      {"rune_value", abyssRuneRow(rune)->at("rune_value")},
                                       {"slot_id", slot},
                                       {"level", 1}});
     }
@@ -614,7 +607,7 @@ void installAbyss(Server& server) {
     server.wallet().define("AbyssRune", {.balance =
                                              [](Call& call, int rune) {
                                                  int64_t n = 0;
-                                                 for (auto& u : units(call))
+                                                 for (auto& u : abyssRuneUnits(call))
                                                      if (intAt(u.as_object(), "rune_id") == rune &&
                                                          textAt(u.as_object(), "status") == "in_bag")
                                                          ++n;
@@ -627,13 +620,13 @@ void installAbyss(Server& server) {
                                              },
                                          .bean = [](Call& call, int rune) -> std::optional<json::value> {
                                              int64_t n = 0;
-                                             for (auto& u : units(call))
+                                             for (auto& u : abyssRuneUnits(call))
                                                  if (intAt(u.as_object(), "rune_id") == rune) ++n;
                                              return json::object{{"rune_id", rune}, {"count", n}, {"season_id", 1}};
                                          }});
-    server.on("abyss/page", page);
+    server.on("abyss/page", abyssPage);
     server.on("abyss/inlaid_page", inlaidPage);
-    server.on("abyss/buy_ticket", buyTicket);
+    server.on("abyss/buy_ticket", buyAbyssTicket);
     server.on("abyss/buy_pass_season_exp", buyPassSeasonExp);
     server.on("abyss/battle_start", battleStart);
     server.on("abyss/battle_end", battleEnd);

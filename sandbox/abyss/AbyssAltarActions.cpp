@@ -12,17 +12,9 @@ constexpr int kAltarUnlockFloor = 10;
 constexpr int kAltarRandomColorCash = 50;
 constexpr int kAltarColors = 6;
 
-json::array& units(Call& call) { return call.list("player_abyss_rune_instances"); }
-
-const json::object* runeRow(int64_t runeId) {
-    for (auto& r : abyssRuneRows())
-        if (intAt(r.as_object(), "id") == runeId) return &r.as_object();
-    return nullptr;
-}
-
 /// The essence a rune gives the altar while it is inlaid there, by quality.
 int64_t essenceOf(int64_t runeId) {
-    auto* row = runeRow(runeId);
+    auto* row = abyssRuneRow(runeId);
     return row ? 10 * (abyssQualityIndex(textAt(*row, "quality")) + 1) : 0;
 }
 
@@ -70,7 +62,7 @@ void requireOpen(Call& call) {
 void sendPanel(Call& call) { call.reply["abyss_duck_panel"] = panelOf(call); }
 
 void sendRunes(Call& call) {
-    call.reply["player_abyss_rune_instances"] = units(call);
+    call.reply["player_abyss_rune_instances"] = abyssRuneUnits(call);
     call.reply["player_abyss_runes"] = abyssRuneCounts(call);
 }
 
@@ -97,7 +89,7 @@ void inlayRune(Call& call) {
     if (!slot.at("is_unlocked").as_bool()) call.refuse(406, "slot_locked");
     if (intAt(slot, "rune_instance_id") > 0) call.refuse(406, "slot_occupied");
     json::object* unit = nullptr;
-    for (auto& u : units(call))
+    for (auto& u : abyssRuneUnits(call))
         if (intAt(u.as_object(), "id") == instance && textAt(u.as_object(), "status") == "in_bag")
             unit = &u.as_object();
     if (!unit) call.refuse(406, "not_found_rune");
@@ -130,7 +122,7 @@ void extractRune(Call& call) {
     int64_t instance = intAt(slot, "rune_instance_id");
     if (!slot.at("is_unlocked").as_bool() || instance <= 0) call.refuse(406, "slot_empty");
     call.spend("Cash", 0, Amount(kAbyssAltarExtractCash));
-    for (auto& u : units(call))
+    for (auto& u : abyssRuneUnits(call))
         if (intAt(u.as_object(), "id") == instance) u.as_object()["status"] = "in_bag";
     slot["rune_instance_id"] = 0;
     slot["rune_id"] = 0;
@@ -141,10 +133,10 @@ void extractRune(Call& call) {
 
 void availableRunes(Call& call) {
     json::array list;
-    for (auto& u : units(call)) {
+    for (auto& u : abyssRuneUnits(call)) {
         auto& o = u.as_object();
         if (textAt(o, "status") != "in_bag") continue;
-        auto* row = runeRow(intAt(o, "rune_id"));
+        auto* row = abyssRuneRow(intAt(o, "rune_id"));
         list.push_back(json::object{{"rune_instance_id", intAt(o, "id")},
                                     {"rune_id", intAt(o, "rune_id")},
                                     {"rune_config_id", intAt(o, "rune_id")},

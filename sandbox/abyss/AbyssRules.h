@@ -23,4 +23,14 @@ int abyssQualityIndex(const std::string& quality);
 /// The count of every rune the player holds, wherever its units are.
 json::array abyssRuneCounts(Call& call);
 
+/// The player's rune units, in the bag, a layer or the altar.
+inline json::array& abyssRuneUnits(Call& call) { return call.list("player_abyss_rune_instances"); }
+
+/// The row of a rune, or null when no rune has that id.
+inline const json::object* abyssRuneRow(int64_t runeId) {
+    for (auto& r : abyssRuneRows())
+        if (intAt(r.as_object(), "id") == runeId) return &r.as_object();
+    return nullptr;
+}
+
 }  // namespace sandbox

@@ -279,7 +279,7 @@ void info(Call& call) {
     call.reply["arena_season"] = arenaSeason(call.now());
 }
 
-void page(Call& call) {
+void arenaPage(Call& call) {
     touch(call);
     auto& notes = call.notes();
     // A season that ended is told once, with the rewards of the league it ended in.
@@ -412,7 +412,7 @@ void end(Call& call) {
     call.count("ArenaBattle");
 }
 
-void buyTicket(Call& call) {
+void buyArenaTicket(Call& call) {
     touch(call);
     int64_t count = call.integer("buy_count");
     auto& a = arena(call);
@@ -579,11 +579,11 @@ void installArena(Server& server) {
         }
     });
     server.on("arena/info", info);
-    server.on("arena/page", page);
+    server.on("arena/page", arenaPage);
     server.on("arena/refresh_target", refreshTarget);
     server.on("arena/arena_start", start);
     server.on("arena/arena_end", end);
-    server.on("arena/buy_ticket", buyTicket);
+    server.on("arena/buy_ticket", buyArenaTicket);
 }
 
 }  // namespace sandbox

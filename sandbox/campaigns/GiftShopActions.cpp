@@ -13,7 +13,6 @@ void grantShopLine(Call& call, const std::string& target, int id, int64_t amount
 
 namespace {
 
-constexpr int64_t kDay = ServerClock::kDay;
 /// Far enough that the sample contents never close on their own.
 constexpr int64_t kFarEnd = 4102444800;  // 2100-01-01
 
@@ -50,7 +49,7 @@ const json::object& openContent(Call& call, int64_t contentId) {
 }
 
 /// The player's standing in a content, made on first use.
-json::object& standing(Call& call, int64_t contentId) {
+json::object& giftShopStanding(Call& call, int64_t contentId) {
     auto& all = objectAt(call.notes(), "gift_shop");
     auto& row = objectAt(all, std::to_string(contentId));
     if (!row.contains("content_id")) {
@@ -90,7 +89,7 @@ json::array productsOf(Call& call, int64_t contentId) {
 }
 
 json::array thresholdsOf(Call& call, int64_t contentId) {
-    auto& me = standing(call, contentId);
+    auto& me = giftShopStanding(call, contentId);
     json::array out;
     for (auto& r : rows(call, "gift_achieve_reward")) {
         auto row = r.as_object();
@@ -108,7 +107,7 @@ json::array thresholdsOf(Call& call, int64_t contentId) {
 json::object pageContent(Call& call, const json::object& row) {
     json::object out = row;
     int64_t start = ServerClock::dayStart(call.now());
-    int64_t end = intAt(row, "id") == 1 ? start + 7 * kDay : ServerClock::nextDayStart(call.now());
+    int64_t end = intAt(row, "id") == 1 ? start + 7 * ServerClock::kDay : ServerClock::nextDayStart(call.now());
     out["period_key"] = ServerClock::weekOf(call.now());
     out["period_start_at"] = start;
     out["period_end_at"] = end;
@@ -129,7 +128,7 @@ json::array exchangeOf(Call& call, int64_t contentId) {
 }
 
 bool claimable(Call& call, int64_t contentId, int64_t* slotOut = nullptr) {
-    auto& me = standing(call, contentId);
+    auto& me = giftShopStanding(call, contentId);
     int64_t best = 0;
     for (auto& r : rows(call, "gift_achieve_reward")) {
         auto& row = r.as_object();
@@ -154,16 +153,16 @@ json::array freeClaimable(Call& call, int64_t contentId) {
     return out;
 }
 
-void page(Call& call) {
+void giftShopPage(Call& call) {
     int64_t contentId = call.integer("content_id");
     auto& row = openContent(call, contentId);
-    call.reply["player_gift_shop"] = standing(call, contentId);
+    call.reply["player_gift_shop"] = giftShopStanding(call, contentId);
     call.reply["gift_content"] = pageContent(call, row);
     call.reply["gift_shop_list"] = productsOf(call, contentId);
     call.reply["gift_achieve_reward_list"] = thresholdsOf(call, contentId);
 }
 
-void entry(Call& call) {
+void giftShopEntry(Call& call) {
     json::array list;
     bool anyClear = false;
     for (auto& r : rows(call, "gift_contents")) {
@@ -182,7 +181,7 @@ void entry(Call& call) {
                                     {"name", textAt(row, "name")},
                                     {"order", intAt(row, "order")},
                                     {"end_at", intAt(row, "end_at")},
-                                    {"remain_days", (intAt(row, "end_at") - now) / kDay},
+                                    {"remain_days", (intAt(row, "end_at") - now) / ServerClock::kDay},
                                     {"can_clear_achieve_list", std::move(clear)},
                                     {"can_claim_free_package_list", std::move(free)},
                                     {"has_gift_exchange", exchange}});
@@ -196,7 +195,7 @@ void entry(Call& call) {
 void achieveAllClear(Call& call) {
     int64_t contentId = call.integer("content_id");
     openContent(call, contentId);
-    auto& me = standing(call, contentId);
+    auto& me = giftShopStanding(call, contentId);
     int64_t best = 0;
     if (!claimable(call, contentId, &best)) call.refuse(406, "not_clear_achieve");
     json::array mails;
@@ -222,7 +221,7 @@ void achieveAllClear(Call& call) {
 
 /// Points and tokens for what the content's product adds.
 void addPoints(Call& call, int64_t contentId, int64_t points) {
-    auto& me = standing(call, contentId);
+    auto& me = giftShopStanding(call, contentId);
     me["points"] = intAt(me, "points") + points;
     me["gift_token"] = intAt(me, "gift_token") + points;
     me["update_at"] = call.now();
@@ -261,7 +260,7 @@ void freeClaim(Call& call) {
     (*user)["acc_count"] = intAt(*user, "acc_count") + 1;
     (*user)["buy_at"] = call.now();
     call.reply["inapp_user"] = *user;
-    call.reply["player_gift_shop"] = standing(call, contentId);
+    call.reply["player_gift_shop"] = giftShopStanding(call, contentId);
     call.reply["player_adv"] = call.state("player_adv");
     call.reply["mail_is_exist"] = false;
 }
@@ -269,7 +268,7 @@ void freeClaim(Call& call) {
 void exchangePage(Call& call) {
     int64_t contentId = call.integer("content_id");
     openContent(call, contentId);
-    call.reply["player_gift_shop"] = standing(call, contentId);
+    call.reply["player_gift_shop"] = giftShopStanding(call, contentId);
     call.reply["player_gift_exchange"] = exchangeOf(call, contentId);
 }
 
@@ -294,7 +293,7 @@ void exchangeBuy(Call& call) {
             call.refuse(406, "event_shop_lack_objective_count");
     }
     int64_t cost = intAt(*row, "cost_amount") * n;
-    auto& me = standing(call, contentId);
+    auto& me = giftShopStanding(call, contentId);
     if (textAt(*row, "cost_type") == "GiftToken") {
         if (intAt(me, "gift_token") < cost) call.refuse(406, "lack_resource");
         me["gift_token"] = intAt(me, "gift_token") - cost;
@@ -424,8 +423,8 @@ void installGiftShop(Server& server) {
                               {"update_at", s.now}};
         objectAt(objectAt(notes, "gift_exchange"), "1")["1"] = 2;
     });
-    server.on("gift_shop/page", page);
-    server.on("gift_shop/entry", entry);
+    server.on("gift_shop/page", giftShopPage);
+    server.on("gift_shop/entry", giftShopEntry);
     server.on("gift_shop/achieve_all_clear", achieveAllClear);
     server.on("gift_shop/free_claim", freeClaim);
     server.on("gift_shop/exchange_page", exchangePage);

@@ -12,19 +12,18 @@
 namespace sandbox {
 namespace {
 
-constexpr int64_t kDay = ServerClock::kDay;
-constexpr int kRivals = 30;
+constexpr int kRankingRivals = 30;
 /// The contest's windows in the entry's list: the whole contest, the spending quests, the rush packs, the ranking.
 constexpr int kWhole = 1, kSpend = 2, kPacks = 3, kRanking = 5;
 
-json::object& standing(Call& call) {
+json::object& rookieKingStanding(Call& call) {
     auto& me = objectAt(call.notes(), "rookie_king");
     if (!me.contains("start_at")) me["start_at"] = ServerClock::dayStart(call.now());
     return me;
 }
 
-int64_t startOf(Call& call) { return intAt(standing(call), "start_at"); }
-int64_t endOf(Call& call) { return startOf(call) + 7 * kDay; }
+int64_t startOf(Call& call) { return intAt(rookieKingStanding(call), "start_at"); }
+int64_t endOf(Call& call) { return startOf(call) + 7 * ServerClock::kDay; }
 bool ended(Call& call) { return call.now() >= endOf(call); }
 
 bool flagIn(json::object& me, std::string_view set, int64_t key) {
@@ -61,15 +60,15 @@ const char* objectiveOf(int idx) {
 }
 
 int64_t progressOf(Call& call, int idx) {
-    return intAt(objectAt(standing(call), "spend_progress"), std::to_string(idx));
+    return intAt(objectAt(rookieKingStanding(call), "spend_progress"), std::to_string(idx));
 }
 
 bool questClaimable(Call& call, const Quest& q) {
-    return progressOf(call, q.idx) >= q.objective && !flagIn(standing(call), "spend_claimed", q.id);
+    return progressOf(call, q.idx) >= q.objective && !flagIn(rookieKingStanding(call), "spend_claimed", q.id);
 }
 
 json::object questRow(Call& call, const Quest& q) {
-    bool claimed = flagIn(standing(call), "spend_claimed", q.id);
+    bool claimed = flagIn(rookieKingStanding(call), "spend_claimed", q.id);
     return json::object{{"id", q.id},
                         {"idx", q.idx},
                         {"objective", objectiveOf(q.idx)},
@@ -92,7 +91,7 @@ struct Pack {
 constexpr Pack kPacks_[] = {{1, 100, 0, 7001}, {2, 0, 0, 7002}, {3, 0, kRookiePackEntry, kRookiePackProduct},
                             {4, 300, 0, 7004}, {5, 0, 0, 7005}, {6, 0, kRookieBigPackEntry, kRookieBigPackProduct}};
 
-bool packClaimed(Call& call, int order) { return flagIn(standing(call), "pack_claimed", order); }
+bool packClaimed(Call& call, int order) { return flagIn(rookieKingStanding(call), "pack_claimed", order); }
 /// Each pack opens once the one before it is claimed or bought.
 bool packUnlocked(Call& call, int order) { return order == 1 || packClaimed(call, order - 1); }
 bool packClaimable(Call& call, const Pack& p) {
@@ -142,7 +141,7 @@ constexpr Milestone kMilestones[] = {
     {20, 0, "SkinTicket", 1}, {5, 4, "Cash", 100}, {30, 0, "Cash", 500}, {10, 9, "GachaTicket", 3}};
 
 bool milestoneClaimable(Call& call, const Milestone& m) {
-    return m.firstRank != 0 && !flagIn(standing(call), "vanguard_claimed", m.level);
+    return m.firstRank != 0 && !flagIn(rookieKingStanding(call), "vanguard_claimed", m.level);
 }
 
 json::object milestoneRow(Call& call, const Milestone& m) {
@@ -150,7 +149,7 @@ json::object milestoneRow(Call& call, const Milestone& m) {
                      {"reward_type", m.rewardType},
                      {"reward_id", 0},
                      {"reward_value", m.rewardValue},
-                     {"claimed", flagIn(standing(call), "vanguard_claimed", m.level)},
+                     {"claimed", flagIn(rookieKingStanding(call), "vanguard_claimed", m.level)},
                      {"first_player_id", 0},
                      {"first_player_name", ""},
                      {"level", 0}};
@@ -172,7 +171,7 @@ json::object milestoneRow(Call& call, const Milestone& m) {
 // ---- the entry ----
 
 json::object playerRow(Call& call) {
-    auto& me = standing(call);
+    auto& me = rookieKingStanding(call);
     return json::object{{"player_id", intAt(call.state("player"), "id")},
                         {"pack_max_order", intAt(me, "pack_max_order")},
                         {"spend_claim_mask", 0},
@@ -181,7 +180,7 @@ json::object playerRow(Call& call) {
                         {"update_at", call.now()}};
 }
 
-json::object window(int id, int64_t start, int64_t end, int64_t now) {
+json::object contestWindow(int id, int64_t start, int64_t end, int64_t now) {
     bool open = now >= start && now < end;
     return json::object{{"event_id", id},
                         {"open", open},
@@ -201,8 +200,9 @@ json::object entryRow(Call& call) {
     bool vanguard = std::any_of(std::begin(kMilestones), std::end(kMilestones),
                                 [&](auto& m) { return milestoneClaimable(call, m); });
     bool over = ended(call);
-    json::array windows{window(kWhole, start, end, now), window(kSpend, start, end, now),
-                        window(kPacks, start, end, now), window(kRanking, start, end - kDay, now)};
+    json::array windows{contestWindow(kWhole, start, end, now), contestWindow(kSpend, start, end, now),
+                        contestWindow(kPacks, start, end, now),
+                        contestWindow(kRanking, start, end - ServerClock::kDay, now)};
     return json::object{
         {"rookie_king_visible", !over && intAt(call.state("player"), "level") >= 4},
         {"has_rookie_king_clear", !over && (spend || pack || vanguard)},
@@ -221,13 +221,13 @@ void refuseEnded(Call& call) {
 
 // ---- actions ----
 
-void entry(Call& call) { call.reply["rookie_king_entry"] = entryRow(call); }
+void rookieKingEntry(Call& call) { call.reply["rookie_king_entry"] = entryRow(call); }
 
 void rankingPage(Call& call) {
     int64_t best = intAt(call.state("player"), "max_stage");
     json::array rows;
-    int64_t myRank = kRivals + 1;
-    for (int rank = 1; rank <= kRivals; ++rank) {
+    int64_t myRank = kRankingRivals + 1;
+    for (int rank = 1; rank <= kRankingRivals; ++rank) {
         auto row = rankingRival(rank);
         int64_t stage = best + 600 - 40 * rank;
         row["max_stage"] = std::max<int64_t>(1, stage);
@@ -247,7 +247,8 @@ void rankingPage(Call& call) {
     me["relationship_exp"] = 0;
     rows.insert(rows.begin() + (myRank - 1), me);
     auto start = startOf(call);
-    call.reply["rookie_king_ranking_event"] = window(kRanking, start, endOf(call) - kDay, call.now());
+    call.reply["rookie_king_ranking_event"] =
+        contestWindow(kRanking, start, endOf(call) - ServerClock::kDay, call.now());
     call.reply["rookie_king_ranking_list"] = std::move(rows);
     call.reply["rookie_king_ranking_self"] = std::move(me);
 }
@@ -287,7 +288,7 @@ void vanguardClaim(Call& call) {
     for (auto& m : kMilestones) {
         if (!milestoneClaimable(call, m)) continue;
         call.grant(m.rewardType, 0, Amount(m.rewardValue));
-        setFlag(standing(call), "vanguard_claimed", m.level);
+        setFlag(rookieKingStanding(call), "vanguard_claimed", m.level);
         any = true;
     }
     if (!any) call.refuse(406, "rookie_king_nothing_to_claim");
@@ -318,7 +319,7 @@ void spendClaim(Call& call) {
     for (auto& q : kQuests) {
         if (q.idx != idx || !questClaimable(call, q)) continue;
         call.grant(q.rewardType, q.rewardId, Amount(q.rewardValue));
-        setFlag(standing(call), "spend_claimed", q.id);
+        setFlag(rookieKingStanding(call), "spend_claimed", q.id);
         any = true;
     }
     if (!any) call.refuse(406, "rookie_king_nothing_to_claim");
@@ -355,7 +356,7 @@ void packClaim(Call& call) {
             call.grant(textAt(row, "reward_type"), static_cast<int>(intAt(row, "reward_id")),
                        Amount(intAt(row, "reward_value")));
     }
-    setFlag(standing(call), "pack_claimed", pack->order);
+    setFlag(rookieKingStanding(call), "pack_claimed", pack->order);
     objectAt(call.notes(), "rookie_king")["pack_max_order"] = pack->order;
     call.reply["player_rookie_king"] = playerRow(call);
 }
@@ -373,7 +374,7 @@ void afterAction(Call& call) {
     int64_t entryId = intAt(call.reply.at("inapp_user").as_object(), "shop_inapp_id");
     for (auto& p : kPacks_)
         if (p.storeEntry == entryId && packUnlocked(call, p.order) && !ended(call))
-            setFlag(standing(call), "pack_claimed", p.order);
+            setFlag(rookieKingStanding(call), "pack_claimed", p.order);
 }
 
 json::object rookieKingTable() {
@@ -395,7 +396,7 @@ void installRookieKing(Server& server) {
     server.sample([](json::object& account, SampleContext& s) {
         if (!s.veteran()) return;
         auto& me = objectAt(objectAt(account, "_sandbox"), "rookie_king");
-        me["start_at"] = ServerClock::dayStart(s.now) - 3 * kDay;
+        me["start_at"] = ServerClock::dayStart(s.now) - 3 * ServerClock::kDay;
         me["spend_progress"] = json::object{{"1", 35}, {"2", 3}, {"3", 25}};
         me["spend_claimed"] = json::object{{"101", 1}, {"301", 1}};
         me["pack_claimed"] = json::object{{"1", 1}};
@@ -406,7 +407,7 @@ void installRookieKing(Server& server) {
     server.onCount([](Call& call, std::string_view objective, const json::object& counts) {
         for (int idx = 1; idx <= 3; ++idx) {
             if (objective != objectiveOf(idx) || ended(call)) continue;
-            auto& me = standing(call);
+            auto& me = rookieKingStanding(call);
             auto& seen = objectAt(me, "spend_seen");
             int64_t total = intAt(counts, "total_count");
             std::string key = std::to_string(idx);
@@ -416,7 +417,7 @@ void installRookieKing(Server& server) {
             progress[key] = intAt(progress, key) + step;
         }
     });
-    server.on("rookie_king/entry", entry);
+    server.on("rookie_king/entry", rookieKingEntry);
     server.on("rookie_king/ranking_page", rankingPage);
     server.on("rookie_king/ranking_reward_list", rankingRewardList);
     server.on("rookie_king/vanguard_page", vanguardPage);

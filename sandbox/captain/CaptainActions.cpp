@@ -17,10 +17,8 @@ json::object& heroOf(Call& call, int64_t heroId);
 
 namespace {
 
-const json::object& set(Call& call) { return call.table("captain").at("captain_model_set").as_object(); }
-
 const json::object* rowOf(Call& call, const char* table, const char* key, int64_t value) {
-    for (auto& row : set(call).at(table).as_array())
+    for (auto& row : captainModelSet(call).at(table).as_array())
         if (intAt(row.as_object(), key) == value) return &row.as_object();
     return nullptr;
 }

@@ -36,6 +36,10 @@ constexpr int kColorRepeatCash = 50;
 constexpr int64_t kColorPityCycle = 7 * 86400;
 
 json::object captainTable();
+/// The captain's tables, from the set the server sends.
+inline const json::object& captainModelSet(Call& call) {
+    return call.table("captain").at("captain_model_set").as_object();
+}
 void addColorTables(json::object& set);
 void makeCaptainColors(json::object& account, SampleContext& sample);
 /// The variant of an outfit's colour number; 0 when the outfit has no such colour.

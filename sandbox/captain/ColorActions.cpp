@@ -8,7 +8,6 @@ namespace sandbox {
 
 namespace {
 
-const json::object& set(Call& call) { return call.table("captain").at("captain_model_set").as_object(); }
 json::array& stonesOf(Call& call) { return call.list("player_captain_skin_color_stone"); }
 json::array& ownedOf(Call& call) { return call.list("player_captain_skin_color"); }
 json::array& albumOf(Call& call) { return call.list("player_captain_skin_color_album"); }
@@ -16,25 +15,25 @@ json::array& equipOf(Call& call) { return call.list("player_captain_skin_color_e
 json::object& mileageOf(Call& call) { return call.state("player_captain_skin_color_mileage"); }
 
 const json::object* variantRow(Call& call, int64_t variantId) {
-    for (auto& r : set(call).at("captain_skin_color_model").as_array())
+    for (auto& r : captainModelSet(call).at("captain_skin_color_model").as_array())
         if (intAt(r.as_object(), "captainskincolor_id") == variantId) return &r.as_object();
     return nullptr;
 }
 
 const json::object* variantOf(Call& call, int64_t skin, int64_t color) {
-    for (auto& r : set(call).at("captain_skin_color_model").as_array())
+    for (auto& r : captainModelSet(call).at("captain_skin_color_model").as_array())
         if (intAt(r.as_object(), "id") == skin && intAt(r.as_object(), "color_id") == color) return &r.as_object();
     return nullptr;
 }
 
 bool hasChoice(Call& call, int64_t skin) {
-    for (auto& r : set(call).at("captain_skin_color_choice_model").as_array())
+    for (auto& r : captainModelSet(call).at("captain_skin_color_choice_model").as_array())
         if (intAt(r.as_object(), "captainskin_id") == skin) return true;
     return false;
 }
 
 bool exclusiveStone(Call& call, int64_t item) {
-    for (auto& r : set(call).at("captain_skin_color_item_model").as_array())
+    for (auto& r : captainModelSet(call).at("captain_skin_color_item_model").as_array())
         if (intAt(r.as_object(), "item_id") == item) return r.as_object().at("is_exclusive").as_bool();
     return false;
 }
@@ -90,20 +89,20 @@ void answerMileage(Call& call) { call.reply["player_captain_skin_color_mileage"]
 int64_t yieldedColor(Call& call, const std::vector<int64_t>& counts) {
     for (int item = 4; item <= kColorStoneKinds; ++item)
         if (counts[static_cast<size_t>(item - 1)] > 0)
-            for (auto& r : set(call).at("captain_skin_color_exclusive_rule_model").as_array())
+            for (auto& r : captainModelSet(call).at("captain_skin_color_exclusive_rule_model").as_array())
                 if (intAt(r.as_object(), "colorstone_id") == item) return intAt(r.as_object(), "color_id");
-    for (auto& r : set(call).at("captain_skin_color_ratio_rule_model").as_array()) {
+    for (auto& r : captainModelSet(call).at("captain_skin_color_ratio_rule_model").as_array()) {
         auto& o = r.as_object();
         if (intAt(o, "colorstonered_amount") == counts[0] && intAt(o, "colorstoneyellow_amount") == counts[1] &&
             intAt(o, "colorstoneblue_amount") == counts[2])
             return intAt(o, "color_id");
     }
-    auto& solid = set(call).at("captain_skin_color_solid_rule_model").as_array();
+    auto& solid = captainModelSet(call).at("captain_skin_color_solid_rule_model").as_array();
     return solid.empty() ? 1 : intAt(solid.front().as_object(), "color_id");
 }
 
 void page(Call& call) {
-    call.reply["captain_skin_color_choice"] = set(call).at("captain_skin_color_choice_model");
+    call.reply["captain_skin_color_choice"] = captainModelSet(call).at("captain_skin_color_choice_model");
     call.reply["player_captain_skin_color_stone"] = stonesOf(call);
     call.reply["player_captain_skin_color_equip"] = equipOf(call);
     call.reply["player_captain_skin_color"] = ownedOf(call);

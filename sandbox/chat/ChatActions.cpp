@@ -18,21 +18,21 @@ struct Rival {
     const char* name;
 };
 // Rex's name carries markup, which the client must show as typed; Grim is blocked by the veteran.
-constexpr Rival kRivals[] = {
+constexpr Rival kChatRivals[] = {
     {7001, "<b>Rex</b>"}, {7002, "Grim"}, {7003, "Nova"}, {7004, "Juniper"}, {7005, "Tarquin"}};
 constexpr const char* kLines[] = {"Anyone up for the tower tonight?", "Just cleared stage 1200!",
                                   "Which familiar do you run?", "Good morning, captains.",
                                   "The abyss is rough this week."};
 
 const Rival* rivalOf(int64_t id) {
-    for (auto& r : kRivals)
+    for (auto& r : kChatRivals)
         if (r.id == id) return &r;
     return nullptr;
 }
 
 /// The rivals' line of one 20-second slot: mostly talk, now and then a recruit, a raid or a stamp.
 json::object clockLine(int64_t slot, int64_t channel) {
-    const Rival& who = kRivals[slot % std::size(kRivals)];
+    const Rival& who = kChatRivals[slot % std::size(kChatRivals)];
     json::object line{{"chat_id", slot * kLineEvery * 100},
                       {"channel_group", 1},
                       {"chat_channel_id", channel},
@@ -63,7 +63,7 @@ json::object clockLine(int64_t slot, int64_t channel) {
 json::array& sentLines(Call& call) { return arrayAt(call.notes(), "chat_sent"); }
 
 /// The last three minutes of a channel: the rivals' lines and the player's own, oldest first.
-json::array window(Call& call, int64_t channel) {
+json::array channelWindow(Call& call, int64_t channel) {
     std::vector<json::object> lines;
     int64_t now = call.now();
     for (int64_t slot = (now - kWindow) / kLineEvery + 1; slot * kLineEvery <= now; ++slot)
@@ -89,7 +89,7 @@ int64_t currentChannel(Call& call) { return intAt(call.readAccount(), "chat_chan
 
 void answer(Call& call, int64_t channel) {
     call.reply["message_type"] = "chat_all";
-    call.reply["message_all"] = window(call, channel);
+    call.reply["message_all"] = channelWindow(call, channel);
     int64_t now = call.now();
     call.reply["chat_notice_msg"] =
         json::object{{"check_id", 1},

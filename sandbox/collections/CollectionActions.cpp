@@ -12,10 +12,12 @@ namespace sandbox {
 
 namespace {
 
-const json::object& tables(Call& call) { return call.table("collection").at("collection_model_set").as_object(); }
+const json::object& collectionModelSet(Call& call) {
+    return call.table("collection").at("collection_model_set").as_object();
+}
 
 const json::object* rowOf(Call& call, const char* table, const char* key, int64_t value) {
-    for (auto& r : tables(call).at(table).as_array())
+    for (auto& r : collectionModelSet(call).at(table).as_array())
         if (intAt(r.as_object(), key) == value) return &r.as_object();
     return nullptr;
 }
@@ -201,7 +203,7 @@ void passPage(Call& call) {
 /// Grants one level of one track.
 void grantLevel(Call& call, int64_t contentId, int64_t level, bool gold) {
     auto* row = [&]() -> const json::object* {
-        for (auto& r : tables(call).at("relationship_pass_model").as_array())
+        for (auto& r : collectionModelSet(call).at("relationship_pass_model").as_array())
             if (intAt(r.as_object(), "content_id") == contentId && intAt(r.as_object(), "level") == level)
                 return &r.as_object();
         return nullptr;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "corvane/CorvaneRules.h"
+#include "heroes/HeroRules.h"
 
 namespace sandbox {
 
@@ -17,12 +18,6 @@ bool ownsShip(Call& call, int64_t id) {
     int64_t owned = 0;
     while (in >> owned)
         if (owned == id) return true;
-    return false;
-}
-
-bool ownsHero(Call& call, int64_t heroId) {
-    for (auto& h : call.list("hero"))
-        if (intAt(h.as_object(), "hero_id") == heroId && intAt(h.as_object(), "grade") > 0) return true;
     return false;
 }
 
@@ -41,7 +36,7 @@ bool researching(Call& call, std::string_view type) {
     return false;
 }
 
-void page(Call& call) {
+void corvanePage(Call& call) {
     call.reply["corvane"] = call.state("corvane");
     call.reply["facility_list"] = call.list("facility_list");
 }
@@ -109,7 +104,7 @@ void setHero(Call& call) {
 
 void installCorvane(Server& server) {
     installCorvaneTables(server);
-    server.on("corvane/page", page);
+    server.on("corvane/page", corvanePage);
     server.on("corvane/change", change);
     server.on("facility/level_up", levelUp);
     server.on("facility/set_hero", setHero);

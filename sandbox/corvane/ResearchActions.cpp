@@ -33,7 +33,7 @@ const json::object& setOf(Call& call, const Kind& k) {
     return call.table(k.table).at(key(k, "_model_set")).as_object();
 }
 
-void start(Call& call, const Kind& k) {
+void startResearch(Call& call, const Kind& k) {
     int64_t id = call.integer(key(k, "_id"));
     auto& set = setOf(call, k);
     auto* item = rowWhere(set.at(key(k, "_model")).as_array(), "id", id);
@@ -104,7 +104,7 @@ void cancel(Call& call, const Kind& k) {
 void installResearchActions(Server& server) {
     for (const Kind* k : {&kLaboratory, &kTraining}) {
         std::string t = k->table;
-        server.on(t + "/level_up", [k](Call& call) { start(call, *k); });
+        server.on(t + "/level_up", [k](Call& call) { startResearch(call, *k); });
         server.on(t + "/complete", [k](Call& call) { complete(call, *k); });
         server.on(t + "/complete_cash", [k](Call& call) { completeCash(call, *k); });
         server.on(t + "/cancel", [k](Call& call) { cancel(call, *k); });

@@ -133,7 +133,7 @@ int64_t daysOf(Call& call, bool ordinary, int64_t id) {
     return n;
 }
 
-void grantRow(Call& call, const json::object& row, const char* amountKey) {
+void grantAttendanceRow(Call& call, const json::object& row, const char* amountKey) {
     call.grant(textAt(row, "reward_type"), static_cast<int>(intAt(row, "reward_id")), Amount(intAt(row, amountKey)));
 }
 
@@ -147,7 +147,7 @@ bool counts(Call& call, const json::object& calendar, const json::object& row) {
 
 /// The day's attendance, counted once per game day: every calendar moves on a day (starting again after its last),
 /// pays the day and, on reaching its period, its final reward.
-void page(Call& call) {
+void attendancePage(Call& call) {
     bool due = call.notes()["attendance_due"].is_bool() && call.notes()["attendance_due"].as_bool();
     call.notes()["attendance_due"] = false;
     json::array rows;
@@ -163,8 +163,8 @@ void page(Call& call) {
             row["cur_idx"] = next;
             row["attendance_at"] = call.now();
             if (const auto* day = dayOf(call, true, intAt(row, "attendance_id"), next))
-                grantRow(call, *day, "reward_value");
-            if (next == intAt(*calendar, "period")) grantRow(call, *calendar, "reward_value");
+                grantAttendanceRow(call, *day, "reward_value");
+            if (next == intAt(*calendar, "period")) grantAttendanceRow(call, *calendar, "reward_value");
             sent = row;
             sent["is_processed"] = true;
             any = true;
@@ -208,7 +208,7 @@ void procNewbie(Call& call) {
     if (next > endDay) call.refuse(406, "already_get_reward");
     const auto* day = dayOf(call, false, id, next);
     if (!day) call.refuse(406, "already_get_reward");
-    grantRow(call, *day, "reward_value");
+    grantAttendanceRow(call, *day, "reward_value");
     row["cur_idx"] = next;
     call.reply["player_attendance_newbie"] = row;
 }
@@ -244,7 +244,7 @@ void installAttendance(Server& server) {
         }
     });
     server.onNewDay([](Call& call) { call.notes()["attendance_due"] = true; });
-    server.on("attendance/page", page);
+    server.on("attendance/page", attendancePage);
     server.on("attendance/load", load);
     server.on("attendance/proc_newbie", procNewbie);
 }

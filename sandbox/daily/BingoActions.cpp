@@ -64,7 +64,7 @@ const json::object* rowOf(Call& call, const char* key, int64_t difficulty, int64
     return nullptr;
 }
 
-void grantRow(Call& call, const json::object& row) {
+void grantBingoRow(Call& call, const json::object& row) {
     call.grant(textAt(row, "reward_type"), static_cast<int>(intAt(row, "reward_id")),
                Amount(intAt(row, "reward_amount")));
 }
@@ -85,10 +85,10 @@ void open(Call& call) {
     auto before = lineIds(cells);
     cells.insert(static_cast<int>(cell));
     int64_t difficulty = intAt(b, "difficulty");
-    if (auto* reward = rowOf(call, "bingo_open_reward_model", difficulty)) grantRow(call, *reward);
+    if (auto* reward = rowOf(call, "bingo_open_reward_model", difficulty)) grantBingoRow(call, *reward);
     for (int line : lineIds(cells))
         if (!before.count(line))
-            if (auto* reward = rowOf(call, "bingo_reward_model", difficulty, line)) grantRow(call, *reward);
+            if (auto* reward = rowOf(call, "bingo_reward_model", difficulty, line)) grantBingoRow(call, *reward);
     b["obj_opened"] = textOfCells(cells);
     b["bingo_count"] = intAt(b, "bingo_count") - 1;
     b["total_bingo"] = completedLines(cells);
@@ -104,7 +104,7 @@ void achieveOpen(Call& call) {
         auto& row = r.as_object();
         int64_t need = intAt(row, "achieve_count");
         if (intAt(row, "difficulty") != difficulty || need > total || need <= paid) continue;
-        grantRow(call, row);
+        grantBingoRow(call, row);
         reached = std::max(reached, need);
     }
     if (reached == paid) call.refuse(406, "bingo_nothing_to_claim");

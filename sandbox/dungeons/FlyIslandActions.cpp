@@ -49,13 +49,13 @@ json::object* partyOf(Call& call, const std::string& type) {
 /// The ladder's reward for a floor: its base amount, and more for each hero of the ladder's element in the party.
 int64_t rewardOf(int floor) { return 20 + 5 * floor; }
 
-void page(Call& call) {
+void flyIslandPage(Call& call) {
     regenerate(call);
     call.reply["player_fly_island"] = fly(call);
     call.reply["player_fly_island_party"] = call.list("player_fly_island_party");
 }
 
-void start(Call& call) {
+void startFlyIsland(Call& call) {
     regenerate(call);
     int ladder = ladderOf(call);
     int64_t floor = call.integer("floor");
@@ -147,8 +147,8 @@ void installDungeonFlyIsland(Server& server) {
                                     f["ticket_count"] = intAt(f, "ticket_count") + d.whole();
                                 },
                             .bean = [](Call& call, int) -> std::optional<json::value> { return fly(call); }});
-    server.on("fly_island/page", page);
-    server.on("fly_island/start", start);
+    server.on("fly_island/page", flyIslandPage);
+    server.on("fly_island/start", startFlyIsland);
     server.on("fly_island/win", win);
     server.on("fly_island/lose", lose);
     server.on("fly_island/sweep", sweep);

@@ -7,7 +7,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int kMaxTicket = 2;
+constexpr int kMineMaxTicket = 2;
 constexpr int kBattleTime = 30;
 constexpr int kAdvTickets = 2;
 constexpr int kFirstClearCash = 100;
@@ -39,7 +39,7 @@ json::object mineTables() {
     }
     json::array buys;
     for (int i = 0; i < 5; ++i) buys.push_back(json::object{{"buy_count", i}, {"cost", kBuyCosts[i]}});
-    json::object constants{{"max_ticket", kMaxTicket},
+    json::object constants{{"max_ticket", kMineMaxTicket},
                            {"first_clear_cash", kFirstClearCash},
                            {"battle_time", kBattleTime},
                            {"buy_ticket_add_value", 1},
@@ -60,15 +60,15 @@ void refill(Call& call) {
     if (intAt(m, "ticket_update_at") > call.now()) return;
     m["buy_ticket_count"] = 0;
     m["buy_ticket_adv_count"] = 0;
-    if (intAt(m, "ticket") < kMaxTicket) m["ticket"] = intAt(m, "ticket") + 2;
+    if (intAt(m, "ticket") < kMineMaxTicket) m["ticket"] = intAt(m, "ticket") + 2;
     m["ticket_update_at"] = ServerClock::nextDayStart(call.now());
 }
 
-void reply(Call& call) { call.reply["player_magicite_mine"] = mine(call); }
+void replyMine(Call& call) { call.reply["player_magicite_mine"] = mine(call); }
 
 int64_t playerLevel(Call& call) { return intAt(call.state("player"), "level"); }
 
-void battleStart(Call& call) {
+void mineBattleStart(Call& call) {
     refill(call);
     int64_t stage = call.integer("stage");
     auto& m = mine(call);
@@ -83,11 +83,11 @@ void battleStart(Call& call) {
     m["battle_stage"] = stage;
     call.spend("MineTicket", 0, Amount(1));
     call.count("MagiciteMineBattle");
-    reply(call);
+    replyMine(call);
 }
 
 /// Magicite for the level reached, and on the first clear of the stage its cash; only the open fight ends, once.
-void battleEnd(Call& call) {
+void mineBattleEnd(Call& call) {
     int64_t battleId = call.integer("battle_id"), level = call.integer("level");
     auto& m = mine(call);
     if (battleId < 1 || intAt(m, "battle_id") != battleId) call.refuse(406, "invalid_battle");
@@ -100,10 +100,10 @@ void battleEnd(Call& call) {
         m["stage"] = stage;
         call.grant("Cash", 0, Amount(kFirstClearCash));
     }
-    reply(call);
+    replyMine(call);
 }
 
-void sweep(Call& call) {
+void sweepMine(Call& call) {
     refill(call);
     int64_t stage = call.integer("stage"), count = call.integer("count");
     std::string type = call.text("sweep_bonus_type");
@@ -119,7 +119,7 @@ void sweep(Call& call) {
     Amount one = magiciteFor(rewardStandard(static_cast<int>(stage)) + clearLevel(static_cast<int>(stage)));
     call.grant("Magicite", 0, one * static_cast<double>(count * multiply));
     call.count("MagiciteMineBattle", count);
-    reply(call);
+    replyMine(call);
 }
 
 void buyTicket(Call& call) {
@@ -130,7 +130,7 @@ void buyTicket(Call& call) {
     m["buy_ticket_count"] = bought + 1;
     call.spend("Cash", 0, Amount(kBuyCosts[bought]));
     call.grant("MineTicket", 0, Amount(1));
-    reply(call);
+    replyMine(call);
 }
 
 void buyTicketAdv(Call& call) {
@@ -141,7 +141,7 @@ void buyTicketAdv(Call& call) {
     m["buy_ticket_adv_count"] = watched + 1;
     call.grant("MineTicket", 0, Amount(1));
     call.count("WatchAds");
-    reply(call);
+    replyMine(call);
     call.reply["player_adv"] = call.state("player_adv");
 }
 
@@ -171,9 +171,9 @@ void installDungeonMine(Server& server) {
     };
     server.wallet().define("MineTicket", holding("ticket"));
     server.wallet().define("MineSweepBonusTicket", holding("sweep_bonus_ticket"));
-    server.on("magicite_mine/battle_start", battleStart);
-    server.on("magicite_mine/battle_end", battleEnd);
-    server.on("magicite_mine/sweep", sweep);
+    server.on("magicite_mine/battle_start", mineBattleStart);
+    server.on("magicite_mine/battle_end", mineBattleEnd);
+    server.on("magicite_mine/sweep", sweepMine);
     server.on("magicite_mine/buy_ticket", buyTicket);
     server.on("magicite_mine/buy_ticket_adv", buyTicketAdv);
 }

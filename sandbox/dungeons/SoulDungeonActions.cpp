@@ -9,7 +9,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int kFloors = 16, kMaxTicket = 3, kMaxRefresh = 1, kRefreshCost = 50, kGhostSkin = 1, kHeroes = 10;
+constexpr int kFloors = 16, kSoulDungeonMaxTicket = 3, kMaxRefresh = 1, kRefreshCost = 50, kGhostSkin = 1, kHeroes = 10;
 const char* const kDifficulties[] = {"Normal", "Hard", "VeryHard", "Hell"};
 
 json::object tables() {
@@ -24,7 +24,7 @@ json::object tables() {
                                     {"equipment_orb", 5 * (d + 1)},
                                     {"ghost_drop_rate", d == 0 ? 0.0 : 0.05 * d}});
     }
-    json::object constants{{"max_ticket_count", kMaxTicket},
+    json::object constants{{"max_ticket_count", kSoulDungeonMaxTicket},
                            {"max_refresh_count", kMaxRefresh},
                            {"refresh_cost", kRefreshCost},
                            {"ghost_skin_id", kGhostSkin},
@@ -61,15 +61,15 @@ void reroll(Call& call) {
 void refreshIfDue(Call& call) {
     auto& s = soul(call);
     if (intAt(s, "refresh_at") > call.now()) return;
-    s["ticket_count"] = std::max<int64_t>(intAt(s, "ticket_count"), kMaxTicket);
+    s["ticket_count"] = std::max<int64_t>(intAt(s, "ticket_count"), kSoulDungeonMaxTicket);
     s["refresh_count"] = kMaxRefresh;
     s["refresh_at"] = ServerClock::nextDayStart(call.now());
     reroll(call);
 }
 
-void reply(Call& call) { call.reply["player_soul_dungeon"] = soul(call); }
+void replySoulDungeon(Call& call) { call.reply["player_soul_dungeon"] = soul(call); }
 
-std::vector<int64_t> played(Call& call) {
+std::vector<int64_t> playedFloors(Call& call) {
     std::vector<int64_t> out;
     std::string text = textAt(soul(call), "play_floor");
     size_t start = 0;
@@ -88,7 +88,7 @@ void markPlayed(Call& call, int64_t floor) {
     s["play_floor"] = text.empty() ? std::to_string(floor) : text + " " + std::to_string(floor);
 }
 
-int64_t heroOf(Call& call, int64_t floor) {
+int64_t floorHero(Call& call, int64_t floor) {
     std::string text = textAt(soul(call), "current_hero");
     int64_t n = 1;
     size_t start = 0;
@@ -107,20 +107,20 @@ int64_t playableFloor(Call& call) {
     int64_t floor = call.integer("floor_id");
     if (floor < 1 || floor > kFloors || floor > intAt(soul(call), "max_floor_id") + 1)
         call.refuse(406, "invalid_floor");
-    auto done = played(call);
+    auto done = playedFloors(call);
     if (std::ranges::find(done, floor) != done.end()) call.refuse(406, "already_play_floor");
     return floor;
 }
 
 void pay(Call& call, int64_t floor) {
     int d = static_cast<int>((floor - 1) / 4);
-    call.grant("HeroSoul", static_cast<int>(heroOf(call, floor)), Amount(10 + 5 * floor));
+    call.grant("HeroSoul", static_cast<int>(floorHero(call, floor)), Amount(10 + 5 * floor));
     call.grant("EquipmentOrb", 0, Amount(5 * (d + 1)));
 }
 
-void page(Call& call) {
+void soulDungeonPage(Call& call) {
     refreshIfDue(call);
-    reply(call);
+    replySoulDungeon(call);
 }
 
 void refresh(Call& call) {
@@ -129,14 +129,14 @@ void refresh(Call& call) {
     if (intAt(s, "refresh_count") < 1) call.refuse(406, "lack_refresh_count");
     s["refresh_count"] = intAt(s, "refresh_count") - 1;
     reroll(call);
-    reply(call);
+    replySoulDungeon(call);
 }
 
 void refreshCube(Call& call) {
     refreshIfDue(call);
     call.spend("Cube", 0, Amount(kRefreshCost));
     reroll(call);
-    reply(call);
+    replySoulDungeon(call);
 }
 
 void start(Call& call) {
@@ -151,7 +151,7 @@ void start(Call& call) {
     s["battle_id"] = id;
     s["battle_floor_id"] = floor;
     call.count("SoulDungeonBattle");
-    reply(call);
+    replySoulDungeon(call);
 }
 
 int64_t closeBattle(Call& call) {
@@ -168,15 +168,15 @@ void win(Call& call) {
     s["max_floor_id"] = std::max(intAt(s, "max_floor_id"), floor);
     markPlayed(call, floor);
     pay(call, floor);
-    reply(call);
+    replySoulDungeon(call);
 }
 
 void lose(Call& call) {
     closeBattle(call);
-    reply(call);
+    replySoulDungeon(call);
 }
 
-void sweep(Call& call) {
+void sweepSoulDungeon(Call& call) {
     refreshIfDue(call);
     int64_t floor = playableFloor(call);
     auto& s = soul(call);
@@ -186,13 +186,13 @@ void sweep(Call& call) {
     markPlayed(call, floor);
     pay(call, floor);
     call.count("SoulDungeonBattle");
-    reply(call);
+    replySoulDungeon(call);
 }
 
 void makeSoul(json::object& account, SampleContext& sample) {
     bool vet = sample.veteran();
     account["player_soul_dungeon"] = json::object{{"max_floor_id", vet ? 6 : 0},
-                                                  {"ticket_count", vet ? kMaxTicket : 0},
+                                                  {"ticket_count", vet ? kSoulDungeonMaxTicket : 0},
                                                   {"refresh_at", ServerClock::nextDayStart(sample.now)},
                                                   {"refresh_count", kMaxRefresh},
                                                   {"battle_id", 0},
@@ -206,13 +206,13 @@ void makeSoul(json::object& account, SampleContext& sample) {
 void installDungeonSoul(Server& server) {
     server.table("soul_dungeon", tables);
     server.sample(makeSoul);
-    server.on("soul_dungeon/page", page);
+    server.on("soul_dungeon/page", soulDungeonPage);
     server.on("soul_dungeon/refresh", refresh);
     server.on("soul_dungeon/refresh_cube", refreshCube);
     server.on("soul_dungeon/start", start);
     server.on("soul_dungeon/win", win);
     server.on("soul_dungeon/lose", lose);
-    server.on("soul_dungeon/sweep", sweep);
+    server.on("soul_dungeon/sweep", sweepSoulDungeon);
 }
 
 }  // namespace sandbox

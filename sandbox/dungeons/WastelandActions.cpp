@@ -123,7 +123,7 @@ json::object rankRow(int rank, int64_t level) {
                         {"week_damage", std::to_string(100000LL * level)}};
 }
 
-void page(Call& call) {
+void wastelandPage(Call& call) {
     call.reply["player_wasteland"] = period(call);
     json::array rows;
     for (int rank = 1; rank <= 5; ++rank) rows.push_back(rankRow(rank, 60 - 5 * rank));
@@ -141,7 +141,7 @@ void page(Call& call) {
                                                        {"week_damage", textAt(best, "best_damage", "0")}};
 }
 
-void battleStart(Call& call) {
+void wastelandBattleStart(Call& call) {
     period(call);
     auto& notes = call.notes();
     int64_t id = intAt(notes, "wasteland_battle_serial") + 1;
@@ -165,7 +165,7 @@ Amount damageOf(Call& call, const char* field) {
     }
 }
 
-json::object heroOf(Call& call, int64_t id) {
+json::object heroRowOf(Call& call, int64_t id) {
     for (auto& h : call.list("hero"))
         if (intAt(h.as_object(), "hero_id") == id) return h.as_object();
     return {};
@@ -183,7 +183,7 @@ json::object runRecord(Call& call, int64_t level, const Amount (&damages)[6], in
                         {"captain_damage", captain.text()}};
     for (int i = 0; i < 6; ++i) {
         int64_t id = party.empty() ? 0 : intAt(party[0].as_object(), "hero_" + std::to_string(i + 1));
-        auto hero = heroOf(call, id);
+        auto hero = heroRowOf(call, id);
         record["hero_" + std::to_string(i + 1)] = json::object{{"hero_id", hero.empty() ? 0 : id},
                                                                {"grade", intAt(hero, "grade")},
                                                                {"awake", intAt(hero, "awake")},
@@ -194,7 +194,7 @@ json::object runRecord(Call& call, int64_t level, const Amount (&damages)[6], in
 }
 
 /// The levels reached pay cores, magicite and essence; a better run than the best replaces its record.
-void battleEnd(Call& call) {
+void wastelandBattleEnd(Call& call) {
     int64_t battleId = call.integer("battle_id"), level = call.integer("level");
     auto& notes = call.notes();
     if (battleId < 1 || intAt(notes, "wasteland_battle_id") != battleId) call.refuse(406, "invalid_battle");
@@ -281,9 +281,9 @@ void makeWasteland(json::object& account, SampleContext& sample) {
 void installDungeonWasteland(Server& server) {
     server.table("wasteland", wastelandTables);
     server.sample(makeWasteland);
-    server.on("wasteland/page", page);
-    server.on("wasteland/battle_start", battleStart);
-    server.on("wasteland/battle_end", battleEnd);
+    server.on("wasteland/page", wastelandPage);
+    server.on("wasteland/battle_start", wastelandBattleStart);
+    server.on("wasteland/battle_end", wastelandBattleEnd);
     server.on("wasteland/upgrade_corvane_parts", upgradeCorvaneParts);
 }
 

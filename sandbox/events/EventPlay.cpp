@@ -14,7 +14,6 @@ namespace sandbox {
 
 namespace {
 
-constexpr const char* kSeasonal = "player_event_seasonal";
 constexpr const char* kDungeon = "player_event_dungeon";
 constexpr const char* kShort = "player_event_short";
 
@@ -68,9 +67,9 @@ json::object* holidayRow(Call& call, int holidayId) {
 const json::object* contentRow(Call& call, const char* key) {
     auto* state = eventState(call, key);
     if (!state) return nullptr;
-    const char* table = key == std::string(kSeasonal)  ? "seasonal_model"
-                        : key == std::string(kDungeon) ? "dungeon_model"
-                                                       : "short_model";
+    const char* table = key == std::string(kSeasonalState) ? "seasonal_model"
+                        : key == std::string(kDungeon)     ? "dungeon_model"
+                                                           : "short_model";
     return eventRow(call, table, {{"id", intAt(*state, "contents_id")}});
 }
 
@@ -103,8 +102,8 @@ struct Game {
 /// The running event whose mini-game is asked for; refused when its game is another or the id is not its own.
 Game gameOf(Call& call, const char* type) {
     bool seasonal = call.flag("is_seasonal");
-    Game g{seasonal ? kSeasonal : kDungeon, seasonal ? "SeasonalEventMiniGameTicket" : "DungeonEventMiniGameTicket",
-           nullptr, nullptr};
+    Game g{seasonal ? kSeasonalState : kDungeon,
+           seasonal ? "SeasonalEventMiniGameTicket" : "DungeonEventMiniGameTicket", nullptr, nullptr};
     g.state = &requireState(call, g.stateKey);
     g.row = contentRow(call, g.stateKey);
     if (!g.row || textAt(*g.row, "mini_game_type") != type ||
@@ -133,10 +132,10 @@ LadderStep miniGameStep(Call& call, int64_t ladder, int64_t claimed) {
     return {rows.back(), before + intAt(*rows.back(), "objective_value") * (claimed - n + 2)};
 }
 
-void played(Call& call, Game& g, int64_t plays) {
+void countMiniGamePlays(Call& call, Game& g, int64_t plays) {
     (*g.state)["mini_game_mission_count"] = intAt(*g.state, "mini_game_mission_count") + plays;
-    if (g.stateKey == std::string(kSeasonal)) addSeasonalScore(call, "minigame_score", plays);
-    call.count(g.stateKey == std::string(kSeasonal) ? "SSEventMinigameCount" : "DGEventMinigameCount", plays);
+    if (g.stateKey == std::string(kSeasonalState)) addSeasonalScore(call, "minigame_score", plays);
+    call.count(g.stateKey == std::string(kSeasonalState) ? "SSEventMinigameCount" : "DGEventMinigameCount", plays);
 }
 
 /// Spins a weighted wheel (or the star machine) once or ten times; the reply names the first cell.
@@ -150,7 +149,7 @@ void spin(Call& call, const char* type, const char* table, const char* slotKey) 
         if (i == 0) first = intAt(*rows[static_cast<size_t>(pick)], "slot_id");
         grantRow(call, *rows[static_cast<size_t>(pick)], "reward_value");
     }
-    played(call, g, plays);
+    countMiniGamePlays(call, g, plays);
     // Spent last, so that the ticket's line carries the state as the play left it.
     call.spend(g.ticket, static_cast<int>(intAt(*g.row, "mini_game_content_id")), Amount(plays));
     if (slotKey) call.reply[slotKey] = first;
@@ -280,13 +279,13 @@ void clearAll(Call& call, const char* stateKey, const char* missionsKey) {
 void installEventPlay(Server& server) {
     auto& wallet = server.wallet();
     // Tokens gained in the seasonal event count for its ranking.
-    auto seasonalToken = stateField(kSeasonal, "token");
+    auto seasonalToken = stateField(kSeasonalState, "token");
     seasonalToken.change = [plain = seasonalToken.change](Call& call, int id, Amount delta) {
         plain(call, id, delta);
         if (delta.whole() > 0) addSeasonalScore(call, "token_score", delta.whole());
     };
     wallet.define("SeasonalEventToken", seasonalToken);
-    wallet.define("SeasonalEventMiniGameTicket", stateField(kSeasonal, "mini_game_ticket"));
+    wallet.define("SeasonalEventMiniGameTicket", stateField(kSeasonalState, "mini_game_ticket"));
     wallet.define("DungeonEventTokenA", stateField(kDungeon, "token1"));
     wallet.define("DungeonEventTokenB", stateField(kDungeon, "token2"));
     wallet.define("DungeonEventMiniGameTicket", stateField(kDungeon, "mini_game_ticket"));
@@ -311,7 +310,7 @@ void installEventPlay(Server& server) {
 
     // ---- pages ----
     server.on("event/seasonal_event_page", [](Call& call) {
-        call.reply[kSeasonal] = requireState(call, kSeasonal);
+        call.reply[kSeasonalState] = requireState(call, kSeasonalState);
         call.reply["player_season_pass_list"] = json::array{};
         call.reply["player_event_seasonal_shop"] = call.list("player_event_seasonal_shop");
     });
@@ -409,10 +408,10 @@ void installEventPlay(Server& server) {
             call.reply["start_reward_slot_id"] = claimed + 1;
         };
     };
-    server.on("event/get_seasonal_achieve_reward", achieve(kSeasonal));
+    server.on("event/get_seasonal_achieve_reward", achieve(kSeasonalState));
     server.on("event/get_dungeon_achieve_reward", achieve(kDungeon));
     server.on("event/seasonal_mission_all_clear",
-              [](Call& call) { clearAll(call, kSeasonal, "player_mission_event_seasonal"); });
+              [](Call& call) { clearAll(call, kSeasonalState, "player_mission_event_seasonal"); });
     server.on("event/dungeon_mission_all_clear",
               [](Call& call) { clearAll(call, kDungeon, "player_mission_event_dungeon"); });
     server.on("event/short_mission_all_clear",
@@ -431,7 +430,7 @@ void installEventPlay(Server& server) {
             call.reply[key] = state;
         };
     };
-    server.on("event/seasonal_miniGame_mission_clear", miniGameMission(kSeasonal));
+    server.on("event/seasonal_miniGame_mission_clear", miniGameMission(kSeasonalState));
     server.on("event/dungeon_miniGame_mission_clear", miniGameMission(kDungeon));
 
     // ---- mini-games ----
@@ -452,7 +451,7 @@ void installEventPlay(Server& server) {
         for (int64_t i = 0; i < stacks; ++i)
             grantRow(call, *rows[static_cast<size_t>(weightedPick(call, rows))], "reward_value");
         (*g.state)["mini_game_value"] = value + stacks;
-        played(call, g, stacks);
+        countMiniGamePlays(call, g, stacks);
         call.spend(g.ticket, static_cast<int>(call.integer("id")), Amount(stacks));
     });
     server.on("event/oven_complete", [](Call& call) {
@@ -482,7 +481,7 @@ void installEventPlay(Server& server) {
         }
         (*g.state)["mini_game_value"] = pos;
         grantRow(call, *cells[static_cast<size_t>(pos)], "reward_value");
-        played(call, g, 1);
+        countMiniGamePlays(call, g, 1);
         call.spend(g.ticket, static_cast<int>(call.integer("id")), Amount(1));
         call.reply["dice_result_eyes"] = eyes;
     });
@@ -625,7 +624,7 @@ void installEventPlay(Server& server) {
 
     // ---- token shops ----
     server.on("event/seasonal_buy", [](Call& call) {
-        buy(call, "seasonal_shop_model", "seasonal_event_id", kSeasonal, "player_event_seasonal_shop",
+        buy(call, "seasonal_shop_model", "seasonal_event_id", kSeasonalState, "player_event_seasonal_shop",
             "SeasonalEventToken");
     });
     server.on("event/dungeon_buy", [](Call& call) {

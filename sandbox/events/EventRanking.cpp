@@ -9,7 +9,6 @@ namespace sandbox {
 
 namespace {
 
-constexpr const char* kSeasonal = "player_event_seasonal";
 constexpr int kRivals = 20;
 
 int64_t scoreOf(Call& call, const char* kind) {
@@ -80,7 +79,7 @@ void mailDailyBand(Call& call, int64_t contentId, int64_t rank) {
 
 /// Settles yesterday's daily ranking: the rank is kept for the next look, which pays it.
 void settleDay(Call& call) {
-    auto* state = eventState(call, kSeasonal);
+    auto* state = eventState(call, kSeasonalState);
     if (!state) return;
     int64_t daily = intAt(*state, "daily_score");
     (*state)["daily_score"] = 0;
@@ -90,7 +89,7 @@ void settleDay(Call& call) {
 }
 
 void ranking(Call& call) {
-    auto* state = eventState(call, kSeasonal);
+    auto* state = eventState(call, kSeasonalState);
     if (!state) call.refuse(406, "event_end");
     int64_t total = intAt(*state, "score"), daily = intAt(*state, "daily_score");
     call.reply["rank_event_seasonal_all"] = rivals(call, total);
@@ -105,13 +104,13 @@ void ranking(Call& call) {
         if (granted > 0) mailDailyBand(call, intAt(*state, "contents_id"), granted);
     }
     call.reply["reward_rank"] = granted;
-    call.reply[kSeasonal] = *state;
+    call.reply[kSeasonalState] = *state;
 }
 
 }  // namespace
 
 void addSeasonalScore(Call& call, const char* kind, int64_t times) {
-    auto* state = eventState(call, kSeasonal);
+    auto* state = eventState(call, kSeasonalState);
     int64_t points = scoreOf(call, kind) * times;
     if (!state || points <= 0) return;
     (*state)["score"] = intAt(*state, "score") + points;
@@ -128,7 +127,7 @@ void installEventRanking(Server& server) {
         if (!reply || !reply->is_object()) return;
         bool repeat = textAt(reply->as_object(), "mission_type") == "Repeat";
         addSeasonalScore(call, repeat ? "repeat_mission_score" : "daily_mission_score", 1);
-        if (auto* state = eventState(call, kSeasonal)) call.reply[kSeasonal] = *state;
+        if (auto* state = eventState(call, kSeasonalState)) call.reply[kSeasonalState] = *state;
     });
 }
 

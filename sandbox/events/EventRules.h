@@ -33,6 +33,8 @@ const json::object* eventRow(Call& call, std::string_view table,
 std::vector<const json::object*> eventRows(Call& call, std::string_view table,
                                            std::initializer_list<std::pair<const char*, int64_t>> keys);
 
+/// The account key of the player's state in the seasonal event.
+constexpr const char* kSeasonalState = "player_event_seasonal";
 /// The player's state in the running event of a kind ("player_event_seasonal", "player_event_dungeon",
 /// "player_event_short"), made fresh when it belongs to an earlier event; null when none runs.
 json::object* eventState(Call& call, std::string_view key);

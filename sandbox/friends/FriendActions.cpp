@@ -69,7 +69,7 @@ int64_t nextRequestId(Call& call) {
     return id;
 }
 
-void page(Call& call) {
+void friendPage(Call& call) {
     call.reply["player_friend"] = counters(call);
     call.reply["friend"] = friends(call);
     call.reply["send_friend_request"] = call.list("send_friend_request");
@@ -79,7 +79,7 @@ void page(Call& call) {
 void recommend(Call& call) { call.reply["friend_view_list"] = recommendations(call); }
 
 /// Captains whose name holds the text, letter case aside; the player is among them when the name matches.
-void search(Call& call) {
+void searchCaptains(Call& call) {
     std::string text = call.text("name");
     if (text.size() < 2) call.refuse(406, "invalid_search_length");
     call.reply["friend_view_list"] = captainsNamedLike(call, text);
@@ -99,7 +99,7 @@ void sendRequest(Call& call) {
     call.reply["send_friend_request"] = sent;
 }
 
-void cancelRequest(Call& call) {
+void cancelFriendRequest(Call& call) {
     int64_t id = call.integer("request_id");
     auto& sent = call.list("send_friend_request");
     if (!findIn(sent, "id", id)) call.refuse(406, "not_found_friend_request");
@@ -213,11 +213,11 @@ void installFriends(Server& server) {
         p["refresh_at"] = ServerClock::nextDayStart(call.now());
         for (auto& v : call.list("friend")) v.as_object()["available_send_reward"] = true;
     });
-    server.on("friend/friend_page", page);
+    server.on("friend/friend_page", friendPage);
     server.on("friend/recommend_list", recommend);
-    server.on("friend/search", search);
+    server.on("friend/search", searchCaptains);
     server.on("friend/send_request", sendRequest);
-    server.on("friend/cancel_send_request", cancelRequest);
+    server.on("friend/cancel_send_request", cancelFriendRequest);
     server.on("friend/cancel_send_request_all", [](Call& call) { call.list("send_friend_request").clear(); });
     server.on("friend/reject_received_request", rejectRequest);
     server.on("friend/reject_received_request_all", [](Call& call) { call.list("receive_friend_request").clear(); });

@@ -138,7 +138,7 @@ int partNumber(const std::string& name) {
 }
 
 /// Creates one piece and notes it for the presentation and the heroes to send back.
-void create(Call& call, int heroId, int part, int tier, json::array& views, std::vector<int>& heroes) {
+void createPiece(Call& call, int heroId, int part, int tier, json::array& views, std::vector<int>& heroes) {
     size_t before = arrayAt(call.reply, "result").size();
     grantPiece(call, equipmentId(heroId, part), tier, rollRarity(call));
     views.push_back(arrayAt(call.reply, "result").at(before).as_object().at("bean"));
@@ -157,7 +157,7 @@ void answerCreation(Call& call, json::array views, const std::vector<int>& heroI
     call.reply["player_alchemy"] = call.state("player_alchemy");
 }
 
-void page(Call& call) { call.reply["player_alchemy"] = record(call); }
+void alchemyPage(Call& call) { call.reply["player_alchemy"] = record(call); }
 
 void refreshHero(Call& call) {
     int tier = static_cast<int>(call.integer("tier"));
@@ -202,7 +202,7 @@ void creation(Call& call) {
     storeOffers(r, tier, offers);
     json::array views;
     std::vector<int> heroes;
-    create(call, heroId, partNumber(part), tier, views, heroes);
+    createPiece(call, heroId, partNumber(part), tier, views, heroes);
     call.reply["alchemy_result"] = views.at(0);
     call.reply["player_alchemy"] = r;
 }
@@ -233,7 +233,7 @@ void creationMulti(Call& call) {
     std::vector<int> heroes;
     for (auto slot : chosen) {
         offers[slot].count += 1;
-        create(call, offers[slot].heroId, partNumber(offers[slot].part), tier, views, heroes);
+        createPiece(call, offers[slot].heroId, partNumber(offers[slot].part), tier, views, heroes);
     }
     storeOffers(r, tier, offers);
     answerCreation(call, std::move(views), heroes);
@@ -264,7 +264,7 @@ void creationSpecialMulti(Call& call) {
     std::vector<int> heroes;
     for (int i = 0; i < count; ++i) {
         int hero = pool[static_cast<size_t>(call.chance().range(0, static_cast<int64_t>(pool.size()) - 1))];
-        create(call, hero, static_cast<int>(call.chance().range(1, 3)), tier, views, heroes);
+        createPiece(call, hero, static_cast<int>(call.chance().range(1, 3)), tier, views, heroes);
     }
     answerCreation(call, std::move(views), heroes);
 }
@@ -272,7 +272,7 @@ void creationSpecialMulti(Call& call) {
 }  // namespace
 
 void installAlchemy(Server& server) {
-    server.on("alchemy/page", page);
+    server.on("alchemy/page", alchemyPage);
     server.on("alchemy/refresh_hero", refreshHero);
     server.on("alchemy/creation", creation);
     server.on("alchemy/creation_multi", creationMulti);

@@ -139,7 +139,7 @@ void replyMyRequests(Call& call) { call.reply["my_request_list"] = myRequests(ca
 
 void checkValid(Call& call) { checkFounding(call); }
 
-void create(Call& call) {
+void createGuild(Call& call) {
     checkFounding(call);
     call.spend("Cash", 0, Amount(kGuildCreatePrice));
     auto& notes = call.notes();
@@ -189,7 +189,7 @@ void recommendList(Call& call) {
     call.reply["guild_list"] = list;
 }
 
-void search(Call& call) {
+void searchGuilds(Call& call) {
     std::string name = call.text("name");
     if (name.size() < 4 || name.size() > 16) call.refuse(406, "invalid_search_length");
     json::array list;
@@ -295,7 +295,7 @@ void sendJoin(Call& call) {
     replyMyRequests(call);
 }
 
-void cancelRequest(Call& call) {
+void cancelJoinRequest(Call& call) {
     int64_t id = call.integer("request_id");
     auto& mine = myRequests(call);
     auto it = std::find_if(mine.begin(), mine.end(), [&](auto& r) { return intAt(r.as_object(), "id") == id; });
@@ -662,15 +662,15 @@ void installGuild(Server& server) {
     server.wallet().define("GuildContribution", field("contribution", "use_contribution"));
     server.wallet().define("GuildFame", field("fame", "month_fame"));
     server.on("guild/check_valid", checkValid);
-    server.on("guild/create", create);
+    server.on("guild/create", createGuild);
     server.on("guild/recommend_list", recommendList);
-    server.on("guild/search", search);
+    server.on("guild/search", searchGuilds);
     server.on("guild/guild_info", guildInfo);
     server.on("guild/refresh_player", refreshPlayer);
     server.on("guild/reload", reload);
     server.on("guild/join", join);
     server.on("guild/send_join", sendJoin);
-    server.on("guild/cancel_request", cancelRequest);
+    server.on("guild/cancel_request", cancelJoinRequest);
     server.on("guild/accept", accept);
     server.on("guild/reject", reject);
     server.on("guild/reject_all", rejectAll);

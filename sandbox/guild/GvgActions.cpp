@@ -69,7 +69,7 @@ void requireWar(Call& call) {
     if (call.now() <= intAt(c, "start_at") || call.now() > intAt(c, "end_at")) call.refuse(406, "gvg_not_open");
 }
 
-void page(Call& call) {
+void gvgPage(Call& call) {
     requireWar(call);
     settle(call);
     call.reply["player_gvg"] = gvg(call);
@@ -230,7 +230,7 @@ void allClear(Call& call) {
 }  // namespace
 
 void installGvgActions(Server& server) {
-    server.on("gvg/page", page);
+    server.on("gvg/page", gvgPage);
     server.on("gvg/battle_start", battleStart);
     server.on("gvg/battle_end", battleEnd);
     server.on("gvg/sweep", sweep);

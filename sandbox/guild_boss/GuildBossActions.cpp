@@ -15,7 +15,7 @@ namespace {
 json::object& bossState(Call& call) { return objectAt(call.notes(), "guild_boss"); }
 
 /// The player's guild, refused for a player without one.
-json::object& guildOrRefuse(Call& call) {
+json::object& bossGuildOrRefuse(Call& call) {
     json::object* guild = myGuildRecord(call);
     if (!guild) call.refuse(406, "not_guild_member");
     return *guild;
@@ -101,7 +101,7 @@ void replyPageState(Call& call) {
 }
 
 void page(Call& call) {
-    guildOrRefuse(call);
+    bossGuildOrRefuse(call);
     ensureBoss(call);
     refillDaily(call);
     replyPageState(call);
@@ -116,14 +116,14 @@ void page(Call& call) {
 }
 
 void refresh(Call& call) {
-    guildOrRefuse(call);
+    bossGuildOrRefuse(call);
     ensureBoss(call);
     refillDaily(call);
     replyPageState(call);
 }
 
 void torch(Call& call) {
-    guildOrRefuse(call);
+    bossGuildOrRefuse(call);
     ensureBoss(call);
     auto pos = textAt(myMemberRow(call), "position", "member");
     if (pos != "master" && pos != "subMaster") call.refuse(406, "guild_boss_torch_dont_have_right");
@@ -140,7 +140,7 @@ std::vector<int64_t> guildBossParty(Call& call) { return partyOfType(call, "Guil
 
 void battleJoin(Call& call) {
     int64_t grade = call.integer("grade");
-    guildOrRefuse(call);
+    bossGuildOrRefuse(call);
     ensureBoss(call);
     refillDaily(call);
     auto& season = call.state("guild_boss_season");
@@ -199,7 +199,7 @@ bool countPurify(Call& call, int64_t purifyCount) {
 }
 
 void requireFight(Call& call) {
-    guildOrRefuse(call);
+    bossGuildOrRefuse(call);
     if (!bossState(call).contains("fight")) call.refuse(406, "guild_boss_not_join_battle");
 }
 
@@ -255,7 +255,7 @@ void battleEnd(Call& call) {
 }
 
 void memberInfo(Call& call) {
-    guildOrRefuse(call);
+    bossGuildOrRefuse(call);
     call.reply["player_guild"] = myMemberRow(call);
     int64_t mine = intAt(call.state("player"), "id");
     json::object view{{"player_id", mine}};
@@ -273,7 +273,7 @@ void changeParty(Call& call) { savePartyOfType(call, "GuildBoss"); }
 
 void getBattleMember(Call& call) {
     int64_t grade = call.integer("grade");
-    guildOrRefuse(call);
+    bossGuildOrRefuse(call);
     ensureBoss(call);
     json::array rows;
     for (auto& i : joinedInfos(call))
@@ -282,7 +282,7 @@ void getBattleMember(Call& call) {
 }
 
 void getMemberGuildBoss(Call& call) {
-    guildOrRefuse(call);
+    bossGuildOrRefuse(call);
     ensureBoss(call);
     publishGuild(call);
     call.reply["guild_member_list"] = call.account()["guild_member_list"];

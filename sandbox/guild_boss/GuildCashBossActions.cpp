@@ -104,7 +104,7 @@ void refillCashDaily(Call& call) {
     me["daily_refresh_at"] = nextPetRefresh(call.now());
 }
 
-json::object& guildOrRefuse(Call& call) {
+json::object& cashBossGuildOrRefuse(Call& call) {
     json::object* guild = myGuildRecord(call);
     if (!guild) call.refuse(406, "not_guild_member");
     ensureCashBoss(call);
@@ -127,19 +127,19 @@ void replyCashPage(Call& call) {
 }
 
 void cashPage(Call& call) {
-    guildOrRefuse(call);
+    cashBossGuildOrRefuse(call);
     replyCashPage(call);
 }
 
 void cashRefresh(Call& call) {
-    guildOrRefuse(call);
+    cashBossGuildOrRefuse(call);
     replyCashPage(call);
     replyGuild(call);
 }
 
 void cashBattleJoin(Call& call) {
     int64_t grade = call.integer("grade");
-    guildOrRefuse(call);
+    cashBossGuildOrRefuse(call);
     auto& st = cashState(call);
     auto& monster = st["monster"].as_object();
     if (intAt(monster, "current_grade") == -1) call.refuse(406, "guild_cash_is_all_kill");
@@ -162,7 +162,7 @@ void cashBattleJoin(Call& call) {
 }
 
 void requireCashFight(Call& call) {
-    guildOrRefuse(call);
+    cashBossGuildOrRefuse(call);
     if (!cashState(call).contains("fight")) call.refuse(406, "guild_cash_boss_not_join_battle");
 }
 

@@ -23,5 +23,11 @@ Amount battlePower(const json::object& hero);
 json::object heroRow(int id);
 /// The next 06:00 of the server's day after `now`, when the day's conversions start again.
 int64_t nextRefresh(int64_t now);
+/// Whether the player holds a hero: one of grade 1 or more.
+inline bool ownsHero(Call& call, int64_t heroId) {
+    for (auto& h : call.list("hero"))
+        if (intAt(h.as_object(), "hero_id") == heroId && intAt(h.as_object(), "grade") > 0) return true;
+    return false;
+}
 
 }  // namespace sandbox

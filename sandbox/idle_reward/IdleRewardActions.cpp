@@ -48,7 +48,7 @@ void checkStage(Call& call) {
 
 json::object& idleState(Call& call) { return call.state("player_idle_reward_base"); }
 
-void page(Call& call) { call.reply["player_idle_reward_base"] = idleState(call); }
+void idleRewardPage(Call& call) { call.reply["player_idle_reward_base"] = idleState(call); }
 
 void baseReward(Call& call) {
     checkStage(call);
@@ -100,7 +100,7 @@ void makeIdleState(json::object& account, SampleContext& sample) {
 void installIdleReward(Server& server) {
     server.table("idle_reward", idleTable);
     server.sample(makeIdleState);
-    server.on("idle_reward/page", page);
+    server.on("idle_reward/page", idleRewardPage);
     server.on("idle_reward/base_reward", baseReward);
     server.on("idle_reward/base_reward_adv", baseRewardAdv);
     server.on("idle_reward/base_reward_item", baseRewardItem);

@@ -78,7 +78,7 @@ void grantMail(Call& call, const json::object& mail) {
     call.grant(target, rewardId, amount);
 }
 
-void page(Call& call) {
+void mailPage(Call& call) {
     call.text("language");
     answerBox(call);
 }
@@ -210,7 +210,7 @@ int64_t sendMail(Call& call, const MailSpec& mail) {
 
 void installMail(Server& server) {
     server.sample(sampleMails);
-    server.on("mail/page", page);
+    server.on("mail/page", mailPage);
     server.on("mail/receive", receive);
     server.on("mail/receive_all", receiveAll);
     server.on("mail/receive_pick", receivePick);

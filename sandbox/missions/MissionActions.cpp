@@ -212,7 +212,7 @@ void newDay(Call& call) {
     call.count("DGEventAttendance");
 }
 
-void page(Call& call) {
+void missionPage(Call& call) {
     for (auto* key : {"mission_manager", "mission_count_list", "mission_limit_list", "mission_repeat_list",
                       "mission_achievement_list"})
         call.reply[key] = call.account()[key];
@@ -468,7 +468,7 @@ void installMissionActions(Server& server) {
     server.onNewDay(newDay);
     server.onCount([](Call& call, std::string_view objective, const json::object&) { judgeAll(call, objective); });
     server.afterAction(countActions);
-    server.on("mission/page", page);
+    server.on("mission/page", missionPage);
     server.on("mission/limit_clear", limitClear);
     server.on("mission/repeat_clear", repeatClear);
     server.on("mission/achievement_clear", achievementClear);

@@ -78,7 +78,7 @@ void claimDetail(Call& call, json::object& run, json::object& detail) {
     call.grant("Cash", 0, Amount(20 * day));
 }
 
-void page(Call& call) {
+void periodMissionPage(Call& call) {
     call.reply["player_period_mission"] = call.list("player_period_mission");
     call.reply["player_period_mission_detail"] = call.list("player_period_mission_detail");
     call.reply["player_period_mission_count"] = call.list("player_period_mission_count");
@@ -220,7 +220,7 @@ void judgePeriodDetails(Call& call, std::string_view objective) {
 void installPeriodMissionActions(Server& server) {
     server.table("period_mission", periodMissionTable);
     server.sample(makePeriodState);
-    server.on("period_mission/page", page);
+    server.on("period_mission/page", periodMissionPage);
     server.on("period_mission/clear_detail", clearDetail);
     server.on("period_mission/clear_detail_all", clearDetailAll);
     server.on("period_mission/score_reward", scoreReward);

@@ -21,7 +21,7 @@ constexpr int kSearchCost = 100, kSearchCostDia = 50, kAdvSummons = 2, kAdvSearc
 constexpr int kBattleRaidPoint = 30, kFriendPoint = 10, kMaxTier = 3, kMaxLevel = 30, kHearts = 3;
 constexpr int64_t kSeasonLength = 14 * 86400, kSeasonClose = 7200;
 constexpr int kFirstRivalRaid = 900001;
-constexpr int kRivals[] = {50011, 50012, 50013, 50014};
+constexpr int kRaidRivals[] = {50011, 50012, 50013, 50014};
 
 struct Boss {
     int id, monster;
@@ -128,7 +128,7 @@ json::object tables() {
 
 // ---- the season and the player's state ----
 
-json::object season(int64_t now) {
+json::object raidSeason(int64_t now) {
     int64_t id = now / kSeasonLength, start = id * kSeasonLength, end = start + kSeasonLength;
     return json::object{{"id", id},          {"raid_id", 1},
                         {"start_at", start}, {"close_at", end - kSeasonClose},
@@ -136,7 +136,7 @@ json::object season(int64_t now) {
 }
 
 bool seasonRunning(Call& call) {
-    auto s = season(call.now());
+    auto s = raidSeason(call.now());
     return call.now() > intAt(s, "start_at") && call.now() <= intAt(s, "close_at");
 }
 
@@ -156,7 +156,7 @@ json::object& raidState(Call& call) {
         p["summon_stone"] = stones + gained;
         p["last_summon_stone_at"] = stones + gained >= kStoneCap ? call.now() : last + gained * kStoneTick;
     }
-    p["season_id"] = intAt(season(call.now()), "id");
+    p["season_id"] = intAt(raidSeason(call.now()), "id");
     if (intAt(p, "refresh_at") <= call.now()) {
         p["other_battle_count"] = 0;
         p["refresh_at"] = nextReset(call.now());
@@ -254,21 +254,21 @@ void rivalRaids(Call& call) {
         list.end());
     for (int k = 0; k < 4; ++k) {
         int64_t id = kFirstRivalRaid + round * 10 + k;
-        auto raid = newRaid(id, kRivals[k], 1 + k % 2, 5 + 4 * k, k == 2 ? kGoldBoss : 1 + k % 2,
+        auto raid = newRaid(id, kRaidRivals[k], 1 + k % 2, 5 + 4 * k, k == 2 ? kGoldBoss : 1 + k % 2,
                             call.now() + 3600 * (6 + 5 * k));
         raid["can_assist"] = true;
-        raid["season_id"] = intAt(season(call.now()), "id");
+        raid["season_id"] = intAt(raidSeason(call.now()), "id");
         // Some of the boss is already gone.
         Amount hp = big(raid["max_hp"]);
         raid["remain_hp"] = Amount(hp.value() * (0.9 - 0.15 * k)).text();
         raid["remain_heart_break"] = k == 3 ? 2 : 3;
         if (k == 0) {
             raid["is_battle"] = true;
-            raid["battle_player_id"] = kRivals[3];
+            raid["battle_player_id"] = kRaidRivals[3];
             raid["battle_start_at"] = call.now();
         }
         list.push_back(std::move(raid));
-        auto& e = makeEntry(call, kRivals[k], list.back().as_object());
+        auto& e = makeEntry(call, kRaidRivals[k], list.back().as_object());
         e["remain_battle_count"] = 1;
         e["damage"] = Amount(hp.value() * (0.1 + 0.15 * k)).text();
     }
@@ -287,7 +287,7 @@ void friendRaid(Call& call) {
     notes["raid_friend_round"] = round + 1;
     auto raid = newRaid(kFirstRivalRaid + 5000 + round, summoner, 2, 8, 2, call.now() + 3600 * 8);
     raid["can_assist"] = true;
-    raid["season_id"] = intAt(season(call.now()), "id");
+    raid["season_id"] = intAt(raidSeason(call.now()), "id");
     Amount hp = big(raid["max_hp"]);
     raid["remain_hp"] = Amount(hp.value() * 0.7).text();
     raids(call).push_back(std::move(raid));
@@ -340,7 +340,7 @@ void putState(Call& call, json::object& into) {
     }
     person(me);
     for (auto id : people) views.push_back(memberView(call, id));
-    into["raid_season"] = season(call.now());
+    into["raid_season"] = raidSeason(call.now());
     into["player_raid"] = raidState(call);
     into["raid_battle_info_my"] = std::move(mine);
     into["player_raid_battle_my_join"] = std::move(myJoin);
@@ -396,7 +396,7 @@ void summon(Call& call) {
     notes["raid_serial"] = serial;
     int boss = level % 10 == 0 && call.chance().percent(30) ? kGoldBoss : static_cast<int>(call.chance().range(1, 2));
     auto raid = newRaid(serial, myId(call), tier, level, boss, call.now() + kRaidLife);
-    raid["season_id"] = intAt(season(call.now()), "id");
+    raid["season_id"] = intAt(raidSeason(call.now()), "id");
     raids(call).push_back(raid);
     call.count("RaidSummon");
     call.reply["player_raid"] = p;
@@ -653,7 +653,7 @@ void sweep(Call& call) {
 
 void makeRaid(json::object& account, SampleContext& sample) {
     bool vet = sample.veteran();
-    int64_t now = sample.now, seasonId = intAt(season(now), "id");
+    int64_t now = sample.now, seasonId = intAt(raidSeason(now), "id");
     account["player_raid"] = json::object{{"season_id", seasonId},
                                           {"tier", vet ? 3 : 1},
                                           {"level", vet ? 12 : 1},
@@ -726,7 +726,7 @@ void installRaid(Server& server) {
         if (!call.hasAccount() || !call.readAccount().contains("player_raid")) return;
         const auto& action = call.action();
         if (action == "contents/worldmap_page") {
-            call.reply["raid_season"] = season(call.now());
+            call.reply["raid_season"] = raidSeason(call.now());
             call.reply["player_raid"] = raidState(call);
         } else if (action == "friend/friend_page") {
             // The raids the player's friends summoned, and the player's part in raids.

@@ -11,7 +11,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int kRivals = 30;
+constexpr int kRivalCount = 30;
 
 /// A rival's looks; one rival in ten shows none, as a player whose look the server does not have.
 json::value rivalLook(int64_t id) {
@@ -94,7 +94,7 @@ void heroReply(Call& call, int count) {
     call.reply["rank_hero_player"] = std::move(me);
 }
 
-json::object season(Call& call, int64_t minutes) {
+json::object rankingSeason(Call& call, int64_t minutes) {
     return json::object{{"id", 1}, {"start_at", call.now() - 86400}, {"end_at", call.now() + 60 * minutes}};
 }
 
@@ -123,7 +123,7 @@ void abyssReply(Call& call, const std::string& prefix, const char* seasonKey) {
     me["best_floor"] = 88;
     me["floor_first_battle_at"] = call.now() - 7200;
     call.reply[prefix + "_player"] = std::move(me);
-    call.reply[seasonKey] = season(call, 90);
+    call.reply[seasonKey] = rankingSeason(call, 90);
 }
 
 /// An event ranking: all-time and of the day, the player last.
@@ -181,9 +181,9 @@ json::object rankingGuild(int64_t guildId) {
 json::object rankingMine(Call& call, int64_t rank) { return mine(call, rank); }
 
 void installRanking(Server& server) {
-    server.on("ranking/ranking_stage", [](Call& call) { stageReply(call, kRivals); });
+    server.on("ranking/ranking_stage", [](Call& call) { stageReply(call, kRivalCount); });
     server.on("ranking/ranking_newbie_stage", [](Call& call) { stageReply(call, 10); });
-    server.on("ranking/ranking_hero", [](Call& call) { heroReply(call, kRivals); });
+    server.on("ranking/ranking_hero", [](Call& call) { heroReply(call, kRivalCount); });
     server.on("ranking/ranking_newbie_hero", [](Call& call) { heroReply(call, 10); });
     server.on("ranking/ranking_arena", [](Call& call) {
         // A player with an arena standing is ranked among the arena's own rivals.
@@ -192,9 +192,9 @@ void installRanking(Server& server) {
             call.reply["arena_season"] = arenaSeason(call.now());
             return;
         }
-        auto all = rivals(kRivals, [](json::object& row, int rank) {
+        auto all = rivals(kRivalCount, [](json::object& row, int rank) {
             row["score"] = 3000 - 40 * rank;
-            row["league_id"] = 1 + (kRivals - rank) / 8;
+            row["league_id"] = 1 + (kRivalCount - rank) / 8;
         });
         call.reply["rank_arena_league"] = all;
         call.reply["rank_arena_all"] = std::move(all);
@@ -202,10 +202,10 @@ void installRanking(Server& server) {
         me["score"] = 1400;
         me["league_id"] = 2;
         call.reply["rank_arena_player"] = std::move(me);
-        call.reply["arena_season"] = season(call, 45);
+        call.reply["arena_season"] = rankingSeason(call, 45);
     });
     server.on("ranking/ranking_tower", [](Call& call) {
-        call.reply["rank_tower_all"] = rivals(kRivals, [&](json::object& row, int rank) {
+        call.reply["rank_tower_all"] = rivals(kRivalCount, [&](json::object& row, int rank) {
             row["stage"] = 200 - 5 * rank;
             row["stage_change_at"] = call.now() - 1800 * rank;
         });
@@ -214,10 +214,10 @@ void installRanking(Server& server) {
         me["stage"] = 12;
         me["stage_change_at"] = call.now();
         call.reply["rank_tower_player"] = std::move(me);
-        call.reply["tower_season"] = season(call, 30);
+        call.reply["tower_season"] = rankingSeason(call, 30);
     });
     server.on("ranking/ranking_wasteland", [](Call& call) {
-        call.reply["rank_wasteland_all"] = rivals(kRivals, [](json::object& row, int rank) {
+        call.reply["rank_wasteland_all"] = rivals(kRivalCount, [](json::object& row, int rank) {
             row["week_level"] = 90 - 2 * rank;
             row["week_damage"] = std::to_string(9000000000LL / rank);
         });
@@ -244,7 +244,7 @@ void installRanking(Server& server) {
         }
         call.reply["rank_guild_boss_all"] = std::move(rows);
         call.reply["rank_guild_boss"] = myGuild(call, {{"grade", 1}, {"purify_count", 2}});
-        call.reply["guild_boss_season"] = season(call, 24 * 60);
+        call.reply["guild_boss_season"] = rankingSeason(call, 24 * 60);
     });
 
     // The newcomers' window of each sample: the veteran's has ended with its reward still to claim, the returning

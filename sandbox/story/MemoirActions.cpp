@@ -20,7 +20,7 @@ void entry(Call& call) { call.reply["memoir_entry"] = entryOf(call); }
 
 /// The book, compiled from the account as it stands: three pages (the second leaves the registration date and
 /// the day count to the client, one hides an egg), a summary with a shown and a hidden rank, and the owner.
-void page(Call& call) {
+void memoirPage(Call& call) {
     auto& player = call.state("player");
     auto& memoir = memoirOf(call);
     int64_t level = intAt(player, "level"), stage = intAt(player, "max_stage");
@@ -104,7 +104,7 @@ void claim(Call& call) {
 
 void installMemoir(Server& server) {
     server.on("memoir/entry", entry);
-    server.on("memoir/page", page);
+    server.on("memoir/page", memoirPage);
     server.on("memoir/claim", claim);
 }
 

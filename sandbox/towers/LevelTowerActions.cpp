@@ -94,7 +94,7 @@ json::object redDot(Call& call) {
         {"has_level_tower_magicite_chest", json::value(chestInfo(call).at("claimable"))}};
 }
 
-void page(Call& call) {
+void levelTowerPage(Call& call) {
     rollDay(call);
     call.reply["player_level_tower"] = levelTower(call);
     call.reply["player_level_tower_daily"] = daily(call);
@@ -365,7 +365,7 @@ void installLevelTowerActions(Server& server) {
     server.wallet().define("AfkCore", holding("player_level_tower", "afk_core"));
     server.wallet().define("LevelEssence", holding("player_level_tower", "level_essence"));
     server.sample(sampleLevelTower);
-    server.on("level_tower/page", page);
+    server.on("level_tower/page", levelTowerPage);
     server.on("level_tower/attack_start", attackStart);
     server.on("level_tower/attack_end", attackEnd);
     server.on("level_tower/idle_info", idleInfo);

@@ -19,7 +19,7 @@ const json::object* rowWhere(const json::object& table, const char* list, const 
     return nullptr;
 }
 
-const json::object& towerTable(Call& call) { return call.table("tower"); }
+const json::object& towerSet(Call& call) { return call.table("tower"); }
 
 json::object& sky(Call& call) { return call.state("player_tower"); }
 json::object& infinite(Call& call) { return call.state("player_tower_infinite"); }
@@ -76,7 +76,7 @@ void rollInfiniteSeason(Call& call) {
     call.account()["player_tower_infinite_floor"] = json::array{};
 }
 
-void page(Call& call) {
+void towerPage(Call& call) {
     rollSkySeason(call);
     refreshSkyTickets(call);
     auto& notes = call.notes();
@@ -130,20 +130,20 @@ void end(Call& call) {
     closeBattle(call, "tower_battle_open", battleId);
     auto& t = sky(call);
     int64_t floor = intAt(t, "floor", 1);
-    const auto* row = rowWhere(towerTable(call), "tower_model", "id", floor);
+    const auto* row = rowWhere(towerSet(call), "tower_model", "id", floor);
     if (!row) call.refuse(406, "invalid_floor");
     t["try_count"] = intAt(t, "try_count") + 1;
     if (win) {
         call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")),
                    *Amount::parse(textAt(*row, "reward_value")));
         t["best_floor"] = std::max(intAt(t, "best_floor"), floor);
-        if (rowWhere(towerTable(call), "tower_model", "id", floor + 1)) t["floor"] = floor + 1;
+        if (rowWhere(towerSet(call), "tower_model", "id", floor + 1)) t["floor"] = floor + 1;
         t["remain_progress"] = 0.0;
         t["try_count"] = 0;
         t["floor_move_at"] = call.now();
         call.count("TowerBest", 1);
     } else {
-        const auto* boss = rowWhere(towerTable(call), "tower_boss_model", "id", intAt(*row, "boss_id"));
+        const auto* boss = rowWhere(towerSet(call), "tower_boss_model", "id", intAt(*row, "boss_id"));
         double maxHp = boss ? Amount::parse(textAt(*boss, "max_hp"))->value() : 0;
         double before = t.contains("remain_progress") ? t.at("remain_progress").to_number<double>() : 0;
         if (before <= 0) before = 1;
@@ -276,7 +276,7 @@ void infiniteEnd(Call& call) {
         if (floor > intAt(t, "best_floor")) {
             t["best_floor"] = floor;
             if (const auto* row =
-                    rowWhere(towerTable(call), "tower_infinite_model", "id", kInfiniteTowerId, "floor", floor))
+                    rowWhere(towerSet(call), "tower_infinite_model", "id", kInfiniteTowerId, "floor", floor))
                 call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")),
                            *Amount::parse(textAt(*row, "reward_value")));
         }
@@ -297,7 +297,7 @@ void infiniteBuy(Call& call) {
     int64_t shopId = call.integer("shop_id"), pickId = call.integer("pick_id"), count = call.integer("count");
     if (count < 1 || count > 1000) call.refuse(406, "invalid_count");
     const auto* row =
-        rowWhere(towerTable(call), "tower_infinite_shop_model", "tower_id", kInfiniteTowerId, "shop_id", shopId);
+        rowWhere(towerSet(call), "tower_infinite_shop_model", "tower_id", kInfiniteTowerId, "shop_id", shopId);
     if (!row) call.refuse(406, "not_found_shop");
     auto& shops = call.list("player_tower_infinite_shop");
     json::object* bought = nullptr;
@@ -357,7 +357,7 @@ void installTowerActions(Server& server) {
     server.wallet().define("TowerTicket", holding("player_tower", "ticket_count"));
     server.wallet().define("TowerInfiniteTicket", holding("player_tower_infinite", "ticket_count"));
     server.wallet().define("TowerInfiniteStar", holding("player_tower_infinite", "star"));
-    server.on("tower/page", page);
+    server.on("tower/page", towerPage);
     server.on("tower/tower_start", start);
     server.on("tower/tower_end", end);
     server.on("tower/infinite_page", infinitePage);

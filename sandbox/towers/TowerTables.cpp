@@ -41,7 +41,7 @@ json::object rewardOf(int floor, double scale) {
     return json::object{{"reward_type", type}, {"reward_id", 0}, {"reward_value", Amount(value).text()}};
 }
 
-json::object towerTable() {
+json::object towerTables() {
     json::object set;
     set["tower_const_model"] = json::object{{"max_ticket", kTowerMaxTicket},
                                             {"ticket_tick", kTowerTicketTick},
@@ -183,7 +183,7 @@ void installTowerActions(Server& server);
 void installLevelTower(Server& server);
 
 void installTowers(Server& server) {
-    server.table("tower", towerTable);
+    server.table("tower", towerTables);
     server.sample([](json::object& account, SampleContext& s) {
         auto sky = TowerSeasonClock::at(s.now);
         bool vet = s.veteran();

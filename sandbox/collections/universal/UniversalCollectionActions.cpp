@@ -102,7 +102,7 @@ bool knownModule(int64_t module) {
 
 std::string itemKey(const Item& i) { return std::to_string(i.module) + ":" + i.type + ":" + std::to_string(i.id); }
 
-json::object tables() {
+json::object universalCollectionTables() {
     json::array achieve, rewards, tabs, details, stars, boxes;
     for (auto& l : kLevels) {
         achieve.push_back(json::object{{"id", l.id}, {"name", l.name}, {"achieve_count", l.exp}, {"mail_id", 0}});
@@ -661,7 +661,7 @@ void addCollectorToProfile(Call& call) {
 }
 
 void installUniversalCollection(Server& server) {
-    server.table("universal_collection", tables);
+    server.table("universal_collection", universalCollectionTables);
     server.sample([](json::object& account, SampleContext& sample) {
         Holder h;
         if (sample.veteran()) {

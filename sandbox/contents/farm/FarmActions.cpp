@@ -29,7 +29,7 @@ int kindOf(int64_t seedId) { return static_cast<int>(seedId / 10000); }
 int qualityOf(int64_t seedId) { return static_cast<int>(seedId / 100 % 100); }
 int stageOf(int64_t seedId) { return static_cast<int>(seedId % 100); }
 
-json::object& record(Call& call) { return objectAt(farmState(call), "farm"); }
+json::object& farmRecord(Call& call) { return objectAt(farmState(call), "farm"); }
 
 int64_t dayOf(int64_t t) { return (t - 6 * 3600) / kDay; }
 
@@ -50,7 +50,7 @@ std::vector<int64_t> indexList(Call& call, std::string_view name) {
 
 // ----- growth -----
 
-int growSeconds(int64_t seedId) {
+int seedGrowSeconds(int64_t seedId) {
     int total = 0;
     for (int s = 1; s <= 3; ++s) total += farmStageSeconds(qualityOf(seedId), s);
     return total;
@@ -66,7 +66,7 @@ void grow(json::object& land, int64_t now) {
     int q = qualityOf(seed);
     int64_t reduce = intAt(land, "water_reduce_total") + intAt(land, "fertilize_reduce_total");
     int64_t plantAt = intAt(land, "plant_at");
-    int64_t mature = plantAt + std::max<int64_t>(1, growSeconds(seed) - reduce);
+    int64_t mature = plantAt + std::max<int64_t>(1, seedGrowSeconds(seed) - reduce);
     int64_t elapsed = now - plantAt + reduce;
     int stage = elapsed >= farmStageSeconds(q, 1) + farmStageSeconds(q, 2) ? 3
                 : elapsed >= farmStageSeconds(q, 1)                        ? 2
@@ -108,7 +108,7 @@ void plantOn(json::object& land, int64_t seed, int64_t now, int64_t growth) {
 
 json::array& lands(Call& call) {
     auto& list = arrayAt(farmState(call), "lands");
-    int open = farmUnlockedLands(static_cast<int>(std::max<int64_t>(1, intAt(record(call), "level"))));
+    int open = farmUnlockedLands(static_cast<int>(std::max<int64_t>(1, intAt(farmRecord(call), "level"))));
     for (int i = static_cast<int>(list.size()) + 1; i <= open; ++i) list.push_back(emptyLand(playerIdOf(call), i));
     for (auto& l : list) grow(l.as_object(), call.now());
     return list;
@@ -133,7 +133,7 @@ void gainExp(Call& call, std::string_view behavior, int times) {
     int points = 0;
     for (auto& r : farmSet(call).at("level_exp").as_array())
         if (textAt(r.as_object(), "behavior") == behavior) points = static_cast<int>(intAt(r.as_object(), "exp"));
-    auto& farm = record(call);
+    auto& farm = farmRecord(call);
     int64_t level = std::max<int64_t>(1, intAt(farm, "level")), exp = intAt(farm, "exp") + points * times;
     while (level < kFarmLevels && exp >= farmLevelUpExp(static_cast<int>(level))) {
         exp -= farmLevelUpExp(static_cast<int>(level));
@@ -286,8 +286,8 @@ json::object& friendFarm(Call& call, int64_t owner) {
         int kind = 1 + static_cast<int>((owner + i) % kFarmCropKinds), q = 1 + static_cast<int>((owner + i) % 3);
         int64_t seed = farmSeedId(kind, q, 1);
         // Lands 1 and 2 ripened long ago, land 3 just now (protected), land 4 grows, the rest lie empty.
-        int64_t ago = i <= 2   ? growSeconds(seed) + kFarmProtectSeconds + 600
-                      : i == 3 ? growSeconds(seed) + 60
+        int64_t ago = i <= 2   ? seedGrowSeconds(seed) + kFarmProtectSeconds + 600
+                      : i == 3 ? seedGrowSeconds(seed) + 60
                       : i == 4 ? 300
                                : -1;
         if (ago >= 0) plantOn(land, seed, call.now() - ago, owner * 1000 + i);
@@ -372,7 +372,7 @@ void visitReply(Call& call, int64_t owner) {
     call.reply["owner_land_list"] = f.at("lands");
     call.reply["owner_dress_equip"] = f.at("equip");
     call.reply["stealable_list"] = stealable(call, owner, f);
-    call.reply["steal_locked"] = intAt(record(call), "level") < kFarmStealUnlockLevel ? 1 : 0;
+    call.reply["steal_locked"] = intAt(farmRecord(call), "level") < kFarmStealUnlockLevel ? 1 : 0;
     call.reply["steal_daily"] = stealDaily(call);
     call.reply["owner_steal_daily"] = ownerStealDaily(call, owner, f);
     call.reply["my_assist_daily"] = assistDaily(call);
@@ -408,7 +408,7 @@ void logVisit(Call& call, int64_t owner, const char* field, int64_t n) {
 
 void farmReply(Call& call) {
     noteRipe(call);
-    call.reply["player_farm"] = record(call);
+    call.reply["player_farm"] = farmRecord(call);
 }
 
 void ownPage(Call& call) {
@@ -426,19 +426,19 @@ void ownPage(Call& call) {
     call.reply["every_land_assist"] = json::array{};
 }
 
-void requireOpen(Call& call) {
+void requireFarmOpen(Call& call) {
     if (!contentOpen(call, "Farm")) call.refuse(406, "contents_not_open_farm");
 }
 
 // ----- actions -----
 
-void page(Call& call) {
-    requireOpen(call);
+void farmPage(Call& call) {
+    requireFarmOpen(call);
     ownPage(call);
 }
 
 void plant(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     auto indexes = indexList(call, "land_index");
     int64_t seed = call.integer("seed_id");
     const auto* row = seedRow(call, seed);
@@ -446,7 +446,7 @@ void plant(Call& call) {
     if (seedCount(call, seed) < static_cast<int64_t>(indexes.size())) call.refuse(406, "farm_seed_insufficient");
     auto& list = lands(call);
     json::array changed;
-    auto& farm = record(call);
+    auto& farm = farmRecord(call);
     for (int64_t i : indexes) {
         auto* land = landAt(list, i);
         if (!land) call.refuse(406, "farm_land_locked");
@@ -465,7 +465,7 @@ void plant(Call& call) {
 }
 
 void shovel(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     auto indexes = indexList(call, "land_index");
     auto& list = lands(call);
     json::array changed;
@@ -482,7 +482,7 @@ void shovel(Call& call) {
 
 /// Waterings and fertilizings, on the own farm or a friend's: one result per land.
 void assist(Call& call, bool water) {
-    requireOpen(call);
+    requireFarmOpen(call);
     auto indexes = indexList(call, "land_index");
     int64_t owner = call.optionalInteger("owner_player_id").value_or(0);
     bool own = owner < 1 || owner == playerIdOf(call);
@@ -495,7 +495,7 @@ void assist(Call& call, bool water) {
     // A friend's farm record is made before its lands are held: adding it may move them.
     if (f) objectAt(*f, "farm");
     auto& list = own ? lands(call) : f->at("lands").as_array();
-    auto& farm = own ? record(call) : objectAt(*f, "farm");
+    auto& farm = own ? farmRecord(call) : objectAt(*f, "farm");
     int ok = 0;
     for (int64_t i : indexes) {
         auto* land = landAt(list, i);
@@ -542,7 +542,7 @@ void assist(Call& call, bool water) {
         logVisit(call, owner, water ? "water_count" : "fertilize_count", ok);
         call.reply["owner_player_farm"] = farm;
         call.reply["my_assist_daily"] = assistDaily(call);
-        call.reply["player_farm"] = record(call);
+        call.reply["player_farm"] = farmRecord(call);
     }
 }
 
@@ -550,7 +550,7 @@ void water(Call& call) { assist(call, true); }
 void fertilize(Call& call) { assist(call, false); }
 
 void collect(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     auto indexes = indexList(call, "land_index");
     auto& list = lands(call);
     json::array results, changed;
@@ -576,7 +576,7 @@ void collect(Call& call) {
                 result["reward_type"] = "Dew";
                 result["dew_reward"] = dew;
                 dewTotal += dew;
-                record(call)["token_count"] = intAt(record(call), "token_count") + dew;
+                farmRecord(call)["token_count"] = intAt(farmRecord(call), "token_count") + dew;
             }
             result["success"] = 1;
             auto& grown = arrayAt(farmState(call), "grown");
@@ -598,11 +598,11 @@ void collect(Call& call) {
 }
 
 void stealFruit(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     int64_t owner = call.integer("owner_player_id");
     if (owner == playerIdOf(call)) call.refuse(406, "farm_steal_self");
     auto indexes = indexList(call, "land_index");
-    if (intAt(record(call), "level") < kFarmStealUnlockLevel) call.refuse(406, "steal_locked");
+    if (intAt(farmRecord(call), "level") < kFarmStealUnlockLevel) call.refuse(406, "steal_locked");
     // The friend's farm and the day's counters are changed as copies and written back at the end, so that no
     // reference into the account is held while it changes.
     json::object f = friendFarm(call, owner);
@@ -662,22 +662,22 @@ void stealFruit(Call& call) {
 }
 
 void visitPage(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     int64_t owner = call.integer("owner_player_id");
     if (owner < 1) call.refuse(400, "bad_owner_player_id");
     if (owner == playerIdOf(call)) return ownPage(call);
     logVisit(call, owner, "visit_count", 1);
     visitReply(call, owner);
-    call.reply["player_farm"] = record(call);
+    call.reply["player_farm"] = farmRecord(call);
 }
 
 void seedList(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     call.reply["seed_list"] = seeds(call);
 }
 
 void seedSynthesize(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     int64_t from = call.integer("from_seed_id"), count = call.integer("count");
     if (count < 1) call.refuse(400, "bad_count");
     const json::object* rule = nullptr;
@@ -757,13 +757,13 @@ json::array atlasHints(Call& call) {
 }
 
 void atlasPage(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     call.reply["atlas_list_all"] = atlasChains(call);
     call.reply["atlas_stage_list"] = atlasHints(call);
 }
 
 void atlasUnlock(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     int64_t seed = call.integer("seed_id"), state = call.integer("state");
     int64_t id = seed / 100 * 100 + std::clamp<int64_t>(state, 1, 3);
     const auto* row = seedRow(call, id);
@@ -799,7 +799,7 @@ json::object& shopTurn(Call& call) {
     return t;
 }
 
-json::array shopList(Call& call) {
+json::array farmShopList(Call& call) {
     json::array out;
     int64_t turn = intAt(shopTurn(call), "turn_id");
     for (auto& r : farmSet(call).at("shop").as_array())
@@ -814,12 +814,12 @@ json::object* boughtOf(Call& call, const std::string& type, int64_t shopId) {
     return nullptr;
 }
 
-void shopPage(Call& call) {
-    requireOpen(call);
+void farmShopPage(Call& call) {
+    requireFarmOpen(call);
     call.reply["farm_shop_turn"] = shopTurn(call);
-    call.reply["farm_shop_list"] = shopList(call);
+    call.reply["farm_shop_list"] = farmShopList(call);
     call.reply["player_farm_shop"] = arrayAt(farmState(call), "shop_bought");
-    call.reply["player_farm"] = record(call);
+    call.reply["player_farm"] = farmRecord(call);
 }
 
 bool ownsLook(Call& call, int64_t dressId) {
@@ -846,8 +846,8 @@ void giveLook(Call& call, int64_t dressId) {
                                 {"is_hide", row->at("is_hide")}});
 }
 
-void shopBuy(Call& call) {
-    requireOpen(call);
+void farmShopBuy(Call& call) {
+    requireFarmOpen(call);
     std::string type = call.text("shop_type");
     int64_t shopId = call.integer("shop_id");
     int64_t count = call.optionalInteger("count").value_or(1);
@@ -890,19 +890,19 @@ void shopBuy(Call& call) {
     call.count("ShopTokenUse", cost);
     call.reply["player_farm_shop"] = *bought;
     // The client adds gained counters itself; only the spent tokens and the seeds come as they now stand.
-    if (type != "Cash") call.reply["farmtoken_amount"] = intAt(record(call), "token_count");
+    if (type != "Cash") call.reply["farmtoken_amount"] = intAt(farmRecord(call), "token_count");
     if (reward == "FarmSeed") call.reply["seed_list"] = seeds(call);
 }
 
 // ----- warehouse and market -----
 
 void warehousePage(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     warehouseReply(call);
 }
 
 void warehouseExpand(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     auto& m = meta(call);
     if (intAt(m, "expand_status") == 1) call.refuse(406, "farm_warehouse_expanding");
     if (intAt(m, "unlocked_normal_slots") >= kFarmWarehouseMax) call.refuse(406, "farm_warehouse_full");
@@ -911,11 +911,11 @@ void warehouseExpand(Call& call) {
     m["expand_finish_at"] = call.now() + kFarmExpandSeconds;
     m["updated_at"] = call.now();
     warehouseReply(call);
-    call.reply["farmtoken_amount"] = intAt(record(call), "token_count");
+    call.reply["farmtoken_amount"] = intAt(farmRecord(call), "token_count");
 }
 
 void fruitSell(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     auto indexes = indexList(call, "slot_index");
     bool all = call.flagOr("is_all", false);
     int64_t count = call.integer("count");
@@ -951,7 +951,7 @@ void fruitSell(Call& call) {
     if (dew > 0) call.grant("FarmToken", 0, Amount(dew));
     warehouseReply(call);
     call.reply["sell_result_list"] = results;
-    call.reply["farmtoken_amount"] = intAt(record(call), "token_count");
+    call.reply["farmtoken_amount"] = intAt(farmRecord(call), "token_count");
 }
 
 // ----- dress-up -----
@@ -981,14 +981,14 @@ json::object dressByType(Call& call) {
 }
 
 void dressUpPage(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     call.reply["dress_up_by_type"] = dressByType(call);
     call.reply["player_dress_equip"] = objectAt(farmState(call), "dress_equip");
     call.reply["dress_attack_bonus"] = 0;
 }
 
 void dressUpEquip(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     std::string type = call.text("dress_type");
     int64_t dressId = call.integer("dress_id");
     static const std::map<std::string, std::string> field{
@@ -1036,7 +1036,7 @@ bool giveSeed(Call& call, int64_t friendId) {
 }
 
 void exchangeFarmseed(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     int64_t friendId = call.integer("friend_id");
     if (!isFriend(call, friendId)) call.refuse(406, "not_found_friend");
     if (!giveSeed(call, friendId)) call.refuse(406, "farm_seed_already_sent");
@@ -1046,7 +1046,7 @@ void exchangeFarmseed(Call& call) {
 }
 
 void exchangeFarmseedAll(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     int sent = 0;
     for (auto& f : call.list("friend"))
         if (f.is_object() && giveSeed(call, intAt(f.as_object(), "friend_id"))) ++sent;
@@ -1059,30 +1059,30 @@ void exchangeFarmseedAll(Call& call) {
 // ----- the boss -----
 
 void refreshTickets(Call& call) {
-    auto& farm = record(call);
+    auto& farm = farmRecord(call);
     if (call.now() >= intAt(farm, "buy_ticket_refresh_at")) {
         farm["buy_ticket_count"] = 0;
         farm["buy_ticket_refresh_at"] = (dayOf(call.now()) + 1) * kDay + 6 * 3600;
     }
 }
 
-json::array summaries(Call& call) { return arrayAt(farmState(call), "summaries"); }
+json::array farmSummaries(Call& call) { return arrayAt(farmState(call), "summaries"); }
 
 void battlePage(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     refreshTickets(call);
     json::array bosses;
     for (auto& r : farmSet(call).at("boss_stage").as_array()) bosses.push_back(r);
     call.reply["boss_list"] = bosses;
-    call.reply["player_farm_boss_stage_summary_list"] = summaries(call);
-    call.reply["player_farm"] = record(call);
+    call.reply["player_farm_boss_stage_summary_list"] = farmSummaries(call);
+    call.reply["player_farm"] = farmRecord(call);
 }
 
-void buyTicket(Call& call) {
-    requireOpen(call);
+void buyFarmTicket(Call& call) {
+    requireFarmOpen(call);
     refreshTickets(call);
     int64_t n = call.integer("buy_count");
-    auto& farm = record(call);
+    auto& farm = farmRecord(call);
     if (n < 1) call.refuse(400, "bad_buy_count");
     if (intAt(farm, "buy_ticket_count") + n > kFarmMaxBuyTickets) call.refuse(406, "farm_buy_ticket_limit");
     call.spend("Cash", 0, Amount(kFarmTicketCash * n));
@@ -1092,11 +1092,11 @@ void buyTicket(Call& call) {
 }
 
 void battleStart(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     int64_t stageId = call.integer("stage_id");
     const auto* stage = rowById(farmSet(call).at("boss_stage").as_array(), "id", stageId);
     if (!stage) call.refuse(406, "farm_stage_not_found");
-    auto& farm = record(call);
+    auto& farm = farmRecord(call);
     if (intAt(farm, "ticket_count") < 1) call.refuse(406, "lack_ticket");
     farm["ticket_count"] = intAt(farm, "ticket_count") - 1;
     farm["boss_cur_stage_id"] = stageId;
@@ -1109,7 +1109,7 @@ void battleStart(Call& call) {
 }
 
 void battleEnd(Call& call) {
-    requireOpen(call);
+    requireFarmOpen(call);
     std::string id = call.text("battle_id");
     int64_t stageId = call.integer("stage_id");
     {
@@ -1171,7 +1171,7 @@ void battleEnd(Call& call) {
     call.reply["farm_boss_battle"] =
         json::object{{"stage_id", stageId}, {"attack_level", level}, {"seed_id", firstSeed}};
     call.reply["player_farm_boss_stage_summary_list"] = list;
-    call.reply["player_farm"] = record(call);
+    call.reply["player_farm"] = farmRecord(call);
 }
 
 }  // namespace
@@ -1209,9 +1209,9 @@ void installFarm(Server& server) {
     // The counters of the farm live on the farm record; the client learns them from the record, never from a line.
     auto counter = [](const char* field) {
         return Wallet::Holding{
-            .balance = [field](Call& call, int) { return Amount(intAt(record(call), field)); },
+            .balance = [field](Call& call, int) { return Amount(intAt(farmRecord(call), field)); },
             .change = [field](Call& call, int,
-                              Amount d) { record(call)[field] = intAt(record(call), field) + d.whole(); },
+                              Amount d) { farmRecord(call)[field] = intAt(farmRecord(call), field) + d.whole(); },
             .bean = [](Call&, int) -> std::optional<json::value> { return std::nullopt; }};
     };
     server.wallet().define("FarmToken", counter("token_count"));
@@ -1236,7 +1236,7 @@ void installFarm(Server& server) {
         if (call.action() == "friend/friend_page" && contentOpen(call, "Farm"))
             call.reply["friend_farm_status"] = friendFarmStatus(call);
     });
-    server.on("farm/page", page);
+    server.on("farm/page", farmPage);
     server.on("farm/battle_page", battlePage);
     server.on("farm/battle_start", battleStart);
     server.on("farm/battle_end", battleEnd);
@@ -1251,8 +1251,8 @@ void installFarm(Server& server) {
     server.on("farm/seed_synthesize", seedSynthesize);
     server.on("farm/atlas_page", atlasPage);
     server.on("farm/atlas_unlock", atlasUnlock);
-    server.on("farm/shop_page", shopPage);
-    server.on("farm/shop_buy", shopBuy);
+    server.on("farm/shop_page", farmShopPage);
+    server.on("farm/shop_buy", farmShopBuy);
     server.on("farm/warehouse_page", warehousePage);
     server.on("farm/warehouse_expand", warehouseExpand);
     server.on("farm/fruit_sell", fruitSell);
@@ -1260,7 +1260,7 @@ void installFarm(Server& server) {
     server.on("farm/dress_up_equip", dressUpEquip);
     server.on("farm/exchange_farmseed", exchangeFarmseed);
     server.on("farm/exchange_farmseed_all", exchangeFarmseedAll);
-    server.on("farm/buy_ticket", buyTicket);
+    server.on("farm/buy_ticket", buyFarmTicket);
 }
 
 }  // namespace sandbox

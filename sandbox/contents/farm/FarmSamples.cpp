@@ -29,7 +29,7 @@ json::object land(int64_t owner, int index, int64_t seed, int64_t plantAt) {
     return l;
 }
 
-int growSeconds(int q) { return farmStageSeconds(q, 1) + farmStageSeconds(q, 2); }
+int qualityGrowSeconds(int q) { return farmStageSeconds(q, 1) + farmStageSeconds(q, 2); }
 
 }  // namespace
 
@@ -72,11 +72,11 @@ void installFarmSamples(Server& server) {
         lands.push_back(land(me, 1, 0, 0));
         lands.push_back(land(me, 2, farmSeedId(1, 1, 1), now - 60));
         lands.push_back(land(me, 3, farmSeedId(2, 2, 2), now - farmStageSeconds(2, 1) - 120));
-        lands.push_back(land(me, 4, farmSeedId(3, 1, 3), now - growSeconds(1) - 600));
-        lands.push_back(land(me, 5, farmSeedId(1, 2, 3), now - growSeconds(2) - 60));
+        lands.push_back(land(me, 4, farmSeedId(3, 1, 3), now - qualityGrowSeconds(1) - 600));
+        lands.push_back(land(me, 5, farmSeedId(1, 2, 3), now - qualityGrowSeconds(2) - 60));
         lands.push_back(land(me, 6, 0, 0));
         lands.push_back(land(me, 7, farmSeedId(4, 3, 1), now - 300));
-        lands.push_back(land(me, 8, farmSeedId(2, 1, 3), now - growSeconds(1) - 3600));
+        lands.push_back(land(me, 8, farmSeedId(2, 1, 3), now - qualityGrowSeconds(1) - 3600));
         state["lands"] = std::move(lands);
         json::array seeds;
         int id = 1;

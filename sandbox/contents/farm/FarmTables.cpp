@@ -9,7 +9,7 @@ namespace {
 
 const char* kCropNames[] = {"", "Carrot", "Tomato", "Pumpkin", "Sunflower"};
 
-json::array constants() {
+json::array farmConstants() {
     json::array rows;
     auto add = [&](const char* f, const std::string& v) { rows.push_back(json::object{{"field", f}, {"value", v}}); };
     auto n = [](int v) { return std::to_string(v); };
@@ -185,7 +185,7 @@ json::object farmTables() {
                                          {"is_hide", look == 3},
                                          {"set_id", look}});
         }
-    json::object set{{"const", constants()},
+    json::object set{{"const", farmConstants()},
                      {"boss_monster", monsters},
                      {"boss_stage", stages},
                      {"boss_seed_drop", drops},

@@ -7,13 +7,13 @@
 
 #include "contents/islands/IslandsRules.h"
 #include "corvane/CorvaneRules.h"
+#include "heroes/HeroRules.h"
 
 namespace sandbox {
 
 namespace {
 
-json::object& wallet(Call& call) { return call.state("player_islands_wallet"); }
-json::object& record(Call& call) { return objectAt(islandsState(call), "player_islands"); }
+json::object& islandsRecord(Call& call) { return objectAt(islandsState(call), "player_islands"); }
 json::array& rosterOf(Call& call) { return arrayAt(islandsState(call), "roster"); }
 json::array& heroesOf(Call& call) { return arrayAt(islandsState(call), "heroes"); }
 json::array& partiesOf(Call& call) { return arrayAt(islandsState(call), "parties"); }
@@ -36,14 +36,7 @@ std::vector<int64_t> idList(const std::string& text) {
     return out;
 }
 
-/// Every islands action needs the content open and a running season.
-void requireOpen(Call& call) {
-    if (!contentOpen(call, "Islands")) call.refuse(406, "contents_not_open_islands");
-    if (textAt(objectAt(islandsState(call), "season"), "state") != "running")
-        call.refuse(406, "islands_season_not_running");
-}
-
-json::object* heroState(Call& call, int64_t heroId) {
+json::object* heroStateOf(Call& call, int64_t heroId) {
     for (auto& h : heroesOf(call))
         if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
     return nullptr;
@@ -57,7 +50,7 @@ bool inRoster(Call& call, int64_t heroId) {
 
 /// Party slots open at the highest layer the player may attack: the one after the last cleared.
 int topLayer(Call& call) {
-    return std::min(kIslandsLayers, islandsLayerOf(intAt(record(call), "max_cleared_small_id")) + 1);
+    return std::min(kIslandsLayers, islandsLayerOf(intAt(islandsRecord(call), "max_cleared_small_id")) + 1);
 }
 int openTeams(Call& call) {
     auto* s = islandsStage(call, kIslandsFirstId + std::max(0, topLayer(call) - 1));
@@ -70,7 +63,7 @@ int openPlaces(Call& call) {
 
 /// Income grows by the whole hour on each held island, up to the cap; it waits in "income_pending_json".
 int64_t pendingCoins(Call& call) {
-    auto& r = record(call);
+    auto& r = islandsRecord(call);
     int64_t since = std::max(intAt(r, "income_last_claim_at"), int64_t{0});
     int64_t seconds = std::clamp<int64_t>(call.now() - since, 0, kIslandsIncomeCapHours * 3600);
     int64_t perHour = 0;
@@ -78,14 +71,14 @@ int64_t pendingCoins(Call& call) {
     return perHour * (seconds / 3600);  // income comes in whole hours
 }
 void refreshIncome(Call& call) {
-    record(call)["income_pending_json"] = "{\"IslLgCoin\":" + std::to_string(pendingCoins(call)) + "}";
+    islandsRecord(call)["income_pending_json"] = "{\"IslLgCoin\":" + std::to_string(pendingCoins(call)) + "}";
 }
 
 json::object season(Call& call) { return objectAt(islandsState(call), "season"); }
 
 json::object recordReply(Call& call) {
     refreshIncome(call);
-    auto r = record(call);
+    auto r = islandsRecord(call);
     r["player_id"] = playerId(call);
     return r;
 }
@@ -100,7 +93,7 @@ json::array partyStatus(Call& call) {
             if (intAt(st.as_object(), "party_slot") == slot) station = intAt(st.as_object(), "small_islands_id");
         json::array heroes;
         for (int64_t id : idList(textAt(party, "hero_ids")))
-            if (auto* h = id > 0 ? heroState(call, id) : nullptr)
+            if (auto* h = id > 0 ? heroStateOf(call, id) : nullptr)
                 heroes.push_back(json::object{{"hero_id", id},
                                               {"hp", intAt(*h, "hp")},
                                               {"max_hp_base", intAt(*h, "max_hp_base")},
@@ -130,7 +123,7 @@ json::object red(Call& call);
 void pageKeys(Call& call) {
     call.reply["islands_season"] = season(call);
     call.reply["player_islands"] = recordReply(call);
-    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
     if (auto* atk = call.readAccount().if_contains("player_islands_atk")) call.reply["player_islands_atk"] = *atk;
     call.reply["player_islands_concentrate_collect_atk"] = call.state("player_islands_concentrate_collect_atk");
     call.reply["player_islands_hero"] = heroesOf(call);
@@ -140,18 +133,18 @@ void pageKeys(Call& call) {
     call.reply["islands_red"] = red(call);
     call.reply["reset_hero_limit"] = 2;
     call.reply["free_heal_remain"] =
-        std::max<int64_t>(0, kIslandsFreeHealsPerDay - intAt(record(call), "free_heal_used"));
+        std::max<int64_t>(0, kIslandsFreeHealsPerDay - intAt(islandsRecord(call), "free_heal_used"));
     call.reply["free_heal_daily_max_times"] = kIslandsFreeHealsPerDay;
 }
 
-void page(Call& call) {
-    requireOpen(call);
+void islandsPage(Call& call) {
+    requireIslandsOpen(call);
     pageKeys(call);
 }
 
 /// The map: each island's status (1 attackable, 2 held, otherwise locked), who holds it and its guards' health.
 void map(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     call.reply["islands_season"] = season(call);
     call.reply["player_islands"] = recordReply(call);
     call.reply["party_unlock_count"] = openTeams(call);
@@ -244,11 +237,11 @@ void rewardInfo(Call& call) {
 // Stations and income
 
 void incomeClaim(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t coins = pendingCoins(call);
     // Nothing due yet is no refusal: the claim answers with no reward lines.
     if (coins > 0) call.grant("IslLgCoin", 0, Amount(coins));
-    auto& r = record(call);
+    auto& r = islandsRecord(call);
     r["income_last_claim_at"] = call.now();
     r["income_claim_at"] = call.now();
     auto& counts = objectAt(islandsState(call), "mission_counts");
@@ -257,7 +250,7 @@ void incomeClaim(Call& call) {
 }
 
 void withdraw(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t island = call.optionalInteger("small_islands_id").value_or(0);
     int64_t slot = call.optionalInteger("party_slot").value_or(0);
     auto& stations = stationsOf(call);
@@ -294,7 +287,7 @@ void rosterReply(Call& call) {
 }
 
 void rosterGet(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     rosterReply(call);
 }
 
@@ -319,12 +312,6 @@ std::map<int64_t, int64_t> reportedHealth(Call& call) {
     return out;
 }
 
-bool ownsHero(Call& call, int64_t heroId) {
-    for (auto& h : call.list("hero"))
-        if (intAt(h.as_object(), "hero_id") == heroId && intAt(h.as_object(), "grade") > 0) return true;
-    return false;
-}
-
 void setRoster(Call& call, const std::vector<int64_t>& ids, const std::map<int64_t, int64_t>& health) {
     std::set<int64_t> seen;
     int places = openPlaces(call);
@@ -337,7 +324,7 @@ void setRoster(Call& call, const std::vector<int64_t>& ids, const std::map<int64
             ++count;
         }
     if (count > places) call.refuse(406, "islands_roster_slot_overflow");
-    bool confirmed = intAt(record(call), "roster_confirmed") == 1;
+    bool confirmed = intAt(islandsRecord(call), "roster_confirmed") == 1;
     if (confirmed)
         for (auto& r : rosterOf(call)) {
             auto& place = r.as_object();
@@ -349,7 +336,7 @@ void setRoster(Call& call, const std::vector<int64_t>& ids, const std::map<int64
         if (ids[k] < 1) continue;
         roster.push_back(
             json::object{{"player_id", playerId(call)}, {"season_id", 1}, {"slot", k + 1}, {"hero_id", ids[k]}});
-        if (!heroState(call, ids[k])) {
+        if (!heroStateOf(call, ids[k])) {
             auto it = health.find(ids[k]);
             if (confirmed && it == health.end()) call.refuse(406, "islands_roster_hero_hp_required");
             if (it != health.end())
@@ -369,13 +356,13 @@ void setRoster(Call& call, const std::vector<int64_t>& ids, const std::map<int64
 }
 
 void rosterSet(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     setRoster(call, idList(call.text("hero_ids")), reportedHealth(call));
     rosterReply(call);
 }
 
 void rosterConfirm(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     auto health = reportedHealth(call);
     if (health.empty()) call.refuse(406, "islands_roster_hero_hp_required");
     std::vector<int64_t> ids;
@@ -387,13 +374,13 @@ void rosterConfirm(Call& call) {
     if (static_cast<int>(ids.size()) < std::min(openPlaces(call), static_cast<int>(call.list("hero").size())))
         call.refuse(406, "islands_roster_not_full");
     setRoster(call, ids, health);
-    record(call)["roster_confirmed"] = 1;
+    islandsRecord(call)["roster_confirmed"] = 1;
     rosterReply(call);
 }
 
 void rosterReset(Call& call) {
-    requireOpen(call);
-    auto& r = record(call);
+    requireIslandsOpen(call);
+    auto& r = islandsRecord(call);
     if (intAt(r, "roster_confirmed") != 1) call.refuse(406, "islands_reset_hero_not_confirmed");
     if (intAt(r, "reset_hero_used") >= 2) call.refuse(406, "islands_reset_hero_limit");
     r["reset_hero_used"] = intAt(r, "reset_hero_used") + 1;
@@ -414,36 +401,36 @@ void rosterReset(Call& call) {
 }
 
 void heal(Call& call) {
-    requireOpen(call);
-    auto* h = heroState(call, call.integer("hero_id"));
+    requireIslandsOpen(call);
+    auto* h = heroStateOf(call, call.integer("hero_id"));
     if (!h) call.refuse(406, "invalid_hero");
     int64_t max = intAt(*h, "max_hp_base"), hp = intAt(*h, "hp");
     if (hp >= max) call.refuse(406, "islands_hero_hp_full");
-    if (intAt(wallet(call), "isl_heal_pill") < 1) call.refuse(406, "islands_heal_pill_not_enough");
+    if (intAt(islandsWallet(call), "isl_heal_pill") < 1) call.refuse(406, "islands_heal_pill_not_enough");
     call.spend("IslHealPill", 0, Amount(1));
     (*h)["hp"] = std::min(max, hp + static_cast<int64_t>(max * kIslandsHealPillRatio));
     auto& counts = objectAt(islandsState(call), "mission_counts");
     counts["IslandsHeal"] = intAt(counts, "IslandsHeal") + 1;
-    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
     call.reply["player_islands_hero"] = *h;
 }
 
 void undying(Call& call) {
-    requireOpen(call);
-    auto* h = heroState(call, call.integer("hero_id"));
+    requireIslandsOpen(call);
+    auto* h = heroStateOf(call, call.integer("hero_id"));
     if (!h) call.refuse(406, "invalid_hero");
     if (textAt(*h, "status") != "dying") call.refuse(406, "islands_hero_not_dying");
-    if (intAt(wallet(call), "isl_undying_item") < 1) call.refuse(406, "islands_undying_item_not_enough");
+    if (intAt(islandsWallet(call), "isl_undying_item") < 1) call.refuse(406, "islands_undying_item_not_enough");
     call.spend("IslUndyingItem", 0, Amount(1));
     (*h)["status"] = "normal";
     (*h)["hp"] = std::max(intAt(*h, "hp"), intAt(*h, "max_hp_base") / 2);
-    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
     call.reply["player_islands_hero"] = *h;
 }
 
 void partyFreeHeal(Call& call) {
-    requireOpen(call);
-    auto& r = record(call);
+    requireIslandsOpen(call);
+    auto& r = islandsRecord(call);
     if (intAt(r, "free_heal_used") >= kIslandsFreeHealsPerDay) call.refuse(406, "islands_free_heal_limit");
     if (heroesOf(call).empty()) call.refuse(406, "islands_party_empty");
     bool needed = false;
@@ -472,24 +459,24 @@ void rarePowerStar(Call& call) {
         if (intAt(h.as_object(), "hero_id") == heroId) hero = &h.as_object();
     if (!hero) call.refuse(406, "invalid_hero");
     if (intAt(*hero, "reveal_level") >= 100) call.refuse(406, "reveal_max_level");
-    if (intAt(wallet(call), "isl_rare_power_star") < 1) call.refuse(406, "islands_item_not_enough");
+    if (intAt(islandsWallet(call), "isl_rare_power_star") < 1) call.refuse(406, "islands_item_not_enough");
     call.spend("IslRarePowerStar", 0, Amount(1));
     (*hero)["reveal_level"] = 100;
     call.reply["reveal_hero"] = *hero;
-    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Party slots
 
 void partyGet(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     call.reply["party_list"] = partyList(call);
     call.reply["party_unlock_count"] = openTeams(call);
 }
 
 void partySet(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t slot = call.integer("slot");
     if (slot < 1 || slot > openTeams(call)) call.refuse(406, "islands_party_locked");
     auto ids = idList(call.text("hero_ids"));
@@ -533,7 +520,7 @@ void partySet(Call& call) {
 // ---------------------------------------------------------------------------------------------------------------
 // Shop and tickets
 
-json::array shopList(Call& call) {
+json::array islandsShopList(Call& call) {
     json::array out;
     auto& bought = objectAt(islandsState(call), "shop_bought");
     for (auto& r : set(call).at("shop").as_array()) {
@@ -544,14 +531,14 @@ json::array shopList(Call& call) {
     return out;
 }
 
-void shopPage(Call& call) {
-    requireOpen(call);
-    call.reply["shop_list"] = shopList(call);
-    call.reply["player_islands_wallet"] = wallet(call);
+void islandsShopPage(Call& call) {
+    requireIslandsOpen(call);
+    call.reply["shop_list"] = islandsShopList(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
 }
 
-void shopBuy(Call& call) {
-    requireOpen(call);
+void islandsShopBuy(Call& call) {
+    requireIslandsOpen(call);
     int64_t id = call.integer("shop_id"), count = std::max<int64_t>(1, call.integer("buy_count"));
     call.text("shop_type");
     const json::object* row = nullptr;
@@ -563,7 +550,7 @@ void shopBuy(Call& call) {
     int64_t limit = intAt(*row, "buy_count");
     if (limit >= 1 && intAt(bought, key) + count > limit) call.refuse(406, "islands_shop_buy_limit");
     if (textAt(*row, "objective") == "SeasonClearIslands" &&
-        intAt(record(call), "max_cleared_small_id") < intAt(*row, "objective_value"))
+        intAt(islandsRecord(call), "max_cleared_small_id") < intAt(*row, "objective_value"))
         call.refuse(406, "islands_shop_locked");
     std::string reward = textAt(*row, "reward_type");
     int64_t pick = call.optionalInteger("pick_id").value_or(0);
@@ -577,14 +564,14 @@ void shopBuy(Call& call) {
     bought[key] = intAt(bought, key) + count;
     auto& counts = objectAt(islandsState(call), "mission_counts");
     counts["IslandsShopBuy"] = intAt(counts, "IslandsShopBuy") + count;
-    call.reply["shop_list"] = shopList(call);
-    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["shop_list"] = islandsShopList(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
 }
 
-void buyTicket(Call& call) {
-    requireOpen(call);
+void buyIslandsTicket(Call& call) {
+    requireIslandsOpen(call);
     int64_t count = call.integer("buy_count");
-    auto& w = wallet(call);
+    auto& w = islandsWallet(call);
     if (count < 1) call.refuse(406, "invalid_state");
     if (intAt(w, "ticket_buy_count") + count > kIslandsTicketsPerDay) call.refuse(406, "islands_ticket_buy_limit");
     if (call.balance("Cash") < Amount(count * kIslandsTicketPrice)) call.refuse(406, "lack_cash");
@@ -658,7 +645,7 @@ json::object red(Call& call) {
         mission = mission || textAt(m.as_object(), "state") == "CanClear";
     return json::object{{"has_islands_income", pendingCoins(call) > 0},
                         {"has_islands_undying_exchange", false},
-                        {"has_islands_roster", intAt(record(call), "roster_confirmed") != 1},
+                        {"has_islands_roster", intAt(islandsRecord(call), "roster_confirmed") != 1},
                         {"has_islands_shop", false},
                         {"has_islands_talent", false},
                         {"has_islands_pass_reward", passClaimable(call)},
@@ -672,7 +659,7 @@ json::object passReply(Call& call) {
 }
 
 void passPage(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     call.reply["islands_season"] = season(call);
     call.reply["player_islands_pass"] = passReply(call);
     call.reply["islands_pass_list"] = set(call).at("pass");
@@ -684,7 +671,7 @@ void passPage(Call& call) {
 }
 
 void passClearAll(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     auto& p = passOf(call);
     int reached = reachedLevel(call);
     auto flag = [&](const char* k) { return passFlag(p, k); };
@@ -712,7 +699,7 @@ void passClearAll(Call& call) {
 }
 
 void passBuyExp(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     if (reachedLevel(call) >= kIslandsPassLevels) call.refuse(406, "islands_pass_max_level");
     call.spend("Cash", 0, Amount(100));
     auto& p = passOf(call);
@@ -765,7 +752,7 @@ json::array missionCounts(Call& call) {
 }
 
 void missionPage(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     refreshMissions(call);
     call.reply["islands_mission_list"] = missionViews(call);
     call.reply["player_islands_mission_count"] = missionCounts(call);
@@ -810,7 +797,7 @@ void missionClearReply(Call& call, json::array finished, json::array current) {
 }
 
 void missionClear(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     refreshMissions(call);
     int64_t id = call.integer("mission_id"), idx = call.integer("idx");
     json::array finished, current;
@@ -826,7 +813,7 @@ void missionClear(Call& call) {
 }
 
 void missionClearAll(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     refreshMissions(call);
     json::array finished, current;
     for (auto& m : arrayAt(islandsState(call), "missions"))
@@ -839,11 +826,11 @@ void missionClearAll(Call& call) {
 // Rankings and battle logs
 
 void rankList(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     std::string type = call.text("rank_type");
     if (type != "group" && type != "global") call.refuse(400, "invalid_rank_type");
     auto& me = call.state("player");
-    int64_t myScore = intAt(record(call), "season_occupy_point");
+    int64_t myScore = intAt(islandsRecord(call), "season_occupy_point");
     struct Rival {
         const char* name;
         const char* guild;
@@ -868,7 +855,7 @@ void rankList(Call& call) {
     rows.push_back(row(kIslandsRivalId, rivals[0].name, rivals[0].guild, rivals[0].score, rivals[0].cleared));
     rows.push_back(row(kIslandsRivalId + 1, rivals[1].name, rivals[1].guild, rivals[1].score, rivals[1].cleared));
     json::object mine = row(playerId(call), textAt(me, "name"), "", myScore,
-                            static_cast<int>(intAt(record(call), "max_cleared_small_id")));
+                            static_cast<int>(intAt(islandsRecord(call), "max_cleared_small_id")));
     rows.push_back(mine);
     rows.push_back(row(kIslandsRivalId + 2, rivals[2].name, rivals[2].guild, rivals[2].score, rivals[2].cleared));
     int rank = 0;
@@ -882,7 +869,7 @@ void rankList(Call& call) {
 }
 
 void battleLogList(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t offset = std::max<int64_t>(0, call.integer("offset")),
             count = std::clamp<int64_t>(call.integer("count"), 0, 50);
     auto season = call.optionalInteger("season_id");
@@ -960,7 +947,7 @@ std::vector<int64_t> partyHeroes(Call& call, int64_t slot) {
 }
 
 void info(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t id = call.integer("small_islands_id");
     if (!islandsStage(call, id)) call.refuse(406, "islands_stage_invalid");
     auto* held = islandsOf(call).if_contains(std::to_string(id));
@@ -971,18 +958,18 @@ void info(Call& call) {
 }
 
 void attackStart(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t id = call.integer("small_islands_id");
     int64_t slot = call.integer("party_slot");
     auto* stage = islandsStage(call, id);
     if (!stage) call.refuse(406, "islands_stage_invalid");
-    if (intAt(record(call), "roster_confirmed") != 1) call.refuse(406, "islands_roster_not_confirmed");
+    if (intAt(islandsRecord(call), "roster_confirmed") != 1) call.refuse(406, "islands_roster_not_confirmed");
     if (slot < 1 || slot > openTeams(call)) call.refuse(406, "islands_party_locked");
     auto* held = islandsOf(call).if_contains(std::to_string(id));
     bool ownHeld = held && held->is_object() && held->as_object().contains("occupy_player_id") &&
                    intAt(held->as_object(), "occupy_player_id") == 0;
     if (islandsLayerOf(id) > topLayer(call) || ownHeld) call.refuse(406, "islands_stage_locked");
-    if (intAt(wallet(call), "isl_ticket") < 1) call.refuse(406, "islands_ticket_not_enough");
+    if (intAt(islandsWallet(call), "isl_ticket") < 1) call.refuse(406, "islands_ticket_not_enough");
     auto heroes = partyHeroes(call, slot);
     if (heroes.empty()) call.refuse(406, "islands_party_empty");
     // A party may go only when some hero has at least the required share of its health.
@@ -993,7 +980,7 @@ void attackStart(Call& call) {
     json::array states;
     bool anyFit = false;
     for (int64_t h : heroes)
-        if (auto* st = heroState(call, h)) {
+        if (auto* st = heroStateOf(call, h)) {
             states.push_back(*st);
             int64_t max = intAt(*st, "max_hp_base");
             anyFit =
@@ -1017,7 +1004,7 @@ void attackStart(Call& call) {
     call.reply["battle_token"] = token;
     call.reply["attack_duration"] = 30;
     call.reply["hero_states"] = std::move(states);
-    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
     call.reply["const"] =
         json::object{{"banned_hero_ids", std::move(bannedHeroes)}, {"banned_buffs", std::move(bannedBuffs)}};
     call.reply["npc"] =
@@ -1032,7 +1019,7 @@ json::array rewardGroup(Call& call, int64_t group) {
 }
 
 void attackEnd(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     auto& b = battleOf(call);
     std::string token = call.text("battle_token");
     if (token.empty() || textAt(b, "token") != token) call.refuse(406, "islands_battle_token_invalid");
@@ -1044,7 +1031,7 @@ void attackEnd(Call& call) {
     json::array changed;
     for (auto& e : attacker) {
         auto& rep = e.as_object();
-        auto* st = heroState(call, intAt(rep, "hero_id"));
+        auto* st = heroStateOf(call, intAt(rep, "hero_id"));
         int64_t max = intAt(rep, "max_hp");
         if (!st || max < 1) continue;
         int64_t base = intAt(*st, "max_hp_base");
@@ -1057,7 +1044,7 @@ void attackEnd(Call& call) {
     auto key = std::to_string(id);
     json::object atkReply;
     if (won) {
-        auto& r = record(call);
+        auto& r = islandsRecord(call);
         bool first = id > intAt(r, "max_cleared_small_id");
         if (auto* row = [&]() -> const json::object* {
                 for (auto& x : set(call).at("pve_stage_reward").as_array())
@@ -1118,7 +1105,7 @@ void attackEnd(Call& call) {
     refreshMissions(call);
     call.reply["player_islands_hero"] = std::move(changed);
     call.reply["player_islands"] = recordReply(call);
-    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
     if (auto* atk = call.readAccount().if_contains("player_islands_atk")) call.reply["player_islands_atk"] = *atk;
     call.reply["player_islands_mission_list"] = missionViews(call);
 }
@@ -1144,20 +1131,20 @@ void installIslands(Server& server) {
                                "IslMeteorStone", "IslConcCrystal", "IslOccupyPoint", "IslPearlOrb", "IslTicket"}) {
         std::string t = target;
         server.wallet().define(
-            t, {.balance = [t, field](Call& call, int id) { return Amount(intAt(wallet(call), field(t, id))); },
+            t, {.balance = [t, field](Call& call, int id) { return Amount(intAt(islandsWallet(call), field(t, id))); },
                 .change =
                     [t, field](Call& call, int id, Amount d) {
-                        auto& w = wallet(call);
+                        auto& w = islandsWallet(call);
                         auto k = field(t, id);
                         w[k] = intAt(w, k) + d.whole();
                         w["update_at"] = call.now();
                     },
-                .bean = [](Call& call, int) -> std::optional<json::value> { return wallet(call); }});
+                .bean = [](Call& call, int) -> std::optional<json::value> { return islandsWallet(call); }});
     }
     server.onNewDay([](Call& call) {
         if (!call.readAccount().contains("_islands")) return;
-        record(call)["free_heal_used"] = 0;
-        wallet(call)["ticket_buy_count"] = 0;
+        islandsRecord(call)["free_heal_used"] = 0;
+        islandsWallet(call)["ticket_buy_count"] = 0;
     });
     // The world map's page carries the islands season.
     server.afterAction([](Call& call) {
@@ -1165,7 +1152,7 @@ void installIslands(Server& server) {
             call.reply["islands_season"] = season(call);
     });
     server.afterAction(afterPassPurchase);
-    server.on("islands/page", page);
+    server.on("islands/page", islandsPage);
     server.on("islands/map", map);
     server.on("islands/info", info);
     server.on("islands/attack_start", attackStart);
@@ -1183,9 +1170,9 @@ void installIslands(Server& server) {
     server.on("islands/rare_power_star", rarePowerStar);
     server.on("islands/party_get", partyGet);
     server.on("islands/party_set", partySet);
-    server.on("islands/shop_page", shopPage);
-    server.on("islands/shop_buy", shopBuy);
-    server.on("islands/buy_ticket", buyTicket);
+    server.on("islands/shop_page", islandsShopPage);
+    server.on("islands/shop_buy", islandsShopBuy);
+    server.on("islands/buy_ticket", buyIslandsTicket);
     server.on("islands/pass_page", passPage);
     server.on("islands/pass_clear_all", passClearAll);
     server.on("islands/pass_buy_exp", passBuyExp);

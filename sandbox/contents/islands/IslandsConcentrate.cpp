@@ -124,12 +124,6 @@ namespace {
 json::object& islands(Call& call) { return islandsState(call); }
 json::object& marks(Call& call) { return objectAt(islands(call), "concentrate"); }
 json::object& cards(Call& call) { return objectAt(islands(call), "collect"); }
-json::object& wallet(Call& call) { return call.state("player_islands_wallet"); }
-
-void requireOpen(Call& call) {
-    if (!contentOpen(call, "Islands")) call.refuse(406, "contents_not_open_islands");
-    if (textAt(objectAt(islands(call), "season"), "state") != "running") call.refuse(406, "islands_season_not_running");
-}
 
 const json::object* ownedHero(Call& call, int64_t heroId) {
     for (auto& h : call.list("hero"))
@@ -251,7 +245,7 @@ json::object heroJson(Call& call, int64_t heroId) {
                                                          {"can_open_next", canOpenNext}}}};
 }
 
-json::array summaries(Call& call) {
+json::array concentrateSummaries(Call& call) {
     json::array out;
     for (auto& h : call.list("hero")) {
         int64_t id = intAt(h.as_object(), "hero_id");
@@ -268,12 +262,12 @@ json::array summaries(Call& call) {
 
 void metaKeys(Call& call) {
     int used = static_cast<int>(intAt(islands(call), "concentrate_swap_used"));
-    call.reply["concentrate_summary"] = summaries(call);
+    call.reply["concentrate_summary"] = concentrateSummaries(call);
     call.reply["concentrate_swap_used"] = used;
     call.reply["concentrate_swap_remain"] = std::max(0, kSwapsPerDay - used);
     call.reply["swap_daily_max_times"] = kSwapsPerDay;
     call.reply["swap_cost_cash"] = kSwapCash;
-    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_wallet"] = islandsWallet(call);
 }
 
 void heroReply(Call& call, int64_t heroId) {
@@ -289,7 +283,7 @@ int64_t requireMarkHero(Call& call, std::string_view field) {
 }
 
 void concentratePage(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t heroId = call.integer("hero_id");
     if (heroId <= 0) return metaKeys(call);
     requireMarkHero(call, "hero_id");
@@ -297,7 +291,7 @@ void concentratePage(Call& call) {
 }
 
 void concentrateStageUp(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t heroId = requireMarkHero(call, "hero_id");
     int type = typeOf(call, heroId);
     int64_t stageId = call.integer("stage_id");
@@ -318,7 +312,7 @@ void concentrateStageUp(Call& call) {
 }
 
 void concentrateStarUp(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t heroId = requireMarkHero(call, "hero_id");
     int type = typeOf(call, heroId);
     int64_t starId = call.integer("star_id");
@@ -353,7 +347,7 @@ bool canReceive(Call& call, int64_t heroId, int current, int incoming) {
 }
 
 void concentrateSwap(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t a = requireMarkHero(call, "hero_id_a"), b = requireMarkHero(call, "hero_id_b");
     if (a == b) call.refuse(406, "invalid_hero");
     int used = static_cast<int>(intAt(islands(call), "concentrate_swap_used"));
@@ -397,7 +391,7 @@ void concentrateSwap(Call& call) {
 }
 
 void concentrateCollectPage(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     // The ids first: making a card's reply may add to the cards, which moves the ones being walked.
     std::vector<int64_t> ids;
     for (auto& [id, card] : cards(call)) ids.push_back(std::stoll(std::string(id)));
@@ -409,7 +403,7 @@ void concentrateCollectPage(Call& call) {
 }
 
 void concentrateCollect(Call& call) {
-    requireOpen(call);
+    requireIslandsOpen(call);
     int64_t heroId = call.integer("hero_id");
     auto* card = cards(call).if_contains(std::to_string(heroId));
     if (!card || !card->is_object()) call.refuse(406, "invalid_state");

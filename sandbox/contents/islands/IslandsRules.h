@@ -1,5 +1,6 @@
 #pragma once
 // What the islands actions, tables and samples share: the table's numbers and the account's islands state.
+#include "corvane/CorvaneRules.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -18,6 +19,14 @@ constexpr double kIslandsHealPillRatio = 0.3;
 json::object islandsTables();
 /// The islands state the servers keep on the account (never sent as it is).
 json::object& islandsState(Call& call);
+/// The player's islands items: heal pills, coins, stones and the like.
+inline json::object& islandsWallet(Call& call) { return call.state("player_islands_wallet"); }
+/// Every islands action needs the content open and a running season.
+inline void requireIslandsOpen(Call& call) {
+    if (!contentOpen(call, "Islands")) call.refuse(406, "contents_not_open_islands");
+    if (textAt(objectAt(islandsState(call), "season"), "state") != "running")
+        call.refuse(406, "islands_season_not_running");
+}
 /// The stage row of an island, or null.
 const json::object* islandsStage(Call& call, int64_t islandId);
 int islandsLayerOf(int64_t islandId);

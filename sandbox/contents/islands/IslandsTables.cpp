@@ -12,7 +12,7 @@ json::object constRow(const char* field, const std::string& value) {
     return json::object{{"field", field}, {"value", value}};
 }
 
-json::array constants() {
+json::array islandsConstants() {
     json::array rows;
     auto add = [&](const char* f, const std::string& v) { rows.push_back(constRow(f, v)); };
     add("default_max_hero_battle", "6");
@@ -208,7 +208,7 @@ json::object islandsTables() {
     // One hero fights the islands with a row of its own: sturdier than elsewhere.
     json::object islandHero = heroRow(31);
     islandHero["base_life"] = intOf(islandHero["base_life"]) * 2;
-    json::object set{{"const", constants()},
+    json::object set{{"const", islandsConstants()},
                      {"pve_stage", std::move(stages)},
                      {"pve_stage_reward", std::move(rewards)},
                      {"pve_stage_reward_content", std::move(contents)},
@@ -236,7 +236,7 @@ const json::object* islandsStage(Call& call, int64_t islandId) {
 
 namespace {
 
-json::object heroState(int heroId, int64_t maxHp, int64_t hp, const char* status) {
+json::object heroStateRow(int heroId, int64_t maxHp, int64_t hp, const char* status) {
     return json::object{{"player_id", 0},       {"season_id", 1}, {"hero_id", heroId},
                         {"max_hp_base", maxHp}, {"hp", hp},       {"hp_cap_ratio", 1.0},
                         {"status", status},     {"dying_at", 0},  {"last_regen_at", 0}};
@@ -271,9 +271,9 @@ void makeIslands(json::object& account, SampleContext& s) {
         for (int slot = 1; slot <= 12; ++slot) {
             roster.push_back(json::object{{"player_id", 0}, {"season_id", 1}, {"slot", slot}, {"hero_id", slot}});
             int64_t max = 10000 + 500 * slot;
-            heroes.push_back(slot == 1   ? heroState(slot, max, 0, "dying")
-                             : slot == 2 ? heroState(slot, max, max * 4 / 10, "normal")
-                                         : heroState(slot, max, max, "normal"));
+            heroes.push_back(slot == 1   ? heroStateRow(slot, max, 0, "dying")
+                             : slot == 2 ? heroStateRow(slot, max, max * 4 / 10, "normal")
+                                         : heroStateRow(slot, max, max, "normal"));
         }
         parties.push_back(json::object{{"slot", 1}, {"hero_ids", "3,4,5,6,7,8"}});
         parties.push_back(json::object{{"slot", 2}, {"hero_ids", "9,10,11,12,2,0"}});
