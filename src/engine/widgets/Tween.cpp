@@ -4,8 +4,8 @@
 
 namespace engine {
 
-Routine tweenValue(float from, float to, float seconds, std::function<float(float)> curve, std::function<void(float)> apply,
-              bool unscaled) {
+Routine tweenValue(float from, float to, float seconds, std::function<float(float)> curve,
+                   std::function<void(float)> apply, bool unscaled) {
     float elapsed = 0;
     while (elapsed < seconds) {
         float t = seconds > 0 ? elapsed / seconds : 1;

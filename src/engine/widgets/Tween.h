@@ -21,9 +21,9 @@ inline float outBack(float t) {
 }  // namespace easing
 
 /// A value moved from `from` to `to` over `seconds` along `curve`, applied every frame and exactly at the end. Run it
-/// as a routine of the component it animates: `startRoutine(tweenValue(0, 1, .2f, easing::outBack, apply))`, so it stops
-/// with its object. `unscaled` ignores the time scale (menus move while the game is paused).
-Routine tweenValue(float from, float to, float seconds, std::function<float(float)> curve, std::function<void(float)> apply,
-              bool unscaled = false);
+/// as a routine of the component it animates: `startRoutine(tweenValue(0, 1, .2f, easing::outBack, apply))`, so it
+/// stops with its object. `unscaled` ignores the time scale (menus move while the game is paused).
+Routine tweenValue(float from, float to, float seconds, std::function<float(float)> curve,
+                   std::function<void(float)> apply, bool unscaled = false);
 
 }  // namespace engine
