@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "features/battle/data/CombatEffectData.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/data/HeroTables.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -68,6 +70,23 @@ TEST_F(HeroDataSetTest, TablesGiveTheirDerivedValuesAndFallbacks) {
     EXPECT_TRUE(HeroDataSet::CanPickRandomHero(7));
     EXPECT_FALSE(HeroDataSet::CanPickRandomHero(8));
     EXPECT_FALSE(HeroDataSet::CanSoulConvert(99));
+}
+
+TEST_F(HeroDataSetTest, GradeEffectEntriesFollowTheTextInForce) {
+    auto effect = HeroDataSet::GetGradeEffectModel(71);
+    ASSERT_TRUE(effect && effect->GetCombatEffectDataDict());
+    EXPECT_EQ(effect->GetCombatEffectDataDict()->size(), 0u);  // "x" names no kind of entry
+    // A text replaced after a battle has read the first one gives its own entries.
+    effect->SetTestGradeEffectData("Custom|a:1,Passive|StatType:Atk Value:0.1,Custom|b:2");
+    auto* dict = effect->GetCombatEffectDataDict();
+    ASSERT_TRUE(dict && dict->find(CombatEffectType::Custom));
+    ASSERT_EQ(dict->find(CombatEffectType::Custom)->size(), 2u);
+    EXPECT_EQ((*dict->find(CombatEffectType::Custom))[1]->dataDict.get("b"), "2");
+    EXPECT_TRUE(effect->GetCombatEffectData(CombatEffectType::Passive, 0));
+    EXPECT_THROW(effect->GetCombatEffectData(CombatEffectType::Passive, 1), engine::GameError);
+    // One that cannot be read leaves no entries and keeps the game going.
+    effect->SetTestGradeEffectData("Custom");
+    EXPECT_FALSE(effect->GetCombatEffectDataDict());
 }
 
 TEST_F(HeroDataSetTest, BadTablesAreRefused) {

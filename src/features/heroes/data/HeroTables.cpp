@@ -181,10 +181,11 @@ void HeroGradeEffectModel::setdata(const engine::Json& json) {
 
 void HeroGradeEffectModel::SetTestGradeEffectData(const std::string& text) {
     data = text;
-    MakeDataParam();
+    _effectDataRead = false;
+    _dataDict = _islandsDataDict = nullptr;
 }
 
-void HeroGradeEffectModel::MakeDataParam() {
+void HeroGradeEffectModel::readEffectData() const {
     auto parse = [this](const std::string& text, bool warnEmpty) -> std::shared_ptr<const EffectDict> {
         if (text.empty()) {
             if (warnEmpty) foundation::Log::w(id, " is empty data. check this out");
@@ -200,13 +201,15 @@ void HeroGradeEffectModel::MakeDataParam() {
             return nullptr;
         }
     };
-    dataDict = parse(data, true);
-    islandsDataDict = parse(islands_data, false);
+    _dataDict = parse(data, true);
+    _islandsDataDict = parse(islands_data, false);
+    _effectDataRead = true;
 }
 
 const HeroGradeEffectModel::EffectDict* HeroGradeEffectModel::GetCombatEffectDataDict() const {
-    if (CombatMain::IsIslandsMode() && islandsDataDict && islandsDataDict->size() > 0) return islandsDataDict.get();
-    return dataDict.get();
+    if (!_effectDataRead) readEffectData();
+    if (CombatMain::IsIslandsMode() && _islandsDataDict && _islandsDataDict->size() > 0) return _islandsDataDict.get();
+    return _dataDict.get();
 }
 
 std::shared_ptr<CombatEffectData> HeroGradeEffectModel::GetCombatEffectData(CombatEffectType type, int idx) const {

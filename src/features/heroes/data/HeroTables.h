@@ -181,14 +181,11 @@ struct HeroGradeEffectModel : Bean {
     void setdata(const engine::Json& json) override;
     /// Replaces the effect data, for the test scenes.
     void SetTestGradeEffectData(const std::string& text);
-    /// The effect data grouped by combat effect type, each type's entries in text order: the plain and the islands
-    /// form. None for an empty text.
+    /// The effect data grouped by combat effect type, each type's entries in text order. None for an empty text.
     using EffectDict = Dict<CombatEffectType, std::vector<std::shared_ptr<CombatEffectData>>>;
-    std::shared_ptr<const EffectDict> dataDict, islandsDataDict;
-    /// Reads both texts into their dictionaries; a text that cannot be read leaves its dictionary out, with an
-    /// error line.
-    void MakeDataParam();
-    /// The islands form in an islands battle when it has entries, else the plain one.
+    /// The islands form in an islands battle when it has entries, else the plain one. Both texts are read into their
+    /// dictionaries when a battle first asks, not with the table: most grade effects never meet a battle in a
+    /// session. A text that cannot be read leaves its dictionary out, with an error line then.
     const EffectDict* GetCombatEffectDataDict() const;
     /// The idx-th entry (from 0) of a type in force, or none.
     std::shared_ptr<CombatEffectData> GetCombatEffectData(CombatEffectType type, int idx) const;
@@ -196,6 +193,12 @@ struct HeroGradeEffectModel : Bean {
     const std::string& GetCombatEffectText(bool islandsBattle) const {
         return islandsBattle && !islands_data.empty() ? islands_data : data;
     }
+
+private:
+    /// Both dictionaries, read from the texts on first use; beans are read and used on the game's one thread.
+    void readEffectData() const;
+    mutable bool _effectDataRead = false;
+    mutable std::shared_ptr<const EffectDict> _dataDict, _islandsDataDict;
 };
 
 /// A hidden ability raised with power stars: the hero's own stat and the account-wide share it gives.
