@@ -12,6 +12,18 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+size_t anyCaseHash(std::string_view s) {
+    size_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+    return h;
+}
+bool equalsAnyCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
 [[noreturn]] void bad(std::string_view type, std::string_view item) {
     Log::e("enumeration {}: cannot read member '{}'", type, item);
     std::abort();
@@ -46,12 +58,32 @@ EnumInfo EnumInfo::parse(std::string_view typeName, std::string_view decl) {
         info.names.emplace_back(name);
         info.values.push_back(next++);
     }
+    size_t slots = 8;
+    while (slots < 2 * info.names.size()) slots *= 2;
+    info.anyCaseSlots.assign(slots, 0);
+    for (size_t i = 0; i < info.names.size(); ++i)
+        for (size_t at = anyCaseHash(info.names[i]) & (slots - 1);; at = (at + 1) & (slots - 1)) {
+            unsigned& slot = info.anyCaseSlots[at];
+            if (slot == 0) {
+                slot = static_cast<unsigned>(i + 1);
+                break;
+            }
+            if (equalsAnyCase(info.names[slot - 1], info.names[i])) break;  // the earlier member keeps the name
+        }
     return info;
 }
 
 std::optional<long long> EnumInfo::valueOf(std::string_view name) const {
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return values[i];
+    return std::nullopt;
+}
+
+std::optional<long long> EnumInfo::valueOfAnyCase(std::string_view name) const {
+    if (anyCaseSlots.empty()) return std::nullopt;
+    size_t mask = anyCaseSlots.size() - 1;
+    for (size_t at = anyCaseHash(name) & mask; anyCaseSlots[at] != 0; at = (at + 1) & mask)
+        if (equalsAnyCase(names[anyCaseSlots[at] - 1], name)) return values[anyCaseSlots[at] - 1];
     return std::nullopt;
 }
 

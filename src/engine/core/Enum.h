@@ -17,8 +17,15 @@ struct EnumInfo {
     static EnumInfo parse(std::string_view typeName, std::string_view declaration);
 
     std::optional<long long> valueOf(std::string_view name) const;
+    /// The value of the first member whose name equals `name` in any letter case (ASCII letters), or none: one probe
+    /// of a table built with the names, where tables name members thousands of times at every login.
+    std::optional<long long> valueOfAnyCase(std::string_view name) const;
     /// The first name declared with this value, or null.
     const std::string* nameOf(long long value) const;
+
+    /// Slots of member indices plus one (0 is a free slot), placed by the hash of the lower-case name; a name equal
+    /// to an earlier one in any case has no slot. A power of two, at most half full.
+    std::vector<unsigned> anyCaseSlots;
 };
 
 template <class E>

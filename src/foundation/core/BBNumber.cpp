@@ -1,8 +1,11 @@
 #include "foundation/core/BBNumber.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -100,6 +103,96 @@ bool belowEpsilon(const BBNumber& v) {
 }
 
 BBNumber zeroIfTiny(const BBNumber& v) { return belowEpsilon(v) ? BBNumber::Zero : v; }
+
+/// The number a text writes as mantissa m and power of ten p, its significand rounded to 13 decimals.
+BBNumber written(double m, double p) {
+    if (m == 0) return BBNumber::Zero;
+    double t = std::log10(std::fabs(m)) + p;
+    double x = std::floor(t);
+    return zeroIfTiny(BBNumber::raw(std::copysign(roundEven(std::pow(10.0, t - x), 13), m), x));
+}
+
+/// The spacing of doubles just below the whole number k (k >= 1): 2^(ceil(log2 k) - 53).
+double spacingBelow(int k) {
+    return std::bit_cast<double>(static_cast<uint64_t>(1023 - 53 + std::bit_width(static_cast<unsigned>(k - 1))) << 52);
+}
+
+/// The plain texts the tables carry ("1500", "-0.25", "1.234560E+005"), read without the logarithm and the power
+/// where they give the same bits as `written`. Such a text of at most 14 significant digits is exactly D x 10^x
+/// with D a whole number of 14 digits, and `written` rounds 10^(t - x) at 13 decimals, so it lands on D / 10^13
+/// when its computed t is near enough the true one: within 2.04e-15, for then 10^13 x 10^(t - x) stays within 0.5
+/// of D, counting the error of the power (1 ulp) and of the product. The error of t is bounded from the sizes of
+/// the logarithm and of t: 2 ulp of the logarithm of the mantissa, half an ulp of the sum with the power of ten,
+/// half an ulp of the mantissa's own rounding and of the subtraction of x when t lies in (-1, 0). A power of ten,
+/// whose logarithm may land on either side of a whole number, goes the written way, and so does every other text
+/// (blanks, a lower-case exponent, a comma, more digits, a larger range): false.
+bool readPlain(std::string_view s, BBNumber& out) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    uint64_t digits = 0;                            // the significant digits read, trailing zeros left out
+    int taken = 0, zeros = 0, lead = 0, place = 0;  // place: the power of ten of the next digit, counted down
+    bool seen = false, fraction = false;
+    auto readDigits = [&](bool afterPoint) {
+        size_t first = i;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+            int d = s[i] - '0';
+            if (afterPoint) --place;
+            if (!seen && d == 0) continue;
+            if (!seen) {
+                seen = true;
+                lead = place;  // before the point, set once the digits are counted
+            }
+            if (d == 0) {
+                ++zeros;
+                continue;
+            }
+            if (taken + zeros + 1 > 14) return false;
+            for (; zeros > 0; --zeros) digits *= 10, ++taken;
+            digits = digits * 10 + static_cast<uint64_t>(d), ++taken;
+        }
+        return i > first;
+    };
+    // The digits before the point count their powers from the end, so their lead is found once they are read.
+    size_t wholeStart = i;
+    if (!readDigits(false)) return false;
+    if (seen) {
+        size_t firstSignificant = wholeStart;
+        while (s[firstSignificant] == '0') ++firstSignificant;
+        lead = static_cast<int>(i - firstSignificant) - 1;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        fraction = true;
+        if (!readDigits(true)) return false;
+    }
+    int power = 0;
+    if (i < s.size() && s[i] == 'E') {
+        ++i;
+        bool below = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) below = s[i++] == '-';
+        size_t first = i;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && i - first < 3; ++i) power = power * 10 + (s[i] - '0');
+        if (i == first) return false;
+        if (below) power = -power;
+    }
+    if (i != s.size()) return false;
+    if (!seen) {
+        out = BBNumber::Zero;
+        return true;
+    }
+    for (; taken < 14; ++taken) digits *= 10;
+    if (digits == 10000000000000ull) return false;
+    int x = lead + power;
+    // L, the logarithm of the mantissa, lies in [lead, lead + 1); t in [x, x + 1).
+    int logSize = std::max(std::abs(lead), std::abs(lead + 1)), tSize = std::max(std::abs(x), std::abs(x + 1));
+    bool inexact = fraction || lead >= 15;  // a mantissa that no double holds exactly
+    double error = 2 * spacingBelow(logSize) + (power != 0 ? spacingBelow(tSize) / 2 : 0) + (inexact ? 0x1p-53 : 0) +
+                   (x == -1 ? 0x1p-53 : 0);
+    if (error >= 2.04e-15) return false;
+    out = BBNumber::raw(std::copysign(static_cast<double>(digits) / 1e13, negative ? -1.0 : 1.0), x);
+    return true;
+}
 
 bool hasNaN(const BBNumber& v) { return std::isnan(v.significand) || std::isnan(v.exponent); }
 
@@ -281,6 +374,7 @@ BBNumber::BBNumber(double s, double x) {
 }
 
 BBNumber::BBNumber(std::string_view input) {
+    if (readPlain(input, *this)) return;
     // A decimal comma reads as a point. Most texts have none, and are read where they lie: the tables carry
     // thousands of these at every login.
     std::string withPoints;
@@ -302,11 +396,10 @@ BBNumber::BBNumber(std::string_view input) {
     if (!parseDouble(mantissa, m) || (!power.empty() && !parseDouble(power, p)))
         throw BBNumberFormatError(
             "BBNumber String parsing failed : Input string was not in a correct format.  value : " + std::string(view));
-    if (m == 0) return;
-    double t = std::log10(std::fabs(m)) + p;
-    double x = std::floor(t);
-    *this = zeroIfTiny(raw(std::copysign(roundEven(std::pow(10.0, t - x), 13), m), x));
+    *this = written(m, p);
 }
+
+BBNumber BBNumber::fromWritten(double value) { return written(value, 0); }
 
 int BBNumber::compareInSteps(const BBNumber& x, const BBNumber& y) {
     if (x.IsZero() && y.IsZero()) return 0;

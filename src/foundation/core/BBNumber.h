@@ -69,6 +69,9 @@ struct BBNumber {
         v.exponent = exponent;
         return v;
     }
+    /// What the text constructor makes of the shortest text of `value`, without writing the text: a table's value
+    /// given as a number rather than as a text.
+    static BBNumber fromWritten(double value);
     /// A float's value with the significand rounded to 7 decimals.
     static BBNumber fromFloat(float v);
     static BBNumber fromDouble(double v);

@@ -112,6 +112,18 @@ I tolerant(const engine::Json& token, I defaultValue) {
 
 }  // namespace
 
+BBNumber Bean::GetJsonBigNumber(const engine::Json& value) {
+    // Read where they lie: the tables carry thousands of these at every login.
+    if (value.isText()) return BBNumber(value.text());
+    if (value.isNumber()) return BBNumber::fromWritten(value.asDouble());
+    return BBNumber(value.asText());
+}
+
+BBNumber Bean::GetJsonBigNumber(const engine::Json& json, std::string_view key, const BBNumber& absent) {
+    engine::Json value = json.isObject() ? json[key] : engine::Json();
+    return value.isAbsent() || value.isNull() ? absent : GetJsonBigNumber(value);
+}
+
 int Bean::GetJsonInt(const engine::Json& token, int defaultValue) { return tolerant<int>(token, defaultValue); }
 
 int Bean::GetJsonInt(const engine::Json& json, std::string_view key, int defaultValue) {

@@ -74,6 +74,12 @@ public:
     static int64_t GetJsonLong(const engine::Json& token, int64_t defaultValue);
     static int64_t GetJsonLong(const engine::Json& json, std::string_view key, int64_t defaultValue);
 
+    /// A big number given as a text or as a number, as the text constructor reads the value's text; a null, a
+    /// boolean or a text that holds no number is an error.
+    static BBNumber GetJsonBigNumber(const engine::Json& value);
+    /// The same under a key, with `absent` for a missing key, a null or a record that is no object.
+    static BBNumber GetJsonBigNumber(const engine::Json& json, std::string_view key, const BBNumber& absent);
+
     /// The text under a key, or none when the key is missing or null.
     static std::optional<std::string> GetJsonText(const engine::Json& json, std::string_view key) {
         if (!json.isObject() || !json.contains(key)) return std::nullopt;
@@ -112,7 +118,8 @@ consteval BeanField::Type typeOf() {
         static_assert(sizeof(T) == 0, "BEAN_FIELDS takes int, int64_t, float, bool, texts, enumerations and BBNumber");
 }
 
-/// The JSON value converted into the field's type.
+/// The JSON value converted into the field's type. Texts, which most values of the tables are, are read where they
+/// lie rather than copied first.
 template <class T>
 void assign(T& field, const engine::Json& v) {
     if constexpr (std::is_same_v<T, int>)
@@ -123,14 +130,21 @@ void assign(T& field, const engine::Json& v) {
         field = v.asFloat();
     else if constexpr (std::is_same_v<T, bool>)
         field = v.asBool();
-    else if constexpr (std::is_same_v<T, std::optional<std::string>>)
-        field = v.asNullableText();
-    else if constexpr (std::is_same_v<T, std::string>)
-        field = v.asNullableText().value_or("");
-    else if constexpr (std::is_same_v<T, BBNumber>)
-        field = BBNumber(v.asText());
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        if (v.isText())
+            field.emplace(v.text());
+        else
+            field = v.asNullableText();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (v.isText())
+            field.assign(v.text());
+        else
+            field = v.asNullableText().value_or("");
+    } else if constexpr (std::is_same_v<T, BBNumber>)
+        field = Bean::GetJsonBigNumber(v);
     else if constexpr (std::is_enum_v<T>)
-        field = ZUtil::stringToEnum<T>(v.asNullableText(), field);
+        field = v.isText() ? ZUtil::stringToEnum<T>(std::optional<std::string_view>(v.text()), field)
+                           : ZUtil::stringToEnum<T>(v.asNullableText(), field);
 }
 
 }  // namespace bean_detail

@@ -66,9 +66,7 @@ public:
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
         if (s.empty()) return std::nullopt;
-        const auto& info = engine::enumInfo<T>();
-        for (size_t i = 0; i < info.names.size(); ++i)
-            if (equalsIgnoreCase(info.names[i], s)) return static_cast<T>(info.values[i]);
+        if (auto v = engine::enumInfo<T>().valueOfAnyCase(s)) return static_cast<T>(*v);
         std::string_view digits = s;
         if (digits.front() == '+') digits.remove_prefix(1);
         long long v = 0;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -134,6 +137,21 @@ BBNumber fromDouble(double v) {
     double x = std::floor(std::log10(std::fabs(v)));
     return BBNumber::raw(v * std::pow(0.1, x), x);
 }
+/// A text's number in the constructor's steps: the mantissa before "E" and the power after it, each read as a
+/// double, and the significand of their decade rounded to 13 decimals, half to even.
+double readDouble(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+BBNumber fromText(std::string_view text) {
+    auto e = text.find('E');
+    double m = readDouble(text.substr(0, e)), p = e == std::string_view::npos ? 0 : readDouble(text.substr(e + 1));
+    if (m == 0) return BBNumber::Zero;
+    double t = std::log10(std::fabs(m)) + p, x = std::floor(t);
+    return tidy(BBNumber::raw(std::copysign(std::nearbyint(std::pow(10.0, t - x) * 1e13) / 1e13, m), x));
+}
 }  // namespace written
 
 bool sameBits(const BBNumber& a, const BBNumber& b) {
@@ -213,6 +231,55 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
                                                                         BBNumber::raw(expected.significand, 0)));
                     if (!sameSum && ++mismatches <= 10) ADD_FAILURE() << a << "e" << e << " + " << b << "e" << f;
                 }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(BBNumber, TextsGiveTheWrittenStepsBitForBit) {
+    // The tables' forms and their edges: whole numbers, fractions, the six-place form with a power, signs, zeros
+    // written out, powers of ten, 14 and 15 significant digits, and powers far out.
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.000",
+                                      "1",
+                                      "10",
+                                      "1000",
+                                      "0.001",
+                                      "1E+005",
+                                      "1.000000E+005",
+                                      "1.234560E+005",
+                                      "-5E3",
+                                      "+7.25",
+                                      "99999999999999",
+                                      "999999999999999",
+                                      "9.9999999999999E+15",
+                                      "1.5E-16",
+                                      "123.456E+017",
+                                      "0.0001234",
+                                      "100000000",
+                                      "1.5E+300"};
+    std::mt19937_64 random(5);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
+    for (int i = 0; i < 100000; ++i) {
+        std::string digits(1, static_cast<char>('1' + below(9)));
+        for (int n = below(15); n > 0; --n) digits += static_cast<char>('0' + below(10));
+        int lead = below(24) - 10;  // the power of ten of the first digit
+        std::string text;
+        if (lead < 0) {
+            text = "0." + std::string(static_cast<size_t>(-lead - 1), '0') + digits;
+        } else {
+            while (static_cast<int>(digits.size()) <= lead) digits += '0';
+            text = digits.substr(0, static_cast<size_t>(lead) + 1);
+            if (digits.size() > static_cast<size_t>(lead) + 1)
+                text += "." + digits.substr(static_cast<size_t>(lead) + 1);
+        }
+        if (below(8) == 0) text += text.find('.') == std::string::npos ? ".00" : "00";
+        if (below(6) == 0) text = "-" + text;
+        if (below(3) == 0) text += fmt::format("E{:+04d}", below(61) - 30);
+        texts.push_back(text);
+    }
+    int mismatches = 0;
+    for (const auto& text : texts)
+        if (!sameBits(BBNumber(text), written::fromText(text)) && ++mismatches <= 10) ADD_FAILURE() << text;
     EXPECT_EQ(mismatches, 0);
 }
 

@@ -1,4 +1,9 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
 
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
@@ -60,6 +65,26 @@ TEST(Bean, EnumerationsAndBigNumbers) {
     EXPECT_EQ(b->attribute, Attribute::Wind);  // an unknown name keeps what was there
     EXPECT_EQ(b->power, BBNumber(1500));
     EXPECT_EQ(Bean::makeBean<SampleModel>(Json::parse(R"({"attribute":2})"))->attribute, Attribute::Earth);
+}
+
+bool sameBits(const BBNumber& a, const BBNumber& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(Bean, BigNumbersGivenAsNumbersReadAsTheirTexts) {
+    // A number is read without writing its text, to the very bits the text gives.
+    auto values = Json::parse(R"([0, -0.0, 1, 7, 1500, -42, 123456789012345678, 9007199254740993, 18446744073709551615,
+        0.1, 0.001, 2.5e10, -3.75e-7, 1e300, 1.7976931348623157e308, 5e-324, 123.456, 99999999999999.9, 1e22,
+        "1.5E+20", "1,5", " 12 ", "-5E3"])");
+    for (Json v : values.elements()) EXPECT_TRUE(sameBits(Bean::GetJsonBigNumber(v), BBNumber(v.asText()))) << v.dump();
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> significand(-10, 10);
+    std::uniform_int_distribution<int> exponent(-320, 306);
+    for (int i = 0; i < 20000; ++i) {
+        double d = significand(random) * std::pow(10.0, exponent(random));
+        if (i % 4 == 0) d = std::round(significand(random) * 1e6) / 1e3;  // as tables write them, a few decimals
+        EXPECT_TRUE(sameBits(BBNumber::fromWritten(d), BBNumber(fmt::format("{}", d)))) << fmt::format("{}", d);
+    }
+    for (const char* bad : {"null", "true", "\"1.5x\""})
+        EXPECT_ANY_THROW(Bean::GetJsonBigNumber(Json::parse(bad))) << bad;
 }
 
 TEST(Bean, BadValuesFailAndKeepWhatCameBefore) {

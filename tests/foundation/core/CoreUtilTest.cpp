@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/FSMSystem.h"
@@ -11,6 +14,9 @@
 namespace core_util_test {
 
 using namespace foundation;
+
+// Two members whose names differ only in letter case: the first declared answers for both spellings.
+ENUM(Spelling, int, None = 0, NONE = 5, Fire = 1, fire = 7, Wind_2 = 2)
 
 namespace {
 
@@ -96,6 +102,40 @@ TEST(ZUtil, EnumsByNameIgnoringCaseOrByNumber) {
     ASSERT_EQ(cap.lines.size(), 2u);
     EXPECT_EQ(cap.lines[0].rfind("[StringToEnum] String is null!!", 0), 0u);
     EXPECT_EQ(cap.lines[1], "[StringToEnum] Parse failed!! String is Flame");
+}
+
+/// The member a name meant before the names had a table: the first declared that matches in any letter case.
+template <class E>
+std::optional<E> firstInAnyCase(std::string_view name) {
+    const auto& info = engine::enumInfo<E>();
+    for (size_t i = 0; i < info.names.size(); ++i)
+        if (ZUtil::equalsIgnoreCase(info.names[i], name)) return static_cast<E>(info.values[i]);
+    return std::nullopt;
+}
+
+template <class E>
+void expectEveryNameFound() {
+    for (std::string name : engine::enumInfo<E>().names) {
+        std::string lower = name, upper = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const auto& spelling : {name, lower, upper, " " + name + "\t"})
+            EXPECT_EQ(ZUtil::parseEnum<E>(spelling), firstInAnyCase<E>(name)) << spelling;
+    }
+    for (const char* unknown : {"Nonee", "Non", "_", "Atk Spd", "Fire\xc3\xa9"})
+        EXPECT_EQ(ZUtil::parseEnum<E>(unknown), std::nullopt) << unknown;
+}
+
+TEST(ZUtil, EnumNamesInAnyCaseFindTheFirstMemberSoSpelt) {
+    expectEveryNameFound<Spelling>();
+    expectEveryNameFound<Attribute>();
+    expectEveryNameFound<StatType>();
+    expectEveryNameFound<FeatureType>();
+    EXPECT_EQ(ZUtil::parseEnum<Spelling>("none"), Spelling::None);
+    EXPECT_EQ(ZUtil::parseEnum<Spelling>("FIRE"), Spelling::Fire);
+    EXPECT_EQ(ZUtil::parseEnum<Spelling>("fire"), Spelling::Fire);
+    EXPECT_EQ(ZUtil::parseEnum<Spelling>("7"), Spelling::fire);
+    EXPECT_EQ(ZUtil::parseEnum<Spelling>("wind_2"), Spelling::Wind_2);
 }
 
 TEST(CommonEnum, TablesAreComplete) {

@@ -19,8 +19,7 @@ using foundation::ZUtil;
 namespace {
 /// A big number of a table key, written as a number or as a text.
 BBNumber bigOf(const Json& json, const char* key) {
-    if (!json.isObject() || !json.contains(key) || json[key].isNull()) return BBNumber::Zero;
-    return BBNumber(json[key].asText());
+    return foundation::Bean::GetJsonBigNumber(json, key, BBNumber::Zero);
 }
 }  // namespace
 

@@ -21,8 +21,7 @@ namespace {
 BBNumber requiredBig(const Json& json, const char* key) {
     Json value = json.isObject() ? json[key] : Json();
     if (value.isAbsent() || value.isNull()) engine::fail(std::string("a pet table row lacks ") + key);
-    if (value.isText()) return BBNumber(value.text());  // read where it lies, without a copy
-    return BBNumber(value.asText());
+    return foundation::Bean::GetJsonBigNumber(value);
 }
 }  // namespace
 

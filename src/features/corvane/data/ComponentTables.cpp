@@ -35,13 +35,14 @@ void readAbilities(const engine::Json& json, engine::Dict<StatType, V>& stats, e
 void CorvaneComponent::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (json.contains("type")) type = ZUtil::stringToEnum(json["type"].asNullableText(), CorvaneComponentType::NONE);
-    readAbilities(json, statDic, featureTypeDic, [](const engine::Json& v) { return BBNumber(v.asText()); });
+    readAbilities(json, statDic, featureTypeDic,
+                  [](const engine::Json& v) { return foundation::Bean::GetJsonBigNumber(v); });
     // A component below the second grade has no sub stat: its empty name is none, not a fault.
     if (auto sub = json.contains("sub_stat_type") ? json["sub_stat_type"].asNullableText() : std::nullopt;
         sub && !sub->empty())
         subStatType = ZUtil::stringToEnum(sub, StatType::None);
     if (json.contains("sub_stat_value") && !json["sub_stat_value"].isNull())
-        subStatValue = BBNumber(json["sub_stat_value"].asText());
+        subStatValue = foundation::Bean::GetJsonBigNumber(json["sub_stat_value"]);
 }
 
 int CorvaneComponent::SellMetal() const {

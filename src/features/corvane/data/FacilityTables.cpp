@@ -22,8 +22,7 @@ E slotAt(const engine::Json& json, std::string_view key, E none) {
 }
 
 BBNumber bigAt(const engine::Json& json, std::string_view key) {
-    if (!json.contains(key) || json[key].isNull()) return BBNumber::Zero;
-    return BBNumber(json[key].asText());
+    return foundation::Bean::GetJsonBigNumber(json, key, BBNumber::Zero);
 }
 }  // namespace
 

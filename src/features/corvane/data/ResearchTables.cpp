@@ -18,7 +18,7 @@ void LaboratoryModel::setdata(const engine::Json& json) {
 void LaboratoryLevelModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (json.contains("feature_value") && !json["feature_value"].isNull())
-        featureValue = BBNumber(json["feature_value"].asText());
+        featureValue = foundation::Bean::GetJsonBigNumber(json["feature_value"]);
     GetModel = LaboratoryDataSet::getModel(id);
     IsMaxLevel = GetModel && level == GetModel->max_level;
 }

@@ -24,7 +24,7 @@ BBNumber stageBigOf(const Json& json, const char* key) {
     Json v = json.isObject() ? json[key] : Json();
     if (!DungeonsUtil::Present(v)) return BBNumber::Zero;
     try {
-        return BBNumber(v.asText());
+        return foundation::Bean::GetJsonBigNumber(v);
     } catch (const std::exception&) {
         foundation::Log::w(fmt::format("[MagiciteMineStageModel] {} is not a number: {}", key, v.asText()));
         return BBNumber::Zero;

@@ -42,7 +42,7 @@ BBNumber bigOf(const Json& json, const char* key) {
     Json v = json.isObject() ? json[key] : Json();
     if (!DungeonsUtil::Present(v)) return BBNumber::Zero;
     try {
-        return BBNumber(v.asText());
+        return foundation::Bean::GetJsonBigNumber(v);
     } catch (const std::exception&) {
         foundation::Log::w(fmt::format("[WastelandDataSet] {} is not a number: {}", key, v.asText()));
         return BBNumber::Zero;

@@ -24,9 +24,7 @@ namespace {
 
 /// A big number written as a number or a text; zero when the key is absent.
 BBNumber bigOf(const Json& json, const char* key) {
-    Json v = json.isObject() ? json[key] : Json();
-    if (v.isAbsent() || v.isNull()) return BBNumber::Zero;
-    return BBNumber(v.asText());
+    return foundation::Bean::GetJsonBigNumber(json, key, BBNumber::Zero);
 }
 
 /// An enumeration named under a key; an absent or empty text is the fallback without a word, an unknown name is

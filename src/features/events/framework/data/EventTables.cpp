@@ -45,8 +45,7 @@ std::vector<int> ids(const Json& json, std::string_view key) {
 }
 
 BBNumber big(const Json& json, std::string_view key) {
-    if (!json.isObject() || !json.contains(key) || json[key].isNull()) return BBNumber::Zero;
-    return BBNumber(json[key].asText());
+    return foundation::Bean::GetJsonBigNumber(json, key, BBNumber::Zero);
 }
 
 }  // namespace event_read

@@ -18,9 +18,7 @@ using foundation::ZUtil;
 namespace {
 /// A big number written as a text or a number; absent reads as zero.
 BBNumber bigOf(const Json& json, const char* key) {
-    Json value = json.isObject() ? json[key] : Json();
-    if (value.isAbsent() || value.isNull()) return BBNumber::Zero;
-    return BBNumber(value.asText());
+    return foundation::Bean::GetJsonBigNumber(json, key, BBNumber::Zero);
 }
 }  // namespace
 

@@ -40,7 +40,7 @@ void RaidFloorModel::setdata(const engine::Json& json) {
 void RaidBossModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     attribute = ZUtil::stringToEnum<foundation::Attribute>(GetJsonText(json, "attribute"), foundation::Attribute::Fire);
-    if (json.isObject() && json.contains("max_hp")) maxHp = BBNumber(json["max_hp"].asText());
+    if (json.isObject() && json.contains("max_hp")) maxHp = foundation::Bean::GetJsonBigNumber(json["max_hp"]);
 }
 
 Ref<MonsterResourceModel> RaidBossModel::GetResourceModel() {
