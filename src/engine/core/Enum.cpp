@@ -13,13 +13,16 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+/// A hash that letter case does not change: the bit that tells the cases of an ASCII letter apart is set in every
+/// byte, which other characters only share with their own kind.
 size_t anyCaseHash(std::string_view s) {
     size_t h = 1469598103934665603ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+    for (char c : s) h = (h ^ (static_cast<unsigned char>(c) | 0x20u)) * 1099511628211ull;
     return h;
 }
 bool equalsAnyCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;  // names in tables are nearly always written as declared
     for (size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
