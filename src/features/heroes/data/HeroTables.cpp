@@ -1,6 +1,7 @@
 #include "features/heroes/data/HeroTables.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cctype>
 
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/data/CombatEffectData.h"
@@ -174,8 +175,14 @@ void HeroGradeEffectModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (!json.contains("buff_view")) engine::fail("grade effect " + std::to_string(id) + " has no buff_view");
     buffViewList.clear();
-    std::istringstream in(json["buff_view"].asNullableText().value_or(""));
-    for (std::string piece; in >> piece;) buffViewList.push_back(std::stoi(piece));
+    // Numbers between blanks, each read as std::stoi reads it (a piece that starts with no number fails the row).
+    std::string views = json["buff_view"].asNullableText().value_or("");
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (auto at = views.begin(); at != views.end();) {
+        auto end = std::find_if(at, views.end(), blank);
+        if (end != at) buffViewList.push_back(std::stoi(std::string(at, end)));
+        at = end == views.end() ? end : end + 1;
+    }
     SetTestGradeEffectData(data);
 }
 
