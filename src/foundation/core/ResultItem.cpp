@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -203,9 +204,11 @@ bool ResultItem::IsWalletItem(Target t) {
 
 void ResultItem::setdata(const Json& json) {
     Bean::setdata(json);
-    type = ZUtil::stringToEnum(GetJsonText(json, "type"), Type::Acquire);
-    target = parseTarget(GetJsonText(json, "target"));
-    if (json.contains("big_amount")) big_amount = BBNumber(json["big_amount"].asText());
+    type = looseEnum(json, "type", Type::Acquire);
+    // Reward lists fill many tables: a target written as a text is read where it lies.
+    Json named = json.isObject() ? json["target"] : Json();
+    target = named.isText() ? parseTarget(named.text()) : parseTarget(GetJsonText(json, "target"));
+    if (json.contains("big_amount")) big_amount = GetJsonBigNumber(json["big_amount"]);
     if (json.contains("bean")) setBean(json["bean"]);
 }
 
