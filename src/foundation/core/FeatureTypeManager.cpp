@@ -1,5 +1,6 @@
 #include "foundation/core/FeatureTypeManager.h"
 
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/ZUtil.h"
 
 namespace foundation {
@@ -10,7 +11,7 @@ BBNumber FeatureData::neutral(FeatureType t) {
 
 void FeatureData::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    type = ZUtil::stringToEnum(GetJsonText(json, "type"), FeatureListType::None);
+    type = foundation::looseEnum(json, "type", FeatureListType::None);
     featureMap.clear();
     for (FeatureType t : engine::enumValues<FeatureType>()) {
         std::string name = engine::enumName(t);

@@ -18,6 +18,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -97,8 +98,7 @@ CaptainView::CaptainView(const PlayerCaptain& captain) {
 
 void CaptainView::setdata(const Json& json) {
     Bean::setdata(json);
-    if (json.contains("gender"))
-        gender = foundation::ZUtil::stringToEnum<CaptainGender>(GetJsonText(json, "gender"), CaptainGender::Female);
+    if (json.contains("gender")) gender = foundation::looseEnum<CaptainGender>(json, "gender", CaptainGender::Female);
 }
 
 // ---- PlayerCaptain ----
@@ -231,8 +231,8 @@ Ref<CaptainSkinModel> PlayerCaptain::GetCaptainSkinModel() const {
 
 void PlayerCaptainPreset::setdata(const Json& json) {
     Bean::setdata(json);
-    attribute = foundation::ZUtil::stringToEnum<Attribute>(GetJsonText(json, "attribute"), Attribute::Normal);
-    role = foundation::ZUtil::stringToEnum<Role>(GetJsonText(json, "role"), Role::MeleeDealer);
+    attribute = foundation::looseEnum<Attribute>(json, "attribute", Attribute::Normal);
+    role = foundation::looseEnum<Role>(json, "role", Role::MeleeDealer);
     equipDic.clear();
     equipDic[EquipPart::Weapon] = GetJsonInt(json, "weapon", 0);
     equipDic[EquipPart::Armor] = GetJsonInt(json, "armor", 0);

@@ -5,6 +5,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -45,8 +46,7 @@ void FamiliarLevelModel::setdata(const Json& json) {
 void FamiliarEffectModel::setdata(const Json& json) {
     Bean::setdata(json);
     if (json.contains("effect_type"))
-        effectType =
-            ZUtil::stringToEnum<FamiliarEffectType>(GetJsonText(json, "effect_type"), FamiliarEffectType::None);
+        effectType = foundation::looseEnum<FamiliarEffectType>(json, "effect_type", FamiliarEffectType::None);
 }
 
 Ref<FamiliarGroupEffectModel> FamiliarEffectModel::GetGroupEffectModel(int level) const {
@@ -108,11 +108,10 @@ std::string FamiliarSkinModel::getDesc() const { return CompanionUtil::Filled("T
 
 void FamiliarTranscendEffectModel::setdata(const Json& json) {
     Bean::setdata(json);
-    if (json.contains("stat_type"))
-        statType = ZUtil::stringToEnum<StatType>(GetJsonText(json, "stat_type"), StatType::None);
+    if (json.contains("stat_type")) statType = foundation::looseEnum<StatType>(json, "stat_type", StatType::None);
     if (json.contains("feature_type"))
-        featureType = ZUtil::stringToEnum<foundation::FeatureType>(GetJsonText(json, "feature_type"),
-                                                                   foundation::FeatureType::NONE);
+        featureType =
+            foundation::looseEnum<foundation::FeatureType>(json, "feature_type", foundation::FeatureType::NONE);
 }
 
 void FamiliarTranscendEffectLevelModel::setdata(const Json& json) {

@@ -7,6 +7,7 @@
 
 #include "features/companions/data/PetDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -59,7 +60,7 @@ void PetEffectModel::setdata(const Json& json) {
 
 void PetDungeonBossModel::setdata(const Json& json) {
     Bean::setdata(json);
-    attribute = ZUtil::stringToEnum<foundation::Attribute>(GetJsonText(json, "attribute"), foundation::Attribute::Fire);
+    attribute = foundation::looseEnum<foundation::Attribute>(json, "attribute", foundation::Attribute::Fire);
     base_atk = requiredBig(json, "base_atk");
     base_life = requiredBig(json, "base_life");
     base_skill_prob = 0;

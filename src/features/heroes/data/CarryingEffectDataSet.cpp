@@ -1,5 +1,6 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
@@ -11,10 +12,9 @@ using foundation::ZUtil;
 
 void CarryingEffectModel::setdata(const Json& json) {
     Bean::setdata(json);
-    carryType = ZUtil::stringToEnum<CarryType>(GetJsonText(json, "carry_type"), CarryType::grade);
-    featureType =
-        ZUtil::stringToEnum<foundation::FeatureType>(GetJsonText(json, "feature_type"), foundation::FeatureType::NONE);
-    statType = ZUtil::stringToEnum<foundation::StatType>(GetJsonText(json, "effect_stat"), foundation::StatType::None);
+    carryType = foundation::looseEnum<CarryType>(json, "carry_type", CarryType::grade);
+    featureType = foundation::looseEnum<foundation::FeatureType>(json, "feature_type", foundation::FeatureType::NONE);
+    statType = foundation::looseEnum<foundation::StatType>(json, "effect_stat", foundation::StatType::None);
     auto target = GetJsonText(json, "target");
     targetBase = target && !target->empty() ? *target : "None";
 }

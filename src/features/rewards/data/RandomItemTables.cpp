@@ -1,6 +1,7 @@
 #include "features/rewards/data/RandomItemTables.h"
 
 #include "features/rewards/data/PickItemDataSet.h"
+#include "foundation/core/JsonEnum.h"
 
 namespace features {
 
@@ -35,8 +36,7 @@ engine::Json required(const engine::Json& set, const char* member) {
 
 void RandomResourceModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType =
-        foundation::ZUtil::stringToEnum(Bean::GetJsonText(json, "reward_type"), foundation::ResultItemTarget::None);
+    rewardType = foundation::looseEnum(json, "reward_type", foundation::ResultItemTarget::None);
 }
 
 void RandomHeroConditionModel::setdata(const engine::Json& json) {

@@ -7,6 +7,7 @@
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
@@ -22,7 +23,7 @@ using T = foundation::ResultItemTarget;
 namespace {
 template <class E>
 E enumOf(const engine::Json& json, std::string_view key, E fallback) {
-    return ZUtil::stringToEnum<E>(Bean::GetJsonText(json, key), fallback);
+    return foundation::looseEnum<E>(json, key, fallback);
 }
 /// An objective name: empty and absent both mean none, without a warning.
 std::string objectiveOf(const engine::Json& json, std::string_view key) {

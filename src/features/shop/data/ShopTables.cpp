@@ -4,6 +4,7 @@
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/InAppTables.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -17,7 +18,7 @@ using T = foundation::ResultItemTarget;
 namespace {
 template <class E>
 E enumOf(const engine::Json& json, std::string_view key, E fallback) {
-    return ZUtil::stringToEnum<E>(Bean::GetJsonText(json, key), fallback);
+    return foundation::looseEnum<E>(json, key, fallback);
 }
 std::string objectiveOf(const engine::Json& json, std::string_view key) {
     auto text = Bean::GetJsonText(json, key).value_or("");

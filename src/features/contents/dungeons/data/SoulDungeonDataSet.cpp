@@ -8,6 +8,7 @@
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
@@ -43,7 +44,7 @@ int toInt(const std::string& s) {
 
 void SoulDungeonModel::setdata(const Json& json) {
     Bean::setdata(json);
-    difficulty = ZUtil::stringToEnum(GetJsonText(json, "difficulty"), Difficulty::Normal);
+    difficulty = foundation::looseEnum(json, "difficulty", Difficulty::Normal);
 }
 
 void SoulDungeonConstModel::setdata(const Json& json) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -43,8 +44,7 @@ void CommunityFollowModel::setdata(const engine::Json& json) {
 void VersionHotNewsModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (!json.isObject()) return;
-    callbackType =
-        foundation::ZUtil::stringToEnum<CallbackType>(Bean::GetJsonText(json, "callback_type"), CallbackType::Popup);
+    callbackType = foundation::looseEnum<CallbackType>(json, "callback_type", CallbackType::Popup);
     rewardType = hotNewsTargetOf(json);
     rewardValue = hotNewsAmountOf(json);
     viewAppIdList.clear();

@@ -6,6 +6,7 @@
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "foundation/assets/WebBannerManager.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -33,9 +34,9 @@ bool PlayerEventContent::CanView() const {
 void GameEvent::setdata(const engine::Json& json) {
     foundation::Bean::setdata(json);
     using foundation::ZUtil;
-    type = ZUtil::stringToEnum(Bean::GetJsonText(json, "type"), GameEventType::NONE);
-    targetType = ZUtil::stringToEnum(Bean::GetJsonText(json, "event_target_type"), EventTargetType::Everyone);
-    showType = ZUtil::stringToEnum(Bean::GetJsonText(json, "event_show_type"), EventShowType::NONE);
+    type = foundation::looseEnum(json, "type", GameEventType::NONE);
+    targetType = foundation::looseEnum(json, "event_target_type", EventTargetType::Everyone);
+    showType = foundation::looseEnum(json, "event_show_type", EventShowType::NONE);
     converted_start_at = TimeControl::GetClientConvertedTime(start_at);
     converted_end_at = TimeControl::GetClientConvertedTime(end_at);
 }

@@ -4,6 +4,7 @@
 
 #include "features/battle/data/BattleParse.h"
 #include "features/events/framework/data/BingoLines.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
 
@@ -54,7 +55,7 @@ namespace {
 
 template <class E>
 E enumAt(const Json& json, std::string_view key, E fallback) {
-    return ZUtil::stringToEnum(Bean::GetJsonText(json, key), fallback);
+    return foundation::looseEnum(json, key, fallback);
 }
 
 bool holds(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }

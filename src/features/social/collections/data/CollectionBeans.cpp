@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "features/social/collections/data/CollectionDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 template <class E>
 E enumOf(const Json& json, const char* key, E fallback) {
-    return ZUtil::stringToEnum<E>(Bean::GetJsonText(json, key), fallback);
+    return foundation::looseEnum<E>(json, key, fallback);
 }
 
 }  // namespace

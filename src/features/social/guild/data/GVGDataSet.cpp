@@ -1,6 +1,7 @@
 #include "features/social/guild/data/GVGDataSet.h"
 
 #include "features/stage/data/StageTables.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -23,7 +24,7 @@ BBNumber bigOf(const Json& json, const char* key) {
 }
 
 ResultItemTarget targetOf(const Json& json, const char* key) {
-    return ZUtil::stringToEnum<ResultItemTarget>(Bean::GetJsonText(json, key), ResultItemTarget::None);
+    return foundation::looseEnum<ResultItemTarget>(json, key, ResultItemTarget::None);
 }
 
 template <class T, class KeyOf>
@@ -42,8 +43,7 @@ engine::Dict<int, Ref<T>> tableOf(const Json& set, const char* name, KeyOf keyOf
 
 void GVGFloorModel::setdata(const Json& json) {
     Bean::setdata(json);
-    attribute =
-        ZUtil::stringToEnum<foundation::Attribute>(GetJsonText(json, "attribute"), foundation::Attribute::Normal);
+    attribute = foundation::looseEnum<foundation::Attribute>(json, "attribute", foundation::Attribute::Normal);
     base_atk = bigOf(json, "base_atk");
     base_life = bigOf(json, "base_life");
 }

@@ -6,6 +6,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/GuildShared.h"
 #include "features/social/guild/data/GuildDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
@@ -22,7 +23,7 @@ namespace {
 
 template <class E>
 E enumOf(const Json& json, const char* key, E fallback) {
-    return ZUtil::stringToEnum<E>(Bean::GetJsonText(json, key), fallback);
+    return foundation::looseEnum<E>(json, key, fallback);
 }
 
 /// A decimal piece of a packed list; a piece that is no number counts as 0, with a warning.

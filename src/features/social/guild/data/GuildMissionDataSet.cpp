@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "features/missions/data/MissionDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -13,7 +14,7 @@ using foundation::ZUtil;
 
 void GuildMissionModel::setdata(const Json& json) {
     Bean::setdata(json);
-    objective = ZUtil::stringToEnum<MissionObjective>(GetJsonText(json, "objective"), MissionObjective::NONE);
+    objective = foundation::looseEnum<MissionObjective>(json, "objective", MissionObjective::NONE);
 }
 
 void PlayerGuildMission::setdata(const Json& json) {
@@ -22,7 +23,7 @@ void PlayerGuildMission::setdata(const Json& json) {
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     difficulty = ec == std::errc() && ptr == text.data() + text.size() ? value : 0;
-    state = ZUtil::stringToEnum<MissionState>(GetJsonText(json, "state"), MissionState::Ready);
+    state = foundation::looseEnum<MissionState>(json, "state", MissionState::Ready);
 }
 
 void GuildMissionDataSet::InitModel(const Json& json) {

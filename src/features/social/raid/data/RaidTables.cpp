@@ -6,6 +6,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -39,7 +40,7 @@ void RaidFloorModel::setdata(const engine::Json& json) {
 
 void RaidBossModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    attribute = ZUtil::stringToEnum<foundation::Attribute>(GetJsonText(json, "attribute"), foundation::Attribute::Fire);
+    attribute = foundation::looseEnum<foundation::Attribute>(json, "attribute", foundation::Attribute::Fire);
     if (json.isObject() && json.contains("max_hp")) maxHp = foundation::Bean::GetJsonBigNumber(json["max_hp"]);
 }
 
@@ -63,7 +64,7 @@ void RaidRewardModel::setdata(const engine::Json& json) {
 
 void RaidSeason::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    state = ZUtil::stringToEnum<SeasonState>(GetJsonText(json, "state"), SeasonState::notStarted);
+    state = foundation::looseEnum<SeasonState>(json, "state", SeasonState::notStarted);
 }
 
 bool RaidSeason::IsRunning() const {
