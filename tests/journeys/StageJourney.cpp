@@ -7,6 +7,7 @@
 #include "engine/device/PlatformServices.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/EventSystem.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -499,6 +500,39 @@ TEST(StageJourney, TheDisplaysEntriesOpenWhatTheySay) {
     ASSERT_TRUE(driver.tap("_taptapCommunityBtn").ok);
     EXPECT_TRUE(publisherWasAsked("openTaptapMoment")) << "the community page is the publisher's";
     EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// With a tab other than the home screen open, its panel lies over the lower part of the stage: the display's
+// buffs and bag are then hidden, never drawn under the panel where a tap cannot reach them; the home tab gives them
+// back within reach.
+TEST(StageJourney, TheBuffsAndTheBagAreNeverLeftUnderATabsPanel) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    const char* entries[] = {"_playerBuffBtn", "_inventoryBtn"};
+    for (auto [tab, screen] : {std::pair{"_enchantBtn", "Enchant"}, std::pair{"_engineBtn", "Engine"},
+                               std::pair{"_tarrantBtn", "HeroList"}, std::pair{"_corvaneBtn", "Corvane"}}) {
+        auto opened = driver.tap(tab);
+        ASSERT_TRUE(opened.ok) << opened.output;
+        ASSERT_TRUE(driver.until(screen).ok);
+        driver.wait(1);
+        readTutorial(driver);
+        for (auto* name : entries) {
+            auto* button = driver.find(name);
+            if (!button) continue;
+            auto* hit = engine::EventSystem::hit(button->getComponent<engine::RectTransform>()->worldRect().center());
+            EXPECT_TRUE(hit && (hit == button || hit->isChildOf(*button)))
+                << name << " lies under the " << screen << " tab's panel: " << (hit ? hit->path() : "nothing");
+        }
+    }
+    ASSERT_TRUE(driver.tap("_homeBtn").ok);
+    ASSERT_TRUE(driver.until("Home").ok);
+    driver.wait(1);
+    auto buffs = driver.tap("_playerBuffBtn");
+    ASSERT_TRUE(buffs.ok) << buffs.output;
+    EXPECT_TRUE(driver.until("PlayerBuff").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

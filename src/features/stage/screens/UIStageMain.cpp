@@ -1082,6 +1082,14 @@ void UIStageMain::BuildStageSkipToast() {
 }
 
 void UIStageMain::update() {
+    if (_lowerEntries) {
+        auto below = UIManager::current(UI::Layer::Below);
+        bool shown = !below || below->type == UI::Type::Home;
+        if (shown != _lowerEntriesShown) {
+            _lowerEntriesShown = shown;
+            _lowerEntries->setActive(shown);
+        }
+    }
     if (_stageSkipShown < 0 || !_stageSkipToast) return;
     _stageSkipShown += engine::Time::deltaTime;
     if (_stageSkipShown < STAGE_SKIP_TOAST_SECONDS) return;

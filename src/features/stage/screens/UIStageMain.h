@@ -62,6 +62,10 @@ public:
     VIEW_OPTIONAL(engine::Button, Btn_Farm_harvestTips);
     VIEW(engine::Button, _inventoryBtn);
     VIEW(engine::Button, _playerBuffBtn);
+    /// The row of entries under the ship (the shop's, the buffs, the bag, the records): the panels of the tabs
+    /// other than the home screen reach over it from the layer above the display, so it shows under the home tab
+    /// alone and no button of it lies unreachable under a panel.
+    VIEW_OPTIONAL(engine::GameObject, _lowerEntries);
     /// The stage's live figures and its recorded battles.
     VIEW_OPTIONAL(engine::Button, Btn_battleInfo);
     /// The mission box, and the way to the season pass.
@@ -330,4 +334,6 @@ private:
     foundation::RemainTimer _buffCountdownTimer;
     foundation::RemainTimer _remainHotTimeTimer;
     float _stageSkipShown = -1;
+    /// Whether the lower row was last shown, so that it is set only when the tab under the display changes.
+    bool _lowerEntriesShown = true;
 };
