@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "captain/CaptainRules.h"
 #include "heroes/HeroRules.h"
@@ -467,6 +468,31 @@ void installCaptain(Server& server) {
                                     if (intAt(e.as_object(), "equipment_id") == id) return e;
                                 return std::nullopt;
                             }});
+    // A bought or granted hair style, eye style or colour joins the captain's owned list, where the looks screen
+    // and the customisation's check find it; the line carries the style's or colour's row.
+    for (auto [target, list, table, key] : {std::tuple{"CaptainHair", "hair_list", "style_hair_model", "id"},
+                                            std::tuple{"CaptainFace", "eye_list", "style_eye_model", "id"},
+                                            std::tuple{"CaptainColor", "color_list", "color_model", "color_id"}}) {
+        std::string field = list;
+        server.wallet().define(
+            target, {.balance = [field](Call& call,
+                                        int id) { return Amount(owns(textAt(captainOf(call), field), id) ? 1 : 0); },
+                     .change =
+                         [field](Call& call, int id, Amount delta) {
+                             auto& c = captainOf(call);
+                             std::string owned = textAt(c, field);
+                             if (delta > Amount() && !owns(owned, id))
+                                 c[field] = owned + (owned.empty() ? "" : " ") + std::to_string(id);
+                         },
+                     .bean = [table, key](Call& call, int id) -> std::optional<json::value> {
+                         auto* row = rowOf(call, table, key, id);
+                         if (!row) return std::nullopt;
+                         // The client reads the piece's id under "id", which a colour's row names "color_id".
+                         json::object bean = *row;
+                         bean["id"] = id;
+                         return json::value(std::move(bean));
+                     }});
+    }
     installReturnBase(server);
     installCaptainColors(server);
     server.on("captain/level_up", levelUp);

@@ -15,6 +15,7 @@
 #include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/shop/screens/token/PageShopToken.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -391,6 +392,79 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
         EXPECT_EQ(num("hair_color"), 302);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A hair style bought in the token shop joins the captain's own: the customisation shows it owned at once and
+// wears it, and the servers keep both over a restart.
+TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) {
+    constexpr int kStyle = 111;
+    TempFolder dir("looks-hair");
+    auto options = veteranAtTitleIn(dir);
+    auto openCustomize = [](Driver& driver) {
+        ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
+        ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+        skipIntro(driver);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_editBtn").ok);
+        ASSERT_TRUE(driver.until("UserInfoEdit").ok);
+        skipIntro(driver);
+        driver.wait(0.5);
+        auto r = driver.tap("_customBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+        ASSERT_TRUE(driver.until("Customize").ok);
+        driver.wait(0.5);
+    };
+    auto style = [](SlotCaptainCustomHair& s) { return s.row() && s.row()->id == kStyle; };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+        ASSERT_TRUE(driver.until("StageMain").ok);
+        closePopups(driver, 4);
+        ASSERT_FALSE(PlayerDataSet::GetPlayerCaptain()->isHaveHair(kStyle));
+        auto shop = tapPast(driver, "_shopTokenBtn", 0, 20);
+        ASSERT_TRUE(shop.ok) << shop.output;
+        ASSERT_TRUE(driver.until("ShopToken").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "ShopToken", "_cashTab").ok);
+        driver.wait(0.5);
+        int buy = nthWhere<SlotShopToken>(driver, "_buyBtn", [](SlotShopToken& s) {
+            return s.model() && s.model()->rewardType == foundation::ResultItemTarget::CaptainHair;
+        });
+        ASSERT_GE(buy, 0);
+        ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
+        ASSERT_TRUE(driver.until("MultiPayItem").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-MultiPayItem").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken").ok);
+        driver.wait(0.5);
+        closePopups(driver, 2);
+        openCustomize(driver);
+        if (HasFatalFailure()) return;
+        int slot = nthWhere<SlotCaptainCustomHair>(driver, "_thisBtn", style);
+        ASSERT_GE(slot, 0) << "the male styles list the one bought";
+        EXPECT_TRUE(driver.find("_thisBtn", slot)->getComponentInParent<SlotCaptainCustomHair>()->isHave())
+            << "the style bought shows owned at once";
+        ASSERT_TRUE(driver.tap("_thisBtn", slot).ok);
+        driver.wait(0.3);
+        {
+            auto r = driver.tap("confirmBtn");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        driver.wait(1);
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->hair_idx, kStyle) << "the style bought is worn";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+        auto captain = PlayerDataSet::GetPlayerCaptain();
+        ASSERT_TRUE(captain);
+        EXPECT_TRUE(captain->isHaveHair(kStyle)) << "the style bought is still owned after a restart";
+        EXPECT_EQ(captain->captainView->hair_idx, kStyle) << "and still worn";
+    }
 }
 
 }  // namespace captain_looks_journey
