@@ -41,6 +41,9 @@ std::string lower(std::string s) {
     return s;
 }
 
+/// The bytes a guild name has, and a search for one: every guild can be found by its whole name.
+constexpr size_t kMinNameBytes = 4, kMaxNameBytes = 16;
+
 bool nameTaken(Call& call, const std::string& name, int64_t except) {
     for (auto& g : arrayAt(call.notes(), "guild_world")) {
         auto& guild = g.as_object().at("guild").as_object();
@@ -51,7 +54,7 @@ bool nameTaken(Call& call, const std::string& name, int64_t except) {
 
 void checkName(Call& call, const std::string& name, int64_t except) {
     if (name.empty()) call.refuse(406, "no_guild_name");
-    if (name.size() < 2 || name.size() > 24) call.refuse(406, "invalid_guild_name");
+    if (name.size() < kMinNameBytes || name.size() > kMaxNameBytes) call.refuse(406, "invalid_guild_name");
     if (nameTaken(call, name, except)) call.refuse(406, "duplicate_guild_name");
 }
 
@@ -191,7 +194,7 @@ void recommendList(Call& call) {
 
 void searchGuilds(Call& call) {
     std::string name = call.text("name");
-    if (name.size() < 4 || name.size() > 16) call.refuse(406, "invalid_search_length");
+    if (name.size() < kMinNameBytes || name.size() > kMaxNameBytes) call.refuse(406, "invalid_search_length");
     json::array list;
     for (auto& g : arrayAt(call.notes(), "guild_world")) {
         auto& record = g.as_object();

@@ -5,6 +5,7 @@
 
 #include "engine/input/Collider2D.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/InputField.h"
 #include "features/social/chat/screens/ChatRows.h"
 #include "features/social/chat/screens/PageChat.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -286,17 +287,29 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     TAP(driver, "Popup-GuildInfo/_emblemBtn");
     UNTIL(driver, "GuildEmblemEdit");
     ASSERT_TRUE(driver.back().ok);
+    auto inputText = [&](const char* name) {
+        auto* input = driver.find(name);
+        return input ? input->getComponent<engine::InputField>()->text() : std::string("(no input)");
+    };
     TAP(driver, "Popup-GuildInfo/_infoBtn");
     UNTIL(driver, "GuildInfoEdit");
+    driver.wait(0.5);
+    EXPECT_EQ(inputText("_guildNameInput"), GuildDataSet::getGuild()->name) << "the settings show the name whole";
     ASSERT_TRUE(driver.back().ok);
+    // A new name as long as a guild name may be, which the search can also find: taken whole, and kept.
+    const std::string longest = "Skyward Sailors!";
     TAP(driver, "_nameChangeBtn");
     UNTIL(driver, "GuildNameChange");
     TAP(driver, "guildNameInput");
-    ASSERT_TRUE(driver.type("Skyward Sails").ok);
+    ASSERT_TRUE(driver.type(longest + "?").ok);
+    EXPECT_EQ(inputText("guildNameInput"), longest);
     TAP(driver, "changeBtn");
     UNTIL(driver, "GuildNameConfirm");
-    ASSERT_TRUE(driver.back().ok);
-    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    TAP(driver, "Popup-GuildNameConfirm/_yesBtn");
+    driver.wait(1);
+    EXPECT_EQ(GuildDataSet::getGuild()->name, longest) << "the servers take the longest name";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameChange));
     ASSERT_TRUE(driver.back().ok);
 
     TAP(driver, "_noticeBtn");
