@@ -14,6 +14,7 @@
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 
@@ -192,17 +193,20 @@ void ContentsDataSet::loadDialogueDirectionModel(const std::string& filename) {
 
 void ContentsDataSet::SetPlayerContents(const Json& json, bool isUpdateNewOpenContents) {
     if (json.isAbsent() || json.isNull()) return;
-    if (_playerContents && isUpdateNewOpenContents) {
+    std::vector<int> old = _playerContents ? _playerContents->contentsList : std::vector<int>{};
+    bool had = static_cast<bool>(_playerContents);
+    _playerContents = Bean::makeBean<features::PlayerContents>(json);
+    if (had && isUpdateNewOpenContents) {
         _newOpenContentsList.clear();
-        std::vector<int> old = _playerContents->contentsList;
-        _playerContents = Bean::makeBean<features::PlayerContents>(json);
         for (int id : _playerContents->contentsList) {
             if (holds(old, id)) continue;
             if (auto row = GetContentsModel(id)) _newOpenContentsList.push_back(row->contentsType());
         }
-        return;
     }
-    _playerContents = Bean::makeBean<features::PlayerContents>(json);
+    // What has just opened loses its padlock on every screen that shows one, also on the screens open now.
+    bool opened = had && std::any_of(_playerContents->contentsList.begin(), _playerContents->contentsList.end(),
+                                     [&](int id) { return !holds(old, id); });
+    if (opened) foundation::MM::pub(foundation::MMKey::TutorialUpdate);
 }
 
 void ContentsDataSet::SetServerToday(const std::string& value) {

@@ -154,6 +154,8 @@ void UIComponent::onActivate(const ParamRef& param) {
     MM::sub(MMKey::CorvaneComponentSellTemp, this, &UIComponent::BuildBoxState);
     MM::sub(MMKey::PlusCorvaneComponentMetal, this, &UIComponent::OnPlusMetal);
     MM::sub(MMKey::CorvaneComponentMetalChange, this, &UIComponent::BuildMetal);
+    // A slot or the automatic draw that opens while the screen is open takes its padlock off at once.
+    MM::sub(MMKey::TutorialUpdate, this, &UIComponent::OnContentsOpened);
 }
 
 void UIComponent::onDeactivate() {
@@ -166,9 +168,16 @@ void UIComponent::onDeactivate() {
     MM::unsub(MMKey::CorvaneComponentSellTemp, this, &UIComponent::BuildBoxState);
     MM::unsub(MMKey::PlusCorvaneComponentMetal, this, &UIComponent::OnPlusMetal);
     MM::unsub(MMKey::CorvaneComponentMetalChange, this, &UIComponent::BuildMetal);
+    MM::unsub(MMKey::TutorialUpdate, this, &UIComponent::OnContentsOpened);
 }
 
 void UIComponent::onBack() { UIManager::show(UI::Type::Engine); }
+
+void UIComponent::OnContentsOpened() {
+    for (auto& [type, h] : _slotDic.items())
+        if (auto* slot = h.tryGet()) slot->OnActivate();
+    BuildButtons();
+}
 
 void UIComponent::BuildMetal() {
     _metalEnum->setText(ResultItemUtil::getAmountStr(T::CorvaneComponentMetal, static_cast<int64_t>(metal()), true));

@@ -108,6 +108,8 @@ private:
     void OnAutoResult();
     void OnChangeLevel();
     void OnPlusMetal(const foundation::MM::Args& args);
+    /// The slots' padlocks and the automatic draw's look, as their contents stand now.
+    void OnContentsOpened();
     BoxAnimState _boxState = BoxAnimState::Ready;
 };
 

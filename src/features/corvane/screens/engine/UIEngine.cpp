@@ -76,6 +76,8 @@ void UIEngine::onActivate(const ParamRef& param) {
     MM::sub(MMKey::EngineWork, this, &UIEngine::OnEngineWork);
     MM::sub(MMKey::DailyTimerComplete, this, &UIEngine::OnDailyTimer);
     MM::sub(MMKey::AutoReinforce, this, &UIEngine::OnAutoReinforce);
+    // A content that opens while the screen is open takes its padlock off at once.
+    MM::sub(MMKey::TutorialUpdate, this, &UIEngine::BuildLocks);
     foundation::LoadingManager::endLoading(foundation::LoadingType::Below, [] {
         foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
     });
@@ -102,6 +104,7 @@ void UIEngine::onDeactivate() {
     MM::unsub(MMKey::EngineWork, this, &UIEngine::OnEngineWork);
     MM::unsub(MMKey::DailyTimerComplete, this, &UIEngine::OnDailyTimer);
     MM::unsub(MMKey::AutoReinforce, this, &UIEngine::OnAutoReinforce);
+    MM::unsub(MMKey::TutorialUpdate, this, &UIEngine::BuildLocks);
     if (_barRoutine.valid()) _barRoutine.stop();
     _barRoutine = {};
 }
@@ -113,6 +116,11 @@ engine::Routine UIEngine::BarRoutine() {
         float period = constModel ? static_cast<float>(constModel->get_mana_time) : 0.0f;
         _manaSlider->setValue(period > 0 ? EngineLogic::AddManaTime / period : 0.0f);
     }
+}
+
+void UIEngine::BuildLocks() {
+    _autoLock->setActive(!ContentsDataSet::IsContentsUnlock(ContentsType::AutoReinforce));
+    _componentLock->setActive(!ContentsDataSet::IsContentsUnlock(ContentsType::ComponentTab));
 }
 
 void UIEngine::BuildAmounts() {
@@ -136,8 +144,7 @@ void UIEngine::BuildUp(bool withEffect) {
     _reinforceText->setText(EngineDataSet::IsMaxGrade(e->grade) ? std::string("MAX")
                                                                 : EngineDataSet::GetLevelStr(e->reinforce) + "/" +
                                                                       foundation::ZUtil::commaNotation(count));
-    _autoLock->setActive(!ContentsDataSet::IsContentsUnlock(ContentsType::AutoReinforce));
-    _componentLock->setActive(!ContentsDataSet::IsContentsUnlock(ContentsType::ComponentTab));
+    BuildLocks();
     BuildButton();
     // The markers of the grade: taken back, then one a reinforce step, the steps taken filled.
     for (auto* m : _reinforceObjList) {

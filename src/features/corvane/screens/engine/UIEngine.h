@@ -66,6 +66,8 @@ public:
 private:
     void BuildButton();
     void BuildAmounts();
+    /// The padlocks of the automatic switch and of the component button, as their contents stand now.
+    void BuildLocks();
     void OnChangeMetal() { BuildButton(); }
     void OnEngineWork();
     void OnDailyTimer();
