@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "engine/device/PlatformServices.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
@@ -533,6 +535,49 @@ TEST(StageJourney, TheBuffsAndTheBagAreNeverLeftUnderATabsPanel) {
     auto buffs = driver.tap("_playerBuffBtn");
     ASSERT_TRUE(buffs.ok) << buffs.output;
     EXPECT_TRUE(driver.until("PlayerBuff").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The veteran's event entries stand in one row under the mission box, clear of the ship's fight and of the gains
+// that rise from its fallen foes; the row scrolls sideways to the last of them, which opens with a tap.
+TEST(StageJourney, TheEventEntriesStandInOneRowClearOfTheFightAndScrollToTheLast) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    auto* entries = driver.find("_eventEntries");
+    ASSERT_TRUE(entries);
+    // Where the shown entries stand, those still to scroll to included.
+    float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+    int shown = 0;
+    entries->visit([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return false;
+        if (!o.getComponent<engine::Button>()) return true;
+        auto r = o.getComponent<engine::RectTransform>()->worldRect();
+        top = std::min(top, r.y), bottom = std::max(bottom, r.yMax());
+        left = std::min(left, r.x), right = std::max(right, r.xMax());
+        ++shown;
+        return false;
+    });
+    EXPECT_GE(shown, 14) << "the veteran's event entries";
+    engine::Rect row{left, top, right - left, bottom - top};
+    EXPECT_LE(row.h, 100.f) << "the event entries stand in more than one row, over the ship";
+    bool risen = false;
+    for (int i = 0; i < 30 * Driver::kFrameRate; ++i) {
+        driver.frames(1);
+        auto* gain = driver.find("m_metalObj");
+        if (!gain) continue;
+        risen = true;
+        auto rect = gain->getComponent<engine::RectTransform>()->worldRect();
+        if (rect.overlaps(row)) {
+            ADD_FAILURE() << "the metal a foe leaves rises over the event entries";
+            break;
+        }
+    }
+    EXPECT_TRUE(risen) << "no foe left metal in 30 s";
+    auto news = driver.tap("_versionHotNewsBtn");
+    ASSERT_TRUE(news.ok) << news.output;
+    EXPECT_TRUE(driver.until("VersionHotNews").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -34,6 +34,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/screens/UITutorial.h"
@@ -652,11 +653,40 @@ bool fadeCovers() {
 }
 }  // namespace
 
+namespace {
+/// A node in a sideways scroll view, outside its viewport, is brought into it as a player does: a slow drag from the
+/// middle of the view by as much as the node lies beside it, held still before the release so that the view does
+/// not glide on. Nothing for any other node.
+void scrollIntoView(Driver& driver, GameObject& o) {
+    auto* view = o.getComponentInParent<engine::ScrollView>();
+    auto* rt = o.getComponent<engine::RectTransform>();
+    auto* viewRect = view ? view->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    // Lists and pagers place their own rows and pages; only a plain view of laid-out children is dragged here.
+    if (!view || typeid(*view) != typeid(engine::ScrollView) || !view->horizontal || !rt || !viewRect) return;
+    auto port = viewRect->worldRect();
+    auto at = rt->worldRect().center();
+    if (port.contains(at)) return;
+    auto from = port.center();
+    engine::Vec2 by{from.x - at.x, 0};
+    engine::Input::injectPointerDown(from);
+    driver.frames(1);
+    constexpr int steps = 16;
+    for (int i = 1; i <= steps; ++i) {
+        engine::Input::injectPointerMove(from + by * (static_cast<float>(i) / steps));
+        driver.frames(1);
+    }
+    driver.frames(Driver::kFrameRate / 2);
+    engine::Input::injectPointerUp(from + by);
+    driver.frames(Driver::kFrameRate / 2);
+}
+}  // namespace
+
 Driver::Result Driver::tap(const std::string& name, int nth) {
     // A player waits for a fade to pass before touching what lies under it.
     for (int i = 0; i < 5 * kFrameRate && fadeCovers(); ++i) frames(1);
     auto* o = find(name, nth);
     if (!o) return {false, "tap: no visible " + name + (nth ? " #" + std::to_string(nth) : "")};
+    scrollIntoView(*this, *o);
     std::string why;
     auto p = pressPoint(*o, why);
     if (!p) return {false, "tap: " + why};
