@@ -506,14 +506,16 @@ TEST(StageJourney, TheDisplaysEntriesOpenWhatTheySay) {
 }
 
 // With a tab other than the home screen open, its panel lies over the lower part of the stage: the display's
-// buffs and bag are then hidden, never drawn under the panel where a tap cannot reach them; the home tab gives them
-// back within reach.
-TEST(StageJourney, TheBuffsAndTheBagAreNeverLeftUnderATabsPanel) {
+// buffs and bag and the lowest entries of its side columns are then hidden, never drawn under the panel where a tap
+// cannot reach them; the home tab gives them back within reach.
+TEST(StageJourney, TheStagesEntriesAreNeverLeftUnderATabsPanel) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.wait(1);
-    const char* entries[] = {"_playerBuffBtn", "_inventoryBtn"};
+    const char* entries[] = {"_playerBuffBtn", "_inventoryBtn",       "tBtn_ColorSkin",
+                             "_friendBtn",     "_taptapCommunityBtn", "tBtn_Taptap_2"};
+    for (auto* name : entries) ASSERT_TRUE(driver.find(name)) << name << " does not show on the home tab";
     for (auto [tab, screen] : {std::pair{"_enchantBtn", "Enchant"}, std::pair{"_engineBtn", "Engine"},
                                std::pair{"_tarrantBtn", "HeroList"}, std::pair{"_corvaneBtn", "Corvane"}}) {
         auto opened = driver.tap(tab);
@@ -532,6 +534,7 @@ TEST(StageJourney, TheBuffsAndTheBagAreNeverLeftUnderATabsPanel) {
     ASSERT_TRUE(driver.tap("_homeBtn").ok);
     ASSERT_TRUE(driver.until("Home").ok);
     driver.wait(1);
+    for (auto* name : entries) EXPECT_TRUE(driver.find(name)) << name << " does not come back on the home tab";
     auto buffs = driver.tap("_playerBuffBtn");
     ASSERT_TRUE(buffs.ok) << buffs.output;
     EXPECT_TRUE(driver.until("PlayerBuff").ok);

@@ -1082,13 +1082,12 @@ void UIStageMain::BuildStageSkipToast() {
 }
 
 void UIStageMain::update() {
-    if (_lowerEntries) {
-        auto below = UIManager::current(UI::Layer::Below);
-        bool shown = !below || below->type == UI::Type::Home;
-        if (shown != _lowerEntriesShown) {
-            _lowerEntriesShown = shown;
-            _lowerEntries->setActive(shown);
-        }
+    auto below = UIManager::current(UI::Layer::Below);
+    bool shown = !below || below->type == UI::Type::Home;
+    if (shown != _lowerEntriesShown) {
+        _lowerEntriesShown = shown;
+        for (auto* entries : {&_lowerEntries, &_leftColumnFoot, &_rightColumnFoot})
+            if (*entries) entries->setActive(shown);
     }
     if (_stageSkipShown < 0 || !_stageSkipToast) return;
     _stageSkipShown += engine::Time::deltaTime;

@@ -66,6 +66,10 @@ public:
     /// other than the home screen reach over it from the layer above the display, so it shows under the home tab
     /// alone and no button of it lies unreachable under a panel.
     VIEW_OPTIONAL(engine::GameObject, _lowerEntries);
+    /// The lowest entries of the side columns (the colours and the friends on the left, the community pages on the
+    /// right) reach down as far as that row and show, like it, under the home tab alone.
+    VIEW_OPTIONAL(engine::GameObject, _leftColumnFoot);
+    VIEW_OPTIONAL(engine::GameObject, _rightColumnFoot);
     /// The stage's live figures and its recorded battles.
     VIEW_OPTIONAL(engine::Button, Btn_battleInfo);
     /// The mission box, and the way to the season pass.
@@ -334,6 +338,7 @@ private:
     foundation::RemainTimer _buffCountdownTimer;
     foundation::RemainTimer _remainHotTimeTimer;
     float _stageSkipShown = -1;
-    /// Whether the lower row was last shown, so that it is set only when the tab under the display changes.
+    /// Whether the lower row and the columns' feet were last shown, so that they are set only when the tab under the
+    /// display changes.
     bool _lowerEntriesShown = true;
 };
