@@ -1,9 +1,12 @@
-// The return to base: the stages start again from the first, paid in magicite that grows with the stage left
-// and is multiplied by the chosen grade and by the pioneer buff grown since the last return. A cool time from the
+// The return to base: the stages start again from the first, paid in magicite that grows with the stage left and
+// is multiplied by the account's magicite bonus, the chosen grade, the pioneer buff grown since the last return,
+// the return boost event and the seasonal growth bonus, the very total the confirmation shows. A cool time from the
 // player's table separates two returns.
 #include <cmath>
 
 #include "captain/CaptainRules.h"
+#include "corvane/CorvaneRules.h"
+#include "events/EventRules.h"
 
 namespace sandbox {
 namespace {
@@ -20,15 +23,16 @@ BBNumber baseMagicite(int64_t stage) {
 }
 
 /// The pioneer buff's share, as a fraction: it grows by the minute since the last return up to its cap, at the pace
-/// of the player table's return constants.
+/// of the player table's return constants raised by the account's pioneer bonuses.
 BBNumber pioneerShare(Call& call, const json::object& ret) {
     int64_t start = intAt(ret, "pioneer_start_at");
     if (start == 0) return BBNumber::Zero;
     auto& constants = call.table("player").at("player_model_set").as_object().at("return_const_model").as_object();
-    BBNumber perMin(textAt(constants, "pioneer_per_min", "0"));
-    BBNumber cap(textAt(constants, "max_pioneer_percent", "0"));
-    BBNumber gain = BBNumber((call.now() - start) / 60) * perMin;
-    return gain > cap ? cap : gain;
+    BBNumber perMin = BBNumber(textAt(constants, "pioneer_per_min", "0")) + bonusTotal(call, "IncPioneerSpeed", false);
+    BBNumber cap = BBNumber(textAt(constants, "max_pioneer_percent", "0")) + bonusTotal(call, "IncPioneerMax", false);
+    BBNumber hundred(100);
+    BBNumber gain = BBNumber((call.now() - start) / 60) * perMin * hundred;
+    return (gain > cap * hundred ? cap * hundred : gain) * BBNumber(0.01);
 }
 
 void returnBase(Call& call) {
@@ -53,7 +57,10 @@ void returnBase(Call& call) {
     if (grade->cash > 0) call.spend("Cash", 0, Amount(grade->cash));
 
     BBNumber pioneer = BBNumber::One + pioneerShare(call, ret);
-    call.grant("Magicite", 0, Amount(BBNumber::Floor(baseMagicite(stage) * BBNumber(grade->bonus) * pioneer)));
+    BBNumber earned = baseMagicite(stage) * bonusTotal(call, "IncMagiciteEarn", true);
+    BBNumber boost(eventBoostValue(call, "ReturnMagiciteBonus"));
+    BBNumber growth = BBNumber(seasonalGrowthBonus(call, "ReturnMagicite")) + BBNumber::One;
+    call.grant("Magicite", 0, Amount(BBNumber::Floor(earned * BBNumber(grade->bonus) * pioneer * boost * growth)));
     player["return_count"] = intAt(player, "return_count") + 1;
     player["max_stage"] = 1;
     player["clear_stage_id"] = 0;

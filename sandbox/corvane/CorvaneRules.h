@@ -18,6 +18,9 @@ constexpr int kComponentBoxMaxLevel = 3;
 bool contentOpen(Call& call, std::string_view contentsType);
 /// The product of one bonus kind over every bonus list the player holds, as the client combines them.
 double bonusProduct(Call& call, std::string_view featureType);
+/// The total of one bonus kind in the client's own numbers and order of the sources: the product of the factors of
+/// a multiplying kind (`IncMagiciteEarn`), the sum of the amounts of an adding one (`IncPioneerMax`).
+BBNumber bonusTotal(Call& call, std::string_view featureType, bool multiplying);
 /// A row of an array of a table set whose fields match.
 const json::object* rowWhere(const json::array& rows, std::string_view key, std::string_view text);
 const json::object* rowWhere(const json::array& rows, std::string_view key, int64_t value, std::string_view key2 = {},

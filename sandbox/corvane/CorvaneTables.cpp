@@ -267,6 +267,22 @@ double bonusProduct(Call& call, std::string_view featureType) {
     return product;
 }
 
+BBNumber bonusTotal(Call& call, std::string_view featureType, bool multiplying) {
+    constexpr const char* kSources[] = {"laboratory_feature_data",      "facility_feature_data",
+                                        "carrying_effect_feature_data", "corvane_parts_feature_data",
+                                        "familiar_feature_data",        "corvane_component_feature_data",
+                                        "captain_skin_feature_data",    "tag_feature_data"};
+    BBNumber total = multiplying ? BBNumber::One : BBNumber::Zero;
+    for (const char* source : kSources) {
+        auto* list = call.readAccount().if_contains(source);
+        auto* v = list && list->is_object() ? list->as_object().if_contains(featureType) : nullptr;
+        if (!v) continue;
+        BBNumber value(v->is_string() ? std::string(v->as_string()) : json::serialize(*v));
+        total = multiplying ? total * value : total + value;
+    }
+    return total;
+}
+
 const json::object* rowWhere(const json::array& rows, std::string_view key, std::string_view text) {
     for (auto& r : rows)
         if (r.is_object() && textAt(r.as_object(), key) == text) return &r.as_object();

@@ -2,6 +2,7 @@
 // running row whose window ends at a 06:00, and the seasonal, dungeon and short events take turns, one of a kind at
 // a time, so that their contents come round. Recruitment's pick-up runs one game day at a time.
 #include <cstdlib>
+#include <sstream>
 
 #include "events/EventRules.h"
 #include "rewards/RewardRules.h"
@@ -102,6 +103,59 @@ RunningEvent runningEvent(int64_t now, std::string_view type) {
             return {static_cast<int>(intAt(r, "id")), static_cast<int>(intAt(r, "content_id")), start, end};
     }
     return {};
+}
+
+float eventBoostValue(Call& call, std::string_view boostType) {
+    for (auto& value : eventCalendar(call.now())) {
+        auto& r = value.as_object();
+        if (textAt(r, "type") != "EventBoost") continue;
+        auto* boost = eventRow(call, "boost_model", {{"id", intAt(r, "content_id")}});
+        if (!boost || textAt(*boost, "boost_type") != boostType) continue;
+        bool running = intAt(r, "start_at") <= call.now() && call.now() < intAt(r, "end_at");
+        auto* factor = boost->if_contains("boost_value");
+        return running && factor && factor->is_number() ? static_cast<float>(factor->to_number<double>()) : 1.f;
+    }
+    return 1.f;
+}
+
+namespace {
+/// Entry `index` of a growth buff's values, grade (or awakening) 1 first; 0 for grade 0 and past the last.
+float growthAt(const json::object& buff, int64_t index) {
+    std::istringstream in(textAt(buff, "value"));
+    std::string piece;
+    for (int64_t i = 1; in >> piece; ++i)
+        if (i == index) return std::strtof(piece.c_str(), nullptr);
+    return 0.f;
+}
+}  // namespace
+
+float seasonalGrowthBonus(Call& call, std::string_view buffType) {
+    json::array calendar = eventCalendar(call.now());
+    const json::object* event = nullptr;
+    for (auto& value : calendar)
+        if (textAt(value.as_object(), "type") == "SeasonalEvent" &&
+            call.now() < intAt(value.as_object(), "view_end_at")) {
+            event = &value.as_object();
+            break;
+        }
+    if (!event || call.now() < intAt(*event, "view_start_at")) return 0.f;
+    auto* season = eventRow(call, "seasonal_model", {{"id", intAt(*event, "content_id")}});
+    if (!season) return 0.f;
+    auto* normal = eventRow(call, "seasonal_buff_model", {{"id", intAt(*season, "normal_growth_buff_id")}});
+    auto* awaken = eventRow(call, "seasonal_buff_model", {{"id", intAt(*season, "awaken_growth_buff_id")}});
+    auto* heroes = call.readAccount().if_contains("hero");
+    if (!heroes || !heroes->is_array()) return 0.f;
+    float sum = 0.f;
+    std::istringstream targets(textAt(*season, "target_hero_id"));
+    for (int64_t heroId = 0; targets >> heroId;) {
+        const json::object* hero = nullptr;
+        for (auto& h : heroes->as_array())
+            if (h.is_object() && intAt(h.as_object(), "hero_id") == heroId) hero = &h.as_object();
+        if (heroId == 0 || !hero) continue;
+        if (normal && textAt(*normal, "buff_type") == buffType) sum += growthAt(*normal, intAt(*hero, "grade"));
+        if (awaken && textAt(*awaken, "buff_type") == buffType) sum += growthAt(*awaken, intAt(*hero, "awake"));
+    }
+    return sum;
 }
 
 bool pickUpRunning(Call& call, int bannerId) {

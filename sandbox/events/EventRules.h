@@ -21,6 +21,12 @@ json::array eventCalendar(int64_t now);
 /// Changes whenever the calendar does, and is never 0.
 int64_t eventCheck(int64_t now);
 RunningEvent runningEvent(int64_t now, std::string_view type);
+/// The factor of the boost event of a kind ("ReturnMagiciteBonus" and the rest) while it runs, 1 otherwise: the
+/// first boost of that kind in the calendar decides, as the client reads it.
+float eventBoostValue(Call& call, std::string_view boostType);
+/// The growth bonus of a kind ("ReturnMagicite") that the seasonal event in view gives for the player's own target
+/// heroes, by their grade and awakening; 0 when none is in view.
+float seasonalGrowthBonus(Call& call, std::string_view buffType);
 
 // The content rows of the event table set.
 constexpr int kSeasonalCount = 3, kDungeonCount = 2, kShortCount = 3;

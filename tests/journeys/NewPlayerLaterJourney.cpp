@@ -273,8 +273,8 @@ void settle(Driver& driver, GuidedPlayer& player, const std::function<double()>&
     }
 }
 
-/// The home screen's return to base, once its cool time is past: the servers pay the stage's magicite with the
-/// pioneer buff's share on top, as the confirm counts it.
+/// The home screen's return to base, once its cool time is past: the servers pay the very total the confirm counts,
+/// the stage's magicite with the account's bonuses, the pioneer buff's share, the return boost and the growth bonus.
 void returnWithThePioneer(Driver& driver) {
     ASSERT_TRUE(driver.home().ok) << shown(driver);
     // Half an hour on, the return's cool time is over and the pioneer buff has grown by as much.
@@ -285,20 +285,17 @@ void returnWithThePioneer(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "Home", "_returnBtn").ok) << shown(driver);
     ASSERT_TRUE(driver.until("ReturnConfirm").ok) << shown(driver);
     driver.wait(1);
-    BBNumber pioneer = PlayerDataSet::GetPioneerBuffBonus();
-    EXPECT_TRUE(pioneer > BBNumber::Zero) << "the pioneer buff does not grow";
+    EXPECT_TRUE(PlayerDataSet::GetPioneerBuffBonus() > BBNumber::Zero) << "the pioneer buff does not grow";
     int stage = CombatMain::m_curStageIdx();
-    // The free grade's magicite and the pioneer's share; the account's bonuses on magicite come on top.
-    BBNumber withPioneer =
-        BBNumber::Floor(PlayerDataSet::GetBaseReturnMagicite(stage, 1.15) * (BBNumber::One + pioneer * BBNumber(0.01)));
+    BBNumber counted = BBNumber::Floor(PlayerDataSet::GetReturnMagiciteForReturn(stage, 0, true, true, true));
+    EXPECT_TRUE(counted > PlayerDataSet::GetBaseReturnMagicite(stage, 1.15)) << "the confirm counts no bonus";
     auto magicite = [&] { return BBNumber(textAt(recordOf(driver, "player_resource"), "magicite", "0")); };
     BBNumber before = magicite();
     shot(driver, "new-player-later-return");
     ASSERT_TRUE(tapOnScreen(driver, "ReturnConfirm", "_returnBtn").ok) << shown(driver);
     ASSERT_TRUE(confirmYes(driver)) << shown(driver);
     ASSERT_TRUE(driver.until("ReturnResult", 20).ok) << shown(driver);
-    double paid = static_cast<double>(magicite() - before), least = static_cast<double>(withPioneer);
-    EXPECT_GE(paid + 0.5, least) << "the servers leave out the pioneer buff's share";
+    EXPECT_EQ((magicite() - before).ToString(), counted.ToString()) << "the servers pay other than the confirm counts";
     driver.wait(1);
     ASSERT_TRUE(tapOnScreen(driver, "ReturnResult", "_magiciteBtn").ok) << shown(driver);
     driver.wait(2);
@@ -331,7 +328,7 @@ void engineLesson(Driver& driver) {
 // the help of the ship and the crew further up. Before they open, the engine's lesson leads to its own button and
 // the locked help shows its lock. Each then opens at its stage and its button leads to it: the engine's automatic
 // switch takes its steps, a component box is drawn and kept, the pet's shop sells crystals for a level; a return to
-// base pays the pioneer buff's share. What the servers hold matches each. After a restart each is still open and as
+// base pays what its confirm counts. What the servers hold matches each. After a restart each is still open and as
 // it was left, and the pioneer buff grows again from the return.
 TEST(NewPlayerLaterJourney, TheHelpFurtherUpOpensAsTheCrewClimbsAndKeepsAfterARestart) {
     TempFolder dir("new-player-later");

@@ -171,6 +171,39 @@ TEST_F(SandboxTest, AReturnStartsTheStagesAgainForMagiciteOnceACoolTimeHasPassed
     EXPECT_EQ(post("/game/captain/return_base", ret).status, 406);  // the cool time
 }
 
+// A return pays what its confirmation counts: the stage's magicite raised by the account's magicite bonus, times
+// the grade, the pioneer buff (its pace and cap raised by the account's pioneer bonuses), the running return boost
+// (x1.5) and the seasonal growth bonus of the player's own target heroes (+0.01 a grade).
+TEST_F(SandboxTest, AReturnPaysTheMagiciteItsConfirmationCounts) {
+    struct Case {
+        const char* account;
+        const char* stage;
+        const char* grade;
+        int64_t paid;
+    } cases[] = {
+        // 200 x4 x1.5 x1.02: no bonus or pioneer yet, heroes 2 and 3 at grade 1; the growth is summed in single
+        // precision, a hair under 0.02, and the confirmation floors the same 1,223.99.
+        {"new", "9", "2", 1223},
+        // 900 x1.1 x1.045 (30 minutes at 0.1 % and 0.05 % a minute) x1.5 x1.16 (grades 5, 5, 4 and 2).
+        {"veteran", "75", "0", 1800},
+    };
+    for (auto& c : cases) {
+        open();
+        servers->useAccount(c.account);
+        signIn();
+        sandbox::Pairs ret = {
+            {"stage", c.stage},       {"mana", "0"},      {"metal", "0"},          {"guide_count", "0"},
+            {"return_type", c.grade}, {"stage", c.stage}, {"is_tutorial", "False"}};
+        auto done = post("/game/captain/return_base", ret);
+        ASSERT_EQ(done.status, 200) << c.account;
+        int64_t paid = 0;
+        for (auto& line : done.response().at("result").as_array())
+            if (sandbox::textAt(line.as_object(), "target") == "Magicite") paid += intAt(line.as_object(), "amount");
+        EXPECT_EQ(paid, c.paid) << c.account;
+        cookie.clear();
+    }
+}
+
 // A privileged player pays the privilege terms for a paid grade: the quadruple grade at its price, not the usual.
 TEST_F(SandboxTest, APrivilegedReturnPaysThePrivilegePrice) {
     open();
