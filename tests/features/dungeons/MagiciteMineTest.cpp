@@ -88,6 +88,7 @@ TEST(MagiciteMineTest, TheCrystalsAreSevenAndTheBossClimbsToTheClearLevel) {
         boss.UpdateLevel();
         EXPECT_EQ(boss.curLevel, c.level) << c.damage;
         EXPECT_EQ(boss.IsAlive(), c.level < 5) << c.damage;
+        EXPECT_EQ(boss.GetCurShieldRatio(), 0.f) << "the boss bar reads a shield it has none of";
     }
 }
 

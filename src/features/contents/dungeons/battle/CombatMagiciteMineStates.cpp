@@ -80,6 +80,8 @@ void MagiciteCrystal::DieProc_02() {
 }
 
 MagiciteMineBossUnit::MagiciteMineBossUnit(const MagiciteMineStageModel& row) {
+    // Never placed in a group, so no record binds it a stat: the boss bar still reads its shield from one.
+    stat = std::make_unique<CombatStat>();
     curLevel = 1;
     prevTotalDmg = totalDmg = maximumDmg = bossBaseAtk = BBNumber::Zero;
     bossBaseHp = row.base_hp;
