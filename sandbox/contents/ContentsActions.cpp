@@ -5,6 +5,8 @@ namespace sandbox {
 
 /// The tower seasons as they stand now (sandbox/towers).
 void worldmapTowerSeasons(Call& call);
+/// The mine's tickets with the day's refill, once its time has passed (sandbox/dungeons).
+void worldmapMineTickets(Call& call);
 
 namespace {
 
@@ -16,6 +18,7 @@ void worldmapPage(Call& call) {
     int64_t zone = call.now() + ServerClock::kTimezoneHours * 3600 - ServerClock::kDayChange;
     int64_t days = zone >= 0 ? zone / 86400 : (zone - 86399) / 86400;
     call.reply["today"] = kDays[((days % 7) + 7 + 4) % 7];  // 1970-01-01 was a Thursday
+    worldmapMineTickets(call);
     for (auto* key : {"player_fly_island", "player_soul_dungeon", "player_arena", "player_tower",
                       "player_tower_infinite", "player_raid", "player_magicite_mine", "player_starry_coast",
                       "player_tower_infinite_floor", "player_tower_infinite_shop"})

@@ -1,5 +1,6 @@
 // The magicite mine of the game server: its tables, the daily ticket refill, the fight with its start and end, the
-// sweep of cleared stages and the purchase of tickets by cash or by video. A refusal changes nothing.
+// sweep of cleared stages and the purchase of tickets by cash or by video; the sweep bonus's tickets come in the
+// package the mine's page sells on its bonus days. A refusal changes nothing.
 #include <cmath>
 
 #include "server/Sandbox.h"
@@ -15,11 +16,12 @@ constexpr int kSweepDouble = 2, kSweepTriple = 3;
 constexpr int kStages = 10;
 constexpr int kBuyCosts[] = {50, 100, 150, 200, 300};
 
-/// Stage i opens at a player level, breaks at a clear level, and its crystals hold more for each stage.
+/// Stage i opens at a player level, breaks at a clear level, and its crystals hold more for each stage; the first
+/// breaks within the fight's time for the young crew that meets the mine when it opens.
 int unlockLevel(int stage) { return stage <= 3 ? 1 + 10 * (stage - 1) : 80 + 10 * (stage - 3); }
 int clearLevel(int stage) { return 5 + stage; }
 int rewardStandard(int stage) { return 10 * stage; }
-double baseHp(int stage) { return 2000.0 * std::pow(2.0, stage - 1); }
+double baseHp(int stage) { return stage == 1 ? 250.0 : 2000.0 * std::pow(2.0, stage - 1); }
 
 /// The magicite for the formula number n: the same curve the client shows for the stage's full clear.
 Amount magiciteFor(int n) { return Amount(std::floor(500.0 * std::pow(1.1, n))); }
@@ -145,16 +147,21 @@ void buyTicketAdv(Call& call) {
     call.reply["player_adv"] = call.state("player_adv");
 }
 
+/// A new account's first day's refill is due from the start, so that the mine has its tickets when it opens.
 void makeMine(json::object& account, SampleContext& sample) {
     bool vet = sample.veteran();
-    account["player_magicite_mine"] =
-        json::object{{"ticket", vet ? 2 : 0}, {"ticket_update_at", ServerClock::nextDayStart(sample.now)},
-                     {"buy_ticket_count", 0}, {"buy_ticket_adv_count", 0},
-                     {"stage", vet ? 3 : 0},  {"battle_id", 0},
-                     {"battle_stage", 0},     {"sweep_bonus_ticket", vet ? 1 : 0}};
+    account["player_magicite_mine"] = json::object{
+        {"ticket", vet ? 2 : 0}, {"ticket_update_at", vet ? ServerClock::nextDayStart(sample.now) : sample.now},
+        {"buy_ticket_count", 0}, {"buy_ticket_adv_count", 0},
+        {"stage", vet ? 3 : 0},  {"battle_id", 0},
+        {"battle_stage", 0},     {"sweep_bonus_ticket", vet ? 1 : 0}};
 }
 
 }  // namespace
+
+void worldmapMineTickets(Call& call) {
+    if (call.readAccount().contains("player_magicite_mine")) refill(call);
+}
 
 void installDungeonMine(Server& server) {
     server.table("magicite_mine", mineTables);

@@ -146,6 +146,13 @@ json::object inAppCatalogue(int64_t now) {
     c.item(2005, "GachaTicket", 0, 1);
     c.entry(205, "Package", 2005, "package_free", 1, 5);
 
+    // The magicite mine's package, which its page sells on the mine's bonus days: the sweep bonus's tickets.
+    c.sell("package_mine", 600);
+    c.product(kMinePackageProduct, "Package", "inapp_package_mine");
+    c.item(kMinePackageProduct, "MineSweepBonusTicket", 0, 6);
+    c.item(kMinePackageProduct, "MineTicket", 0, 2);
+    c.entry(kMinePackageEntry, "NONE", kMinePackageProduct, "package_mine", 1, 6)["refresh_type"] = "Daily";
+
     // The special tab: ad removal, the two premium products, a skin and a pass.
     c.sell("remove_ad", 3000);
     c.product(3000, "RemoveAd", "inapp_remove_ad", "AdsRemove", 0, 1);

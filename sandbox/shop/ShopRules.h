@@ -16,6 +16,9 @@ constexpr int kGiftSmallEntry = 601, kGiftLargeEntry = 602, kGiftFreeEntry = 603
 constexpr int kRookiePackEntry = 611, kRookiePackProduct = 6101, kRookieBigPackEntry = 612,
               kRookieBigPackProduct = 6102;
 
+/// The magicite mine's package: no shop tab lists it, the mine's page sells it on its bonus days.
+constexpr int kMinePackageEntry = 3033, kMinePackageProduct = 2006;
+
 /// "in_app_data_set" as "player/main" and "in_app/page" send it.
 json::object inAppCatalogue(int64_t now);
 /// The catalogue entry of an id, or null.

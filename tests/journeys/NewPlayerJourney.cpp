@@ -12,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -21,6 +22,7 @@
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
@@ -601,6 +603,85 @@ void promoteThroughTrials(Driver& driver, GuidedPlayer& player, const std::funct
                                        << captain()->clear_promote_battle << " trials won: " << player.trail();
 }
 
+engine::Ref<PlayerMagiciteMine> mineState() { return MagiciteMineDataSet::GetPlayerMagiciteMine(); }
+
+/// The mine's page on a stage it has cleared, stepping back from the next one where it opens.
+void toAClearedMineStage(Driver& driver) {
+    auto* page = UIManager::get<PageMagiciteMine>(UI::Type::MagiciteMine);
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 3 && page->CurrentStage() > mineState()->stage; ++i) {
+        ASSERT_TRUE(tapOnScreen(driver, "MagiciteMine", "_prevStageBtn").ok) << shown(driver);
+        driver.wait(0.4);
+    }
+    ASSERT_LE(page->CurrentStage(), mineState()->stage) << "no cleared stage to sweep";
+}
+
+/// One sweep of a cleared stage from the mine's page, doubled when asked: it takes a ticket, and a doubled one its
+/// bonus tickets.
+void sweepTheMine(Driver& driver, bool doubled) {
+    ASSERT_NO_FATAL_FAILURE(toAClearedMineStage(driver));
+    int tickets = mineState()->ticket, bonus = mineState()->sweep_bonus_ticket;
+    ASSERT_TRUE(tapOnScreen(driver, "MagiciteMine", "_sweepBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("MagiciteMineSweep").ok) << shown(driver);
+    driver.wait(0.5);
+    auto* sweep = UIManager::get<PopupMagiciteMineSweep>(UI::Type::MagiciteMineSweep);
+    ASSERT_NE(sweep, nullptr);
+    if (doubled) {
+        ASSERT_TRUE(tapUnder(driver, "_doubleToggle", "Popup-MagiciteMineSweep", 0, 0.3).ok) << shown(driver);
+        EXPECT_EQ(sweep->sweepType(), MagiciteMineDataSet::SweepBonusType::Double);
+    }
+    shot(driver, doubled ? "new-player-mine-doubled-sweep" : "new-player-mine-sweep");
+    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-MagiciteMineSweep", 0, 0.4).ok) << shown(driver);
+    ASSERT_TRUE(driver.until("RewardList").ok) << shown(driver);
+    EXPECT_EQ(mineState()->ticket, tickets - 1) << "the sweep takes one ticket";
+    EXPECT_EQ(mineState()->sweep_bonus_ticket, bonus - (doubled ? sweep->PerRun() : 0));
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+}
+
+/// The mine opens with the day's tickets: a won fight clears its first stage, which is then swept.
+void mineFightAndSweep(Driver& driver) {
+    ASSERT_TRUE(mineState());
+    EXPECT_GE(mineState()->ticket, 2) << "the mine opens without the day's tickets";
+    ASSERT_NO_FATAL_FAILURE(startFight(driver, "MagiciteMine", "_startBtn"));
+    ASSERT_TRUE(driver.until("MagiciteMineBattleResult", 120).ok) << shown(driver);
+    driver.wait(2);
+    EXPECT_GE(mineState()->stage, 1) << "the first stage is not won";
+    ASSERT_TRUE(tapOnScreen(driver, "MagiciteMineBattleResult", "_confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("MagiciteMine", 30).ok) << shown(driver);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(sweepTheMine(driver, false));
+}
+
+/// Once the sweep bonus opens, the mine's page sells its tickets in a package on the mine's bonus days; the clock
+/// goes on to the next of them. Bought with the account's purchase tokens, they double a sweep.
+void mineBonusSweep(Driver& driver) {
+    for (int i = 0; i < 7 && !MagiciteMineDataSet::IsBonusDay(); ++i)
+        driver.clock(static_cast<double>(foundation::TimeControl::getServerNextDayStartByGame() -
+                                         foundation::TimeControl::getCurrentServerTime() + 60));
+    ASSERT_TRUE(MagiciteMineDataSet::IsBonusDay());
+    // The page is opened afresh on the bonus day.
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    closePopups(driver, 2);
+    ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_magiciteMine"));
+    ASSERT_TRUE(driver.until("MagiciteMine").ok) << shown(driver);
+    driver.wait(1);
+    int bonus = mineState()->sweep_bonus_ticket;
+    EXPECT_EQ(bonus, 0) << "a new account holds the sweep bonus's tickets before it buys them";
+    ASSERT_TRUE(tapOnScreen(driver, "MagiciteMine", "_shopBtn").ok) << "no bonus day's shop: " << shown(driver);
+    ASSERT_TRUE(driver.until("ShopInAppPurchasePackage").ok) << shown(driver);
+    driver.wait(0.5);
+    shot(driver, "new-player-mine-package");
+    ASSERT_TRUE(tapOnScreen(driver, "ShopInAppPurchasePackage", "_buyBtn").ok) << shown(driver);
+    ASSERT_TRUE(confirmYes(driver)) << shown(driver);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok) << shown(driver);
+    EXPECT_GT(mineState()->sweep_bonus_ticket, bonus) << "the package brings no sweep bonus ticket";
+    ASSERT_TRUE(closeRewards(driver));
+    closePopups(driver, 2);
+    ASSERT_TRUE(driver.until("MagiciteMine").ok) << shown(driver);
+    ASSERT_NO_FATAL_FAILURE(sweepTheMine(driver, true));
+}
+
 /// In the order the ladder opens them; the party's places are seen on its page as they open.
 const Further kFurther[] = {
     {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
@@ -613,8 +694,9 @@ const Further kFurther[] = {
     {ContentsType::PartySlot6, "PartyEdit", partyEnter, expectThePlaces},
     {ContentsType::StarryCoast, "StarryCoast", onMap("_starryCoast")},
     {ContentsType::SoulLink, "SoulLink", soulLinkEnter},
-    {ContentsType::MagiciteMine, "MagiciteMine", onMap("_magiciteMine")},
+    {ContentsType::MagiciteMine, "MagiciteMine", onMap("_magiciteMine"), mineFightAndSweep},
     {ContentsType::EventDungeon, "EventDungeon", onMap("_eventDungeon")},
+    {ContentsType::MagiciteMineSweepBonus, "MagiciteMine", onMap("_magiciteMine"), mineBonusSweep},
     {ContentsType::PetDungeon, "PetDungeon", onMap("_wasteland", "WastelandChoice", "_petDungeonBtn/_thisBtn")},
     {ContentsType::AbyssDungeon, "PageAbyssInfinit", abyssEnter},
     {ContentsType::Farm, "PageWorldmapFarm", onMap("tBtn_Farm")},
@@ -632,9 +714,10 @@ constexpr int kFirstNight = 41;
 // heroes with magicite, lets the enchants buy themselves and takes the engine's steps for metal. So the crew passes the
 // first night stage, and the contents further up the stage ladder open one after another, each reached through its
 // button (the world map's, the stage's, the heroes tab's, or the gift shop's with a tab open) and its lesson seen; the
-// party's places open one by one on its page. The captain is then promoted halfway up its grades and wins a trial.
-// After a restart they are still open. The bosses and the stages are as served; only the ladder's contents come one
-// stage apart.
+// party's places open one by one on its page. The mine opens with the day's tickets, a won fight and a sweep; once
+// its sweep bonus opens, the next bonus day's package brings the bonus tickets for a doubled sweep. The captain is then
+// promoted halfway up its grades and wins a trial. After a restart they are still open. The bosses and the stages are
+// as served; only the ladder's contents come one stage apart.
 TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurtherUp) {
     {
         ASSERT_NO_FATAL_FAILURE(begin());

@@ -49,6 +49,35 @@ TEST_F(DungeonSandboxTest, TheMinesFightEndsOnceAndItsSweepNeedsAClearedStage) {
     EXPECT_EQ(mine("buy_ticket_count"), 5);
 }
 
+// A new account's mine has the first day's tickets as soon as the world map shows it, once a day; the package its
+// page sells on bonus days brings the sweep bonus's tickets, which a doubled sweep of a cleared stage spends.
+TEST_F(SandboxTest, ANewAccountsMineHasTheDaysTicketsAndItsPackageTheSweepBonus) {
+    open();
+    signIn();
+    auto mine = [this](const char* key) { return intAt(stored().at("player_magicite_mine").as_object(), key); };
+    auto map = post("/game/contents/worldmap_page");
+    ASSERT_EQ(map.status, 200);
+    EXPECT_EQ(intAt(map.at("player_magicite_mine"), "ticket"), 2) << "the day's refill";
+    EXPECT_GT(intAt(map.at("player_magicite_mine"), "ticket_update_at"), servers->now());
+    EXPECT_EQ(intAt(post("/game/contents/worldmap_page").at("player_magicite_mine"), "ticket"), 2) << "once a day";
+
+    ASSERT_EQ(post("/game/magicite_mine/battle_start", {{"stage", "1"}}).status, 200);
+    auto id = std::to_string(mine("battle_id"));
+    ASSERT_EQ(post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "6"}}).status, 200);
+    EXPECT_EQ(mine("stage"), 1);
+    sandbox::Pairs doubled{{"stage", "1"}, {"count", "1"}, {"sweep_bonus_type", "Double"}};
+    EXPECT_EQ(post("/game/magicite_mine/sweep", doubled).status, 406) << "no bonus ticket yet";
+
+    sandbox::Pairs buy{{"code", "corvane.package_mine"}};
+    ASSERT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", buy).status, 200);
+    EXPECT_EQ(mine("sweep_bonus_ticket"), 6);
+    EXPECT_EQ(mine("ticket"), 3);
+    ASSERT_EQ(post("/game/magicite_mine/sweep", doubled).status, 200);
+    EXPECT_EQ(mine("sweep_bonus_ticket"), 4);
+    EXPECT_EQ(mine("ticket"), 2);
+    EXPECT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", buy).status, 406) << "one a day";
+}
+
 TEST_F(DungeonSandboxTest, FlyIslandFloorsOpenOneByOneAndSweepsTakeTickets) {
     EXPECT_EQ(post("/game/fly_island/start", {{"fly_island_id", "3"}, {"floor", "7"}}).status, 406);
     auto started = post("/game/fly_island/start", {{"fly_island_id", "3"}, {"floor", "6"}});
