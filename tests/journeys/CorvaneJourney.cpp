@@ -527,6 +527,42 @@ TEST(CorvaneJourney, WhatOpensWhileTheEngineRoomIsOpenLosesItsPadlockAtOnce) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The ship's tab, the last one open before a content's page, opens again when the page's home button leads back.
+// When its page fails there (dropped, refused, broken), the player is told, the home tab opens in its place and the
+// stage comes back: the content's page never stays up with nothing to leave it by.
+TEST(CorvaneJourney, AFailedShipPageOnTheWayHomeFromAContentOpensTheHomeTab) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    for (int status : {0, 406, 500}) {
+        SCOPED_TRACE(status);
+        ASSERT_TRUE(tab(driver, "_corvaneBtn").ok);
+        ASSERT_TRUE(driver.until("Corvane").ok);
+        ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_eventDungeon/_btn").ok);
+        ASSERT_TRUE(driver.until("EventDungeon", 20).ok);
+        driver.wait(1);
+        driver.fail("corvane/page", status);
+        auto home = tapInWhenFree(driver, "_homeBtn", "Page-EventDungeon");
+        ASSERT_TRUE(home.ok) << home.output;
+        for (int i = 0; i < 100 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+        ASSERT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the failure is told";
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-System").ok);
+        driver.wait(2);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::EventDungeon)) << "the dungeon's page stayed up";
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        EXPECT_TRUE(UIManager::isActive(UI::Type::Home));
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
+    }
+    // A dropped page is logged by the transport and again by the page's failure path.
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("the connection closed without a reply") == std::string::npos)
+            ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace
 
 }  // namespace corvane_journey

@@ -17,9 +17,9 @@ using foundation::FeatureListType;
 using foundation::FeatureTypeManager;
 using foundation::Response;
 
-void CorvaneLogic::Page(Action cb) {
+void CorvaneLogic::Page(Action cb, Action failed) {
     _pageCb = std::move(cb);
-    ServerOverlay::send("corvane/page", &CorvaneLogic::AfterPage);
+    ServerOverlay::sendThenOnFailure("corvane/page", &CorvaneLogic::AfterPage, std::move(failed));
 }
 
 void CorvaneLogic::AfterPage(Response& res) {

@@ -9,7 +9,8 @@ namespace features {
 class CorvaneLogic {
 public:
     using Action = std::function<void()>;
-    static void Page(Action cb);
+    /// The hub's page; `failed` runs after the transport has told the player of a failure.
+    static void Page(Action cb, Action failed = nullptr);
     static void Change(int corvaneId, Action cb);
 
 private:

@@ -202,8 +202,20 @@ void UIBottomMenu::showTabScreen(UI::Type screen, bool isLoading) {
 void UIBottomMenu::OnChangeCorvaneBtn(bool isLoading) {
     if (UIManager::isActive(UI::Type::Corvane)) return;
     if (!unlockedOrToast(ContentsType::CorvaneTab)) return;
+    auto before = _currentType;
     _currentType = BottomMenuType::Corvane;
-    features::CorvaneLogic::Page([this, isLoading] { AfterCorvanePage(isLoading); });
+    features::CorvaneLogic::Page([this, isLoading] { AfterCorvanePage(isLoading); },
+                                 [this, before, isLoading] { AfterFailedCorvanePage(before, isLoading); });
+}
+
+void UIBottomMenu::AfterFailedCorvanePage(BottomMenuType before, bool isLoading) {
+    // A tap on the stage leaves the tab that shows. A menu brought back over a content's page, whose way home waits
+    // for the stage, opens the home tab in place of the ship's: without it the page stays up with nothing to leave by.
+    if (UIManager::isActive(UI::Type::StageMain)) {
+        _currentType = before;
+        return;
+    }
+    selectTab(BottomMenuType::Home, isLoading);
 }
 
 void UIBottomMenu::AfterCorvanePage(bool isLoading) {
