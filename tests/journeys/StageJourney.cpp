@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/ScrollView.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -581,6 +582,41 @@ TEST(StageJourney, TheEventEntriesStandInOneRowClearOfTheFightAndScrollToTheLast
     auto news = driver.tap("_versionHotNewsBtn");
     ASSERT_TRUE(news.ok) << news.output;
     EXPECT_TRUE(driver.until("VersionHotNews").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Fewer event entries than the row can hold stand in its middle, with no gap where a hidden entry would be (the
+// veteran's seven-day missions give way to the rookie king's entry), and the row does not scroll.
+TEST(StageJourney, AFewEventEntriesStandInTheMiddleOfTheirRow) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    auto* entries = driver.find("_eventEntries");
+    ASSERT_TRUE(entries);
+    // The events of all but three entries end, as their builders then hide them.
+    std::vector<engine::GameObject*> shown;
+    entries->visit([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return false;
+        if (!o.getComponent<engine::Button>()) return true;
+        if (shown.size() < 3)
+            shown.push_back(&o);
+        else
+            o.setActive(false);
+        return false;
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    driver.frames(2);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/event-entries-few.png");
+    float left = 1e9f, right = -1e9f;
+    for (auto* o : shown) {
+        auto r = o->getComponent<engine::RectTransform>()->worldRect();
+        left = std::min(left, r.x), right = std::max(right, r.xMax());
+    }
+    auto view = entries->getComponent<engine::RectTransform>()->worldRect();
+    EXPECT_NEAR((left + right) / 2, view.center().x, 1)
+        << "the entries stand from " << left << " to " << right << " in a row from " << view.x << " to " << view.xMax();
+    EXPECT_FLOAT_EQ(entries->getComponent<engine::ScrollView>()->maxScroll().x, 0) << "the row scrolls";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -90,6 +90,12 @@ void RectTransform::setFit(bool width, bool height) {
     markDirty();
 }
 
+void RectTransform::setFitFillsSpan(bool fills) {
+    if (_fitFillsSpan == fills) return;
+    _fitFillsSpan = fills;
+    markDirty();
+}
+
 Rect RectTransform::worldRect() const {
     const Mat4& m = gameObject().worldMatrix();
     Vec3 corners[4] = {m.transformPoint({_rect.x, _rect.y}), m.transformPoint({_rect.xMax(), _rect.y}),
@@ -204,6 +210,7 @@ void RectTransform::place(Rect pr) {
         }
         if (_fitW || _fitH) {
             Vec2 want = preferredSize(_fitW ? INFINITY : r.w);
+            if (_fitFillsSpan) want = {std::max(want.x, r.w), std::max(want.y, r.h)};
             if (_fitW) {
                 r.x += (r.w - want.x) * _pivot.x;
                 r.w = want.x;

@@ -71,6 +71,10 @@ public:
     void setFit(bool width, bool height);
     bool fitWidth() const { return _fitW; }
     bool fitHeight() const { return _fitH; }
+    /// With `fit`: never smaller than the anchors' span, so that a short content still fills what it hangs in (and
+    /// its row's or column's justify places what it holds there).
+    void setFitFillsSpan(bool fills);
+    bool fitFillsSpan() const { return _fitFillsSpan; }
 
     // Results, valid after the layout pass.
     /// The rectangle in the object's own space: its lower left corner is -pivot * size.
@@ -114,6 +118,7 @@ private:
     float _grow = 0;
     bool _ignoreLayout = false;
     bool _fitW = false, _fitH = false;
+    bool _fitFillsSpan = false;
 
     Rect _rect{};
     bool _driven = false;  // a row, column or grid placed it last

@@ -1,5 +1,6 @@
 #include "engine/widgets/ScrollView.h"
 
+#include "engine/layout/LayoutGroup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
@@ -15,16 +16,20 @@ void ScrollView::prepare() {
     _prepared = true;
     if (auto* c = content()) {
         // The content hangs from the top left corner of the viewport and moves from there; along the scrolling
-        // directions it is as large as what it holds.
+        // directions it is as large as what it holds. A content whose row or column stands its children in the
+        // middle or at the end is at least as large as the viewport, so that a short one stands there too.
+        auto* group = c->gameObject().getComponent<LayoutGroup>();
+        bool fills = contentFits() && group && group->justify() != LayoutAlign::Start;
         if (vertical && !horizontal)
-            c->setAnchors({0, 1}, {1, 1});
+            c->setAnchors({0, fills ? 0.f : 1.f}, {1, 1});
         else if (horizontal && !vertical)
-            c->setAnchors({0, 0}, {0, 1});
+            c->setAnchors({0, 0}, {fills ? 1.f : 0.f, 1});
         else
-            c->setAnchors({0, 1}, {0, 1});
+            c->setAnchors({0, fills ? 0.f : 1.f}, {fills ? 1.f : 0.f, 1});
         c->setPivot({0, 1});
         c->setOffsets({0, 0}, {0, 0});
         if (contentFits()) c->setFit(horizontal, vertical);
+        c->setFitFillsSpan(fills);
     }
     moveTo(_pos);
 }

@@ -831,12 +831,23 @@ void UIStageMain::BuildHolidayEvent() {
 
 void UIStageMain::BuildPeriodMission() {
     auto events = EventDataSet::getEventListByType(GameEventType::PeriodMission);
-    if (events.empty()) return;
     for (auto& event : events)
         if (auto* entry = event ? _periodMissionDic.find(event->content_id) : nullptr) {
             entry->OnActivate(event);
             if (CanShowRookieKingEntry()) entry->ForceHide();
         }
+    // An entry whose button is hidden, and their holder when all are, would leave a gap in the row of event
+    // entries, which stands what shows in its middle.
+    engine::GameObject* holder = nullptr;
+    bool any = false;
+    for (auto& [id, entry] : _periodMissionDic.items()) {
+        if (!entry.alive()) continue;
+        bool shown = entry->_thisBtn->gameObject().activeSelf();
+        entry->gameObject().setActive(shown);
+        any = any || shown;
+        holder = entry->gameObject().parent();
+    }
+    if (holder) holder->setActive(any);
 }
 
 void UIStageMain::BuildPeriodMissionReddot() {
