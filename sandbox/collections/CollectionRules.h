@@ -15,8 +15,12 @@ constexpr int kPassContents = 3;
 constexpr int kPassLevels = 10;
 constexpr int kPassShopBase = 662;
 
-/// The experience at which an account relationship level is reached.
-inline int64_t accountLevelExp(int level) { return 100 * (level - 1); }
+/// The experience at which an account relationship level is reached: a hundred a level, as served.
+int64_t accountLevelExp(int level);
+/// The experience between two account relationship levels (a hundred, as served). Less brings the contents that
+/// open with the level nearer, for a run that plays a new account up to them; it takes effect when the "collection"
+/// table is next built (`Sandbox::changeTable`). Below 1 sets it back.
+void setRelationshipStep(int exp);
 /// The account relationship level a requirement of a pass row names.
 inline int passRequirement(int contentId, int level) { return (contentId - 1) * kPassLevels + level; }
 

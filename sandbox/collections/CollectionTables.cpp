@@ -23,8 +23,11 @@ constexpr Relationship kRelationships[kRelationshipCount] = {
 
 const char* kPartStats[] = {"Atk", "Def", "MaxHp"};
 
+/// A pass level's rewards; the first stage's third level, reached with the account level that opens the colour
+/// workshop, hands out the ten basic stones of a first colour.
 json::object passRow(int contentId, int level) {
     int req = passRequirement(contentId, level);
+    bool stones = contentId == 1 && level == 3;
     return json::object{{"content_id", contentId},
                         {"mail_id", 9000 + contentId},
                         {"relationship_exp", req},
@@ -35,9 +38,13 @@ json::object passRow(int contentId, int level) {
                         {"base_reward_type_2", "AwakenStone"},
                         {"base_reward_id_2", 0},
                         {"base_reward_value_2", level % 2 == 0 ? 2 : 0},
-                        {"base_reward_type_3", level == kPassLevels ? "GachaTicket" : "None"},
-                        {"base_reward_id_3", 0},
-                        {"base_reward_value_3", level == kPassLevels ? 1 : 0},
+                        {"base_reward_type_3", level == kPassLevels ? "GachaTicket"
+                                               : stones             ? "CaptainSkinColorStone"
+                                                                    : "None"},
+                        {"base_reward_id_3", stones ? 1 : 0},
+                        {"base_reward_value_3", level == kPassLevels ? 1
+                                                : stones             ? 10
+                                                                     : 0},
                         {"gold_reward_type_1", "Cash"},
                         {"gold_reward_id_1", 0},
                         {"gold_reward_value_1", 60 * req},
@@ -131,7 +138,14 @@ void makeCollections(json::object& account, SampleContext& sample) {
     }
 }
 
+/// The experience between two account relationship levels; see setRelationshipStep.
+int s_relationshipStep = 100;
+
 }  // namespace
+
+int64_t accountLevelExp(int level) { return static_cast<int64_t>(s_relationshipStep) * (level - 1); }
+
+void setRelationshipStep(int exp) { s_relationshipStep = exp < 1 ? 100 : exp; }
 
 void installCollectionTables(Server& server) {
     server.table("collection", collectionTables);

@@ -9,14 +9,18 @@
 #include <set>
 #include <string>
 
+#include "collections/CollectionRules.h"
 #include "engine/scene/Time.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
+#include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/screens/RelationshipScreens.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/logic/TutorialLogic.h"
@@ -135,24 +139,32 @@ bool shownOn(Driver& driver, const std::string& button, const std::string& node)
 
 /// A new account's game kept in a folder, on servers that bring the contents past the first half hour one stage
 /// apart (and with a pace the bosses nearer); the sample's pace comes back when it goes.
+/// With `captainNear` the account relationship levels lie four times nearer, so that the first heroes'
+/// relationships reach the colour workshop's level.
 struct NewAccount {
     DriverOptions options;
-    explicit NewAccount(const std::filesystem::path& dir, int bossPace = 0, int levelsEach = 1) {
+    explicit NewAccount(const std::filesystem::path& dir, int bossPace = 0, int levelsEach = 1,
+                        bool captainNear = false) {
         options.account = "new";
         options.title = true;
         options.dataDir = dir.string();
-        options.beforeBoot = [bossPace, levelsEach](sandbox::Sandbox& servers) {
+        options.beforeBoot = [bossPace, levelsEach, captainNear](sandbox::Sandbox& servers) {
             sandbox::setContentsStep(1);
             servers.changeTable("contents");
             if (bossPace > 0) {
                 sandbox::setBossPace(bossPace, levelsEach);
                 servers.changeTable("stage");
             }
+            if (captainNear) {
+                sandbox::setRelationshipStep(25);
+                servers.changeTable("collection");
+            }
         };
     }
     ~NewAccount() {
         sandbox::setContentsStep(0);
         sandbox::setBossPace(0);
+        sandbox::setRelationshipStep(0);
     }
     NewAccount(const NewAccount&) = delete;
     NewAccount& operator=(const NewAccount&) = delete;
@@ -165,8 +177,9 @@ struct NewAccount {
 class NewPlayerJourney : public testing::Test {
 protected:
     /// The servers' boss pace as for NewAccount; `between` runs after each look the guided player takes.
-    void begin(int bossPace = 0, int levelsEach = 1, const std::function<void()>& between = {}) {
-        _account.emplace(_dir.path(), bossPace, levelsEach);
+    void begin(int bossPace = 0, int levelsEach = 1, const std::function<void()>& between = {},
+               bool captainNear = false) {
+        _account.emplace(_dir.path(), bossPace, levelsEach, captainNear);
         _driver.emplace(_account->options);
         _player.emplace(GuidedPlayer{*_driver});
         std::string why;
@@ -682,6 +695,18 @@ void mineBonusSweep(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(sweepTheMine(driver, true));
 }
 
+/// A boss fight the player went to is fought out first, the story its fall brings read on, and what the opening
+/// brought up read and closed.
+void settleTheOpening(Driver& driver, GuidedPlayer& player, const std::function<double()>& elapsed) {
+    auto busy = [] { return UIManager::isActive(UI::Type::BossMain) || ContentsDataSet::isCutscenePlaying(); };
+    for (double at = elapsed(); busy() && elapsed() - at < 120;) player.step();
+    for (int i = 0; i < 20 && (UIManager::isActive(UI::Type::ContentsOpen) || UITutorial::isPlaying()); ++i) {
+        if (UITutorial::isPlaying()) passTutorial(driver);
+        driver.back();
+        driver.wait(0.5);
+    }
+}
+
 /// In the order the ladder opens them; the party's places are seen on its page as they open.
 const Further kFurther[] = {
     {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
@@ -754,14 +779,7 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
             while (!ContentsDataSet::IsContentsUnlock(further.type) && elapsed() - from < 1200) player.step();
             ASSERT_TRUE(ContentsDataSet::IsContentsUnlock(further.type))
                 << "still closed after " << elapsed() << " s at stage " << stage() << ": " << player.trail();
-            // A boss fight the player went to is fought out first, and the story its fall brings read on.
-            auto busy = [] { return UIManager::isActive(UI::Type::BossMain) || ContentsDataSet::isCutscenePlaying(); };
-            for (double at = elapsed(); busy() && elapsed() - at < 120;) player.step();
-            for (int i = 0; i < 20 && (UIManager::isActive(UI::Type::ContentsOpen) || UITutorial::isPlaying()); ++i) {
-                if (UITutorial::isPlaying()) passTutorial(driver);
-                driver.back();
-                driver.wait(0.5);
-            }
+            ASSERT_NO_FATAL_FAILURE(settleTheOpening(driver, player, elapsed));
             // A page met before (the party's) has its lesson behind it.
             int lesson = lessonOf(further.page);
             bool metBefore = lesson && ContentsDataSet::IsTutorialAlreadyView(lesson);
@@ -812,6 +830,157 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, 3);
         EXPECT_GE(PlayerDataSet::GetPlayerCaptain()->clear_promote_battle, 1);
         ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+namespace {
+
+/// The sanctuary from the world map, where the trials' button stood, and one fight of its first stage; the fight
+/// ends on its result, and its confirm leads back to the sanctuary's page.
+void sanctuaryFight(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_sanctuary"));
+    ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok) << shown(driver);
+    skipIntro(driver);
+    if (waitUntil(driver, [] { return UITutorial::isPlaying(); }, 3)) passTutorial(driver);
+    driver.wait(1);
+    shot(driver, "new-player-sanctuary");
+    int best = CaptainDataSet::GetPlayerAwakenBattle()->best_stage;
+    ASSERT_NO_FATAL_FAILURE(startFight(driver, "CaptainAwakenBattle", "_battleStartBtn"));
+    ASSERT_TRUE(driver.until("BattleResultCaptainAwakenBattle", 240).ok) << shown(driver);
+    driver.wait(1);
+    EXPECT_NE(takeRequestsOf(driver, "captain/awaken_battle_end"), 0) << "the fight's end is not reported";
+    EXPECT_GE(CaptainDataSet::GetPlayerAwakenBattle()->best_stage, best);
+    ASSERT_TRUE(tapOnScreen(driver, "BattleResultCaptainAwakenBattle", "_confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainAwakenBattle", 30).ok) << shown(driver);
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+}
+
+/// The relationships of the first heroes, claimed level by level on their page from the quick menu, until the
+/// account relationship level opens the colour workshop.
+void claimRelationships(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_TRUE(tapPast(driver, "_menuBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("QuickMenu").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "QuickMenu", "_relationshipBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("Relationship").ok) << shown(driver);
+    driver.wait(0.8);
+    if (UITutorial::isPlaying()) passTutorial(driver);
+    int need = ContentsDataSet::GetContentsUnlockLevel(ContentsType::CaptainSkinColor);
+    for (int i = 0; i < 12 && CollectionDataSet::GetRelationshipLevel() < need; ++i) {
+        int row = nthWhere<SlotRelationshipList>(driver, "_rewardBtn", [](SlotRelationshipList& slot) {
+            return slot._rewardBtn->gameObject().activeInHierarchy();
+        });
+        ASSERT_GE(row, 0) << "no relationship to claim at account level " << CollectionDataSet::GetRelationshipLevel();
+        ASSERT_TRUE(driver.tap("_rewardBtn", row).ok) << shown(driver);
+        driver.wait(0.8);
+        closePopups(driver, 1);
+    }
+    EXPECT_GE(CollectionDataSet::GetRelationshipLevel(), need);
+    shot(driver, "new-player-relationships");
+}
+
+/// The relationship pass's reached levels, claimed from the page: the third hands out a colour's ten stones.
+void claimThePass(Driver& driver) {
+    ASSERT_TRUE(tapOnScreen(driver, "Relationship", "L_Btn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("PopupRelationshipPass").ok) << shown(driver);
+    driver.wait(0.8);
+    ASSERT_TRUE(tapOnScreen(driver, "PopupRelationshipPass", "Btn_receiveAll").ok) << shown(driver);
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+    auto stones = CaptainSkinColorDataSet::GetPlayerStone(1);
+    EXPECT_TRUE(stones && stones->count >= 10) << "the pass hands out no stones";
+    ASSERT_TRUE(tapOnScreen(driver, "PopupRelationshipPass", "Btn_Back").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "Relationship", "_backBtn").ok) << shown(driver);
+    driver.wait(0.5);
+}
+
+/// The colour workshop from the stage's button: an outfit chosen, ten stones placed and smelted into a colour.
+void smeltAColour(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    closePopups(driver, 2);
+    ASSERT_TRUE(tapPast(driver, "tBtn_ColorSkin").ok) << "no colour button: " << shown(driver);
+    ASSERT_TRUE(driver.until("Colorful").ok) << shown(driver);
+    driver.wait(1);
+    if (UITutorial::isPlaying()) passTutorial(driver);
+    int owned = CaptainSkinColorDataSet::GetPlayerColorCount();
+    ASSERT_TRUE(driver.tap("tBtn_Jewel").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("ColorfulChoice").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_tBtn_Confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("ColorfulSmelt").ok) << shown(driver);
+    driver.wait(0.5);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
+    ASSERT_TRUE(driver.tap("_btnConfirm").ok) << shown(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_tBtn_ActionSmelt").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok) << shown(driver);
+    shot(driver, "new-player-colour");
+    EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), owned + 1) << "the smelt gives no colour";
+    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+}
+
+}  // namespace
+
+// A new account from the title grows its crew as above, on servers whose account relationship levels lie four
+// times nearer. Once the trials open, the captain climbs to its last grade on the pure souls, the trials paying for
+// those it runs short of, and the sanctuary opens there: its button on the world map leads to its page and one
+// fight of it. The first heroes' relationships, claimed on their page, raise the account to the colour workshop's
+// level; the relationship pass then hands out a colour's stones, and the workshop, from the stage's button, smelts them
+// into a colour. After a restart the sanctuary and the workshop stay open, the grade and the colour kept.
+TEST_F(NewPlayerJourney, TheCaptainsSanctuaryAndItsColoursOpenForANewCrewAndKeepAfterARestart) {
+    int colours = 0;
+    {
+        ASSERT_NO_FATAL_FAILURE(begin(0, 1, {}, true));
+        auto& driver = game();
+        auto& player = guided();
+        player.bossEvery = 30;
+        player.growEvery = 120;
+        for (double from = elapsed();
+             !ContentsDataSet::IsContentsUnlock(ContentsType::CaptainPromoteBattle) && elapsed() - from < 3600;)
+            player.step();
+        ASSERT_TRUE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainPromoteBattle)) << player.trail();
+        ASSERT_NO_FATAL_FAILURE(settleTheOpening(driver, player, elapsed));
+        ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
+        if (waitUntil(driver, [] { return UITutorial::isPlaying(); }, 3)) passTutorial(driver);
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
+        EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle));
+        ASSERT_NO_FATAL_FAILURE(promoteThroughTrials(driver, player, elapsed, HeroDataSet::maxGrade()));
+        ASSERT_TRUE(waitUntil(
+            driver, [] { return ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle); }, 5))
+            << "the sanctuary stays closed at the last grade";
+        ASSERT_NO_FATAL_FAILURE(settleTheOpening(driver, player, elapsed));
+        ASSERT_NO_FATAL_FAILURE(sanctuaryFight(driver));
+
+        EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor));
+        ASSERT_NO_FATAL_FAILURE(claimRelationships(driver));
+        ASSERT_TRUE(waitUntil(
+            driver, [] { return ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor); }, 5))
+            << "the colour workshop stays closed at account level " << CollectionDataSet::GetRelationshipLevel();
+        ASSERT_NO_FATAL_FAILURE(claimThePass(driver));
+        ASSERT_NO_FATAL_FAILURE(settleTheOpening(driver, player, elapsed));
+        ASSERT_NO_FATAL_FAILURE(smeltAColour(driver));
+        colours = CaptainSkinColorDataSet::GetPlayerColorCount();
+        RecordProperty("game_seconds", static_cast<int>(elapsed()));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        ASSERT_NO_FATAL_FAILURE(comeBack());
+        auto& driver = game();
+        EXPECT_TRUE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle)) << "open after the restart";
+        EXPECT_TRUE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor)) << "open after the restart";
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, HeroDataSet::maxGrade());
+        EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), colours);
+        ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_sanctuary"));
+        ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok) << shown(driver);
+        driver.wait(1);
+        expectNoLesson(driver);
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
+        ASSERT_TRUE(tapPast(driver, "tBtn_ColorSkin").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("Colorful").ok) << shown(driver);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
