@@ -2,6 +2,7 @@
 // and the quick earnings by advert (a few a day, a short wait apart) or by item.
 #include <algorithm>
 
+#include "corvane/CorvaneRules.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -26,14 +27,16 @@ json::object idleTable() {
     return json::object{{"idle_reward_model_set", json::object{{"const", std::move(row)}}}};
 }
 
-/// The same amounts the client shows: metal grows steeply with the level, magicite gently, essence by the second.
+/// The same amounts the client shows: metal grows steeply with the level, magicite gently, essence by the second;
+/// the account's bonuses on earned metal and magicite raise both.
 void pay(Call& call, int64_t seconds) {
     int64_t level = std::max<int64_t>(1, intAt(call.state("player"), "level"));
     BBNumber metal = BBNumber(seconds * (level - 1) * 1500) *
                      BBNumber::Pow(BBNumber(static_cast<double>(2.2f)), static_cast<double>(level - 2)) *
-                     BBNumber(5 * level + 1);
-    BBNumber magicite =
-        BBNumber(2 * seconds) * BBNumber::Pow(BBNumber(static_cast<double>(1.1f)), static_cast<double>(level - 1));
+                     BBNumber(5 * level + 1) * bonusTotal(call, "IncMetalEarn", true);
+    BBNumber magicite = BBNumber(2 * seconds) *
+                        BBNumber::Pow(BBNumber(static_cast<double>(1.1f)), static_cast<double>(level - 1)) *
+                        bonusTotal(call, "IncMagiciteEarn", true);
     float essence = (static_cast<float>(level) * 0.000006f + 0.0025f) * static_cast<float>(seconds);
     if (metal > BBNumber::Zero) call.grant("Metal", 0, Amount(metal));
     if (magicite > BBNumber::Zero) call.grant("Magicite", 0, Amount(BBNumber::Floor(magicite)));
@@ -53,7 +56,9 @@ void idleRewardPage(Call& call) { call.reply["player_idle_reward_base"] = idleSt
 void baseReward(Call& call) {
     checkStage(call);
     auto& idle = idleState(call);
-    int64_t gathered = std::min(call.now() - intAt(idle, "reward_at"), kBaseRewardTime);
+    // The longest voyage, raised by the account's bonus on it.
+    BBNumber longest = BBNumber(kBaseRewardTime) + bonusTotal(call, "IncIdleRewardBaseMaxTime", false);
+    int64_t gathered = std::min(call.now() - intAt(idle, "reward_at"), Amount(BBNumber::Floor(longest)).whole());
     if (gathered < kMinLimitTime) call.refuse(406, "idle_reward_too_early");
     pay(call, gathered);
     idle["reward_at"] = call.now();

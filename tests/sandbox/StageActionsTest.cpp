@@ -1,5 +1,7 @@
 // The stage checkpoints: boss battles that the server opens and closes, and the reported stage results.
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -150,6 +152,30 @@ TEST_F(SandboxTest, TheVoyageLogPaysOnceItHasGatheredAndAdvertsRunOut) {
     auto used = post("/game/idle_reward/base_reward_item", item);
     ASSERT_EQ(used.status, 200);
     EXPECT_EQ(intAt(used.at("player_idle_reward_base"), "two_hours_item_count"), 0);
+}
+
+// The veteran's three hours of voyage pay the metal and magicite the log shows: raised by its bonuses on earned
+// metal (x1.05, the ship's parts) and magicite (x1.1, the laboratory).
+TEST_F(SandboxTest, TheVoyageLogPaysWithTheAccountsBonusesOnWhatItEarns) {
+    open();
+    servers->useAccount("veteran");
+    signIn();
+    double level = static_cast<double>(intAt(stored().at("player").as_object(), "level"));
+    auto paid =
+        post("/game/idle_reward/base_reward", {{"stage", "1"}, {"mana", "0"}, {"metal", "0"}, {"guide_count", "0"}});
+    ASSERT_EQ(paid.status, 200);
+    std::map<std::string, double> got;
+    for (auto& line : paid.response().at("result").as_array()) {
+        auto& o = line.as_object();
+        auto& amount = o.contains("big_amount") ? o.at("big_amount") : o.at("amount");
+        auto text = amount.is_string() ? std::string(amount.as_string()) : sandbox::json::serialize(amount);
+        got[sandbox::textAt(line.as_object(), "target")] = sandbox::Amount::parse(text)->value();
+    }
+    double seconds = 3 * 3600;
+    double metal = seconds * (level - 1) * 1500 * std::pow(static_cast<double>(2.2f), level - 2) * (5 * level + 1);
+    double magicite = 2 * seconds * std::pow(static_cast<double>(1.1f), level - 1);
+    EXPECT_NEAR(got["Metal"] / (metal * 1.05), 1, 1e-5);
+    EXPECT_NEAR(got["Magicite"] / (magicite * 1.1), 1, 1e-4);
 }
 
 TEST_F(SandboxTest, AReturnStartsTheStagesAgainForMagiciteOnceACoolTimeHasPassed) {
