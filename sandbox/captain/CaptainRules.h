@@ -27,6 +27,16 @@ constexpr ReturnGrade kReturnGrades[] = {{0, 0, 1}, {1, 100, 2}, {2, 300, 4}};
 /// What a privileged player pays and gets for the paid grades (the privilege table sends the same rows).
 constexpr ReturnGrade kPrivilegeReturnGrades[] = {{1, 50, 2}, {2, 150, 4}};
 
+/// The magicite a return from a stage pays before any bonus, as the client counts it: ten per ten stages and a
+/// hundred, growing by the multiplier (1.15 for a return, 1.1 for the mine) every hundred of those.
+inline BBNumber returnMagiciteBase(int64_t stage, double multiplier) {
+    float tenth = static_cast<float>(stage) * 0.1f;
+    BBNumber s = BBNumber(10) * BBNumber(std::floor(tenth) + 1);
+    float hundredth = static_cast<float>(static_cast<double>(s)) * 0.01f;
+    double e = static_cast<double>(BBNumber::Floor(BBNumber(hundredth)));
+    return (BBNumber(10) * s + BBNumber(100)) * BBNumber::Pow(BBNumber(multiplier), e);
+}
+
 /// The pure souls that promoting from a grade costs: 1 to 4, ten in all, as many as the trials give.
 inline int promoteCost(int grade) { return grade; }
 

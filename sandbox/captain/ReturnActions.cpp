@@ -13,15 +13,6 @@ namespace {
 
 constexpr int64_t kCoolMinutes = 30;
 
-/// The client's base magicite: ten per ten stages and a hundred, growing by 1.15 every hundred of those.
-BBNumber baseMagicite(int64_t stage) {
-    float tenth = static_cast<float>(stage) * 0.1f;
-    BBNumber s = BBNumber(10) * BBNumber(std::floor(tenth) + 1);
-    float hundredth = static_cast<float>(static_cast<double>(s)) * 0.01f;
-    double e = static_cast<double>(BBNumber::Floor(BBNumber(hundredth)));
-    return (BBNumber(10) * s + BBNumber(100)) * BBNumber::Pow(BBNumber(1.15), e);
-}
-
 /// The pioneer buff's share, as a fraction: it grows by the minute since the last return up to its cap, at the pace
 /// of the player table's return constants raised by the account's pioneer bonuses.
 BBNumber pioneerShare(Call& call, const json::object& ret) {
@@ -57,7 +48,7 @@ void returnBase(Call& call) {
     if (grade->cash > 0) call.spend("Cash", 0, Amount(grade->cash));
 
     BBNumber pioneer = BBNumber::One + pioneerShare(call, ret);
-    BBNumber earned = baseMagicite(stage) * bonusTotal(call, "IncMagiciteEarn", true);
+    BBNumber earned = returnMagiciteBase(stage, 1.15) * bonusTotal(call, "IncMagiciteEarn", true);
     BBNumber boost(eventBoostValue(call, "ReturnMagiciteBonus"));
     BBNumber growth = BBNumber(seasonalGrowthBonus(call, "ReturnMagicite")) + BBNumber::One;
     call.grant("Magicite", 0, Amount(BBNumber::Floor(earned * BBNumber(grade->bonus) * pioneer * boost * growth)));

@@ -3,6 +3,8 @@
 // package the mine's page sells on its bonus days. A refusal changes nothing.
 #include <cmath>
 
+#include "captain/CaptainRules.h"
+#include "corvane/CorvaneRules.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -23,8 +25,11 @@ int clearLevel(int stage) { return 5 + stage; }
 int rewardStandard(int stage) { return 10 * stage; }
 double baseHp(int stage) { return stage == 1 ? 250.0 : 2000.0 * std::pow(2.0, stage - 1); }
 
-/// The magicite for the formula number n: the same curve the client shows for the stage's full clear.
-Amount magiciteFor(int n) { return Amount(std::floor(500.0 * std::pow(1.1, n))); }
+/// The magicite for the formula number n (the stage's offset and the level reached): the return's curve at the
+/// mine's pace, raised by the account's magicite bonus, as the page shows it for the full clear.
+Amount magiciteFor(Call& call, int n) {
+    return Amount(BBNumber::Floor(returnMagiciteBase(n, 1.1) * bonusTotal(call, "IncMagiciteEarn", true)));
+}
 
 json::object mineTables() {
     json::array stages;
@@ -97,7 +102,7 @@ void mineBattleEnd(Call& call) {
     if (stage < 1 || stage > kStages) call.refuse(406, "invalid_stage");
     if (level < 1 || level > clearLevel(stage)) call.refuse(406, "invalid_level");
     m["battle_id"] = 0;
-    call.grant("Magicite", 0, magiciteFor(rewardStandard(stage) + static_cast<int>(level)));
+    call.grant("Magicite", 0, magiciteFor(call, rewardStandard(stage) + static_cast<int>(level)));
     if (level >= clearLevel(stage) && stage > intAt(m, "stage")) {
         m["stage"] = stage;
         call.grant("Cash", 0, Amount(kFirstClearCash));
@@ -118,7 +123,7 @@ void sweepMine(Call& call) {
     call.spend("MineTicket", 0, Amount(count));
     if (multiply > 1)
         call.spend("MineSweepBonusTicket", 0, Amount(count * (multiply == 2 ? kSweepDouble : kSweepTriple)));
-    Amount one = magiciteFor(rewardStandard(static_cast<int>(stage)) + clearLevel(static_cast<int>(stage)));
+    Amount one = magiciteFor(call, rewardStandard(static_cast<int>(stage)) + clearLevel(static_cast<int>(stage)));
     call.grant("Magicite", 0, one * static_cast<double>(count * multiply));
     call.count("MagiciteMineBattle", count);
     replyMine(call);

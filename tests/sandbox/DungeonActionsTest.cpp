@@ -8,6 +8,14 @@ namespace {
 
 using sandbox::intAt;
 
+/// The magicite a reply's reward lines pay.
+int64_t magicitePaid(const Reply& reply) {
+    int64_t paid = 0;
+    for (auto& line : reply.response().at("result").as_array())
+        if (sandbox::textAt(line.as_object(), "target") == "Magicite") paid += intAt(line.as_object(), "amount");
+    return paid;
+}
+
 class DungeonSandboxTest : public SandboxTest {
 protected:
     void SetUp() override {
@@ -32,6 +40,8 @@ TEST_F(DungeonSandboxTest, TheMinesFightEndsOnceAndItsSweepNeedsAClearedStage) {
     EXPECT_EQ(post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "99"}}).status, 406);
     auto ended = post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "4"}});
     ASSERT_EQ(ended.status, 200);
+    // The number 34 (stage 3's offset and the level): 500, raised by the laboratory's 10 % on magicite.
+    EXPECT_EQ(magicitePaid(ended), 550);
     EXPECT_EQ(post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "4"}}).status, 406) << "once";
 
     auto sweep = [&](const char* stage, const char* count, const char* type) {
@@ -63,8 +73,10 @@ TEST_F(SandboxTest, ANewAccountsMineHasTheDaysTicketsAndItsPackageTheSweepBonus)
 
     ASSERT_EQ(post("/game/magicite_mine/battle_start", {{"stage", "1"}}).status, 200);
     auto id = std::to_string(mine("battle_id"));
-    ASSERT_EQ(post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "6"}}).status, 200);
+    auto cleared = post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "6"}});
+    ASSERT_EQ(cleared.status, 200);
     EXPECT_EQ(mine("stage"), 1);
+    EXPECT_EQ(magicitePaid(cleared), 300) << "the full clear the page shows for the number 16";
     sandbox::Pairs doubled{{"stage", "1"}, {"count", "1"}, {"sweep_bonus_type", "Double"}};
     EXPECT_EQ(post("/game/magicite_mine/sweep", doubled).status, 406) << "no bonus ticket yet";
 
@@ -72,7 +84,9 @@ TEST_F(SandboxTest, ANewAccountsMineHasTheDaysTicketsAndItsPackageTheSweepBonus)
     ASSERT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", buy).status, 200);
     EXPECT_EQ(mine("sweep_bonus_ticket"), 6);
     EXPECT_EQ(mine("ticket"), 3);
-    ASSERT_EQ(post("/game/magicite_mine/sweep", doubled).status, 200);
+    auto swept = post("/game/magicite_mine/sweep", doubled);
+    ASSERT_EQ(swept.status, 200);
+    EXPECT_EQ(magicitePaid(swept), 600) << "a doubled full clear";
     EXPECT_EQ(mine("sweep_bonus_ticket"), 4);
     EXPECT_EQ(mine("ticket"), 2);
     EXPECT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", buy).status, 406) << "one a day";
