@@ -15,6 +15,7 @@
 #include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/shop/screens/token/PageShopToken.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
@@ -395,7 +396,7 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
 }
 
 // A hair style bought in the token shop joins the captain's own: the customisation shows it owned at once and
-// wears it, and the servers keep both over a restart.
+// wears it, and the servers keep both over a restart. The buy popup offers it once, and not again once owned.
 TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) {
     constexpr int kStyle = 111;
     TempFolder dir("looks-hair");
@@ -432,11 +433,30 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
             return s.model() && s.model()->rewardType == foundation::ResultItemTarget::CaptainHair;
         });
         ASSERT_GE(buy, 0);
+        auto row = driver.find("_buyBtn", buy)->getComponentInParent<SlotShopToken>()->model();
         ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
         ASSERT_TRUE(driver.until("MultiPayItem").ok);
         driver.wait(0.5);
+        // A style is owned once: the buy popup offers one of it, however much the player could pay for, and none
+        // once it is owned.
+        auto* popup = UIManager::get<PopupMultiPayItem>(UI::Type::MultiPayItem);
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(tapIn(driver, "_upBtn", "Popup-MultiPayItem").ok);
+        EXPECT_EQ(popup->maxCount(), 1);
+        EXPECT_EQ(popup->currentCount(), 1);
+        if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/buy-a-hair-style.png");
         ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-MultiPayItem").ok);
         ASSERT_TRUE(closeRewards(driver));
+        UIManager::show(UI::Type::MultiPayItem, PopupMultiPayItemTokenState::MakeParam(row->shopType, row->id));
+        ASSERT_TRUE(driver.until("MultiPayItem").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(popup->maxCount(), 0);
+        int bought = driver.sent("game/shop/buy_token").count;
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-MultiPayItem").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(driver.sent("game/shop/buy_token").count, bought) << "an owned style is bought again";
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MultiPayItem").ok);
+        driver.wait(0.5);
         ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken").ok);
         driver.wait(0.5);
         closePopups(driver, 2);

@@ -78,8 +78,8 @@ void PopupMultiPayItemShopState::OnBegin(const ParamRef& param) {
 }
 
 void PopupMultiPayItemShopState::BuildResultItem() {
-    outer._rewardSlot->BuildInfo(_offer.rewardTarget, _offer.rewardId, _offer.rewardAmount);
-    outer._rewardName->setText(ResultItemUtil::GetName(_offer.rewardTarget, _offer.rewardId));
+    outer.ShowReward(_offer.rewardTarget, _offer.rewardId, _offer.rewardAmount,
+                     ResultItemUtil::GetName(_offer.rewardTarget, _offer.rewardId));
 }
 
 void PopupMultiPayItemShopState::BuildSlider() { outer.SetSliderRange(_offer.maxCount); }

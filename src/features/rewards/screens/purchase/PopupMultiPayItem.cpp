@@ -11,6 +11,7 @@
 #include "features/rewards/logic/ResultItemPopup.h"
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/screens/token/PageShopToken.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -42,7 +43,7 @@ namespace {
 class InitState : public PopupMultiPayItemState {
 public:
     explicit InitState(PopupMultiPayItem& o) : PopupMultiPayItemState(o, 0) {}
-    void BuildResultItem() override {}
+    void BuildResultItem() override { outer.ShowReward(T::None, 0, BBNumber(0), ""); }
     void BuildSlider() override {
         outer._slider->setRange(0, 0);
         outer._slider->setValueSilently(0);
@@ -100,7 +101,19 @@ void PopupMultiPayItem::onDeactivate() {
     changeTo(_fsmSystem.at(0).get(), nullptr);
 }
 
+void PopupMultiPayItem::ShowReward(T target, int id, const BBNumber& amount, const std::string& name) {
+    _rewardTarget = target;
+    _rewardId = id;
+    if (target != T::None) _rewardSlot->BuildInfo(target, id, amount);
+    _rewardName->setText(name);
+}
+
+bool PopupMultiPayItem::ownsRewardAlready() const {
+    return ShopSellsOnce(_rewardTarget) && ShopOwnsReward(_rewardTarget, _rewardId);
+}
+
 void PopupMultiPayItem::SetSliderRange(int max) {
+    if (ShopSellsOnce(_rewardTarget)) max = std::min(max, ownsRewardAlready() ? 0 : 1);
     _maxCount = max;
     // The slider never goes below one unit, whatever the shop's rule says.
     _slider->setRange(1, static_cast<float>(std::max(1, max)));
@@ -144,6 +157,10 @@ void PopupMultiPayItem::OnClickUpBtn() {
 }
 
 void PopupMultiPayItem::OnClickBuyBtn() {
+    if (ownsRewardAlready()) {
+        UIManager::playToast(Locale::get("COMMON.ALREADY_OWNED"));
+        return;
+    }
     if (_current) _current->OnClickBuy();
 }
 
@@ -204,8 +221,7 @@ void PopupMultiPayItemCommonState::OnBegin(const ParamRef& param) {
 }
 
 void PopupMultiPayItemCommonState::BuildResultItem() {
-    outer._rewardSlot->BuildInfo(_rewardTarget, _rewardId, BBNumber(_rewardValue));
-    outer._rewardName->setText(RewardName(_rewardTarget, _rewardId));
+    outer.ShowReward(_rewardTarget, _rewardId, BBNumber(_rewardValue), RewardName(_rewardTarget, _rewardId));
 }
 
 void PopupMultiPayItemCommonState::BuildSlider() {
@@ -295,8 +311,7 @@ void StorehousePickState::OnBegin(const ParamRef& param) {
 }
 
 void StorehousePickState::BuildResultItem() {
-    outer._rewardSlot->BuildInfo(_pickTarget, _pickItemId, BBNumber(1));
-    outer._rewardName->setText(RewardName(_pickTarget, _pickItemId));
+    outer.ShowReward(_pickTarget, _pickItemId, BBNumber(1), RewardName(_pickTarget, _pickItemId));
 }
 
 void StorehousePickState::BuildSlider() {

@@ -86,8 +86,11 @@ public:
     /// Closes that popup, then runs the action from a routine that outlives it: once it has gone, and once the
     /// screen waited for is up (each wait at most CLOSE_WAIT_MAX_FRAME frames).
     static void CloseThen(UI::Type self, std::function<void()> action, UI::Type waitFor);
+    /// The reward slot and its name: one unit of what is sold or used.
+    void ShowReward(foundation::ResultItemTarget target, int id, const BBNumber& amount, const std::string& name);
     /// The slider's range and value 1, with the count text. A maximum below 1 leaves the slider at 1 and shows
-    /// the player that nothing can be bought.
+    /// the player that nothing can be bought. Whatever the shop's rule, a reward the player can own once (a look,
+    /// a hero skin, a ship) is offered once, and not at all while it is owned.
     void SetSliderRange(int max);
     void BuildCountText();
     void SetPrice(const std::string& text, bool lacking);
@@ -102,9 +105,13 @@ public:
 
 private:
     void changeTo(PopupMultiPayItemState* next, const ParamRef& param);
+    /// Whether the reward shown is one the player owns already and can own only once.
+    bool ownsRewardAlready() const;
     engine::Dict<int, std::unique_ptr<PopupMultiPayItemState>> _fsmSystem;
     PopupMultiPayItemState* _current = nullptr;
     std::string _buyWord;  // what the buy button says
+    foundation::ResultItemTarget _rewardTarget = foundation::ResultItemTarget::None;
+    int _rewardId = 0;
 };
 
 /// A purchase the caller sets up whole: title, reward, paying currency, unit cost, limit, how to read what the

@@ -30,6 +30,19 @@ using foundation::ResultItemRef;
 using foundation::ResultItemUtil;
 using T = foundation::ResultItemTarget;
 
+bool ShopSellsOnce(T target) {
+    switch (target) {
+        case T::CaptainSkin:
+        case T::CaptainHair:
+        case T::CaptainFace:
+        case T::HeroSkin:
+        case T::Corvane:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool ShopOwnsReward(T target, int rewardId) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     switch (target) {
