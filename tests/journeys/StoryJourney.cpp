@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
@@ -222,6 +223,41 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
     driver.wait(2);
     EXPECT_EQ(features::MemoirDataSet::GetClaimModel(), claimed) << "a second share claims nothing";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A damaged reply to the memoir's page (what the page needs left out or spoilt) is told as a broken reply before
+// the page opens, and the memoir button opens the page once the servers answer whole again.
+TEST(StoryJourney, ABrokenMemoirReplyIsToldAndTheButtonStillOpensThePage) {
+    std::vector<std::string> errors;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    struct Unlisten {
+        int id;
+        ~Unlisten() { engine::Log::unlisten(id); }
+    } unlisten{listener};
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    for (int i = 0; i < 100 && !driver.find("Btn_memoir"); ++i) driver.wait(0.1);
+    int asked = driver.sent("game/memoir/page").count;
+    driver.garble(100);
+    ASSERT_TRUE(driver.tap("Btn_memoir").ok);
+    for (int i = 0; i < 100 && driver.sent("game/memoir/page").count == asked; ++i) driver.frames(1);
+    driver.garble(0);
+    for (int i = 0; i < 30 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the broken reply is told";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageMemoir)) << "the page opens on a broken reply";
+    for (auto& line : errors) EXPECT_EQ(line.find("PageMemoir"), std::string::npos) << "the page failed: " << line;
+    driver.wait(0.3);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/memoir-broken-reply.png");
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("Btn_memoir").ok);
+    ASSERT_TRUE(driver.until("PageMemoir").ok);
+    auto page = features::MemoirDataSet::GetPageModel();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->player_memoir) << "the page opens on the whole reply";
 }
 
 // A screen's first opening plays its tutorial: a refused report shows the error and leaves the screen usable

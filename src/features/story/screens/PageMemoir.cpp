@@ -107,7 +107,7 @@ void PageMemoir::SelectDim(int id) {
     Text_Title->setText(dim->title);
     Text_TabNum->setText(Locale::format(Locale::get("MEMOIR.TAB_NUM", "维度{0}/{1}"),
                                         {std::to_string(GetTabIndex(id)), std::to_string(_pageModel->dims.size())}));
-    Text_Content->setText(dim->GetFormattedContent(_pageModel->player_memoir.get()));
+    Text_Content->setText(dim->GetFormattedContent(_pageModel->player_memoir.tryGet()));
     auto egg = dim->GetFormattedEggContent();
     Text_eggContent->setText(egg);
     Text_eggContent->gameObject().setActive(dim->has_egg && !egg.empty());
@@ -148,7 +148,7 @@ std::string PageMemoir::FormatPercentile(float p) {
 void PageMemoir::RefreshSharePanel() {
     auto& page = *_pageModel;
     Text_random->setText(Locale::get("MEMOIR_SHARE_" + std::to_string(page.summary_text_id), page.summary_text));
-    auto* m = page.player_memoir.get();
+    auto* m = page.player_memoir.tryGet();
     if (!m || Text_Datas.empty()) return;
     auto n = [](int64_t v) { return bbtext::grouped(static_cast<double>(v)); };
     std::string levelRank = GetSummaryValue("level_rank", FormatPercentile(m->level_percentile));
