@@ -272,6 +272,22 @@ TEST(HardToBreakJourney, TheWayHomeLeavesAScreenWhoseBackKeyAsksToQuit) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The way into an event starts from another bottom tab as well as from the home tab: the stage's entries under the
+// mission box, the newcomer contest's hub among them, show under the home tab alone, and the way home keeps a tab.
+TEST(HardToBreakJourney, TheWayIntoAnEventLeavesAnotherTabFirst) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(tapInWhenFree(driver, "_engineBtn", "BottomMenu").ok);
+    ASSERT_TRUE(driver.until("Engine").ok);
+    auto in = driver.enter("event");
+    EXPECT_TRUE(in.ok) << in.output;
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Event));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A recruitment's reveal covers everything and ignores the back key until it ends, and so does the result page
 // after it: the way home ends the reveal with its skip button, passes the result page by its own buttons, for one
 // hero as for eleven, and closes the recruitment page behind them.

@@ -1028,6 +1028,9 @@ Driver::Result Driver::enter(const std::string& place) {
             if (auto r = step(nullptr, "_homeBtn", "Home"); !r.ok) return r;
         return step("Home", "_guildBtn", "GuildMain");
     }
+    // The stage's entries below the mission box show under the home tab alone: another tab's panel is left first.
+    if (!UIManager::isActive(UI::Type::Home))
+        if (auto r = step(nullptr, "_homeBtn", "Home"); !r.ok) return r;
     // While the newcomer contest runs, its hub stands where the stage's event button stood, and opens the page.
     if (find("_RookieKingBtn")) {
         auto r = step(nullptr, "_RookieKingBtn", "PageRookieKingEnter");
