@@ -897,9 +897,19 @@ void claimThePass(Driver& driver) {
     driver.wait(0.5);
 }
 
+/// The stage with its home tab: the colour button stands low in the side column, which shows under that tab alone.
+void homeTab(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    if (!UIManager::isActive(UI::Type::Home)) {
+        ASSERT_TRUE(driver.tap("UI-BottomMenu/_homeBtn").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("Home").ok) << shown(driver);
+        driver.wait(0.5);
+    }
+}
+
 /// The colour workshop from the stage's button: an outfit chosen, ten stones placed and smelted into a colour.
 void smeltAColour(Driver& driver) {
-    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    ASSERT_NO_FATAL_FAILURE(homeTab(driver));
     closePopups(driver, 2);
     ASSERT_TRUE(tapPast(driver, "tBtn_ColorSkin").ok) << "no colour button: " << shown(driver);
     ASSERT_TRUE(driver.until("Colorful").ok) << shown(driver);
@@ -978,7 +988,7 @@ TEST_F(NewPlayerJourney, TheCaptainsSanctuaryAndItsColoursOpenForANewCrewAndKeep
         ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok) << shown(driver);
         driver.wait(1);
         expectNoLesson(driver);
-        ASSERT_TRUE(driver.home().ok) << shown(driver);
+        ASSERT_NO_FATAL_FAILURE(homeTab(driver));
         ASSERT_TRUE(tapPast(driver, "tBtn_ColorSkin").ok) << shown(driver);
         ASSERT_TRUE(driver.until("Colorful").ok) << shown(driver);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
