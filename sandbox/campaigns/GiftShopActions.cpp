@@ -256,9 +256,7 @@ void freeClaim(Call& call) {
                                      {"daily_count", 0}});
         user = &users.back().as_object();
     }
-    (*user)["buy_count"] = intAt(*user, "buy_count") + 1;
-    (*user)["acc_count"] = intAt(*user, "acc_count") + 1;
-    (*user)["buy_at"] = call.now();
+    countInAppPurchase(*user, *store, call.now());
     call.reply["inapp_user"] = *user;
     call.reply["player_gift_shop"] = giftShopStanding(call, contentId);
     call.reply["player_adv"] = call.state("player_adv");

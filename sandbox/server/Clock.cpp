@@ -24,6 +24,18 @@ int64_t ServerClock::weekOf(int64_t t) {
     return floorDiv(dayOf(t) + 3, 7);
 }
 
+int64_t ServerClock::monthOf(int64_t t) {
+    std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{dayOf(t)}}};
+    return (static_cast<int>(date.year()) - 1970) * 12 + static_cast<unsigned>(date.month()) - 1;
+}
+
+int64_t ServerClock::monthStart(int64_t month) {
+    std::chrono::year_month_day first{std::chrono::year{static_cast<int>(1970 + floorDiv(month, 12))},
+                                      std::chrono::month{static_cast<unsigned>(month - floorDiv(month, 12) * 12 + 1)},
+                                      std::chrono::day{1}};
+    return std::chrono::sys_days{first}.time_since_epoch().count() * kDay + kDayChange - kTimezoneHours * 3600;
+}
+
 int64_t ServerClock::dayStart(int64_t t) { return dayOf(t) * kDay + kDayChange - kTimezoneHours * 3600; }
 
 uint64_t Chance::next() {

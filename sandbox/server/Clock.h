@@ -29,6 +29,10 @@ public:
     static int64_t dayOf(int64_t unixSeconds);
     /// Number of the game week (Monday 06:00 to Monday 06:00).
     static int64_t weekOf(int64_t unixSeconds);
+    /// Number of the game month (from the first day of a month at 06:00), counted from January 1970.
+    static int64_t monthOf(int64_t unixSeconds);
+    /// Unix time at which a game month begins.
+    static int64_t monthStart(int64_t month);
     /// Unix time at which the game day holding that moment began, and the next one begins.
     static int64_t dayStart(int64_t unixSeconds);
     static int64_t nextDayStart(int64_t unixSeconds) { return dayStart(unixSeconds) + kDay; }

@@ -73,6 +73,23 @@ void checkLimit(Call& call, const json::object& entry) {
     if (limit > 0 && bought >= limit) call.refuse(406, "lack_count");
 }
 
+/// At a game day's change, the counters whose period has passed since their last purchase start again.
+void renewCounters(Call& call) {
+    if (!call.readAccount().contains("inapp_user")) return;
+    auto catalogue = inAppCatalogue(call.now());
+    for (auto& v : call.list("inapp_user")) {
+        auto& user = v.as_object();
+        auto* entry = inAppEntry(catalogue, intAt(user, "shop_inapp_id"));
+        if (!entry || intAt(user, "buy_count") < 1) continue;
+        std::string refresh = textAt(*entry, "refresh_type");
+        int64_t period = renewalPeriodOf(refresh, call.now());
+        if (period < 0 || renewalPeriodOf(refresh, intAt(user, "buy_at")) == period) continue;
+        user["buy_count"] = 0;
+        user["daily_count"] = 0;
+        user["refresh_at"] = nextRenewalAt(refresh, call.now());
+    }
+}
+
 void answerUser(Call& call, int64_t entryId) { call.reply["inapp_user"] = userOf(call, entryId); }
 
 /// The premium products as they stand at this moment: the time left counts down to each end.
@@ -128,9 +145,7 @@ void buyFree(Call& call) {
     bool needsAdvert = type == "Ad" || (intAt(user, "buy_count") >= 1 && intAt(*entry, "buy_count") != 1);
     if (needsAdvert && !isAdv) call.refuse(406, "need_adv");
     grantItems(call, catalogue, intAt(*entry, "product_id"));
-    user["buy_count"] = intAt(user, "buy_count") + 1;
-    user["acc_count"] = intAt(user, "acc_count") + 1;
-    user["buy_at"] = call.now();
+    countInAppPurchase(user, *entry, call.now());
     if (isAdv) call.count("WatchAds");
     answerUser(call, id);
     call.reply["player_adv"] = call.state("player_adv");
@@ -202,10 +217,8 @@ void buyPurchaseToken(Call& call) {
 
     int64_t id = intAt(*entry, "id");
     auto& user = userOf(call, id);
-    user["buy_count"] = intAt(user, "buy_count") + 1;
-    user["acc_count"] = intAt(user, "acc_count") + 1;
+    countInAppPurchase(user, *entry, call.now());
     user["daily_count"] = intAt(user, "daily_count") + 1;
-    user["buy_at"] = call.now();
     if (type == "Cash") {
         // The first purchase of a pack pays its currency twice.
         int times = intAt(user, "buy_count") == 1 ? 2 : 1;
@@ -339,7 +352,15 @@ void buyCash(Call& call) {
 
 }  // namespace
 
+void countInAppPurchase(json::object& user, const json::object& entry, int64_t now) {
+    user["buy_count"] = intAt(user, "buy_count") + 1;
+    user["acc_count"] = intAt(user, "acc_count") + 1;
+    user["buy_at"] = now;
+    user["refresh_at"] = nextRenewalAt(textAt(entry, "refresh_type"), now);
+}
+
 void installInApp(Server& server) {
+    server.onNewDay(renewCounters);
     server.on("in_app/page", page);
     server.on("in_app/view_popup", viewPopup);
     server.on("in_app/buy_free_inapp", buyFree);

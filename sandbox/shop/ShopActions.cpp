@@ -15,6 +15,30 @@ void grantShopLine(Call& call, const std::string& target, int id, int64_t amount
     call.grant(target, id, Amount(amount));
 }
 
+namespace {
+std::string_view periodPart(std::string_view refreshType) {
+    return refreshType.starts_with("Limited") ? refreshType.substr(7) : refreshType;
+}
+}  // namespace
+
+int64_t renewalPeriodOf(std::string_view refreshType, int64_t t) {
+    auto period = periodPart(refreshType);
+    if (period == "Daily") return ServerClock::dayOf(t);
+    if (period == "Weekly") return ServerClock::weekOf(t);
+    if (period == "Monthly") return ServerClock::monthOf(t);
+    return -1;
+}
+
+int64_t nextRenewalAt(std::string_view refreshType, int64_t now) {
+    auto period = periodPart(refreshType);
+    if (period == "Monthly") return ServerClock::monthStart(ServerClock::monthOf(now) + 1);
+    if (period != "Daily" && period != "Weekly") return 0;
+    int64_t next = ServerClock::nextDayStart(now);
+    if (period == "Weekly")
+        while (ServerClock::weekOf(next) == ServerClock::weekOf(now)) next += ServerClock::kDay;
+    return next;
+}
+
 /// Purchase tokens spent on the catalogue are the spending campaign's points.
 void countSpending(Call& call, int64_t tokens) {
     auto& spent = objectAt(call.notes(), "money_spent");
@@ -36,16 +60,6 @@ const json::object* tokenRow(Call& call, const std::string& shopType, int64_t id
     return nullptr;
 }
 
-int64_t nextRefreshOf(const std::string& refresh, int64_t now) {
-    int64_t next = ServerClock::nextDayStart(now);
-    if (refresh == "Weekly") {
-        while (ServerClock::weekOf(next) == ServerClock::weekOf(now)) next += ServerClock::kDay;
-    } else if (refresh == "Monthly") {
-        next += 29 * ServerClock::kDay;
-    }
-    return refresh == "Always" || refresh == "Limited" ? 0 : next;
-}
-
 /// The player's allowance of a token item, renewed when its period has passed.
 json::object& tokenState(Call& call, const json::object& row) {
     auto& states = arrayAt(call.notes(), "player_shop_token");
@@ -58,13 +72,13 @@ json::object& tokenState(Call& call, const json::object& row) {
         states.push_back(json::object{{"shop_type", type},
                                       {"id", id},
                                       {"remain_count", intAt(row, "buy_count")},
-                                      {"refresh_at", nextRefreshOf(textAt(row, "refresh_type"), call.now())}});
+                                      {"refresh_at", nextRenewalAt(textAt(row, "refresh_type"), call.now())}});
         state = &states.back().as_object();
     }
     int64_t refresh = intAt(*state, "refresh_at");
     if (refresh > 0 && call.now() >= refresh) {
         (*state)["remain_count"] = intAt(row, "buy_count");
-        (*state)["refresh_at"] = nextRefreshOf(textAt(row, "refresh_type"), call.now());
+        (*state)["refresh_at"] = nextRenewalAt(textAt(row, "refresh_type"), call.now());
     }
     return *state;
 }

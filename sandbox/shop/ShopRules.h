@@ -19,6 +19,15 @@ constexpr int kRookiePackEntry = 611, kRookiePackProduct = 6101, kRookieBigPackE
 /// The magicite mine's package: no shop tab lists it, the mine's page sells it on its bonus days.
 constexpr int kMinePackageEntry = 3033, kMinePackageProduct = 2006;
 
+/// The renewal period holding a moment for an allowance of that refresh type ("Daily", "Weekly", "Monthly" or their
+/// "Limited" forms, which renew at the game day's, week's or month's change), or -1 for one that never renews.
+int64_t renewalPeriodOf(std::string_view refreshType, int64_t unixSeconds);
+/// When the allowance next renews after `now`, or 0 when it never does.
+int64_t nextRenewalAt(std::string_view refreshType, int64_t now);
+
+/// Counts one purchase of a catalogue entry on the player's counter row, with the time its allowance renews.
+void countInAppPurchase(json::object& user, const json::object& entry, int64_t now);
+
 /// "in_app_data_set" as "player/main" and "in_app/page" send it.
 json::object inAppCatalogue(int64_t now);
 /// The catalogue entry of an id, or null.

@@ -1,5 +1,6 @@
 // The gift shop with real taps: the home button opens the first content, its free package is claimed, the points
-// it reaches pay their thresholds by mail, a good of the exchange is bought for gift tokens; a restart keeps all.
+// it reaches pay their thresholds by mail, a good of the exchange is bought for gift tokens; a restart keeps all,
+// and the next game day offers the free package again.
 #include <gtest/gtest.h>
 
 #include "engine/text/Label.h"
@@ -108,6 +109,19 @@ TEST(GiftShopJourney, AFreePackageThresholdsByMailAndAnExchangeAllSurviveARestar
         ASSERT_TRUE(driver.until("PopupGiftShopTokenShop").ok);
         driver.wait(1);
         EXPECT_EQ(textOf(driver, "_buyCountText"), "2/5");
+
+        // The free package is a day's: after the day's change the page, opened again, offers it once more.
+        driver.back();
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-GiftShop").ok);
+        ASSERT_TRUE(waitUntil(driver, [] { return !UIManager::isActive(UI::Type::PageGiftShop); }, 3));
+        driver.clock(toNextDay());
+        driver.wait(2);
+        closePopups(driver, 1);
+        ASSERT_TRUE(tapPast(driver, "tBtn_GiftShop").ok);
+        ASSERT_TRUE(driver.until("PageGiftShop").ok);
+        driver.wait(1.5);
+        EXPECT_EQ(freePackageStage(driver), Locale::get("GIFTSHOP.FREE"));
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }

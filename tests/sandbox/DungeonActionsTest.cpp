@@ -60,7 +60,8 @@ TEST_F(DungeonSandboxTest, TheMinesFightEndsOnceAndItsSweepNeedsAClearedStage) {
 }
 
 // A new account's mine has the first day's tickets as soon as the world map shows it, once a day; the package its
-// page sells on bonus days brings the sweep bonus's tickets, which a doubled sweep of a cleared stage spends.
+// page sells on bonus days brings the sweep bonus's tickets, which a doubled sweep of a cleared stage spends, and
+// sells again the next day.
 TEST_F(SandboxTest, ANewAccountsMineHasTheDaysTicketsAndItsPackageTheSweepBonus) {
     open();
     signIn();
@@ -90,6 +91,8 @@ TEST_F(SandboxTest, ANewAccountsMineHasTheDaysTicketsAndItsPackageTheSweepBonus)
     EXPECT_EQ(mine("sweep_bonus_ticket"), 4);
     EXPECT_EQ(mine("ticket"), 2);
     EXPECT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", buy).status, 406) << "one a day";
+    servers->moveClock(20);
+    EXPECT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", buy).status, 200) << "the next day's";
 }
 
 TEST_F(DungeonSandboxTest, FlyIslandFloorsOpenOneByOneAndSweepsTakeTickets) {

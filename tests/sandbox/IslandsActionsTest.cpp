@@ -64,6 +64,12 @@ TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
     EXPECT_EQ(walletOf(tickets, "isl_ticket"), 5);
     EXPECT_EQ(post("/game/islands/buy_ticket", {{"buy_count", "4"}}).status, 406) << "five a day";
     EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "no whole hour yet";
+    auto daily = [this](const char* count) {
+        return post("/game/islands/shop_buy", {{"shop_type", "Islands"}, {"shop_id", "3"}, {"buy_count", count}})
+            .status;
+    };
+    ASSERT_EQ(daily("5"), 200);
+    EXPECT_EQ(daily("1"), 406) << "five a day";
     servers->moveClock(2 * 3600);
     auto claim = post("/game/islands/income_claim");
     ASSERT_EQ(claim.status, 200);
@@ -72,6 +78,7 @@ TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
     auto shop = post("/game/islands/shop_page");
     for (auto& r : shop.response().at("shop_list").as_array())
         if (intAt(r.as_object(), "id") == 1) EXPECT_EQ(intAt(r.as_object(), "bought_count"), 1);
+    EXPECT_EQ(daily("5"), 200) << "the next day's five";
 }
 
 TEST_F(IslandsSandboxTest, MedicineFreeHealsPassAndMissions) {

@@ -40,6 +40,34 @@ TEST_F(SandboxTest, EveryPassSellsItsGoldTrack) {
     EXPECT_GE(passes, 6);
 }
 
+// A store entry's allowance comes back at the change of its period (the game day, the Monday), and not before: the
+// fixture starts ten seconds before the change of a Thursday.
+TEST_F(SandboxTest, AStoreEntrysAllowanceComesBackAtItsPeriodsChange) {
+    open();
+    signIn();
+    constexpr int64_t kDay = 86400;
+    struct Case {
+        const char* code;
+        int limit;
+        int64_t boughtAt, stillUsedAt, renewedAt;  // seconds from the start
+    } cases[] = {
+        {"corvane.gift_pack_small", 3, 0, 9, 10},                         // daily
+        {"corvane.gift_pack_large", 1, 10, 4 * kDay + 9, 4 * kDay + 10},  // weekly
+    };
+    int64_t at = 0;
+    auto buyAt = [&](const Case& c, int64_t when) {
+        servers->moveClock(when - at);
+        at = when;
+        return post("/game/in_app/buy_in_app/ambrisk/purchase_token", {{"code", c.code}}).status;
+    };
+    for (auto& c : cases) {
+        for (int i = 0; i < c.limit; ++i) ASSERT_EQ(buyAt(c, c.boughtAt), 200) << c.code << " " << i;
+        EXPECT_EQ(buyAt(c, c.boughtAt), 406) << c.code;
+        EXPECT_EQ(buyAt(c, c.stillUsedAt), 406) << c.code << " before the change";
+        EXPECT_EQ(buyAt(c, c.renewedAt), 200) << c.code << " after the change";
+    }
+}
+
 }  // namespace
 }  // namespace shop_catalogue_test
 }  // namespace sandbox_testing

@@ -8,6 +8,7 @@
 #include "contents/islands/IslandsRules.h"
 #include "corvane/CorvaneRules.h"
 #include "heroes/HeroRules.h"
+#include "shop/ShopRules.h"
 
 namespace sandbox {
 
@@ -562,6 +563,7 @@ void islandsShopBuy(Call& call) {
     else
         call.grant(reward, static_cast<int>(intAt(*row, "reward_id")), Amount(intAt(*row, "reward_value") * count));
     bought[key] = intAt(bought, key) + count;
+    objectAt(islandsState(call), "shop_bought_at")[key] = call.now();
     auto& counts = objectAt(islandsState(call), "mission_counts");
     counts["IslandsShopBuy"] = intAt(counts, "IslandsShopBuy") + count;
     call.reply["shop_list"] = islandsShopList(call);
@@ -1145,6 +1147,15 @@ void installIslands(Server& server) {
         if (!call.readAccount().contains("_islands")) return;
         islandsRecord(call)["free_heal_used"] = 0;
         islandsWallet(call)["ticket_buy_count"] = 0;
+        // A daily, weekly or monthly item's allowance comes back once its period has passed since its last purchase.
+        auto& bought = objectAt(islandsState(call), "shop_bought");
+        auto& boughtAt = objectAt(islandsState(call), "shop_bought_at");
+        for (auto& r : set(call).at("shop").as_array()) {
+            std::string key = std::to_string(intAt(r.as_object(), "id"));
+            std::string refresh = textAt(r.as_object(), "refresh_type");
+            int64_t period = renewalPeriodOf(refresh, call.now());
+            if (period >= 0 && renewalPeriodOf(refresh, intAt(boughtAt, key)) != period) bought.erase(key);
+        }
     });
     // The world map's page carries the islands season.
     server.afterAction([](Call& call) {
