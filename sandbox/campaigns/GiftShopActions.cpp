@@ -71,6 +71,17 @@ json::object& exchangeCounts(Call& call, int64_t contentId) {
     return objectAt(objectAt(call.notes(), "gift_exchange"), std::to_string(contentId));
 }
 
+/// What the player bought of an exchange item in its current period: a daily, weekly or monthly item's count starts
+/// again once its period has passed since its last purchase.
+int64_t exchangeBought(Call& call, int64_t contentId, const json::object& row) {
+    std::string key = std::to_string(intAt(row, "shop_id"));
+    auto& at = objectAt(objectAt(call.notes(), "gift_exchange_at"), std::to_string(contentId));
+    std::string refresh = textAt(row, "refresh_type");
+    int64_t period = renewalPeriodOf(refresh, call.now());
+    if (period >= 0 && renewalPeriodOf(refresh, intAt(at, key)) != period) return 0;
+    return intAt(exchangeCounts(call, contentId), key);
+}
+
 int64_t boughtOf(Call& call, int64_t storeEntry) {
     auto* user = findRow(call.list("inapp_user"), "shop_inapp_id", storeEntry);
     return user ? intAt(*user, "buy_count") : 0;
@@ -115,13 +126,12 @@ json::object pageContent(Call& call, const json::object& row) {
 }
 
 json::array exchangeOf(Call& call, int64_t contentId) {
-    auto& counts = exchangeCounts(call, contentId);
     json::array out;
     for (auto& r : rows(call, "gift_exchange")) {
         auto row = r.as_object();
         if (intAt(row, "short_gift_id") != contentId || intAt(row, "is_hide") == 1) continue;
-        row["buy_count"] = intAt(counts, std::to_string(intAt(row, "shop_id")));
-        row["refresh_at"] = 0;
+        row["buy_count"] = exchangeBought(call, contentId, row);
+        row["refresh_at"] = nextRenewalAt(textAt(row, "refresh_type"), call.now());
         out.push_back(std::move(row));
     }
     return out;
@@ -280,9 +290,8 @@ void exchangeBuy(Call& call) {
             row = &r.as_object();
     if (!row || intAt(*row, "is_hide") == 1) call.refuse(406, "not_found_shop");
     if (n < 1 || n > 100) call.refuse(406, "invalid_count");
-    auto& counts = exchangeCounts(call, contentId);
     std::string key = std::to_string(shopId);
-    int64_t bought = intAt(counts, key);
+    int64_t bought = exchangeBought(call, contentId, *row);
     if (bought + n > intAt(*row, "max_buy_count")) call.refuse(406, "lack_count");
     std::string objective = textAt(*row, "objective");
     if (!objective.empty() && intAt(*row, "objective_value") > 0) {
@@ -301,10 +310,13 @@ void exchangeBuy(Call& call) {
     std::string reward = textAt(*row, "reward_type");
     // A pick box is sent unopened: the request names no choice.
     call.grant(reward, static_cast<int>(intAt(*row, "reward_id")), Amount(intAt(*row, "reward_amount") * n));
-    counts[key] = bought + n;
+    exchangeCounts(call, contentId)[key] = bought + n;
+    objectAt(objectAt(call.notes(), "gift_exchange_at"), std::to_string(contentId))[key] = call.now();
     call.reply["player_gift_shop"] = me;
     call.reply["player_gift_exchange"] =
-        json::object{{"shop_id", shopId}, {"buy_count", bought + n}, {"refresh_at", 0}};
+        json::object{{"shop_id", shopId},
+                     {"buy_count", bought + n},
+                     {"refresh_at", nextRenewalAt(textAt(*row, "refresh_type"), call.now())}};
 }
 
 /// A store purchase of a gift product adds its gift points to the open content that sells it.

@@ -123,13 +123,22 @@ const json::object* skinRow(Call& call, int64_t id) {
     return nullptr;
 }
 
+/// The player's allowance of a skin package, renewed like a token item's when its period has passed.
 json::object& skinState(Call& call, const json::object& row) {
     auto& states = call.list("player_shop_skin");
-    for (auto& s : states)
-        if (intAt(s.as_object(), "shop_id") == intAt(row, "id")) return s.as_object();
+    std::string refresh = textAt(row, "refresh_type");
+    for (auto& s : states) {
+        auto& state = s.as_object();
+        if (intAt(state, "shop_id") != intAt(row, "id")) continue;
+        if (intAt(state, "refresh_at") > 0 && call.now() >= intAt(state, "refresh_at")) {
+            state["remain_count"] = intAt(row, "buy_count");
+            state["refresh_at"] = nextRenewalAt(refresh, call.now());
+        }
+        return state;
+    }
     states.push_back(json::object{{"shop_id", intAt(row, "id")},
                                   {"remain_count", intAt(row, "buy_count")},
-                                  {"refresh_at", 0},
+                                  {"refresh_at", nextRenewalAt(refresh, call.now())},
                                   {"is_view", false}});
     return states.back().as_object();
 }

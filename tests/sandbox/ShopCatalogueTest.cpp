@@ -68,6 +68,33 @@ TEST_F(SandboxTest, AStoreEntrysAllowanceComesBackAtItsPeriodsChange) {
     }
 }
 
+// The renewals of every period fall at a game day's change: the next one, the next Monday's, the first of the next
+// month's; the limited forms renew as their periods do, and the other kinds never.
+TEST(ShopRenewal, EachPeriodRenewsAtItsOwnDayChange) {
+    constexpr int64_t kDay = 86400, kChange = kBeforeDayChange + 10;  // Thursday the first of a month, 06:00
+    struct Case {
+        const char* refresh;
+        int64_t now, next;
+    } cases[] = {
+        {"Daily", kBeforeDayChange, kChange},
+        {"LimitedDaily", kChange, kChange + kDay},
+        {"Weekly", kBeforeDayChange, kChange + 4 * kDay},
+        {"LimitedWeekly", kChange + 4 * kDay, kChange + 11 * kDay},
+        {"Monthly", kBeforeDayChange, kChange},
+        {"LimitedMonthly", kChange, kChange + 31 * kDay},
+        {"Always", kChange, 0},
+        {"Limited", kChange, 0},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(sandbox::nextRenewalAt(c.refresh, c.now), c.next) << c.refresh;
+        if (c.next == 0)
+            EXPECT_EQ(sandbox::renewalPeriodOf(c.refresh, c.now), -1) << c.refresh;
+        else
+            EXPECT_NE(sandbox::renewalPeriodOf(c.refresh, c.next - 1), sandbox::renewalPeriodOf(c.refresh, c.next))
+                << c.refresh;
+    }
+}
+
 }  // namespace
 }  // namespace shop_catalogue_test
 }  // namespace sandbox_testing
