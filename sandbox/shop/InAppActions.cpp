@@ -80,7 +80,8 @@ void renewCounters(Call& call) {
     for (auto& v : call.list("inapp_user")) {
         auto& user = v.as_object();
         auto* entry = inAppEntry(catalogue, intAt(user, "shop_inapp_id"));
-        if (!entry || intAt(user, "buy_count") < 1) continue;
+        // An entry sold without limit has no allowance to renew: its count says whether it was ever bought.
+        if (!entry || intAt(*entry, "buy_count") < 1 || intAt(user, "buy_count") < 1) continue;
         std::string refresh = textAt(*entry, "refresh_type");
         int64_t period = renewalPeriodOf(refresh, call.now());
         if (period < 0 || renewalPeriodOf(refresh, intAt(user, "buy_at")) == period) continue;
@@ -356,7 +357,7 @@ void countInAppPurchase(json::object& user, const json::object& entry, int64_t n
     user["buy_count"] = intAt(user, "buy_count") + 1;
     user["acc_count"] = intAt(user, "acc_count") + 1;
     user["buy_at"] = now;
-    user["refresh_at"] = nextRenewalAt(textAt(entry, "refresh_type"), now);
+    user["refresh_at"] = intAt(entry, "buy_count") >= 1 ? nextRenewalAt(textAt(entry, "refresh_type"), now) : 0;
 }
 
 void installInApp(Server& server) {

@@ -66,6 +66,17 @@ TEST_F(SandboxTest, AStoreEntrysAllowanceComesBackAtItsPeriodsChange) {
         EXPECT_EQ(buyAt(c, c.stillUsedAt), 406) << c.code << " before the change";
         EXPECT_EQ(buyAt(c, c.renewedAt), 200) << c.code << " after the change";
     }
+    // A pack sold without limit pays its first purchase twice, once for good: no day's change renews that.
+    auto cashPaid = [&] {
+        auto reply = post("/game/in_app/buy_in_app/ambrisk/purchase_token", {{"code", "corvane.cash_60"}});
+        int64_t paid = 0;
+        for (auto& line : reply.response().at("result").as_array())
+            if (textAt(line.as_object(), "target") == "Cash") paid += intAt(line.as_object(), "amount");
+        return paid;
+    };
+    EXPECT_EQ(cashPaid(), 120);
+    servers->moveClock(kDay);
+    EXPECT_EQ(cashPaid(), 60);
 }
 
 // The renewals of every period fall at a game day's change: the next one, the next Monday's, the first of the next
