@@ -24,6 +24,7 @@
 #include "features/corvane/screens/hub/UICorvane.h"
 #include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
@@ -557,6 +558,16 @@ TEST(CorvaneJourney, AFailedShipPageOnTheWayHomeFromAContentOpensTheHomeTab) {
         EXPECT_TRUE(UIManager::isActive(UI::Type::Home));
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
     }
+    // The same failure on a tap of the ship's tab keeps the tab that shows, for the next way home too.
+    driver.fail("corvane/page", 500);
+    ASSERT_TRUE(tab(driver, "_corvaneBtn").ok);
+    for (int i = 0; i < 100 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+    ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-System").ok);
+    driver.wait(1);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Home));
+    auto* menu = UIManager::get<UIBottomMenu>(UI::Type::BottomMenu);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->currentType(), UIBottomMenu::BottomMenuType::Home);
     // A dropped page is logged by the transport and again by the page's failure path.
     for (auto& e : driver.unexpectedErrors())
         if (e.find("the connection closed without a reply") == std::string::npos)
