@@ -1381,6 +1381,9 @@ std::shared_ptr<RenderedText> drawOutlinedLine(const TextRequest& req) {
 /// What the pictures that no label shows may take.
 constexpr size_t kIdleBytes = 12u << 20;
 constexpr size_t kCacheEntries = 6000;
+/// How many pictures that no label shows are kept: about the texts of the last few screens closed, which are the
+/// ones likely to show again soon. A budget in bytes alone would let every screen ever visited leave its texts.
+constexpr size_t kIdleEntries = 256;
 
 // The cache of results, by everything that changes the picture.
 struct Cached {
@@ -1477,7 +1480,7 @@ void trim(bool givePagesBack = false) {
         kept += i.bytes;
         if (idleOnly(i.page) && charged.insert(i.page).second)
             kept += static_cast<size_t>(i.page->width()) * static_cast<size_t>(i.page->height()) * 4;
-        if (kept > kIdleBytes / 2 || keptCount++ >= kCacheEntries / 2) {
+        if (kept > kIdleBytes / 2 || keptCount++ >= kIdleEntries) {
             cut = i.used;
             break;
         }
