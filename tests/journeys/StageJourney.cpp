@@ -506,17 +506,34 @@ TEST(StageJourney, TheDisplaysEntriesOpenWhatTheySay) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// With a tab other than the home screen open, its panel lies over the lower part of the stage: the display's
-// buffs and bag and the lowest entries of its side columns are then hidden, never drawn under the panel where a tap
-// cannot reach them; the home tab gives them back within reach.
+// Why a shown entry of the stage display is not wholly within reach (a strip of it under a tab's panel, or all of
+// it), or empty when it is: its top and bottom edges, at its middle, must each take a tap themselves. An entry
+// scrolled out of its row's view is not asked.
+std::string stageEntryOutOfReach(engine::GameObject& entry) {
+    auto r = entry.getComponent<engine::RectTransform>()->worldRect();
+    if (auto* view = entry.getComponentInParent<engine::ScrollView>())
+        if (!view->gameObject().getComponent<engine::RectTransform>()->worldRect().contains(r.center())) return {};
+    for (float y : {r.y + 2, r.yMax() - 2}) {
+        auto* hit = engine::EventSystem::hit({r.center().x, y});
+        if (!hit || (hit != &entry && !hit->isChildOf(entry))) return hit ? hit->path() : "nothing";
+    }
+    return {};
+}
+
+// With a tab open, its panel lies over the lower part of the stage: the lower entries of the display then show
+// whole above it or not at all, never drawn under the panel (or with a strip of it showing) where a tap cannot reach
+// them; the upper entries and the event row stay within reach under every tab, and the home tab gives the lower ones
+// back.
 TEST(StageJourney, TheStagesEntriesAreNeverLeftUnderATabsPanel) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.wait(1);
-    const char* entries[] = {"_playerBuffBtn", "_inventoryBtn",       "tBtn_ColorSkin",
-                             "_friendBtn",     "_taptapCommunityBtn", "tBtn_Taptap_2"};
-    for (auto* name : entries) ASSERT_TRUE(driver.find(name)) << name << " does not show on the home tab";
+    const char* lower[] = {"_playerBuffBtn", "_inventoryBtn",       "tBtn_ColorSkin",
+                           "_friendBtn",     "_taptapCommunityBtn", "tBtn_Taptap_2"};
+    for (auto* name : lower) ASSERT_TRUE(driver.find(name)) << name << " does not show on the home tab";
+    const char* upper[] = {"_worldmapBtn",         "_menuBtn",        "_partyBtn", "_bossBtn",
+                           "tBtn_BattleAbyssBoss", "_relationshipBtn"};
     for (auto [tab, screen] : {std::pair{"_enchantBtn", "Enchant"}, std::pair{"_engineBtn", "Engine"},
                                std::pair{"_tarrantBtn", "HeroList"}, std::pair{"_corvaneBtn", "Corvane"}}) {
         auto opened = driver.tap(tab);
@@ -524,18 +541,22 @@ TEST(StageJourney, TheStagesEntriesAreNeverLeftUnderATabsPanel) {
         ASSERT_TRUE(driver.until(screen).ok);
         driver.wait(1);
         readTutorial(driver);
-        for (auto* name : entries) {
+        for (auto* name : lower)
+            if (auto* button = driver.find(name)) {
+                auto out = stageEntryOutOfReach(*button);
+                EXPECT_TRUE(out.empty()) << name << " lies under the " << screen << " tab's panel: " << out;
+            }
+        for (auto* name : upper) {
             auto* button = driver.find(name);
-            if (!button) continue;
-            auto* hit = engine::EventSystem::hit(button->getComponent<engine::RectTransform>()->worldRect().center());
-            EXPECT_TRUE(hit && (hit == button || hit->isChildOf(*button)))
-                << name << " lies under the " << screen << " tab's panel: " << (hit ? hit->path() : "nothing");
+            ASSERT_TRUE(button) << name << " is gone under the " << screen << " tab";
+            auto out = stageEntryOutOfReach(*button);
+            EXPECT_TRUE(out.empty()) << name << " lies under the " << screen << " tab's panel: " << out;
         }
     }
     ASSERT_TRUE(driver.tap("_homeBtn").ok);
     ASSERT_TRUE(driver.until("Home").ok);
     driver.wait(1);
-    for (auto* name : entries) EXPECT_TRUE(driver.find(name)) << name << " does not come back on the home tab";
+    for (auto* name : lower) EXPECT_TRUE(driver.find(name)) << name << " does not come back on the home tab";
     auto buffs = driver.tap("_playerBuffBtn");
     ASSERT_TRUE(buffs.ok) << buffs.output;
     EXPECT_TRUE(driver.until("PlayerBuff").ok);

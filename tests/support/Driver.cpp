@@ -654,20 +654,20 @@ bool fadeCovers() {
 }  // namespace
 
 namespace {
-/// A node in a sideways scroll view, outside its viewport, is brought into it as a player does: a slow drag from the
-/// middle of the view by as much as the node lies beside it, held still before the release so that the view does
-/// not glide on. Nothing for any other node.
+/// A node in a scroll view, outside its viewport, is brought into it as a player does: a slow drag from the middle
+/// of the view by as much as the node lies beside (or above or below) it, held still before the release so that the
+/// view does not glide on. Nothing for any other node.
 void scrollIntoView(Driver& driver, GameObject& o) {
     auto* view = o.getComponentInParent<engine::ScrollView>();
     auto* rt = o.getComponent<engine::RectTransform>();
     auto* viewRect = view ? view->gameObject().getComponent<engine::RectTransform>() : nullptr;
     // Lists and pagers place their own rows and pages; only a plain view of laid-out children is dragged here.
-    if (!view || typeid(*view) != typeid(engine::ScrollView) || !view->horizontal || !rt || !viewRect) return;
+    if (!view || typeid(*view) != typeid(engine::ScrollView) || !rt || !viewRect) return;
     auto port = viewRect->worldRect();
     auto at = rt->worldRect().center();
     if (port.contains(at)) return;
     auto from = port.center();
-    engine::Vec2 by{from.x - at.x, 0};
+    engine::Vec2 by{view->horizontal ? from.x - at.x : 0, view->vertical ? from.y - at.y : 0};
     engine::Input::injectPointerDown(from);
     driver.frames(1);
     constexpr int steps = 16;
