@@ -7,6 +7,7 @@
 
 #include "engine/device/PlatformServices.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
@@ -520,10 +521,30 @@ std::string stageEntryOutOfReach(engine::GameObject& entry) {
     return {};
 }
 
-// With a tab open, its panel lies over the lower part of the stage: the lower entries of the display then show
-// whole above it or not at all, never drawn under the panel (or with a strip of it showing) where a tap cannot reach
-// them; the upper entries and the event row stay within reach under every tab, and the home tab gives the lower ones
-// back.
+// Every entry of the stage display that shows, checked as above; the names of those that show, in `shown`.
+void expectEveryStageEntryWithinReach(const std::string& screen, std::vector<std::string>* shown = nullptr) {
+    auto display = UIManager::get(UI::Type::StageMain);
+    ASSERT_TRUE(display);
+    display->gameObject().visit([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return false;
+        auto* group = o.getComponent<engine::CanvasGroup>();
+        if (group && group->alpha <= 0.01f) return false;
+        if (!o.getComponent<engine::Button>()) return true;
+        auto out = stageEntryOutOfReach(o);
+        EXPECT_TRUE(out.empty()) << o.name() << " lies under the " << screen << " panel: " << out;
+        if (shown) shown->push_back(o.name());
+        return false;
+    });
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::ranges::find(names, name) != names.end();
+}
+
+// With a tab open, its panel lies over the lower part of the stage: every entry of the display then shows whole
+// above it or not at all, never drawn under the panel (or with a strip of it showing) where a tap cannot reach it;
+// the upper entries and the event row stay within reach under every tab and a room's screen, and the home tab gives
+// the lower ones back.
 TEST(StageJourney, TheStagesEntriesAreNeverLeftUnderATabsPanel) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -532,8 +553,14 @@ TEST(StageJourney, TheStagesEntriesAreNeverLeftUnderATabsPanel) {
     const char* lower[] = {"_playerBuffBtn", "_inventoryBtn",       "tBtn_ColorSkin",
                            "_friendBtn",     "_taptapCommunityBtn", "tBtn_Taptap_2"};
     for (auto* name : lower) ASSERT_TRUE(driver.find(name)) << name << " does not show on the home tab";
+    expectEveryStageEntryWithinReach("Home");
     const char* upper[] = {"_worldmapBtn",         "_menuBtn",        "_partyBtn", "_bossBtn",
                            "tBtn_BattleAbyssBoss", "_relationshipBtn"};
+    auto expectUpperWithinReach = [&](const std::string& screen) {
+        std::vector<std::string> shown;
+        expectEveryStageEntryWithinReach(screen, &shown);
+        for (auto* name : upper) EXPECT_TRUE(contains(shown, name)) << name << " is gone under the " << screen;
+    };
     for (auto [tab, screen] : {std::pair{"_enchantBtn", "Enchant"}, std::pair{"_engineBtn", "Engine"},
                                std::pair{"_tarrantBtn", "HeroList"}, std::pair{"_corvaneBtn", "Corvane"}}) {
         auto opened = driver.tap(tab);
@@ -541,18 +568,13 @@ TEST(StageJourney, TheStagesEntriesAreNeverLeftUnderATabsPanel) {
         ASSERT_TRUE(driver.until(screen).ok);
         driver.wait(1);
         readTutorial(driver);
-        for (auto* name : lower)
-            if (auto* button = driver.find(name)) {
-                auto out = stageEntryOutOfReach(*button);
-                EXPECT_TRUE(out.empty()) << name << " lies under the " << screen << " tab's panel: " << out;
-            }
-        for (auto* name : upper) {
-            auto* button = driver.find(name);
-            ASSERT_TRUE(button) << name << " is gone under the " << screen << " tab";
-            auto out = stageEntryOutOfReach(*button);
-            EXPECT_TRUE(out.empty()) << name << " lies under the " << screen << " tab's panel: " << out;
-        }
+        expectUpperWithinReach(std::string(screen) + " tab's");
     }
+    auto room = driver.tap("_engineBtn/_thisBtn");
+    ASSERT_TRUE(room.ok) << room.output;
+    ASSERT_TRUE(driver.until("CorvaneFacility").ok);
+    driver.wait(1);
+    expectUpperWithinReach("ship room's");
     ASSERT_TRUE(driver.tap("_homeBtn").ok);
     ASSERT_TRUE(driver.until("Home").ok);
     driver.wait(1);
@@ -560,6 +582,30 @@ TEST(StageJourney, TheStagesEntriesAreNeverLeftUnderATabsPanel) {
     auto buffs = driver.tap("_playerBuffBtn");
     ASSERT_TRUE(buffs.ok) << buffs.output;
     EXPECT_TRUE(driver.until("PlayerBuff").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A shorter column (a newer player's, with fewer entries) ends higher: its lowest entries then stay in sight and
+// open under a tab whose panel does not reach them.
+TEST(StageJourney, AShortColumnsLowestEntriesStayWithinReachAboveATabsPanel) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    // The entries that a newer player does not have yet, hidden as their builders would.
+    for (auto* name : {"Btn_Farm_harvestTips", "Btn_memoir", "_raidFinishedBtn", "tBtn_ColorSkin"})
+        if (auto* o = driver.find(name)) o->setActive(false);
+    auto opened = driver.tap("_enchantBtn");
+    ASSERT_TRUE(opened.ok) << opened.output;
+    ASSERT_TRUE(driver.until("Enchant").ok);
+    driver.wait(1);
+    readTutorial(driver);
+    std::vector<std::string> shown;
+    expectEveryStageEntryWithinReach("Enchant tab's", &shown);
+    EXPECT_TRUE(contains(shown, "_friendBtn")) << "the friends entry ends above the panel but is hidden";
+    auto friends = driver.tap("_friendBtn");
+    ASSERT_TRUE(friends.ok) << friends.output;
+    EXPECT_TRUE(driver.until("Friend").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -15,6 +15,9 @@
 #include <cmath>
 
 #include "engine/device/Device.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -1092,14 +1095,61 @@ void UIStageMain::BuildStageSkipToast() {
     _stageSkipShown = 0;
 }
 
-void UIStageMain::update() {
-    auto below = UIManager::current(UI::Layer::Below);
-    bool shown = !below || below->type == UI::Type::Home;
-    if (shown != _lowerEntriesShown) {
-        _lowerEntriesShown = shown;
-        for (auto* entries : {&_lowerEntries, &_leftColumnFoot, &_rightColumnFoot})
-            if (*entries) entries->setActive(shown);
+namespace {
+/// Where a screen of the layer under the display lies over it: its own background, or, for a screen that only holds
+/// its panels, theirs. Empty rectangles for a screen that is not drawn.
+std::vector<engine::Rect> stageCoveringPanels(UI::Layer layer) {
+    std::vector<engine::Rect> panels;
+    auto row = UIManager::current(layer);
+    auto* screen = row ? UIManager::get(row->type) : nullptr;
+    if (!screen || !screen->gameObject().activeInHierarchy()) return panels;
+    auto& root = screen->gameObject();
+    if (auto* canvas = root.getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return panels;
+    auto drawn = [](engine::GameObject& o) { return o.getComponent<engine::Graphic>() != nullptr; };
+    auto add = [&](engine::GameObject& o) {
+        if (auto* rt = o.getComponent<engine::RectTransform>()) panels.push_back(rt->worldRect());
+    };
+    if (drawn(root)) {
+        add(root);
+        return panels;
     }
+    for (auto& child : root.children())
+        if (child->activeInHierarchy() && drawn(*child)) add(*child);
+    return panels;
+}
+}  // namespace
+
+void UIStageMain::HideEntriesUnderTheTab() {
+    if (_coverableEntries.empty()) {
+        // Every button of the display, once; a button inside another goes with it, and the chat ticker goes whole.
+        gameObject().visit([this](engine::GameObject& o) {
+            bool chat = _uiObjChat && &o == &_uiObjChat->gameObject();
+            if (!chat && !o.getComponent<engine::Button>()) return true;
+            _coverableEntries.push_back({o.handle()});
+            return false;
+        });
+    }
+    auto panels = stageCoveringPanels(UI::Layer::Below);
+    for (auto& entry : _coverableEntries) {
+        auto* o = entry.object.get();
+        if (!o) continue;
+        bool covered = false;
+        if (!panels.empty() && o->activeInHierarchy())
+            if (auto* rt = o->getComponent<engine::RectTransform>()) {
+                auto r = rt->worldRect();
+                covered = std::ranges::any_of(panels, [&](const engine::Rect& p) { return p.overlaps(r); });
+            }
+        if (covered == entry.covered) continue;
+        entry.covered = covered;
+        auto* group = o->getComponent<engine::CanvasGroup>();
+        if (!group) group = &o->addComponent<engine::CanvasGroup>();
+        group->alpha = covered ? 0.f : 1.f;
+        group->blocksRaycasts = !covered;
+    }
+}
+
+void UIStageMain::update() {
+    HideEntriesUnderTheTab();
     if (_stageSkipShown < 0 || !_stageSkipToast) return;
     _stageSkipShown += engine::Time::deltaTime;
     if (_stageSkipShown < STAGE_SKIP_TOAST_SECONDS) return;

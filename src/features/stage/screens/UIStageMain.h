@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
@@ -62,14 +63,6 @@ public:
     VIEW_OPTIONAL(engine::Button, Btn_Farm_harvestTips);
     VIEW(engine::Button, _inventoryBtn);
     VIEW(engine::Button, _playerBuffBtn);
-    /// The row of entries under the ship (the shop's, the buffs, the bag, the records): the panels of the tabs
-    /// other than the home screen reach over it from the layer above the display, so it shows under the home tab
-    /// alone and no button of it lies unreachable under a panel.
-    VIEW_OPTIONAL(engine::GameObject, _lowerEntries);
-    /// The lowest entries of the side columns (the colours and the friends on the left, the community pages on the
-    /// right) reach down as far as that row and show, like it, under the home tab alone.
-    VIEW_OPTIONAL(engine::GameObject, _leftColumnFoot);
-    VIEW_OPTIONAL(engine::GameObject, _rightColumnFoot);
     /// The stage's live figures and its recorded battles.
     VIEW_OPTIONAL(engine::Button, Btn_battleInfo);
     /// The mission box, and the way to the season pass.
@@ -338,7 +331,14 @@ private:
     foundation::RemainTimer _buffCountdownTimer;
     foundation::RemainTimer _remainHotTimeTimer;
     float _stageSkipShown = -1;
-    /// Whether the lower row and the columns' feet were last shown, so that they are set only when the tab under the
-    /// display changes.
-    bool _lowerEntriesShown = true;
+    /// The display's entries, each with whether it was last left hidden under the open tab's panel, so that only a
+    /// change touches it. The chat ticker counts as one entry.
+    struct CoverableEntry {
+        engine::Handle<engine::GameObject> object;
+        bool covered = false;
+    };
+    std::vector<CoverableEntry> _coverableEntries;
+    /// Hides, without touching what shows them, the entries that the open tab's panel lies over, whole or in part;
+    /// the others show.
+    void HideEntriesUnderTheTab();
 };
