@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/FrameClock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Markup.h"
 #include "engine/text/TextEngine.h"
 
@@ -70,6 +71,28 @@ std::unordered_map<const Label*, GlyphMesh>& glyphMeshes() {
     return *meshes;
 }
 
+/// A label shown smaller than its picture was drawn (a number that pops in large and settles) keeps that sharper
+/// picture while its size goes on shrinking, and is drawn anew once its size has held for this many frames: once at
+/// the size it settles at rather than at every step on the way there.
+constexpr int64_t kSettleFrames = 4;
+/// For each label that shrinks: the scale it shows at and the frame from which it has shown at it.
+struct Settling {
+    float scale = 0;
+    int64_t since = 0;
+};
+std::unordered_map<const Label*, Settling>& settling() {
+    static auto* labels = new std::unordered_map<const Label*, Settling>;  // labels may outlive the statics
+    return *labels;
+}
+/// Whether a label that shows at `scale`, smaller than its picture's, keeps that picture this frame.
+bool holdsLargerPicture(const Label* label, float scale) {
+    auto it = settling().try_emplace(label, Settling{scale, Time::frameCount}).first;
+    if (it->second.scale != scale) it->second = {scale, Time::frameCount};
+    if (Time::frameCount - it->second.since < kSettleFrames) return true;
+    settling().erase(it);
+    return false;
+}
+
 /// Adds the glyphs of a text drawn from kept glyphs, white and tinted with `tint`: each run of glyphs on one page as
 /// one mesh, which the draw list places as a whole as it would the text's one image. A text on one page, neither
 /// turned nor sheared, leaves its mesh in `kept`.
@@ -126,6 +149,7 @@ Label::Label() { color = Color::hex(0xf3f5fb); }
 Label::~Label() {
     if (!_key.empty()) keyedLabels().erase(this);
     glyphMeshes().erase(this);
+    settling().erase(this);
 }
 
 void Label::setTextKey(std::string_view key) {
@@ -160,6 +184,7 @@ void Label::onDisable() {
     // A hidden label keeps no picture: it is made again (mostly found kept) when the label shows.
     _last.reset();
     glyphMeshes().erase(this);
+    settling().erase(this);
 }
 
 void Label::setText(std::string_view text) {
@@ -254,8 +279,11 @@ void Label::draw(DrawList& list) {
         asked = true;
     }
     Rect r = textRect(*this);
-    bool fresh = _last && Vec2{r.w, r.h} == _lastBox && scale == _lastScale && color.withAlpha(1) == _lastColor;
-    if (fresh || asked || FrameClock::mayLayOutText()) rendered(scale);
+    bool same = _last && Vec2{r.w, r.h} == _lastBox && color.withAlpha(1) == _lastColor;
+    bool fresh = same && scale == _lastScale;
+    // Glyphs cost little to put together at any size; a picture of its own is kept while the label shrinks.
+    bool held = same && scale < _lastScale && !_last->fromGlyphs && holdsLargerPicture(this, scale);
+    if (!held && (fresh || asked || FrameClock::mayLayOutText())) rendered(scale);
     const RenderedText& t = *_last;
     const Mat4& w = world();
     if (t.fromGlyphs) {

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -537,7 +538,8 @@ void fillGradient(cairo_t* cr, const Paragraph& para, const TextStyle& style) {
 
 /// The outlines of single glyphs, kept as masks: stroking a text's outline is by far the dearest part of drawing it,
 /// and the numbers of a battle are made of a few glyphs in a few fonts. A glyph's outline is kept for its font, its
-/// place within a pixel and the outline's width, so it is the one the whole text's stroke would have given it.
+/// place within a pixel (to a quarter) and the outline's width, so it is the one the whole text's stroke would have
+/// given it there.
 struct OutlineCache {
     struct Key {
         cairo_scaled_font_t* font;
@@ -644,6 +646,10 @@ struct OutlinedGlyph {
     double x, y;
 };
 
+/// The places within a pixel, in each direction, that a glyph's outline is kept for: an outline an eighth of a pixel
+/// at most off its glyph's exact place shows on no edge.
+constexpr double kOutlinePhases = 4;
+
 /// Draws the outlines of `glyphs` from kept masks in the outline's colour; `scale` is the drawing's plain scale.
 void maskOutlines(cairo_t* cr, const std::vector<OutlinedGlyph>& glyphs, const TextStyle& style, double scale) {
     auto& cache = O();
@@ -652,8 +658,12 @@ void maskOutlines(cairo_t* cr, const std::vector<OutlinedGlyph>& glyphs, const T
     cairo_identity_matrix(cr);
     cairo_set_source_rgba(cr, o.r, o.g, o.b, o.a);
     for (const OutlinedGlyph& p : glyphs) {
-        double wx = std::floor(p.x), wy = std::floor(p.y);
-        const auto& m = cache.get(p.font, p.glyph, p.x - wx, p.y - wy, style.outlineWidth * 2, scale);
+        // Each origin to the nearest of a few places within its pixel, so the numbers of a battle, whose glyphs fall
+        // anywhere, find their outlines kept; the fill goes at the exact place over it.
+        double x = std::round(p.x * kOutlinePhases) / kOutlinePhases,
+               y = std::round(p.y * kOutlinePhases) / kOutlinePhases;
+        double wx = std::floor(x), wy = std::floor(y);
+        const auto& m = cache.get(p.font, p.glyph, x - wx, y - wy, style.outlineWidth * 2, scale);
         cairo_mask_surface(cr, m.surface, wx + m.x, wy + m.y);
     }
     cairo_restore(cr);
@@ -1291,6 +1301,13 @@ void keepImage(cairo_surface_t* surface, int pw, int ph, RenderedText& out) {
     std::vector<uint8_t> rgba(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
+    // Dividing by the alpha, rounded, as a multiplication by its reciprocal, which gives the quotient exactly for
+    // every sum a pixel can make: an opaque pixel keeps its channels as they are.
+    static const auto reciprocals = [] {
+        std::array<uint64_t, 256> r{};
+        for (uint64_t a = 1; a < 256; ++a) r[a] = ((uint64_t{1} << 32) + a - 1) / a;
+        return r;
+    }();
     for (int y = 0; y < ph; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
         uint8_t* dst = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(pw) * 4;
@@ -1298,7 +1315,15 @@ void keepImage(cairo_surface_t* surface, int pw, int ph, RenderedText& out) {
             uint32_t p = row[x];
             uint32_t a = p >> 24;
             if (a == 0) continue;
-            auto un = [a](uint32_t v) { return static_cast<uint8_t>(std::min<uint32_t>(255, (v * 255 + a / 2) / a)); };
+            if (a == 255) {
+                dst[0] = static_cast<uint8_t>(p >> 16), dst[1] = static_cast<uint8_t>(p >> 8);
+                dst[2] = static_cast<uint8_t>(p), dst[3] = 255;
+                continue;
+            }
+            uint64_t inverse = reciprocals[a];
+            auto un = [a, inverse](uint32_t v) {
+                return static_cast<uint8_t>(std::min<uint64_t>(255, ((v * 255 + a / 2) * inverse) >> 32));
+            };
             dst[0] = un((p >> 16) & 255);
             dst[1] = un((p >> 8) & 255);
             dst[2] = un(p & 255);

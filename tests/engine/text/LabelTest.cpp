@@ -301,6 +301,37 @@ TEST_F(LabelTest, AMovedLabelAddsTheGlyphsOfALabelDrawnAfreshInItsPlace) {
     }
 }
 
+// A number of the battle pops in large and settles: its picture is drawn as it appears and once more where it
+// settles, not at each step of the shrinking between; one that grows is drawn anew at once, so it stays sharp.
+TEST_F(LabelTest, APoppingLabelIsDrawnAsItAppearsAndWhereItSettles) {
+    openScreen();
+    TextStyle s;
+    s.outlineWidth = 2;  // a picture of its own, not glyphs
+    Label& number = label("165.07M", {0, 0, 200, 50}, s);
+    auto width = [&] {
+        DrawList list;
+        number.draw(list);
+        const auto& v = list.vertices();
+        return (std::max(v[0].uv.x, v[1].uv.x) - std::min(v[0].uv.x, v[1].uv.x)) *
+               static_cast<float>(list.batches()[0].texture->width());
+    };
+    for (float scale : {2.f, 1.8f, 1.6f, 1.4f, 1.2f, 1.f}) {
+        number.gameObject().setLocalScale({scale, scale, 1});
+        frames(1);
+    }
+    EXPECT_EQ(TextEngine::cachedCount(), 1u) << "while it shrinks it shows the picture it appeared with";
+    float appeared = width();
+    frames(4);
+    EXPECT_EQ(TextEngine::cachedCount(), 2u) << "settled, it is drawn once at its size";
+    auto alone = TextEngine::render({"165.07M", &s, number.color.withAlpha(1), {200, 50}, Screen::scale(), -1, true});
+    EXPECT_EQ(width(), alone->region.w);
+    EXPECT_NEAR(appeared, 2 * alone->region.w, 0.1f * alone->region.w);
+    number.gameObject().setLocalScale({1.5f, 1.5f, 1});
+    frames(1);
+    EXPECT_EQ(TextEngine::cachedCount(), 3u);
+    EXPECT_GT(width(), 1.3f * alone->region.w);
+}
+
 TEST_F(LabelTest, NewTextsOfALongFrameComeInOverTheNextFramesAndNoneIsLeftOut) {
     openScreen();
     auto& busy = canvas->addComponent<BusyFrame>();
