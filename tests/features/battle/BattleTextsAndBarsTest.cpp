@@ -80,8 +80,13 @@ TEST_F(BattleTextsAndBarsTest, NumbersInABurstReturnToThePoolEachInItsOwnTime) {
     EXPECT_LT(pool.activeCount(), 10);
     frames(60);
     EXPECT_EQ(pool.activeCount(), 0);
-    CombatDmgFontObject::PrintDmgFont({}, "MISS", DmgTxtType::Miss, 0);
+    auto& again = CombatDmgFontObject::PrintDmgFont({}, "MISS", DmgTxtType::Miss, 0);
     EXPECT_EQ(pool.pooledCount(), 9) << "a text is reused, not made again";
+    // Until its clip starts it shows nothing, not the faded end of its last one.
+    const engine::Label& label = *again.getComponent<CombatDmgFontObject>()->txtFont;
+    EXPECT_EQ(label.color.a, 0);
+    frames(1);
+    EXPECT_EQ(label.color.a, 1);
 }
 
 // A text ends on the last moment of its own clip: a number's plays on the number, a status word's on its text, which

@@ -263,7 +263,12 @@ void CombatTextBase::Show(engine::Vec3 pos, const std::string& text, const Style
     go.setPosition(pos);
     go.setLocalScale({kLabelScale, kLabelScale, 1});
     go.setActive(true);
-    if (anim) anim->setTrigger(style.trigger);
+    if (anim) {
+        // A text taken from the pool still has the look its last clip ended with (faded, at its last size): it shows
+        // nothing until its new clip sets it, in this frame or the next, rather than being drawn once as it was.
+        label.color.a = 0;
+        anim->setTrigger(style.trigger);
+    }
     CombatTextStack::Settle();
 }
 
