@@ -54,7 +54,8 @@ void writeProperty(GameObject& o, ClipProperty p, float v) {
         (axis == 0 ? value.x : axis == 1 ? value.y : value.z) = v;
         return value;
     };
-    auto* g = o.getComponent<Graphic>();
+    // Only the colours look for the object's graphic: most curves move, turn or scale.
+    auto graphic = [&] { return o.getComponent<Graphic>(); };
     switch (p) {
         case ClipProperty::PositionX:
         case ClipProperty::PositionY:
@@ -74,21 +75,21 @@ void writeProperty(GameObject& o, ClipProperty p, float v) {
             o.setLocalScale(withVec(o.localScale(), static_cast<int>(p) - static_cast<int>(ClipProperty::ScaleX)));
             break;
         case ClipProperty::ColorR:
-            if (g) g->color.r = v;
+            if (auto* g = graphic()) g->color.r = v;
             break;
         case ClipProperty::ColorG:
-            if (g) g->color.g = v;
+            if (auto* g = graphic()) g->color.g = v;
             break;
         case ClipProperty::ColorB:
-            if (g) g->color.b = v;
+            if (auto* g = graphic()) g->color.b = v;
             break;
         case ClipProperty::ColorA:
-            if (g) g->color.a = v;
+            if (auto* g = graphic()) g->color.a = v;
             break;
         case ClipProperty::Alpha:
             if (auto* group = o.getComponent<CanvasGroup>())
                 group->alpha = v;
-            else if (g)
+            else if (auto* g = graphic())
                 g->color.a = v;
             break;
         case ClipProperty::Active:

@@ -99,6 +99,8 @@ private:
 }  // namespace
 
 void LaterQueue::run() {
+    // Most frames have nothing due; moving even an empty queue out allocates a new one.
+    if (_items.empty()) return;
     // Answers queued while these run wait for the next frame.
     auto due = std::move(_items);
     _items.clear();

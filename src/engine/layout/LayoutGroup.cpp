@@ -1,12 +1,14 @@
 #include "engine/layout/LayoutGroup.h"
 
+#include "engine/layout/OwnComponent.h"
+
 namespace engine {
 
 std::vector<RectTransform*> LayoutGroup::visibleChildren() const {
     std::vector<RectTransform*> out;
     for (auto& child : gameObject().children()) {
         if (!child->activeSelf() || child->isDestroying()) continue;
-        auto* rt = child->getComponent<RectTransform>();
+        auto* rt = ownComponent<RectTransform>(*child);
         if (rt && !rt->ignoreLayout()) out.push_back(rt);
     }
     return out;

@@ -1,6 +1,7 @@
 #include "engine/layout/RectTransform.h"
 
 #include "engine/layout/LayoutGroup.h"
+#include "engine/layout/OwnComponent.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/Label.h"
 
@@ -120,11 +121,11 @@ Vec2 RectTransform::preferredSize(float maxWidth) {
     if (!std::isnan(_fixedW)) maxWidth = _fixedW;
     if (_prefValid && _prefWidthFor == maxWidth) return _pref;
     Vec2 p{};
-    if (auto* group = gameObject().getComponent<LayoutGroup>(); group && group->enabled()) {
+    if (auto* group = ownComponent<LayoutGroup>(gameObject()); group && group->enabled()) {
         p = group->measure(maxWidth);
     } else if (auto* source = gameObject().getComponent<SizeSource>()) {
         p = source->preferredSize(maxWidth);
-    } else if (auto* label = gameObject().getComponent<Label>()) {
+    } else if (auto* label = ownComponent<Label>(gameObject())) {
         p = label->preferredSize(std::isfinite(maxWidth) ? maxWidth : 0);
     } else {
         // A box sized by code or by its authored size takes that much room in a row.
@@ -144,7 +145,7 @@ Vec2 RectTransform::preferredSize(float maxWidth) {
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
-    return p ? p->getComponent<RectTransform>() : nullptr;
+    return p ? ownComponent<RectTransform>(*p) : nullptr;
 }
 
 void RectTransform::setParent(GameObject* parent) {
@@ -169,7 +170,7 @@ void RectTransform::markAncestors() {
         root = p;
         p->_below = true;
         if (!sizeMatters) continue;
-        auto* group = p->gameObject().getComponent<LayoutGroup>();
+        auto* group = ownComponent<LayoutGroup>(p->gameObject());
         if (group || p->_fitW || p->_fitH) {
             p->_dirty = true;
             p->_prefValid = false;
@@ -250,13 +251,14 @@ struct LayoutPass {
         bool placed = force || rt._dirty;
         if (placed) rt.place(parentRect);
         rt._dirty = false;
-        auto* group = go.getComponent<LayoutGroup>();
+        auto* group = ownComponent<LayoutGroup>(go);
         if (group && !group->enabled()) group = nullptr;
         if (placed && group) group->arrange(rt._rect);
         // Children sit in this rectangle's own space, which moves with its size and its pivot.
         bool resized = !sameRect(before, rt._rect);
         for (auto& child : go.children()) {
-            auto* c = child->getComponent<RectTransform>();
+            if (!child->activeInHierarchy()) continue;  // as below, without looking for its rectangle
+            auto* c = ownComponent<RectTransform>(*child);
             if (!c) continue;
             bool driven = group && !c->_ignoreLayout;
             visit(*c, rt._rect, driven, resized && !c->_driven);

@@ -1,6 +1,7 @@
 #include "engine/widgets/ScrollView.h"
 
 #include "engine/layout/LayoutGroup.h"
+#include "engine/layout/OwnComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
@@ -8,7 +9,7 @@ namespace engine {
 
 RectTransform* ScrollView::content() const {
     GameObject* c = gameObject().find("Content");
-    return c ? c->getComponent<RectTransform>() : nullptr;
+    return c ? ownComponent<RectTransform>(*c) : nullptr;
 }
 
 void ScrollView::prepare() {
@@ -36,7 +37,7 @@ void ScrollView::prepare() {
 
 Vec2 ScrollView::viewportSize() const {
     Layout::flush();
-    auto* rt = gameObject().getComponent<RectTransform>();
+    auto* rt = ownComponent<RectTransform>(gameObject());
     return rt ? rt->size() : Vec2{};
 }
 

@@ -176,10 +176,10 @@ void DrawnUnitFigure::ApplyUnitRole() {
 }
 
 void DrawnUnitFigure::Advance(float dt) {
+    auto* v = view();
     // A skeleton rebuilt under the figure (a captain dressed anew) brings its own animation state.
-    if (auto* v = view(); v && v->skeleton() && v->skeleton()->valid() && v->skeleton()->stateRef() != state)
-        RebindState(v->skeleton()->stateRef());
-    if (auto* v = view()) {
+    if (auto* s = v ? v->skeleton() : nullptr; s && s->valid() && s->stateRef() != state) RebindState(s->stateRef());
+    if (v) {
         // The figure stands where the battle puts it, deeper the lower it stands, and faces its side.
         v->gameObject().setPosition({position.x, position.y, position.y});
         v->SetDir(static_cast<int>(dir));
