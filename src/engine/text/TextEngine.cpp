@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/Markup.h"
 #include "engine/text/TextAtlas.h"
@@ -24,6 +25,12 @@ constexpr std::string_view kObject = "\xEF\xBF\xBC";
 /// Inline sprites stand this many font sizes tall, their foot this far below the baseline.
 constexpr float kSpriteHeight = 1.15f;
 constexpr float kSpriteDrop = 0.2f;
+
+/// What the text caches keep of what nothing used for this long goes when a screen is let go: a screen closed since
+/// may well open again, and what is older belongs to screens the player has left. Every cache forgets by the same
+/// clock, so a content visited once leaves none of its texts, strokes or fonts behind.
+constexpr double kStaleSeconds = 60;
+double secondsNow() { return Time::unscaledTime; }
 
 float units(int pango) { return static_cast<float>(pango) / PANGO_SCALE; }
 int pango(float units) { return static_cast<int>(std::lround(units * PANGO_SCALE)); }
@@ -305,18 +312,17 @@ struct ShapedCache {
     struct Entry {
         std::unique_ptr<Block> block;
         uint64_t used = 0;
+        double seen = 0;  // when last used
     };
     std::unordered_map<std::string, Entry> entries;
     uint64_t clock = 0;
-    uint64_t keptSince = 0;  // the clock when stale texts were last forgotten
     static constexpr size_t kEntries = 1024;
 
-    /// Forgets the texts not used since it was last called. It is called as a screen is let go: what only the
-    /// screens closed since then showed goes, and what shows on is found again, so the cache holds the texts of
-    /// the last screens rather than filling up with those of every screen seen.
-    void forgetStale() {
-        std::erase_if(entries, [this](const auto& e) { return e.second.used <= keptSince; });
-        keptSince = clock;
+    /// Forgets the texts not used since `before`. It is called as a screen is let go: what only the screens closed
+    /// long ago showed goes, and what shows on is found again, so the cache holds the texts of the last screens
+    /// rather than filling up with those of every screen seen.
+    void forgetStale(double before) {
+        std::erase_if(entries, [before](const auto& e) { return e.second.seen < before; });
     }
 
     void trim() {
@@ -366,6 +372,7 @@ Block layOut(std::string_view source, const markup::Parsed& parsed, const TextSt
         it->second.block = std::make_unique<Block>(shape(parsed, style, factor, wrapWidth, scale));
     }
     it->second.used = ++cache.clock;
+    it->second.seen = secondsNow();
     Block block(*it->second.block);
     arrange(block, style, wrapWidth, boxWidth);
     cache.trim();
@@ -558,6 +565,7 @@ struct OutlineCache {
         cairo_surface_t* surface = nullptr;  // coverage, placed at `x`, `y` from the glyph's whole pixel
         int x = 0, y = 0;
         uint64_t used = 0;
+        double seen = 0;  // when last used
     };
     std::unordered_map<Key, Mask, KeyHash> masks;
     uint64_t clock = 0;
@@ -576,16 +584,17 @@ struct OutlineCache {
         std::vector<uint64_t> uses;
         for (auto& [k, m] : masks) uses.push_back(m.used);
         std::nth_element(uses.begin(), uses.begin() + static_cast<ptrdiff_t>(uses.size() / 2), uses.end());
-        forgetUpTo(uses[uses.size() / 2]);
+        uint64_t cut = uses[uses.size() / 2];
+        forgetIf([cut](const Mask& m) { return m.used <= cut; });
     }
-    /// Forgets the strokes not used since it was last called, as the laid-out texts are (see ShapedCache).
-    void forgetStale() {
-        forgetUpTo(keptSince);
-        keptSince = clock;
+    /// Forgets the strokes not used since `before`, as the laid-out texts are (see ShapedCache).
+    void forgetStale(double before) {
+        forgetIf([before](const Mask& m) { return m.seen < before; });
     }
-    void forgetUpTo(uint64_t cut) {
+    template <typename Stale>
+    void forgetIf(Stale stale) {
         for (auto it = masks.begin(); it != masks.end();) {
-            if (it->second.used > cut) {
+            if (!stale(it->second)) {
                 ++it;
                 continue;
             }
@@ -594,7 +603,6 @@ struct OutlineCache {
             it = masks.erase(it);
         }
     }
-    uint64_t keptSince = 0;
 
     /// The stroke of one glyph whose origin falls at `fx`, `fy` within a pixel, as `ctm` (a plain scale) draws it.
     const Mask& get(cairo_scaled_font_t* font, unsigned long glyph, double fx, double fy, double lineWidth,
@@ -631,6 +639,7 @@ struct OutlineCache {
             it = masks.emplace(key, m).first;
         }
         it->second.used = ++clock;
+        it->second.seen = secondsNow();
         return it->second;
     }
 };
@@ -762,6 +771,7 @@ struct GlyphFont {
     float scale = 1;
     int baseline = 0;      // Pango units from the line's top
     float lineHeight = 0;  // the line's logical height, in design units
+    double seen = 0;       // when a text last asked for it
     std::vector<Char> chars = std::vector<Char>(kTableChars);
     std::unordered_map<uint64_t, int> pairs;  // script, first and second character: the first's width; INT_MIN: none
     bool digitPairsTried[2] = {false, false};
@@ -962,6 +972,12 @@ struct GlyphFonts {
         fonts.clear();
         last = nullptr;
     }
+    /// Forgets the fonts no text asked for since `before`, with their glyphs' widths and pictures (the texts drawn
+    /// from those keep the pictures they show).
+    void forgetStale(double before) {
+        if (last && last->seen < before) last = nullptr;
+        std::erase_if(fonts, [before](const auto& f) { return f.second->seen < before; });
+    }
 };
 GlyphFonts& G() {
     static auto* s = new GlyphFonts;  // never destroyed: its images' pages may be gone by the end of the program
@@ -982,17 +998,21 @@ GlyphFont& glyphFont(const TextStyle& style, float scale) {
     auto& g = G();
     // Labels side by side mostly share a style: the last font found is tried first.
     if (g.last && g.lastScale == scale && g.lastStyle.size == style.size && g.lastStyle.bold == style.bold &&
-        g.lastStyle.lineSpacing == style.lineSpacing && g.lastStyle.font == style.font)
+        g.lastStyle.lineSpacing == style.lineSpacing && g.lastStyle.font == style.font) {
+        g.last->seen = secondsNow();
         return *g.last;
+    }
     auto& fonts = g.fonts;
     std::string key = glyphFontKey(style, scale);
     if (auto it = fonts.find(key); it != fonts.end()) {
         g.last = it->second.get(), g.lastStyle = style, g.lastScale = scale;
+        g.last->seen = secondsNow();
         return *it->second;
     }
     if (fonts.size() >= 64) g.clear();
     auto f = std::make_unique<GlyphFont>();
     f->scale = scale;
+    f->seen = secondsNow();
     f->usable = true;
     const char* samples[2] = {"1", "x"};
     for (int s = 0; s < 2 && f->usable; ++s) {
@@ -1415,10 +1435,15 @@ struct Cached {
     std::shared_ptr<const RenderedText> text;
     uint64_t used = 0;
     size_t bytes = 0;
+    double seen = 0;  // when last asked for
+};
+struct Measured {
+    Vec2 size;
+    double seen = 0;
 };
 struct CacheState {
     std::unordered_map<std::string, Cached> rendered;
-    std::unordered_map<std::string, Vec2> measured;
+    std::unordered_map<std::string, Measured> measured;
     uint64_t clock = 0;
     size_t bytes = 0;
     size_t trimAt = kIdleBytes;  // the bytes past which the cache is trimmed next
@@ -1469,8 +1494,9 @@ const Texture* pageOf(const RenderedText& text) { return text.lease && text.text
 /// Lets go of kept pictures that no label shows. A shared page stays while any picture on it is held, so an idle
 /// picture costs its own pixels on a page that a shown picture holds too, and the whole page on one that only idle
 /// pictures hold: such pages count against the budget. With `givePagesBack` (a screen was let go, so its texts are
-/// not about to show again) the pages that only idle pictures hold go at once.
-void trim(bool givePagesBack = false) {
+/// not about to show again) the pages that only idle pictures hold go at once, and so do idle pictures not asked for
+/// since `staleBefore`.
+void trim(bool givePagesBack = false, double staleBefore = 0) {
     auto& c = C();
     // Also now and then, as pictures in use become idle when their labels hide.
     bool now = givePagesBack || (++c.sinceTrim >= 256 && c.bytes > kIdleBytes);
@@ -1513,7 +1539,8 @@ void trim(bool givePagesBack = false) {
     if (cut > 0 || givePagesBack)
         for (auto it = c.rendered.begin(); it != c.rendered.end();) {
             const Cached& e = it->second;
-            if (e.text.use_count() == 1 && (e.used <= cut || (givePagesBack && idleOnly(pageOf(*e.text))))) {
+            if (e.text.use_count() == 1 &&
+                (e.used <= cut || (givePagesBack && (idleOnly(pageOf(*e.text)) || e.seen < staleBefore)))) {
                 c.bytes -= e.bytes;
                 it = c.rendered.erase(it);
             } else {
@@ -1557,6 +1584,7 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     auto& c = C();
     if (auto it = c.rendered.find(key); it != c.rendered.end()) {
         it->second.used = ++c.clock;
+        it->second.seen = secondsNow();
         return it->second.text;
     }
     std::shared_ptr<const RenderedText> result;
@@ -1570,7 +1598,7 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     }
     size_t bytes = result->texture ? static_cast<size_t>(result->region.w * result->region.h) * 4 : 0;
     c.bytes += bytes;
-    c.rendered.insert_or_assign(std::move(key), Cached{result, ++c.clock, bytes});
+    c.rendered.insert_or_assign(std::move(key), Cached{result, ++c.clock, bytes, secondsNow()});
     trim();
     return result;
 }
@@ -1588,7 +1616,10 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
     std::string key = styleKey(text, style);
     put(key, &maxWidth, sizeof maxWidth);
     auto& c = C();
-    if (auto it = c.measured.find(key); it != c.measured.end()) return it->second;
+    if (auto it = c.measured.find(key); it != c.measured.end()) {
+        it->second.seen = secondsNow();
+        return it->second.size;
+    }
     markup::Parsed parsed;
     if (style.markup)
         parsed = markup::parse(text);
@@ -1601,7 +1632,7 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
     Vec2 size{std::ceil(width), std::ceil(block.height)};
     // Bounded: texts measured once (a changing number) would otherwise pile up.
     if (c.measured.size() >= kCacheEntries) c.measured.clear();
-    c.measured[key] = size;
+    c.measured[key] = {size, secondsNow()};
     return size;
 }
 
@@ -1617,9 +1648,12 @@ void TextEngine::clearCache() {
 }
 
 void TextEngine::trimIdle() {
-    trim(true);
-    S().forgetStale();
-    O().forgetStale();
+    double before = secondsNow() - kStaleSeconds;
+    trim(true, before);
+    std::erase_if(C().measured, [before](const auto& m) { return m.second.seen < before; });
+    S().forgetStale(before);
+    O().forgetStale(before);
+    G().forgetStale(before);
 }
 
 uint32_t TextEngine::generation() { return C().generation; }

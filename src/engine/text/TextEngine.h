@@ -75,8 +75,8 @@ public:
     /// Forgets every kept result (after fonts change).
     static void clearCache();
     /// Trims what is kept of texts no label shows, as when a screen is let go: the pictures on pages that no shown
-    /// text holds go, so their pages go too, the rest stay within the cache's budget, and laid-out texts and outline
-    /// strokes unused since the last such trim go.
+    /// text holds go, so their pages go too, the rest stay within the cache's budget, and whatever no text asked for
+    /// in the last minute goes (pictures no label holds, measures, laid-out texts, outline strokes, glyph fonts).
     static void trimIdle();
     static size_t cachedCount();
     /// How many texts have been shaped whole (with Pango) so far; those drawn from kept glyphs are not.

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/FrameClock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextAtlas.h"
@@ -749,6 +750,38 @@ TEST_F(LabelTest, APageGivenBackIsDrawnAgainWithItsOwnGlyphs) {
     int differ = 0;
     for (size_t i = 0; i < look.size(); ++i) differ += std::abs(int(look[i]) - int(again[i])) > 2;
     EXPECT_EQ(differ, 0) << "the texts shown again look as they did";
+}
+
+// What the texts of screens left long ago keep in the caches (pictures no label holds, the fonts of their glyphs)
+// goes when a screen is let go, though a shown text holds the same page; what a text asked for lately stays.
+TEST_F(LabelTest, WhatNoTextAskedForInAMinuteGoesWhenAScreenIsLetGo) {
+    TextStyle whole, plain, once;
+    whole.size = 36;
+    whole.outlineWidth = 2;  // drawn whole, on the pages of texts
+    plain.size = 30;
+    once.size = 47;  // a size only the screen left behind used
+    const Color white{1, 1, 1, 1};
+    const double start = Time::unscaledTime;
+    auto shown = TextEngine::render({"Gold 12,345", &whole, white, {400, 60}});
+    TextEngine::render({"Enchant the hero", &whole, white, {400, 60}});
+    size_t before = TextEngine::keptGlyphImages();
+    TextEngine::render({"Promote 7", &once, white, {400, 60}, 1, -1, true});
+    size_t ofTheFontLeft = TextEngine::keptGlyphImages() - before;
+    ASSERT_GT(ofTheFontLeft, 0u);
+
+    Time::unscaledTime = start + 30;
+    auto lately = TextEngine::render({"Level 5", &plain, white, {400, 60}, 1, -1, true});
+    size_t cached = TextEngine::cachedCount(), images = TextEngine::keptGlyphImages();
+    TextEngine::trimIdle();
+    EXPECT_EQ(TextEngine::cachedCount(), cached) << "nothing is a minute old yet";
+    EXPECT_EQ(TextEngine::keptGlyphImages(), images);
+
+    Time::unscaledTime = start + 70;
+    TextEngine::trimIdle();
+    EXPECT_EQ(TextEngine::cachedCount(), 2u) << "the shown text and the one asked for lately";
+    EXPECT_EQ(TextEngine::keptGlyphImages(), images - ofTheFontLeft) << "the font only the old texts used went";
+    auto again = TextEngine::render({"Promote 7", &once, white, {400, 60}, 1, -1, true});
+    EXPECT_TRUE(again->fromGlyphs && !again->glyphs.empty()) << "a text of a forgotten font is drawn anew";
 }
 
 // An outline or a gradient changes how a text is painted, not where its glyphs go: such a text of one line is
