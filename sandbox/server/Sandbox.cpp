@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -340,9 +341,25 @@ std::optional<Sandbox::Held> Sandbox::readAccount(const std::string& name) {
     Held held;
     for (auto& part : parts) {
         held.account[part.key] = json::parse(part.text);
-        held.texts[part.key] = std::move(part.text);
+        held.stored[part.key] = {std::move(part.text), part.place};
     }
     return held;
+}
+
+/// Whether a read of the value's text gives a number of another kind somewhere in it: a whole number held unsigned
+/// that a read gives signed.
+static bool readsOtherwise(const json::value& value) {
+    switch (value.kind()) {
+        case json::kind::uint64:
+            return value.get_uint64() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+        case json::kind::array:
+            return std::any_of(value.get_array().begin(), value.get_array().end(), readsOtherwise);
+        case json::kind::object:
+            return std::any_of(value.get_object().begin(), value.get_object().end(),
+                               [](const json::key_value_pair& item) { return readsOtherwise(item.value()); });
+        default:
+            return false;
+    }
 }
 
 void Sandbox::writeAccount(const std::string& name, Held& held, bool whole,
@@ -352,6 +369,15 @@ void Sandbox::writeAccount(const std::string& name, Held& held, bool whole,
     auto add = [&](json::object::iterator at) {
         parts.push_back({std::string(at->key()), at - account.begin(), json::serialize(at->value())});
     };
+    // Many actions reach a key only to read it, or set what it held: such a key stays as it is stored, unless the
+    // value held is not what a read gives.
+    auto addChanged = [&](json::object::iterator at) {
+        add(at);
+        auto kept = held.stored.find(parts.back().key);
+        if (kept != held.stored.end() && kept->second.text == parts.back().text &&
+            kept->second.place == parts.back().place && !readsOtherwise(at->value()))
+            parts.pop_back();
+    };
     if (!whole)
         for (auto& key : keys) {
             auto at = account.find(key);
@@ -359,21 +385,24 @@ void Sandbox::writeAccount(const std::string& name, Held& held, bool whole,
                 whole = true;
                 break;
             }
-            add(at);
-            // Many actions reach a key only to read it, or set what it held: such a key stays as it is stored.
-            if (auto kept = held.texts.find(key); kept != held.texts.end() && kept->second == parts.back().text)
-                parts.pop_back();
+            addChanged(at);
         }
     if (whole) {
         parts.clear();
-        held.texts.clear();
-        for (auto at = account.begin(); at != account.end(); ++at) add(at);
+        // An action that may have changed any key (and most change few) writes those whose text or place changed,
+        // unless a key has gone or the store no longer holds what was kept of it (an account saved meanwhile): then
+        // the account is written anew.
+        bool anew = _running.whole || std::any_of(held.stored.begin(), held.stored.end(),
+                                                  [&](const auto& kept) { return !account.contains(kept.first); });
+        if (anew) held.stored.clear();
+        for (auto at = account.begin(); at != account.end(); ++at) anew ? add(at) : addChanged(at);
+        whole = anew;
     }
     _store.putAccount(name, parts, whole);
     // The account held is the one a read of the store gives, to the kind of each number.
     for (auto& part : parts) {
         account[part.key] = json::parse(part.text);
-        held.texts[part.key] = std::move(part.text);
+        held.stored[part.key] = {std::move(part.text), part.place};
     }
 }
 

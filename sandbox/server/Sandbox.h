@@ -166,15 +166,19 @@ private:
     void loadTexts();
     void garbleReply(HttpResponse& response);
     void saveClock();
-    /// An account kept in memory between actions, so that an action reads no text, with the text each of its keys
-    /// has in the store.
+    /// An account kept in memory between actions, so that an action reads no text, with the text and the place
+    /// each of its keys has in the store.
     struct Held {
+        struct Stored {
+            std::string text;
+            int64_t place = 0;
+        };
         json::object account;
-        std::map<std::string, std::string, std::less<>> texts;
+        std::map<std::string, Stored, std::less<>> stored;
     };
     Held* heldAccount(const std::string& name);
     std::optional<Held> readAccount(const std::string& name);
-    /// Writes the keys of the account that an action reached and changed (every key when `whole`).
+    /// Writes the keys of the account that an action reached and changed (when `whole`, any key may have changed).
     void writeAccount(const std::string& name, Held& held, bool whole, const std::set<std::string, std::less<>>& keys);
 
     SandboxOptions _options;

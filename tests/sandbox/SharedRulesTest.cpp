@@ -64,6 +64,15 @@ sandbox::SandboxOptions withProbes(sandbox::SandboxOptions o) {
             call.account().erase("probe_part");
             call.account()["probe_whole"] = call.integer("n");
         });
+        // Through the whole account with every key kept: one changed, one new, and a number held unsigned whose
+        // text the store already has.
+        server.on("probe/whole_kept", [](Call& call) {
+            call.account()["probe_whole"] = call.integer("n");
+            call.account()["probe_added"] = call.integer("n");
+            call.account()["probe_unsigned"] = static_cast<uint64_t>(call.integer("n"));
+        });
+        server.on("probe/kinds",
+                  [](Call& call) { call.reply["signed"] = call.readAccount().at("probe_unsigned").is_int64(); });
         server.on("probe/level", [](Call& call) {
             call.state("player")["level"] = call.integer("level");
             call.state("player")["max_stage"] = call.integer("stage");
@@ -197,6 +206,11 @@ TEST_F(SandboxTest, EveryChangeOfAnActionIsInTheStoreHoweverTheActionReachedIt) 
     expectStored("a change through the whole account");
     ASSERT_EQ(post("/game/probe/part", {{"n", "3"}}).status, 200);
     expectStored("a key made again");
+    ASSERT_EQ(post("/game/probe/whole_kept", {{"n", "4"}}).status, 200);
+    expectStored("a change and a new key through the whole account");
+    ASSERT_EQ(post("/game/probe/whole_kept", {{"n", "4"}}).status, 200);
+    expectStored("the same values set through the whole account");
+    EXPECT_TRUE(post("/game/probe/kinds").response().at("signed").as_bool()) << "held as a read of the store gives it";
 
     // Opened again, as after a kill, the servers read the same account in the same order.
     auto before = mainOf(stored());
