@@ -75,7 +75,20 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::string& path) {
         Log::e("[Audio] {} cannot be read", path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read whole into a buffer of the file's size: a piece of music copied from the stream byte by byte costs
+    // milliseconds of the start.
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return fromWav(path, bytes);
 }
 

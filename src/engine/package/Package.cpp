@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -142,11 +144,18 @@ std::vector<BundleRecord> Package::missingBundles() const {
     return out;
 }
 
-/// Where the entries of a bundle lie in its file, with the digest each had when the file passed its check.
+namespace {
+/// A fingerprint of an entry's bytes, to tell whether the file still holds what passed its check. The bundle's
+/// own digest vouches for the bytes once; this only has to notice a file changed or replaced since, so it is a
+/// quick hash rather than a second digest of every entry.
+size_t entryFingerprint(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+}  // namespace
+
+/// Where the entries of a bundle lie in its file, with the fingerprint each had when the file passed its check.
 struct Package::BundleIndex {
     struct Place {
         size_t offset = 0, size = 0;
-        std::string sha256;
+        size_t fingerprint = 0;
     };
     // The file that passed first, then the bundle's other folders: a copy of the same bundle elsewhere serves too.
     std::vector<std::string> paths;
@@ -160,7 +169,7 @@ struct Package::BundleIndex {
             std::ifstream in(path, std::ios::binary);
             if (in) in.seekg(static_cast<std::streamoff>(place.offset));
             if (in && in.read(bytes->data(), static_cast<std::streamsize>(place.size)) &&
-                package::sha256Hex(*bytes) == place.sha256)
+                entryFingerprint(*bytes) == place.fingerprint)
                 return bytes;
         }
         Log::e("{}: {} cannot be read again: the file is gone or has changed since it was checked", label, name);
@@ -198,7 +207,7 @@ std::shared_ptr<const Package::BundleIndex> Package::bundle(int index) {
         size_t end = bytes.size();
         for (auto e = entries->rbegin(); e != entries->rend(); ++e) {
             end -= e->bytes.size();
-            result->places[e->name] = {end, e->bytes.size(), package::sha256Hex(e->bytes)};
+            result->places[e->name] = {end, e->bytes.size(), entryFingerprint(e->bytes)};
         }
         entries.reset();
         fresh() = Fresh{this, index, std::move(bytes)};
