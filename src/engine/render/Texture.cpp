@@ -115,11 +115,12 @@ void Texture::update(int width, int height, std::span<const uint8_t> rgba) {
     _source = nullptr;
     made().erase(this);
     rowSources().erase(this);
-    _pixels.assign(need, 0);
     if (rgba.size() < need) {
         Log::e("[Texture] {} bytes given for a {}x{} image; left blank", rgba.size(), width, height);
+        _pixels.assign(need, 0);
     } else {
-        std::copy_n(rgba.begin(), need, _pixels.begin());
+        // Copied in one pass: a page of texts is four megabytes.
+        _pixels.assign(rgba.begin(), rgba.begin() + static_cast<ptrdiff_t>(need));
     }
     _width = width;
     _height = height;
