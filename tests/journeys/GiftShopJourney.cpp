@@ -110,13 +110,17 @@ TEST(GiftShopJourney, AFreePackageThresholdsByMailAndAnExchangeAllSurviveARestar
         driver.wait(1);
         EXPECT_EQ(textOf(driver, "_buyCountText"), "2/5");
 
-        // The free package is a day's: after the day's change the page, opened again, offers it once more.
+        // The free package is a day's: the page left open over the day's change offers it once more, and so does
+        // the page opened again.
         driver.back();
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-GiftShop").ok);
-        ASSERT_TRUE(waitUntil(driver, [] { return !UIManager::isActive(UI::Type::PageGiftShop); }, 3));
         driver.clock(toNextDay());
         driver.wait(2);
+        ASSERT_TRUE(UIManager::isActive(UI::Type::PageGiftShop));
+        shot(driver, "gift-shop-next-day");
+        EXPECT_EQ(freePackageStage(driver), Locale::get("GIFTSHOP.FREE")) << "the open page still says claimed";
+        ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-GiftShop").ok);
+        ASSERT_TRUE(waitUntil(driver, [] { return !UIManager::isActive(UI::Type::PageGiftShop); }, 3));
         closePopups(driver, 1);
         ASSERT_TRUE(tapPast(driver, "tBtn_GiftShop").ok);
         ASSERT_TRUE(driver.until("PageGiftShop").ok);

@@ -11,6 +11,7 @@
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
 #include "features/shop/logic/ShopLogic.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 
@@ -18,6 +19,8 @@ namespace shop_data_test {
 
 using namespace features;
 using engine::Json;
+using foundation::MM;
+using foundation::MMKey;
 using foundation::TimeControl;
 
 namespace {
@@ -147,6 +150,29 @@ TEST_F(ShopDataTest, ListingSuggestingAndRemainingPurchasesFollowTheirOwnRules) 
     EXPECT_EQ(at(2)->getGroupPrevShopModel()->id, 1);
     EXPECT_EQ(at(1)->getGroupLastShopModel()->id, 2);
     EXPECT_EQ(InAppDataSet::getShowIconInappModel()->id, 5);
+}
+
+int shopRefreshes = 0;
+void countShopRefresh() { ++shopRefreshes; }
+
+// A daily, weekly or monthly counter comes back once its renewal time has passed, as the servers count it after the
+// game day's change, before any reply sends it again: the mine's package button and an open shop read it so, and the
+// day's change has the open shops rebuilt. A counter with no renewal time keeps its count.
+TEST_F(ShopDataTest, ACounterWhosePeriodHasEndedCountsFromNothingBeforeTheServersSendItAgain) {
+    loadCatalogue();
+    counters(R"({"shop_inapp_id":3,"buy_count":2,"daily_count":2,"refresh_at":)" + std::to_string(now + 60) +
+             R"(},{"shop_inapp_id":8,"buy_count":1})");
+    auto at = [](int id) { return InAppDataSet::GetInAppModel(id); };
+    EXPECT_FALSE(InAppDataSet::IsRemainBuyCount(*at(3)));
+    TimeControl::setServerTime(now + 61);
+    EXPECT_TRUE(InAppDataSet::IsRemainBuyCount(*at(3))) << "still sold out after its renewal time";
+    EXPECT_EQ(InAppDataSet::GetInappUser(3)->daily_count, 0);
+    EXPECT_EQ(InAppDataSet::boughtOf(8), 1) << "a counter with no renewal time came back";
+    shopRefreshes = 0;
+    MM::sub(MMKey::ShopInAppRefresh, &countShopRefresh);
+    MM::pub(MMKey::DailyTimerComplete);
+    MM::unsub(MMKey::ShopInAppRefresh, &countShopRefresh);
+    EXPECT_EQ(shopRefreshes, 1) << "the open shops are not rebuilt at the day's change";
 }
 
 TEST_F(ShopDataTest, ACashPackBoughtOnceListsItsCurrencyTwiceAndThePriceTextFollowsTheBalance) {

@@ -11,6 +11,7 @@
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
@@ -27,6 +28,16 @@ std::vector<Ref<ShopInAppModel>> sortedByOrder(std::vector<Ref<ShopInAppModel>> 
     stableSort(list, [](auto& a, auto& b) { return a->order < b->order; });
     return list;
 }
+
+/// Whether a purchase counter's period has ended since the servers sent it.
+bool inAppCounterRenewed(const InappUser& user) {
+    return user.refresh_at > 0 && (user.buy_count > 0 || user.daily_count > 0) &&
+           user.refresh_at <= foundation::TimeControl::getCurrentServerTime();
+}
+
+/// At the game day's change, when the counters of a period that has ended read from nothing, the open shops and
+/// entries are rebuilt from them.
+void refreshRenewedInAppCounters() { foundation::MM::pub(foundation::MMKey::ShopInAppRefresh); }
 }  // namespace
 
 void InAppDataSet::InitModel(const engine::Json& json) {
@@ -89,6 +100,9 @@ void InAppDataSet::setInappUserList(const engine::Json& json) {
     if (!json.isObject() || !json["inapp_user"].isArray()) return;
     _users = {};
     for (auto& row : Bean::makeBeanList<InappUser>(json["inapp_user"])) _users.set(row->shop_inapp_id, row);
+    // Once, whatever the number of logins; the bus may have been emptied since the last one.
+    foundation::MM::unsub(foundation::MMKey::DailyTimerComplete, &refreshRenewedInAppCounters);
+    foundation::MM::sub(foundation::MMKey::DailyTimerComplete, &refreshRenewedInAppCounters);
 }
 
 void InAppDataSet::updateInappUserList(const engine::Json& json) {
@@ -155,8 +169,21 @@ Ref<ShopInAppProductModel> InAppDataSet::GetInAppProductModel(int id) { return _
 Ref<ShopInAppChainModel> InAppDataSet::GetChainModel(int groupId) { return _chains.get(groupId, nullptr); }
 std::vector<Ref<ShopInAppChainModel>> InAppDataSet::GetChainModelList() { return _chains.values(); }
 Ref<PremiumStatus> InAppDataSet::GetPremiumStatus(int shopInappId) { return _premium.get(shopInappId, nullptr); }
-Ref<InappUser> InAppDataSet::GetInappUser(int shopInappId) { return _users.get(shopInappId, nullptr); }
-std::vector<Ref<InappUser>> InAppDataSet::GetInappUserList() { return _users.values(); }
+Ref<InappUser> InAppDataSet::CounterNow(const Ref<InappUser>& user) {
+    // A renewed counter is read as a fresh copy; the row as the servers sent it is kept.
+    if (!user || !inAppCounterRenewed(*user)) return user;
+    auto renewed = engine::makeRef<InappUser>(*user);
+    renewed->buy_count = 0;
+    renewed->daily_count = 0;
+    return renewed;
+}
+
+Ref<InappUser> InAppDataSet::GetInappUser(int shopInappId) { return CounterNow(_users.get(shopInappId, nullptr)); }
+std::vector<Ref<InappUser>> InAppDataSet::GetInappUserList() {
+    auto users = _users.values();
+    for (auto& user : users) user = CounterNow(user);
+    return users;
+}
 
 std::vector<Ref<ShopInAppProductItemModel>> InAppDataSet::GetInAppProductItemModelList(int productId) {
     return _items.get(productId, {});

@@ -43,8 +43,13 @@ public:
     static Ref<ShopInAppChainModel> GetChainModel(const ShopInAppModel& entry) { return GetChainModel(entry.group_id); }
     static std::vector<Ref<ShopInAppChainModel>> GetChainModelList();
     static Ref<PremiumStatus> GetPremiumStatus(int shopInappId);
+    /// The player's counter of an entry as it stands now: a daily, weekly or monthly counter whose renewal time
+    /// (`refresh_at`, server time) has passed counts from nothing again, as the servers count it after the game
+    /// day's change, though the row kept here is the one they last sent.
     static Ref<InappUser> GetInappUser(int shopInappId);
     static std::vector<Ref<InappUser>> GetInappUserList();
+    /// The same reading of a counter row that came with another reply (a gift shop's product carries its own).
+    static Ref<InappUser> CounterNow(const Ref<InappUser>& row);
     static std::vector<Ref<ShopInAppProductItemModel>> GetInAppProductItemModelList(int productId);
     static std::vector<Ref<ShopInAppProductItemModel>> GetInAppPremiumItemModelList(int productId);
     static std::vector<Ref<ShopFirstPurchaseModel>> GetFirstPurchaseModelList(int day);

@@ -92,7 +92,8 @@ int SlotGiftShopReward::Limit() const { return _shopInAppModel ? _shopInAppModel
 
 int SlotGiftShopReward::Purchased() const {
     if (!_giftShopProductModel) return 0;
-    if (_giftShopProductModel->inapp_user) return _giftShopProductModel->inapp_user->buy_count;
+    if (_giftShopProductModel->inapp_user)
+        return InAppDataSet::CounterNow(_giftShopProductModel->inapp_user)->buy_count;
     auto user = InAppDataSet::GetInappUser(_giftShopProductModel->shop_product_id);
     return user ? user->buy_count : 0;
 }
