@@ -308,30 +308,58 @@ std::string groupWhole(const std::string& text) {
 
 std::string trimmed(double v, int maxDecimals, bool wholeHash, int significant) {
     if (!std::isfinite(v)) return specialText(v);
-    std::string text;
+    // The number to `significant` figures, then rounded half away from zero at `maxDecimals` places: its digits are
+    // read off the scientific form in place, with no texts cut and joined on the way.
+    int decimals = maxDecimals;
+    std::string digits;  // the whole part, then `decimals` places, no point
     if (v != 0) {
-        // The custom forms work on the first 15 significant digits, so 1.005 shows as 1.01.
-        std::string sci = printed(std::fabs(v), std::chars_format::scientific, std::max(1, significant) - 1);
-        auto e = sci.find('e');
-        int exp10 = std::stoi(sci.substr(e + 1));
-        std::string mant = sci.substr(0, 1) + (e > 2 ? sci.substr(2, e - 2) : "");
-        std::string plain;
-        if (exp10 >= 0) {
-            if (static_cast<int>(mant.size()) <= exp10 + 1) mant.append(exp10 + 1 - mant.size(), '0');
-            plain = mant.substr(0, exp10 + 1) + "." + mant.substr(exp10 + 1);
-        } else {
-            plain = "0." + std::string(-exp10 - 1, '0') + mant;
+        char sci[64 + 320];
+        int precision = std::max(1, significant) - 1;
+        char* end = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, precision).ptr;
+        char* e = std::find(sci, end, 'e');
+        int exp10 = 0;
+        std::from_chars(e + 2, end, exp10);
+        if (e[1] == '-') exp10 = -exp10;
+        // The mantissa's digits: the first, then those after its point.
+        int count = e - sci > 2 ? static_cast<int>(e - sci) - 1 : 1;
+        auto mant = [&](int i) { return i == 0 ? sci[0] : sci[i + 1]; };
+        // The plain form's whole part and fraction, as digits of the mantissa shifted by the exponent.
+        int whole = exp10 >= 0 ? exp10 + 1 : 1;
+        int shift = exp10 >= 0 ? 0 : -exp10 - 1;  // zeros that lead the fraction
+        int fraction = exp10 >= 0 ? std::max(0, count - whole) : shift + count;
+        auto at = [&](int k) {  // the k-th digit of the plain form, the whole part's first at 0
+            if (exp10 >= 0) return k < count ? mant(k) : '0';
+            if (k == 0) return '0';
+            k -= 1 + shift;
+            return k >= 0 && k < count ? mant(k) : '0';
+        };
+        digits.resize(static_cast<size_t>(whole + decimals));
+        for (int k = 0; k < whole + decimals; ++k) digits[k] = at(k);
+        if (fraction > decimals && at(whole + decimals) >= '5') {
+            int i = whole + decimals - 1;
+            for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
+            if (i >= 0)
+                ++digits[i];
+            else
+                digits.insert(digits.begin(), '1');
         }
-        text = roundDigits(plain, maxDecimals);
     } else {
-        text = roundDigits("0", maxDecimals);
+        digits.assign(static_cast<size_t>(1 + decimals), '0');
     }
-    if (auto point = text.find('.'); point != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
+    // Trailing zeros of the fraction go, and its point with them when none is left.
+    size_t wholeEnd = digits.size() - decimals, last = digits.size();
+    while (last > wholeEnd && digits[last - 1] == '0') --last;
+    bool zero = digits.find_first_not_of('0') >= last;
+    if (wholeHash && zero && wholeEnd == 1 && last == 1) return "";
+    std::string out;
+    out.reserve(last + 2);
+    if (v < 0 && !zero) out += '-';
+    out.append(digits, 0, wholeEnd);
+    if (last > wholeEnd) {
+        out += '.';
+        out.append(digits, wholeEnd, last - wholeEnd);
     }
-    if (wholeHash && text == "0") return "";
-    return withSign(v < 0, text);
+    return out;
 }
 
 }  // namespace bbtext

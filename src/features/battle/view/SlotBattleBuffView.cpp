@@ -12,6 +12,8 @@ void SlotBattleBuffView::Init() {
 
 void SlotBattleBuffView::UpdateView(int buffTypeId) {
     if (buffTypeId == 0) {
+        // A slot's icons are emptied every frame: one already empty and hidden has nothing to change.
+        if (_shown == 0 && !gameObject().activeSelf()) return;
         _shown = 0;
         if (m_viewObj) m_viewObj.setActive(false);
         gameObject().setActive(false);
