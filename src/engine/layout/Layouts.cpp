@@ -2,9 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ranges>
 #include <sstream>
 #include <unordered_map>
@@ -690,19 +694,47 @@ void Layouts::setDirectory(const std::string& directory) {
         }
         return std::nullopt;
     });
-    setLister([directory] {
+    // The names are listed again only once a folder they come from has changed (a layout added, removed or
+    // renamed changes its folder's time): a battle asks at each stage whether its place is among them. A folder
+    // changed just before it was listed may change again within the same tick of its clock, so such a listing is
+    // not kept.
+    struct Listing {
+        std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> folders;
+        std::vector<std::string> names;
+        bool settled = true;
+    };
+    auto listing = std::make_shared<std::optional<Listing>>();
+    setLister([directory, listing] {
         namespace fs = std::filesystem;
-        std::vector<std::string> out;
         std::error_code ec;
+        auto unchanged = [&](const auto& folder) {
+            auto time = fs::last_write_time(folder.first, ec);
+            return !ec && time == folder.second;
+        };
+        if (*listing && (*listing)->settled &&
+            std::all_of((*listing)->folders.begin(), (*listing)->folders.end(), unchanged))
+            return (*listing)->names;
+        Listing fresh;
+        auto recent = fs::file_time_type::clock::now() - std::chrono::seconds(2);
+        auto note = [&](const fs::path& folder) {
+            auto time = fs::last_write_time(folder, ec);
+            if (ec) return;
+            fresh.folders.emplace_back(folder, time);
+            if (time > recent) fresh.settled = false;
+        };
+        note(directory);
         for (auto& feature : fs::directory_iterator(directory, ec)) {
+            note(feature.path());
             auto folder = feature.path() / "layouts";
             if (!fs::is_directory(folder, ec)) continue;
+            note(folder);
             for (auto& file : fs::directory_iterator(folder, ec))
                 if (file.path().extension() == ".xml")
-                    out.push_back(feature.path().filename().string() + "/" + file.path().stem().string());
+                    fresh.names.push_back(feature.path().filename().string() + "/" + file.path().stem().string());
         }
-        std::sort(out.begin(), out.end());
-        return out;
+        std::sort(fresh.names.begin(), fresh.names.end());
+        *listing = std::move(fresh);
+        return (*listing)->names;
     });
 }
 

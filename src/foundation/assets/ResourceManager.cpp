@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/animation/SkeletonData.h"
@@ -131,13 +133,19 @@ void ResourceManager::useLayoutsOf(engine::Ref<engine::Package> package) {
         if (!record || record->kind != engine::package::AssetKind::Template) return std::nullopt;
         return package->loadBytes(name, engine::package::AssetKind::Template);
     });
-    engine::Layouts::setLister([package] {
-        std::vector<std::string> out;
-        for (auto& a : package->manifest().assets)
-            if (a.kind == engine::package::AssetKind::Template && a.path.rfind("ui/", 0) == 0 && !a.address.empty())
-                out.push_back(a.address);
-        std::sort(out.begin(), out.end());
-        return out;
+    // A package's templates are fixed, so they are listed once: a battle asks at each stage whether its place and
+    // ship are among them.
+    auto listed = std::make_shared<std::optional<std::vector<std::string>>>();
+    engine::Layouts::setLister([package, listed] {
+        if (!*listed) {
+            std::vector<std::string> out;
+            for (auto& a : package->manifest().assets)
+                if (a.kind == engine::package::AssetKind::Template && a.path.rfind("ui/", 0) == 0 && !a.address.empty())
+                    out.push_back(a.address);
+            std::sort(out.begin(), out.end());
+            *listed = std::move(out);
+        }
+        return **listed;
     });
 }
 

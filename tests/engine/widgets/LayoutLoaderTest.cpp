@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "WidgetFixture.h"
@@ -12,6 +15,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Toggle.h"
+#include "support/TempFolder.h"
 
 namespace layout_loader_test {
 
@@ -187,6 +191,41 @@ TEST_F(LayoutLoaderTest, IncludesTemplatesAndEditsAreReadAgain) {
     auto lines = takeErrors();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("includes itself"), std::string::npos);
+}
+
+// A folder of features lists the layouts it holds, and a layout added or removed while the game runs is listed
+// at the next look, also after a look that found the folders long unchanged.
+TEST_F(LayoutLoaderTest, AFolderOfFeaturesListsItsLayoutsAsTheyComeAndGo) {
+    namespace fs = std::filesystem;
+    testing_support::TempFolder dir("layout-names");
+    auto write = [&](const std::string& name) {
+        fs::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name) << "<box/>";
+    };
+    auto age = [&] {
+        for (auto& entry : fs::recursive_directory_iterator(dir.path()))
+            if (entry.is_directory())
+                fs::last_write_time(entry, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        fs::last_write_time(dir.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    write("heroes/layouts/Popup-Hero.xml");
+    write("shop/layouts/Page-Shop.xml");
+    write("shop/art/Icon.png");
+    age();
+    Layouts::setDirectory(dir.string());
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Layouts::names(), (Names{"heroes/Popup-Hero", "shop/Page-Shop"}));
+    EXPECT_EQ(Layouts::names(), (Names{"heroes/Popup-Hero", "shop/Page-Shop"}));
+    write("shop/layouts/Popup-Buy.xml");
+    EXPECT_EQ(Layouts::names(), (Names{"heroes/Popup-Hero", "shop/Page-Shop", "shop/Popup-Buy"}));
+    age();
+    EXPECT_EQ(Layouts::names().size(), 3u);
+    fs::remove(dir / "heroes/layouts/Popup-Hero.xml");
+    EXPECT_EQ(Layouts::names(), (Names{"shop/Page-Shop", "shop/Popup-Buy"}));
+    age();
+    EXPECT_EQ(Layouts::names().size(), 2u);
+    write("gear/layouts/Slot-Gear.xml");
+    EXPECT_EQ(Layouts::names(), (Names{"gear/Slot-Gear", "shop/Page-Shop", "shop/Popup-Buy"}));
 }
 
 TEST_F(LayoutLoaderTest, TextKeysFollowATableThatChangesUnderABuiltScreen) {

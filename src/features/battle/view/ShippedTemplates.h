@@ -10,7 +10,8 @@ inline bool shipsTemplate(const std::string& key) {
     auto base = key.substr(key.rfind('/') + 1);
     if (base.ends_with(".prefab")) base.resize(base.size() - 7);
     for (auto& name : engine::Layouts::names())
-        if (name == base || name.ends_with("/" + base)) return true;
+        if (name.ends_with(base) && (name.size() == base.size() || name[name.size() - base.size() - 1] == '/'))
+            return true;
     return false;
 }
 
