@@ -1,7 +1,6 @@
 #include "engine/text/TextAtlas.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -122,14 +121,12 @@ TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba, Pool poo
     if (!page) {
         auto fresh = std::make_unique<Page>();
         fresh->pool = pool;
-        // Copied from memory the system gives zeroed, which reading leaves unallocated, rather than from a blank
-        // page of its own: a new page costs its pixels once, not twice.
+        // Copied from zeroed memory that is never written, which the system backs with one shared page of zeros:
+        // a new page costs its own pixels once, and reading the blank costs neither memory nor, after the first
+        // page, the system's work of mapping it.
         constexpr size_t kBytes = static_cast<size_t>(kPage) * kPage * 4;
-        std::unique_ptr<uint8_t, decltype(&std::free)> clear(static_cast<uint8_t*>(std::calloc(kBytes, 1)), &std::free);
-        std::vector<uint8_t> fallback;
-        if (!clear) fallback.assign(kBytes, 0);
-        fresh->texture = Texture::create(
-            kPage, kPage, clear ? std::span<const uint8_t>(clear.get(), kBytes) : std::span<const uint8_t>(fallback));
+        static uint8_t blank[kBytes];  // zeros, never written
+        fresh->texture = Texture::create(kPage, kPage, std::span<const uint8_t>(blank, kBytes));
         a.pages.push_back(std::move(fresh));
         page = a.pages.back().get();
         find(*page, cw, ch, shelfIndex, spanIndex);
