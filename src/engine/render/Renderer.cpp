@@ -92,6 +92,7 @@ struct RendererState {
     std::unordered_map<const Texture*, PartedCopy> parted;
     size_t heldBytes = 0;  // what all the copies take
     uint64_t framesDrawn = 0;
+    int smallFrames = 0;  // frames in a row that used a small part of the frame list's storage
 };
 RendererState& R() {
     static RendererState s;
@@ -1072,10 +1073,26 @@ void trimTextures() {
     auto& r = R();
     if (r.upload.capacity() > kUploadKeep) std::vector<uint32_t>().swap(r.upload);
 }
+
+/// A frame list whose storage is far larger than the frames lately drawn need (a content's page closed, the stage
+/// alone drawn again) is made anew, so the storage of the largest frame drawn is not held for the rest of the
+/// session; half a second of such frames tells a page closed from a frame that draws little for a moment.
+void trimFrameList() {
+    constexpr size_t kKeep = size_t{1} << 16;  // bytes of vertices kept whatever the frames use
+    constexpr int kSmallFrames = 30;
+    auto& r = R();
+    const auto& drawn = r.frame.vertices();
+    bool small = drawn.capacity() * sizeof(Vertex) > kKeep && drawn.size() * 4 < drawn.capacity();
+    r.smallFrames = small ? r.smallFrames + 1 : 0;
+    if (r.smallFrames < kSmallFrames) return;
+    r.frame = DrawList();
+    r.smallFrames = 0;
+}
 }  // namespace
 
 void Renderer::renderFrame() {
     auto& r = R();
+    trimFrameList();
     collect(r.frame);
     if (r.renderer && rasterize) {
         submit(r.frame);

@@ -131,6 +131,29 @@ TEST_F(HeadlessRender, TheWorldsLightDimsTheWorldAndNotTheScreens) {
 // A packed page is decoded when first drawn and lets its pixels go once the renderer holds its copy; the copies of
 // pages not drawn lately go past the budget, the least recently drawn first, and a page drawn again is decoded
 // again and looks the same.
+// The frame list keeps the storage of a large frame while such frames go on, and gives it back once half a second of
+// frames needs far less (a content's page closed over the stage).
+TEST_F(HeadlessRender, TheFrameListGivesBackALargeFramesStorageOnceFramesNeedLess) {
+    openScreen();
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    auto page = GameObject::create("Page", screen.get());
+    for (int i = 0; i < 3000; ++i)
+        GameObject::create("Cell", page.get())
+            ->addComponent<SolidRect>()
+            .setRect({static_cast<float>(i % 60) * 12, static_cast<float>(i / 60) * 12, 10, 10});
+    GameObject::create("Corner", screen.get())->addComponent<SolidRect>().setRect({0, 1200, 10, 10});
+    frames(2);
+    size_t large = Renderer::lastFrame().vertices().capacity();
+    ASSERT_GE(large, 12000u);
+    page->setActive(false);
+    frames(10);
+    EXPECT_EQ(Renderer::lastFrame().vertices().capacity(), large) << "a moment of small frames keeps it";
+    frames(30);
+    EXPECT_LT(Renderer::lastFrame().vertices().capacity(), large / 8);
+    EXPECT_FALSE(Renderer::lastFrame().vertices().empty()) << "the frame still draws what shows";
+}
+
 TEST_F(HeadlessRender, PagesAreDecodedWhenDrawnAndTheirCopiesStayWithinTheBudget) {
     openScreen();
     constexpr int kSide = 1024;  // 4 MB a page: four of them pass the budget
