@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/widgets/RoundedSprites.h"
 
 namespace engine {
 namespace {
@@ -83,12 +84,25 @@ struct Slicer {
 };
 
 Rect spriteUV(const Sprite& s) { return s.uv(); }
+
+/// The rounded-corner textures made, by their radius in pixels, with when an image last drew each.
+struct Rounded {
+    SpriteRef sprite;
+    double drawn = 0;
+};
+std::map<int, Rounded>& roundedCache() {
+    static std::map<int, Rounded> cache;
+    return cache;
+}
 }  // namespace
 
 SpriteRef roundedSprite(float radius) {
-    static std::map<int, SpriteRef> cache;
+    auto& cache = roundedCache();
     int r = std::max(1, static_cast<int>(std::lround(radius * roundScale(radius))));
-    if (auto it = cache.find(r); it != cache.end()) return it->second;
+    if (auto it = cache.find(r); it != cache.end()) {
+        it->second.drawn = Time::unscaledTime;
+        return it->second.sprite;
+    }
     int size = 2 * r + 2;
     std::vector<uint8_t> px(static_cast<size_t>(size * size * 4), 255);
     for (int y = 0; y < size; ++y)
@@ -107,8 +121,14 @@ SpriteRef roundedSprite(float radius) {
     auto sprite = Sprite::whole("rounded", tex);
     float b = static_cast<float>(r);
     sprite->border = {b, b, b, b};
-    cache[r] = sprite;
+    cache[r] = {sprite, Time::unscaledTime};
     return sprite;
+}
+
+void forgetIdleRoundedSprites() {
+    constexpr double kIdleSeconds = 60;
+    double before = Time::unscaledTime - kIdleSeconds;
+    std::erase_if(roundedCache(), [before](const auto& e) { return e.second.drawn < before; });
 }
 
 void Image::setSprite(SpriteRef sprite) {

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/TextEngine.h"
+#include "engine/widgets/RoundedSprites.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Lock.h"
 #include "foundation/ui/UIBase.h"
@@ -147,8 +148,11 @@ void sweepClosed() {
         released = true;
         closed.erase(closed.begin() + static_cast<ptrdiff_t>(i));
     }
-    // The texts of a screen let go are not about to show again: the pages only they held go back.
-    if (released) engine::TextEngine::trimIdle();
+    // The texts and rounded corners of a screen let go are not about to show again: what only they held goes back.
+    if (released) {
+        engine::TextEngine::trimIdle();
+        engine::forgetIdleRoundedSprites();
+    }
 }
 
 /// Closed screens are also let go when their time is up, not only when another screen hides: a player who stays on

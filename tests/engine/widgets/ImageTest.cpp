@@ -3,7 +3,9 @@
 #include "WidgetFixture.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/DrawList.h"
+#include "engine/scene/Time.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/RoundedSprites.h"
 
 namespace image_test {
 
@@ -140,6 +142,22 @@ TEST_F(ImageTest, RoundedCornersKeepTheirRadiusFromABoundedTexture) {
         ASSERT_EQ(list.vertices().size(), 16u) << c.radius;
         EXPECT_NEAR(list.vertices()[1].pos.x - list.vertices()[0].pos.x, c.radius, 0.01f) << c.radius;
     }
+}
+
+// The texture of a rounded corner that no image drew for a minute goes when a screen is let go (a large one takes a
+// megabyte); one drawn lately stays, and a corner drawn again gets its texture anew.
+TEST_F(ImageTest, RoundedCornersNotDrawnForAMinuteLetTheirTexturesGo) {
+    const double start = Time::unscaledTime;
+    std::weak_ptr<Texture> large = roundedSprite(280)->texture;
+    Time::unscaledTime = start + 50;
+    TextureRef lately = roundedSprite(16)->texture;
+    std::weak_ptr<Texture> watched = lately;
+    lately.reset();
+    Time::unscaledTime = start + 70;
+    forgetIdleRoundedSprites();
+    EXPECT_TRUE(large.expired());
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(roundedSprite(280)->texture->width(), 562);
 }
 
 }  // namespace image_test
