@@ -2,8 +2,17 @@
 
 namespace engine {
 
+namespace {
+/// `std::lround` of a value from 0 to 255, without its library call, which every colour of every quad of a frame
+/// made: the whole part, and one more for a half or more (the subtraction is exact).
+uint8_t roundByte(float v) {
+    auto whole = static_cast<int>(v);
+    return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+}  // namespace
+
 Color32 Color32::from(Color c) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f)); };
+    auto q = [](float v) { return roundByte(clamp01(v) * 255.f); };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
@@ -53,7 +62,7 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
     for (Vertex& out : std::span(_vertices).subspan(base)) {
         if (!_viewIsIdentity) out.pos = view.transformPoint(Vec3(out.pos)).xy();
-        if (alpha < 1) out.color.a = static_cast<uint8_t>(std::lround(out.color.a * alpha));
+        if (alpha < 1) out.color.a = roundByte(out.color.a * alpha);
         seen = seen || out.color.a > 0;
         x0 = std::min(x0, out.pos.x), y0 = std::min(y0, out.pos.y);
         x1 = std::max(x1, out.pos.x), y1 = std::max(y1, out.pos.y);
