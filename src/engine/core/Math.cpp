@@ -5,9 +5,19 @@ namespace engine {
 Mat4 Mat4::trs(Vec3 t, Vec3 e, Vec3 s) {
     constexpr float rad = 3.14159265358979f / 180.f;
     // Rotation order z, then x, then y (applied to the point), as scene editors usually do.
-    float cx = std::cos(e.x * rad), sx = std::sin(e.x * rad);
-    float cy = std::cos(e.y * rad), sy = std::sin(e.y * rad);
-    float cz = std::cos(e.z * rad), sz = std::sin(e.z * rad);
+    // Most objects are not turned at all: an angle of zero needs no library call, and gives the very values the
+    // calls would (the sine keeps the zero's sign).
+    auto turn = [](float angle, float& cosine, float& sine) {
+        if (angle == 0) {
+            cosine = 1, sine = angle;
+        } else {
+            cosine = std::cos(angle), sine = std::sin(angle);
+        }
+    };
+    float cx, sx, cy, sy, cz, sz;
+    turn(e.x * rad, cx, sx);
+    turn(e.y * rad, cy, sy);
+    turn(e.z * rad, cz, sz);
     float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
     float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
     float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
