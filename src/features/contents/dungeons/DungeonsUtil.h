@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Error.h"
 #include "engine/json/Json.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/ResultItem.h"
@@ -17,6 +18,14 @@ public:
     /// A member of a reply; absent when the reply is no object.
     static engine::Json Member(const engine::Json& reply, const char* name) {
         return reply.isObject() ? reply[name] : engine::Json();
+    }
+    /// The record that a reply must carry for its page (the player's state on the content): a reply without it,
+    /// or with a value of another kind, is broken and fails as one, so the player is told and the state read
+    /// before stays.
+    static engine::Json Record(const engine::Json& reply, const char* name) {
+        auto record = Member(reply, name);
+        if (!record.isObject()) engine::fail(std::string("the reply holds no record ") + name);
+        return record;
     }
     /// The rewards a reply gives, applied to the player.
     static std::vector<foundation::ResultItemRef> Gained(const engine::Json& reply) {

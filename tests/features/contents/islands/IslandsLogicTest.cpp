@@ -5,6 +5,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "foundation/session/Comm.h"
 #include "support/GameServerFixture.h"
 
 namespace islands_logic_test {
@@ -150,6 +151,28 @@ TEST_F(IslandsLogicTest, AClaimAllWithoutLinesCountsTheClaimedLevels) {
     ASSERT_EQ(got.size(), 1u) << "two equal lines merged";
     EXPECT_EQ(got[0]->amount, 10);
     EXPECT_FALSE(IslandsDataSet::Red()->has_islands_pass_reward);
+}
+
+// Reward lines that cannot be read (a damaged reply) were paid into nothing the player sees: the claim is told as a
+// broken reply, not shown as rewards worked out from the levels.
+TEST_F(IslandsLogicTest, AClaimAllWhoseLinesCannotBeReadIsToldAsABrokenReply) {
+    expectErrors();
+    std::vector<std::string> popups;
+    foundation::Comm::hooks().showSystemPopup = [&](const std::string& m, std::function<void()>) {
+        popups.push_back(m);
+    };
+    IslandsDataSet::InitModel(Json::parse(R"({"pass":[
+        {"content_id":1,"level":1,"pass_exp":10,"reward1_type":"IslLgCoin","reward1_value":5}]})"));
+    IslandsDataSet::ApplyPlayerIslandsPass(Json::parse(R"({"content_id":1,"score":20,"base_level":0})"));
+    replies["islands/pass_clear_all"] = {
+        200, R"({"player_islands_pass":{"content_id":1,"score":20,"base_level":1},"result":"garbled"})"};
+    int shown = 0, failed = 0;
+    IslandsLogic::PassClearAll([&](const IslandsLogic::Lines&) { ++shown; }, [&] { ++failed; });
+    settle();
+    foundation::Comm::hooks().showSystemPopup = nullptr;
+    EXPECT_EQ(shown, 0) << "rewards shown from a reply whose lines could not be read";
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(popups.size(), 1u) << "the player is not told";
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
 namespace {
-Json key(const Json& r) { return r.isObject() ? r[PlayerSoulDungeon::KEY] : Json(); }
+/// The player's state on the dungeon, which every reply of its own but a win's carries: without it the page would
+/// show every floor locked and no enemy, so such a reply is told as broken.
+Json key(const Json& r) { return DungeonsUtil::Record(r, PlayerSoulDungeon::KEY); }
 bool holds(const Json& r) { return r.isObject() && r.contains(PlayerSoulDungeon::KEY); }
 }  // namespace
 

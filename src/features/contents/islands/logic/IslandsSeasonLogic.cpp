@@ -158,8 +158,10 @@ IslandsLogic::Lines IslandsLogic::ParsePassClearAllRewards(const Json& payload) 
                     chosen.push_back(l);
         return ResultItemUtil::MergeResultItemList(chosen);
     } catch (const std::exception& e) {
+        // Reward lines that cannot be read were not paid into the holdings the player sees: the claim's reply is
+        // broken, and is told as such rather than shown as rewards.
         foundation::Log::e("[IslandsLogic] pass_clear_all result parse fail ", e.what());
-        return {};
+        throw;
     }
 }
 
