@@ -197,19 +197,17 @@ std::shared_ptr<const Package::BundleIndex> Package::bundle(int index) {
     } else if (bytes.size() != record.size || package::sha256Hex(bytes) != record.sha256) {
         Log::e("asset package {} {}: the bundle {} ({}) is damaged: it does not match its digest", name(), version(),
                record.file, record.name);
-    } else if (auto entries = package::readBundle(bytes, &error)) {
+    } else if (auto places = package::readBundleIndex(bytes, &error)) {
         result = std::make_shared<BundleIndex>();
         result->paths.push_back(path);
         for (auto& folder : _files.bundleFolders)
             if (join(folder, record.file) != path) result->paths.push_back(join(folder, record.file));
         result->label = "asset package " + name() + " " + version() + ": the bundle " + record.file;
-        // The entries' bytes fill the end of the file, one after another.
-        size_t end = bytes.size();
-        for (auto e = entries->rbegin(); e != entries->rend(); ++e) {
-            end -= e->bytes.size();
-            result->places[e->name] = {end, e->bytes.size(), entryFingerprint(e->bytes)};
-        }
-        entries.reset();
+        // An entry named twice is found where its first copy lies.
+        std::string_view all = bytes;
+        for (auto& p : *places)
+            result->places.try_emplace(
+                p.name, BundleIndex::Place{p.offset, p.size, entryFingerprint(all.substr(p.offset, p.size))});
         fresh() = Fresh{this, index, std::move(bytes)};
     } else {
         Log::e("asset package {} {}: the bundle {} ({}) is damaged: {}", name(), version(), record.file, record.name,

@@ -155,8 +155,8 @@ std::string writeBundle(const std::vector<BundleEntry>& entries) {
     return out;
 }
 
-std::optional<std::vector<BundleEntry>> readBundle(std::string_view bytes, std::string* error) {
-    auto failWith = [&](const char* why) -> std::optional<std::vector<BundleEntry>> {
+std::optional<std::vector<BundlePlace>> readBundleIndex(std::string_view bytes, std::string* error) {
+    auto failWith = [&](const char* why) -> std::optional<std::vector<BundlePlace>> {
         if (error) *error = why;
         return std::nullopt;
     };
@@ -164,22 +164,31 @@ std::optional<std::vector<BundleEntry>> readBundle(std::string_view bytes, std::
     size_t pos = 4;
     uint32_t count = 0;
     getU32(bytes, pos, count);
-    std::vector<BundleEntry> entries;
-    std::vector<uint32_t> sizes;
+    std::vector<BundlePlace> places;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t nameLength = 0, size = 0;
         if (!getU32(bytes, pos, nameLength) || pos + nameLength > bytes.size()) return failWith("bundle index is cut");
-        entries.push_back({std::string(bytes.substr(pos, nameLength)), {}});
+        places.push_back({std::string(bytes.substr(pos, nameLength)), 0, 0});
         pos += nameLength;
         if (!getU32(bytes, pos, size)) return failWith("bundle index is cut");
-        sizes.push_back(size);
+        places.back().size = size;
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        if (pos + sizes[i] > bytes.size()) return failWith("bundle data is cut");
-        entries[i].bytes.assign(bytes.substr(pos, sizes[i]));
-        pos += sizes[i];
+    for (auto& place : places) {
+        if (pos + place.size > bytes.size()) return failWith("bundle data is cut");
+        place.offset = pos;
+        pos += place.size;
     }
     if (pos != bytes.size()) return failWith("bundle has trailing bytes");
+    return places;
+}
+
+std::optional<std::vector<BundleEntry>> readBundle(std::string_view bytes, std::string* error) {
+    auto places = readBundleIndex(bytes, error);
+    if (!places) return std::nullopt;
+    std::vector<BundleEntry> entries;
+    entries.reserve(places->size());
+    for (auto& place : *places)
+        entries.push_back({std::move(place.name), std::string(bytes.substr(place.offset, place.size))});
     return entries;
 }
 

@@ -68,6 +68,12 @@ struct BundleEntry {
 std::string writeBundle(const std::vector<BundleEntry>& entries);
 /// Splits a bundle into its entries; nothing when the container is damaged.
 std::optional<std::vector<BundleEntry>> readBundle(std::string_view bytes, std::string* error);
+/// Where each entry of a bundle lies in it, in order, without copying their bytes; nothing when it is damaged.
+struct BundlePlace {
+    std::string name;
+    size_t offset = 0, size = 0;
+};
+std::optional<std::vector<BundlePlace>> readBundleIndex(std::string_view bytes, std::string* error);
 
 /// Whole-file helpers that report failures as text.
 std::optional<std::string> readFile(const std::string& path, std::string* error);
