@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 /// A bad text or format given to a big number.
 class BBNumberFormatError : public std::runtime_error {
@@ -26,11 +29,36 @@ inline constexpr double kDecadeShift[10] = {0x1p+0,
                                             0x1.ad7f29abcaf4bp-24,
                                             0x1.5798ee2308c3dp-27,
                                             0x1.12e0be826d697p-30};
-/// A significand that left [1, 10) by one decade, below or above, is brought back by these: the scale and the step
-/// of the exponent for a decade down, none and up. Scaling by 1 and adding -0.0 leave every value as it is, -0.0
-/// among them.
-inline constexpr double kRenormScale[3] = {10.0, 1.0, 0.1};
-inline constexpr double kRenormStep[3] = {-1.0, -0.0, 1.0};
+/// The constants of the inline sum and product, in one place, so that the callers' loops reach them from one
+/// address. By how many decades the first operand's exponent lies above the second's, from -9 to 9 (the row): the
+/// smaller operand is scaled by 0.1^n as std::pow(0.1, n) gives it, the larger one by exactly 1. By whether a sum
+/// or a product left its decade upwards: the magnitude a sum must stay below for its decade to be plain, and the
+/// scale and the step of the exponent that bring the value back (scaling by 1 and adding -0.0 leave every value as
+/// it is, -0.0 among them).
+struct ShortcutConstants {
+    double apart[19], xScale[19], yScale[19];
+    double below[2], scale[2], step[2];
+};
+inline constexpr ShortcutConstants kShortcut = {
+    {-9, -8, -7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+    {kDecadeShift[9], kDecadeShift[8], kDecadeShift[7], kDecadeShift[6], kDecadeShift[5], kDecadeShift[4],
+     kDecadeShift[3], kDecadeShift[2], kDecadeShift[1], 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, kDecadeShift[1], kDecadeShift[2], kDecadeShift[3], kDecadeShift[4], kDecadeShift[5],
+     kDecadeShift[6], kDecadeShift[7], kDecadeShift[8], kDecadeShift[9]},
+    {9.9999999, 99.999999},
+    {1.0, 0.1},
+    {-0.0, 1.0}};
+
+/// The row of `kShortcut` for exponents `apart` decades apart, truncated: above 18 for every difference beyond nine
+/// decades, NaN among them. The caller still compares the row's difference with `apart`, which settles fractions.
+inline unsigned long long shortcutRow(double apart) {
+#if defined(__x86_64__)
+    // The processor's truncation is defined for every double: it gives the lowest 64-bit integer where none fits.
+    return static_cast<unsigned long long>(_mm_cvttsd_si64(_mm_set_sd(apart))) + 9;
+#else
+    return __builtin_fabs(apart) <= 9 ? static_cast<unsigned long long>(static_cast<long long>(apart) + 9) : 19;
+#endif
+}
 }  // namespace bbdetail
 
 /// The number type of every quantity that grows without bound: damage, hit points, battle power, large resources.
@@ -100,26 +128,23 @@ struct BBNumber {
     BBNumber operator-() const { return raw(-significand, exponent); }
     /// The written steps of the sum, shaped for speed and equal to them bit for bit. Settled here: two operands
     /// other than zero, a whole number of decades apart and at most nine, whose sum lies in [1, 10) or in (10, 100)
-    /// clear of the decade's ends, where the decade of the sum is plain. The larger operand's significand is added
-    /// as it is (the written steps scale it by exactly 1), and every choice is a pick rather than a branch, so that
-    /// operands in no particular order cost no mispredicted branch: the empty statement keeps the compiler from
-    /// turning the pick of the larger operand back into one. Every other sum, and every one near the smallest
-    /// value, takes the written steps out of line.
+    /// clear of the decade's ends, where the decade of the sum is plain. Both significands are scaled from one row of
+    /// constants, the larger one's by exactly 1 as in the written steps, and the decade of the sum is a pick, so that
+    /// operands in no particular order cost no mispredicted branch; the tests against the row's difference and zero
+    /// leave NaN out with one comparison each. Every other sum, and every one near the smallest value, takes the
+    /// written steps out of line.
     [[gnu::always_inline]] friend BBNumber operator+(const BBNumber& x, const BBNumber& y) {
-        double apart = x.exponent - y.exponent, distance = __builtin_fabs(apart);
-        if (x.significand * y.significand != 0 && distance <= ROUND_SIG_DIGITS + 1) {
-            int decades = static_cast<int>(distance);
-            if (decades == distance) {
-                bool yLarger = apart < 0;
-                const BBNumber* larger = yLarger ? &y : &x;
-                const BBNumber* smaller = yLarger ? &x : &y;
-                __asm__("" : "+r"(larger), "+r"(smaller));
-                double s = larger->significand + smaller->significand * bbdetail::kDecadeShift[decades];
-                int tenfold = __builtin_fabs(s) > 10;
-                BBNumber r =
-                    raw(s * bbdetail::kRenormScale[tenfold + 1], larger->exponent + bbdetail::kRenormStep[tenfold + 1]);
-                double a = __builtin_fabs(r.significand);
-                if (a >= 1 && a < 9.9999999 && r.exponent > -323) return r;
+        double xs = x.significand, ys = y.significand, xe = x.exponent, ye = y.exponent;
+        double apart = xe - ye;
+        const auto& c = bbdetail::kShortcut;
+        if (auto row = bbdetail::shortcutRow(apart); row <= 18) {
+            // No NaN has a row, so "neither less nor greater" is equality here.
+            if (!__builtin_islessgreater(c.apart[row], apart) && __builtin_islessgreater(xs * ys, 0)) {
+                double s = xs * c.xScale[row] + ys * c.yScale[row];
+                double e = ye > xe ? ye : xe;
+                double a = __builtin_fabs(s);
+                int tenfold = a > 10;
+                if (a >= 1 && a < c.below[tenfold] && e > -323) return raw(s * c.scale[tenfold], e + c.step[tenfold]);
             }
         }
         return addInSteps(x, y);
@@ -130,11 +155,10 @@ struct BBNumber {
     /// the product as it stands, its decade a pick; everything else takes the written steps, which settle a zero.
     friend BBNumber operator*(const BBNumber& x, const BBNumber& y) {
         double s = x.significand * y.significand, e = x.exponent + y.exponent, a = __builtin_fabs(s);
-        if (a >= 1) {
+        if (a >= 1 && e > -323) {
+            const auto& c = bbdetail::kShortcut;
             int tenfold = a >= 10;
-            s *= bbdetail::kRenormScale[tenfold + 1];
-            e += bbdetail::kRenormStep[tenfold + 1];
-            if (e > -323) return raw(s, e);
+            return raw(s * c.scale[tenfold], e + c.step[tenfold]);
         }
         return multiplyInSteps(x, y);
     }

@@ -180,6 +180,28 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
         {BBNumber::raw(9.99, 1), BBNumber::raw(-9.9, 1)},
         {BBNumber::raw(9.99999999, 2), BBNumber::raw(9.99999999, 2)},
         {BBNumber::raw(3, -5), BBNumber::raw(4, 4)},
+        // Exponents nine and ten decades apart either way, a fraction off a whole number of decades, further apart
+        // than a 64-bit integer holds, a zero beside a value out of its decade, and exponents of both signs of zero.
+        {BBNumber::raw(3, 9), BBNumber::raw(4, 0)},
+        {BBNumber::raw(3, -9), BBNumber::raw(-4, 0)},
+        {BBNumber::raw(3, 10), BBNumber::raw(4, 0)},
+        {BBNumber::raw(3, 0), BBNumber::raw(4, 10)},
+        {BBNumber::raw(5, 4.000000001), BBNumber::raw(5, 0)},
+        {BBNumber::raw(5, 3.999999999), BBNumber::raw(5, 0)},
+        {BBNumber::raw(2, 1e19), BBNumber::raw(2, -3)},
+        {BBNumber::raw(2, -1e19), BBNumber::raw(2, 1e19)},
+        {BBNumber::raw(0, 0), BBNumber::raw(45, 2)},
+        {BBNumber::raw(-0.0, 3), BBNumber::raw(45, 0)},
+        {BBNumber::raw(7, 0), BBNumber::raw(2, -0.0)},
+        // Sums on the ends of the picks: exactly ten, just above it, just below a hundred
+        // and just below ten, and the smallest exponents.
+        {BBNumber::raw(7.5, 4), BBNumber::raw(2.5, 4)},
+        {BBNumber::raw(9.0000000001, 4), BBNumber::raw(1, 4)},
+        {BBNumber::raw(60, 6), BBNumber::raw(39.99999995, 6)},
+        {BBNumber::raw(std::nextafter(100.0, 0.0) - 1, 6), BBNumber::raw(1, 6)},
+        {BBNumber::raw(5, 0), BBNumber::raw(4.99999996, 0)},
+        {BBNumber::raw(5, -322), BBNumber::raw(5, -323)},
+        {BBNumber::raw(5, -323), BBNumber::raw(5, -322)},
         // Products on the ends of a decade, and ones whose exponent reaches the smallest value.
         {BBNumber::raw(2, 0), BBNumber::raw(5, 0)},
         {BBNumber::raw(-2.5, 3), BBNumber::raw(4, -326)},
@@ -212,9 +234,9 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
     const double significands[] = {0,    -0.0, 1,          -1,          1.00000002, 1.000000025, 1.00000003,
                                    -3,   5,    9.99999999, 9.999999995, 0.99999999, 12,          inf,
                                    -inf, nan,  1e-300,     -1e-300,     1e300,      4.9e-324};
-    const double exponents[] = {0,           -0.0,       1,   2,        -324, -324.000000001, -323, -322.5,    0.5,
-                                0.500000004, 0.50000001, 1.4, 999999.5, 1e6,  1e6 + 1,        1e8,  1e8 + 0.5, 1e16,
-                                1e300,       -1e300,     inf, -inf,     nan};
+    const double exponents[] = {
+        0,  -0.0,     1,   2,       -324, -324.000000001, -323, -322.5, 0.5,   0.500000004, 0.50000001, 1.4,  9,
+        10, 999999.5, 1e6, 1e6 + 1, 1e8,  1e8 + 0.5,      1e16, 1e19,   1e300, -1e300,      inf,        -inf, nan};
     for (double a : significands)
         for (double e : exponents)
             for (double b : significands)
