@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "foundation/core/ZUtil.h"
@@ -32,12 +33,37 @@ std::vector<uint32_t>& placesOf(const std::vector<BeanField>& fields) {
     return *lastPlaces;
 }
 
+/// Whether two keys are the same. The keys of the tables are a few letters long, so they are compared here a word at
+/// a time (the last word overlapping the one before) rather than by a call to the library's comparison, which costs
+/// more than the bytes at this size.
+bool sameKey(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    auto differ = [&](size_t at, auto word) {
+        decltype(word) x, y;
+        std::memcpy(&x, p + at, sizeof x);
+        std::memcpy(&y, q + at, sizeof y);
+        return x != y;
+    };
+    if (n >= 8) {
+        for (size_t at = 0; at + 8 < n; at += 8)
+            if (differ(at, uint64_t{})) return false;
+        return !differ(n - 8, uint64_t{});
+    }
+    if (n >= 4) return !differ(0, uint32_t{}) && !differ(n - 4, uint32_t{});
+    for (size_t at = 0; at < n; ++at)
+        if (p[at] != q[at]) return false;
+    return true;
+}
+
 /// The member under `key`, or an absent handle: first the member at `place`, then a search, which updates `place`.
 engine::Json memberOf(const engine::Json& record, const engine::Json::Members& members, std::string_view key,
                       uint32_t& place) {
     if (place < members.size()) {
         engine::JsonMember m = *engine::Json::Members::iterator(&record, place);
-        if (m.key == key) return std::move(m.value);
+        if (sameKey(m.key, key)) return std::move(m.value);
     }
     engine::Json value = record[key];
     if (value.isAbsent()) return value;  // a missing key leaves the place for the rows that have it
