@@ -179,8 +179,10 @@ void Game::shutdown() {
     IFixPatchLoader::Attempted = IFixPatchLoader::Loaded = false;
     // The player, their contents and the tutorials they saw came with this start's login: the next start knows none
     // until it logs in, or a screen opened at its title would play a tutorial or send the player's requests to servers
-    // it has not reached.
+    // it has not reached. Whatever a sign-out makes the contents forget of the player goes too: a content whose record
+    // comes with its own page would show this player's until the next start opened it.
     features::PlayerDataSet::reset();
+    features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
     features::ContentsDataSet::reset();
     // Ship components drawn and not yet kept or sold are the player's too: a login adds its own to those held, so
     // the next start would find this player's draws pending and offer no draw of its own.

@@ -17,6 +17,8 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
+#include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -226,6 +228,10 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     // A login adds its ship components still to be kept or sold to those held, so the last account's would stay.
     CorvaneComponentDataSet::ClearPlayerSessionData();
     CollectionDataSet::ClearPlayerSessionData();
+    // The towers' progress and stars and the coast's board and coins come with the world map, not with the login:
+    // kept, the next account would count the last one's until it opened the map.
+    TowerDataSet::ClearPlayerSessionData();
+    StarryCoastDataSet::ClearPlayerSessionData();
     // Replies of islands requests sent before the switch are dropped, then the islands state is forgotten.
     IslandsLogic::InvalidateSession();
     IslandsDataSet::ClearPlayerSessionData();

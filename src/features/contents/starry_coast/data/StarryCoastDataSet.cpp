@@ -166,6 +166,10 @@ void StarryCoastDataSet::reset() {
     _researchModel.clear();
     _researchLevelModel.clear();
     MapRelicTypeList.clear();
+    ClearPlayerSessionData();
+}
+
+void StarryCoastDataSet::ClearPlayerSessionData() {
     _playerTile.clear();
     _playerRelicTile.clear();
     _playerObstacle.clear();

@@ -73,6 +73,8 @@ public:
     static std::string GetMapName(int mapId);
 
     static void reset();
+    /// The player's coast, map, tiles and research; the tables stay.
+    static void ClearPlayerSessionData();
 
     static inline engine::Ref<PlayerStarryCoast> Player;
     static inline engine::Ref<PlayerStarryCoastMap> PlayerMap;

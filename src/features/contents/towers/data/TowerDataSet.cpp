@@ -41,6 +41,10 @@ void TowerDataSet::clear() {
     infiniteShopModelDict.clear();
     infiniteLeagueModelDict.clear();
     infiniteRewardModelDict.clear();
+    ClearPlayerSessionData();
+}
+
+void TowerDataSet::ClearPlayerSessionData() {
     playerTower = nullptr;
     towerSeason = nullptr;
     playerTowerInfinite = nullptr;

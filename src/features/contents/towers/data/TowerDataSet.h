@@ -83,7 +83,11 @@ public:
     static inline bool isFirstPage = false;
     static inline int beforeFloor = 0;
 
+    /// The tables and the player's records.
     static void clear();
+    /// The player's records in both towers, the seasons they came with, the roll-back reward and the battle in
+    /// progress; the tables stay.
+    static void ClearPlayerSessionData();
 
 private:
     static inline Ref<TowerConstModel> towerConstModel;
