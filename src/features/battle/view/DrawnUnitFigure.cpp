@@ -181,7 +181,16 @@ void DrawnUnitFigure::Advance(float dt) {
     if (auto* s = v ? v->skeleton() : nullptr; s && s->valid() && s->stateRef() != state) RebindState(s->stateRef());
     if (v) {
         // The figure stands where the battle puts it, deeper the lower it stands, and faces its side.
-        v->gameObject().setPosition({position.x, position.y, position.y});
+        engine::Vec3 at{position.x, position.y, position.y};
+        auto& object = v->gameObject();
+        const auto* parent = object.parent();
+        uint32_t parentVersion = parent ? parent->transformVersion() : 0;
+        if (v != _stoodView || parent != _stoodParent || parentVersion != _stoodParentVersion || !(at == _stoodAt) ||
+            !(object.localPosition() == _stoodLocal)) {
+            object.setPosition(at);
+            _stoodView = v, _stoodParent = parent, _stoodParentVersion = parentVersion;
+            _stoodAt = at, _stoodLocal = object.localPosition();
+        }
         v->SetDir(static_cast<int>(dir));
     }
     UnitFigure::Advance(dt);

@@ -1,9 +1,15 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/scene/Handle.h"
 #include "features/battle/battle/units/UnitFigure.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace features {
 
@@ -51,6 +57,12 @@ private:
     std::weak_ptr<CombatUnit> _presented;
     int _dmgId = -1, _statusId = -1, _fxId = -1;
     std::shared_ptr<CombatUnitViewTarget> _target;
+    // Where the figure was last stood, and the parent's transform then: standing it again at the same place under a
+    // parent that has not moved would only work the parent's inverse out anew, every frame.
+    const CombatUnitView* _stoodView = nullptr;
+    const engine::GameObject* _stoodParent = nullptr;
+    engine::Vec3 _stoodAt{NAN, NAN, NAN}, _stoodLocal{};
+    uint32_t _stoodParentVersion = 0;
 };
 
 }  // namespace features

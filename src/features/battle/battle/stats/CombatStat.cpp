@@ -89,7 +89,7 @@ BBNumber CombatStat::GetStat(StatType t) {
         auto it = statDict.find(s);
         return it == statDict.end() ? BBNumber::Zero : it->second;
     };
-    const BBNumber one(1);
+    static const BBNumber one(1);
     switch (t) {
         case StatType::ResistAll:
             return base(BBNumber::Zero) + GetTotalBuffStat_Tier1(StatType::ResistAll);
@@ -116,7 +116,8 @@ BBNumber CombatStat::GetStat(StatType t) {
             float m = std::min(r * s, 5.0f);
             BBNumber v = base(one) * BBNumber(m);
             if (CombatMain::IsIslandsMode()) v = IslandsDataSet::ClampIslandsAtkSpd(v);
-            BBNumber result = v * BBNumber(0.005f);
+            static const BBNumber perStep(0.005f);
+            BBNumber result = v * perStep;
             curAtkSpdRatio = static_cast<float>(result);
             return result;
         }
