@@ -54,6 +54,7 @@ void SlotBattleInfo::Init() {
 
 void SlotBattleInfo::ChangeInfoMode(InfoMode mode) {
     m_infoMode = mode;
+    for (auto* b : m_buffObjList.all()) b->UpdateView(0);
     for (auto* block : {&m_levelObj, &m_gradeObj, &m_dpsObj, &m_buffObj, &m_bossDpsObj})
         if (*block) block->setActive(false);
     if (!engine::enumDefined<InfoMode>(static_cast<int>(mode))) return;
@@ -228,8 +229,10 @@ void SlotBattleInfo::update() {
     if (!m_isActive || !CombatMain::isPlaying()) return;
     auto unit = m_targetUnit.lock();
     if (!unit || !unit->unit_info) return;
-    // The icons are filled afresh each frame, so an ended buff leaves its icon empty.
-    for (auto* b : m_buffObjList.all()) b->UpdateView(0);
+    // The buff line fills its icons afresh each frame, so an ended buff leaves its icon empty; the other lines leave
+    // them as the change of line emptied them.
+    if (m_infoMode == InfoMode::buff)
+        for (auto* b : m_buffObjList.all()) b->UpdateView(0);
     if (m_type != SlotType::None) {
         if (!unit->IsAlive() && m_uiTypeSetting) m_uiTypeSetting->active(1);
         // The flash marks a hit taken since the bar last looked.
