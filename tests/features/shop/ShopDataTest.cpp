@@ -307,9 +307,10 @@ TEST_F(ShopDataTest, PrivilegeFeaturesReadTheirTypeIgnoringCaseAndTheLaterRowWin
 
 }  // namespace
 
-// A token purchase's reply must carry the item's new allowance: one that lost it is as good as none, so the
-// transport fails it and tells the player, instead of the page offering again what the servers have sold out.
-TEST_F(ShopDataTest, ATokenPurchaseReplyWithoutTheItemsAllowanceCannotBeUsed) {
+// A token purchase's reply must carry the item's new allowance and its reward lines: one that lost either is as good
+// as none, so the transport fails it and tells the player, instead of the page offering again what the servers have
+// sold out, or the purchase showing and paying nothing.
+TEST_F(ShopDataTest, ATokenPurchaseReplyWithoutTheItemsAllowanceOrItsRewardsCannotBeUsed) {
     foundation::Response sound;
     sound.json = Json::parse(R"({"player_shop_token":{"shop_type":"Arena","id":2,"remain_count":0},"result":[]})");
     ShopLogic::AfterBuyToken(sound);
@@ -317,6 +318,9 @@ TEST_F(ShopDataTest, ATokenPurchaseReplyWithoutTheItemsAllowanceCannotBeUsed) {
     EXPECT_EQ(ShopDataSet::GetPlayerShopTokenList().front()->remain_count, 0);
     foundation::Response damaged;
     damaged.json = Json::parse(R"({"result":[]})");
+    EXPECT_ANY_THROW(ShopLogic::AfterBuyToken(damaged));
+    // Nor without its reward lines: the purchase would show nothing and pay nothing into the holdings.
+    damaged.json = Json::parse(R"({"player_shop_token":{"shop_type":"Arena","id":2,"remain_count":0}})");
     EXPECT_ANY_THROW(ShopLogic::AfterBuyToken(damaged));
 }
 

@@ -1,5 +1,6 @@
 #include "features/shop/logic/ShopLogic.h"
 
+#include "engine/core/Error.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/session/ServerOverlay.h"
@@ -38,8 +39,10 @@ void ShopLogic::BuyToken(ShopTokenType shopType, int id, int pickId, int count, 
 }
 
 void ShopLogic::AfterBuyToken(Response& res) {
-    // Without the item's new allowance the reply cannot be used: the page would offer again what is sold out.
+    // Without the item's new allowance the reply cannot be used: the page would offer again what is sold out; nor
+    // without its reward lines, which the purchase shows and pays into the holdings.
     ShopDataSet::SetPlayerShopToken(res.json.at("player_shop_token"));
+    if (!res.json.contains("result")) engine::fail("the token purchase's reply holds no reward lines");
     auto lines = acquired(res);
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (auto cb = _buyTokenCb) cb(lines);
