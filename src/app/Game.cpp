@@ -33,6 +33,7 @@
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/devtools/DevtoolsInstall.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -187,6 +188,9 @@ void Game::shutdown() {
     // Ship components drawn and not yet kept or sold are the player's too: a login adds its own to those held, so
     // the next start would find this player's draws pending and offer no draw of its own.
     features::CorvaneComponentDataSet::clear();
+    // The gift shop's tables too: with them, its page shown at the next start's title would ask for a content of
+    // servers not yet reached.
+    features::GiftShopDataSet::clear();
     // The islands state and requests, with the automatic income claim that runs once per start.
     features::IslandsLogic::reset();
     features::IslandsDataSet::ClearPlayerSessionData();

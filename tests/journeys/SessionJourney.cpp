@@ -7,7 +7,6 @@
 #include "engine/widgets/Toggle.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
-#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
@@ -209,15 +208,12 @@ std::map<std::string, std::string> contentsHeld() {
         contents(EventDataSet::_playerEventSeasonal) + " " + contents(EventDataSet::_playerEventDungeon) + " " +
         contents(EventDataSet::_playerEventShort) + ", score " +
         (EventDataSet::_playerEventSeasonal ? std::to_string(EventDataSet::_playerEventSeasonal->score) : "none");
-    // The towers and the coast come with the world map's page, not with the login.
+    // The towers come with the world map's page, not with the login.
     auto sky = TowerDataSet::getPlayerTower();
     auto endless = TowerDataSet::getPlayerTowerInfinite();
     held["towers"] = (sky ? "floor " + std::to_string(sky->floor) : std::string("none")) + ", " +
                      (endless ? std::to_string(endless->star) + " stars at best " + std::to_string(endless->best_floor)
                               : std::string("none"));
-    held["coast"] = StarryCoastDataSet::Player ? std::to_string(StarryCoastDataSet::Player->coast_coin) + " coins, " +
-                                                     n(StarryCoastDataSet::UnlockMapList.size()) + " maps"
-                                               : std::string("none");
     auto arena = ArenaDataSet::getPlayerArena();
     held["arena"] = (arena ? std::to_string(arena->score) + " in league " + std::to_string(arena->league_id) : "none") +
                     ", " + n(ArenaDataSet::battleHistoryAttackList.size()) + " attacks, " +

@@ -152,10 +152,14 @@ void AlchemyDataSet::reset() {
     _specialModelDic.clear();
     _specialTierModelDic.clear();
     _specialHeroPoolDic.clear();
+    _specialLastId = 1;
+    ClearPlayerSessionData();
+}
+
+void AlchemyDataSet::ClearPlayerSessionData() {
     _playerAlchemy = {};
     _alchemyResult = {};
     _alchemyResultList.reset();
-    _specialLastId = 1;
     isAlchemyUnlocked = false;
 }
 

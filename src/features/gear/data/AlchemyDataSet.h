@@ -112,6 +112,8 @@ public:
     static int AlchemySpecialLastId() { return _specialLastId; }
     static inline bool isAlchemyUnlocked = false;
     static void reset();
+    /// The player's orbs, level and last results; the tables stay.
+    static void ClearPlayerSessionData();
 
 private:
     static inline Ref<AlchemyConstModel> _constModel = engine::makeRef<AlchemyConstModel>();

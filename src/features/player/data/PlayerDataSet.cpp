@@ -12,22 +12,29 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/AttendanceDataSet.h"
+#include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
+#include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -51,6 +58,7 @@
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/stage/data/IdleRewardDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -228,10 +236,24 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     // A login adds its ship components still to be kept or sold to those held, so the last account's would stay.
     CorvaneComponentDataSet::ClearPlayerSessionData();
     CollectionDataSet::ClearPlayerSessionData();
-    // The towers' progress and stars and the coast's board and coins come with the world map, not with the login:
-    // kept, the next account would count the last one's until it opened the map.
+    // The towers' progress and stars come with the world map, not with the login: kept, the next account would count
+    // the last one's until it opened the map. The coast's board comes with its page, and its coins stay when a login
+    // sends none.
     TowerDataSet::ClearPlayerSessionData();
     StarryCoastDataSet::ClearPlayerSessionData();
+    // So do the level tower's, the dungeons' and the gift shop's with their pages; the rookie contest's come with its
+    // tables, which a second sign-in in one run may not load again.
+    LevelTowerDataSet::ClearPlayerSessionData();
+    SoulDungeonDataSet::ClearPlayerSessionData();
+    MagiciteMineDataSet::ClearPlayerSessionData();
+    RookieKingDataSet::ClearPlayerSessionData();
+    GiftShopDataSet::ClearPlayerSessionData();
+    // A login adds the line-ups and the holiday events it sends to those held, and keeps the alchemy's and the
+    // bingo's records when it sends none: the last account's would stay.
+    PartyDataSet::ClearPlayerSessionData();
+    HolidayEventDataSet::ClearPlayerSessionData();
+    AlchemyDataSet::ClearPlayerSessionData();
+    BingoDataSet::ClearPlayerSessionData();
     // Replies of islands requests sent before the switch are dropped, then the islands state is forgotten.
     IslandsLogic::InvalidateSession();
     IslandsDataSet::ClearPlayerSessionData();

@@ -122,6 +122,13 @@ void PartyDataSet::reset() {
     _presetDic.clear();
 }
 
+void PartyDataSet::ClearPlayerSessionData() {
+    _partyDic.clear();
+    _presetDic.clear();
+    if (ConstModel)
+        for (int id = 1; id <= ConstModel->preset_count; ++id) _presetDic[id] = engine::makeRef<PartyPreset>(id);
+}
+
 void PartyDataSet::InitModel(const engine::Json& json) {
     auto set = json["party_model_set"];
     ConstModel = foundation::Bean::makeBean<PartyConstModel>(set["party_const"]);

@@ -161,6 +161,8 @@ public:
     static std::string GetPartyTypeStatNameStr(PartyType type);
 
     static void reset();
+    /// The player's line-ups, which a login adds to by kind, and the presets emptied; the tables stay.
+    static void ClearPlayerSessionData();
 
 private:
     static inline Ref<PartyConstModel> ConstModel;

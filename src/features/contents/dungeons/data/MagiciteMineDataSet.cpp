@@ -115,8 +115,12 @@ void MagiciteMineDataSet::reset() {
     _stageDic.clear();
     _stageList.clear();
     _buyTicketDic.clear();
-    _playerMagiciteMine = {};
     MaxBuyTicketCount = 0;
+    ClearPlayerSessionData();
+}
+
+void MagiciteMineDataSet::ClearPlayerSessionData() {
+    _playerMagiciteMine = {};
     BattleRewardList.clear();
 }
 

@@ -96,6 +96,8 @@ public:
     /// Today's game day (from 06:00 server time) is one of the bonus weekdays.
     static bool IsBonusDay();
     static void reset();
+    /// The player's mine and the last fight's rewards; the tables stay.
+    static void ClearPlayerSessionData();
 
     static inline int MaxBuyTicketCount = 0;
     static inline std::vector<foundation::ResultItemRef> BattleRewardList;

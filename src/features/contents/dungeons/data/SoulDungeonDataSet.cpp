@@ -92,6 +92,10 @@ void SoulDungeonDataSet::reset() {
     _const = engine::makeRef<SoulDungeonConstModel>();
     _modelDic.clear();
     _modelList.clear();
+    ClearPlayerSessionData();
+}
+
+void SoulDungeonDataSet::ClearPlayerSessionData() {
     _player = {};
     rewardItemList.clear();
     IsNewFloorUnlock = false;

@@ -86,6 +86,8 @@ public:
     static engine::Ref<SoulDungeonConstModel> constModel() { return _const; }
     static engine::Ref<PlayerSoulDungeon> playerSoulDungeon() { return _player; }
     static void reset();
+    /// The player's floors and the last fight's rewards; the tables stay.
+    static void ClearPlayerSessionData();
 
     static inline std::vector<foundation::ResultItemRef> rewardItemList;
     static inline bool IsNewFloorUnlock = false;

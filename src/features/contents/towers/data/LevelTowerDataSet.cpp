@@ -77,6 +77,10 @@ void LevelTowerDataSet::clear() {
     _shopDic.clear();
     _dailyMagiciteChestList.clear();
     _stageList.clear();
+    ClearPlayerSessionData();
+}
+
+void LevelTowerDataSet::ClearPlayerSessionData() {
     _playerLevelTower = nullptr;
     _playerDaily = nullptr;
     _playerLaboratoryList.clear();

@@ -57,6 +57,8 @@ public:
     static void NotifyLevelTowerResourceChanged();
     /// Forgets every table and record (an account switch, a test).
     static void clear();
+    /// The player's tower, day, research, chest, dots and ranking rows; the tables stay.
+    static void ClearPlayerSessionData();
 
     // ---- lookups
     static Ref<LevelTowerConstModel> getConst() { return _const; }

@@ -64,8 +64,8 @@ void PopupCorvaneFacilityInfo::onActivate(const ParamRef& param) {
     _descText->setText(FacilityDataSet::GetFacilityDesc(_facilityType));
     auto row = room ? room->getFacilityLevelModel() : nullptr;
     if (!model) return;
-    _statDoubleSlot1->onActivate(FacilityUtil::getLocaleData(1, *model, row.get()));
-    _statDoubleSlot2->onActivate(FacilityUtil::getLocaleData(2, *model, row.get()));
+    _statDoubleSlot1->onActivate(FacilityUtil::getLocaleData(1, *model, row.tryGet()));
+    _statDoubleSlot2->onActivate(FacilityUtil::getLocaleData(2, *model, row.tryGet()));
 }
 
 ParamRef PopupCorvaneFacilityLevelUp::MakeParam(FacilityType type) { return typeParam(type); }
@@ -157,8 +157,8 @@ void PopupCorvaneFacilityLevelUpResult::onActivate(const ParamRef& param) {
     auto model = FacilityDataSet::GetFacilityModel(type);
     if (!room || !model) return;
     auto row = room->getFacilityLevelModel();
-    _statSlot1->onActivate(FacilityUtil::getLocaleData(1, *model, row.get()));
-    _statSlot2->onActivate(FacilityUtil::getLocaleData(2, *model, row.get()));
+    _statSlot1->onActivate(FacilityUtil::getLocaleData(1, *model, row.tryGet()));
+    _statSlot2->onActivate(FacilityUtil::getLocaleData(2, *model, row.tryGet()));
 }
 
 }  // namespace features

@@ -153,6 +153,10 @@ void GiftShopDataSet::clear() {
     _shopProductModelDic.clear();
     _achieveRewardModelDic.clear();
     _exchangeModelDic.clear();
+    ClearPlayerSessionData();
+}
+
+void GiftShopDataSet::ClearPlayerSessionData() {
     _pageContentDic.clear();
     _playerGiftShopDic.clear();
     _pageShopListDic.clear();

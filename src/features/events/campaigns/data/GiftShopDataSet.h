@@ -124,6 +124,8 @@ public:
     static void ApplyExchangeBuyUpdate(int contentId, const engine::Json& json);
     /// Forgets the tables and every reply (a fresh start).
     static void clear();
+    /// Forgets the replies: the player's pages, purchases, points and entries; the tables stay.
+    static void ClearPlayerSessionData();
 
     static Ref<GiftContentsModel> GetContentsModel(int id) { return _contentsModelDic.get(id, nullptr); }
     /// By order, lowest first.

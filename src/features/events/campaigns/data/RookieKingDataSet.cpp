@@ -387,11 +387,9 @@ void RookieKingDataSet::SetHasRookieKingClearState(bool clear, bool vanguard, bo
 void RookieKingDataSet::clear() {
     _rewardList.clear();
     _enterModel = nullptr;
-    _playerRookieKing = nullptr;
-    _playerSpendList.clear();
     _vanguardList.clear();
     _rankingList.clear();
-    _rankingSelf = nullptr;
+    ClearPlayerSessionData();
     _rankingEvent = nullptr;
     _spendPageModel = nullptr;
     _packPageModel = nullptr;
@@ -399,6 +397,12 @@ void RookieKingDataSet::clear() {
     _shopProductItemList.clear();
     _shopProductItemDic.clear();
     _currentSpendIdx = 1;
+}
+
+void RookieKingDataSet::ClearPlayerSessionData() {
+    _playerRookieKing = nullptr;
+    _playerSpendList.clear();
+    _rankingSelf = nullptr;
 }
 
 // ---- lookups ----

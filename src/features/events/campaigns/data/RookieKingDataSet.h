@@ -194,6 +194,8 @@ public:
     static void SetHasRookieKingClearState(bool clear, bool vanguard, bool spend, bool pack);
     /// Forgets everything (a fresh start).
     static void clear();
+    /// The player's record, spending and own ranking row; the tables and the others' rows stay.
+    static void ClearPlayerSessionData();
 
     static Ref<RookieKingConst> GetRookieKingConst() { return _rookieKingConst; }
     static Ref<RookieKingEnterModel> GetEnterModel() { return _enterModel; }

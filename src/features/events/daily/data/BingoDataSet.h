@@ -66,6 +66,7 @@ public:
     /// Replaces the board from a reply's object; an absent object changes nothing.
     static void SetPlayerBingo(const engine::Json& json);
     static void clear();
+    static void ClearPlayerSessionData() { _playerBingo = nullptr; }
 
     /// The cells of each line, by line id.
     static std::array<int, 4> LineCells(int line);

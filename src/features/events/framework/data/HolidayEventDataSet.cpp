@@ -105,6 +105,10 @@ int HolidayEventDataSet::ApplyStageReport(const Json& reply) {
 void HolidayEventDataSet::clear() {
     _modelDic.clear();
     _shopModelDic.clear();
+    ClearPlayerSessionData();
+}
+
+void HolidayEventDataSet::ClearPlayerSessionData() {
     _playerDic.clear();
     _playerShopDic.clear();
 }

@@ -77,6 +77,8 @@ public:
     /// announced and returned (0 otherwise).
     static int ApplyStageReport(const engine::Json& reply);
     static void clear();
+    /// The player's points and shop purchases, which a login adds to rather than replaces; the tables stay.
+    static void ClearPlayerSessionData();
 
 private:
     static inline engine::Dict<int, engine::Ref<HolidayEventModel>> _modelDic;
