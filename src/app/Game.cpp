@@ -48,6 +48,7 @@
 #include "foundation/core/SettingInfo.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/SceneManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/ZVManager.h"
 
 namespace app {
@@ -171,6 +172,10 @@ void Game::shutdown() {
     // So did the record of which scenes are up: a start left in the prologue would have the next one take the
     // prologue for playing still, and ignore the back key for good.
     foundation::SceneManager::reset();
+    // The server overlay went with them, and so does its record of the replies it waits for: a start that ended with
+    // a request still out would leave that wait open, and every overlay of the next start would stay up, taking the
+    // taps and the back key, until its countdown closed it.
+    foundation::ServerLoadingLateResponsePolicy::Shared().reset();
     // What the asset bring-up and a code patch set up belongs to this start; the next start does it again.
     engine::Sprites::setResolver(nullptr);
     ResourceManager::forgetLoadedAssets();

@@ -46,6 +46,8 @@
 #include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -881,6 +883,33 @@ TEST(HardToBreakJourney, AStartLeftInThePrologueLeavesTheNextStartsBackKeyWorkin
     EXPECT_FALSE(SceneManager::checkSceneActive(foundation::SceneType::Cutscene));
     driver.back();
     EXPECT_TRUE(driver.until("CommonPopup", 2).ok) << "the back key at the stage asks whether to quit";
+}
+
+// A game closed just as its stage opens, its first requests still out, takes the overlay's wait for their replies
+// along: in the next start an overlay closes when its own wait ends, so it does not stay up, taking the taps and the
+// back key, until its countdown runs out.
+TEST(HardToBreakJourney, AStartClosedWithRequestsOutLeavesTheNextStartsOverlayClosingOnItsOwn) {
+    using foundation::LoadingManager;
+    using foundation::LoadingType;
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        ASSERT_TRUE(driver.passOpening(&why)) << why;
+        ASSERT_TRUE(LoadingManager::GetNowLoading(LoadingType::Server)) << "no request is out as the stage opens";
+    }
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    EXPECT_EQ(foundation::ServerLoadingLateResponsePolicy::Shared().openSessionCount(), 0u)
+        << "the title still waits for the last start's replies";
+    foundation::ServerOverlay::show();
+    foundation::ServerOverlay::hide();
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server)) << "the overlay stays up after its wait ended";
 }
 
 // A ship component drawn and left undecided belongs to its start: the next start in the same process holds none
