@@ -39,7 +39,15 @@ void SoulDungeonLogic::AfterPage(Response& res) {
 
 void SoulDungeonLogic::Refresh(Action cb) {
     _refreshCb = std::move(cb);
-    ServerOverlay::send("soul_dungeon/refresh", &SoulDungeonLogic::AfterRefresh);
+    ServerOverlay::sendThenOnFailure("soul_dungeon/refresh", &SoulDungeonLogic::AfterRefresh,
+                                     [] { AskAgainAfterFailedRefresh(_refreshCb); });
+}
+
+void SoulDungeonLogic::AskAgainAfterFailedRefresh(Action cb) {
+    // A refresh whose reply was lost or broken may still have gone through on the servers, and one they refused
+    // for lack of count shows the page counted one more than was left: either way the state kept is no longer
+    // theirs, so it is asked for again and the page drawn from it.
+    Page(std::move(cb));
 }
 
 void SoulDungeonLogic::AfterRefresh(Response& res) {
@@ -50,7 +58,8 @@ void SoulDungeonLogic::AfterRefresh(Response& res) {
 
 void SoulDungeonLogic::RefreshCube(Action cb) {
     _refreshCashCb = std::move(cb);
-    ServerOverlay::send("soul_dungeon/refresh_cube", &SoulDungeonLogic::AfterRefreshCube);
+    ServerOverlay::sendThenOnFailure("soul_dungeon/refresh_cube", &SoulDungeonLogic::AfterRefreshCube,
+                                     [] { AskAgainAfterFailedRefresh(_refreshCashCb); });
 }
 
 void SoulDungeonLogic::AfterRefreshCube(Response& res) {

@@ -19,6 +19,8 @@ public:
     using Rewards = std::vector<foundation::ResultItemRef>;
 
     static void Page(Action cb);
+    /// A refresh, free or paid in cubes, that fails in any way (after the transport's popup) asks for the state
+    /// again, and `cb` draws the page from it.
     static void Refresh(Action cb);
     static void RefreshCube(Action cb);
     static void Start(int floorId, Action cb, Action failCb);
@@ -38,6 +40,7 @@ public:
     static void reset();
 
 private:
+    static void AskAgainAfterFailedRefresh(Action cb);
     static inline Action _pageCb, _refreshCb, _refreshCashCb, _startCb, _startFailCb, _winCb, _loseCb;
     static inline std::function<void(Rewards)> _sweepCb;
 };
