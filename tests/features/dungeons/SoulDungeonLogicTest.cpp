@@ -1,13 +1,20 @@
-// The soul dungeon's requests against scripted replies: a reply of its own without the player's state on it is
-// told as a broken reply, and a failed refresh asks for the state again.
+// The dungeons' requests against scripted replies: a reply of their own without the player's state on it is told as
+// a broken reply, and the soul dungeon's failed refresh asks for the state again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
+#include "features/contents/dungeons/logic/FlyIslandLogic.h"
+#include "features/contents/dungeons/logic/MagiciteMineLogic.h"
 #include "features/contents/dungeons/logic/SoulDungeonLogic.h"
+#include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "foundation/session/Comm.h"
 #include "support/GameServerFixture.h"
 
@@ -23,6 +30,9 @@ protected:
     void SetUp() override {
         ScriptedServerTest::SetUp();
         SoulDungeonLogic::reset();
+        MagiciteMineLogic::reset();
+        FlyIslandLogic::reset();
+        WastelandLogic::reset();
         foundation::Comm::hooks().showSystemPopup = [this](const std::string& m, std::function<void()>) {
             popups.push_back(m);
         };
@@ -30,6 +40,9 @@ protected:
     void TearDown() override {
         foundation::Comm::hooks().showSystemPopup = nullptr;
         SoulDungeonDataSet::setPlayerSoulDungeon({});
+        MagiciteMineDataSet::ClearPlayerSessionData();
+        FlyIslandDataSet::ClearPlayerSessionData();
+        WastelandDataSet::ClearPlayerSessionData();
         ScriptedServerTest::TearDown();
     }
     std::vector<std::string> popups;
@@ -76,6 +89,51 @@ TEST_F(SoulDungeonLogicTest, AFailedRefreshIsToldAndThePageIsDrawnFromTheStateAs
     EXPECT_EQ(done, 1);
     EXPECT_EQ(sent, std::vector<std::string>{"soul_dungeon/refresh"});
     EXPECT_EQ(SoulDungeonDataSet::playerSoulDungeon()->max_floor_id, 7);
+}
+
+// The mine's, the flying islands' and the wasteland's replies that carry the player's state (every one of the
+// mine's, the islands' page and start, the wasteland's page and fights) would otherwise have left it as it was, with
+// no word: tickets a sweep or a start took still shown, a bought ticket missing, a best stage or level not reached,
+// and the mine's next fight's end refused for an old fight id. Each is told as a broken reply and changes nothing.
+TEST_F(SoulDungeonLogicTest, TheOtherDungeonsRepliesWithoutThePlayersStateAreToldAsBroken) {
+    expectErrors();
+    MagiciteMineDataSet::SetPlayerMagiciteMine(Json::parse(R"({"ticket":2,"stage":3,"battle_id":4})"));
+    FlyIslandDataSet::SetPlayerFlyIsland(Json::parse(R"({"ticket_count":2})"));
+    WastelandDataSet::SetPlayerWasteland(Json::parse(R"({"wasteland_level":5})"));
+    auto mine = MagiciteMineDataSet::GetPlayerMagiciteMine();
+    auto islands = FlyIslandDataSet::playerFlyIsland();
+    auto wasteland = WastelandDataSet::GetPlayerWasteland();
+    const BBNumber damages[6] = {};
+    using Done = std::function<void()>;
+    const std::pair<const char*, std::function<void(Done)>> actions[] = {
+        {"magicite_mine/battle_start", [](Done d) { MagiciteMineLogic::BattleStart(1, d, nullptr); }},
+        {"magicite_mine/battle_end", [](Done d) { MagiciteMineLogic::BattleEnd(4, 5, d, nullptr); }},
+        {"magicite_mine/sweep",
+         [](Done d) {
+             MagiciteMineLogic::Sweep(1, 1, MagiciteMineDataSet::SweepBonusType::Normal, [d](auto) { d(); });
+         }},
+        {"magicite_mine/buy_ticket", [](Done d) { MagiciteMineLogic::BuyTicket([d](auto) { d(); }); }},
+        {"magicite_mine/buy_ticket_adv", [](Done d) { MagiciteMineLogic::BuyTicketAdv([d](auto) { d(); }); }},
+        {"fly_island/page", [](Done d) { FlyIslandLogic::page(d); }},
+        {"fly_island/start", [](Done d) { FlyIslandLogic::start(1, 1, d, nullptr); }},
+        {"wasteland/page", [](Done d) { WastelandLogic::Page(d); }},
+        {"wasteland/battle_start", [](Done d) { WastelandLogic::BattleStart(d, nullptr); }},
+        {"wasteland/battle_end",
+         [&damages](Done d) { WastelandLogic::BattleEnd(6, 1, 0, d, damages, BBNumber(), BBNumber(), nullptr); }},
+    };
+    for (auto& [action, send] : actions) {
+        SCOPED_TRACE(action);
+        popups.clear();
+        replies[action] = {200, R"({"player":{}})"};
+        int done = 0;
+        send([&] { ++done; });
+        settle();
+        EXPECT_EQ(done, 0) << "the reply is taken as whole";
+        EXPECT_EQ(popups.size(), 1u) << "the player is not told";
+        EXPECT_EQ(MagiciteMineDataSet::GetPlayerMagiciteMine(), mine);
+        EXPECT_EQ(FlyIslandDataSet::playerFlyIsland(), islands);
+        EXPECT_EQ(WastelandDataSet::GetPlayerWasteland(), wasteland);
+    }
 }
 
 }  // namespace

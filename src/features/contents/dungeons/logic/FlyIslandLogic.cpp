@@ -17,6 +17,12 @@ using foundation::Response;
 using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
+namespace {
+/// The player's state on the flying islands, which the page draws and the start's reply carries with the ticket
+/// taken: a reply of those without it is told as broken. The other replies bring it in their reward lines, if at all.
+Json flyIslandRecord(const Json& r) { return DungeonsUtil::Record(r, PlayerFlyIsland::KEY); }
+}  // namespace
+
 void FlyIslandLogic::reset() {
     _pageCb = _startCb = _startFailCb = _winCb = _loseCb = _sweepCb = nullptr;
     _buyTicketCb = nullptr;
@@ -30,7 +36,7 @@ void FlyIslandLogic::page(Action cb) {
 }
 
 void FlyIslandLogic::afterPage(Response& res) {
-    FlyIslandDataSet::SetPlayerFlyIsland(DungeonsUtil::Member(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetPlayerFlyIsland(flyIslandRecord(res.json));
     FlyIslandDataSet::SetPlayerFlyIslandParty(DungeonsUtil::Member(res.json, PlayerFlyIslandParty::KEY));
     if (_pageCb) _pageCb();
 }
@@ -44,7 +50,7 @@ void FlyIslandLogic::start(int flyIslandId, int floor, Action cb, Action failCb)
 }
 
 void FlyIslandLogic::afterStart(Response& res) {
-    FlyIslandDataSet::SetPlayerFlyIsland(DungeonsUtil::Member(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetPlayerFlyIsland(flyIslandRecord(res.json));
     FlyIslandDataSet::SetBattleId(foundation::Bean::GetJsonInt(res.json, "battle_id", 0));
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (_startCb) _startCb();

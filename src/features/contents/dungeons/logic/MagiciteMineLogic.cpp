@@ -17,7 +17,11 @@ using foundation::Response;
 using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
-namespace {}  // namespace
+namespace {
+/// The player's state on the mine, which every reply of its own carries: its tickets and purchases, its best stage
+/// and the open fight's id, without which the fight's end would be refused. A reply without it is told as broken.
+Json mineRecord(const Json& r) { return DungeonsUtil::Record(r, PlayerMagiciteMine::KEY); }
+}  // namespace
 
 void MagiciteMineLogic::reset() {
     _battleStartCb = _battleStartFailCb = _battleEndCb = nullptr;
@@ -39,7 +43,7 @@ void MagiciteMineLogic::BattleStart(int stage, Action cb, Action failCb) {
 }
 
 void MagiciteMineLogic::AfterBattleStart(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(mineRecord(res.json));
     // A new fight shows only what its own end pays.
     MagiciteMineDataSet::SetBattleReward({});
     MissionDataSet::SetCanClearViewList(res.json, true);
@@ -59,7 +63,7 @@ void MagiciteMineLogic::BattleEnd(int battleId, int level, Action cb, Action fai
 }
 
 void MagiciteMineLogic::AfterBattleEnd(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(mineRecord(res.json));
     MagiciteMineDataSet::SetBattleReward(DungeonsUtil::Gained(res.json));
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (_battleEndCb) _battleEndCb();
@@ -74,7 +78,7 @@ void MagiciteMineLogic::Sweep(int stage, int count, MagiciteMineDataSet::SweepBo
 }
 
 void MagiciteMineLogic::AfterSweep(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(mineRecord(res.json));
     auto rewards = DungeonsUtil::Gained(res.json);
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (_sweepCb) _sweepCb(rewards);
@@ -87,7 +91,7 @@ void MagiciteMineLogic::BuyTicket(LineAction cb) {
 }
 
 void MagiciteMineLogic::AfterBuyTicket(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(mineRecord(res.json));
     MissionDataSet::SetCanClearViewList(res.json, true);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
     if (_buyTicketCb) _buyTicketCb(line);
@@ -100,7 +104,7 @@ void MagiciteMineLogic::BuyTicketAdv(LineAction cb) {
 }
 
 void MagiciteMineLogic::AfterBuyTicketAdv(Response& res) {
-    MagiciteMineDataSet::SetPlayerMagiciteMine(DungeonsUtil::Member(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetPlayerMagiciteMine(mineRecord(res.json));
     AdvContentsDataSet::SetPlayerAdv(DungeonsUtil::Member(res.json, "player_adv"));
     MissionDataSet::SetCanClearViewList(res.json, true);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);

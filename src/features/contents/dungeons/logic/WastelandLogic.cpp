@@ -15,7 +15,11 @@ using foundation::Response;
 using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
-namespace {}  // namespace
+namespace {
+/// The player's state on the wasteland (the level reached and the period), which the page draws and its fights'
+/// replies carry: a reply of those without it is told as broken.
+Json wastelandRecord(const Json& r) { return DungeonsUtil::Record(r, PlayerWasteland::KEY); }
+}  // namespace
 
 void WastelandLogic::reset() {
     _pageCb = _battleStartCb = _battleStartFailCb = _battleEndCb = nullptr;
@@ -28,7 +32,7 @@ void WastelandLogic::Page(Action cb) {
 }
 
 void WastelandLogic::AfterPage(Response& res) {
-    WastelandDataSet::SetPlayerWasteland(DungeonsUtil::Member(res.json, PlayerWasteland::KEY));
+    WastelandDataSet::SetPlayerWasteland(wastelandRecord(res.json));
     RankingDataSet::setMyRankingWasteland(DungeonsUtil::Member(res.json, "rank_wasteland_player"));
     RankingDataSet::setRankingWastelandList(DungeonsUtil::Member(res.json, "rank_wasteland_all"));
     if (_pageCb) _pageCb();
@@ -43,7 +47,7 @@ void WastelandLogic::BattleStart(Action cb, Action failCb) {
 }
 
 void WastelandLogic::AfterBattleStart(Response& res) {
-    WastelandDataSet::SetPlayerWasteland(DungeonsUtil::Member(res.json, PlayerWasteland::KEY));
+    WastelandDataSet::SetPlayerWasteland(wastelandRecord(res.json));
     WastelandDataSet::SetBattleId(DungeonsUtil::Member(res.json, "wasteland_battle_id").asInt());
     // A new fight shows only what its own end pays.
     WastelandDataSet::SetRewardList({});
@@ -79,7 +83,7 @@ void WastelandLogic::BattleEnd(int level, int battleId, int bestDamageHeroId, Ac
 }
 
 void WastelandLogic::AfterBattleEnd(Response& res) {
-    WastelandDataSet::SetPlayerWasteland(DungeonsUtil::Member(res.json, PlayerWasteland::KEY));
+    WastelandDataSet::SetPlayerWasteland(wastelandRecord(res.json));
     WastelandDataSet::SetPlayerWastelandParty(DungeonsUtil::Member(res.json, PlayerWastelandParty::KEY));
     auto lines = ResultItemUtil::setResultItemAndGetAcquireList(res.json);
     WastelandDataSet::SetRewardList(lines ? ResultItemUtil::MergeResultItemList(*lines)
