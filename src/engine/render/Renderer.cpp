@@ -189,8 +189,13 @@ struct Collector {
         CanvasGroup* group = nullptr;
         RectMask* mask = nullptr;
         uint8_t present = 0;
-        for (auto& c : o.components()) {
+        // The kinds of the first components, kept for the drawing below, so that each is asked once.
+        uint8_t kinds[16];
+        const size_t known = std::min(o.components().size(), std::size(kinds));
+        for (size_t i = 0; i < o.components().size(); ++i) {
+            const auto& c = o.components()[i];
             uint8_t kind = kindOf(*c);
+            if (i < known) kinds[i] = kind;
             present |= kind;
             if (!(kind & (kCanvas | kGroup | kMask)) || c->isDestroyed()) continue;
             if ((kind & kCanvas) && !canvas) canvas = static_cast<Canvas*>(c.get());
@@ -222,7 +227,8 @@ struct Collector {
         bool effects = (present & kEffect) != 0;
         for (size_t i = 0; drawHere && (present & kGraphic) && i < o.components().size(); ++i) {
             const auto& c = o.components()[i];
-            if (!(kindOf(*c) & kGraphic)) continue;
+            // A component added while drawing is asked here; none is removed before the frame ends.
+            if (!((i < known ? kinds[i] : kindOf(*c)) & kGraphic)) continue;
             auto* g = static_cast<Graphic*>(c.get());
             if (!g->isActiveAndEnabled()) continue;
             if (pass == Pass::Canvas) {
