@@ -1,5 +1,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
@@ -113,7 +115,7 @@ void SkeletonAnimation::draw(DrawList& list) {
         if (!slot.attachment) continue;
         Color c = tint * slot.color * slot.attachment->color;
         if (c.a <= 0) continue;
-        SpriteRef sprite = Sprites::find(slot.attachment->region);
+        const SpriteRef& sprite = spriteOf(static_cast<size_t>(index), slot.attachment);
         if (!sprite) continue;
         const Bone& bone = _skeleton->bones()[static_cast<size_t>(slot.data->bone)];
         auto corners = slot.attachment->corners();
@@ -121,6 +123,18 @@ void SkeletonAnimation::draw(DrawList& list) {
         for (int i = 0; i < 4; ++i) q[i] = m.transformPoint(skeletonToLocal(bone.localToWorld(corners[i]))).xy();
         list.quad(sprite->texture, q, sprite->uv(), c);
     }
+}
+
+const SpriteRef& SkeletonAnimation::spriteOf(size_t slot, const AttachmentRef& attachment) {
+    if (_sprites.size() <= slot) _sprites.resize(std::max(slot + 1, _skeleton->slots().size()));
+    auto& kept = _sprites[slot];
+    unsigned generation = Sprites::generation();
+    if (!kept.sprite || kept.attachment != attachment || kept.generation != generation) {
+        kept.sprite = Sprites::find(attachment->region);
+        kept.attachment = kept.sprite ? attachment : nullptr;
+        kept.generation = generation;
+    }
+    return kept.sprite;
 }
 
 bool SkeletonAnimation::hits(Vec2 designPoint, const Mat4& toDesign) const {

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -70,7 +71,17 @@ protected:
     void onDisable() override;
 
 private:
+    /// The sprite a slot draws, found by name when the slot shows another attachment (or the sprites were set
+    /// anew), not at every frame. A name not found is asked again at the next frame, as the picture may come later.
+    struct SlotSprite {
+        AttachmentRef attachment;
+        SpriteRef sprite;
+        unsigned generation = 0;
+    };
+    const SpriteRef& spriteOf(size_t slot, const AttachmentRef& attachment);
+
     std::unique_ptr<Skeleton> _skeleton;
+    std::vector<SlotSprite> _sprites;
     std::shared_ptr<AnimationState> _state;
     bool _poseDirty = true;
     Rect _lastBounds{};

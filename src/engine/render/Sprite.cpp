@@ -17,6 +17,7 @@ struct SpriteState {
     // What the resolver found, by name: figures and icons ask for the same names every frame. A name it did not
     // find is asked again, as the picture may come later.
     std::unordered_map<std::string, SpriteRef, NameHash, std::equal_to<>> found;
+    unsigned generation = 0;
 };
 SpriteState& S() {
     static SpriteState s;
@@ -42,7 +43,10 @@ void Sprites::setResolver(Resolver resolver) {
     S().resolver = std::move(resolver);
     S().reported.clear();
     S().found.clear();
+    ++S().generation;
 }
+
+unsigned Sprites::generation() { return S().generation; }
 
 SpriteRef Sprites::tryFind(std::string_view name) {
     auto& s = S();

@@ -48,6 +48,9 @@ public:
     static SpriteRef find(std::string_view name);
     /// As `find`, but silent: for callers that have a fallback.
     static SpriteRef tryFind(std::string_view name);
+    /// Moves on each time a resolver is set: a sprite a caller kept from an earlier count may no longer be the one
+    /// its name gives.
+    static unsigned generation();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
@@ -20,7 +22,29 @@ const char* kFigure = R"({"bones": [{"name": "root"}, {"name": "body", "parent":
   "animations": {"lean": {"bones": {"body": {"rotate": [{"time": 0, "angle": -90}]}}}}})";
 }  // namespace
 
-class FigureDrawingTest : public testing_support::EngineTest {};
+class FigureDrawingTest : public testing_support::EngineTest {
+protected:
+    /// The colour drawn at a design point of the last frame.
+    static std::array<int, 3> at(float x, float y) {
+        int w = 0, h = 0;
+        auto rgba = Renderer::readPixels(w, h);
+        Vec2 p = Screen::toPixels({x, y});
+        size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(w) + static_cast<size_t>(p.x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    /// A sprite of one solid colour.
+    static SpriteRef solid(std::string name, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> px(4 * 4 * 4, 255);
+        for (size_t i = 0; i < 16; ++i) {
+            px[i * 4] = r;
+            px[i * 4 + 1] = g;
+            px[i * 4 + 2] = b;
+        }
+        auto tex = Texture::create(4, 4, px);
+        tex->smooth = false;
+        return Sprite::whole(std::move(name), tex);
+    }
+};
 
 TEST_F(FigureDrawingTest, AttachmentsDrawUprightMirroredAndPosed) {
     openScreen();
@@ -44,13 +68,6 @@ TEST_F(FigureDrawingTest, AttachmentsDrawUprightMirroredAndPosed) {
     auto& fig = hero->addComponent<SkeletonAnimation>();
     fig.setSkeletonData(SkeletonData::parse(kFigure, "kit.json"));
     frames(1);
-    int w = 0, h = 0;
-    auto at = [&](float x, float y) {
-        auto rgba = Renderer::readPixels(w, h);
-        Vec2 p = Screen::toPixels({x, y});
-        size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(w) + static_cast<size_t>(p.x)) * 4;
-        return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
-    };
     // The body spans y 400 .. 600 around its bone at 500: red above, green below.
     EXPECT_EQ(at(360, 580), (std::array<int, 3>{255, 0, 0}));
     EXPECT_EQ(at(360, 420), (std::array<int, 3>{0, 255, 0}));
@@ -69,6 +86,43 @@ TEST_F(FigureDrawingTest, AttachmentsDrawUprightMirroredAndPosed) {
     fig.visible = false;
     frames(1);
     EXPECT_NE(at(280, 500), (std::array<int, 3>{255, 0, 0}));
+    Sprites::setResolver(nullptr);
+}
+
+TEST_F(FigureDrawingTest, SlotsFollowANewAttachmentAMissingPictureAndNewSprites) {
+    openScreen();
+    auto red = solid("kit/body", 255, 0, 0), blue = solid("kit/blue", 0, 0, 255);
+    bool blueLoaded = false;
+    Sprites::setResolver([&](std::string_view name) -> SpriteRef {
+        if (name == "kit/body") return red;
+        return name == "kit/blue" && blueLoaded ? blue : nullptr;
+    });
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    auto hero = GameObject::create("Hero", screen.get());
+    hero->setLocalPosition({360, 400, 0});
+    auto& fig = hero->addComponent<SkeletonAnimation>();
+    fig.setSkeletonData(SkeletonData::parse(kFigure, "kit.json"));
+    frames(3);
+    EXPECT_EQ(at(360, 500), (std::array<int, 3>{255, 0, 0}));
+
+    // Dressed with a picture that is not there yet: nothing drawn, and asked again until it comes.
+    ASSERT_TRUE(dressSlot(fig.skeleton(), "body", "kit/blue", {4, 4}, true, false, 1));
+    frames(1);
+    EXPECT_NE(at(360, 500), (std::array<int, 3>{255, 0, 0})) << "the old sprite is not kept for a new attachment";
+    frames(1);
+    blueLoaded = true;
+    frames(1);
+    EXPECT_EQ(at(360, 500), (std::array<int, 3>{0, 0, 255}));
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << "the missing picture is told once";
+    EXPECT_NE(errors[0].find("kit/blue"), std::string::npos);
+
+    // New sprites under the same names (another package): the figure draws the new one.
+    auto green = solid("kit/blue", 0, 255, 0);
+    Sprites::setResolver([green](std::string_view name) { return name == "kit/blue" ? green : nullptr; });
+    frames(1);
+    EXPECT_EQ(at(360, 500), (std::array<int, 3>{0, 255, 0}));
     Sprites::setResolver(nullptr);
 }
 
