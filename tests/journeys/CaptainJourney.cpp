@@ -54,27 +54,6 @@ void start(Driver& driver, const char* button) {
     if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
 }
 
-/// Opens a picker's soul list and picks the first hero there with souls enough for the awakening; the other
-/// picker's hero is refused by the list.
-void pickSouls(Driver& driver, const char* picker) {
-    ASSERT_TRUE(driver.tap(picker).ok);
-    ASSERT_TRUE(driver.until("SoulList").ok);
-    driver.wait(0.5);
-    auto* list = UIManager::get<features::PopupSoulList>(UI::Type::SoulList);
-    ASSERT_NE(list, nullptr);
-    auto row = CaptainDataSet::GetAwakenModel(PlayerDataSet::GetPlayerCaptain()->awake);
-    ASSERT_TRUE(row);
-    bool picked = false;
-    for (int k = 0; k < 12 && !picked; ++k) {
-        if (!driver.tap("Popup-SoulList/_thisBtn", k).ok) break;
-        auto hero = features::HeroDataSet::getHero(list->selectHeroId());
-        picked = list->selectHeroId() != list->blockHeroId() && hero && hero->soul >= row->hero_soul;
-    }
-    ASSERT_TRUE(picked) << "no hero of the list has the souls";
-    ASSERT_TRUE(driver.tap("Popup-SoulList/_confirmBtn").ok);
-    driver.wait(0.5);
-}
-
 /// Taps through a playing cutscene's dialogue, taking a choice with its first button.
 void readThrough(Driver& driver, double timeout = 120) {
     for (double t = 0; t < timeout && features::ContentsDataSet::isCutscenePlaying(); t += 0.2) {
@@ -147,14 +126,6 @@ void makeTheCaptain(Driver& driver) {
     EXPECT_EQ(driver.find("Popup-UserInfo/_nameText")->getComponent<engine::Label>()->plainText(), "Marisol");
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.3);
-}
-
-/// A whole number the servers keep for the account, under a login key of the player's data.
-int64_t serverValue(Driver& driver, const char* key, const char* field) {
-    auto account = driver.servers().storedAccount(driver.servers().accountName());
-    auto* o = account ? account->if_contains(key) : nullptr;
-    auto* v = o && o->is_object() ? o->as_object().if_contains(field) : nullptr;
-    return v && v->is_int64() ? v->as_int64() : -1;
 }
 
 int pureSouls() {
@@ -257,8 +228,8 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_EQ(driver.find("_jobChangeBtn"), nullptr) << "the job button shows before the awakening";
         ASSERT_TRUE(driver.tap("_awakenToggle").ok);
         driver.wait(0.3);
-        pickSouls(driver, "_selectBtn1");
-        pickSouls(driver, "_selectBtn2");
+        pickAwakenSouls(driver, "_selectBtn1");
+        pickAwakenSouls(driver, "_selectBtn2");
         // Opened again, the list starts on the pick: confirming it untouched keeps it.
         auto* panel = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
         ASSERT_NE(panel, nullptr);

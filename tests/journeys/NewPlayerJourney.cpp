@@ -10,15 +10,25 @@
 #include <string>
 
 #include "collections/CollectionRules.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/scene/Time.h"
+#include "engine/text/Label.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/colorful/PageColorful.h"
+#include "features/captain/screens/colorful/PopupColorfulGamut.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
+#include "features/rewards/data/PickItemDataSet.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
+#include "features/shop/screens/skin/PageShopSkinVer3.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/collections/screens/RelationshipScreens.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -28,6 +38,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
+#include "journeys/ShopSteps.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
 #include "stage/StageTables.h"
@@ -584,10 +595,33 @@ void promoteOnTheCaptainsPage(Driver& driver) {
     ASSERT_TRUE(driver.home().ok) << shown(driver);
 }
 
-/// The next of the captain's trials, fought from its page: a won trial pays one pure soul, a lost one nothing.
+/// A captain's fight line-up, set from its page's formation button as a player sets it before the first fight
+/// there: filled by itself and saved, back on the page.
+void lineUp(Driver& driver, const std::string& page, PartyType type) {
+    ASSERT_TRUE(tapOnScreen(driver, page, "_formationBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("PartyEdit").ok) << shown(driver);
+    driver.wait(0.5);
+    if (UITutorial::isPlaying()) passTutorial(driver);
+    ASSERT_TRUE(tapOnScreen(driver, "PartyEdit", "_autoSetBtn").ok) << shown(driver);
+    driver.wait(0.3);
+    ASSERT_TRUE(tapOnScreen(driver, "PartyEdit", "_saveBtn").ok) << shown(driver);
+    driver.wait(0.8);
+    if (UIManager::isActive(UI::Type::PartyEdit)) driver.back();
+    ASSERT_TRUE(driver.until(page).ok) << shown(driver);
+    driver.wait(0.5);
+    auto party = PartyDataSet::GetParty(type);
+    ASSERT_TRUE(party) << "no line-up saved";
+    int heroes = 0;
+    for (int id : party->heroIdList()) heroes += id != 0;
+    EXPECT_GE(heroes, 2) << "the line-up takes no crew";
+}
+
+/// The next of the captain's trials, fought from its page with its line-up: a won trial pays one pure soul, a lost
+/// one nothing.
 void fightTheNextTrial(Driver& driver, bool& won) {
     auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
     int souls = pureSouls(), cleared = captain()->clear_promote_battle;
+    if (cleared == 0) ASSERT_NO_FATAL_FAILURE(lineUp(driver, "CaptainPromoteBattle", PartyType::CaptainPromote));
     ASSERT_NO_FATAL_FAILURE(startFight(driver, "CaptainPromoteBattle", "_battleBtn"));
     ASSERT_TRUE(driver.until("BattleResultCaptainPromote", 240).ok) << shown(driver);
     driver.wait(1);
@@ -597,13 +631,19 @@ void fightTheNextTrial(Driver& driver, bool& won) {
     ASSERT_TRUE(driver.until("CaptainPromoteBattle", 30).ok) << shown(driver);
 }
 
-/// The captain climbs to `grade` with real taps from the trials' page: a promotion the pure souls pay for is bought
-/// on the captain's page, else the next trial is fought for more, the crew growing after a loss.
-void promoteThroughTrials(Driver& driver, GuidedPlayer& player, const std::function<double()>& elapsed, int grade) {
+/// The captain climbs to `grade` with real taps from the trials' page: a promotion the pure souls pay for, with
+/// `keep` of them left over, is bought on the captain's page, else the next trial is fought for more, the crew
+/// growing after a loss.
+void promoteThroughTrials(Driver& driver, GuidedPlayer& player, const std::function<double()>& elapsed, int grade,
+                          int keep = 0) {
     auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    auto affords = [&] {
+        auto cost = CaptainDataSet::GetPromoteModel(captain()->grade);
+        return captain()->CanPromote() && cost && pureSouls() >= cost->pure_soul + keep;
+    };
     for (double from = elapsed(); captain()->grade < grade && elapsed() - from < 3 * 3600;) {
         ASSERT_NO_FATAL_FAILURE(trialsEnter(driver));
-        if (captain()->CanPromote()) {
+        if (affords()) {
             ASSERT_NO_FATAL_FAILURE(promoteOnTheCaptainsPage(driver));
             continue;
         }
@@ -836,9 +876,9 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
 
 namespace {
 
-/// The sanctuary from the world map, where the trials' button stood, and one fight of its first stage; the fight
-/// ends on its result, and its confirm leads back to the sanctuary's page.
-void sanctuaryFight(Driver& driver) {
+/// The sanctuary from the world map, where the trials' button stood, and one fight of its next stage; the fight
+/// ends on its result, and its confirm leads back to the sanctuary's page. `won` says whether the stage fell.
+void sanctuaryFight(Driver& driver, bool& won) {
     ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_sanctuary"));
     ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok) << shown(driver);
     skipIntro(driver);
@@ -846,13 +886,130 @@ void sanctuaryFight(Driver& driver) {
     driver.wait(1);
     shot(driver, "new-player-sanctuary");
     int best = CaptainDataSet::GetPlayerAwakenBattle()->best_stage;
+    if (best == 0) ASSERT_NO_FATAL_FAILURE(lineUp(driver, "CaptainAwakenBattle", PartyType::CaptainAwaken));
     ASSERT_NO_FATAL_FAILURE(startFight(driver, "CaptainAwakenBattle", "_battleStartBtn"));
     ASSERT_TRUE(driver.until("BattleResultCaptainAwakenBattle", 240).ok) << shown(driver);
     driver.wait(1);
     EXPECT_NE(takeRequestsOf(driver, "captain/awaken_battle_end"), 0) << "the fight's end is not reported";
+    won = CaptainDataSet::GetPlayerAwakenBattle()->best_stage > best;
     EXPECT_GE(CaptainDataSet::GetPlayerAwakenBattle()->best_stage, best);
     ASSERT_TRUE(tapOnScreen(driver, "BattleResultCaptainAwakenBattle", "_confirm").ok) << shown(driver);
     ASSERT_TRUE(driver.until("CaptainAwakenBattle", 30).ok) << shown(driver);
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+}
+
+/// A whole number of the captain's look as the servers keep it (what other players see), -1 when there is none.
+int64_t serverLook(Driver& driver, const char* field) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* c = account ? account->if_contains("player_captain") : nullptr;
+    auto* view = c && c->is_object() ? c->as_object().if_contains("captain_view") : nullptr;
+    auto* v = view && view->is_object() ? view->as_object().if_contains(field) : nullptr;
+    return v && v->is_int64() ? v->as_int64() : -1;
+}
+
+/// The souls the servers keep for a hero of the account, -1 for a hero they do not know.
+int64_t serverSouls(Driver& driver, int heroId) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* heroes = account ? account->if_contains("hero") : nullptr;
+    if (heroes && heroes->is_array())
+        for (auto& h : heroes->as_array())
+            if (h.is_object() && h.as_object().at("hero_id").to_number<int64_t>() == heroId)
+                return h.as_object().at("soul").to_number<int64_t>();
+    return -1;
+}
+
+int heroSouls(int heroId) {
+    auto hero = HeroDataSet::getHero(heroId);
+    return hero ? hero->soul : 0;
+}
+
+/// The stage with its home tab: the colour button stands low in the side column, which shows under that tab alone.
+void homeTab(Driver& driver) {
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+    if (!UIManager::isActive(UI::Type::Home)) {
+        ASSERT_TRUE(driver.tap("UI-BottomMenu/_homeBtn").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("Home").ok) << shown(driver);
+        driver.wait(0.5);
+    }
+}
+
+/// Souls for the awakening from the soul boxes a new account keeps in the storehouse: `units` of them opened at
+/// once, their souls going to the fire hero chosen in the box's list.
+void soulsFromTheStorehouse(Driver& driver, int heroId, int units) {
+    ASSERT_NO_FATAL_FAILURE(homeTab(driver));
+    int before = heroSouls(heroId);
+    std::string why;
+    ASSERT_TRUE(openStorehouseBox(driver, foundation::ResultItemTarget::PickSoul, &why, units)) << why;
+    ASSERT_TRUE(driver.tap("_fireToggle").ok) << shown(driver);
+    driver.wait(0.3);
+    auto* select = UIManager::get<PopupResultItemSelect>(UI::Type::ResultItemSelect);
+    ASSERT_NE(select, nullptr);
+    bool chosen = false;
+    for (int k = 0; k < 6 && !chosen; ++k) {
+        if (!tapIn(driver, "_thisBtn", "Popup-ResultItemSelect", k).ok) break;
+        chosen = select->CurrentState() && select->CurrentState()->CurrentId == heroId;
+    }
+    ASSERT_TRUE(chosen) << "hero " << heroId << " is not among the box's fire heroes";
+    auto offer = PickItemDataSet::GetSoul(select->CurrentState()->rewardId, heroId);
+    ASSERT_TRUE(offer);
+    ASSERT_TRUE(driver.tap("_selectBtn").ok) << shown(driver);
+    ASSERT_TRUE(closeRewards(driver));
+    EXPECT_EQ(heroSouls(heroId), before + units * offer->soul_count);
+    EXPECT_EQ(serverSouls(driver, heroId), heroSouls(heroId)) << "the servers keep other souls than shown";
+    ASSERT_TRUE(driver.home().ok) << shown(driver);
+}
+
+/// The captain's first awakening on its page, reached from the sanctuary's captain button: the tab shows the pure
+/// souls and stones the captain holds, each picker takes a hero with the souls, and the awakening takes its pure
+/// souls, stones and each hero's souls, on the screen and on the servers alike; its result opens the job change.
+void awakenTheCaptain(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_sanctuary"));
+    ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok) << shown(driver);
+    driver.wait(1);
+    ASSERT_TRUE(tapOnScreen(driver, "CaptainAwakenBattle", "_captainBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainInfo").ok) << shown(driver);
+    skipIntro(driver);
+    EXPECT_EQ(driver.find("_jobChangeBtn"), nullptr) << "the job change shows before the awakening";
+    ASSERT_TRUE(driver.tap("_awakenToggle").ok) << shown(driver);
+    driver.wait(0.5);
+    auto cost = CaptainDataSet::GetAwakenModel(0);
+    ASSERT_TRUE(cost);
+    auto res = PlayerDataSet::playerResource();
+    int souls = res->pure_soul, stones = res->awaken_stone;
+    EXPECT_EQ(textOf(driver, "_pureSoulObj/_enumValueText"), std::to_string(souls));
+    EXPECT_EQ(textOf(driver, "_awakenStoneObj/_enumValueText"), std::to_string(stones));
+    // The stones it costs show the stones' own picture, not the mutated stones'.
+    auto* stoneCost = driver.find("_needAwakenStoneText");
+    ASSERT_TRUE(stoneCost);
+    EXPECT_EQ(
+        stoneCost->getComponent<engine::Label>()->text(),
+        foundation::ResultItemUtil::getAmountStr(foundation::ResultItemTarget::AwakenStone, cost->awaken_stone, true));
+    ASSERT_NO_FATAL_FAILURE(pickAwakenSouls(driver, "_selectBtn1"));
+    ASSERT_NO_FATAL_FAILURE(pickAwakenSouls(driver, "_selectBtn2"));
+    auto* page = UIManager::get<PageCaptainInfo>(UI::Type::CaptainInfo);
+    ASSERT_NE(page, nullptr);
+    int first = page->_panelAwaken->_slotAwakenSelect1.HeroId, second = page->_panelAwaken->_slotAwakenSelect2.HeroId;
+    ASSERT_NE(first, second);
+    int firstSouls = heroSouls(first), secondSouls = heroSouls(second);
+    shot(driver, "new-player-awaken");
+    ASSERT_TRUE(driver.tap("_awakenBtn").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainInfoAwakenResult").ok) << shown(driver);
+    driver.wait(1);
+    shot(driver, "new-player-awaken-result");
+    EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->awake, 1);
+    EXPECT_EQ(serverValue(driver, "player_captain", "awake"), 1);
+    EXPECT_EQ(pureSouls(), souls - cost->pure_soul);
+    EXPECT_EQ(serverValue(driver, "player_resource", "pure_soul"), pureSouls());
+    EXPECT_EQ(PlayerDataSet::playerResource()->awaken_stone, stones - cost->awaken_stone);
+    EXPECT_EQ(serverValue(driver, "player_resource", "awaken_stone"), PlayerDataSet::playerResource()->awaken_stone);
+    for (auto [hero, had] : {std::pair{first, firstSouls}, {second, secondSouls}}) {
+        EXPECT_EQ(heroSouls(hero), had - cost->hero_soul) << "hero " << hero;
+        EXPECT_EQ(serverSouls(driver, hero), heroSouls(hero)) << "hero " << hero;
+    }
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    EXPECT_EQ(textOf(driver, "_pureSoulObj/_enumValueText"), std::to_string(pureSouls())) << "the tab shows";
+    EXPECT_NE(driver.find("_jobChangeBtn"), nullptr) << "the awakening opens the job change";
     ASSERT_TRUE(driver.home().ok) << shown(driver);
 }
 
@@ -897,24 +1054,70 @@ void claimThePass(Driver& driver) {
     driver.wait(0.5);
 }
 
-/// The stage with its home tab: the colour button stands low in the side column, which shows under that tab alone.
-void homeTab(Driver& driver) {
-    ASSERT_TRUE(driver.home().ok) << shown(driver);
-    if (!UIManager::isActive(UI::Type::Home)) {
-        ASSERT_TRUE(driver.tap("UI-BottomMenu/_homeBtn").ok) << shown(driver);
-        ASSERT_TRUE(driver.until("Home").ok) << shown(driver);
+/// The costume tab of the skin shop, from the heroes tab's shop button: a captain's outfit bought with skin tickets,
+/// which a new account holds from the start and earns on its days; the outfit is the captain's at once and on the
+/// servers.
+int buyACostume(Driver& driver) {
+    int outfit = 0;
+    [&] {
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
+        ASSERT_TRUE(tapPast(driver, "_tarrantBtn").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("HeroList").ok) << shown(driver);
+        settleScreenChange(driver);
+        ASSERT_TRUE(tapOnScreen(driver, "HeroList", "_shopBtn").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("ShopInAppSkin").ok) << shown(driver);
         driver.wait(0.5);
-    }
+        ASSERT_TRUE(tapIn(driver, "_costumeToggle", "Page-ShopSkinVer3").ok) << shown(driver);
+        driver.wait(0.8);
+        shot(driver, "new-player-costumes");
+        auto costume = [](SlotShopSkinVer3& s) {
+            auto item = s.entry() ? s.entry()->getSkinItemModel() : nullptr;
+            return item && item->rewardType == foundation::ResultItemTarget::CaptainSkin;
+        };
+        int slot = nthWhere<SlotShopSkinVer3>(driver, "_buyBtn", costume);
+        ASSERT_GE(slot, 0) << "the costume tab sells no outfit";
+        auto* cell = driver.find("_buyBtn", slot)->parent();
+        while (cell && !cell->getComponent<SlotShopSkinVer3>()) cell = cell->parent();
+        ASSERT_TRUE(cell);
+        auto entry = cell->getComponent<SlotShopSkinVer3>()->entry();
+        outfit = entry->getSkinItemModel()->reward_id;
+        auto tickets = PlayerDataSet::playerResource()->skin_ticket;
+        ASSERT_GE(tickets, entry->cost) << "a new account cannot pay the outfit";
+        ASSERT_FALSE(PlayerDataSet::GetPlayerCaptain()->isHaveSkin(outfit));
+        ASSERT_TRUE(buyInPurchasePopup<SlotShopSkinVer3>(driver, costume)) << shown(driver);
+        driver.wait(0.5);
+        EXPECT_TRUE(PlayerDataSet::GetPlayerCaptain()->isHaveSkin(outfit)) << "the outfit is not the captain's";
+        EXPECT_EQ(PlayerDataSet::playerResource()->skin_ticket, tickets - entry->cost);
+        EXPECT_EQ(serverValue(driver, "player_resource", "skin_ticket"), PlayerDataSet::playerResource()->skin_ticket);
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
+    }();
+    return outfit;
 }
 
-/// The colour workshop from the stage's button: an outfit chosen, ten stones placed and smelted into a colour.
-void smeltAColour(Driver& driver) {
+/// The colour workshop from the stage's button, with the outfit worn first from its outfits tab: the workshop's
+/// choice then offers that outfit, ten stones are placed and smelted into a colour of it.
+void smeltAColour(Driver& driver, int outfit) {
     ASSERT_NO_FATAL_FAILURE(homeTab(driver));
     closePopups(driver, 2);
     ASSERT_TRUE(tapPast(driver, "tBtn_ColorSkin").ok) << "no colour button: " << shown(driver);
     ASSERT_TRUE(driver.until("Colorful").ok) << shown(driver);
     driver.wait(1);
     if (UITutorial::isPlaying()) passTutorial(driver);
+    ASSERT_TRUE(driver.tap("tBtn_Clothes").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("CaptainInfo").ok) << shown(driver);
+    driver.wait(1);
+    auto* info = UIManager::get<PageCaptainInfo>(UI::Type::CaptainInfo);
+    ASSERT_NE(info, nullptr);
+    auto viewed = [info] { return info->_panelSkin->currentSkin() ? info->_panelSkin->currentSkin()->id : -1; };
+    for (int k = 0; k < 6 && viewed() != outfit; ++k)
+        if (!driver.tap("_panelSkin/_thisBtn", k).ok) break;
+    ASSERT_EQ(viewed(), outfit) << "the outfits tab does not list outfit " << outfit;
+    ASSERT_TRUE(driver.tap("_setSkinBtn").ok) << shown(driver);
+    driver.wait(1);
+    EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->set_skin, outfit);
+    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(driver.until("Colorful").ok) << shown(driver);
+    driver.wait(0.5);
     int owned = CaptainSkinColorDataSet::GetPlayerColorCount();
     ASSERT_TRUE(driver.tap("tBtn_Jewel").ok) << shown(driver);
     ASSERT_TRUE(driver.until("ColorfulChoice").ok) << shown(driver);
@@ -922,6 +1125,9 @@ void smeltAColour(Driver& driver) {
     ASSERT_TRUE(driver.tap("_tBtn_Confirm").ok) << shown(driver);
     ASSERT_TRUE(driver.until("ColorfulSmelt").ok) << shown(driver);
     driver.wait(0.5);
+    auto* page = UIManager::get<PageColorful>(UI::Type::Colorful);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->SelectedCaptainSkinId(), outfit) << "the choice offers another outfit than the one worn";
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
     ASSERT_TRUE(driver.tap("_btnConfirm").ok) << shown(driver);
     driver.wait(0.5);
@@ -930,19 +1136,67 @@ void smeltAColour(Driver& driver) {
     shot(driver, "new-player-colour");
     EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), owned + 1) << "the smelt gives no colour";
     ASSERT_TRUE(closeRewards(driver));
-    ASSERT_TRUE(driver.home().ok) << shown(driver);
+}
+
+/// The new colour worn from the outfit's range, opened on the outfits tab from the workshop: the captain's figure on
+/// the page and the look the servers keep wear it. Returns the colour variant.
+int wearTheColour(Driver& driver, int outfit) {
+    int variant = 0;
+    [&] {
+        for (auto& c : CaptainSkinColorDataSet::GetPlayerColorList())
+            if (c->captainskin_id == outfit) variant = c->captainskincolor_id;
+        ASSERT_GT(variant, 0) << "no colour of outfit " << outfit << " is owned";
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("tBtn_Clothes").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("CaptainInfo").ok) << shown(driver);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("tBtn_ColourfulGamut").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("ColorfulGamut").ok) << shown(driver);
+        driver.wait(0.5);
+        auto* gamut = UIManager::get<PopupColorfulGamut>(UI::Type::ColorfulGamut);
+        ASSERT_NE(gamut, nullptr);
+        auto picked = [gamut] { return gamut->selected() ? gamut->selected()->captainskincolor_id : 0; };
+        for (int k = 0; k < 6 && picked() != variant; ++k)
+            if (!driver.tap("Popup-ColorfulGamut/_thisBtn", k).ok) break;
+        ASSERT_EQ(picked(), variant) << "the range does not offer the new colour";
+        shot(driver, "new-player-colour-range");
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok) << shown(driver);
+        driver.wait(1);
+        auto equip = CaptainSkinColorDataSet::GetPlayerEquip(outfit);
+        ASSERT_TRUE(equip);
+        EXPECT_EQ(equip->equipped_captainskincolor_id, variant);
+        auto colour = CaptainSkinColorDataSet::GetColorModel(variant);
+        ASSERT_TRUE(colour);
+        std::string look = PlayerDataSet::GetPlayerCaptain()->GetSkeletonKey();
+        EXPECT_TRUE(look == colour->skeleton_male_key || look == colour->skeleton_female_key) << look;
+        auto* figure = driver.find("_captainSD");
+        auto* skel = figure ? figure->getComponent<engine::SkeletonGraphic>() : nullptr;
+        ASSERT_TRUE(skel && skel->skeletonData);
+        EXPECT_EQ(skel->skeletonData->name, look) << "the page's figure does not wear the colour";
+        shot(driver, "new-player-in-colour");
+        EXPECT_EQ(serverLook(driver, "set_skin"), outfit);
+        EXPECT_EQ(serverLook(driver, "skin_color_id"), variant) << "the servers keep another look";
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
+    }();
+    return variant;
 }
 
 }  // namespace
 
 // A new account from the title grows its crew as above, on servers whose account relationship levels lie four
-// times nearer. Once the trials open, the captain climbs to its last grade on the pure souls, the trials paying for
-// those it runs short of, and the sanctuary opens there: its button on the world map leads to its page and one
-// fight of it. The first heroes' relationships, claimed on their page, raise the account to the colour workshop's
-// level; the relationship pass then hands out a colour's stones, and the workshop, from the stage's button, smelts them
-// into a colour. After a restart the sanctuary and the workshop stay open, the grade and the colour kept.
-TEST_F(NewPlayerJourney, TheCaptainsSanctuaryAndItsColoursOpenForANewCrewAndKeepAfterARestart) {
-    int colours = 0;
+// times nearer. Once the trials open, the captain climbs to its last grade on the pure souls, the trials, fought
+// with their line-up set, paying for those it runs short of and for the two that the first awakening takes; the
+// sanctuary opens there, and its button on the world map leads to its page and a fight. The storehouse's soul boxes
+// give two fire heroes the souls the awakening takes, the account's stones pay the rest, and the captain awakens on
+// its page. The first heroes' relationships, claimed on their page, raise the account to the colour workshop's
+// level; the relationship pass then hands out a colour's stones. An outfit bought with skin tickets in the skin
+// shop's costume tab is worn, the workshop, from the stage's button, smelts a colour of it, and the captain wears
+// that colour. After a restart the sanctuary and the workshop stay open, the grade, the awakening, the colour and
+// the look kept.
+TEST_F(NewPlayerJourney, TheCaptainAwakensAndWearsASmeltedColourAsANewCrewAndKeepsBothAfterARestart) {
+    int colours = 0, outfit = 0, variant = 0;
+    std::string look;
     {
         ASSERT_NO_FATAL_FAILURE(begin(0, 1, {}, true));
         auto& driver = game();
@@ -958,12 +1212,31 @@ TEST_F(NewPlayerJourney, TheCaptainsSanctuaryAndItsColoursOpenForANewCrewAndKeep
         if (waitUntil(driver, [] { return UITutorial::isPlaying(); }, 3)) passTutorial(driver);
         ASSERT_TRUE(driver.home().ok) << shown(driver);
         EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle));
-        ASSERT_NO_FATAL_FAILURE(promoteThroughTrials(driver, player, elapsed, HeroDataSet::maxGrade()));
+        // The trials' entry leaves the map once the sanctuary opens, so the pure souls of the first awakening are
+        // won in trials before the last promotion.
+        auto awakening = CaptainDataSet::GetAwakenModel(0);
+        ASSERT_TRUE(awakening);
+        ASSERT_NO_FATAL_FAILURE(
+            promoteThroughTrials(driver, player, elapsed, HeroDataSet::maxGrade(), awakening->pure_soul));
+        EXPECT_GE(pureSouls(), awakening->pure_soul);
         ASSERT_TRUE(waitUntil(
             driver, [] { return ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle); }, 5))
             << "the sanctuary stays closed at the last grade";
         ASSERT_NO_FATAL_FAILURE(settleTheOpening(driver, player, elapsed));
-        ASSERT_NO_FATAL_FAILURE(sanctuaryFight(driver));
+        bool won = false;
+        ASSERT_NO_FATAL_FAILURE(sanctuaryFight(driver, won));
+        std::vector<int> fire;
+        for (auto& row : HeroListManager::ActiveHeroModelList())
+            if (row->base_grade > 2 && row->attribute == foundation::Attribute::Fire) fire.push_back(row->id);
+        std::sort(fire.begin(), fire.end());
+        ASSERT_GE(fire.size(), 2u);
+        // A soul box gives a hero of that grade ten souls (the storehouse's step checks what it gave).
+        constexpr int kSoulsABox = 10;
+        auto need = awakening->hero_soul;
+        for (int hero : {fire[0], fire[1]})
+            ASSERT_NO_FATAL_FAILURE(
+                soulsFromTheStorehouse(driver, hero, (need - heroSouls(hero) + kSoulsABox - 1) / kSoulsABox));
+        ASSERT_NO_FATAL_FAILURE(awakenTheCaptain(driver));
 
         EXPECT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor));
         ASSERT_NO_FATAL_FAILURE(claimRelationships(driver));
@@ -972,8 +1245,11 @@ TEST_F(NewPlayerJourney, TheCaptainsSanctuaryAndItsColoursOpenForANewCrewAndKeep
             << "the colour workshop stays closed at account level " << CollectionDataSet::GetRelationshipLevel();
         ASSERT_NO_FATAL_FAILURE(claimThePass(driver));
         ASSERT_NO_FATAL_FAILURE(settleTheOpening(driver, player, elapsed));
-        ASSERT_NO_FATAL_FAILURE(smeltAColour(driver));
+        ASSERT_NO_FATAL_FAILURE(outfit = buyACostume(driver));
+        ASSERT_NO_FATAL_FAILURE(smeltAColour(driver, outfit));
+        ASSERT_NO_FATAL_FAILURE(variant = wearTheColour(driver, outfit));
         colours = CaptainSkinColorDataSet::GetPlayerColorCount();
+        look = PlayerDataSet::GetPlayerCaptain()->GetSkeletonKey();
         RecordProperty("game_seconds", static_cast<int>(elapsed()));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
@@ -983,11 +1259,23 @@ TEST_F(NewPlayerJourney, TheCaptainsSanctuaryAndItsColoursOpenForANewCrewAndKeep
         EXPECT_TRUE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle)) << "open after the restart";
         EXPECT_TRUE(ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor)) << "open after the restart";
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, HeroDataSet::maxGrade());
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->awake, 1);
         EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), colours);
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->set_skin, outfit);
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->GetSkeletonKey(), look) << "the captain's look is lost";
         ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_sanctuary"));
         ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok) << shown(driver);
         driver.wait(1);
         expectNoLesson(driver);
+        ASSERT_TRUE(tapOnScreen(driver, "CaptainAwakenBattle", "_captainBtn").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("CaptainInfo").ok) << shown(driver);
+        driver.wait(1);
+        EXPECT_NE(driver.find("_jobChangeBtn"), nullptr) << "the job change is closed again";
+        auto* figure = driver.find("_captainSD");
+        auto* skel = figure ? figure->getComponent<engine::SkeletonGraphic>() : nullptr;
+        ASSERT_TRUE(skel && skel->skeletonData);
+        EXPECT_EQ(skel->skeletonData->name, look) << "the captain's page shows another look";
+        EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerEquip(outfit)->equipped_captainskincolor_id, variant);
         ASSERT_NO_FATAL_FAILURE(homeTab(driver));
         ASSERT_TRUE(tapPast(driver, "tBtn_ColorSkin").ok) << shown(driver);
         ASSERT_TRUE(driver.until("Colorful").ok) << shown(driver);

@@ -11,7 +11,11 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/PopupSoulList.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/core/TimeControl.h"
@@ -314,7 +318,7 @@ DriverOptions returningAtTitle() {
     return options;
 }
 
-bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std::string* why) {
+bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std::string* why, int units) {
     auto fail = [why](std::string what) {
         if (why) *why = std::move(what);
         return false;
@@ -334,10 +338,38 @@ bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std:
     if (auto box = tapOnScreen(driver, "PopupInventory", "_thisBtn", index); !box.ok) return fail(box.output);
     if (!driver.until("MultiPayItem").ok) return fail("the box's quantity popup did not open");
     driver.wait(0.5);
+    for (int more = 1; more < units; ++more)
+        if (auto up = tapOnScreen(driver, "MultiPayItem", "_upBtn"); !up.ok) return fail(up.output);
     if (auto open = tapOnScreen(driver, "MultiPayItem", "_buyBtn"); !open.ok) return fail(open.output);
     if (!driver.until("ResultItemSelect").ok) return fail("the box's choice did not open");
     driver.wait(0.5);
     return true;
+}
+
+int64_t serverValue(Driver& driver, const char* key, const char* field) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* o = account ? account->if_contains(key) : nullptr;
+    auto* v = o && o->is_object() ? o->as_object().if_contains(field) : nullptr;
+    return v && v->is_int64() ? v->as_int64() : -1;
+}
+
+void pickAwakenSouls(Driver& driver, const std::string& picker) {
+    ASSERT_TRUE(driver.tap(picker).ok);
+    ASSERT_TRUE(driver.until("SoulList").ok);
+    driver.wait(0.5);
+    auto* list = UIManager::get<features::PopupSoulList>(UI::Type::SoulList);
+    ASSERT_NE(list, nullptr);
+    auto row = features::CaptainDataSet::GetAwakenModel(features::PlayerDataSet::GetPlayerCaptain()->awake);
+    ASSERT_TRUE(row);
+    bool picked = false;
+    for (int k = 0; k < 12 && !picked; ++k) {
+        if (!driver.tap("Popup-SoulList/_thisBtn", k).ok) break;
+        auto hero = features::HeroDataSet::getHero(list->selectHeroId());
+        picked = list->selectHeroId() != list->blockHeroId() && hero && hero->soul >= row->hero_soul;
+    }
+    ASSERT_TRUE(picked) << "no hero of the list has the souls";
+    ASSERT_TRUE(driver.tap("Popup-SoulList/_confirmBtn").ok);
+    driver.wait(0.5);
 }
 
 std::string textOf(Driver& driver, const std::string& name) {

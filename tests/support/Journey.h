@@ -104,10 +104,15 @@ bool closeRewards(Driver& driver);
 /// closes the card with the back key. False when no card came or it stays.
 bool passStampCard(Driver& driver);
 
-/// Opens the storehouse from the stage, turns to its free boxes and opens the last box there that gives `target`,
-/// through its quantity popup, up to the choice of what it gives (ResultItemSelect). False, saying why, at the step
-/// that failed.
-bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std::string* why);
+/// Opens the storehouse from the stage, turns to its free boxes and opens `units` of the last box there that gives
+/// `target`, through its quantity popup, up to the choice of what it gives (ResultItemSelect). False, saying why, at
+/// the step that failed.
+bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std::string* why, int units = 1);
+/// A whole number the servers keep for the account under one of its keys of the player's data, -1 without one.
+int64_t serverValue(Driver& driver, const char* key, const char* field);
+/// On the captain's awakening tab: the picker of that select button opens the soul list, where the first hero with
+/// the souls the awakening asks is picked and confirmed; the other picker's hero is refused by the list.
+void pickAwakenSouls(Driver& driver, const std::string& picker);
 
 /// The plain text of the first visible label of that name, or "" without one.
 std::string textOf(Driver& driver, const std::string& name);

@@ -521,8 +521,7 @@ void PanelCaptainInfoAwaken::Build() {
     _awakenBtn->gameObject().setActive(!atMax);
     if (!atMax && cost) {
         _needPureSoulText->setText("🕊️ " + ResultItemUtil::getAmountStr(Target::PureSoul, cost->pure_soul, false));
-        _needAwakenStoneText->setText("🌟 " +
-                                      ResultItemUtil::getAmountStr(Target::AwakenStone, cost->awaken_stone, false));
+        _needAwakenStoneText->setText(ResultItemUtil::getAmountStr(Target::AwakenStone, cost->awaken_stone, true));
     }
     _slotAwakenSelect1.Init();
     _slotAwakenSelect2.Init();
