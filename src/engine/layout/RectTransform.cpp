@@ -1,5 +1,7 @@
 #include "engine/layout/RectTransform.h"
 
+#include <unordered_set>
+
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/OwnComponent.h"
 #include "engine/render/Renderer.h"
@@ -9,9 +11,17 @@ namespace engine {
 namespace {
 long long gPlaced = 0;
 std::vector<Handle<RectTransform>> gQueue;  // roots with something dirty below
+// Rectangles to place again only because they moved at the same size: their wish and their children's are as at the
+// last pass. Any other mark takes a rectangle out, and each pass ends with none.
+std::unordered_set<const RectTransform*> gMovedOnly;
 
 bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 }  // namespace
+
+struct LayoutPass {
+    static void visit(RectTransform& rt, Rect parentRect, bool parentIsGroup, bool force);
+    static void markMoved(RectTransform& rt);
+};
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     if (_anchorMin == min && _anchorMax == max) return;
@@ -31,9 +41,15 @@ void RectTransform::setPivot(Vec2 pivot) {
 
 void RectTransform::setOffsets(Vec2 min, Vec2 max) {
     if (_offsetMin == min && _offsetMax == max) return;
+    // The same size elsewhere (a toast floating up, a list's content scrolled) changes nobody's wish: only this
+    // rectangle is placed again, and what it holds keeps its arrangement.
+    bool moved = max - min == _offsetMax - _offsetMin;
     _offsetMin = min;
     _offsetMax = max;
-    markDirty();
+    if (moved)
+        LayoutPass::markMoved(*this);
+    else
+        markDirty();
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -156,6 +172,7 @@ void RectTransform::setParent(GameObject* parent) {
 }
 
 void RectTransform::markDirty() {
+    if (!gMovedOnly.empty()) gMovedOnly.erase(this);
     _dirty = true;
     _prefValid = false;
     markAncestors();
@@ -174,6 +191,7 @@ void RectTransform::markAncestors() {
         if (group || p->_fitW || p->_fitH) {
             p->_dirty = true;
             p->_prefValid = false;
+            if (!gMovedOnly.empty()) gMovedOnly.erase(p);
         }
         sizeMatters = group != nullptr;
     }
@@ -190,7 +208,10 @@ Rect RectTransform::localRect() const {
 }
 
 void RectTransform::onEnable() { markDirty(); }
-void RectTransform::onDisable() { markAncestors(); }
+void RectTransform::onDisable() {
+    if (!gMovedOnly.empty()) gMovedOnly.erase(this);
+    markAncestors();
+}
 
 void RectTransform::place(Rect pr) {
     Rect r;
@@ -236,41 +257,58 @@ void RectTransform::placeDriven(Rect inParent) {
     _driven = true;
     _drivenRect = inParent;
     _dirty = true;
+    if (!gMovedOnly.empty()) gMovedOnly.erase(this);
 }
 
-struct LayoutPass {
-    static void visit(RectTransform& rt, Rect parentRect, bool parentIsGroup, bool force) {
-        GameObject& go = rt.gameObject();
-        if (!go.activeInHierarchy()) return;  // its flags stay set for when it shows again
-        if (!parentIsGroup && rt._driven) {
-            rt._driven = false;
-            rt._dirty = true;
-        }
-        if (!force && !rt._dirty && !rt._below) return;
-        Rect before = rt._rect;
-        bool placed = force || rt._dirty;
-        if (placed) rt.place(parentRect);
-        rt._dirty = false;
-        auto* group = ownComponent<LayoutGroup>(go);
-        if (group && !group->enabled()) group = nullptr;
-        if (placed && group) group->arrange(rt._rect);
-        // Children sit in this rectangle's own space, which moves with its size and its pivot.
-        bool resized = !sameRect(before, rt._rect);
-        for (auto& child : go.children()) {
-            if (!child->activeInHierarchy()) continue;  // as below, without looking for its rectangle
-            auto* c = ownComponent<RectTransform>(*child);
-            if (!c) continue;
-            bool driven = group && !c->_ignoreLayout;
-            visit(*c, rt._rect, driven, resized && !c->_driven);
-        }
-        rt._below = false;
+void LayoutPass::markMoved(RectTransform& rt) {
+    if (!rt._dirty && rt.isActiveAndEnabled()) gMovedOnly.insert(&rt);
+    rt._dirty = true;
+    RectTransform* root = &rt;
+    for (RectTransform* p = rt.parentRect(); p; p = p->parentRect()) {
+        root = p;
+        p->_below = true;
     }
-};
+    if (!root->_queued) {
+        root->_queued = true;
+        gQueue.push_back(root->handle<RectTransform>());
+    }
+}
+
+void LayoutPass::visit(RectTransform& rt, Rect parentRect, bool parentIsGroup, bool force) {
+    GameObject& go = rt.gameObject();
+    if (!go.activeInHierarchy()) return;  // its flags stay set for when it shows again
+    if (!parentIsGroup && rt._driven) {
+        rt._driven = false;
+        rt._dirty = true;
+        if (!gMovedOnly.empty()) gMovedOnly.erase(&rt);
+    }
+    if (!force && !rt._dirty && !rt._below) return;
+    Rect before = rt._rect;
+    bool placed = force || rt._dirty;
+    bool movedOnly = !gMovedOnly.empty() && gMovedOnly.erase(&rt) > 0;
+    if (placed) rt.place(parentRect);
+    rt._dirty = false;
+    auto* group = ownComponent<LayoutGroup>(go);
+    if (group && !group->enabled()) group = nullptr;
+    // Children sit in this rectangle's own space, which moves with its size and its pivot.
+    bool resized = !sameRect(before, rt._rect);
+    // A row or column that only moved, at the same size, arranges its children as it did.
+    if (placed && group && (force || resized || !movedOnly)) group->arrange(rt._rect);
+    for (auto& child : go.children()) {
+        if (!child->activeInHierarchy()) continue;  // as below, without looking for its rectangle
+        auto* c = ownComponent<RectTransform>(*child);
+        if (!c) continue;
+        bool driven = group && !c->_ignoreLayout;
+        visit(*c, rt._rect, driven, resized && !c->_driven);
+    }
+    rt._below = false;
+}
 
 void Layout::update(RectTransform& root, Rect area) {
     if (!sameRect(root._rootArea, area)) {
         root._rootArea = area;
         root._dirty = true;
+        if (!gMovedOnly.empty()) gMovedOnly.erase(&root);
     }
     root._driven = false;
     LayoutPass::visit(root, area, false, false);
@@ -288,6 +326,7 @@ void Layout::flush() {
         if (root->parentRect()) continue;  // no longer a root: its new root was queued when it moved
         Layout::update(*root, screen);
     }
+    gMovedOnly.clear();
 }
 
 long long Layout::placedCount() { return gPlaced; }

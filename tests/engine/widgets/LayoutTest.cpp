@@ -137,6 +137,37 @@ TEST_F(LayoutTest, LabelsWrapToTheirColumnAndANewTextPlacesItsColumnAgain) {
     EXPECT_FLOAT_EQ(world(root->find("Below")).yMax(), world(root->find("L")).y);
 }
 
+TEST_F(LayoutTest, ARowMovedAtItsSizeKeepsItsArrangementAndAChangeInsideStillReachesIt) {
+    // A toast's row floats up frame by frame without arranging its children again; a child that changes its wish
+    // in the same frame as a move, before or after it, still moves the others.
+    GameObject* root = load(R"(
+      <row name="R" anchor="center" width="300" height="40" spacing="4" justify="start">
+        <label name="L" plain="+12"/>
+        <box name="B" width="30" height="30"/>
+        <box name="Hidden" width="50" height="30" active="0"/>
+      </row>)");
+    ASSERT_NE(root, nullptr);
+    auto* label = root->find("L")->getComponent<Label>();
+    Rect b0 = world(root->find("B"));
+    for (int i = 1; i <= 3; ++i) {
+        rt(root).setAnchoredPosition({0, 10.f * i});
+        EXPECT_EQ(world(root->find("B")), (Rect{b0.x, b0.y + 10.f * i, b0.w, b0.h})) << "move " << i;
+    }
+    rt(root).setAnchoredPosition({0, 40});
+    label->setText("+123456789");
+    Rect b1 = world(root->find("B"));
+    EXPECT_GT(b1.x, b0.x) << "a longer text after a move pushes the box along";
+    EXPECT_EQ(b1.y, b0.y + 40);
+    label->setText("+1");
+    rt(root).setAnchoredPosition({0, 50});
+    Rect b2 = world(root->find("B"));
+    EXPECT_LT(b2.x, b1.x) << "a shorter text before a move pulls it back";
+    EXPECT_EQ(b2.y, b0.y + 50);
+    rt(root).setAnchoredPosition({0, 60});
+    root->find("Hidden")->setActive(true);
+    EXPECT_EQ(world(root->find("Hidden")).x, b2.xMax() + 4) << "a child shown in a move's frame takes its place";
+}
+
 TEST_F(LayoutTest, ALabelAnchoredToAPointDrawsItsTextAboutItsPivot) {
     // A free label with no size of its own sits on its anchor point as a fitted one would: centred on the centre,
     // hanging inside a corner. Before, its text began at the point whatever the pivot.

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "engine/device/Device.h"
+#include "engine/layout/OwnComponent.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
@@ -1107,7 +1108,7 @@ std::vector<engine::Rect> stageCoveringPanels(UI::Layer layer) {
     if (auto* canvas = root.getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return panels;
     auto drawn = [](engine::GameObject& o) { return o.getComponent<engine::Graphic>() != nullptr; };
     auto add = [&](engine::GameObject& o) {
-        if (auto* rt = o.getComponent<engine::RectTransform>()) panels.push_back(rt->worldRect());
+        if (auto* rt = engine::ownComponent<engine::RectTransform>(o)) panels.push_back(rt->worldRect());
     };
     if (drawn(root)) {
         add(root);
@@ -1131,11 +1132,13 @@ void UIStageMain::HideEntriesUnderTheTab() {
     }
     auto panels = stageCoveringPanels(UI::Layer::Below);
     for (auto& entry : _coverableEntries) {
-        auto* o = entry.object.get();
+        // With no panel over the display nothing is covered: only an entry left hidden has anything to change.
+        if (panels.empty() && !entry.covered) continue;
+        auto* o = entry.object.tryGet();
         if (!o) continue;
         bool covered = false;
         if (!panels.empty() && o->activeInHierarchy())
-            if (auto* rt = o->getComponent<engine::RectTransform>()) {
+            if (auto* rt = engine::ownComponent<engine::RectTransform>(*o)) {
                 auto r = rt->worldRect();
                 covered = std::ranges::any_of(panels, [&](const engine::Rect& p) { return p.overlaps(r); });
             }
