@@ -14,6 +14,9 @@ std::vector<Handle<RectTransform>> gQueue;  // roots with something dirty below
 // Rectangles to place again only because they moved at the same size: their wish and their children's are as at the
 // last pass. Any other mark takes a rectangle out, and each pass ends with none.
 std::unordered_set<const RectTransform*> gMovedOnly;
+// Dirty rectangles whose parent neither arranges nor fits its children, so that a change of theirs stays inside it:
+// each is placed in its parent's rectangle as it stands, without a walk from the root down to it.
+std::vector<Handle<RectTransform>> gInParent;
 
 bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 }  // namespace
@@ -21,6 +24,12 @@ bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y &&
 struct LayoutPass {
     static void visit(RectTransform& rt, Rect parentRect, bool parentIsGroup, bool force);
     static void markMoved(RectTransform& rt);
+    /// Whether `rt`'s parent only holds it (no row, column or grid, no size fitted to what it holds); if so, `rt`
+    /// waits to be placed in it.
+    static bool placeInParent(RectTransform& rt);
+    static bool holdsOnly(const RectTransform& parent) {
+        return !parent._fitW && !parent._fitH && !ownComponent<LayoutGroup>(parent.gameObject());
+    }
 };
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
@@ -175,7 +184,7 @@ void RectTransform::markDirty() {
     if (!gMovedOnly.empty()) gMovedOnly.erase(this);
     _dirty = true;
     _prefValid = false;
-    markAncestors();
+    if (!LayoutPass::placeInParent(*this)) markAncestors();
 }
 
 void RectTransform::markAncestors() {
@@ -203,7 +212,7 @@ void RectTransform::markAncestors() {
 
 Rect RectTransform::localRect() const {
     // Whatever moved since the last pass is placed before anything is drawn or hit.
-    if (!gQueue.empty()) Layout::flush();
+    if (!gQueue.empty() || !gInParent.empty()) Layout::flush();
     return _rect;
 }
 
@@ -263,6 +272,7 @@ void RectTransform::placeDriven(Rect inParent) {
 void LayoutPass::markMoved(RectTransform& rt) {
     if (!rt._dirty && rt.isActiveAndEnabled()) gMovedOnly.insert(&rt);
     rt._dirty = true;
+    if (placeInParent(rt)) return;
     RectTransform* root = &rt;
     for (RectTransform* p = rt.parentRect(); p; p = p->parentRect()) {
         root = p;
@@ -272,6 +282,13 @@ void LayoutPass::markMoved(RectTransform& rt) {
         root->_queued = true;
         gQueue.push_back(root->handle<RectTransform>());
     }
+}
+
+bool LayoutPass::placeInParent(RectTransform& rt) {
+    RectTransform* parent = rt.parentRect();
+    if (!parent || !holdsOnly(*parent)) return false;
+    if (gInParent.empty() || gInParent.back().tryGet() != &rt) gInParent.push_back(rt.handle<RectTransform>());
+    return true;
 }
 
 void LayoutPass::visit(RectTransform& rt, Rect parentRect, bool parentIsGroup, bool force) {
@@ -316,6 +333,12 @@ void Layout::update(RectTransform& root, Rect area) {
 
 void Layout::flush() {
     // Placing may mark more (a label measured for the first time); those wait for the next flush.
+    auto inParent = std::move(gInParent);
+    gInParent.clear();
+    // One moved since under a parent that arranges it, or out from under any: the whole way up learns of it.
+    for (auto& h : inParent)
+        if (RectTransform* rt = h.tryGet(); rt && !(rt->parentRect() && LayoutPass::holdsOnly(*rt->parentRect())))
+            rt->markAncestors();
     auto queue = std::move(gQueue);
     gQueue.clear();
     Rect screen{0, 0, Screen::designWidth, Screen::designHeight};
@@ -325,6 +348,13 @@ void Layout::flush() {
         root->_queued = false;
         if (root->parentRect()) continue;  // no longer a root: its new root was queued when it moved
         Layout::update(*root, screen);
+    }
+    // After the roots, so that each parent stands where this pass put it; one already placed on the way down from a
+    // root has nothing left to place.
+    for (auto& h : inParent) {
+        RectTransform* rt = h.tryGet();
+        RectTransform* parent = rt ? rt->parentRect() : nullptr;
+        if (parent && LayoutPass::holdsOnly(*parent)) LayoutPass::visit(*rt, parent->_rect, false, false);
     }
     gMovedOnly.clear();
 }

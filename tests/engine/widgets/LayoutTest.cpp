@@ -168,6 +168,38 @@ TEST_F(LayoutTest, ARowMovedAtItsSizeKeepsItsArrangementAndAChangeInsideStillRea
     EXPECT_EQ(world(root->find("Hidden")).x, b2.xMax() + 4) << "a child shown in a move's frame takes its place";
 }
 
+TEST_F(LayoutTest, AChangeUnderAParentThatOnlyHoldsItPlacesItAloneInThatParent) {
+    // A bar's fill follows its value each frame: only the fill is placed again, in the bar as it stands, and a bar
+    // resized in the same frame, before or after, still holds its fill in its new size.
+    GameObject* root = load(R"(
+      <column name="C" anchor="topLeft" width="400" fit="height">
+        <box name="Bar" height="20">
+          <box name="Fill"/>
+        </box>
+        <box name="Below" height="10"/>
+      </column>)");
+    ASSERT_NE(root, nullptr);
+    auto& fill = rt(root->find("Bar/Fill"));
+    fill.setOffsets({0, 0}, {0, 0});
+    Rect bar = world(root->find("Bar"));
+    for (float v : {0.25f, 0.5f, 1.f}) {
+        long long before = Layout::placedCount();
+        fill.setAnchors({0, 0}, {v, 1});
+        EXPECT_EQ(world(root->find("Bar/Fill")), (Rect{bar.x, bar.y, bar.w * v, bar.h})) << v;
+        EXPECT_EQ(Layout::placedCount() - before, 1) << "only the fill is placed again";
+    }
+    fill.setAnchors({0, 0}, {0.5f, 1});
+    rt(root->find("Bar")).setFixedSize(RectTransform::kAuto, 40);
+    Rect tall = world(root->find("Bar"));
+    EXPECT_EQ(tall.h, 40.f);
+    EXPECT_EQ(world(root->find("Bar/Fill")), (Rect{tall.x, tall.y, tall.w * 0.5f, 40}));
+    EXPECT_EQ(world(root->find("Below")).yMax(), tall.y) << "the column made room for the taller bar";
+    rt(root->find("Bar")).setFixedSize(RectTransform::kAuto, 30);
+    fill.setAnchors({0, 0}, {0.75f, 1});
+    Rect shorter = world(root->find("Bar"));
+    EXPECT_EQ(world(root->find("Bar/Fill")), (Rect{shorter.x, shorter.y, shorter.w * 0.75f, 30}));
+}
+
 TEST_F(LayoutTest, ALabelAnchoredToAPointDrawsItsTextAboutItsPivot) {
     // A free label with no size of its own sits on its anchor point as a fitted one would: centred on the centre,
     // hanging inside a corner. Before, its text began at the point whatever the pivot.

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "engine/device/Device.h"
+#include "engine/layout/LayoutGroup.h"
 #include "engine/layout/OwnComponent.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -1106,7 +1107,16 @@ std::vector<engine::Rect> stageCoveringPanels(UI::Layer layer) {
     if (!screen || !screen->gameObject().activeInHierarchy()) return panels;
     auto& root = screen->gameObject();
     if (auto* canvas = root.getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return panels;
-    auto drawn = [](engine::GameObject& o) { return o.getComponent<engine::Graphic>() != nullptr; };
+    // Whether something on the object draws; its rectangle and its row or column never do, and are passed over by
+    // name before the cast is tried.
+    auto drawn = [](engine::GameObject& o) {
+        for (auto& c : o.components()) {
+            auto name = c->className();
+            if (name == engine::RectTransform::kClassName || name == engine::LayoutGroup::kClassName) continue;
+            if (!c->isDestroyed() && dynamic_cast<engine::Graphic*>(c.get())) return true;
+        }
+        return false;
+    };
     auto add = [&](engine::GameObject& o) {
         if (auto* rt = engine::ownComponent<engine::RectTransform>(o)) panels.push_back(rt->worldRect());
     };
@@ -1126,7 +1136,9 @@ void UIStageMain::HideEntriesUnderTheTab() {
         gameObject().visit([this](engine::GameObject& o) {
             bool chat = _uiObjChat && &o == &_uiObjChat->gameObject();
             if (!chat && !o.getComponent<engine::Button>()) return true;
-            _coverableEntries.push_back({o.handle()});
+            auto* rect = engine::ownComponent<engine::RectTransform>(o);
+            _coverableEntries.push_back(
+                {o.handle(), &o, rect, rect ? rect->weak_from_this() : std::weak_ptr<engine::Component>{}});
             return false;
         });
     }
@@ -1134,11 +1146,13 @@ void UIStageMain::HideEntriesUnderTheTab() {
     for (auto& entry : _coverableEntries) {
         // With no panel over the display nothing is covered: only an entry left hidden has anything to change.
         if (panels.empty() && !entry.covered) continue;
-        auto* o = entry.object.tryGet();
-        if (!o) continue;
+        if (entry.object.weak().expired() || entry.raw->isDestroyed()) continue;
+        auto* o = entry.raw;
         bool covered = false;
         if (!panels.empty() && o->activeInHierarchy())
-            if (auto* rt = engine::ownComponent<engine::RectTransform>(*o)) {
+            if (auto* rt = !entry.rectAlive.expired() && !entry.rect->isDestroyed()
+                               ? entry.rect
+                               : engine::ownComponent<engine::RectTransform>(*o)) {
                 auto r = rt->worldRect();
                 covered = std::ranges::any_of(panels, [&](const engine::Rect& p) { return p.overlaps(r); });
             }

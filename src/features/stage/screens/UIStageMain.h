@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,11 @@ private:
     /// change touches it. The chat ticker counts as one entry.
     struct CoverableEntry {
         engine::Handle<engine::GameObject> object;
+        /// The entry and its rectangle as first found, used while `object` and `rectAlive` hold: no lookup and no
+        /// lock each frame.
+        engine::GameObject* raw = nullptr;
+        engine::RectTransform* rect = nullptr;
+        std::weak_ptr<engine::Component> rectAlive;
         bool covered = false;
     };
     std::vector<CoverableEntry> _coverableEntries;
