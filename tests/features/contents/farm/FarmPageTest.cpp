@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Canvas.h"
@@ -48,6 +49,9 @@ class FarmPageTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The countdowns are read whole seconds after the server time is set: a clock that moves on its own would
+        // now and then cross a second between the two.
+        engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000));
         foundation::TimeControl::setServerTime(kNow);
         FarmDataSet::InitModel(Json::parse(kTables));
         PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":100,"level":20}})"));
@@ -57,6 +61,7 @@ protected:
         FarmDataSet::ClearPlayerFarmPage();
         PlayerDataSet::ClearSessionPlayerForAccountSwitch();
         FarmLandStageWindowCache::ByLandIndex.clear();
+        engine::Clock::install(nullptr);
         EngineTest::TearDown();
     }
     static void apply(const std::string& json) { FarmDataSet::ApplyFarmResponse(Json::parse(json), false); }
