@@ -1,6 +1,9 @@
+#include <typeinfo>
+
 #include "BattleFixture.h"
 #include "engine/json/Json.h"
 #include "features/battle/battle/field/CombatAura.h"
+#include "features/battle/battle/heroes/GradeEffects.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/heroes/data/HeroDataSet.h"
 
@@ -16,7 +19,8 @@ const char* kHeroTables = R"({"hero_model_set":{
     {"id":72,"name":"","icon":"","data":"AtkAmp|CheckTrigger:AttackHit Value:2","islands_data":"","desc":"","buff_view":""},
     {"id":73,"name":"","icon":"","data":"DeferredDmg|Interval:2 CondType:TargetIsHero","islands_data":"","desc":"","buff_view":""},
     {"id":75,"name":"","icon":"","data":"Custom|Id:5001","islands_data":"","desc":"","buff_view":""},
-    {"id":74,"name":"","icon":"","data":"AtkAmp|CheckTrigger:AttackHit Value:2,DeferredDmg|Interval:2 CondType:NoCond","islands_data":"","desc":"","buff_view":""}],
+    {"id":74,"name":"","icon":"","data":"AtkAmp|CheckTrigger:AttackHit Value:2,DeferredDmg|Interval:2 CondType:NoCond","islands_data":"","desc":"","buff_view":""},
+    {"id":76,"name":"","icon":"","data":"BDC|Id:11+12 ExecCount:1 Prob:0.5 CheckTrigger:AttackHit MaxCount:3 TargetKey:CasterSelf","islands_data":"","desc":"","buff_view":""}],
   "hero_reveal_model":[],
   "hero_model":[{"id":7,"grade_effect_1":71,"grade_effect_2":72,"grade_effect_3":73},
                 {"id":2044,"grade_effect_1":74},{"id":9,"grade_effect_1":71,"grade_effect_2":72},
@@ -51,6 +55,44 @@ TEST_F(HeroGradeEffectsTest, EachReachedGradeAddsItsRow) {
     fight(hero(7, 5));
     EXPECT_EQ(player(0).additionalAttackCalcList.size(), 1u);
     EXPECT_FLOAT_EQ(player(0).deferredDmgInterval, 2);
+}
+
+TEST_F(HeroGradeEffectsTest, EachCallGivesCopiesAsReadFromTheTextWithCountsOfTheirOwn) {
+    for (int id : {71, 72, 73, 74, 75, 76}) {
+        SCOPED_TRACE(id);
+        auto row = HeroDataSet::GetGradeEffectModel(id);
+        ASSERT_TRUE(row);
+        auto first = GradeEffects::Of(*row), second = GradeEffects::Of(*row);
+        ASSERT_EQ(first.size(), second.size());
+        for (size_t k = 0; k < first.size(); ++k)
+            for (size_t i = 0; i < first[k].second.size(); ++i) {
+                auto& a = first[k].second[i];
+                auto fresh = a->Reparse();
+                EXPECT_NE(a.get(), second[k].second[i].get()) << "each unit fires its own";
+                const CombatEffectData &copy = *a, &parsed = *fresh;
+                EXPECT_EQ(typeid(copy), typeid(parsed));
+                EXPECT_EQ(a->dataType, fresh->dataType);
+                EXPECT_EQ(a->orgData, fresh->orgData);
+                ASSERT_EQ(a->dataDict.size(), fresh->dataDict.size());
+                for (auto& [key, value] : fresh->dataDict) EXPECT_EQ(*a->dataDict.find(key), value) << key;
+                if (auto* amp = dynamic_cast<CombatEffectAtkAmp*>(a.get()))
+                    EXPECT_EQ(amp->atkAmplifier, dynamic_cast<CombatEffectAtkAmp&>(*fresh).atkAmplifier);
+                if (auto* held = dynamic_cast<CombatEffectDeferredDmg*>(a.get()))
+                    EXPECT_EQ(held->interval, dynamic_cast<CombatEffectDeferredDmg&>(*fresh).interval);
+                if (auto* bdc = dynamic_cast<CombatEffectBdc*>(a.get())) {
+                    auto& f = dynamic_cast<CombatEffectBdc&>(*fresh);
+                    EXPECT_EQ(bdc->bdcEntry, f.bdcEntry);
+                    EXPECT_EQ(bdc->maxCount, f.maxCount);
+                    EXPECT_EQ(bdc->prob, f.prob);
+                    bdc->curCallCount = 2;
+                    EXPECT_EQ(dynamic_cast<CombatEffectBdc&>(*second[k].second[i]).curCallCount, 0);
+                    EXPECT_EQ(
+                        dynamic_cast<CombatEffectBdc&>(*GradeEffects::Get(*row, CombatEffectType::BDC, 0)).curCallCount,
+                        0)
+                        << "a count a unit ran up reaches no later copy";
+                }
+            }
+    }
 }
 
 TEST_F(HeroGradeEffectsTest, KindsApplyInTheOrderTheyFirstAppear) {

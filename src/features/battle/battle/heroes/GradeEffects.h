@@ -10,7 +10,7 @@ namespace features {
 struct HeroGradeEffectModel;
 
 /// The descriptions of one grade effect row grouped by kind: kinds in the order each first appears, each kind's
-/// descriptions in text order. Each call parses afresh, so every unit fires its own copies with their own counts.
+/// descriptions in text order. Each call gives fresh copies, so every unit fires its own with their own counts.
 class GradeEffects {
 public:
     using Table = std::vector<std::pair<CombatEffectType, std::vector<std::shared_ptr<CombatEffectData>>>>;
