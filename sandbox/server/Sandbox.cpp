@@ -100,11 +100,24 @@ Sandbox::Sandbox(SandboxOptions options)
     installFeatures(_server);
     if (_options.extra) _options.extra(_server);
     _tables.build(_server);
-    if (auto offset = _store.setting("clock_offset")) _clock.setOffset(std::stoll(*offset));
+    if (auto offset = _store.setting("clock_offset")) {
+        _clock.setOffset(std::stoll(*offset));
+        _storedOffset = _clock.offset();
+    }
     loadTexts();
 }
 
-Sandbox::~Sandbox() { stop(); }
+Sandbox::~Sandbox() {
+    stop();
+    // Closed in order: the next start goes on from this very moment rather than from the bound ahead.
+    std::lock_guard lock(_mutex);
+    if (_storedOffset == _clock.offset()) return;
+    try {
+        _store.putSetting("clock_offset", std::to_string(_clock.offset()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sandbox: the clock was not kept: %s\n", e.what());
+    }
+}
 
 void Sandbox::loadTexts() {
     _texts.clear();
@@ -603,7 +616,22 @@ int64_t Sandbox::now() {
     return _clock.now();
 }
 
-void Sandbox::saveClock() { _store.putSetting("clock_offset", std::to_string(_clock.offset())); }
+namespace {
+/// How far ahead of the running clock the store's copy is written. The clock moves every game second while the
+/// game plays, and a write each time cost the fights a twentieth of their time. What a start after a kill needs is
+/// a clock no older than anything stamped before the kill, by the servers or by the game from the time they gave
+/// it; a bound written this far ahead, again only once the clock passes it, keeps that with one write in so many
+/// seconds. A kill thus moves the clock on by up to this much, as time goes on while a real game is down.
+constexpr int64_t kClockAhead = 10;
+}  // namespace
+
+void Sandbox::saveClock() {
+    int64_t offset = _clock.offset();
+    // Still within the bound written (a clock set back writes anew, or a restart would jump far ahead).
+    if (_storedOffset && offset <= *_storedOffset && offset >= *_storedOffset - kClockAhead) return;
+    _store.putSetting("clock_offset", std::to_string(offset + kClockAhead));
+    _storedOffset = offset + kClockAhead;
+}
 
 void Sandbox::moveClock(int64_t seconds) {
     std::lock_guard lock(_mutex);

@@ -165,6 +165,8 @@ private:
     void startDay(Call& call);
     void loadTexts();
     void garbleReply(HttpResponse& response);
+    /// Keeps the store's clock no older than the running one: a start after a kill resumes from it, and finds
+    /// nothing stamped later than its own time. See `kClockAhead`.
     void saveClock();
     /// An account kept in memory between actions, so that an action reads no text, with the text and the place
     /// each of its keys has in the store.
@@ -191,6 +193,8 @@ private:
     Chance _garbleChance;
     Switches _switches;
     std::string _accountName;
+    /// The clock's offset as the store holds it; none until written or read.
+    std::optional<int64_t> _storedOffset;
     std::map<std::string, Spoil> _spoils;
     std::map<std::string, double> _delays;
     struct ContentSpoil {

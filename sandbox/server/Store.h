@@ -57,7 +57,7 @@ private:
     std::optional<std::string> selectOne(const char* sql, const std::string& key, int column = 0);
     void upsert(const char* sql, const std::string& a, const std::string& b);
 
-    /// The statement of that text, prepared once and kept: the clock's setting is written every game second.
+    /// The statement of that text, prepared once and kept: the same few are run at every action.
     sqlite3_stmt* prepared(const char* sql);
 
     sqlite3* _db = nullptr;

@@ -619,11 +619,19 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         auto options = testing_support::DriverOptions{};
         options.account = account;
         options.dataDir = dir.string();
-        options.beforeBoot = [&](sandbox::Sandbox& sandbox) { readSavedStages(sandbox, dir.path(), saved); };
+        int64_t restartedAt = 0;
+        options.beforeBoot = [&](sandbox::Sandbox& sandbox) {
+            readSavedStages(sandbox, dir.path(), saved);
+            restartedAt = sandbox.now();
+        };
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        // The servers' clock goes on from no earlier than the last moment stamped before the kill, theirs or the
+        // device's (from the time the servers gave it): time that ran backwards would let an older copy win.
+        EXPECT_GE(restartedAt, std::max(saved.servers.changedAt, saved.device.changedAt))
+            << "the servers' clock restarted behind a stamp made before the kill";
         // The stage the start settled on is the one its first save sends; the play after it may already have lost
         // a fight and moved back.
         auto info = features::PlayerDataSet::getPlayerStageInfo();

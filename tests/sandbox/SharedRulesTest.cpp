@@ -1,6 +1,9 @@
 // The rules every action relies on: refusals that change nothing, sessions, the wallet's reward lines, the
 // objective counters and the day change, content unlocks, the content folder and the account on disk.
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -318,6 +321,42 @@ TEST_F(SandboxTest, TheServersCanReadTheGamesClock) {
     EXPECT_EQ(intAt(counts, "daily_count"), 0);
     servers->moveClock(60);
     EXPECT_EQ(servers->now(), kBeforeDayChange + 70) << "a moved clock keeps its offset from the game's";
+}
+
+// The clock moves a second at a time while the game plays. Closed in order, the servers go on from that very
+// moment; killed, from no earlier than it (anything stamped before the kill must not lie ahead of the clock), and
+// not far on.
+TEST_F(SandboxTest, TheClockGoesOnFromWhereAClosedOrKilledRunLeftIt) {
+    open();
+    for (int s = 0; s < 25; ++s) servers->moveClock(1);
+    int64_t closedAt = servers->now();
+    open();
+    EXPECT_EQ(servers->now(), closedAt);
+    servers.reset();
+    for (int seconds : {1, 9, 10, 11, 47}) {
+        int pipes[2];
+        ASSERT_EQ(pipe(pipes), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            sandbox::Sandbox killed(options());
+            for (int s = 0; s < seconds; ++s) killed.moveClock(1);
+            int64_t at = killed.now();
+            (void)!write(pipes[1], &at, sizeof at);
+            raise(SIGKILL);
+        }
+        close(pipes[1]);
+        int64_t killedAt = 0;
+        (void)!read(pipes[0], &killedAt, sizeof killedAt);
+        close(pipes[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && killedAt > 0);
+        open();
+        EXPECT_GE(servers->now(), killedAt) << "killed after " << seconds << " s";
+        EXPECT_LT(servers->now(), killedAt + 60) << "killed after " << seconds << " s";
+        servers.reset();
+    }
 }
 
 TEST_F(SandboxTest, ContentsOpenWhenThePlayerReachesThem) {
