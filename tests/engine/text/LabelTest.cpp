@@ -1,3 +1,5 @@
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -355,6 +357,53 @@ TEST_F(LabelTest, NewTextsOfALongFrameComeInOverTheNextFramesAndNoneIsLeftOut) {
         labels[i]->draw(list);
     }
     EXPECT_EQ(TextEngine::cachedCount(), 30u);
+}
+
+TEST_F(LabelTest, ColourEmojiMeasureAsTheirFontsLineBoxAndAdvancesAndShowInColour) {
+    // What the emoji font gives on its own, asked of the font library directly: its line box and a glyph's advance.
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Color Emoji"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult found;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &found);
+    ASSERT_TRUE(font);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(font);
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, 40, 40);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, options);
+    cairo_font_extents_t lineBox;
+    cairo_scaled_font_extents(scaled, &lineBox);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    cairo_scaled_font_text_to_glyphs(scaled, 0, 0, "\xF0\x9F\x94\xA5", -1, &glyphs, &count, nullptr, nullptr, nullptr);
+    ASSERT_EQ(count, 1);
+    cairo_text_extents_t glyph;
+    cairo_scaled_font_glyph_extents(scaled, glyphs, 1, &glyph);
+    cairo_glyph_free(glyphs);
+    cairo_scaled_font_destroy(scaled);
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(face);
+    FcPatternDestroy(font);
+    FcPatternDestroy(pattern);
+    ASSERT_GT(glyph.width, 20) << "a colour glyph with a picture";
+
+    TextStyle s;
+    s.size = 40;
+    // Three flames in a row, and beside a word (whose own font's line box stays within the emoji's).
+    Vec2 flames = TextEngine::measure("\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5", s);
+    EXPECT_NEAR(flames.y, lineBox.ascent + lineBox.descent, 1);
+    EXPECT_NEAR(flames.x, 3 * glyph.x_advance, 3);
+    Vec2 word = TextEngine::measure("Fire", s);
+    Vec2 both = TextEngine::measure("Fire \xF0\x9F\x94\xA5", s);
+    EXPECT_NEAR(both.y, std::max(flames.y, word.y), 1);
+    EXPECT_GT(both.x, word.x + glyph.x_advance - 1);
+    // Drawn, the flame shows in its own colours.
+    auto drawn = render("\xF0\x9F\x94\xA5", s, flames);
+    int coloured = countPixels(*drawn, [](const uint8_t* p) { return p[3] > 128 && p[0] > p[2] + 60; });
+    EXPECT_GT(coloured, 100);
 }
 
 TEST_F(LabelTest, AMissingFontOrSpriteLogsOneLineAndTheTextStillShows) {
