@@ -812,8 +812,8 @@ struct GlyphFont {
     static constexpr int kPhases = 1024;
     bool usable = false;
     PangoFont* font = nullptr;
-    PangoFontset* fontset = nullptr;
     PangoAnalysis analysis[2]{};  // for a text of common characters and for a Latin one
+    PangoFontset* fontset[2]{};   // the fonts such a text's characters are taken from
     PangoShapeFlags flags = PANGO_SHAPE_NONE;
     cairo_scaled_font_t* scaled = nullptr;
     float scale = 1;
@@ -837,7 +837,8 @@ struct GlyphFont {
         pango_glyph_string_free(scratch);
         for (auto& a : analysis)
             if (a.font) g_object_unref(a.font);
-        if (fontset) g_object_unref(fontset);
+        for (auto* set : fontset)
+            if (set) g_object_unref(set);
         if (scaled) cairo_scaled_font_destroy(scaled);
         if (font) g_object_unref(font);
     }
@@ -859,7 +860,7 @@ struct GlyphFont {
             return ch;
         ch.script = script == G_UNICODE_SCRIPT_LATIN ? 1 : 0;
         // Only a character that the text's first font would be taken for: another font means another run.
-        PangoFont* chosen = pango_fontset_get_font(fontset, c);
+        PangoFont* chosen = pango_fontset_get_font(fontset[ch.script], c);
         bool same = chosen == font;
         if (chosen) g_object_unref(chosen);
         if (!same) return ch;
@@ -1080,13 +1081,15 @@ GlyphFont& glyphFont(const TextStyle& style, float scale) {
             if (!f->font) f->font = PANGO_FONT(g_object_ref(run->item->analysis.font));
             f->baseline = pango_layout_iter_get_baseline(iter);
             f->lineHeight = units(para.logical.height);
-            if (s == 0) {
-                PangoContext* context = pango_layout_get_context(para.layout);
+            PangoContext* context = pango_layout_get_context(para.layout);
+            if (s == 0)
                 f->flags =
                     pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
-                const PangoFontDescription* desc = pango_layout_get_font_description(para.layout);
-                f->fontset = pango_context_load_fontset(context, desc, pango_context_get_language(context));
-            }
+            // In the language the text's run was laid out in, as the layout itself took its fonts: the same set,
+            // found kept, where the context's own language (none, by default) would make the font library find a
+            // set of its own for every new size.
+            f->fontset[s] = pango_context_load_fontset(context, pango_layout_get_font_description(para.layout),
+                                                       f->analysis[s].language);
         }
         pango_layout_iter_free(iter);
     }
@@ -1094,7 +1097,7 @@ GlyphFont& glyphFont(const TextStyle& style, float scale) {
         f->scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(f->font));
         if (f->scaled) cairo_scaled_font_reference(f->scaled);
     }
-    f->usable = f->usable && f->font && f->fontset && f->scaled;
+    f->usable = f->usable && f->font && f->fontset[0] && f->fontset[1] && f->scaled;
     g.last = f.get(), g.lastStyle = style, g.lastScale = scale;
     return *fonts.emplace(std::move(key), std::move(f)).first->second;
 }
