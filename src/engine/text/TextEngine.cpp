@@ -19,6 +19,9 @@
 #include "engine/text/Markup.h"
 #include "engine/text/TextAtlas.h"
 
+/// The text library's kind of font (exported, named in no header: see the colour glyphs below).
+extern "C" GType pango_cairo_fc_font_get_type();
+
 namespace engine {
 namespace {
 
@@ -35,6 +38,55 @@ double secondsNow() { return Time::unscaledTime; }
 
 float units(int pango) { return static_cast<float>(pango) / PANGO_SCALE; }
 int pango(float units) { return static_cast<int>(std::lround(units * PANGO_SCALE)); }
+
+// ---- Colour glyphs kept as pictures
+//
+// The text library measures a line by asking its font for the ink and logical boxes of each of its glyphs. A colour
+// font that keeps its glyphs as PNG pictures decodes a glyph's whole picture to give them, at every size: a label
+// with an emoji decoded it once to be measured and once more to be drawn. The logical box needs no picture: its
+// height is the font's own line box, the same for every glyph, and the line's width is taken from the glyphs'
+// advances. Only the ink box depends on the picture, and the layout works it out only alongside the logical one,
+// while nothing here reads it. So such a font answers from its measures alone, with the advance box as the ink, and
+// a glyph's picture is decoded once, when it is drawn.
+//
+// No public call of the text library does this: its layouts always work out both boxes of every glyph (and keep
+// them), a font option can only turn the pictures off altogether (no emoji at all), and its fonts' kind, whose
+// function gives a glyph's boxes, is named in no installed header, only exported. So that function is wrapped in the
+// kind's class once, as the text engine starts and before any text is laid out; texts are laid out on the game's
+// thread only.
+
+using GlyphExtents = void (*)(PangoFont*, PangoGlyph, PangoRectangle*, PangoRectangle*);
+GlyphExtents libraryGlyphExtents = nullptr;
+
+/// Whether `font` keeps its glyphs as PNG pictures, found once per font.
+bool keepsPictures(PangoFont* font) {
+    static const GQuark quark = g_quark_from_static_string("corvane-glyph-pictures");
+    if (gpointer known = g_object_get_qdata(G_OBJECT(font), quark)) return known == GINT_TO_POINTER(2);
+    hb_font_t* hb = pango_font_get_hb_font(font);
+    bool pictures = hb && hb_ot_color_has_png(hb_font_get_face(hb));
+    g_object_set_qdata(G_OBJECT(font), quark, GINT_TO_POINTER(pictures ? 2 : 1));
+    return pictures;
+}
+
+void glyphExtents(PangoFont* font, PangoGlyph glyph, PangoRectangle* ink, PangoRectangle* logical) {
+    if (glyph == PANGO_GLYPH_EMPTY || (glyph & PANGO_GLYPH_UNKNOWN_FLAG) || !keepsPictures(font)) {
+        libraryGlyphExtents(font, glyph, ink, logical);
+        return;
+    }
+    PangoRectangle box;
+    libraryGlyphExtents(font, PANGO_GLYPH_EMPTY, nullptr, &box);
+    box.width = hb_font_get_glyph_h_advance(pango_font_get_hb_font(font), glyph);
+    if (logical) *logical = box;
+    if (ink) *ink = box;
+}
+
+/// Has every font of the text library's kind answer as above (the class is kept for the program's life).
+void measureColourGlyphsWithoutPictures() {
+    auto* kind = static_cast<PangoFontClass*>(g_type_class_ref(pango_cairo_fc_font_get_type()));
+    if (!kind || kind->get_glyph_extents == glyphExtents) return;
+    libraryGlyphExtents = kind->get_glyph_extents;
+    kind->get_glyph_extents = glyphExtents;
+}
 
 /// A context that lays texts out for drawing at `scale` pixels a unit. Its font options and its scale are set once,
 /// so layouts made in it stay current for drawing and can be kept.
@@ -72,6 +124,7 @@ struct PangoState {
     std::vector<std::pair<float, PangoContext*>> scaled;
 
     PangoState() {
+        measureColourGlyphsWithoutPictures();
         map = pango_cairo_font_map_new();
         context = makeContext(map, 1);
     }
@@ -223,50 +276,6 @@ PangoAttrList* attributes(const markup::Parsed& parsed, const TextStyle& style, 
     return list;
 }
 
-// ---- Colour glyphs kept as pictures
-//
-// The text library measures a line by asking its font for the ink and logical boxes of each of its glyphs. A colour
-// font that keeps its glyphs as PNG pictures decodes a glyph's whole picture to give them, at every size: a label
-// with an emoji decoded it once to be measured and once more to be drawn. The logical box needs no picture: its
-// height is the font's own line box, the same for every glyph, and the line's width is taken from the glyphs'
-// advances. Only the ink box depends on the picture, and the layout works it out only alongside the logical one,
-// while nothing here reads it. So such a font answers from its measures alone, with the advance box as the ink, and
-// a glyph's picture is decoded once, when it is drawn.
-
-using GlyphExtents = void (*)(PangoFont*, PangoGlyph, PangoRectangle*, PangoRectangle*);
-GlyphExtents libraryGlyphExtents = nullptr;
-
-/// Whether `font` keeps its glyphs as PNG pictures, found once per font.
-bool keepsPictures(PangoFont* font) {
-    static const GQuark quark = g_quark_from_static_string("corvane-glyph-pictures");
-    if (gpointer known = g_object_get_qdata(G_OBJECT(font), quark)) return known == GINT_TO_POINTER(2);
-    hb_font_t* hb = pango_font_get_hb_font(font);
-    bool pictures = hb && hb_ot_color_has_png(hb_font_get_face(hb));
-    g_object_set_qdata(G_OBJECT(font), quark, GINT_TO_POINTER(pictures ? 2 : 1));
-    return pictures;
-}
-
-void glyphExtents(PangoFont* font, PangoGlyph glyph, PangoRectangle* ink, PangoRectangle* logical) {
-    if (glyph == PANGO_GLYPH_EMPTY || (glyph & PANGO_GLYPH_UNKNOWN_FLAG) || !keepsPictures(font)) {
-        libraryGlyphExtents(font, glyph, ink, logical);
-        return;
-    }
-    PangoRectangle box;
-    libraryGlyphExtents(font, PANGO_GLYPH_EMPTY, nullptr, &box);
-    box.width = hb_font_get_glyph_h_advance(pango_font_get_hb_font(font), glyph);
-    if (logical) *logical = box;
-    if (ink) *ink = box;
-}
-
-/// Has every font of the kind `font` is of answer as above. Done once, with the first font a text is laid out in: the
-/// text library makes all its fonts of one kind, which it names in no header.
-void measureColourGlyphsWithoutPictures(PangoFont* font) {
-    if (libraryGlyphExtents || !PANGO_IS_CAIRO_FONT(font)) return;
-    auto* kind = PANGO_FONT_GET_CLASS(font);
-    libraryGlyphExtents = kind->get_glyph_extents;
-    kind->get_glyph_extents = glyphExtents;
-}
-
 /// Shapes the text at `factor` times its sizes, in the context for drawing at `scale`. With `wrapWidth` above 0
 /// (and a style that wraps) lines break there. The paragraphs are not placed in a box yet.
 uint64_t shapedTexts = 0;
@@ -310,9 +319,6 @@ Block shape(const markup::Parsed& parsed, const TextStyle& style, float factor, 
                                                     : para.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
                                                                                      : PANGO_ALIGN_LEFT);
         }
-        if (!libraryGlyphExtents)
-            if (PangoLayoutLine* line = pango_layout_get_line_readonly(para.layout, 0); line && line->runs)
-                measureColourGlyphsWithoutPictures(static_cast<PangoLayoutRun*>(line->runs->data)->item->analysis.font);
         pango_layout_get_extents(para.layout, nullptr, &para.logical);
         para.y = y;
         y += units(para.logical.height);
