@@ -24,6 +24,8 @@ void DrawList::clear(Rect screen) {
     for (size_t i = 0; i < _batches.size() && i < _open.size(); ++i) {
         _open[i].indices.clear();
         _open[i].areas.clear();
+        _open[i].x0 = _open[i].y0 = 1e30f;
+        _open[i].x1 = _open[i].y1 = -1e30f;
     }
     _batches.clear();
     _indexCount = 0;
@@ -101,6 +103,10 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
         float bx = std::max(last.xMax(), area.xMax()), by = std::max(last.yMax(), area.yMax());
         last = {ax, ay, bx - ax, by - ay};
     }
+    // The edges as the overlap test reckons them, of the area as kept.
+    const Rect& kept = open.areas.back();
+    open.x0 = std::min(open.x0, kept.x), open.y0 = std::min(open.y0, kept.y);
+    open.x1 = std::max(open.x1, kept.xMax()), open.y1 = std::max(open.y1, kept.yMax());
     _indexCount += indices.size();
     _settled = false;
 }
@@ -113,7 +119,10 @@ int DrawList::joinable(Texture* texture, const Rect& clip, const Rect& area) con
     for (int k = last; k >= 0 && k > last - kLookBack; --k) {
         const DrawBatch& b = _batches[static_cast<size_t>(k)];
         if (b.texture == texture && b.clip == clip) return k;
-        for (const Rect& a : _open[static_cast<size_t>(k)].areas)
+        const Open& open = _open[static_cast<size_t>(k)];
+        // An area overlaps only what lies within the edges of them all.
+        if (!(open.x0 < area.xMax() && area.x < open.x1 && open.y0 < area.yMax() && area.y < open.y1)) continue;
+        for (const Rect& a : open.areas)
             if (a.overlaps(area)) return -1;
     }
     return -1;

@@ -97,10 +97,12 @@ private:
     int joinable(Texture* texture, const Rect& clip, const Rect& bounds) const;
     /// Lays the batches' triangles out one batch after another.
     void settle() const;
-    /// The triangles of one batch, and the areas they cover (merged into one when they grow many).
+    /// The triangles of one batch, and the areas they cover (merged into one when they grow many), with the edges
+    /// of all of them: what misses those overlaps none of the areas, which one test then tells.
     struct Open {
         std::vector<uint32_t> indices;
         std::vector<Rect> areas;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     };
     std::vector<Vertex> _vertices;
     mutable std::vector<uint32_t> _indices;
