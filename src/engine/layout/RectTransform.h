@@ -34,6 +34,7 @@ public:
 class RectTransform : public Component, public RectSource {
     COMPONENT(RectTransform)
 public:
+    RectSource* rectSource() override { return this; }
     static constexpr float kAuto = NAN;
 
     // Placement by anchors.

@@ -5,14 +5,20 @@
 
 namespace engine {
 
+RectSource* RectSource::of(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (auto* source = c->rectSource(); source && !c->isDestroyed()) return source;
+    return nullptr;
+}
+
 Rect Graphic::rect() const {
-    if (auto* source = gameObject().getComponent<RectSource>()) return source->localRect();
+    if (auto* source = RectSource::of(gameObject())) return source->localRect();
     return _rect;
 }
 
 void Graphic::contentChanged() {
     if (!isDestroyed() && attached())
-        if (auto* source = gameObject().getComponent<RectSource>()) source->contentChanged();
+        if (auto* source = RectSource::of(gameObject())) source->contentChanged();
 }
 
 const Mat4& Graphic::world() const { return gameObject().worldMatrix(); }

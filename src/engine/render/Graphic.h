@@ -11,11 +11,13 @@
 
 namespace engine {
 
-/// What gives an object its rectangle: the layout's transform implements it. The rectangle is in the object's own
-/// units, with the object's pivot at (0, 0).
+/// What gives an object its rectangle: the layout's transform implements it, and as a component answers itself from
+/// `Component::rectSource`. The rectangle is in the object's own units, with the object's pivot at (0, 0).
 class RectSource {
 public:
     virtual ~RectSource() = default;
+    /// The first one among the object's components that is not destroyed, as `getComponent` would find it.
+    static RectSource* of(const GameObject& object);
     virtual Rect localRect() const = 0;
     /// Told by a graphic whose wanted size changed (a label's new text), so the layout measures it again.
     virtual void contentChanged() {}

@@ -108,8 +108,9 @@ enum Kind : uint8_t {
     kEffect = 16,
 };
 uint8_t kindOf(Component& c) {
-    // A small table by the class's address in front of the map: a frame asks of the same few classes over and
-    // over, and the table answers without hashing.
+    if (c.drawKind.value != Component::DrawKind::kUnknown) return c.drawKind.value;
+    // A small table by the class's address in front of the map: a new component is mostly of a class asked of
+    // before, and the table answers without hashing.
     struct Recent {
         const std::type_info* type = nullptr;
         uint8_t kind = 0;
@@ -131,6 +132,7 @@ uint8_t kindOf(Component& c) {
         kinds.emplace(type, kind);
     }
     slot = {type, kind};
+    c.drawKind.value = kind;
     return kind;
 }
 
@@ -275,7 +277,7 @@ struct Collector {
 
     static Rect designBounds(GameObject& o, const Mat4& view) {
         Rect local{};
-        if (auto* source = o.getComponent<RectSource>())
+        if (auto* source = RectSource::of(o))
             local = source->localRect();
         else if (auto* g = o.getComponent<Graphic>())
             local = g->rect();

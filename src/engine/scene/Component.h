@@ -10,6 +10,7 @@
 namespace engine {
 
 class GameObject;
+class RectSource;
 class Routine;
 class RoutineHandle;
 
@@ -54,6 +55,20 @@ public:
 
     /// A named message sent to the object; answers whether this component took it.
     virtual bool onMessage(std::string_view message, const std::string& argument) { return false; }
+    /// The rectangle this component gives its object, if it gives one: a component that is a RectSource answers
+    /// itself. Graphics ask it every frame, and a virtual call answers faster than a cast across classes.
+    virtual RectSource* rectSource() { return nullptr; }
+
+    /// What the renderer found this component to be, kept here for it, as the renderer asks that of every component
+    /// in every frame and a component's class never changes. A copy starts unknown, as it may be of another class.
+    struct DrawKind {
+        static constexpr uint8_t kUnknown = 0xFF;
+        uint8_t value = kUnknown;
+        DrawKind() = default;
+        DrawKind(const DrawKind&) {}
+        DrawKind& operator=(const DrawKind&) { return *this; }
+    };
+    mutable DrawKind drawKind;
 
 protected:
     virtual void awake() {}
