@@ -93,6 +93,17 @@ bool holdsLargerPicture(const Label* label, float scale) {
     return false;
 }
 
+/// The step of the scale a label shows at: whole quarter octaves. Kept for the last scale asked, as the labels of a
+/// frame mostly show at one.
+float scaleStep(float shown) {
+    thread_local float lastShown = 1, lastStep = 1;
+    if (shown != lastShown) {
+        lastShown = shown;
+        lastStep = shown > 0 ? std::exp2(std::round(std::log2(shown) * 4) / 4) : 1;
+    }
+    return lastStep;
+}
+
 /// Adds the glyphs of a text drawn from kept glyphs, white and tinted with `tint`: each run of glyphs on one page as
 /// one mesh, which the draw list places as a whole as it would the text's one image. A text on one page, neither
 /// turned nor sheared, leaves its mesh in `kept`.
@@ -234,6 +245,7 @@ const RenderedText& Label::rendered(float scale) const {
     Color base = color.withAlpha(1);
     if (!_last || box != _lastBox || scale != _lastScale || base != _lastColor) {
         _last = TextEngine::render({_text, &_style, base, box, scale, _visible, TextEngine::labelsUseGlyphs});
+        _lastFromGlyphs = _last->fromGlyphs;
         _lastBox = box;
         _lastScale = scale;
         _lastColor = base;
@@ -266,10 +278,12 @@ void Label::draw(DrawList& list) {
     if (_text.empty() || color.a <= 0) return;
     // Drawn as sharp as it shows: a label scaled up (or in the world, seen through the camera) gets more pixels.
     // The scale goes in steps, so an animated scale does not lay the text out again every frame.
-    const Mat4 m = list.view() * world();
-    float shown = std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1]);
-    float step = shown > 0 ? std::exp2(std::round(std::log2(shown) * 4) / 4) : 1;
-    float scale = Screen::scale() * step;
+    // Of the view times the world placement only the first column's top two entries count here: the same sums as
+    // the whole product makes for them.
+    const Mat4 &view = list.view(), &placed = world();
+    float m0 = 0, m1 = 0;
+    for (int k = 0; k < 4; ++k) m0 += view.m[k * 4] * placed.m[k], m1 += view.m[k * 4 + 1] * placed.m[k];
+    float scale = Screen::scale() * scaleStep(std::sqrt(m0 * m0 + m1 * m1));
     // A text to lay out anew waits for the next frame when this one has worked long already; meanwhile the label
     // shows what it showed before, if anything. One that has shown nothing yet asks first, before it is measured for
     // its place: a label with no size of its own measures its text for that, which may as well wait too.
@@ -282,11 +296,10 @@ void Label::draw(DrawList& list) {
     bool same = _last && Vec2{r.w, r.h} == _lastBox && color.withAlpha(1) == _lastColor;
     bool fresh = same && scale == _lastScale;
     // Glyphs cost little to put together at any size; a picture of its own is kept while the label shrinks.
-    bool held = same && scale < _lastScale && !_last->fromGlyphs && holdsLargerPicture(this, scale);
+    bool held = same && scale < _lastScale && !_lastFromGlyphs && holdsLargerPicture(this, scale);
     if (!held && (fresh || asked || FrameClock::mayLayOutText())) rendered(scale);
-    const RenderedText& t = *_last;
     const Mat4& w = world();
-    if (t.fromGlyphs) {
+    if (_lastFromGlyphs) {
         // White glyphs, tinted with the text's colour.
         Color tint{_lastColor.r, _lastColor.g, _lastColor.b, color.a};
         Color32 tint32 = Color32::from(tint);
@@ -305,9 +318,10 @@ void Label::draw(DrawList& list) {
         kept.rect = r;
         kept.tint = tint32;
         kept.world = w;
-        drawGlyphs(list, t, r, w, tint, &kept);
+        drawGlyphs(list, *_last, r, w, tint, &kept);
         return;
     }
+    const RenderedText& t = *_last;
     if (!t.texture) return;
     Rect at{r.x + t.placement.x, r.y + t.placement.y, t.placement.w, t.placement.h};
     Vec2 c[4] = {w.transformPoint({at.x, at.y, 0}).xy(), w.transformPoint({at.xMax(), at.y, 0}).xy(),

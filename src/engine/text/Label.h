@@ -70,6 +70,8 @@ private:
     mutable Vec2 _lastBox{-1, -1};
     mutable float _lastScale = 0;
     mutable Color _lastColor;
+    // Whether the last result is made of kept glyphs, known without reaching into it.
+    mutable bool _lastFromGlyphs = false;
     // The last size measured, for the width it was measured at and the fonts it was measured with: layouts ask
     // every time they place the label.
     mutable float _measuredAt = -1;
