@@ -284,8 +284,9 @@ float CombatTextBase::Age() const {
 }
 
 float CombatTextBase::Rise() const {
-    if (!txtFont) return 0;
-    return txtFont->gameObject().localPosition().y * gameObject().localScale().y;
+    auto* font = txtFont.tryGet();
+    if (!font) return 0;
+    return font->gameObject().localPosition().y * gameObject().localScale().y;
 }
 
 void CombatTextBase::FadeNow(float share) {

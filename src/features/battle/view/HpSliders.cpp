@@ -31,9 +31,10 @@ void HpBarBase::setBars(float main, float sub, float shield) {
     _main = main;
     _sub = sub;
     _shield = shield;
-    if (m_mainSlider) m_mainSlider->setFillAmount(main);
-    if (m_subSlider) m_subSlider->setFillAmount(sub);
-    if (m_shieldSlider) m_shieldSlider->setFillAmount(shield);
+    // Each bar looked up once: this runs for every bar every frame.
+    if (auto* bar = m_mainSlider.tryGet()) bar->setFillAmount(main);
+    if (auto* bar = m_subSlider.tryGet()) bar->setFillAmount(sub);
+    if (auto* bar = m_shieldSlider.tryGet()) bar->setFillAmount(shield);
 }
 
 void HpBarBase::trail(float dt) { setBars(_main, TrailStep(_sub, m_ratio, m_spd, dt), _shield); }
