@@ -148,11 +148,15 @@ void DrawList::triangles(const TextureRef& texture, std::span<const Vertex> vert
 }
 
 void DrawList::quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, const Color (&colors)[4]) {
+    // Mostly one colour for all four corners: rounded to bytes once.
+    Color32 c[4];
+    c[0] = Color32::from(colors[0]);
+    for (int i = 1; i < 4; ++i) c[i] = colors[i] == colors[i - 1] ? c[i - 1] : Color32::from(colors[i]);
     // Texture v grows downwards: the lower corners take the bottom of the region.
-    Vertex v[4] = {{corners[0], {uv.x, uv.y + uv.h}, Color32::from(colors[0])},
-                   {corners[1], {uv.x + uv.w, uv.y + uv.h}, Color32::from(colors[1])},
-                   {corners[2], {uv.x + uv.w, uv.y}, Color32::from(colors[2])},
-                   {corners[3], {uv.x, uv.y}, Color32::from(colors[3])}};
+    Vertex v[4] = {{corners[0], {uv.x, uv.y + uv.h}, c[0]},
+                   {corners[1], {uv.x + uv.w, uv.y + uv.h}, c[1]},
+                   {corners[2], {uv.x + uv.w, uv.y}, c[2]},
+                   {corners[3], {uv.x, uv.y}, c[3]}};
     Texture* t = texture ? texture.get() : Texture::white().get();
     bool upright = corners[1].x > corners[0].x && corners[1].y == corners[0].y && corners[3].x == corners[0].x &&
                    corners[3].y > corners[0].y;
