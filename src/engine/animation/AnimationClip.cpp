@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/render/Canvas.h"
@@ -9,10 +11,25 @@
 
 namespace engine {
 
-float readProperty(GameObject& o, ClipProperty p) {
+namespace {
+/// An object's graphic, looked for once however many of its colours a clip drives.
+struct GraphicOf {
+    GameObject& object;
+    Graphic* graphic = nullptr;
+    bool looked = false;
+    Graphic* operator()() {
+        if (!looked) graphic = object.getComponent<Graphic>();
+        looked = true;
+        return graphic;
+    }
+};
+
+float readFrom(GameObject& o, ClipProperty p, GraphicOf& graphic) {
     Vec3 pos = o.localPosition(), rot = o.localEulerAngles(), sc = o.localScale();
-    auto* g = o.getComponent<Graphic>();
-    Color c = g ? g->color : Color{};
+    auto colour = [&] {
+        auto* g = graphic();
+        return g ? g->color : Color{};
+    };
     switch (p) {
         case ClipProperty::PositionX:
             return pos.x;
@@ -33,29 +50,28 @@ float readProperty(GameObject& o, ClipProperty p) {
         case ClipProperty::ScaleZ:
             return sc.z;
         case ClipProperty::ColorR:
-            return c.r;
+            return colour().r;
         case ClipProperty::ColorG:
-            return c.g;
+            return colour().g;
         case ClipProperty::ColorB:
-            return c.b;
+            return colour().b;
         case ClipProperty::ColorA:
-            return c.a;
+            return colour().a;
         case ClipProperty::Alpha:
             if (auto* group = o.getComponent<CanvasGroup>()) return group->alpha;
-            return c.a;
+            return colour().a;
         case ClipProperty::Active:
             return o.activeSelf() ? 1.f : 0.f;
     }
     return 0;
 }
 
-void writeProperty(GameObject& o, ClipProperty p, float v) {
+// Only the colours look for the object's graphic: most curves move, turn or scale.
+void writeTo(GameObject& o, ClipProperty p, float v, GraphicOf& graphic) {
     auto withVec = [&](Vec3 value, int axis) {
         (axis == 0 ? value.x : axis == 1 ? value.y : value.z) = v;
         return value;
     };
-    // Only the colours look for the object's graphic: most curves move, turn or scale.
-    auto graphic = [&] { return o.getComponent<Graphic>(); };
     switch (p) {
         case ClipProperty::PositionX:
         case ClipProperty::PositionY:
@@ -97,6 +113,17 @@ void writeProperty(GameObject& o, ClipProperty p, float v) {
             break;
     }
 }
+}  // namespace
+
+float readProperty(GameObject& o, ClipProperty p) {
+    GraphicOf graphic{o};
+    return readFrom(o, p, graphic);
+}
+
+void writeProperty(GameObject& o, ClipProperty p, float v) {
+    GraphicOf graphic{o};
+    writeTo(o, p, v, graphic);
+}
 
 std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, std::string name) {
     auto c = std::make_shared<AnimationClip>();
@@ -130,13 +157,25 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, std::strin
 
 void AnimationClip::sample(GameObject& root, float time, float weight) const {
     if (loop && length > 0) time = std::fmod(std::max(0.f, time), length);
+    // The curves of one object follow each other: its path is followed, and its graphic looked for, once for all
+    // of them. Switching an object on or off may run its components' code, which may change the tree: the next
+    // curve looks again.
+    const std::string* path = nullptr;
+    GameObject* target = nullptr;
+    std::optional<GraphicOf> graphic;
     for (auto& c : curves) {
-        GameObject* target = c.path.empty() ? &root : root.find(c.path);
+        if (!path || c.path != *path) {
+            path = &c.path;
+            target = c.path.empty() ? &root : root.find(c.path);
+            if (target) graphic.emplace(*target);
+        }
         if (!target) continue;
         float v = c.keys.evaluate(time);
-        if (weight < 1 && c.property != ClipProperty::Active) v = lerp(readProperty(*target, c.property), v, weight);
+        if (weight < 1 && c.property != ClipProperty::Active)
+            v = lerp(readFrom(*target, c.property, *graphic), v, weight);
         if (c.property == ClipProperty::Active && weight < 0.5f) continue;
-        writeProperty(*target, c.property, v);
+        writeTo(*target, c.property, v, *graphic);
+        if (c.property == ClipProperty::Active) path = nullptr;
     }
 }
 

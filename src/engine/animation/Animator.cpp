@@ -326,8 +326,15 @@ void Animator::update() { advance(unscaledTime ? Time::unscaledDeltaTime : Time:
 void Animator::advance(float delta) {
     if (!_controller) return;
     if (!_entered) rebind();
-    auto life = weak_from_this();
-    auto alive = [&] { return !life.expired() && isActiveAndEnabled() && !gameObject().isDestroying(); };
+    // The animator's life is taken only before something outside may run (a clip's events, a state's entry): most
+    // frames of most animators call nothing, and taking it costs two atomic counts.
+    decltype(weak_from_this()) life;
+    bool held = false;
+    auto hold = [&] {
+        if (!held) life = weak_from_this();
+        held = true;
+    };
+    auto alive = [&] { return (!held || !life.expired()) && isActiveAndEnabled() && !gameObject().isDestroying(); };
     for (size_t li = 0; li < _layers.size(); ++li) {
         auto& layerData = _controller->layers[li];
         auto& run = _layers[li];
@@ -346,19 +353,23 @@ void Animator::advance(float delta) {
             float to = run.time;
             if (!s.loop && len > 0 && from < len && to >= len) to = len + 1e-6f;
             if (!s.loop && from >= len && len > 0) to = from;
+            if (!s.clip->events.empty()) hold();
             if (!s.clip->fireEvents(gameObject(), from, to) || !alive()) return;
             if (&layerData.states[static_cast<size_t>(_layers[li].state)] != &s) continue;  // an event moved it
         }
         // One transition a frame per layer, and none while a crossfade runs.
         if (run.fromState >= 0) continue;
-        float normalized = run.time / s.length();
         auto state = static_cast<size_t>(run.state);
         const std::vector<int>* leaving =
             state < layerData.transitionsFrom.size() ? &layerData.transitionsFrom[state] : nullptr;
         // Conditions read only the parameters: on the values they failed on last time, they fail again. So only a
-        // way out that waits for an exit time it had not reached then can open, once that time has come.
+        // way out that waits for an exit time it had not reached then can open, once that time has come, and from
+        // a state with none (a layer resting in its idle state) nothing can.
         bool quiet = run.quietState == run.state && run.quietVersion == _valuesVersion;
-        if (quiet && leaving && state < layerData.exitsFrom.size()) {
+        bool onlyExits = quiet && leaving && state < layerData.exitsFrom.size();
+        if (onlyExits && layerData.exitsFrom[state].empty()) continue;
+        float normalized = run.time / s.length();
+        if (onlyExits) {
             if (normalized < layerData.firstExitFrom[state]) continue;
             leaving = &layerData.exitsFrom[state];
         }
@@ -373,6 +384,7 @@ void Animator::advance(float delta) {
             for (auto& c : t.conditions)
                 if (_controller->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
                     setValue(c.parameter, 0);
+            hold();
             enter(static_cast<int>(li), t.to, t.duration);
             if (!alive()) return;
             left = true;

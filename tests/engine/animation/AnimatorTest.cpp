@@ -37,6 +37,16 @@ const char* kFigure = R"({
   ]
 })";
 
+/// A clip that poses the figure, its arm and its hand at once, its curves taking turns between them.
+std::shared_ptr<const AnimatorController> posingController() {
+    return AnimatorController::parse(R"({
+      "clips": {"pose": {"length": 1, "curves": [
+        {"property": "ColorR", "keys": [[0, 0.25]]}, {"path": "Arm", "property": "ColorR", "keys": [[0, 0.5]]},
+        {"property": "PositionX", "keys": [[0, 3]]}, {"path": "Arm/Hand", "property": "ScaleX", "keys": [[0, 2]]},
+        {"path": "Arm", "property": "ColorG", "keys": [[0, 0.75]]}]}},
+      "layers": [{"name": "base", "default": "pose", "states": [{"name": "pose", "clip": "pose"}]}]})");
+}
+
 /// Takes the clip events that the figure's clips call by name.
 class Receiver : public Component {
     COMPONENT(Receiver)
@@ -165,6 +175,7 @@ TEST_F(AnimatorTest, AStateLeftAloneForFramesStillHearsEveryKindOfParameter) {
         animator.setController(controller);
         for (int i = 0; i < 5; ++i) animator.advance(0.1f);
         ASSERT_TRUE(animator.currentState(0).isName("wait")) << kind;
+        EXPECT_NEAR(animator.currentState(0).normalizedTime, 0.5f, 1e-6f) << kind << ": a resting state's time runs";
         set();
         animator.advance(0.1f);
         EXPECT_TRUE(animator.currentState(0).isName("gone")) << kind;
@@ -197,6 +208,24 @@ TEST_F(AnimatorTest, AStateLeftAloneStillLeavesAtEachOfItsExitTimes) {
     animator.setBool("flag", true);
     animator.advance(0.1f);
     EXPECT_TRUE(animator.currentState(0).isName("early")) << "past its exit time, it opens on its condition";
+}
+
+TEST_F(AnimatorTest, EachCurveDrivesItsOwnObjectWhateverCurveCameBefore) {
+    // The curves of one clip, on the figure and its children in turn: each lands on the object its path names, and a
+    // colour on that object's own graphic.
+    auto hand = GameObject::create("Hand", arm.get());
+    auto& body = figure->addComponent<SolidGraphic>();
+    auto& sleeve = arm->addComponent<SolidGraphic>();
+    animatorPtr->setController(posingController());
+    animatorPtr->advance(0.1f);
+    EXPECT_FLOAT_EQ(body.color.r, 0.25f);
+    EXPECT_FLOAT_EQ(sleeve.color.r, 0.5f);
+    EXPECT_FLOAT_EQ(sleeve.color.g, 0.75f);
+    EXPECT_FLOAT_EQ(body.color.g, 1);
+    EXPECT_FLOAT_EQ(figure->localPosition().x, 3);
+    EXPECT_FLOAT_EQ(arm->localPosition().x, 0);
+    EXPECT_FLOAT_EQ(hand->localScale().x, 2);
+    EXPECT_FLOAT_EQ(arm->localScale().x, 1);
 }
 
 TEST(AnimatorControllerData, FaultsNameWhatIsWrong) {
