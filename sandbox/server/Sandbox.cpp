@@ -261,6 +261,12 @@ HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) 
         response.delaySeconds = d->second;
         _delays.erase(d);
     }
+    if (auto lost = _lostReplies.find(action); lost != _lostReplies.end()) {
+        bool cut = lost->second;
+        _lostReplies.erase(lost);
+        if (!cut) return HttpResponse{.status = 0};
+        response.body.resize(response.body.size() / 2);
+    }
     bool json = response.contentType == "application/json";
     if ((found->site == Site::Game || found->site == Site::Service) && json && response.status == 200 &&
         _garblePercent > 0 && _garbleChance.percent(_garblePercent))
@@ -653,6 +659,11 @@ void Sandbox::fail(const std::string& action, int status, std::string message) {
 void Sandbox::delay(const std::string& action, double seconds) {
     std::lock_guard lock(_mutex);
     _delays[action] = seconds;
+}
+
+void Sandbox::loseReply(const std::string& action, bool cut) {
+    std::lock_guard lock(_mutex);
+    _lostReplies[action] = cut;
 }
 
 void Sandbox::garble(double percent) {

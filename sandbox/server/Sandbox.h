@@ -102,6 +102,9 @@ public:
     void fail(const std::string& action, int status, std::string message = {});
     /// The next reply of that action is held back that long.
     void delay(const std::string& action, double seconds);
+    /// The next request of that action is made and kept, and then its reply is lost on the way: the connection
+    /// drops (status 0), or with `cut` the body comes cut short.
+    void loseReply(const std::string& action, bool cut = false);
     /// Damages that share of the JSON replies of the game and service servers: a key left out, a value of the
     /// wrong type, a cut body.
     void garble(double percent);
@@ -197,6 +200,7 @@ private:
     std::optional<int64_t> _storedOffset;
     std::map<std::string, Spoil> _spoils;
     std::map<std::string, double> _delays;
+    std::map<std::string, bool> _lostReplies;
     struct ContentSpoil {
         ContentFault fault;
         int times;

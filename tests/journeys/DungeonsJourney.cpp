@@ -15,6 +15,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -258,6 +259,48 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     shot(driver, "soul-result");
     ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("SoulDungeon").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A refresh paid in cubes that the servers make while its reply is lost, or comes cut short: after the popup the page
+// shows the servers' floors, the cubes shown are those the servers hold, and the next paid refresh goes through.
+TEST(DungeonsJourney, ASoulRefreshPaidInCubesWhoseReplyIsLostShowsTheServersCubes) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_soulDungeon/_btn").ok);
+    ASSERT_TRUE(driver.until("SoulDungeon").ok);
+    driver.wait(1.5);
+    auto soul = [] { return SoulDungeonDataSet::playerSoulDungeon(); };
+    auto cubes = [] { return PlayerDataSet::playerResource()->cube; };
+    auto heroes = [&] { return soul()->currentHeroId(1) * 100 + soul()->currentHeroId(2); };
+    ASSERT_GT(soul()->refresh_count, 0);
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_refreshBtn").ok) << "the free refresh";
+    driver.wait(1);
+    ASSERT_EQ(soul()->refresh_count, 0);
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        int64_t before = cubes();
+        int shown = heroes();
+        driver.loseReply("soul_dungeon/refresh_cube", cut);
+        ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_refreshBtn").ok);
+        EXPECT_TRUE(closeErrorPopup(driver));
+        driver.wait(1);
+        EXPECT_EQ(serverValue(driver, "player_resource", "cube"), before - 50) << "the servers made the refresh";
+        EXPECT_EQ(cubes(), serverValue(driver, "player_resource", "cube")) << "the cubes shown are not the servers'";
+        EXPECT_NE(heroes(), shown) << "the floors shown are not the servers'";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    }
+    int64_t before = cubes();
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_refreshBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(cubes(), before - 50) << "the next paid refresh is refused";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -853,6 +853,12 @@ void Driver::fail(const std::string& action, int status) {
 
 void Driver::delay(const std::string& action, double seconds) { _impl->servers->delay(action, seconds); }
 
+void Driver::loseReply(const std::string& action, bool cut) {
+    _impl->servers->loseReply(action, cut);
+    // The transport's line, the caller's own failure path's, and that of a reply that cannot be read.
+    _impl->expectedFailures += cut ? 3 : 2;
+}
+
 void Driver::garble(double percent) {
     _impl->servers->garble(percent);
     _impl->garbling = percent > 0;

@@ -99,6 +99,8 @@ public:
     void clock(double seconds);
     void fail(const std::string& action, int status);
     void delay(const std::string& action, double seconds);
+    /// The servers make the next request of that action, and its reply is lost (or, with `cut`, comes cut short).
+    void loseReply(const std::string& action, bool cut = false);
     Result monkey(int taps);
     void garble(double percent);
     /// The way home from wherever the game stands, as a player finds it: a tutorial's own button while one plays

@@ -15,7 +15,9 @@
 #include "features/contents/dungeons/logic/MagiciteMineLogic.h"
 #include "features/contents/dungeons/logic/SoulDungeonLogic.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
 namespace soul_dungeon_logic_test {
@@ -40,6 +42,7 @@ protected:
     void TearDown() override {
         foundation::Comm::hooks().showSystemPopup = nullptr;
         SoulDungeonDataSet::setPlayerSoulDungeon({});
+        PlayerDataSet::reset();
         MagiciteMineDataSet::ClearPlayerSessionData();
         FlyIslandDataSet::ClearPlayerSessionData();
         WastelandDataSet::ClearPlayerSessionData();
@@ -51,34 +54,51 @@ protected:
 // A refresh reply whose state was left out or replaced (as a damaged reply has it) would have shown every floor
 // locked with no enemy: it fails as a broken reply, the player is told, and nothing of it is taken. It may still have
 // gone through on the servers, and a refusal for lack of count shows the page counted a refresh more than was left:
-// after any failed refresh, free or paid, the state is asked for again and the page drawn from the servers' state.
+// after any failed refresh, free or paid, the state is asked for again and the page drawn from the servers' state;
+// after a paid one the player's holdings first, so the cubes shown are the servers' too.
 TEST_F(SoulDungeonLogicTest, AFailedRefreshIsToldAndThePageIsDrawnFromTheStateAskedForAgain) {
     expectErrors();
     replies["soul_dungeon/page"] = {200, R"({"player_soul_dungeon":{"max_floor_id":6,"refresh_count":0}})"};
+    replies["player/main"] = {200, R"({"player_resource":{"cube":70},"player_cash":{"cash1":9}})"};
     const std::pair<int, const char*> failures[] = {{200, R"({"player":{}})"},
                                                     {200, R"({"player_soul_dungeon":"garbled"})"},
                                                     {406, R"({"message":"lack_refresh_count"})"},
                                                     {500, "{}"}};
-    const std::pair<const char*, void (*)(SoulDungeonLogic::Action)> refreshes[] = {
-        {"soul_dungeon/refresh", &SoulDungeonLogic::Refresh},
-        {"soul_dungeon/refresh_cube", &SoulDungeonLogic::RefreshCube}};
-    for (auto& [action, refresh] : refreshes)
+    struct Refresh {
+        const char* action;
+        void (*send)(SoulDungeonLogic::Action);
+        std::vector<std::string> asked;
+        int64_t cubes;
+    };
+    const Refresh refreshes[] = {
+        {"soul_dungeon/refresh", &SoulDungeonLogic::Refresh, {"soul_dungeon/page"}, 120},
+        {"soul_dungeon/refresh_cube", &SoulDungeonLogic::RefreshCube, {"player/main", "soul_dungeon/page"}, 70}};
+    for (auto& refresh : refreshes)
         for (auto& [status, body] : failures) {
-            SCOPED_TRACE(std::string(action) + " " + std::to_string(status) + " " + body);
+            SCOPED_TRACE(std::string(refresh.action) + " " + std::to_string(status) + " " + body);
             SoulDungeonDataSet::setPlayerSoulDungeon(Json::parse(R"({"max_floor_id":5,"refresh_count":1})"));
+            PlayerDataSet::SetPlayerResource(Json::parse(R"({"cube":120})"));
             popups.clear();
             sent.clear();
-            replies[action] = {status, body};
+            replies[refresh.action] = {status, body};
             int drawn = 0;
-            refresh([&] { ++drawn; });
+            int64_t cubesDrawn = 0;
+            refresh.send([&] {
+                ++drawn;
+                cubesDrawn = PlayerDataSet::playerResource()->cube;
+            });
             settle();
             EXPECT_EQ(popups.size(), 1u) << "the player is told once";
-            EXPECT_EQ(sent, (std::vector<std::string>{action, "soul_dungeon/page"}));
+            auto asked = refresh.asked;
+            asked.insert(asked.begin(), refresh.action);
+            EXPECT_EQ(sent, asked);
             EXPECT_EQ(drawn, 1) << "the page is not drawn again";
+            EXPECT_EQ(cubesDrawn, refresh.cubes) << "the page is drawn with cubes that are not the servers'";
             ASSERT_TRUE(SoulDungeonDataSet::playerSoulDungeon());
             EXPECT_EQ(SoulDungeonDataSet::playerSoulDungeon()->refresh_count, 0)
                 << "the page's count is not the servers'";
             EXPECT_EQ(SoulDungeonDataSet::playerSoulDungeon()->max_floor_id, 6);
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stays up";
         }
     // A whole reply is taken as it stands, and nothing more is asked.
     sent.clear();

@@ -140,6 +140,29 @@ void PlayerLogic::AfterGetPlayerBuff(Response& res) {
     MM::pub(MMKey::PlayerBuffUpdate);
 }
 
+void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
+                           std::function<void()> again, const foundation::Params& params) {
+    ServerOverlay::sendThenOnFailure(
+        action, std::move(after), [again = std::move(again)] { AskHoldingsAgain(again); }, params);
+}
+
+void PlayerLogic::AskHoldingsAgain(std::function<void()> done) {
+    ServerOverlay::show();
+    auto finish = [done = std::move(done)] {
+        ServerOverlay::hide();
+        if (done) done();
+    };
+    Comm::request(
+        CommType::main, "player/main",
+        [finish](Response& res) {
+            const auto& r = res.json;
+            if (r.isObject() && r["player_resource"].isObject()) PlayerDataSet::SetPlayerResource(r["player_resource"]);
+            if (r.isObject() && r["player_cash"].isObject()) PlayerDataSet::setPlayerCash(r["player_cash"]);
+            finish();
+        },
+        [finish](Response&) { finish(); });
+}
+
 void PlayerLogic::startNewbieRanking() {
     ServerOverlay::send("player/newbie_ranking_start", &PlayerLogic::AfterStartNewbieRanking);
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "features/player/data/PlayerBeans.h"
+#include "foundation/core/ParamValue.h"
 #include "foundation/core/ResultItem.h"
 
 namespace engine {
@@ -44,6 +46,15 @@ public:
     static void refreshNewbieRanking(std::function<void()> cb);
     static void checkNewbieRanking(std::function<void()> cb);
     static void rewardNewbieRanking(std::function<void()> cb);
+    /// Sends an action that the player pays for in gems or resources. Its reply may be lost or broken after the
+    /// servers made it: on any failure, after the transport's popup, the player's holdings are asked for again
+    /// (`AskHoldingsAgain`) and then `again` runs (the content's own state asked again, or the screen let go), so
+    /// no screen goes on showing what the servers may have taken.
+    static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
+                         std::function<void()> again, const foundation::Params& params = {});
+    /// Asks for the player's state under the overlay and takes its gems and resources, then runs `done`, also when
+    /// this fails too (nothing more is shown for it).
+    static void AskHoldingsAgain(std::function<void()> done);
 
     static void afterResetPlayer(foundation::Response& res);
     static void afterCheckServerTime(foundation::Response& res);

@@ -4,6 +4,7 @@
 #include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
 
@@ -58,8 +59,8 @@ void SoulDungeonLogic::AfterRefresh(Response& res) {
 
 void SoulDungeonLogic::RefreshCube(Action cb) {
     _refreshCashCb = std::move(cb);
-    ServerOverlay::sendThenOnFailure("soul_dungeon/refresh_cube", &SoulDungeonLogic::AfterRefreshCube,
-                                     [] { AskAgainAfterFailedRefresh(_refreshCashCb); });
+    PlayerLogic::SendPaid("soul_dungeon/refresh_cube", &SoulDungeonLogic::AfterRefreshCube,
+                          [] { AskAgainAfterFailedRefresh(_refreshCashCb); });
 }
 
 void SoulDungeonLogic::AfterRefreshCube(Response& res) {

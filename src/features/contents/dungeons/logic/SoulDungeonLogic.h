@@ -20,7 +20,7 @@ public:
 
     static void Page(Action cb);
     /// A refresh, free or paid in cubes, that fails in any way (after the transport's popup) asks for the state
-    /// again, and `cb` draws the page from it.
+    /// again (a paid one the player's holdings first), and `cb` draws the page from it.
     static void Refresh(Action cb);
     static void RefreshCube(Action cb);
     static void Start(int floorId, Action cb, Action failCb);
