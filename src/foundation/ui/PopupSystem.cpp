@@ -1,5 +1,8 @@
 #include "foundation/ui/PopupSystem.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -19,8 +22,50 @@ ParamRef PopupSystem::makeParam(const std::string& message, std::function<void()
     return p;
 }
 
+namespace {
+struct Waiting {
+    std::string message;
+    std::function<void()> yesCb;
+};
+std::vector<Waiting>& waiting() {
+    static std::vector<Waiting> list;
+    return list;
+}
+/// The message of the popup shown last, which stands until the popup closes.
+std::string& shownMessage() {
+    static std::string message;
+    return message;
+}
+bool systemPopupUp() {
+    const auto& loading = UIManager::loadingList();
+    return UIManager::isActive(UI::Type::SystemPopup) ||
+           std::find(loading.begin(), loading.end(), UI::Type::SystemPopup) != loading.end();
+}
+}  // namespace
+
 void PopupSystem::show(const std::string& message, std::function<void()> yesCb) {
+    if (systemPopupUp()) {
+        auto& list = waiting();
+        bool repeat = !yesCb && (message == shownMessage() ||
+                                 std::any_of(list.begin(), list.end(), [&](auto& w) { return w.message == message; }));
+        if (!repeat) list.push_back({message, std::move(yesCb)});
+        return;
+    }
+    shownMessage() = message;
     UIManager::show(UI::Type::SystemPopup, makeParam(message, std::move(yesCb)));
+}
+
+void PopupSystem::showWaiting() {
+    auto& list = waiting();
+    if (list.empty() || systemPopupUp()) return;
+    auto next = std::move(list.front());
+    list.erase(list.begin());
+    show(next.message, std::move(next.yesCb));
+}
+
+void PopupSystem::forgetWaiting() {
+    waiting().clear();
+    shownMessage().clear();
 }
 
 void PopupSystem::onCreate() {

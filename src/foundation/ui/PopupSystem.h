@@ -16,8 +16,14 @@ public:
     VIEW(engine::Button, _yesBtn);
 
     static ParamRef makeParam(const std::string& message, std::function<void()> yesCb);
-    /// Opens the popup with the message; `yesCb` may be empty.
+    /// Opens the popup with the message; `yesCb` may be empty. A message asked for while another is shown waits
+    /// until that one closes, so that no button's way on (the restart after a fatal refusal, the way out of a
+    /// fight) is lost; one that only repeats the message shown or waiting, with no callback, adds nothing.
     static void show(const std::string& message, std::function<void()> yesCb);
+    /// The screen manager calls this once a system popup has closed: the next waiting message shows.
+    static void showWaiting();
+    /// Forgets the waiting messages (the screens are torn down).
+    static void forgetWaiting();
     void onActivate(const ParamRef& param) override;
     void onCreate() override;
     void onClickYesBtn();

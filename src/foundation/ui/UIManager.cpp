@@ -13,6 +13,7 @@
 #include "engine/widgets/RoundedSprites.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Lock.h"
+#include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIPopupLayer.h"
 
@@ -399,6 +400,7 @@ struct UIManager::Impl {
             else
                 checkAlert();
         }
+        if (type == UI::Type::SystemPopup) PopupSystem::showWaiting();
     }
 
     static Routine preloadCoroutine() {
@@ -642,6 +644,7 @@ void UIManager::reset() {
     saveBelowType = UI::Type::NONE;
     playedTutorialId = 0;
     alertQueue.clear();
+    PopupSystem::forgetWaiting();
     uiTutorialDataList.clear();
     playedTutorialId = 0;
 }

@@ -117,9 +117,7 @@ void UIManager::showItemYesNoPopup(const std::string& message, foundation::Resul
          PopupCommon::makeResultItemParam(message, target, amount, std::move(yesCb), std::move(noCb)));
 }
 
-void UIManager::showSystemPopup(const std::string& message, Callback cb) {
-    show(UI::Type::SystemPopup, PopupSystem::makeParam(message, std::move(cb)));
-}
+void UIManager::showSystemPopup(const std::string& message, Callback cb) { PopupSystem::show(message, std::move(cb)); }
 
 void UIManager::showPurchaseInducement(Callback yesCb) {
     Callback yes = [yesCb] {

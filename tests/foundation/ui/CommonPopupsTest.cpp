@@ -87,6 +87,27 @@ TEST_F(CommonPopupsTest, ClosesFirstAndThenRunsTheCallbackWhichMayAskAgain) {
     EXPECT_FALSE(UIManager::isActive(Type::CommonPopup));
 }
 
+// A system message asked for while another shows waits for it and keeps its button: dropped, the restart after a
+// fatal refusal or the way out of a fight went with it. One that only repeats the message shown adds nothing.
+TEST_F(CommonPopupsTest, ASystemMessageAskedForWhileOneShowsWaitsAndKeepsItsButton) {
+    int quits = 0;
+    UIManager::showSystemPopup("The reply was broken.");
+    pass(8);
+    UIManager::showSystemPopup("The reply was broken.");
+    UIManager::showSystemPopup("The game will restart.", [&] { ++quits; });
+    pass(8);
+    ASSERT_TRUE(UIManager::isActive(Type::SystemPopup));
+    EXPECT_EQ(text("_messageText"), "The reply was broken.");
+    ASSERT_TRUE(tap("_yesBtn"));
+    pass(10);
+    ASSERT_TRUE(UIManager::isActive(Type::SystemPopup)) << "the waiting message was lost";
+    EXPECT_EQ(text("_messageText"), "The game will restart.");
+    ASSERT_TRUE(tap("_yesBtn"));
+    pass(10);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(UIManager::isActive(Type::SystemPopup)) << "the repeated message showed again";
+}
+
 TEST_F(CommonPopupsTest, TheTodayToggleSilencesTheQuestionUntilTheNextGameDay) {
     auto ask = [&] {
         auto p = PopupCommon::makeParam(CommonPopupType::YesOrNo, "Recruit?", [] {});

@@ -274,18 +274,9 @@ void CombatArenaState::ArenaResult(bool isWin) {
 }
 
 void CombatArenaState::arenaGoMainCausedByResultError() {
-    // A broken report has shown the servers' own message already; a second system message is refused while that
-    // one stands, and the way back to the lobby would go with it, so this one waits until the first is answered.
-    UIManager::run(ResultErrorProc(this));
-}
-
-engine::Routine CombatArenaState::ResultErrorProc(CombatArenaState* self) {
-    co_await engine::until([] {
-        const auto& loading = UIManager::loadingList();
-        return !UIManager::isActive(UI::Type::SystemPopup) &&
-               std::find(loading.begin(), loading.end(), UI::Type::SystemPopup) == loading.end();
-    });
-    UIManager::showSystemPopup(Locale::get("ARENA.RESULT_ERROR"), [self] { self->ReturnToLobby(); });
+    // A broken report has shown the servers' own message already; this one, with the way back to the lobby, waits
+    // until that one is answered.
+    UIManager::showSystemPopup(Locale::get("ARENA.RESULT_ERROR"), [this] { ReturnToLobby(); });
 }
 
 void CombatArenaState::ReturnToLobby() {

@@ -59,8 +59,6 @@ private:
     static engine::Routine ArenaClearProc(CombatArenaState* self, bool timeOut);
     static engine::Routine ArenaDefeatProc(CombatArenaState* self, bool timeOut);
     static engine::Routine EndingProc(CombatArenaState* self, bool isWin, bool timeOut);
-    /// The report's error message, once no other system message stands.
-    static engine::Routine ResultErrorProc(CombatArenaState* self);
     static engine::Routine SkipClearProc(CombatArenaState* self, bool timeOut);
     static engine::Routine SkipDefeatProc(CombatArenaState* self, bool timeOut);
     static engine::Routine SkipEndingProc(CombatArenaState* self, bool isWin);
