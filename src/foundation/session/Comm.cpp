@@ -387,7 +387,8 @@ void Comm::openError(const std::string& body) {
     auto message = (*parsed)["message"];
     std::string key = "SERVER_" + (message.exists() && !message.isNull() ? message.asText() : std::string());
     engine::Log::i("orgKey= {}", key);
-    showSystemPopup(sessionText(key), nullptr);
+    // A refusal whose code has no text of its own is told in general words, never by its key.
+    showSystemPopup(Locale::has(key) ? sessionText(key) : sessionText("SYSTEM.ACTION_REFUSED"), nullptr);
 }
 
 void Comm::ResetServerDisconnectCount() { S()._failCount = 0; }

@@ -2,6 +2,7 @@
 
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "support/EngineFixture.h"
@@ -136,11 +137,15 @@ TEST_F(CommTest, FailuresWithoutAFailCallbackCloseTheOverlayAndPopupByStatus) {
         {404, "", {}, 0},
         {500, "{}", {"SERVER_internal_server_error"}, 0},
         {401, R"({"message":"x"})", {"Unauthorized"}, 0},
-        {406, R"({"message":"not_enough_cash"})", {"SERVER_not_enough_cash"}, 0},
+        {406, R"({"message":"not_enough_cash"})", {"Not enough cash."}, 0},
+        {406, R"({"message":"gone_without_a_text"})", {"The servers did not accept it."}, 0},
         {0, "", {"SERVER_comm_error"}, 0},
         {409, "", {"SERVER_duplicate_user"}, 1},
         {503, "", {"SERVER_server_in_maintenance"}, 1},
     };
+    // A refusal's code is told by its text; one with no text of its own by the general one, never by its key.
+    Locale::localeDataSet(
+        "SERVER_not_enough_cash||Not enough cash.\nSYSTEM.ACTION_REFUSED||The servers did not accept it.");
     for (auto& c : cases) {
         popups.clear();
         syncStops = 0;
@@ -154,6 +159,7 @@ TEST_F(CommTest, FailuresWithoutAFailCallbackCloseTheOverlayAndPopupByStatus) {
         EXPECT_EQ(popups, c.popups) << c.status;
         EXPECT_EQ(syncStops, c.syncStops) << c.status;
     }
+    Locale::localeDataSet("SERVER_not_enough_cash||\nSYSTEM.ACTION_REFUSED||");
     EXPECT_EQ(quits, 0) << "the game ends only when the quit popup is confirmed";
     confirmLast();
     EXPECT_EQ(quits, 1);
