@@ -536,64 +536,76 @@ double readyWaitMs() {
     return waiting / 1e6;
 }
 
-/// The longest frame while any screen opens for the first time, and the memory once all have been open.
-/// The longest frame while a screen opens over the stage: the screen is asked for within a frame, as a tap asks
-/// for it, so that frame counts the request; then each of the frames in which it comes up, and a few more, counts
-/// on its own.
-/// Beside it, in `cpuMs`, the most time the game's thread spent working in one of those frames: on a loaded machine
-/// a frame can take far longer than its work, while other programs run.
-double timeOpening(Driver& d, UI::Type type, double* cpuMs = nullptr, double* waitMs = nullptr) {
+/// A screen's opening over the stage: the screen is asked for within a frame, as a tap asks for it, so that frame
+/// counts the request; then each of the frames in which it comes up, and a few more, counts on its own.
+struct Opening {
+    /// The longest of those frames, less the time the stand-in servers took in it: they answer within the client's
+    /// frame here, as a remote server would not, and the frame and start figures leave them out too.
+    double ms = 0;
+    /// The longest with the servers' time counted, told beside the figure so that nothing is hidden.
+    double withServersMs = 0;
+    /// The most time the game's thread spent working in one of those frames, the servers' time left out: on a
+    /// loaded machine a frame can take far longer than its work, while other programs run.
+    double cpuMs = 0;
+    /// How long the longest frame waited, ready to run, for a processor.
+    double waitMs = 0;
+    /// When the longest frame began, to find it in a profile.
+    Clock::time_point at;
+};
+
+Opening timeOpening(Driver& d, UI::Type type) {
     UIManager::HideAllPopup();
     d.wait(0.2);
     auto* sample = UIManager::sampleParams().find(type);
-    double cpuStart = threadCpuMs(), waitStart = readyWaitMs();
-    auto start = Clock::now();
-    UIManager::show(type, sample ? (*sample)() : nullptr);
-    double asking = threadCpuMs() - cpuStart;
-    d.frames(1);
-    double open = msSince(start), cpu = threadCpuMs() - cpuStart, waited = readyWaitMs() - waitStart;
-    std::string each = fmt::format("{:.1f} (the request {:.1f})", cpu, asking);
-    for (int i = 0; i < 8; ++i) {
-        cpuStart = threadCpuMs();
-        waitStart = readyWaitMs();
-        start = Clock::now();
+    Opening opening;
+    std::string each;
+    for (int i = 0; i < 9; ++i) {
+        double server = testing_support::serverMilliseconds(), cpuStart = threadCpuMs(), waitStart = readyWaitMs();
+        auto start = Clock::now();
+        double asking = 0;
+        if (i == 0) {
+            UIManager::show(type, sample ? (*sample)() : nullptr);
+            asking = threadCpuMs() - cpuStart;
+        }
         d.frames(1);
-        if (double wall = msSince(start); wall > open) open = wall, waited = readyWaitMs() - waitStart;
-        double work = threadCpuMs() - cpuStart;
-        cpu = std::max(cpu, work);
-        each += fmt::format(" {:.1f}", work);
+        double wall = msSince(start), servers = testing_support::serverMilliseconds() - server;
+        double work = threadCpuMs() - cpuStart - servers;
+        if (wall - servers > opening.ms)
+            opening.ms = wall - servers, opening.waitMs = readyWaitMs() - waitStart, opening.at = start;
+        opening.withServersMs = std::max(opening.withServersMs, wall);
+        opening.cpuMs = std::max(opening.cpuMs, work);
+        each += i == 0 ? fmt::format("{:.1f} (the request {:.1f})", work, asking) : fmt::format(" {:.1f}", work);
+        if (servers > 0.05) each += fmt::format(" (servers {:.1f})", servers);
     }
     // A screen whose thread works long in a frame tells which of its frames: the one that asks for it, or a later one.
-    if (cpu > 12)
+    if (opening.cpuMs > 12)
         std::fprintf(stderr, "figures: %s works in its frames of opening: %s ms\n", engine::enumName(type).c_str(),
                      each.c_str());
-    if (cpuMs) *cpuMs = cpu;
-    if (waitMs) *waitMs = waited;
-    return open;
+    return opening;
 }
 
 /// The screens the figure opens: all that have a class, or only those named on the command line (for a profile).
 std::set<std::string> onlyScreens;
 
+/// The longest frame while any screen opens for the first time, and the memory once all have been open.
 void screens(Session& s) {
     auto& d = *s.driver;
     double longest = 0;
     std::vector<std::pair<double, std::string>> slowest;  // told on the error stream, for whoever profiles them
-    std::map<std::string, double> cpuOf;                  // and the thread's own time in its longest frame
-    std::map<std::string, double> waitOf;                 // and how long its slowest frame waited for a processor
+    std::map<std::string, Opening> openings;              // and the rest of each opening's measures
+    std::pair<double, std::string> withServers;           // the longest with the servers' time counted
     // The screens that raise the peak of memory, told on the error stream too.
     double peak = peakMb();
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         if (!onlyScreens.empty() && !onlyScreens.count(engine::enumName(type))) continue;
-        double cpu = 0, waited = 0;
-        double open = timeOpening(d, type, &cpu, &waited);
-        cpuOf[engine::enumName(type)] = cpu;
-        waitOf[engine::enumName(type)] = waited;
+        Opening opening = timeOpening(d, type);
+        openings[engine::enumName(type)] = opening;
         if (!UIManager::isActive(type))
             std::fprintf(stderr, "figures: %s did not open\n", engine::enumName(type).c_str());
-        longest = std::max(longest, open);
-        slowest.emplace_back(open, engine::enumName(type));
+        longest = std::max(longest, opening.ms);
+        slowest.emplace_back(opening.ms, engine::enumName(type));
+        withServers = std::max(withServers, {opening.withServersMs, engine::enumName(type)});
         engine::Renderer::rasterize = true;
         d.frames(1);
         engine::Renderer::rasterize = false;
@@ -613,13 +625,17 @@ void screens(Session& s) {
     // The figure with the screen it comes from beside it.
     std::printf("screen_open_ms_max %.3f %s\n", longest, slowest.empty() ? "-" : slowest.front().second.c_str());
     std::fflush(stdout);
-    for (size_t i = 0; i < slowest.size() && i < 15; ++i)
+    std::fprintf(stderr, "figures: the longest frame while a screen opens, the servers' time counted: %.1f ms (%s)\n",
+                 withServers.first, withServers.second.c_str());
+    for (size_t i = 0; i < slowest.size() && i < 15; ++i) {
+        const Opening& o = openings[slowest[i].second];
         std::fprintf(stderr,
-                     "figures: %s opens in %.1f ms (%.1f ms of its thread's time; its slowest frame waited %.1f ms "
-                     "for a processor)\n",
-                     slowest[i].second.c_str(), slowest[i].first, cpuOf[slowest[i].second], waitOf[slowest[i].second]);
+                     "figures: %s opens in %.1f ms (%.1f with the servers' time; %.1f ms of its thread's time; its "
+                     "slowest frame waited %.1f ms for a processor, from %.6f s)\n",
+                     slowest[i].second.c_str(), o.ms, o.withServersMs, o.cpuMs, o.waitMs, monotonicSeconds(o.at));
+    }
     std::vector<std::pair<double, std::string>> busiest;
-    for (auto& [name, cpu] : cpuOf) busiest.emplace_back(cpu, name);
+    for (auto& [name, o] : openings) busiest.emplace_back(o.cpuMs, name);
     std::sort(busiest.rbegin(), busiest.rend());
     // Beside the figure, the most the game's thread worked in one frame of an opening, which the machine's load
     // does not inflate.
@@ -636,7 +652,7 @@ void screens(Session& s) {
     std::string slowestAgain;
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
-        double open = timeOpening(d, type);
+        double open = timeOpening(d, type).ms;
         if (open > again) again = open, slowestAgain = engine::enumName(type);
         UIManager::hide(type);
     }
