@@ -735,8 +735,8 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
             for (auto& h : hosts)
                 if (std::regex_search(h.action, pick)) runs.push_back({h, status});
     } else {
-        // Actions whose failure once left the player stuck, a plain one, and the fights' reports of the islands and
-        // of the guild war.
+        // Actions whose failure once left the player stuck, a plain one, the fights' reports of the islands and of
+        // the guild war, and a report failed in a journey that holds back the fight's end reply past its overlay.
         const FailedActionRun table[] = {
             {{"game/captain/promote_battle_result", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"}, 0},
             {{"game/captain/awaken_battle_end",
@@ -746,6 +746,7 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
             {{"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"}, 500},
             {{"game/arena/arena_end", "ArenaJourney.SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem"}, 500},
             {{"game/guild_boss/battle_end", "GuildBossJourney.TheVeteranPurifiesTheGradeInAFight"}, 0},
+            {{"game/guild_boss/battle_update", "GuildBossJourney.ALateEndReplyLeavesTheFightForThePage"}, 406},
             {{"game/contents/view_cutscene", "StoryJourney.ANewPlayersFirstChaptersPlayOnceEach"}, 406},
             {{"game/contents/view_promote_cutscene", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"},
              500},

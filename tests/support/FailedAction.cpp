@@ -151,6 +151,12 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
             means = "the overlay waited out";
             for (int f = 0; f < kOverlayLimit * rate && foundation::LoadingManager::GetNowLoading(); ++f)
                 driver.frames(1);
+        } else if (engine::HttpClient::current().running()) {
+            // The same reply after its overlay has closed itself: the screen that waits on it (a fight's end) is
+            // left once it comes.
+            means = "the reply under way waited out";
+            for (int f = 0; f < kOverlayLimit * rate && engine::HttpClient::current().running(); ++f) driver.frames(1);
+            driver.wait(2);
         } else if (driver.skipCutscene()) {
             means = "the cutscene's skip button";
         } else if (UIManager::isActive(UI::Type::TutorialCapatinCustom)) {
