@@ -142,6 +142,49 @@ TEST(DungeonsJourney, TicketsAreBoughtAndSweptAway) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A ticket bought for gems and a sweep, each made by the servers while its reply is lost or comes cut short: after
+// the popup the page and the purchase show the tickets, the purchases left and the gems the servers hold.
+TEST(DungeonsJourney, MinePaymentsWhoseRepliesAreLostShowTheServersTicketsAndGems) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+    auto same = [&] {
+        EXPECT_EQ(mine()->ticket, serverValue(driver, "player_magicite_mine", "ticket")) << "the tickets shown";
+        EXPECT_EQ(page()->_ticketText->plainText(), std::to_string(mine()->ticket)) << "the page's tickets";
+        EXPECT_EQ(mine()->buy_ticket_count, serverValue(driver, "player_magicite_mine", "buy_ticket_count"));
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    };
+    int tickets = mine()->ticket;
+    ASSERT_TRUE(driver.tap("_buyTicketBtn").ok);
+    ASSERT_TRUE(driver.until("PayAdv").ok);
+    driver.wait(0.5);
+    driver.loseReply("magicite_mine/buy_ticket");
+    ASSERT_TRUE(driver.tap("_payBtn").ok);
+    EXPECT_TRUE(closeErrorPopup(driver));
+    driver.wait(1);
+    EXPECT_EQ(serverValue(driver, "player_magicite_mine", "ticket"), tickets + 1) << "the servers sold the ticket";
+    same();
+    auto* pay = UIManager::get<PopupPayAdv>(UI::Type::PayAdv);
+    ASSERT_NE(pay, nullptr);
+    int total = MagiciteMineDataSet::MaxBuyTicketCount;
+    EXPECT_EQ(pay->_payCountText->plainText(), std::to_string(total - 1) + "/" + std::to_string(total))
+        << "the purchases left";
+    UIManager::hide(UI::Type::PayAdv);
+    driver.wait(0.5);
+
+    ASSERT_TRUE(tapOnScreen(driver, "MagiciteMine", "_sweepBtn").ok);
+    ASSERT_TRUE(driver.until("MagiciteMineSweep").ok);
+    driver.wait(0.5);
+    driver.loseReply("magicite_mine/sweep", true);
+    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-MagiciteMineSweep", 0, 0.4).ok);
+    EXPECT_TRUE(closeErrorPopup(driver));
+    driver.wait(1);
+    EXPECT_EQ(serverValue(driver, "player_magicite_mine", "ticket"), tickets) << "the servers made the sweep";
+    same();
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The fly island from the world map: the choice opens the earth ladder on its best floor, whose sweep takes the
 // tickets asked for and pays the ladder's material; a fight of the next floor reports its outcome and leads back
 // to the same ladder.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -120,8 +121,9 @@ TEST_F(SoulDungeonLogicTest, TheOtherDungeonsRepliesWithoutThePlayersStateAreTol
     MagiciteMineDataSet::SetPlayerMagiciteMine(Json::parse(R"({"ticket":2,"stage":3,"battle_id":4})"));
     FlyIslandDataSet::SetPlayerFlyIsland(Json::parse(R"({"ticket_count":2})"));
     WastelandDataSet::SetPlayerWasteland(Json::parse(R"({"wasteland_level":5})"));
-    auto mine = MagiciteMineDataSet::GetPlayerMagiciteMine();
-    auto islands = FlyIslandDataSet::playerFlyIsland();
+    // The mine's paid actions ask for its record again after their failure: the servers' is the one kept.
+    replies["contents/worldmap_page"] = {
+        200, R"({"player_magicite_mine":{"ticket":2,"stage":3,"battle_id":4},"player_fly_island":{"ticket_count":2}})"};
     auto wasteland = WastelandDataSet::GetPlayerWasteland();
     const BBNumber damages[6] = {};
     using Done = std::function<void()>;
@@ -150,8 +152,11 @@ TEST_F(SoulDungeonLogicTest, TheOtherDungeonsRepliesWithoutThePlayersStateAreTol
         settle();
         EXPECT_EQ(done, 0) << "the reply is taken as whole";
         EXPECT_EQ(popups.size(), 1u) << "the player is not told";
-        EXPECT_EQ(MagiciteMineDataSet::GetPlayerMagiciteMine(), mine);
-        EXPECT_EQ(FlyIslandDataSet::playerFlyIsland(), islands);
+        auto mine = MagiciteMineDataSet::GetPlayerMagiciteMine();
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(std::tuple(mine->ticket, mine->stage, mine->battle_id), std::tuple(2, 3, 4));
+        ASSERT_TRUE(FlyIslandDataSet::playerFlyIsland());
+        EXPECT_EQ(FlyIslandDataSet::playerFlyIsland()->ticket_count, 2);
         EXPECT_EQ(WastelandDataSet::GetPlayerWasteland(), wasteland);
     }
 }

@@ -1,4 +1,5 @@
 #include "features/player/logic/ContentsLogic.h"
+
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
@@ -7,6 +8,7 @@
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
@@ -79,6 +81,12 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
     if (r.isObject()) GVGDataSet::SetPlayerGVG(r[PlayerGVG::KEY]);
     if (_worldmapPageCb) _worldmapPageCb();
     if (_worldmapPageShowLoading) ServerOverlay::hide();
+}
+
+void ContentsLogic::SendPaid(const std::string& action, std::function<void(Response&)> after, Callback redraw,
+                             const foundation::Params& params) {
+    PlayerLogic::SendPaid(
+        action, std::move(after), [redraw = std::move(redraw)] { worldmapPage(redraw, true); }, params);
 }
 
 void ContentsLogic::ViewPromoteCutscene(Callback cb) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "features/player/data/ContentsDataSet.h"
+#include "foundation/core/ParamValue.h"
 
 namespace foundation {
 struct Response;
@@ -19,6 +21,10 @@ public:
 
     static void worldmapPage(Callback cb, bool showLoading);
     static void afterWorldmapPage(foundation::Response& res);
+    /// An action paid for in a content whose state comes with the world map's (its tickets, its purchases): after
+    /// any failure the player's holdings and then the world map's states are asked again, and `redraw` runs.
+    static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after, Callback redraw,
+                         const foundation::Params& params = {});
 
     static void ViewPromoteCutscene(Callback cb);
     static void AfterViewPromoteCutscene(foundation::Response& res);

@@ -7,6 +7,8 @@
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
 
@@ -21,6 +23,15 @@ namespace {
 /// The player's state on the mine, which every reply of its own carries: its tickets and purchases, its best stage
 /// and the open fight's id, without which the fight's end would be refused. A reply without it is told as broken.
 Json mineRecord(const Json& r) { return DungeonsUtil::Record(r, PlayerMagiciteMine::KEY); }
+
+/// After a paid action that failed, once the mine's record is the servers' again: the page follows its tickets, and
+/// `redraw` rebuilds what the caller shows of them.
+ContentsLogic::Callback redrawTickets(MagiciteMineLogic::Action redraw) {
+    return [redraw = std::move(redraw)] {
+        foundation::MM::pub(foundation::MMKey::ChangeMagiciteMineTicket);
+        if (redraw) redraw();
+    };
+}
 }  // namespace
 
 void MagiciteMineLogic::reset() {
@@ -70,10 +81,11 @@ void MagiciteMineLogic::AfterBattleEnd(Response& res) {
     ServerOverlay::hide();
 }
 
-void MagiciteMineLogic::Sweep(int stage, int count, MagiciteMineDataSet::SweepBonusType type, RewardAction cb) {
+void MagiciteMineLogic::Sweep(int stage, int count, MagiciteMineDataSet::SweepBonusType type, RewardAction cb,
+                              Action failed) {
     _sweepCb = std::move(cb);
-    ServerOverlay::send(
-        "magicite_mine/sweep", &MagiciteMineLogic::AfterSweep,
+    ContentsLogic::SendPaid(
+        "magicite_mine/sweep", &MagiciteMineLogic::AfterSweep, redrawTickets(std::move(failed)),
         {{"stage", stage}, {"count", count}, {"sweep_bonus_type", std::string(engine::enumName(type))}});
 }
 
@@ -85,9 +97,10 @@ void MagiciteMineLogic::AfterSweep(Response& res) {
     ServerOverlay::hide();
 }
 
-void MagiciteMineLogic::BuyTicket(LineAction cb) {
+void MagiciteMineLogic::BuyTicket(LineAction cb, Action failed) {
     _buyTicketCb = std::move(cb);
-    ServerOverlay::send("magicite_mine/buy_ticket", &MagiciteMineLogic::AfterBuyTicket);
+    ContentsLogic::SendPaid("magicite_mine/buy_ticket", &MagiciteMineLogic::AfterBuyTicket,
+                            redrawTickets(std::move(failed)));
 }
 
 void MagiciteMineLogic::AfterBuyTicket(Response& res) {
@@ -98,9 +111,10 @@ void MagiciteMineLogic::AfterBuyTicket(Response& res) {
     ServerOverlay::hide();
 }
 
-void MagiciteMineLogic::BuyTicketAdv(LineAction cb) {
+void MagiciteMineLogic::BuyTicketAdv(LineAction cb, Action failed) {
     _buyTicketAdvCb = std::move(cb);
-    ServerOverlay::send("magicite_mine/buy_ticket_adv", &MagiciteMineLogic::AfterBuyTicketAdv);
+    ContentsLogic::SendPaid("magicite_mine/buy_ticket_adv", &MagiciteMineLogic::AfterBuyTicketAdv,
+                            redrawTickets(std::move(failed)));
 }
 
 void MagiciteMineLogic::AfterBuyTicketAdv(Response& res) {

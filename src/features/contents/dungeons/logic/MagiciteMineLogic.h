@@ -27,9 +27,12 @@ public:
     static void BattleStart(int stage, Action cb, Action failCb);
     /// `failed` runs after the error popup when the servers do not take the end.
     static void BattleEnd(int battleId, int level, Action cb, Action failed);
-    static void Sweep(int stage, int count, MagiciteMineDataSet::SweepBonusType type, RewardAction cb);
-    static void BuyTicket(LineAction cb);
-    static void BuyTicketAdv(LineAction cb);
+    /// The sweep and the purchases are paid for: after any failure (and the transport's popup) the player's
+    /// holdings and the mine's record are asked again, and then `failed` redraws what the caller shows of them.
+    static void Sweep(int stage, int count, MagiciteMineDataSet::SweepBonusType type, RewardAction cb,
+                      Action failed = nullptr);
+    static void BuyTicket(LineAction cb, Action failed = nullptr);
+    static void BuyTicketAdv(LineAction cb, Action failed = nullptr);
 
     static void AfterBattleStart(foundation::Response& res);
     static void AfterBattleStartFail(foundation::Response& res);

@@ -315,10 +315,14 @@ void PageMagiciteMine::OnClickAdvBtn(std::function<void()> refresh) {
     platform::AdsManager::Show(
         platform::AdType::Gacha,
         [this] {
-            MagiciteMineLogic::BuyTicketAdv([this](foundation::ResultItemRef line) {
-                showGained(line, true);
-                if (_afterAdvCb) _afterAdvCb();
-            });
+            MagiciteMineLogic::BuyTicketAdv(
+                [this](foundation::ResultItemRef line) {
+                    showGained(line, true);
+                    if (_afterAdvCb) _afterAdvCb();
+                },
+                [this] {
+                    if (_afterAdvCb) _afterAdvCb();
+                });
         },
         nullptr);
 }
@@ -330,10 +334,14 @@ void PageMagiciteMine::OnClickPayBtn(std::function<void()> refresh) {
         UIManager::playToast(Locale::get("SERVER_lack_count"));
         return;
     }
-    MagiciteMineLogic::BuyTicket([this](foundation::ResultItemRef line) {
-        showGained(line, false);
-        if (_afterPayCb) _afterPayCb();
-    });
+    MagiciteMineLogic::BuyTicket(
+        [this](foundation::ResultItemRef line) {
+            showGained(line, false);
+            if (_afterPayCb) _afterPayCb();
+        },
+        [this] {
+            if (_afterPayCb) _afterPayCb();
+        });
 }
 
 // ---- the sweep ----
@@ -412,7 +420,12 @@ void PopupMagiciteMineSweep::AfterChangeSlider() {
 }
 
 void PopupMagiciteMineSweep::SendSweep(int count, std::function<void(Rewards)> done) {
-    MagiciteMineLogic::Sweep(_stage, count, _sweepType, std::move(done));
+    // After a failed sweep the tickets held are the servers' again: the count follows them.
+    MagiciteMineLogic::Sweep(_stage, count, _sweepType, std::move(done), [this, life = lifetimeToken()] {
+        if (life.expired()) return;
+        if (_ticketEnum) _ticketEnum->BuildValue(BBNumber(HeldTickets()));
+        SetSlider();
+    });
 }
 
 // ---- the reward kinds and the result ----
@@ -513,10 +526,14 @@ void PopupMagiciteMinePay::OnClickAdvBtn() {
     platform::AdsManager::Show(
         platform::AdType::Gacha,
         [this, life] {
-            MagiciteMineLogic::BuyTicketAdv([this, life](foundation::ResultItemRef line) {
-                showGained(line, true);
-                if (!life.expired()) BuildAdv();
-            });
+            MagiciteMineLogic::BuyTicketAdv(
+                [this, life](foundation::ResultItemRef line) {
+                    showGained(line, true);
+                    if (!life.expired()) BuildAdv();
+                },
+                [this, life] {
+                    if (!life.expired()) BuildAdv();
+                });
         },
         nullptr);
 }
@@ -528,10 +545,14 @@ void PopupMagiciteMinePay::OnClickBuyBtn() {
         return;
     }
     auto life = lifetimeToken();
-    MagiciteMineLogic::BuyTicket([this, life](foundation::ResultItemRef line) {
-        showGained(line, false);
-        if (!life.expired()) BuildBuy();
-    });
+    MagiciteMineLogic::BuyTicket(
+        [this, life](foundation::ResultItemRef line) {
+            showGained(line, false);
+            if (!life.expired()) BuildBuy();
+        },
+        [this, life] {
+            if (!life.expired()) BuildBuy();
+        });
 }
 
 }  // namespace features
