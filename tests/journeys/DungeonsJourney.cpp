@@ -250,6 +250,55 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The earth ladder's sweep and a ticket bought for gems, each made by the servers while its reply is lost or comes
+// cut short: after the popup the purchase closes, and the page shows the tickets and the gems the servers hold.
+TEST(DungeonsJourney, FlyIslandPaymentsWhoseRepliesAreLostShowTheServersTicketsAndGems) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
+    ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok);
+    driver.wait(1);
+    auto fly = [] { return FlyIslandDataSet::playerFlyIsland(); };
+    auto same = [&] {
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the popup stays on counts that are past";
+        EXPECT_EQ(fly()->ticket_count, serverValue(driver, "player_fly_island", "ticket_count")) << "the tickets";
+        EXPECT_EQ(fly()->buy_ticket_count, serverValue(driver, "player_fly_island", "buy_ticket_count"));
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    };
+    int tickets = fly()->ticket_count;
+    ASSERT_GE(tickets, 1);
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_sweepBtn").ok);
+    ASSERT_TRUE(driver.until("MultiPay").ok);
+    driver.wait(0.5);
+    driver.loseReply("fly_island/sweep");
+    ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MultiPay", 0, 0.4).ok);
+    EXPECT_TRUE(closeErrorPopup(driver));
+    driver.wait(1);
+    EXPECT_LT(serverValue(driver, "player_fly_island", "ticket_count"), tickets) << "the servers made the sweep";
+    same();
+
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_buyTicketBtn").ok);
+    ASSERT_TRUE(driver.until("MultiPay").ok);
+    driver.wait(0.5);
+    int64_t bought = serverValue(driver, "player_fly_island", "buy_ticket_count");
+    driver.loseReply("fly_island/buy_ticket", true);
+    ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MultiPay", 0, 0.4).ok);
+    EXPECT_TRUE(closeErrorPopup(driver));
+    driver.wait(1);
+    EXPECT_GT(serverValue(driver, "player_fly_island", "buy_ticket_count"), bought) << "the servers sold the ticket";
+    same();
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The soul dungeon opens on the difficulty of the best floor: a cleared floor is swept for the hero's souls and its
 // result closes over the page; the next floor's fight reports its outcome and leads back to the page.
 TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {

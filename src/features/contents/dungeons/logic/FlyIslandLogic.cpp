@@ -4,6 +4,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "foundation/core/Bean.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
@@ -95,11 +96,11 @@ void FlyIslandLogic::afterLose(Response& res) {
     ServerOverlay::hide();
 }
 
-void FlyIslandLogic::sweep(int flyIslandId, int floor, int count, Action cb) {
+void FlyIslandLogic::sweep(int flyIslandId, int floor, int count, Action cb, Action failed) {
     _sweepCb = std::move(cb);
     _sweepCount = count;
-    ServerOverlay::send("fly_island/sweep", &FlyIslandLogic::afterSweep,
-                        {{"fly_island_id", flyIslandId}, {"stage", floor}, {"count", count}});
+    ContentsLogic::SendPaid("fly_island/sweep", &FlyIslandLogic::afterSweep, std::move(failed),
+                            {{"fly_island_id", flyIslandId}, {"stage", floor}, {"count", count}});
 }
 
 void FlyIslandLogic::afterSweep(Response& res) {
@@ -109,9 +110,10 @@ void FlyIslandLogic::afterSweep(Response& res) {
     ServerOverlay::hide();
 }
 
-void FlyIslandLogic::buyTicket(int count, std::function<void(Rewards)> cb) {
+void FlyIslandLogic::buyTicket(int count, std::function<void(Rewards)> cb, Action failed) {
     _buyTicketCb = std::move(cb);
-    ServerOverlay::send("fly_island/buy_ticket", &FlyIslandLogic::afterBuyTicket, {{"buy_count", count}});
+    ContentsLogic::SendPaid("fly_island/buy_ticket", &FlyIslandLogic::afterBuyTicket, std::move(failed),
+                            {{"buy_count", count}});
 }
 
 void FlyIslandLogic::afterBuyTicket(Response& res) {

@@ -23,8 +23,10 @@ public:
     /// `failed` runs after the error popup when the servers do not take the result.
     static void win(int battleId, Action cb, Action failed);
     static void lose(int battleId, Action cb, Action failed);
-    static void sweep(int flyIslandId, int floor, int count, Action cb);
-    static void buyTicket(int count, std::function<void(Rewards)> cb);
+    /// The sweep and the ticket purchase are paid for: after any failure (and the transport's popup) the player's
+    /// holdings and the islands' record are asked again, and then `failed` redraws what the caller shows of them.
+    static void sweep(int flyIslandId, int floor, int count, Action cb, Action failed = nullptr);
+    static void buyTicket(int count, std::function<void(Rewards)> cb, Action failed = nullptr);
 
     static void afterPage(foundation::Response& res);
     static void afterStart(foundation::Response& res);

@@ -278,16 +278,26 @@ void PageFlyIsland::OnClickBuyTicketBtn() {
                 UIManager::showPurchaseInducement();
                 return;
             }
-            FlyIslandLogic::buyTicket(count, [this](FlyIslandLogic::Rewards lines) {
-                BuildTicket();
-                UIManager::hide(UI::Type::MultiPay);
-                UIManager::show(UI::Type::RewardList,
-                                PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
-            });
+            // After a failed purchase the counts it was opened on may be past: it closes on the servers' tickets.
+            FlyIslandLogic::buyTicket(
+                count,
+                [this](FlyIslandLogic::Rewards lines) {
+                    BuildTicket();
+                    UIManager::hide(UI::Type::MultiPay);
+                    UIManager::show(UI::Type::RewardList,
+                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+                },
+                [this] { AfterFailedPayment(); });
         },
         player ? player->buy_ticket_refresh_at : 0, true);
     p->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_FLYISLAND_BUY_TICKET"));
     UIManager::show(UI::Type::MultiPay, p);
+}
+
+void PageFlyIsland::AfterFailedPayment() {
+    UIManager::hide(UI::Type::MultiPay);
+    BuildTicket();
+    BuildSweepBtn();
 }
 
 void PageFlyIsland::OnClickSweepBtn() {
@@ -306,15 +316,18 @@ void PageFlyIsland::OnClickSweepBtn() {
         Locale::get("FLYISLAND.AUTO_CLEAR_TICKET"),
         [this](int count) {
             if (count < 1) return;
-            FlyIslandLogic::sweep(_flyIslandId, _currentFloor, count, [this] {
-                platform::PluginManager::LogEvent("log_mode_Elemental_Island_combat", false);
-                UIManager::hide(UI::Type::MultiPay);
-                if (FlyIslandDataSet::rewardItem)
-                    UIManager::show(
-                        UI::Type::RewardList,
-                        PopupRewardList::MakeParam(FlyIslandDataSet::rewardItem, std::nullopt, nullptr, false, false));
-                BuildTicket();
-            });
+            FlyIslandLogic::sweep(
+                _flyIslandId, _currentFloor, count,
+                [this] {
+                    platform::PluginManager::LogEvent("log_mode_Elemental_Island_combat", false);
+                    UIManager::hide(UI::Type::MultiPay);
+                    if (FlyIslandDataSet::rewardItem)
+                        UIManager::show(UI::Type::RewardList,
+                                        PopupRewardList::MakeParam(FlyIslandDataSet::rewardItem, std::nullopt, nullptr,
+                                                                   false, false));
+                    BuildTicket();
+                },
+                [this] { AfterFailedPayment(); });
         },
         0, true);
     p->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_FLYISLAND_SWEEP"));

@@ -86,6 +86,9 @@ public:
     void BuildSweepBonus();
     void SelectFloor(int floor);
     void OnClickBuyTicketBtn();
+    /// After a failed purchase or sweep, once the tickets are the servers' again: the popup closes and the page
+    /// draws them.
+    void AfterFailedPayment();
     void OnClickSweepBtn();
     int flyIslandId() const { return _flyIslandId; }
     int currentFloor() const { return _currentFloor; }
