@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
@@ -960,6 +961,32 @@ TEST(HardToBreakJourney, AResetAccountSendsNoMorePlayBeforeTheRestart) {
                     r.action != "stage/stage_progression")
             << "sent after the reset: " << r.action;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A reset whose reply is lost or broken may have reset the account or not: the old account's play stops as after a
+// reset, and the message's button starts the game again, which signs in to whichever account the servers hold.
+TEST(HardToBreakJourney, AResetWithNoSoundReplyStopsPlayAndStartsAgain) {
+    for (int status : {0, 500}) {
+        SCOPED_TRACE("status " + std::to_string(status));
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        options.seed = 10;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        driver.fail("auth/reset/ambrisk", status);
+        features::PlayerLogic::resetPlayer();
+        ASSERT_TRUE(driver.until("SystemPopup").ok);
+        driver.servers().takeRequests();
+        driver.wait(90);
+        for (auto& r : driver.servers().takeRequests())
+            EXPECT_TRUE(r.action != "stage/elite_progression" && r.action != "player/sync" &&
+                        r.action != "stage/stage_progression")
+                << "sent after the failed reset: " << r.action;
+        ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(engine::Application::quitting()) << "the message does not start the game again";
+    }
 }
 
 // Nothing that signs the player in reaches the log: not the session, the device's id, the client's key, nor any

@@ -59,19 +59,32 @@ void PlayerLogic::StopAutoSave() {
 
 bool PlayerLogic::autoSaveRunning() { return _autoSaveCoroutine.valid() && !_autoSaveCoroutine.done(); }
 
+namespace {
+/// The old account's play stops until the restart the message asks for, or every stage won and every save behind
+/// the message is refused by servers that hold a fresh account.
+void stopPlayBeforeTheRestart() {
+    PlayerLogic::StopAutoSave();
+    PlayerStageInfo::SyncStop = true;
+    if (auto* combat = CombatMain::instance()) combat->SetCombatPause(true);
+}
+}  // namespace
+
 void PlayerLogic::resetPlayer() {
     foundation::CSave::SetInt("reset_game_data", 1);
-    ServerOverlay::send("auth/reset/ambrisk", &PlayerLogic::afterResetPlayer,
-                        foundation::Setting::getParamForGameLogin());
+    // Without a sound reply the client cannot tell whether the servers reset the account: its play stops as after
+    // a reset, and the game starts again, which signs in to whichever account the servers hold.
+    ServerOverlay::sendThenOnFailure(
+        "auth/reset/ambrisk", &PlayerLogic::afterResetPlayer,
+        [] {
+            stopPlayBeforeTheRestart();
+            Comm::showSystemPopup(Locale::get("COMMON.RESET_UNCONFIRMED"), [] { Comm::quitApplication(); });
+        },
+        foundation::Setting::getParamForGameLogin());
 }
 
 void PlayerLogic::afterResetPlayer(Response&) {
     ServerOverlay::hide();
-    // The servers now hold a fresh account: the old one's play stops until the restart the message asks for, or
-    // every stage won and every save behind the message is refused.
-    StopAutoSave();
-    PlayerStageInfo::SyncStop = true;
-    if (auto* combat = CombatMain::instance()) combat->SetCombatPause(true);
+    stopPlayBeforeTheRestart();
     foundation::CSave::SetInt("dialogue_auto", 0);
     PlayerDataSet::LocalSaveSyncData("");
     InAppLogic::deleteInduceCheck();
