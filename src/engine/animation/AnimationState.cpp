@@ -260,18 +260,22 @@ void AnimationState::advance(TrackEntry& e, float step) {
     t0 = std::max(t0, 0.f);
     const Animation& a = *e.animation;
     float d = a.duration;
-    auto self = e.shared_from_this();
+    // The entry is held by its notes; most steps note nothing and need no hold on it.
+    std::shared_ptr<TrackEntry> self;
+    auto note = [&](Note::Kind kind, const EventKey* key) {
+        if (!self) self = e.shared_from_this();
+        _notes.push_back({kind, self, key});
+    };
     auto fire = [&](float from, float to, bool inclusiveEnd) {
         for (auto& k : a.events)
-            if (k.time >= from && (k.time < to || (inclusiveEnd && k.time <= to)))
-                _notes.push_back({Note::Kind::Event, self, &k});
+            if (k.time >= from && (k.time < to || (inclusiveEnd && k.time <= to))) note(Note::Kind::Event, &k);
     };
     if (d <= 0) {
         // Nothing to play through: one completion, and only one.
         if (e.completions == 0) {
             fire(0, 0, true);
             ++e.completions;
-            _notes.push_back({Note::Kind::Complete, self});
+            note(Note::Kind::Complete, nullptr);
         }
         return;
     }
@@ -280,7 +284,7 @@ void AnimationState::advance(TrackEntry& e, float step) {
         fire(t0, std::min(t1, d), t1 >= d);
         if (t1 >= d) {
             ++e.completions;
-            _notes.push_back({Note::Kind::Complete, self});
+            note(Note::Kind::Complete, nullptr);
         }
         return;
     }
@@ -293,7 +297,7 @@ void AnimationState::advance(TrackEntry& e, float step) {
         fire(from, completes ? d : t1 - base, completes);
         if (completes) {
             ++e.completions;
-            _notes.push_back({Note::Kind::Complete, self});
+            note(Note::Kind::Complete, nullptr);
         }
     }
 }
@@ -302,13 +306,15 @@ void AnimationState::update(float delta) {
     float dt = delta * timeScale;
     if (!(dt >= 0)) return;  // time never runs back (and a NaN moves nothing)
     for (int i = 0; i < trackCount(); ++i) {
-        auto cur = _tracks[static_cast<size_t>(i)];
+        // The track holds its entry, and the entry the next: no handler runs before the drain below, and an entry
+        // replaced stays held as the next one's crossfade or by its notes.
+        TrackEntry* cur = _tracks[static_cast<size_t>(i)].get();
         if (!cur) continue;
         float remaining = dt;
         // A long step may run through several queued entries; each gets its share, and its moments.
         for (int guard = 0; guard < 64 && cur; ++guard) {
             float speed = cur->timeScale;
-            auto next = cur->_next;
+            TrackEntry* next = cur->_next.get();
             if (next && speed > 0) {
                 float startAt;
                 float d = cur->animation->duration;
@@ -322,7 +328,7 @@ void AnimationState::update(float delta) {
                 if (need <= remaining) {
                     advance(*cur, std::max(0.f, need) * speed);
                     remaining -= std::max(0.f, need);
-                    replace(i, next);
+                    replace(i, cur->_next);
                     cur = next;
                     continue;
                 }
@@ -403,6 +409,8 @@ bool AnimationState::apply(Skeleton& skeleton) {
 
 void AnimationState::drain() {
     if (_draining) return;
+    // Most frames note nothing: no handler is called, so the state need not hold on to itself.
+    if (_notes.empty()) return;
     _draining = true;
     // Handlers may destroy the figure that owns this state; hold it until the queue is done.
     auto keep = weak_from_this().lock();

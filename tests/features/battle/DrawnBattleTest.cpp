@@ -17,6 +17,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
+#include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUI.h"
@@ -250,6 +251,28 @@ TEST_F(DrawnBattleTest, FiguresGoBackToTheirPoolAndTheNextFoesTakeThem) {
     ASSERT_NE(h.unitView, nullptr);
     EXPECT_EQ(h.unitView->m_resKey, "hero_dressed");
     EXPECT_EQ(h.unit_state, CombatUnitState::idle);
+}
+
+// A figure still bound to a unit that is gone (the figure outlives it in the pool) takes it for dead, at the
+// speed of one, rather than reach the unit.
+TEST_F(DrawnBattleTest, AFigureWhoseUnitIsGoneTakesItForDead) {
+    auto info = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    info->m_skeletonKey = "hero";
+    auto unit = CombatUnit::MakeCombatUnit(*info);
+    unit->SetUnitInfo(&battle.root->m_playerGroup, info);
+    unit->InitView();
+    auto figure = unit->unitView;
+    auto* view = FigureProvider::ViewOf(figure.get());
+    ASSERT_NE(view, nullptr);
+    auto target = view->m_combatUnit;
+    ASSERT_TRUE(target && target->alive && target->atkSpdRatio);
+    EXPECT_TRUE(target->alive());
+    EXPECT_EQ(target->atkSpdRatio(), unit->GetCurAtkSpdRatio());
+    std::weak_ptr<CombatUnit> gone = unit.shared();
+    unit.reset();
+    ASSERT_TRUE(gone.expired()) << "nothing else holds the unit";
+    EXPECT_FALSE(target->alive());
+    EXPECT_EQ(target->atkSpdRatio(), 1.f);
 }
 
 // A unit whose figure cannot be made says so and stays out of the fight: it is never ready and never swings.

@@ -61,15 +61,10 @@ void DrawnUnitFigure::Bind(CombatUnit* unit) {
             u->unit_state == CombatUnitState::none)
             u->ChangeState(CombatUnitState::idle);
     };
-    target->atkSpdRatio = [weak] {
-        auto u = weak.lock();
-        return u ? u->GetCurAtkSpdRatio() : 1.f;
-    };
+    // The two asked every frame only look whether the unit still lives, rather than take a share of it.
+    target->atkSpdRatio = [weak, unit] { return weak.expired() ? 1.f : unit->GetCurAtkSpdRatio(); };
+    target->alive = [weak, unit] { return !weak.expired() && unit->IsAlive(); };
     target->unit = [weak] { return weak.lock(); };
-    target->alive = [weak] {
-        auto u = weak.lock();
-        return u && u->IsAlive();
-    };
     _target = target;
     v->SetUnit(target);
     v->SetUnitRole();
