@@ -10,6 +10,7 @@
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/PlayerDataVersion.h"
 #include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
@@ -296,6 +297,12 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
     }
 
     auto scope = ServerLoadingLateResponsePolicy::Shared().EnterResponse(request->serverLoadingContext);
+    // The handlers below may change the player's data: what was made from it before is not kept past them, and
+    // what they make in passing is not kept past their end.
+    PlayerDataVersion::bump();
+    struct Moved {
+        ~Moved() { PlayerDataVersion::bump(); }
+    } moved;
     if (request->commonCallback) request->commonCallback(response);
     if (response.success) {
         engine::Log::i("[Comm #{} ok {}ms]", request->id, elapsedMs(started));

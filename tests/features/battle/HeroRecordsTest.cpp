@@ -3,12 +3,14 @@
 #include "HeroRowFixture.h"
 #include "engine/json/Json.h"
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/battle/battle/records/KeptHeroRecords.h"
 #include "features/battle/battle/records/StatLayers.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/PlayerDataVersion.h"
 
 namespace battle_test {
 namespace hero_records_test {
@@ -113,6 +115,49 @@ TEST_F(HeroRecordsTest, PlayerHeroTakesItsGradeAndAccountBonuses) {
     EXPECT_EQ(g4->m_baseStat.size(), 17u);
     // The hero screens' value is the battle's.
     EXPECT_EQ(d(promoted->CalcBaseAtk(11)), d(g4->GetBaseStat(StatType::Atk)));
+}
+
+// A stage's next wave with an unchanged party gets copies of its heroes' records as last made, until the player's
+// data moves, as each reply moves it: a bonus that came meanwhile counts from then on, and a hero changed in place
+// (a grade) is seen at once. What a unit does to its own copy reaches no later wave.
+TEST_F(HeroRecordsTest, AKeptRecordIsMadeAgainOnceThePlayersDataMoves) {
+    root->m_gameMode = GameMode::Stage;
+    HeroDataSet::setHeroList(engine::Json::parse(
+        R"({"hero":[{"hero_id":7,"level":11,"grade":3,"awake":0,"battle_power":"1","set_skin":0}]})"));
+    auto hero = HeroDataSet::getHero(7);
+    auto made = [&] {
+        return d(HeroRecords::PlayerHero(*hero, 11, 0, CombatUnitType::hero, 1, false)->GetBaseStat(StatType::Atk));
+    };
+    auto wave = [&] {
+        KeptHeroRecords keep;
+        return HeroRecords::PlayerHero(*hero, 11, 0, CombatUnitType::hero, 1, false);
+    };
+    auto atk = [](const UnitInfoRef& r) { return d(r->GetBaseStat(StatType::Atk)); };
+    CarryingEffectDataSet::initModel(engine::Json::parse(R"({"carrying_effect_model_set":{"carrying_effect_model_list":[
+        {"id":1,"carry_type":"grade","effect_stat":"Atk","effect_num":0.5,"target":"All"}]}})"));
+    KeptHeroRecords::forget();
+    auto first = wave();
+    double plain = made();
+    first->m_baseStat[StatType::Atk] = BBNumber(1);
+    auto second = wave();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(atk(second), plain);
+
+    // An effect carried from another hero's grade, as its reply brings it.
+    CarryingEffectDataSet::SetPlayerCarryingEffect(engine::Json::parse(R"([{"carrying_effect_id":1,"count":1}])"));
+    double carried = made();
+    ASSERT_NE(carried, plain) << "the bonus counts in a record made anew";
+    EXPECT_EQ(atk(wave()), plain) << "kept while nothing says the data moved";
+    foundation::PlayerDataVersion::bump();
+    EXPECT_EQ(atk(wave()), carried);
+
+    hero->grade = 4;
+    double promoted = made();
+    ASSERT_NE(promoted, carried);
+    EXPECT_EQ(atk(wave()), promoted);
+    CarryingEffectDataSet::initModel(
+        engine::Json::parse(R"({"carrying_effect_model_set":{"carrying_effect_model_list":[]}})"));
+    KeptHeroRecords::forget();
 }
 
 // An awakening trial's enemy: a hero written as numbers, wearing its own weapon of a tier and rarity.

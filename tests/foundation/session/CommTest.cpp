@@ -5,6 +5,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/PlayerDataVersion.h"
 #include "support/EngineFixture.h"
 
 namespace comm_test {
@@ -180,6 +181,21 @@ TEST_F(CommTest, AFailCallbackHandlesTheFailureAlone) {
     Comm::request(CommType::main, "hero/promote", [](Response&) {}, [&](Response& r) { message = r.message; });
     frames(2);
     EXPECT_EQ(message, std::optional<std::string>("DATA_PARSE_ERROR"));
+}
+
+// What the game keeps of the player's data is let go around every reply's handlers, answered or refused: before
+// them, so nothing made earlier outlives what they change, and after them, so nothing they made in passing does.
+TEST_F(CommTest, ThePlayersDataVersionMovesAroundEveryReplysHandlers) {
+    expectErrors();
+    for (int status : {200, 500}) {
+        answer(status, status == 200 ? R"({"x":1})" : R"({"message":"no"})");
+        uint64_t before = PlayerDataVersion::current(), during = 0;
+        auto handler = [&](Response&) { during = PlayerDataVersion::current(); };
+        Comm::request(CommType::main, "hero/level_up", handler, handler);
+        frames(2);
+        EXPECT_GT(during, before) << status;
+        EXPECT_GT(PlayerDataVersion::current(), during) << status;
+    }
 }
 
 TEST_F(CommTest, UnusableRepliesAndAddressesAreFailuresSoWaitersAreReleased) {

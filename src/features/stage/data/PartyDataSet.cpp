@@ -18,6 +18,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/PlayerDataVersion.h"
 
 namespace features {
 using foundation::Locale;
@@ -123,6 +124,8 @@ void PartyDataSet::reset() {
 }
 
 void PartyDataSet::ClearPlayerSessionData() {
+    // Another account may follow: nothing made from this one's data is kept.
+    foundation::PlayerDataVersion::bump();
     _partyDic.clear();
     _presetDic.clear();
     if (ConstModel)

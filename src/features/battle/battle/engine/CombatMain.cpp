@@ -7,6 +7,7 @@
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/field/CombatManager.h"
+#include "features/battle/battle/records/KeptHeroRecords.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
@@ -268,7 +269,17 @@ void CombatMain::SetFastMode(bool on) {
 
 void CombatMain::UpdateHeroGroup(PartyType party, bool partyChanged) {
     auto captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(party));
-    UpdateHeroGroup(PartyDataSet::MakeInfoList(party), partyChanged,
+    // The next wave of an unchanged party keeps its heroes' records while the player's data stands still; a changed
+    // party, or a fight begun afresh, makes them all again.
+    std::vector<UnitInfoRef> crew;
+    if (partyChanged) {
+        KeptHeroRecords::forget();
+        crew = PartyDataSet::MakeInfoList(party);
+    } else {
+        KeptHeroRecords keep;
+        crew = PartyDataSet::MakeInfoList(party);
+    }
+    UpdateHeroGroup(crew, partyChanged,
                     captain ? captain->GetTraitList() : std::vector<engine::Ref<PlayerCaptainTrait>>{});
     auto familiar = PartyDataSet::GetPartyFamiliar(party);
     UpdateFamiliar(familiar && familiar->isLive() ? familiar.tryGet() : nullptr);

@@ -1,5 +1,9 @@
 #include "features/battle/battle/records/HeroRecords.h"
 
+#include <map>
+#include <string>
+
+#include "features/battle/battle/records/KeptHeroRecords.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/data/TestUnitData.h"
@@ -10,6 +14,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
+#include "foundation/session/PlayerDataVersion.h"
 
 namespace features {
 
@@ -206,8 +211,76 @@ UnitInfoRef HeroRecords::FromTestHero(const TestUnitData& data, int captainGrade
     return i;
 }
 
+namespace {
+
+UnitInfoRef makePlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
+                           bool islandsBattleStat);
+
+/// What a kept record was made from, beyond the data sets that the player's data version stands for.
+struct KeptKey {
+    uint64_t version = 0;
+    const HeroModel* row = nullptr;
+    int heroId = 0, heroLevel = 0, grade = 0, soul = 0, awake = 0, skin = 0, collectionGrade = 0, revealLevel = 0;
+    bool soulLink = false;
+    std::string skinList;
+    int level = 0, captainGrade = 0, cellIdx = 0;
+    CombatUnitType type = CombatUnitType::none;
+    bool operator==(const KeptKey&) const = default;
+};
+
+struct Kept {
+    KeptKey key;
+    UnitInfoRef record;  // never handed out: each wave gets a copy of its own
+};
+
+int keepers = 0;
+
+std::map<const Hero*, Kept>& keptRecords() {
+    static std::map<const Hero*, Kept> kept;
+    return kept;
+}
+
+}  // namespace
+
+KeptHeroRecords::KeptHeroRecords() { ++keepers; }
+KeptHeroRecords::~KeptHeroRecords() { --keepers; }
+void KeptHeroRecords::forget() { keptRecords().clear(); }
+
 UnitInfoRef HeroRecords::PlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
                                     bool islandsBattleStat) {
+    if (keepers == 0 || islandsBattleStat)
+        return makePlayerHero(hero, level, captainGrade, type, cellIdx, islandsBattleStat);
+    auto row = hero.GetCombatHeroModel(false);
+    KeptKey key{foundation::PlayerDataVersion::current(),
+                row.tryGet(),
+                hero.hero_id,
+                hero.level,
+                hero.grade,
+                hero.soul,
+                hero.awake,
+                hero.set_skin,
+                hero.collection_grade,
+                hero.reveal_level,
+                hero.is_soul_link,
+                hero.skin_list,
+                level,
+                captainGrade,
+                cellIdx,
+                type};
+    auto& kept = keptRecords()[&hero];
+    if (!kept.record || !(kept.key == key)) {
+        auto made = makePlayerHero(hero, level, captainGrade, type, cellIdx, false);
+        // The version read after the making: a record made while the data moved is not kept as if it had not.
+        key.version = foundation::PlayerDataVersion::current();
+        kept = {std::move(key), made};
+    }
+    return std::make_shared<CombatUnitInfo>(*kept.record);
+}
+
+namespace {
+
+UnitInfoRef makePlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
+                           bool islandsBattleStat) {
     auto row = hero.GetCombatHeroModel(islandsBattleStat);
     auto i = std::make_shared<CombatUnitInfo>();
     i->cellIdx = cellIdx;
@@ -242,8 +315,10 @@ UnitInfoRef HeroRecords::PlayerHero(Hero& hero, int level, int captainGrade, Com
     b[StatType::Threat] = hero.CalcBaseThreat(i.get());
     i->CalcBaseResist(hero);
     i->CalcBaseBBCResist(hero);
-    i->m_combatSkillModel = SkillFor(*row, hero.awake);
+    i->m_combatSkillModel = HeroRecords::SkillFor(*row, hero.awake);
     return i;
 }
+
+}  // namespace
 
 }  // namespace features
