@@ -61,23 +61,36 @@ void CarryingEffectDataSet::SetPlayerCarryingEffect(const Ref<PlayerCarryingEffe
     _playerCarryingEffectDic.set(row->carrying_effect_id, row);
 }
 
+namespace {
+/// The effects of one kind on one stat that the rows carry, summed in the rows' order.
+template <class Rows, class RowOf>
+float sumCarried(const Rows& rows, RowOf rowOf, const CarryingEffectModel::TargetCheck& unit,
+                 CarryingEffectModel::CarryType carryType, foundation::StatType statType) {
+    float sum = 0.0f;
+    for (auto& entry : rows) {
+        const Ref<PlayerCarryingEffect>& row = rowOf(entry);
+        auto model = CarryingEffectDataSet::GetModel(row->carrying_effect_id);
+        if (!model || model->carryType != carryType || model->statType != statType) continue;
+        sum += model->GetCarryingEffect(unit, row->count);
+    }
+    return sum;
+}
+}  // namespace
+
 float CarryingEffectDataSet::GetCarryingEffectStat(const CarryingEffectModel::TargetCheck& unit,
                                                    CarryingEffectModel::CarryType carryType,
                                                    foundation::StatType statType) {
-    return GetCarryingEffectStat(GetPlayerCarryingEffectList(), unit, carryType, statType);
+    // The held rows where they lie: a wave's heroes ask this for each of their stats.
+    auto rowOf = [](const auto& entry) -> const Ref<PlayerCarryingEffect>& { return entry.second; };
+    return sumCarried(_playerCarryingEffectDic, rowOf, unit, carryType, statType);
 }
 
 float CarryingEffectDataSet::GetCarryingEffectStat(const std::vector<Ref<PlayerCarryingEffect>>& rows,
                                                    const CarryingEffectModel::TargetCheck& unit,
                                                    CarryingEffectModel::CarryType carryType,
                                                    foundation::StatType statType) {
-    float sum = 0.0f;
-    for (auto& row : rows) {
-        auto model = GetModel(row->carrying_effect_id);
-        if (!model || model->carryType != carryType || model->statType != statType) continue;
-        sum += model->GetCarryingEffect(unit, row->count);
-    }
-    return sum;
+    auto rowOf = [](const Ref<PlayerCarryingEffect>& row) -> const Ref<PlayerCarryingEffect>& { return row; };
+    return sumCarried(rows, rowOf, unit, carryType, statType);
 }
 
 std::string CarryingEffectDataSet::GetCarryingEffectName(int id) { return GetCarryingEffectName(GetModel(id)); }

@@ -168,10 +168,14 @@ BBNumber CombatGroup::GetGroupAuraStat(CombatUnit& unit, foundation::StatType st
     auto it = m_auraStatDict.find(stat);
     BBNumber sum = BBNumber::Zero;
     if (it == m_auraStatDict.end()) return sum;
-    // The auras there when the sum began, each held while it answers: an answer may ask other stats, never adds.
+    // The auras there when the sum began, each of the tier held while it answers: an answer may ask other stats,
+    // never adds.
     const auto& list = it->second;
-    for (size_t k = 0, n = list.size(); k < n && k < list.size(); ++k)
-        if (auto a = list[k]; a->auraTier == tier) sum += a->GetAuraStat(unit);
+    for (size_t k = 0, n = list.size(); k < n && k < list.size(); ++k) {
+        if (list[k]->auraTier != tier) continue;
+        auto a = list[k];
+        sum += a->GetAuraStat(unit);
+    }
     return sum;
 }
 

@@ -351,7 +351,8 @@ BBNumber CombatUnitInfo::GetCaptainEquipOwnBonus(const CombatUnitInfo& info, Sta
     auto captain = PlayerDataSet::GetPlayerCaptain();
     if (!info.ShouldUsePlayerCombatData() || !captain) return Z;
     BBNumber sum = Z;
-    for (auto& equip : captain->GetCaptainEquipList()) sum += equip->GetEquipOwnBonusStat(&info, type);
+    // The captain's pieces where they lie, in the order of its list: a wave's heroes ask this for each stat.
+    for (auto& [id, equip] : captain->captainEquipDic) sum += equip->GetEquipOwnBonusStat(&info, type);
     return sum;
 }
 
