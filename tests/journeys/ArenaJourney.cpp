@@ -10,6 +10,7 @@
 #include "features/social/arena/screens/PopupBattleResultArena.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -50,6 +51,38 @@ bool enterArena(Driver& driver, std::string* why) {
 int tickets() { return D::getPlayerArena() ? D::getPlayerArena()->ticket_count : -1; }
 
 }  // namespace
+
+// Tickets bought for gems, which the servers sell while the reply is lost or comes cut short: after the popup the
+// purchase closes and the page shows the tickets, the purchases and the gems the servers hold.
+TEST(ArenaJourney, ATicketPurchaseWhoseReplyIsLostShowsTheServersTicketsAndGems) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterArena(driver, &why)) << why;
+    // The season that ended is told first.
+    for (const char* told : {"ArenaSeasonChampion", "ArenaSeasonReward"}) {
+        ASSERT_TRUE(driver.until(told).ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, told, "_dimBtn").ok);
+    }
+    driver.wait(0.5);
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        int64_t bought = serverValue(driver, "player_arena", "buy_ticket_count");
+        ASSERT_TRUE(tapOnScreen(driver, "Arena", "_buyTicketBtn").ok);
+        ASSERT_TRUE(driver.until("CommonPopupPay").ok);
+        driver.wait(0.5);
+        driver.loseReply("arena/buy_ticket", cut);
+        ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-CommonPay", 0, 0.4).ok);
+        EXPECT_TRUE(closeErrorPopup(driver));
+        driver.wait(1);
+        EXPECT_GT(serverValue(driver, "player_arena", "buy_ticket_count"), bought) << "the servers sold the tickets";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopupPay)) << "the purchase stays on counts that are past";
+        EXPECT_EQ(tickets(), serverValue(driver, "player_arena", "ticket_count")) << "the tickets shown";
+        EXPECT_EQ(D::getPlayerArena()->buy_ticket_count, serverValue(driver, "player_arena", "buy_ticket_count"));
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) {
     TempFolder dir("arena-journey");

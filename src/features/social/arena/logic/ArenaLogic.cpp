@@ -5,6 +5,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
@@ -198,9 +199,9 @@ void ArenaLogic::AfterFailEnd(Response& res) {
     call(_endCb, END_FAILED);
 }
 
-void ArenaLogic::BuyTicket(int count, std::function<void(const Lines&)> done) {
+void ArenaLogic::BuyTicket(int count, std::function<void(const Lines&)> done, std::function<void()> failed) {
     _buyTicketCb = std::move(done);
-    ServerOverlay::send("arena/buy_ticket", &ArenaLogic::AfterBuyTicket, {{"buy_count", count}});
+    ContentsLogic::SendPaid("arena/buy_ticket", &ArenaLogic::AfterBuyTicket, std::move(failed), {{"buy_count", count}});
 }
 
 void ArenaLogic::AfterBuyTicket(Response& res) {

@@ -27,7 +27,9 @@ public:
     static void RefreshTarget(Action done);
     static void Start(int targetId, Action done, Action fail);
     static void End(bool isWin, std::function<void(int)> done);
-    static void BuyTicket(int count, std::function<void(const Lines&)> done);
+    /// Paid for in gems: after any failure (and the transport's popup) the player's holdings and the arena's record
+    /// are asked again, and then `failed` redraws what the caller shows of them.
+    static void BuyTicket(int count, std::function<void(const Lines&)> done, std::function<void()> failed = nullptr);
 
     static void AfterInfo(foundation::Response& res);
     static void AfterArenaPage(foundation::Response& res);

@@ -215,8 +215,13 @@ void PageArena::BuyTicketLogic(int count) {
         UIManager::showPurchaseInducement();
         return;
     }
-    ArenaLogic::BuyTicket(count,
-                          [this](const std::vector<foundation::ResultItemRef>& lines) { AfterBuyTicket(lines); });
+    ArenaLogic::BuyTicket(
+        count, [this](const std::vector<foundation::ResultItemRef>& lines) { AfterBuyTicket(lines); },
+        [this] {
+            // The purchase was opened on a balance and a count that may be past: it closes on the servers' tickets.
+            UIManager::hide(UI::Type::CommonPopupPay);
+            BuildTicket();
+        });
 }
 
 void PageArena::AfterBuyTicket(const std::vector<foundation::ResultItemRef>& lines) {
