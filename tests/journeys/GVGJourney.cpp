@@ -10,7 +10,9 @@
 #include "features/social/guild/screens/PageGVG.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
@@ -37,6 +39,15 @@ void enterWar(Driver& driver, const std::string& tickets) {
     driver.wait(0.5);
 }
 
+/// A whole number of the player's war as the servers keep it (in their own notes), -1 without one.
+int64_t warValue(Driver& driver, const char* field) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    const boost::json::value* v = account ? account->if_contains("_sandbox") : nullptr;
+    for (const char* key : {"gvg", "player_gvg", field})
+        v = v && v->is_object() ? v->as_object().if_contains(key) : nullptr;
+    return v && v->is_int64() ? v->as_int64() : -1;
+}
+
 /// Taps the floor's row in the list.
 Driver::Result tapFloor(Driver& driver, int floor) {
     auto text = foundation::Locale::getValue("FLYISLAND.STAGE", std::to_string(floor));
@@ -54,6 +65,43 @@ void fight(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "GVG", "_battleBtn").ok);
     driver.wait(0.8);
     if (UIManager::isActive(UI::Type::CommonPopup)) ASSERT_TRUE(confirmYes(driver));
+}
+
+// A sweep and a ticket bought for gems, each made by the servers while its reply is lost or comes cut short: after
+// the popup it closes, and the page shows the tickets, the purchases and the gems the servers hold.
+TEST(GVGJourney, PaymentsWhoseRepliesAreLostShowTheServersTicketsAndGems) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterWar(driver, "2 / 5"));
+    auto same = [&] {
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the popup stays on counts that are past";
+        EXPECT_EQ(GVGDataSet::PlayerGVG()->ticket, warValue(driver, "ticket")) << "the tickets";
+        EXPECT_EQ(textOf(driver, "_ticketText"), std::to_string(GVGDataSet::PlayerGVG()->ticket) + " / 5");
+        EXPECT_EQ(GVGDataSet::PlayerGVG()->ticket_buy, warValue(driver, "ticket_buy"));
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    };
+    ASSERT_TRUE(tapOnScreen(driver, "GVG", "_sweepBtn").ok);
+    ASSERT_TRUE(driver.until("MultiPay").ok);
+    driver.wait(0.6);
+    driver.loseReply("gvg/sweep");
+    ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok);
+    EXPECT_TRUE(closeErrorPopup(driver));
+    driver.wait(1);
+    EXPECT_LT(warValue(driver, "ticket"), 2) << "the servers made the sweep";
+    same();
+
+    int64_t bought = warValue(driver, "ticket_buy");
+    ASSERT_TRUE(tapOnScreen(driver, "GVG", "_ticketBuyBtn").ok);
+    ASSERT_TRUE(driver.until("MultiPay").ok);
+    driver.wait(0.6);
+    driver.loseReply("gvg/buy_ticket", true);
+    ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok);
+    EXPECT_TRUE(closeErrorPopup(driver));
+    driver.wait(1);
+    EXPECT_GT(warValue(driver, "ticket_buy"), bought) << "the servers sold the ticket";
+    same();
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {

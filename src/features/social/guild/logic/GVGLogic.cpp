@@ -2,6 +2,7 @@
 #include "features/social/guild/logic/GVGLogic.h"
 
 #include "features/player/data/ContentsDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/social/guild/GuildShared.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
@@ -27,6 +28,13 @@ void GVGLogic::reset() {
     _clearBaseCb = _clearGoldCb = _clearAllCb = _sweepCb = _buyShopCb = nullptr;
     _buyTicketCb = nullptr;
 }
+
+namespace {
+/// After a failed paid action: the war's record (its tickets and purchases) comes with its page, then `redraw`.
+GVGLogic::Action askGvgPageAgain(GVGLogic::Action redraw) {
+    return [redraw = std::move(redraw)] { GVGLogic::Page(redraw); };
+}
+}  // namespace
 
 void GVGLogic::Page(Action cb) {
     _pageCb = std::move(cb);
@@ -86,9 +94,10 @@ void GVGLogic::AfterBattleEnd(Response& res) {
     ServerOverlay::hide();
 }
 
-void GVGLogic::Sweep(int floor, int count, LinesAction cb) {
+void GVGLogic::Sweep(int floor, int count, LinesAction cb, Action failed) {
     _sweepCb = std::move(cb);
-    ServerOverlay::send("gvg/sweep", &GVGLogic::AfterSweep, {{"floor", floor}, {"count", count}});
+    PlayerLogic::SendPaid("gvg/sweep", &GVGLogic::AfterSweep, askGvgPageAgain(std::move(failed)),
+                          {{"floor", floor}, {"count", count}});
 }
 
 void GVGLogic::AfterSweep(Response& res) {
@@ -97,9 +106,10 @@ void GVGLogic::AfterSweep(Response& res) {
     ServerOverlay::hide();
 }
 
-void GVGLogic::BuyTicket(int count, LineAction cb) {
+void GVGLogic::BuyTicket(int count, LineAction cb, Action failed) {
     _buyTicketCb = std::move(cb);
-    ServerOverlay::send("gvg/buy_ticket", &GVGLogic::AfterBuyTicket, {{"count", count}});
+    PlayerLogic::SendPaid("gvg/buy_ticket", &GVGLogic::AfterBuyTicket, askGvgPageAgain(std::move(failed)),
+                          {{"count", count}});
 }
 
 void GVGLogic::AfterBuyTicket(Response& res) {

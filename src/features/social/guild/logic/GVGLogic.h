@@ -24,8 +24,10 @@ public:
     static void BattleStart(int floor, Action cb, Action failCb);
     static void BattleEnd(int battleId, int battleFloor, int level, const BBNumber& damage, Action cb,
                           Action failCb = nullptr);
-    static void Sweep(int floor, int count, LinesAction cb);
-    static void BuyTicket(int count, LineAction cb);
+    /// The sweep and the ticket purchase are paid for: after any failure (and the transport's popup) the player's
+    /// holdings and the war's page are asked again, and then `failed` redraws what the caller shows of them.
+    static void Sweep(int floor, int count, LinesAction cb, Action failed = nullptr);
+    static void BuyTicket(int count, LineAction cb, Action failed = nullptr);
     static void BuyShop(int shopId, int pickId, int count, LinesAction cb);
     static void ClearBase(int level, LinesAction cb);
     static void ClearGold(int level, LinesAction cb);

@@ -291,9 +291,14 @@ void PageGVG::OnClickTicketBuyBtn() {
 void PageGVG::BuyTicketLogic(int count) {
     if (count <= 0) return UIManager::playToast(Locale::get("GVG.CANNOT_BUY_TICKET"));
     auto life = lifetimeToken();
-    GVGLogic::BuyTicket(count, [this, life](const foundation::ResultItemRef& line) {
-        if (!life.expired()) AfterBuyTicket(line);
-    });
+    GVGLogic::BuyTicket(
+        count,
+        [this, life](const foundation::ResultItemRef& line) {
+            if (!life.expired()) AfterBuyTicket(line);
+        },
+        [this, life] {
+            if (!life.expired()) AfterFailedPayment();
+        });
 }
 
 void PageGVG::AfterBuyTicket(const foundation::ResultItemRef& line) {
@@ -348,9 +353,19 @@ void PageGVG::OnClickSweepBtn() {
 void PageGVG::Sweep(int count) {
     if (count <= 0) return;
     auto life = lifetimeToken();
-    GVGLogic::Sweep(_currentFloor, count, [this, life](const std::vector<foundation::ResultItemRef>& lines) {
-        if (!life.expired()) AfterSweep(lines);
-    });
+    GVGLogic::Sweep(
+        _currentFloor, count,
+        [this, life](const std::vector<foundation::ResultItemRef>& lines) {
+            if (!life.expired()) AfterSweep(lines);
+        },
+        [this, life] {
+            if (!life.expired()) AfterFailedPayment();
+        });
+}
+
+void PageGVG::AfterFailedPayment() {
+    UIManager::hide(UI::Type::MultiPay);
+    BuildTicket();
 }
 
 void PageGVG::AfterSweep(const std::vector<foundation::ResultItemRef>& lines) {

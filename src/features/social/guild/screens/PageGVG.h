@@ -105,6 +105,9 @@ public:
     void OnClickTicketBuyBtn();
     void BuyTicketLogic(int count);
     void AfterBuyTicket(const foundation::ResultItemRef& line);
+    /// After a failed purchase or sweep, once the tickets are the servers' again: the popup (opened on counts that
+    /// are past) closes and the page draws them.
+    void AfterFailedPayment();
     void OnClickSweepBtn();
     void Sweep(int count);
     void AfterSweep(const std::vector<foundation::ResultItemRef>& lines);
