@@ -396,6 +396,39 @@ TEST(DungeonsJourney, ASoulRefreshPaidInCubesWhoseReplyIsLostShowsTheServersCube
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A sweep that the servers make while its reply is lost, or comes cut short: after the popup the page shows the
+// tickets the servers hold and the floor as played, and what it paid is held as the servers say.
+TEST(DungeonsJourney, ASoulSweepWhoseReplyIsLostShowsTheServersTickets) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_soulDungeon/_btn").ok);
+    ASSERT_TRUE(driver.until("SoulDungeon").ok);
+    driver.wait(1.5);
+    auto soul = [] { return SoulDungeonDataSet::playerSoulDungeon(); };
+    auto* page = UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon);
+    ASSERT_NE(page, nullptr);
+    int tickets = soul()->ticket_count;
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 1).ok);
+    driver.wait(0.3);
+    ASSERT_EQ(page->currentModelId(), 6);
+    driver.loseReply("soul_dungeon/sweep");
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_sweepBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    EXPECT_TRUE(closeErrorPopup(driver));
+    driver.wait(1);
+    EXPECT_EQ(serverValue(driver, "player_soul_dungeon", "ticket_count"), tickets - 1) << "the servers made the sweep";
+    EXPECT_EQ(soul()->ticket_count, tickets - 1) << "the tickets shown are not the servers'";
+    EXPECT_TRUE(soul()->isAlreadyPlay(6)) << "the floor swept is shown as open";
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A page opened straight, not from the world map, has no state until its own reply: the floors wait for it without
 // an error, and then each shows the enemy hero the servers set on it.
 TEST(DungeonsJourney, TheSoulDungeonOpenedStraightShowsItsEnemiesOnceItsStateComes) {

@@ -118,9 +118,11 @@ void SoulDungeonLogic::AfterLose(Response& res) {
     if (_loseCb) _loseCb();
 }
 
-void SoulDungeonLogic::Sweep(int floorId, std::function<void(Rewards)> cb) {
+void SoulDungeonLogic::Sweep(int floorId, std::function<void(Rewards)> cb, Action failed) {
     _sweepCb = std::move(cb);
-    ServerOverlay::send("soul_dungeon/sweep", &SoulDungeonLogic::AfterSweep, {{"floor_id", floorId}});
+    // The ticket it may have taken, and what it paid, come back with the holdings and the page asked again.
+    PlayerLogic::SendPaid("soul_dungeon/sweep", &SoulDungeonLogic::AfterSweep,
+                          [failed = std::move(failed)] { Page(failed); }, {{"floor_id", floorId}});
 }
 
 void SoulDungeonLogic::AfterSweep(Response& res) {

@@ -27,7 +27,9 @@ public:
     /// `failed` runs after the error popup when the servers do not take the win.
     static void Win(int battleId, Action cb, Action failed);
     static void Lose(int battleId, Action cb);
-    static void Sweep(int floorId, std::function<void(Rewards)> cb);
+    /// Paid with a ticket: after any failure (and the transport's popup) the holdings and the state are asked
+    /// again, and `failed` draws the page from them.
+    static void Sweep(int floorId, std::function<void(Rewards)> cb, Action failed = nullptr);
 
     static void AfterPage(foundation::Response& res);
     static void AfterRefresh(foundation::Response& res);

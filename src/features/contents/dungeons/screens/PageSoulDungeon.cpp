@@ -279,14 +279,17 @@ void PageSoulDungeon::OnClickSweepBtn() {
     UIManager::show(
         UI::Type::CommonPopup,
         PopupCommon::makeParam(CommonPopupType::YesOrNo, Locale::get("SOULDUNGEON.SWEEP_DESC"), [this, floor] {
-            SoulDungeonLogic::Sweep(floor, [this](SoulDungeonLogic::Rewards rewards) {
-                SoulDungeonDataSet::setRewardItem(std::move(rewards));
-                UIManager::show(UI::Type::BattleResultSoul, PopupBattleResultSoul::MakeParam(true, true));
-                _currentModelId = 0;
-                BuildSweep();
-                BuildTicket();
-                BuildSlots();
-            });
+            SoulDungeonLogic::Sweep(
+                floor,
+                [this](SoulDungeonLogic::Rewards rewards) {
+                    SoulDungeonDataSet::setRewardItem(std::move(rewards));
+                    UIManager::show(UI::Type::BattleResultSoul, PopupBattleResultSoul::MakeParam(true, true));
+                    _currentModelId = 0;
+                    BuildSweep();
+                    BuildTicket();
+                    BuildSlots();
+                },
+                [this] { AfterPage(); });
         }));
 }
 
