@@ -12,6 +12,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -256,6 +257,31 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfiniteShop(1, 5)->buy_count, 2);
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
+}
+
+// Several of a good bought for stars, which the servers sell while the reply is lost: after the popup the shop
+// shows the stars and the goods bought that the servers hold.
+TEST(TowersJourney, AStarShopPurchaseWhoseReplyIsLostShowsTheServersStars) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterEndlessTower(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_shopBtn"));
+    ASSERT_TRUE(driver.until("TowerInfiniteShop").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText", 4));
+    ASSERT_TRUE(driver.until("MultiPayItem").ok);
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_upBtn"));
+    driver.loseReply("tower/infinite_buy");
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_buyBtn"));
+    EXPECT_TRUE(closeErrorPopup(driver));
+    driver.wait(1);
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    auto bought = TowerDataSet::getPlayerTowerInfiniteShop(1, 5);
+    ASSERT_NE(bought, nullptr) << "the goods the servers sold are not shown as bought";
+    EXPECT_EQ(bought->buy_count, 2);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // The day's magicite chests from the magicite mine: the chest button asks for confirmation, opens the day's chests

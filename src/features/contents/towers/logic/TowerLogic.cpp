@@ -8,6 +8,7 @@
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Log.h"
@@ -194,8 +195,11 @@ void TowerLogic::AfterInfiniteEnd(Response& res) {
 void TowerLogic::InfiniteBuy(int infiniteSeasonId, int shopId, int pickId, int count,
                              std::function<void(const std::vector<foundation::ResultItemRef>&)> cb) {
     _buyInfiniteCb = std::move(cb);
-    ServerOverlay::send(
+    // Paid in stars: after any failure the holdings and the world map's states (the stars, the goods bought) are
+    // asked again, and the shop and its purchase popup redraw as after a purchase.
+    ContentsLogic::SendPaid(
         "tower/infinite_buy", &TowerLogic::AfterInfiniteBuy,
+        [] { foundation::MM::pub(foundation::MMKey::TowerInfiniteShopBuy); },
         {{"infinite_season_id", infiniteSeasonId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
