@@ -155,6 +155,11 @@ TEST_F(HeroRecordsTest, AKeptRecordIsMadeAgainOnceThePlayersDataMoves) {
     double promoted = made();
     ASSERT_NE(promoted, carried);
     EXPECT_EQ(atk(wave()), promoted);
+    // Another fight's rule (the arena's counts no carried effect) is another record.
+    root->m_gameMode = GameMode::Arena;
+    double arena = made();
+    ASSERT_NE(arena, promoted);
+    EXPECT_EQ(atk(wave()), arena);
     CarryingEffectDataSet::initModel(
         engine::Json::parse(R"({"carrying_effect_model_set":{"carrying_effect_model_list":[]}})"));
     KeptHeroRecords::forget();

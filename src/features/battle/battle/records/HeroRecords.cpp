@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/KeptHeroRecords.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -225,6 +226,7 @@ struct KeptKey {
     std::string skinList;
     int level = 0, captainGrade = 0, cellIdx = 0;
     CombatUnitType type = CombatUnitType::none;
+    GameMode mode = GameMode::Stage;  // the formulas follow the fight's rule
     bool operator==(const KeptKey&) const = default;
 };
 
@@ -266,7 +268,8 @@ UnitInfoRef HeroRecords::PlayerHero(Hero& hero, int level, int captainGrade, Com
                 level,
                 captainGrade,
                 cellIdx,
-                type};
+                type,
+                CombatMain::gameMode()};
     auto& kept = keptRecords()[&hero];
     if (!kept.record || !(kept.key == key)) {
         auto made = makePlayerHero(hero, level, captainGrade, type, cellIdx, false);
