@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +22,9 @@
 
 /// The text library's kind of font (exported, named in no header: see the colour glyphs below).
 extern "C" GType pango_cairo_fc_font_get_type();
+/// A font's measures taken from its face, as the text library works them out (exported, named in no header either:
+/// see a font's measures below).
+extern "C" PangoFontMetrics* pango_fc_font_create_base_metrics_for_context(PangoFcFont* font, PangoContext* context);
 
 namespace engine {
 namespace {
@@ -52,8 +56,8 @@ int pango(float units) { return static_cast<int>(std::lround(units * PANGO_SCALE
 // No public call of the text library does this: its layouts always work out both boxes of every glyph (and keep
 // them), a font option can only turn the pictures off altogether (no emoji at all), and its fonts' kind, whose
 // function gives a glyph's boxes, is named in no installed header, only exported. So that function is wrapped in the
-// kind's class once, as the text engine starts and before any text is laid out; texts are laid out on the game's
-// thread only.
+// kind's class once, as the text engine starts and before any text is laid out (see the end of a font's measures,
+// below); texts are laid out on the game's thread only.
 
 using GlyphExtents = void (*)(PangoFont*, PangoGlyph, PangoRectangle*, PangoRectangle*);
 GlyphExtents libraryGlyphExtents = nullptr;
@@ -80,12 +84,50 @@ void glyphExtents(PangoFont* font, PangoGlyph glyph, PangoRectangle* ink, PangoR
     if (ink) *ink = box;
 }
 
-/// Has every font of the text library's kind answer as above (the class is kept for the program's life).
-void measureColourGlyphsWithoutPictures() {
+// ---- A font's measures
+//
+// A layout asks each of its fonts for the font's measures (ascent, descent, line height, underline), once a font and
+// a language: an empty line takes its height from them, and spaced lines their spacing. Answering for the first
+// time, the text library also works out a character's and a digit's approximate widths, by laying out a sample
+// sentence and the ten digits in a context of their own, with fonts of their own: more than half of what a text
+// costs at a size the game meets for the first time, and every new size and scale makes new fonts. Those widths serve
+// callers that size things by characters, and nothing the game lays out reads them: texts with tabs, empty lines,
+// spaced lines and every script lay out and draw the same without them (boxes, baselines and pixels). So a font of
+// the library's kind answers with its face's measures alone, worked out by the library's own function and brought to
+// design units as the library brings them for a font drawn at a scale, with the approximate widths left at zero, and
+// keeps them as the library keeps its own (texts are laid out upright here, which needs nothing more).
+
+PangoFontMetrics* fontMetrics(PangoFont* font, PangoLanguage*) {
+    static const GQuark quark = g_quark_from_static_string("corvane-font-metrics");
+    if (auto* kept = static_cast<PangoFontMetrics*>(g_object_get_qdata(G_OBJECT(font), quark)))
+        return pango_font_metrics_ref(kept);
+    PangoFontMetrics* metrics = pango_fc_font_create_base_metrics_for_context(PANGO_FC_FONT(font), nullptr);
+    cairo_matrix_t ctm;
+    cairo_matrix_init_identity(&ctm);
+    if (cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)))
+        cairo_scaled_font_get_ctm(scaled, &ctm);
+    if (ctm.xx != 1 || ctm.yx != 0 || ctm.xy != 0 || ctm.yy != 1) {
+        const PangoMatrix matrix = {ctm.xx, ctm.xy, ctm.yx, ctm.yy, 0, 0};
+        double scale = pango_matrix_get_font_scale_factor(&matrix);
+        scale = scale != 0 ? 1 / scale : 0;
+        for (int* measure :
+             {&metrics->ascent, &metrics->descent, &metrics->height, &metrics->underline_position,
+              &metrics->underline_thickness, &metrics->strikethrough_position, &metrics->strikethrough_thickness})
+            *measure = static_cast<int>(*measure * scale);
+    }
+    g_object_set_qdata_full(G_OBJECT(font), quark, pango_font_metrics_ref(metrics),
+                            reinterpret_cast<GDestroyNotify>(pango_font_metrics_unref));
+    return metrics;
+}
+
+/// Has every font of the text library's kind answer its glyphs' boxes and its measures as above (the class is kept
+/// for the program's life).
+void answerFromFontsOwnMeasures() {
     auto* kind = static_cast<PangoFontClass*>(g_type_class_ref(pango_cairo_fc_font_get_type()));
     if (!kind || kind->get_glyph_extents == glyphExtents) return;
     libraryGlyphExtents = kind->get_glyph_extents;
     kind->get_glyph_extents = glyphExtents;
+    kind->get_metrics = fontMetrics;
 }
 
 /// A context that lays texts out for drawing at `scale` pixels a unit. Its font options and its scale are set once,
@@ -124,7 +166,7 @@ struct PangoState {
     std::vector<std::pair<float, PangoContext*>> scaled;
 
     PangoState() {
-        measureColourGlyphsWithoutPictures();
+        answerFromFontsOwnMeasures();
         map = pango_cairo_font_map_new();
         context = makeContext(map, 1);
     }

@@ -406,6 +406,20 @@ TEST_F(LabelTest, ColourEmojiMeasureAsTheirFontsLineBoxAndAdvancesAndShowInColou
     EXPECT_GT(coloured, 100);
 }
 
+TEST_F(LabelTest, AnEmptyLineIsAsTallAsALineOfText) {
+    // Sizes no other test lays out, so that each meets its fonts for the first time; the text font's line box is
+    // its size.
+    for (float size : {13.25f, 27.75f, 41.5f}) {
+        TextStyle s;
+        s.size = size;
+        EXPECT_EQ(TextEngine::measure("Ay", s).y, std::ceil(size)) << size;
+        EXPECT_EQ(TextEngine::measure("", s).y, std::ceil(size)) << size;
+        EXPECT_EQ(TextEngine::measure("Ay\n\nAy", s).y, std::ceil(3 * size)) << size;
+        auto drawn = TextEngine::render({"Ay\n\nAy", &s, Color{1, 1, 1, 1}, {400, 400}});
+        EXPECT_NEAR(drawn->size.y, 3 * size, 0.05f) << size;
+    }
+}
+
 TEST_F(LabelTest, AMissingFontOrSpriteLogsOneLineAndTheTextStillShows) {
     expectErrors();
     TextStyle s;
