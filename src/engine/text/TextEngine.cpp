@@ -8,7 +8,6 @@
 #include <array>
 #include <climits>
 #include <cstring>
-#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -93,28 +92,19 @@ void glyphExtents(PangoFont* font, PangoGlyph glyph, PangoRectangle* ink, PangoR
 // costs at a size the game meets for the first time, and every new size and scale makes new fonts. Those widths serve
 // callers that size things by characters, and nothing the game lays out reads them: texts with tabs, empty lines,
 // spaced lines and every script lay out and draw the same without them (boxes, baselines and pixels). So a font of
-// the library's kind answers with its face's measures alone, worked out by the library's own function and brought to
-// design units as the library brings them for a font drawn at a scale, with the approximate widths left at zero, and
-// keeps them as the library keeps its own (texts are laid out upright here, which needs nothing more).
+// the library's kind answers with its face's measures alone, worked out by the library's own function, with the
+// approximate widths left at zero, and keeps them as the library keeps its own (texts are laid out upright here,
+// which needs nothing more).
+//
+// Those measures are in the layout's units at every scale, as a line's glyphs are. The library's own answer divides
+// them once more by the scale a font is drawn at, so a blank line drawn at a scale came out as tall as its height
+// divided by the scale (three fifths of it at 1.68), and every line below it rose.
 
 PangoFontMetrics* fontMetrics(PangoFont* font, PangoLanguage*) {
     static const GQuark quark = g_quark_from_static_string("corvane-font-metrics");
     if (auto* kept = static_cast<PangoFontMetrics*>(g_object_get_qdata(G_OBJECT(font), quark)))
         return pango_font_metrics_ref(kept);
     PangoFontMetrics* metrics = pango_fc_font_create_base_metrics_for_context(PANGO_FC_FONT(font), nullptr);
-    cairo_matrix_t ctm;
-    cairo_matrix_init_identity(&ctm);
-    if (cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)))
-        cairo_scaled_font_get_ctm(scaled, &ctm);
-    if (ctm.xx != 1 || ctm.yx != 0 || ctm.xy != 0 || ctm.yy != 1) {
-        const PangoMatrix matrix = {ctm.xx, ctm.xy, ctm.yx, ctm.yy, 0, 0};
-        double scale = pango_matrix_get_font_scale_factor(&matrix);
-        scale = scale != 0 ? 1 / scale : 0;
-        for (int* measure :
-             {&metrics->ascent, &metrics->descent, &metrics->height, &metrics->underline_position,
-              &metrics->underline_thickness, &metrics->strikethrough_position, &metrics->strikethrough_thickness})
-            *measure = static_cast<int>(*measure * scale);
-    }
     g_object_set_qdata_full(G_OBJECT(font), quark, pango_font_metrics_ref(metrics),
                             reinterpret_cast<GDestroyNotify>(pango_font_metrics_unref));
     return metrics;

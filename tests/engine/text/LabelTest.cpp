@@ -406,7 +406,7 @@ TEST_F(LabelTest, ColourEmojiMeasureAsTheirFontsLineBoxAndAdvancesAndShowInColou
     EXPECT_GT(coloured, 100);
 }
 
-TEST_F(LabelTest, AnEmptyLineIsAsTallAsALineOfText) {
+TEST_F(LabelTest, AnEmptyLineIsAsTallAsALineOfTextAtEveryScale) {
     // Sizes no other test lays out, so that each meets its fonts for the first time; the text font's line box is
     // its size.
     for (float size : {13.25f, 27.75f, 41.5f}) {
@@ -415,8 +415,11 @@ TEST_F(LabelTest, AnEmptyLineIsAsTallAsALineOfText) {
         EXPECT_EQ(TextEngine::measure("Ay", s).y, std::ceil(size)) << size;
         EXPECT_EQ(TextEngine::measure("", s).y, std::ceil(size)) << size;
         EXPECT_EQ(TextEngine::measure("Ay\n\nAy", s).y, std::ceil(3 * size)) << size;
-        auto drawn = TextEngine::render({"Ay\n\nAy", &s, Color{1, 1, 1, 1}, {400, 400}});
-        EXPECT_NEAR(drawn->size.y, 3 * size, 0.05f) << size;
+        // Drawn at other scales, the blank line keeps its height in design units.
+        for (float scale : {1.f, 1.68f, 2.5f}) {
+            auto drawn = TextEngine::render({"Ay\n\nAy", &s, Color{1, 1, 1, 1}, {400, 400}, scale});
+            EXPECT_NEAR(drawn->size.y, 3 * size, 0.05f) << size << " at " << scale;
+        }
     }
 }
 
