@@ -169,7 +169,10 @@ FacilityType FacilityDataSet::GetHeroFacilityInfo(int heroId) {
 }
 
 void FacilityDataSet::SetPlayerFacility(Ref<PlayerFacility> facility) {
-    if (facility) _playerFacilityDic.set(facility->facility_type, std::move(facility));
+    if (facility) {
+        auto key = facility->facility_type;  // read before the entry moves into the set
+        _playerFacilityDic.set(key, std::move(facility));
+    }
 }
 
 void FacilityDataSet::SetPlayerFacility(const engine::Json& json) {

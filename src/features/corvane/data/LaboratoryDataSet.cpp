@@ -80,7 +80,10 @@ int64_t LaboratoryDataSet::getLevelUpTime(int id, int level) {
 }
 
 void LaboratoryDataSet::setPlayerLaboratory(Ref<PlayerLaboratory> entry) {
-    if (entry) _playerLaboratoryDic.set(entry->id, std::move(entry));
+    if (entry) {
+        auto key = entry->id;  // read before the entry moves into the set
+        _playerLaboratoryDic.set(key, std::move(entry));
+    }
 }
 
 void LaboratoryDataSet::setPlayerLaboratory(const engine::Json& json) {
@@ -138,7 +141,10 @@ int64_t TrainingDataSet::getLevelUpTime(const TrainingLevelModel* row) {
 int64_t TrainingDataSet::getLevelUpTime(int id, int level) { return getLevelUpTime(getLevelModel(id, level).get()); }
 
 void TrainingDataSet::setPlayerTraining(Ref<PlayerTraining> entry) {
-    if (entry) _playerTrainingDic.set(entry->id, std::move(entry));
+    if (entry) {
+        auto key = entry->id;  // read before the entry moves into the set
+        _playerTrainingDic.set(key, std::move(entry));
+    }
 }
 
 void TrainingDataSet::setPlayerTraining(const engine::Json& json) {

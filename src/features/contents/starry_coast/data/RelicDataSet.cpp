@@ -107,7 +107,10 @@ void RelicDataSet::SetPlayerRelic(const Json& json) {
 }
 
 void RelicDataSet::SetPlayerRelic(Ref<PlayerRelic> playerRelic) {
-    if (playerRelic) _playerRelicDic.set(playerRelic->relic_id, std::move(playerRelic));
+    if (playerRelic) {
+        auto key = playerRelic->relic_id;  // read before the entry moves into the set
+        _playerRelicDic.set(key, std::move(playerRelic));
+    }
 }
 
 Ref<RelicModel> RelicDataSet::GetRelicModel(int id) {

@@ -263,33 +263,48 @@ void StarryCoastDataSet::SetPlayerMap(const Json& json) {
 }
 
 void StarryCoastDataSet::SetPlayerTile(Ref<PlayerStarryCoastTile> tile) {
-    if (tile) _playerTile.set(tile->point, std::move(tile));
+    if (tile) {
+        auto key = tile->point;  // read before the entry moves into the set
+        _playerTile.set(key, std::move(tile));
+    }
 }
 void StarryCoastDataSet::SetPlayerTile(const Json& json) { setEach<PlayerStarryCoastTile>(json, &D::SetPlayerTile); }
 
 void StarryCoastDataSet::SetPlayerRelicTile(Ref<PlayerStarryCoastRelicTile> tile) {
-    if (tile) _playerRelicTile.set(tile->point, std::move(tile));
+    if (tile) {
+        auto key = tile->point;  // read before the entry moves into the set
+        _playerRelicTile.set(key, std::move(tile));
+    }
 }
 void StarryCoastDataSet::SetPlayerRelicTile(const Json& json) {
     setEach<PlayerStarryCoastRelicTile>(json, &D::SetPlayerRelicTile);
 }
 
 void StarryCoastDataSet::SetPlayerObstacleTile(Ref<PlayerStarryCoastObstacleTile> tile) {
-    if (tile) _playerObstacle.set(tile->point, std::move(tile));
+    if (tile) {
+        auto key = tile->point;  // read before the entry moves into the set
+        _playerObstacle.set(key, std::move(tile));
+    }
 }
 void StarryCoastDataSet::SetPlayerObstacleTile(const Json& json) {
     setEach<PlayerStarryCoastObstacleTile>(json, &D::SetPlayerObstacleTile);
 }
 
 void StarryCoastDataSet::SetPlayerRewardTile(Ref<PlayerStarryCoastRewardTile> tile) {
-    if (tile) _playerReward.set(tile->point, std::move(tile));
+    if (tile) {
+        auto key = tile->point;  // read before the entry moves into the set
+        _playerReward.set(key, std::move(tile));
+    }
 }
 void StarryCoastDataSet::SetPlayerRewardTile(const Json& json) {
     setEach<PlayerStarryCoastRewardTile>(json, &D::SetPlayerRewardTile);
 }
 
 void StarryCoastDataSet::SetPlayerResearch(Ref<PlayerStarryCoastResearch> research) {
-    if (research) _playerResearch.set(research->research_id, std::move(research));
+    if (research) {
+        auto key = research->research_id;  // read before the entry moves into the set
+        _playerResearch.set(key, std::move(research));
+    }
 }
 void StarryCoastDataSet::SetPlayerResearch(const Json& json) {
     setEach<PlayerStarryCoastResearch>(json, &D::SetPlayerResearch);
