@@ -98,24 +98,32 @@ int indexByName(const std::vector<T>& list, std::string_view name) {
 }
 
 /// Walks the document and names the place of every fault: "hero.json: animations.attack.bones.arm.rotate[2]: ...".
+/// The place is kept as the names and indices walked through, which outlive their step, and spelt out only for a
+/// fault: a skeleton reads thousands of numbers, each a step of its own.
 class Reader {
 public:
-    explicit Reader(std::string source) : _source(std::move(source)) {}
+    explicit Reader(std::string source) : _source(std::move(source)) { _path.reserve(16); }
 
     [[noreturn]] void fault(const std::string& what) const {
         std::string place;
-        for (auto& p : _path) place += p;
+        for (auto& p : _path) place += p.inList ? "[" + std::to_string(p.index) + "]" : "." + std::string(p.key);
         if (!place.empty() && place[0] == '.') place.erase(0, 1);
         fail(_source + ": " + (place.empty() ? "" : place + ": ") + what);
     }
 
+    /// A step of the path: a member's name, or a place in a list.
+    struct Part {
+        std::string_view key;
+        size_t index = 0;
+        bool inList = false;
+    };
     struct Scope {
         Reader& r;
-        Scope(Reader& reader, std::string part) : r(reader) { r._path.push_back(std::move(part)); }
+        Scope(Reader& reader, Part part) : r(reader) { r._path.push_back(part); }
         ~Scope() { r._path.pop_back(); }
     };
-    Scope at(std::string_view key) { return Scope(*this, "." + std::string(key)); }
-    Scope at(size_t index) { return Scope(*this, "[" + std::to_string(index) + "]"); }
+    Scope at(std::string_view key) { return Scope(*this, {key}); }
+    Scope at(size_t index) { return Scope(*this, {{}, index, true}); }
 
     const json::object& object(const json::value& v) {
         if (!v.is_object()) fault("expected an object");
@@ -209,7 +217,7 @@ public:
 
 private:
     std::string _source;
-    std::vector<std::string> _path;
+    std::vector<Part> _path;
 };
 
 int lineOf(std::string_view text, size_t offset) {
@@ -302,7 +310,10 @@ void readSkins(Reader& r, const json::object& root, SkeletonData& d) {
                 a->height = r.number(o, "height", -1);
                 if (a->width < 0 || a->height < 0) r.fault("an attachment needs its \"width\" and \"height\"");
                 a->color = r.color(o, "color");
-                skin->set(slot, a->name, std::move(a));
+                // The name is read before the attachment moves: the order a call's arguments are worked out in is
+                // the compiler's.
+                std::string name = a->name;
+                skin->set(slot, name, std::move(a));
             }
         }
     }
@@ -480,7 +491,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, c
     boost::system::error_code ec;
     json::parse_options options;
     options.allow_trailing_commas = true;
+    // The document lives only while it is read: its values come from one block that goes with it.
+    json::monotonic_resource memory;
     json::stream_parser parser({}, options);
+    parser.reset(&memory);
     size_t used = parser.write_some(text.data(), text.size(), ec);
     if (!ec) parser.finish(ec);
     if (ec) fail(source + ":" + std::to_string(lineOf(text, used)) + ": not valid JSON: " + ec.message());
