@@ -1,6 +1,7 @@
 #include "engine/scene/FrameClock.h"
 
 #include <chrono>
+#include <vector>
 
 namespace engine {
 
@@ -10,6 +11,7 @@ struct State {
     int texts = 0;
     int heldBack = 0;
     bool inFrame = false;
+    std::vector<std::function<bool()>> spare;
 };
 State& S() {
     static State s;
@@ -41,5 +43,16 @@ bool FrameClock::mayLayOutText() {
 }
 
 int FrameClock::textsHeldBack() { return S().heldBack; }
+
+void FrameClock::whenSpare(std::function<bool()> piece) { S().spare.push_back(std::move(piece)); }
+
+void FrameClock::useSpareTime() {
+    auto& s = S();
+    bool more = true;
+    while (more && (!s.inFrame || elapsedMs() < kSpareMs)) {
+        more = false;
+        for (size_t i = 0; i < s.spare.size(); ++i) more = s.spare[i]() || more;
+    }
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
 
 /// The wall-clock time the current frame has taken so far, for work that may wait a frame when the frame is long:
@@ -16,8 +18,16 @@ public:
     /// How many new texts the latest frame held back for the frames after it.
     static int textsHeldBack();
 
+    /// Work that no frame waits for, done ahead for later frames (what a text shown soon will likely ask for),
+    /// waits for a frame with time to spare: `piece` does one piece of it and says whether it did any.
+    static void whenSpare(std::function<bool()> piece);
+    /// Called by the world once a frame's work is done: while the frame has taken less than kSpareMs, the work
+    /// waiting for spare time goes on, piece by piece. Outside a frame all of it is done.
+    static void useSpareTime();
+
     static constexpr int kTextsAlways = 4;
     static constexpr double kTextBudgetMs = 8;
+    static constexpr double kSpareMs = 0.5;
 };
 
 }  // namespace engine

@@ -362,6 +362,7 @@ void World::step(double realDelta) {
         }
     }
     Routines::resume(Routines::Phase::EndOfFrame);
+    FrameClock::useSpareTime();
     FrameClock::endFrame();
     flushDestroys();
     // An entry leaves once both passes found it idle or it was destroyed: one gone, or whose hooks are both the

@@ -8,12 +8,14 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/FrameClock.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/Markup.h"
@@ -629,6 +631,10 @@ void fillGradient(cairo_t* cr, const Paragraph& para, const TextStyle& style) {
     cairo_pattern_destroy(shape);
 }
 
+/// The places within a pixel, in each direction, that a glyph's outline is kept for: an outline an eighth of a pixel
+/// at most off its glyph's exact place shows on no edge.
+constexpr double kOutlinePhases = 4;
+
 /// The outlines of single glyphs, kept as masks: stroking a text's outline is by far the dearest part of drawing it,
 /// and the numbers of a battle are made of a few glyphs in a few fonts. A glyph's outline is kept for its font, its
 /// place within a pixel (to a quarter) and the outline's width, so it is the one the whole text's stroke would have
@@ -654,8 +660,13 @@ struct OutlineCache {
         double seen = 0;  // when last used
     };
     std::unordered_map<Key, Mask, KeyHash> masks;
+    // Outlines to make ahead when a frame has time to spare, each holding its font: the glyph of an outline just made
+    // at the other places along its line, where the same glyph in the next number will likely fall (the digits of a
+    // number fall anywhere along its line, while its baseline keeps its place within the pixel).
+    std::deque<Key> ahead;
     uint64_t clock = 0;
     static constexpr size_t kMasks = 4096;
+    static constexpr size_t kAhead = 1024;
 
     ~OutlineCache() { clear(); }
     void clear() {
@@ -664,6 +675,8 @@ struct OutlineCache {
             cairo_scaled_font_destroy(k.font);
         }
         masks.clear();
+        for (auto& k : ahead) cairo_scaled_font_destroy(k.font);
+        ahead.clear();
     }
     void trim() {
         if (masks.size() <= kMasks) return;
@@ -696,41 +709,81 @@ struct OutlineCache {
         Key key{font, glyph, fx, fy, lineWidth, scale};
         auto it = masks.find(key);
         if (it == masks.end()) {
-            cairo_scaled_font_reference(font);
-            Mask m;
-            cairo_glyph_t g{glyph, 0, 0};
-            cairo_text_extents_t ext;
-            cairo_scaled_font_glyph_extents(font, &g, 1, &ext);
-            // In pixels from the glyph's whole pixel; the ink is in user units of the font's own scale.
-            double half = lineWidth / 2 * scale + 2;
-            double x0 = fx + ext.x_bearing * scale - half, y0 = fy + ext.y_bearing * scale - half;
-            double x1 = fx + (ext.x_bearing + ext.width) * scale + half;
-            double y1 = fy + (ext.y_bearing + ext.height) * scale + half;
-            m.x = static_cast<int>(std::floor(x0));
-            m.y = static_cast<int>(std::floor(y0));
-            int w = std::max(1, static_cast<int>(std::ceil(x1)) - m.x),
-                h = std::max(1, static_cast<int>(std::ceil(y1)) - m.y);
-            m.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-            cairo_t* cr = cairo_create(m.surface);
-            cairo_matrix_t at;
-            cairo_matrix_init(&at, scale, 0, 0, scale, fx - m.x, fy - m.y);
-            cairo_set_matrix(cr, &at);
-            cairo_set_scaled_font(cr, font);
-            cairo_glyph_path(cr, &g, 1);
-            cairo_set_line_width(cr, lineWidth);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_stroke(cr);
-            cairo_destroy(cr);
-            cairo_surface_flush(m.surface);
-            it = masks.emplace(key, m).first;
+            it = make(key);
+            if (ahead.size() < kAhead)
+                for (int i = 0; i < kOutlinePhases; ++i) {
+                    Key later = key;
+                    later.fx = i / kOutlinePhases;
+                    if (later.fx == fx || masks.contains(later)) continue;
+                    cairo_scaled_font_reference(font);
+                    ahead.push_back(later);
+                }
         }
         it->second.used = ++clock;
         it->second.seen = secondsNow();
         return it->second;
     }
+
+    /// Makes one of the outlines waiting to be made ahead; false when none waits.
+    bool makeAhead() {
+        while (!ahead.empty()) {
+            Key key = ahead.front();
+            ahead.pop_front();
+            bool made = !masks.contains(key);
+            if (made) {
+                auto it = make(key);
+                it->second.used = ++clock;
+                it->second.seen = secondsNow();
+            }
+            cairo_scaled_font_destroy(key.font);
+            if (made) {
+                trim();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    /// Strokes the outline of `key`'s glyph into a mask of its own and keeps it, with a reference on its font.
+    std::unordered_map<Key, Mask, KeyHash>::iterator make(const Key& key) {
+        cairo_scaled_font_t* font = key.font;
+        double fx = key.fx, fy = key.fy, lineWidth = key.width, scale = key.scale;
+        cairo_scaled_font_reference(font);
+        Mask m;
+        cairo_glyph_t g{key.glyph, 0, 0};
+        cairo_text_extents_t ext;
+        cairo_scaled_font_glyph_extents(font, &g, 1, &ext);
+        // In pixels from the glyph's whole pixel; the ink is in user units of the font's own scale.
+        double half = lineWidth / 2 * scale + 2;
+        double x0 = fx + ext.x_bearing * scale - half, y0 = fy + ext.y_bearing * scale - half;
+        double x1 = fx + (ext.x_bearing + ext.width) * scale + half;
+        double y1 = fy + (ext.y_bearing + ext.height) * scale + half;
+        m.x = static_cast<int>(std::floor(x0));
+        m.y = static_cast<int>(std::floor(y0));
+        int w = std::max(1, static_cast<int>(std::ceil(x1)) - m.x),
+            h = std::max(1, static_cast<int>(std::ceil(y1)) - m.y);
+        m.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* cr = cairo_create(m.surface);
+        cairo_matrix_t at;
+        cairo_matrix_init(&at, scale, 0, 0, scale, fx - m.x, fy - m.y);
+        cairo_set_matrix(cr, &at);
+        cairo_set_scaled_font(cr, font);
+        cairo_glyph_path(cr, &g, 1);
+        cairo_set_line_width(cr, lineWidth);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(m.surface);
+        return masks.emplace(key, m).first;
+    }
 };
 OutlineCache& O() {
-    static auto* s = new OutlineCache;  // never destroyed: fonts may be gone by the end of the program
+    static auto* s = [] {
+        auto* cache = new OutlineCache;  // never destroyed: fonts may be gone by the end of the program
+        FrameClock::whenSpare([cache] { return cache->makeAhead(); });
+        return cache;
+    }();
     return *s;
 }
 
@@ -740,10 +793,6 @@ struct OutlinedGlyph {
     unsigned long glyph;
     double x, y;
 };
-
-/// The places within a pixel, in each direction, that a glyph's outline is kept for: an outline an eighth of a pixel
-/// at most off its glyph's exact place shows on no edge.
-constexpr double kOutlinePhases = 4;
 
 /// Draws the outlines of `glyphs` from kept masks in the outline's colour; `scale` is the drawing's plain scale.
 void maskOutlines(cairo_t* cr, const std::vector<OutlinedGlyph>& glyphs, const TextStyle& style, double scale) {
@@ -1756,6 +1805,8 @@ size_t TextEngine::keptGlyphImages() {
     for (const auto& [key, font] : G().fonts) n += font->images->size();
     return n;
 }
+
+size_t TextEngine::keptOutlines() { return O().masks.size(); }
 
 void TextEngine::fontsChanged() {
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(P().map));

@@ -83,6 +83,8 @@ public:
     static uint64_t shapedCount();
     /// How many pictures of single glyphs are kept for drawing plain texts (for tests).
     static size_t keptGlyphImages();
+    /// How many outlines of single glyphs are kept for drawing outlined texts (for tests).
+    static size_t keptOutlines();
     /// Called when a font file was added, so texts are laid out again with it.
     static void fontsChanged();
     /// Changes whenever kept results are forgotten, so whoever keeps a measure of their own knows to measure again.

@@ -720,6 +720,42 @@ TEST_F(LabelTest, AnOutlinedLineFromKeptGlyphsIsTheWholeTextsPicture) {
     }
 }
 
+// The outline of a glyph just stroked is made ahead at its other places along the line when a frame has time to
+// spare, and not in a frame that is long already: a number of the same glyphs then strokes nothing, and its picture
+// is the one drawn with nothing kept.
+TEST_F(LabelTest, OutlinesMadeAheadAreTheOnesATextWouldStroke) {
+    TextStyle s;
+    s.size = 36;
+    s.bold = true;
+    s.outlineWidth = 2;
+    s.outlineColor = Color::hex(0x0e1326);
+    Color color = Color::hex(0xffd65c);
+    const float scale = 1.6817929f;
+    auto number = [&](const char* text) { return TextEngine::render({text, &s, color, {0, 0}, scale, -1, true}); };
+    TextEngine::clearCache();
+    auto cold = number("54,321")->pixels();
+    TextEngine::clearCache();
+    number("12,345");
+    size_t kept = TextEngine::keptOutlines();
+    FrameClock::startFrame();
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(FrameClock::kSpareMs);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    FrameClock::useSpareTime();
+    FrameClock::endFrame();
+    EXPECT_EQ(TextEngine::keptOutlines(), kept) << "nothing made ahead in a frame with no time to spare";
+    FrameClock::startFrame();
+    FrameClock::useSpareTime();
+    FrameClock::endFrame();
+    EXPECT_GT(TextEngine::keptOutlines(), kept) << "some made ahead in a short frame";
+    FrameClock::useSpareTime();
+    kept = TextEngine::keptOutlines();
+    auto warm = number("54,321")->pixels();
+    EXPECT_EQ(TextEngine::keptOutlines(), kept) << "every place of these glyphs was made ahead";
+    ASSERT_EQ(warm.size(), cold.size());
+    EXPECT_TRUE(warm == cold);
+}
+
 // A label that hides lets its picture go, and the pictures no label shows are kept only within a budget, so the
 // pages of texts on screens that are closed go too; a label shown again draws its text anew.
 TEST_F(LabelTest, HiddenLabelsLetTheirPagesGo) {
