@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -662,8 +663,10 @@ struct OutlineCache {
     std::unordered_map<Key, Mask, KeyHash> masks;
     // Outlines to make ahead when a frame has time to spare, each holding its font: the glyph of an outline just made
     // at the other places along its line, where the same glyph in the next number will likely fall (the digits of a
-    // number fall anywhere along its line, while its baseline keeps its place within the pixel).
+    // number fall anywhere along its line, while its baseline keeps its place within the pixel), and the other digits
+    // of a number's font.
     std::deque<Key> ahead;
+    std::unordered_set<Key, KeyHash> waiting;  // what `ahead` holds
     uint64_t clock = 0;
     static constexpr size_t kMasks = 4096;
     static constexpr size_t kAhead = 1024;
@@ -677,6 +680,7 @@ struct OutlineCache {
         masks.clear();
         for (auto& k : ahead) cairo_scaled_font_destroy(k.font);
         ahead.clear();
+        waiting.clear();
     }
     void trim() {
         if (masks.size() <= kMasks) return;
@@ -710,18 +714,21 @@ struct OutlineCache {
         auto it = masks.find(key);
         if (it == masks.end()) {
             it = make(key);
-            if (ahead.size() < kAhead)
-                for (int i = 0; i < kOutlinePhases; ++i) {
-                    Key later = key;
-                    later.fx = i / kOutlinePhases;
-                    if (later.fx == fx || masks.contains(later)) continue;
-                    cairo_scaled_font_reference(font);
-                    ahead.push_back(later);
-                }
+            makeAheadAlong(key);
         }
         it->second.used = ++clock;
         it->second.seen = secondsNow();
         return it->second;
+    }
+
+    /// Has the outline of `key`'s glyph made ahead at every place along its line that is not kept yet.
+    void makeAheadAlong(Key key) {
+        for (int i = 0; i < kOutlinePhases && ahead.size() < kAhead; ++i) {
+            key.fx = i / kOutlinePhases;
+            if (masks.contains(key) || !waiting.insert(key).second) continue;
+            cairo_scaled_font_reference(key.font);
+            ahead.push_back(key);
+        }
     }
 
     /// Makes one of the outlines waiting to be made ahead; false when none waits.
@@ -729,6 +736,7 @@ struct OutlineCache {
         while (!ahead.empty()) {
             Key key = ahead.front();
             ahead.pop_front();
+            waiting.erase(key);
             bool made = !masks.contains(key);
             if (made) {
                 auto it = make(key);
@@ -794,8 +802,11 @@ struct OutlinedGlyph {
     double x, y;
 };
 
-/// Draws the outlines of `glyphs` from kept masks in the outline's colour; `scale` is the drawing's plain scale.
-void maskOutlines(cairo_t* cr, const std::vector<OutlinedGlyph>& glyphs, const TextStyle& style, double scale) {
+/// Draws the outlines of `glyphs` from kept masks in the outline's colour; `scale` is the drawing's plain scale. The
+/// outlines of `alsoAhead`, glyphs of the same font that the next texts will likely show, are made ahead along the
+/// line.
+void maskOutlines(cairo_t* cr, const std::vector<OutlinedGlyph>& glyphs, const TextStyle& style, double scale,
+                  std::span<const unsigned long> alsoAhead = {}) {
     auto& cache = O();
     const Color& o = style.outlineColor;
     cairo_save(cr);
@@ -809,6 +820,9 @@ void maskOutlines(cairo_t* cr, const std::vector<OutlinedGlyph>& glyphs, const T
         double wx = std::floor(x), wy = std::floor(y);
         const auto& m = cache.get(p.font, p.glyph, x - wx, y - wy, style.outlineWidth * 2, scale);
         cairo_mask_surface(cr, m.surface, wx + m.x, wy + m.y);
+        for (unsigned long glyph : alsoAhead)
+            cache.makeAheadAlong({p.font, glyph, x - wx, y - wy, style.outlineWidth * 2, scale});
+        alsoAhead = {};
     }
     cairo_restore(cr);
     cache.trim();
@@ -1535,7 +1549,14 @@ std::shared_ptr<RenderedText> drawOutlinedLine(const TextRequest& req) {
             outlined.push_back({f.scaled, line.glyphs[i],
                                 ctm.xx * (baseX + static_cast<double>(line.x[i]) / PANGO_SCALE) + ctm.x0,
                                 ctm.yy * baseY + ctm.y0});
-    maskOutlines(cr, outlined, style, ctm.xx);
+    // A number: the other digits of its font will likely show in the next ones.
+    thread_local std::vector<unsigned long> digits;
+    digits.clear();
+    if (req.text.find_first_of("0123456789") != std::string_view::npos)
+        for (char c = '0'; c <= '9'; ++c)
+            if (const GlyphFont::Char& ch = f.chars[static_cast<unsigned char>(c)]; ch.state == GlyphFont::Char::Usable)
+                digits.push_back(ch.glyph);
+    maskOutlines(cr, outlined, style, ctm.xx, digits);
     // The glyphs, as the layout shows them: from the current point at the paragraph's place, which the path keeps in
     // its own fixed-point units.
     Color base = req.color.withAlpha(1);

@@ -720,9 +720,9 @@ TEST_F(LabelTest, AnOutlinedLineFromKeptGlyphsIsTheWholeTextsPicture) {
     }
 }
 
-// The outline of a glyph just stroked is made ahead at its other places along the line when a frame has time to
-// spare, and not in a frame that is long already: a number of the same glyphs then strokes nothing, and its picture
-// is the one drawn with nothing kept.
+// The outline of a glyph just stroked is made ahead at its other places along the line, and so are the other digits
+// of a number's font, when a frame has time to spare, and not in a frame that is long already: a number of the same
+// glyphs or of other digits then strokes nothing, and its picture is the one drawn with nothing kept.
 TEST_F(LabelTest, OutlinesMadeAheadAreTheOnesATextWouldStroke) {
     TextStyle s;
     s.size = 36;
@@ -734,6 +734,8 @@ TEST_F(LabelTest, OutlinesMadeAheadAreTheOnesATextWouldStroke) {
     auto number = [&](const char* text) { return TextEngine::render({text, &s, color, {0, 0}, scale, -1, true}); };
     TextEngine::clearCache();
     auto cold = number("54,321")->pixels();
+    TextEngine::clearCache();
+    auto coldDigits = number("98,760")->pixels();
     TextEngine::clearCache();
     number("12,345");
     size_t kept = TextEngine::keptOutlines();
@@ -751,9 +753,10 @@ TEST_F(LabelTest, OutlinesMadeAheadAreTheOnesATextWouldStroke) {
     FrameClock::useSpareTime();
     kept = TextEngine::keptOutlines();
     auto warm = number("54,321")->pixels();
+    auto warmDigits = number("98,760")->pixels();
     EXPECT_EQ(TextEngine::keptOutlines(), kept) << "every place of these glyphs was made ahead";
-    ASSERT_EQ(warm.size(), cold.size());
     EXPECT_TRUE(warm == cold);
+    EXPECT_TRUE(warmDigits == coldDigits);
 }
 
 // A label that hides lets its picture go, and the pictures no label shows are kept only within a budget, so the
