@@ -667,6 +667,8 @@ struct OutlineCache {
     // of a number's font.
     std::deque<Key> ahead;
     std::unordered_set<Key, KeyHash> waiting;  // what `ahead` holds
+    // The lines (font, place of the baseline within the pixel, width and scale) whose digits were asked for ahead.
+    std::unordered_set<Key, KeyHash> linesAhead;
     uint64_t clock = 0;
     static constexpr size_t kMasks = 4096;
     static constexpr size_t kAhead = 1024;
@@ -681,6 +683,7 @@ struct OutlineCache {
         for (auto& k : ahead) cairo_scaled_font_destroy(k.font);
         ahead.clear();
         waiting.clear();
+        linesAhead.clear();
     }
     void trim() {
         if (masks.size() <= kMasks) return;
@@ -704,6 +707,7 @@ struct OutlineCache {
             if (it->second.surface) cairo_surface_destroy(it->second.surface);
             cairo_scaled_font_destroy(it->first.font);
             it = masks.erase(it);
+            linesAhead.clear();
         }
     }
 
@@ -728,6 +732,16 @@ struct OutlineCache {
             if (masks.contains(key) || !waiting.insert(key).second) continue;
             cairo_scaled_font_reference(key.font);
             ahead.push_back(key);
+        }
+    }
+
+    /// Has the outlines of `glyphs` made ahead along the line of `key`, once for each line.
+    void makeAheadAlong(Key key, std::span<const unsigned long> glyphs) {
+        key.glyph = 0, key.fx = 0;
+        if (glyphs.empty() || !linesAhead.insert(key).second) return;
+        for (unsigned long glyph : glyphs) {
+            key.glyph = glyph;
+            makeAheadAlong(key);
         }
     }
 
@@ -820,8 +834,7 @@ void maskOutlines(cairo_t* cr, const std::vector<OutlinedGlyph>& glyphs, const T
         double wx = std::floor(x), wy = std::floor(y);
         const auto& m = cache.get(p.font, p.glyph, x - wx, y - wy, style.outlineWidth * 2, scale);
         cairo_mask_surface(cr, m.surface, wx + m.x, wy + m.y);
-        for (unsigned long glyph : alsoAhead)
-            cache.makeAheadAlong({p.font, glyph, x - wx, y - wy, style.outlineWidth * 2, scale});
+        cache.makeAheadAlong({p.font, p.glyph, x - wx, y - wy, style.outlineWidth * 2, scale}, alsoAhead);
         alsoAhead = {};
     }
     cairo_restore(cr);
