@@ -936,7 +936,7 @@ struct GlyphFont {
     double seen = 0;       // when a text last asked for it
     std::vector<Char> chars = std::vector<Char>(kTableChars);
     std::unordered_map<uint64_t, int> pairs;  // script, first and second character: the first's width; INT_MIN: none
-    bool digitPairsTried[2] = {false, false};
+    bool numberPairsTried[2] = {false, false};
     // By glyph and the origin's place within its pixel; shared with the texts drawn from them, which keep their
     // places.
     std::shared_ptr<std::unordered_map<uint64_t, Image>> images =
@@ -997,10 +997,37 @@ struct GlyphFont {
         return static_cast<uint64_t>(script) << 42 | static_cast<uint64_t>(a) << 21 | b;
     }
 
-    /// Learns the widths of all pairs of digits in a text of `script` at once, from one string that holds each pair
-    /// once: the numbers of new rows and counters then find every pair they have.
-    void learnDigitPairs(int script) {
-        digitPairsTried[script] = true;
+    /// The signs a number is written with beside its digits: separators, signs and the letters of large amounts.
+    static constexpr std::string_view kNumberSigns = ".,:+-%KMBT";
+    static bool inNumbers(uint32_t c) {
+        return (c >= '0' && c <= '9') ||
+               (c < 0x80 && kNumberSigns.find(static_cast<char>(c)) != std::string_view::npos);
+    }
+
+    /// Learns the widths of the pairs in `text`, shaped as one text of `script`, when each of its characters is its
+    /// own glyph, unmoved, and its last is as wide as alone: as each pair would be on its own.
+    void learnPairsOf(const std::string& text, int script) {
+        shapeAlone(text, script);
+        if (scratch->num_glyphs != static_cast<int>(text.size())) return;
+        for (int i = 0; i < scratch->num_glyphs; ++i) {
+            const PangoGlyphInfo& g = scratch->glyphs[i];
+            if (g.glyph != chars[static_cast<unsigned char>(text[i])].glyph || g.geometry.x_offset ||
+                g.geometry.y_offset)
+                return;
+        }
+        if (scratch->glyphs[text.size() - 1].geometry.width !=
+            chars[static_cast<unsigned char>(text.back())].width[script])
+            return;
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            pairs.emplace(pairKey(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]), script),
+                          scratch->glyphs[i].geometry.width);
+    }
+
+    /// Learns the widths of the pairs numbers are made of in a text of `script` at once: all pairs of digits from one
+    /// string that holds each once, and each digit before and after each sign a text of this font has shown, from
+    /// another. The numbers of new rows, counters and battle texts then find every pair they have.
+    void learnNumberPairs(int script) {
+        numberPairsTried[script] = true;
         for (uint32_t c = '0'; c <= '9'; ++c)
             if (at(c).state != Char::Usable) return;
         std::string digits;
@@ -1009,20 +1036,15 @@ struct GlyphFont {
             for (char b = static_cast<char>(a + 1); b <= '9'; ++b) digits += {a, b};
         }
         digits += '0';
-        shapeAlone(digits, script);
-        if (scratch->num_glyphs != static_cast<int>(digits.size())) return;
-        // As for a pair on its own: each digit its own glyph, unmoved, and the last one as wide as alone.
-        for (int i = 0; i < scratch->num_glyphs; ++i) {
-            const PangoGlyphInfo& g = scratch->glyphs[i];
-            if (g.glyph != chars[static_cast<unsigned char>(digits[i])].glyph || g.geometry.x_offset ||
-                g.geometry.y_offset)
-                return;
+        learnPairsOf(digits, script);
+        std::string signs;
+        for (char sign : kNumberSigns) {
+            const Char& ch = chars[static_cast<unsigned char>(sign)];
+            if (ch.state != Char::Usable || ch.script > script) continue;
+            for (char d = '0'; d <= '9'; ++d) signs += {sign, d, sign};
+            signs += '0';
         }
-        if (scratch->glyphs[digits.size() - 1].geometry.width != chars['0'].width[script]) return;
-        for (size_t i = 0; i + 1 < digits.size(); ++i)
-            pairs.emplace(
-                pairKey(static_cast<unsigned char>(digits[i]), static_cast<unsigned char>(digits[i + 1]), script),
-                scratch->glyphs[i].geometry.width);
+        if (!signs.empty()) learnPairsOf(signs, script);
     }
 
     /// The width of `a` followed by `b` in a text of `script`, or INT_MIN when the two change each other's glyphs.
@@ -1030,9 +1052,8 @@ struct GlyphFont {
         uint64_t key = pairKey(a, b, script);
         auto it = pairs.find(key);
         if (it != pairs.end()) return it->second;
-        auto digit = [](uint32_t c) { return c >= '0' && c <= '9'; };
-        if (digit(a) && digit(b) && !digitPairsTried[script]) {
-            learnDigitPairs(script);
+        if (inNumbers(a) && inNumbers(b) && !numberPairsTried[script]) {
+            learnNumberPairs(script);
             if (it = pairs.find(key); it != pairs.end()) return it->second;
         }
         char buf[16];

@@ -674,6 +674,8 @@ TEST_F(LabelTest, AnOutlinedLineFromKeptGlyphsIsTheWholeTextsPicture) {
     const Case cases[] = {
         {"12,345", 28, true, false, TextAlign::Center, TextVAlign::Middle, 2, {0, 0}, 1, false},
         {"1.23K", 36, true, false, TextAlign::Center, TextVAlign::Middle, 2, {200, 60}, 1.6817929f, false},
+        {"+98.76M", 32, true, false, TextAlign::Center, TextVAlign::Middle, 2, {0, 0}, 1.1892071f, false},
+        {"-4,321 12:30 45%", 28, false, false, TextAlign::Left, TextVAlign::Middle, 2, {0, 0}, 2, false},
         {"Miss", 28, true, false, TextAlign::Center, TextVAlign::Middle, 2, {0, 0}, 0.5946036f, false},
         {"AVATAR Wave 88", 26, false, true, TextAlign::Center, TextVAlign::Top, 3, {401, 50}, 1, false},
         {"Tävlä Öl", 30, true, true, TextAlign::Right, TextVAlign::Bottom, 1.5f, {300, 60}, 2.3784142f, false},
