@@ -138,14 +138,16 @@ TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba, Pool poo
     span.w -= cw;
     if (span.w == 0) shelf.free.erase(shelf.free.begin() + static_cast<ptrdiff_t>(spanIndex));
     // The whole cell is written, the shelf's full height and one column to its left as well: what a freed place
-    // left behind never borders the new text.
+    // left behind never borders the new text. The text goes in straight from its rows, and the rest of the cell is
+    // cleared around it: the column to its left, the one to its right and the shelf's rows below it.
     int left = taken.x > 0 ? 1 : 0;
-    int cellW = taken.w + left, cellH = shelf.h;
-    a.cell.assign(static_cast<size_t>(cellW) * static_cast<size_t>(cellH) * 4, 0);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4,
-                    a.cell.data() + (static_cast<size_t>(y) * static_cast<size_t>(cellW) + left) * 4);
-    page->texture->updateRegion(taken.x - left, shelf.y, cellW, cellH, a.cell);
+    int cellX = taken.x - left, cellW = taken.w + left, cellH = shelf.h;
+    Texture& texture = *page->texture;
+    texture.updateRegion(taken.x, shelf.y, w, h, rgba);
+    a.cell.assign(static_cast<size_t>(std::max(cellW * (cellH - h), h)) * 4, 0);
+    if (left) texture.updateRegion(cellX, shelf.y, 1, h, a.cell);
+    texture.updateRegion(taken.x + w, shelf.y, 1, h, a.cell);
+    texture.updateRegion(cellX, shelf.y + h, cellW, cellH - h, a.cell);
     long long area = static_cast<long long>(w) * h;
     ++page->live;
     page->area += area;
