@@ -84,6 +84,37 @@ TEST(ArenaJourney, ATicketPurchaseWhoseReplyIsLostShowsTheServersTicketsAndGems)
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A start whose reply is lost or comes cut short after the servers took its ticket: after the popup the page shows
+// the tickets the servers hold, so the next start is not sent on a ticket already spent.
+TEST(ArenaJourney, AStartWhoseReplyIsLostShowsTheServersTickets) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterArena(driver, &why)) << why;
+    for (const char* told : {"ArenaSeasonChampion", "ArenaSeasonReward"}) {
+        ASSERT_TRUE(driver.until(told).ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, told, "_dimBtn").ok);
+    }
+    driver.wait(0.5);
+    auto* page = UIManager::get<PageArena>(UI::Type::Arena);
+    ASSERT_NE(page, nullptr);
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        int64_t held = serverValue(driver, "player_arena", "ticket_count");
+        driver.loseReply("arena/arena_start", cut);
+        ASSERT_TRUE(driver.tap("_battleBtn").ok);
+        driver.wait(1.5);
+        dismissSystemPopups(driver);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+        EXPECT_EQ(serverValue(driver, "player_arena", "ticket_count"), held - 1) << "the servers took a ticket";
+        EXPECT_EQ(tickets(), held - 1) << "the tickets held";
+        EXPECT_EQ(page->_ticketText->plainText(), std::to_string(held - 1) + " / 5");
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_TRUE(UIManager::isActive(UI::Type::Arena));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) {
     TempFolder dir("arena-journey");
     auto options = veteranAtTitleIn(dir.path());

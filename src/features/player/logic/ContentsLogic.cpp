@@ -89,6 +89,17 @@ void ContentsLogic::SendPaid(const std::string& action, std::function<void(Respo
         action, std::move(after), [redraw = std::move(redraw)] { worldmapPage(redraw, true); }, params);
 }
 
+void ContentsLogic::AskAgain(Callback redraw) {
+    PlayerLogic::AskHoldingsAgain([redraw = std::move(redraw)] { worldmapPage(redraw, true); });
+}
+
+void ContentsLogic::SendPaid(const std::string& action, std::function<void(Response&)> after,
+                             std::function<void(Response&)> fail, Callback redraw, const foundation::Params& params) {
+    PlayerLogic::SendPaid(
+        action, std::move(after), std::move(fail), [redraw = std::move(redraw)] { worldmapPage(redraw, true); },
+        params);
+}
+
 void ContentsLogic::ViewPromoteCutscene(Callback cb) {
     _viewPromoteCutsceneCb = std::move(cb);
     Comm::request("contents/view_promote_cutscene", &ContentsLogic::AfterViewPromoteCutscene);

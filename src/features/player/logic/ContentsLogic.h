@@ -25,6 +25,13 @@ public:
     /// any failure the player's holdings and then the world map's states are asked again, and `redraw` runs.
     static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after, Callback redraw,
                          const foundation::Params& params = {});
+    /// The same for an action with its own failure path, which runs first.
+    static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
+                         std::function<void(foundation::Response&)> fail, Callback redraw,
+                         const foundation::Params& params = {});
+    /// What these do after a failure: the holdings, then the world map's states asked again, then `redraw`. Also
+    /// for a reply that arrived but cannot be used after the servers made the action.
+    static void AskAgain(Callback redraw);
 
     static void ViewPromoteCutscene(Callback cb);
     static void AfterViewPromoteCutscene(foundation::Response& res);

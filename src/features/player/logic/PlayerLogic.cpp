@@ -159,6 +159,18 @@ void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundat
         action, std::move(after), [again = std::move(again)] { AskHoldingsAgain(again); }, params);
 }
 
+void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
+                           std::function<void(foundation::Response&)> fail, std::function<void()> again,
+                           const foundation::Params& params) {
+    ServerOverlay::send(
+        action, std::move(after),
+        [fail = std::move(fail), again = std::move(again)](Response& res) {
+            if (fail) fail(res);
+            AskHoldingsAgain(again);
+        },
+        params);
+}
+
 void PlayerLogic::AskHoldingsAgain(std::function<void()> done) {
     ServerOverlay::show();
     auto finish = [done = std::move(done)] {

@@ -52,6 +52,11 @@ public:
     /// no screen goes on showing what the servers may have taken.
     static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
                          std::function<void()> again, const foundation::Params& params = {});
+    /// The same for an action with its own failure path (a start that takes a ticket): `fail` runs first, as it
+    /// would alone, and then the holdings and `again` follow.
+    static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
+                         std::function<void(foundation::Response&)> fail, std::function<void()> again,
+                         const foundation::Params& params = {});
     /// Asks for the player's state under the overlay and takes its gems and resources, then runs `done`, also when
     /// this fails too (nothing more is shown for it).
     static void AskHoldingsAgain(std::function<void()> done);

@@ -7,6 +7,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/arena/screens/PageArena.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Locale.h"
@@ -14,6 +15,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/UIManager.h"
 
 namespace features {
 
@@ -135,8 +137,13 @@ void ArenaLogic::AfterRefreshTarget(Response& res) {
 void ArenaLogic::Start(int targetId, Action done, Action fail) {
     _startCb = std::move(done);
     _startFailCb = std::move(fail);
-    ServerOverlay::send("arena/arena_start", &ArenaLogic::AfterStart, &ArenaLogic::AfterStartFail,
-                        {{"target_id", targetId}});
+    ContentsLogic::SendPaid("arena/arena_start", &ArenaLogic::AfterStart, &ArenaLogic::AfterStartFail,
+                            &ArenaLogic::RedrawTickets, {{"target_id", targetId}});
+}
+
+void ArenaLogic::RedrawTickets() {
+    if (UIManager::isActive(UI::Type::Arena))
+        if (auto* page = UIManager::get<PageArena>(UI::Type::Arena)) page->BuildTicket();
 }
 
 void ArenaLogic::AfterStart(Response& res) {
@@ -149,6 +156,8 @@ void ArenaLogic::AfterStart(Response& res) {
         call(_startFailCb);
         ServerOverlay::hide();
         Comm::showSystemPopup(Locale::get("SERVER_internal_server_error"), nullptr);
+        // The servers made the start all the same: its ticket is theirs to tell.
+        ContentsLogic::AskAgain(&ArenaLogic::RedrawTickets);
         return;
     }
     D::setPlayerArena(key(r, "player_arena"));

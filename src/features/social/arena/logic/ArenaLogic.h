@@ -36,6 +36,8 @@ public:
     static void AfterRefreshTarget(foundation::Response& res);
     static void AfterStart(foundation::Response& res);
     static void AfterStartFail(foundation::Response& res);
+    /// The arena page's tickets, where it is up, once a failed start has asked for the servers' again.
+    static void RedrawTickets();
     static void AfterEnd(foundation::Response& res);
     static void AfterFailEnd(foundation::Response& res);
     static void AfterBuyTicket(foundation::Response& res);
