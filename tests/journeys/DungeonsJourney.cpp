@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/text/Label.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
@@ -427,6 +429,91 @@ TEST(DungeonsJourney, ASoulSweepWhoseReplyIsLostShowsTheServersTickets) {
     EXPECT_TRUE(soul()->isAlreadyPlay(6)) << "the floor swept is shown as open";
     EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+/// A start that takes a ticket: how to reach its page and start, and what the page shows of the tickets.
+struct LostStart {
+    const char* name;
+    const char* action;
+    const char* record;
+    const char* field;
+    std::function<void(Driver&)> enterAndChoose;
+    std::function<bool(Driver&)> start;
+    std::function<int()> shown;
+    std::function<std::string()> pageText;
+};
+
+void throughWorldmap(Driver& driver, const char* button) {
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap(button).ok);
+}
+
+}  // namespace
+
+// Each dungeon's start whose reply is lost or comes cut short after the servers took its ticket: after the popup the
+// page shows the tickets the servers hold, and the holdings are theirs.
+TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
+    const LostStart cases[] = {
+        {"soul dungeon", "soul_dungeon/start", "player_soul_dungeon", "ticket_count",
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_soulDungeon/_btn"));
+             ASSERT_TRUE(driver.until("SoulDungeon").ok);
+             driver.wait(1.5);
+             ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 2).ok);
+             driver.wait(0.3);
+             ASSERT_EQ(UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon)->currentModelId(), 7);
+         },
+         [](Driver& driver) { return tapOnScreen(driver, "SoulDungeon", "_battleBtn", 4).ok; },
+         [] { return SoulDungeonDataSet::playerSoulDungeon()->ticket_count; },
+         [] { return UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon)->_ticketCountText->plainText(); }},
+        {"mine", "magicite_mine/battle_start", "player_magicite_mine", "ticket",
+         [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(enterMine(driver)); },
+         [](Driver& driver) { return driver.tap("_startBtn").ok; }, [] { return mine()->ticket; },
+         [] { return page()->_ticketText->plainText(); }},
+        {"flying islands", "fly_island/start", "player_fly_island", "ticket_count",
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_flyIsland/_btn"));
+             ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
+             driver.wait(0.5);
+             ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+             ASSERT_TRUE(driver.until("FlyIsland").ok);
+             driver.wait(1);
+             auto* fly = UIManager::get<PageFlyIsland>(UI::Type::FlyIsland);
+             fly->SelectFloor(fly->currentFloor() + 1);
+         },
+         [](Driver& driver) { return tapOnScreen(driver, "FlyIsland", "_battleBtn").ok; },
+         [] { return FlyIslandDataSet::playerFlyIsland()->ticket_count; },
+         [] { return UIManager::get<PageFlyIsland>(UI::Type::FlyIsland)->_ticketCountText->plainText(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(c.enterAndChoose(driver));
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "cut short" : "lost");
+            int64_t held = serverValue(driver, c.record, c.field);
+            ASSERT_GE(held, 1);
+            driver.loseReply(c.action, cut);
+            ASSERT_TRUE(c.start(driver));
+            driver.wait(1.5);
+            dismissSystemPopups(driver);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+            EXPECT_EQ(serverValue(driver, c.record, c.field), held - 1) << "the servers took a ticket";
+            EXPECT_EQ(c.shown(), held - 1) << "the tickets held";
+            EXPECT_EQ(c.pageText().rfind(std::to_string(held - 1), 0), 0u) << "the page's tickets: " << c.pageText();
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        }
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }
 
 // A page opened straight, not from the world map, has no state until its own reply: the floors wait for it without

@@ -42,12 +42,12 @@ void FlyIslandLogic::afterPage(Response& res) {
     if (_pageCb) _pageCb();
 }
 
-void FlyIslandLogic::start(int flyIslandId, int floor, Action cb, Action failCb) {
+void FlyIslandLogic::start(int flyIslandId, int floor, Action cb, Action failCb, Action redraw) {
     _startCb = std::move(cb);
     _startFailCb = std::move(failCb);
     battleFlyIslandId = flyIslandId;
-    ServerOverlay::send("fly_island/start", &FlyIslandLogic::afterStart, &FlyIslandLogic::AfterStartFail,
-                        {{"fly_island_id", flyIslandId}, {"floor", floor}});
+    ContentsLogic::SendPaid("fly_island/start", &FlyIslandLogic::afterStart, &FlyIslandLogic::AfterStartFail,
+                            std::move(redraw), {{"fly_island_id", flyIslandId}, {"floor", floor}});
 }
 
 void FlyIslandLogic::afterStart(Response& res) {

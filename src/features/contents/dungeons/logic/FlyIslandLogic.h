@@ -19,7 +19,9 @@ public:
     using Rewards = std::vector<foundation::ResultItemRef>;
 
     static void page(Action cb);
-    static void start(int flyIslandId, int floor, Action cb, Action failCb);
+    /// After a failure `failCb` runs at once; the ticket it may have taken comes back with the holdings and the
+    /// world map's states asked again, after which `redraw` runs.
+    static void start(int flyIslandId, int floor, Action cb, Action failCb, Action redraw = nullptr);
     /// `failed` runs after the error popup when the servers do not take the result.
     static void win(int battleId, Action cb, Action failed);
     static void lose(int battleId, Action cb, Action failed);

@@ -46,11 +46,11 @@ void MagiciteMineLogic::EnterMagiciteMine() {
     ContentLobby::Enter(GameMode::MagiciteReady, PartyType::MagiciteMine, UI::Type::MagiciteMine);
 }
 
-void MagiciteMineLogic::BattleStart(int stage, Action cb, Action failCb) {
+void MagiciteMineLogic::BattleStart(int stage, Action cb, Action failCb, Action redraw) {
     _battleStartCb = std::move(cb);
     _battleStartFailCb = std::move(failCb);
-    ServerOverlay::send("magicite_mine/battle_start", &MagiciteMineLogic::AfterBattleStart,
-                        &MagiciteMineLogic::AfterBattleStartFail, {{"stage", stage}});
+    ContentsLogic::SendPaid("magicite_mine/battle_start", &MagiciteMineLogic::AfterBattleStart,
+                            &MagiciteMineLogic::AfterBattleStartFail, std::move(redraw), {{"stage", stage}});
 }
 
 void MagiciteMineLogic::AfterBattleStart(Response& res) {

@@ -24,7 +24,9 @@ public:
 
     /// Into the mine's lobby with its page over the battle.
     static void EnterMagiciteMine();
-    static void BattleStart(int stage, Action cb, Action failCb);
+    /// After a failure `failCb` runs at once; the ticket it may have taken comes back with the holdings and the
+    /// world map's states asked again, after which `redraw` runs.
+    static void BattleStart(int stage, Action cb, Action failCb, Action redraw = nullptr);
     /// `failed` runs after the error popup when the servers do not take the end.
     static void BattleEnd(int battleId, int level, Action cb, Action failed);
     /// The sweep and the purchases are paid for: after any failure (and the transport's popup) the player's

@@ -70,11 +70,11 @@ void SoulDungeonLogic::AfterRefreshCube(Response& res) {
     if (_refreshCashCb) _refreshCashCb();
 }
 
-void SoulDungeonLogic::Start(int floorId, Action cb, Action failCb) {
+void SoulDungeonLogic::Start(int floorId, Action cb, Action failCb, Action redraw) {
     _startCb = std::move(cb);
     _startFailCb = std::move(failCb);
-    ServerOverlay::send("soul_dungeon/start", &SoulDungeonLogic::AfterStart, &SoulDungeonLogic::AfterStartFail,
-                        {{"floor_id", floorId}});
+    PlayerLogic::SendPaid("soul_dungeon/start", &SoulDungeonLogic::AfterStart, &SoulDungeonLogic::AfterStartFail,
+                          [redraw = std::move(redraw)] { Page(redraw); }, {{"floor_id", floorId}});
 }
 
 void SoulDungeonLogic::AfterStart(Response& res) {

@@ -23,7 +23,9 @@ public:
     /// again (a paid one the player's holdings first), and `cb` draws the page from it.
     static void Refresh(Action cb);
     static void RefreshCube(Action cb);
-    static void Start(int floorId, Action cb, Action failCb);
+    /// After a failure `failCb` runs at once; the ticket it may have taken comes back with the holdings and the
+    /// page asked again, after which `redraw` runs.
+    static void Start(int floorId, Action cb, Action failCb, Action redraw = nullptr);
     /// `failed` runs after the error popup when the servers do not take the win.
     static void Win(int battleId, Action cb, Action failed);
     static void Lose(int battleId, Action cb);

@@ -353,7 +353,7 @@ void PageFlyIsland::StartBattle() {
             auto param = CombatFlyIslandState::makeParam(ladder, floor);
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::IslandReady, &param);
         },
-        [this] { AfterStartFail(); });
+        [this] { AfterStartFail(); }, [this] { BuildTicket(); });
 }
 
 // ---- the ladder choice ----

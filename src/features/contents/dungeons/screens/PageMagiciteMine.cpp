@@ -277,7 +277,7 @@ void PageMagiciteMine::StartBattle() {
             UIManager::hide(*this);
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::MagiciteReady);
         },
-        [this] { AfterStartFail(); });
+        [this] { AfterStartFail(); }, [this] { BuildTicket(); });
 }
 
 std::string PageMagiciteMine::DescText() const { return Locale::get("MAGICITEMINE.TICKET_BUY"); }

@@ -266,7 +266,7 @@ void PageSoulDungeon::StartBattle() {
             UIManager::hide(*this);
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::SoulDungeonReady);
         },
-        [this] { AfterStartFail(); });
+        [this] { AfterStartFail(); }, [this] { AfterPage(); });
 }
 
 void PageSoulDungeon::OnClickSweepBtn() {
