@@ -31,17 +31,29 @@ namespace {
 
 auto mine() { return MagiciteMineDataSet::GetPlayerMagiciteMine(); }
 
-/// From the stage to the mine's page through its button on the world map.
-void enterMine(Driver& driver) {
+/// From the stage to the world map, and a tap on a content's button there.
+void throughWorldmap(Driver& driver, const char* button) {
     UIManager::HideAllPopup();
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
     ASSERT_TRUE(driver.until("Worldmap").ok);
     driver.wait(1);
-    auto enter = driver.tap("_magiciteMine/_btn");
+    auto enter = driver.tap(button);
     ASSERT_TRUE(enter.ok) << enter.output;
+}
+
+/// From the stage to the mine's page through its button on the world map.
+void enterMine(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_magiciteMine/_btn"));
     ASSERT_TRUE(driver.until("MagiciteMine").ok);
     driver.wait(1);
+}
+
+/// From the stage to the soul dungeon's page, its state come.
+void enterSoulDungeon(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_soulDungeon/_btn"));
+    ASSERT_TRUE(driver.until("SoulDungeon").ok);
+    driver.wait(1.5);
 }
 
 PageMagiciteMine* page() { return UIManager::get<PageMagiciteMine>(UI::Type::MagiciteMine); }
@@ -307,14 +319,7 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("_soulDungeon/_btn").ok);
-    ASSERT_TRUE(driver.until("SoulDungeon").ok);
-    driver.wait(1.5);
+    ASSERT_NO_FATAL_FAILURE(enterSoulDungeon(driver));
     auto soul = [] { return SoulDungeonDataSet::playerSoulDungeon(); };
     auto* page = UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon);
     ASSERT_NE(page, nullptr);
@@ -362,14 +367,7 @@ TEST(DungeonsJourney, ASoulRefreshPaidInCubesWhoseReplyIsLostShowsTheServersCube
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("_soulDungeon/_btn").ok);
-    ASSERT_TRUE(driver.until("SoulDungeon").ok);
-    driver.wait(1.5);
+    ASSERT_NO_FATAL_FAILURE(enterSoulDungeon(driver));
     auto soul = [] { return SoulDungeonDataSet::playerSoulDungeon(); };
     auto cubes = [] { return PlayerDataSet::playerResource()->cube; };
     auto heroes = [&] { return soul()->currentHeroId(1) * 100 + soul()->currentHeroId(2); };
@@ -404,14 +402,7 @@ TEST(DungeonsJourney, ASoulSweepWhoseReplyIsLostShowsTheServersTickets) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("_soulDungeon/_btn").ok);
-    ASSERT_TRUE(driver.until("SoulDungeon").ok);
-    driver.wait(1.5);
+    ASSERT_NO_FATAL_FAILURE(enterSoulDungeon(driver));
     auto soul = [] { return SoulDungeonDataSet::playerSoulDungeon(); };
     auto* page = UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon);
     ASSERT_NE(page, nullptr);
@@ -445,15 +436,6 @@ struct LostStart {
     std::function<std::string()> pageText;
 };
 
-void throughWorldmap(Driver& driver, const char* button) {
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap(button).ok);
-}
-
 }  // namespace
 
 // Each dungeon's start whose reply is lost or comes cut short after the servers took its ticket: after the popup the
@@ -462,9 +444,7 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
     const LostStart cases[] = {
         {"soul dungeon", "soul_dungeon/start", "player_soul_dungeon", "ticket_count",
          [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_soulDungeon/_btn"));
-             ASSERT_TRUE(driver.until("SoulDungeon").ok);
-             driver.wait(1.5);
+             ASSERT_NO_FATAL_FAILURE(enterSoulDungeon(driver));
              ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 2).ok);
              driver.wait(0.3);
              ASSERT_EQ(UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon)->currentModelId(), 7);
