@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "engine/text/Label.h"
@@ -12,6 +13,9 @@
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
 #include "features/contents/dungeons/screens/PageWasteland.h"
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/contents/towers/screens/PageTower.h"
+#include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/session/LoadingManager.h"
@@ -424,25 +428,82 @@ TEST(DungeonsJourney, ASoulSweepWhoseReplyIsLostShowsTheServersTickets) {
 
 namespace {
 
-/// A start that takes a ticket: how to reach its page and start, and what the page shows of the tickets.
+/// A start that takes a ticket: how to reach its page and start, and what it takes as the servers count it, as the
+/// client holds it and as the page shows it.
 struct LostStart {
     const char* name;
     const char* action;
-    const char* record;
-    const char* field;
     std::function<void(Driver&)> enterAndChoose;
     std::function<bool(Driver&)> start;
-    std::function<int()> shown;
-    std::function<std::string()> pageText;
+    std::function<int64_t(Driver&)> held;
+    std::function<int64_t()> shown;
+    std::function<int64_t()> onPage;
 };
+
+std::function<int64_t(Driver&)> serverCount(const char* record, const char* field) {
+    return [record, field](Driver& driver) { return serverValue(driver, record, field); };
+}
+
+/// The first count a label's text writes ("3/5", "3 / 5", "Tries: 3"); -1 when it writes none.
+int64_t leadingCount(const engine::Label& label) {
+    std::string text = label.plainText();
+    size_t from = text.find_first_of("0123456789");
+    if (from == std::string::npos) return -1;
+    std::string count;
+    for (size_t i = from; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ','); ++i)
+        if (text[i] != ',') count += text[i];
+    return std::stoll(count);
+}
+
+/// From the stage to the tower choice on the world map, and into the tower of that entry.
+void enterTower(Driver& driver, int entry) {
+    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_tower/_btn"));
+    ASSERT_TRUE(driver.until("TowerChoice").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceTower", entry, 0.4).ok);
+}
+
+/// The endless tower's free tries left and its tickets, from the tries made and the tickets.
+int64_t endlessTries(int64_t tryCount, int64_t tickets) {
+    auto c = TowerDataSet::getTowerConstModel();
+    return (c ? c->try_count_infinite : 0) - tryCount + tickets;
+}
+
+/// Two starts of the case, the first reply lost, the second cut short: each time the servers take one, and the
+/// client and the page show what they hold once the popup is closed.
+void playLostStarts(const LostStart& c) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(c.enterAndChoose(driver));
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        int64_t held = c.held(driver);
+        ASSERT_GE(held, 1);
+        ASSERT_EQ(c.onPage(), held) << "the page before the start";
+        driver.loseReply(c.action, cut);
+        ASSERT_TRUE(c.start(driver));
+        driver.wait(1.5);
+        // A broken reply is told once; a lost one shows at most that one popup too.
+        bool told = closeErrorPopup(driver);
+        if (cut) EXPECT_TRUE(told) << "the broken reply is told";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+        EXPECT_EQ(c.held(driver), held - 1) << "the servers took a ticket";
+        EXPECT_EQ(c.shown(), held - 1) << "the tickets held";
+        EXPECT_EQ(c.onPage(), held - 1) << "the page's tickets";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 }  // namespace
 
-// Each dungeon's start whose reply is lost or comes cut short after the servers took its ticket: after the popup the
-// page shows the tickets the servers hold, and the holdings are theirs.
+// Each start that takes a ticket, whose reply is lost or comes cut short after the servers took it: after the
+// popup the page shows the tickets the servers hold, and the holdings are theirs.
 TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
     const LostStart cases[] = {
-        {"soul dungeon", "soul_dungeon/start", "player_soul_dungeon", "ticket_count",
+        {"soul dungeon", "soul_dungeon/start",
          [](Driver& driver) {
              ASSERT_NO_FATAL_FAILURE(enterSoulDungeon(driver));
              ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 2).ok);
@@ -450,13 +511,13 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
              ASSERT_EQ(UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon)->currentModelId(), 7);
          },
          [](Driver& driver) { return tapOnScreen(driver, "SoulDungeon", "_battleBtn", 4).ok; },
+         serverCount("player_soul_dungeon", "ticket_count"),
          [] { return SoulDungeonDataSet::playerSoulDungeon()->ticket_count; },
-         [] { return UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon)->_ticketCountText->plainText(); }},
-        {"mine", "magicite_mine/battle_start", "player_magicite_mine", "ticket",
-         [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(enterMine(driver)); },
-         [](Driver& driver) { return driver.tap("_startBtn").ok; }, [] { return mine()->ticket; },
-         [] { return page()->_ticketText->plainText(); }},
-        {"flying islands", "fly_island/start", "player_fly_island", "ticket_count",
+         [] { return leadingCount(*UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon)->_ticketCountText); }},
+        {"mine", "magicite_mine/battle_start", [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(enterMine(driver)); },
+         [](Driver& driver) { return driver.tap("_startBtn").ok; }, serverCount("player_magicite_mine", "ticket"),
+         [] { return mine()->ticket; }, [] { return leadingCount(*page()->_ticketText); }},
+        {"flying islands", "fly_island/start",
          [](Driver& driver) {
              ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_flyIsland/_btn"));
              ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
@@ -468,31 +529,52 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
              fly->SelectFloor(fly->currentFloor() + 1);
          },
          [](Driver& driver) { return tapOnScreen(driver, "FlyIsland", "_battleBtn").ok; },
+         serverCount("player_fly_island", "ticket_count"),
          [] { return FlyIslandDataSet::playerFlyIsland()->ticket_count; },
-         [] { return UIManager::get<PageFlyIsland>(UI::Type::FlyIsland)->_ticketCountText->plainText(); }},
+         [] { return leadingCount(*UIManager::get<PageFlyIsland>(UI::Type::FlyIsland)->_ticketCountText); }},
+        {"sky tower", "tower/tower_start",
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(enterTower(driver, 0));
+             ASSERT_TRUE(driver.until("Tower").ok);
+             ASSERT_TRUE(driver.until("TowerSeasonReward").ok);
+             driver.wait(1);
+             ASSERT_TRUE(driver.tap("_confimBtn").ok);
+             ASSERT_TRUE(driver.until("RewardList").ok);
+             driver.wait(1);
+             UIManager::HideAllPopup();
+             driver.wait(0.5);
+         },
+         [](Driver& driver) { return driver.tap("_enterBtn").ok; }, serverCount("player_tower", "ticket_count"),
+         [] { return TowerDataSet::getPlayerTower()->ticket_count; },
+         [] { return leadingCount(*UIManager::get<PageTower>(UI::Type::Tower)->_ticketCountText); }},
+        // The endless tower's start on a new floor takes a free try while there is one, then a ticket.
+        {"endless tower", "tower/tower_infinite_start",
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(enterTower(driver, 1));
+             ASSERT_TRUE(driver.until("TowerInfinite").ok);
+             ASSERT_TRUE(driver.until("PopupMoneyInfo").ok);
+             driver.wait(1);
+             ASSERT_TRUE(driver.tap("_claimBtn").ok);
+             EXPECT_TRUE(closeRewards(driver));
+             driver.wait(1);
+         },
+         [](Driver& driver) { return driver.tap("_enterBtn").ok; },
+         [](Driver& driver) {
+             return endlessTries(serverValue(driver, "player_tower_infinite", "try_count"),
+                                 serverValue(driver, "player_tower_infinite", "ticket_count"));
+         },
+         [] {
+             auto tower = TowerDataSet::getPlayerTowerInfinite();
+             return endlessTries(tower->try_count, tower->ticket_count);
+         },
+         [] {
+             auto* tower = UIManager::get<PageTowerInfinite>(UI::Type::TowerInfinite);
+             return leadingCount(*tower->_tryCountText) + leadingCount(*tower->_tokenUIObjEnum->_enumValueText);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Driver driver(veteranAtTitle());
-        std::string why;
-        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-        ASSERT_NO_FATAL_FAILURE(c.enterAndChoose(driver));
-        for (bool cut : {false, true}) {
-            SCOPED_TRACE(cut ? "cut short" : "lost");
-            int64_t held = serverValue(driver, c.record, c.field);
-            ASSERT_GE(held, 1);
-            driver.loseReply(c.action, cut);
-            ASSERT_TRUE(c.start(driver));
-            driver.wait(1.5);
-            dismissSystemPopups(driver);
-            EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
-            EXPECT_EQ(serverValue(driver, c.record, c.field), held - 1) << "the servers took a ticket";
-            EXPECT_EQ(c.shown(), held - 1) << "the tickets held";
-            EXPECT_EQ(c.pageText().rfind(std::to_string(held - 1), 0), 0u) << "the page's tickets: " << c.pageText();
-            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
-            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
-        }
-        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        playLostStarts(c);
     }
 }
 

@@ -102,11 +102,11 @@ void TowerLogic::AfterTowerInfinitePage(Response& res) {
     if (towerInfiniteCb) towerInfiniteCb();
 }
 
-void TowerLogic::Start(bool isCash, Action cb, Action failCb) {
+void TowerLogic::Start(bool isCash, Action cb, Action failCb, Action redraw) {
     startCb = std::move(cb);
     _startFailCb = std::move(failCb);
-    ServerOverlay::send("tower/tower_start", &TowerLogic::AfterStart, &TowerLogic::AfterStartFail,
-                        {{"is_cash", isCash}});
+    ContentsLogic::SendPaid("tower/tower_start", &TowerLogic::AfterStart, &TowerLogic::AfterStartFail,
+                            std::move(redraw), {{"is_cash", isCash}});
 }
 
 void TowerLogic::AfterStart(Response& res) {
@@ -144,11 +144,12 @@ void TowerLogic::AfterEnd(Response& res) {
     if (endCb) endCb();
 }
 
-void TowerLogic::InfiniteStart(bool isCash, int floor, Action cb, Action failCb) {
+void TowerLogic::InfiniteStart(bool isCash, int floor, Action cb, Action failCb, Action redraw) {
     infiniteStartCb = std::move(cb);
     infiniteStartFailCb = std::move(failCb);
-    ServerOverlay::send("tower/tower_infinite_start", &TowerLogic::AfterInfiniteStart,
-                        &TowerLogic::AfterInfiniteStartFail, {{"floor", floor}, {"is_cash", isCash}});
+    ContentsLogic::SendPaid("tower/tower_infinite_start", &TowerLogic::AfterInfiniteStart,
+                            &TowerLogic::AfterInfiniteStartFail, std::move(redraw),
+                            {{"floor", floor}, {"is_cash", isCash}});
 }
 
 void TowerLogic::AfterInfiniteStart(Response& res) {

@@ -26,18 +26,21 @@ struct TowerFightHero {
 
 /// The tower actions of the game server: the page loads, the battle starts and ends of both towers and the star
 /// shop's purchase. Each call keeps the caller's callbacks in its action's slot; the after-handler feeds the reply to
-/// the tower data set and its neighbours, then calls back. The battle starts answer a refusal only through their
-/// failure callback.
+/// the tower data set and its neighbours, then calls back. The battle starts answer a refusal through their failure
+/// callback.
 class TowerLogic {
 public:
     using Action = std::function<void()>;
 
     static void towerPage(Action cb);
     static void towerInfinitePage(Action cb);
-    static void Start(bool isCash, Action cb, Action failCb);
+    /// The starts take a ticket (the endless tower's a free try first). After a failure `failCb` runs at once;
+    /// what the start may have taken comes back with the holdings and the world map's states asked again, after
+    /// which `redraw` runs.
+    static void Start(bool isCash, Action cb, Action failCb, Action redraw = nullptr);
     /// `failed` runs after the error popup when the servers did not take the result.
     static void End(bool isWin, const BBNumber& remainHp, const BBNumber& dealDamage, Action cb, Action failed = {});
-    static void InfiniteStart(bool isCash, int floor, Action cb, Action failCb);
+    static void InfiniteStart(bool isCash, int floor, Action cb, Action failCb, Action redraw = nullptr);
     static void InfiniteEnd(bool isWin, const std::vector<TowerFightHero>& heroList, float clearTime,
                             std::function<void(const std::string&)> cb, Action failed = {});
     static void InfiniteBuy(int infiniteSeasonId, int shopId, int pickId, int count,

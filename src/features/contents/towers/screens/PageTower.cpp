@@ -185,7 +185,7 @@ void PageTower::OnClickStartBtn() {
 
 void PageTower::BattleStart() {
     LoadingManager::startLoading(LoadingType::Transparent);
-    TowerLogic::Start(false, [this] { AfterStart(); }, [this] { AfterStartFail(); });
+    TowerLogic::Start(false, [this] { AfterStart(); }, [this] { AfterStartFail(); }, [this] { BuildTicket(); });
 }
 
 void PageTower::AfterStart() {

@@ -331,7 +331,7 @@ void PageTowerInfinite::BattleStart() {
             setBlockBack(false);
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::TowerInfiniteReady);
         },
-        [this] { AfterStartFail(); });
+        [this] { AfterStartFail(); }, [this] { BuildTicket(); });
 }
 
 void PageTowerInfinite::AfterStartFail() {
