@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "engine/text/Label.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
@@ -571,6 +573,19 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
              auto* tower = UIManager::get<PageTowerInfinite>(UI::Type::TowerInfinite);
              return leadingCount(*tower->_tryCountText) + leadingCount(*tower->_tokenUIObjEnum->_enumValueText);
          }},
+        {"pet dungeon", "pet/dungeon_battle_start",
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_wasteland/_btn"));
+             ASSERT_TRUE(driver.until("WastelandChoice").ok);
+             driver.wait(0.5);
+             ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
+             ASSERT_TRUE(driver.until("PetDungeon").ok);
+             driver.wait(1);
+         },
+         [](Driver& driver) { return driver.tap("_challengeBtn").ok; },
+         serverCount("player_pet_dungeon", "ticket_count"),
+         [] { return PetDataSet::GetPlayerPetDungeon()->ticket_count; },
+         [] { return leadingCount(*UIManager::get<PagePetDungeon>(UI::Type::PetDungeon)->_ticketText); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

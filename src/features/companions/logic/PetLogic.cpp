@@ -2,6 +2,7 @@
 
 #include "features/companions/CompanionUtil.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
@@ -69,11 +70,11 @@ void PetLogic::AfterDungeonPage(Response& res) {
     ServerOverlay::hide();
 }
 
-void PetLogic::DungeonBattleStart(Action done, Action fail) {
+void PetLogic::DungeonBattleStart(Action done, Action fail, Action redraw) {
     _dungeonBattleStartCb = std::move(done);
     _dungeonBattleFailCb = std::move(fail);
-    Comm::request(CommType::main, "pet/dungeon_battle_start", &PetLogic::AfterDungeonBattleStart,
-                  &PetLogic::AfterDungeonBattleFail);
+    PlayerLogic::SendPaid("pet/dungeon_battle_start", &PetLogic::AfterDungeonBattleStart,
+                          &PetLogic::AfterDungeonBattleFail, [redraw = std::move(redraw)] { DungeonPage(redraw); });
 }
 
 void PetLogic::AfterDungeonBattleStart(Response& res) {
@@ -82,6 +83,7 @@ void PetLogic::AfterDungeonBattleStart(Response& res) {
     PetDataSet::SetPlayerPetDungeon(CompanionUtil::Member(r, "player_pet_dungeon"));
     PetDataSet::SetBattleId(Bean::GetJsonInt(r, "pet_dungeon_battle_id", 0));
     if (_dungeonBattleStartCb) _dungeonBattleStartCb();
+    ServerOverlay::hide();
 }
 
 void PetLogic::AfterDungeonBattleFail(Response&) {

@@ -18,7 +18,9 @@ public:
     static void LevelUp(Action done, int petId);
     static void Buy(Action done);
     static void DungeonPage(Action done);
-    static void DungeonBattleStart(Action done, Action fail);
+    /// The start takes a ticket. After a failure `fail` runs at once; the ticket it may have taken comes back with
+    /// the holdings and the dungeon's page asked again, after which `redraw` runs.
+    static void DungeonBattleStart(Action done, Action fail, Action redraw = nullptr);
     /// `level` is the number of boss levels completed.
     /// `failed` runs when the result is not taken, after the error popup.
     static void DungeonBattleEnd(int level, int battleId, Action done, Action failed);

@@ -40,6 +40,10 @@ void PagePetDungeon::onCreate() {
 void PagePetDungeon::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
     BuildTimer();
+    BuildRecord();
+}
+
+void PagePetDungeon::BuildRecord() {
     auto d = PetDataSet::GetPlayerPetDungeon();
     _bestLevelText->setText(Locale::getValue("PET.BEST_RECORD", ZUtil::commaNotation(d ? d->level : 0)));
     _ticketText->setText(Locale::getValue("PET.TRY_COUNT", ZUtil::commaNotation(d ? d->ticket_count : 0)));
@@ -69,7 +73,11 @@ void PagePetDungeon::StartBattle() {
             UIManager::hide(*this);
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::PetDungeonReady);
         },
-        [this] { AfterStartFail(); });
+        [this] { AfterStartFail(); },
+        [this] {
+            BuildTimer();
+            BuildRecord();
+        });
 }
 
 void PopupPetDungeonReward::onCreate() {

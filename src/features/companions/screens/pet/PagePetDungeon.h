@@ -35,6 +35,7 @@ public:
 
 private:
     void BuildTimer();
+    void BuildRecord();
     void StartBattle();
     UITicketTimer _remainTimer;
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
