@@ -6,6 +6,8 @@
 #include "engine/text/Label.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
@@ -586,6 +588,25 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
          serverCount("player_pet_dungeon", "ticket_count"),
          [] { return PetDataSet::GetPlayerPetDungeon()->ticket_count; },
          [] { return leadingCount(*UIManager::get<PagePetDungeon>(UI::Type::PetDungeon)->_ticketText); }},
+        {"abyss", "abyss/battle_start",
+         [](Driver& driver) {
+             UIManager::HideAllPopup();
+             driver.wait(0.5);
+             ASSERT_TRUE(driver.tap("tBtn_BattleAbyssBoss").ok);
+             ASSERT_TRUE(driver.until("PageAbyssInfinit").ok);
+             ASSERT_TRUE(driver.until("PopupAbyssRollbackClaim").ok);
+             driver.wait(0.5);
+             ASSERT_TRUE(driver.tap("_claimBtn").ok);
+             ASSERT_TRUE(driver.until("RewardList").ok);
+             UIManager::HideAllPopup();
+             driver.wait(0.5);
+         },
+         [](Driver& driver) { return driver.tap("tBtn_challenge").ok; }, serverCount("player_abyss", "ticket_count"),
+         [] { return AbyssDungeonDataSet::GetPlayerAbyss()->ticket_count; },
+         [] {
+             auto* abyss = UIManager::get<PageAbyssInfinit>(UI::Type::PageAbyssInfinit);
+             return leadingCount(*abyss->tObjEnumSlot->_enumValueText);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "features/missions/data/MissionTables.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -234,11 +235,11 @@ void AbyssLogic::AfterBuyPassSeasonExp(Response& res) {
 
 // ---- battles ----
 
-void AbyssLogic::BattleStart(int floor, Action onStarted, Action onFail) {
+void AbyssLogic::BattleStart(int floor, Action onStarted, Action onFail, Action redraw) {
     _battleStartCb = std::move(onStarted);
     _battleStartFailCb = std::move(onFail);
-    ServerOverlay::send("abyss/battle_start", &AbyssLogic::AfterBattleStart, &AbyssLogic::AfterBattleStartFail,
-                        {{"floor", floor}});
+    PlayerLogic::SendPaid("abyss/battle_start", &AbyssLogic::AfterBattleStart, &AbyssLogic::AfterBattleStartFail,
+                          [redraw = std::move(redraw)] { PageQuiet(redraw); }, {{"floor", floor}});
 }
 
 void AbyssLogic::AfterBattleStart(Response& res) {

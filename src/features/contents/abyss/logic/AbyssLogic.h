@@ -33,7 +33,9 @@ public:
     static void InlaidPageRequest(Action done);
     static void BuyTicket(int buyCount, LinesAction done);
     static void BuyPassSeasonExp(int count, LinesAction done);
-    static void BattleStart(int floor, Action onStarted, Action onFail);
+    /// The start takes a ticket. After a failure `onFail` runs at once; the ticket it may have taken comes back with
+    /// the holdings and the page asked again, after which `redraw` runs.
+    static void BattleStart(int floor, Action onStarted, Action onFail, Action redraw = nullptr);
     /// Reports the fight; without a started battle nothing is sent and done runs at once.
     static void BattleEnd(bool isWin, float clearTime, Action done, Action onFail);
     static void Sweep(int floor, int count, LinesAction done);

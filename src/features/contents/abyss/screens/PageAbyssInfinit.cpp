@@ -552,7 +552,10 @@ void PageAbyssInfinit::StartBattle() {
         [] {
             if (auto* root = CombatMain::instance()) root->changeFSMState(GameMode::AbyssReady);
         },
-        [] { LoadingManager::endLoading(LoadingType::Transparent); });
+        [] { LoadingManager::endLoading(LoadingType::Transparent); },
+        [this] {
+            if (UIManager::isActive(type)) BuildTicket();
+        });
 }
 
 void PageAbyssInfinit::OnClickSweep() {
