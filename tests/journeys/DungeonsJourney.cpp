@@ -21,6 +21,8 @@
 #include "features/contents/towers/screens/PageTower.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild/screens/PageGVG.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -607,6 +609,22 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
              auto* abyss = UIManager::get<PageAbyssInfinit>(UI::Type::PageAbyssInfinit);
              return leadingCount(*abyss->tObjEnumSlot->_enumValueText);
          }},
+        {"guild war", "gvg/battle_start",
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_gvg/_btn"));
+             ASSERT_TRUE(driver.until("GVG").ok);
+             driver.wait(1);
+             skipIntro(driver);
+             driver.wait(0.5);
+         },
+         [](Driver& driver) {
+             if (!tapOnScreen(driver, "GVG", "_battleBtn").ok) return false;
+             driver.wait(0.8);
+             return !UIManager::isActive(UI::Type::CommonPopup) || confirmYes(driver);
+         },
+         [](Driver& driver) { return serverNoteValue(driver, "gvg", "player_gvg", "ticket"); },
+         [] { return GVGDataSet::PlayerGVG()->ticket; },
+         [] { return leadingCount(*UIManager::get<PageGVG>(UI::Type::GVG)->_ticketText); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,13 +40,7 @@ void enterWar(Driver& driver, const std::string& tickets) {
 }
 
 /// A whole number of the player's war as the servers keep it (in their own notes), -1 without one.
-int64_t warValue(Driver& driver, const char* field) {
-    auto account = driver.servers().storedAccount(driver.servers().accountName());
-    const boost::json::value* v = account ? account->if_contains("_sandbox") : nullptr;
-    for (const char* key : {"gvg", "player_gvg", field})
-        v = v && v->is_object() ? v->as_object().if_contains(key) : nullptr;
-    return v && v->is_int64() ? v->as_int64() : -1;
-}
+int64_t warValue(Driver& driver, const char* field) { return serverNoteValue(driver, "gvg", "player_gvg", field); }
 
 /// Taps the floor's row in the list.
 Driver::Result tapFloor(Driver& driver, int floor) {

@@ -353,6 +353,13 @@ int64_t serverValue(Driver& driver, const char* key, const char* field) {
     return v && v->is_int64() ? v->as_int64() : -1;
 }
 
+int64_t serverNoteValue(Driver& driver, const char* content, const char* key, const char* field) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    const boost::json::value* v = account ? account->if_contains("_sandbox") : nullptr;
+    for (const char* name : {content, key, field}) v = v && v->is_object() ? v->as_object().if_contains(name) : nullptr;
+    return v && v->is_int64() ? v->as_int64() : -1;
+}
+
 void pickAwakenSouls(Driver& driver, const std::string& picker) {
     ASSERT_TRUE(driver.tap(picker).ok);
     ASSERT_TRUE(driver.until("SoulList").ok);

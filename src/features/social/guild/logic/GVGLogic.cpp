@@ -58,11 +58,11 @@ bool GVGLogic::LoadPageFor(Action rebuild) {
     return true;
 }
 
-void GVGLogic::BattleStart(int floor, Action cb, Action failCb) {
+void GVGLogic::BattleStart(int floor, Action cb, Action failCb, Action redraw) {
     _battleStartCb = std::move(cb);
     _battleStartFailCb = std::move(failCb);
-    ServerOverlay::send("gvg/battle_start", &GVGLogic::AfterBattleStart, &GVGLogic::AfterBattleStartFail,
-                        {{"floor", floor}});
+    PlayerLogic::SendPaid("gvg/battle_start", &GVGLogic::AfterBattleStart, &GVGLogic::AfterBattleStartFail,
+                          askGvgPageAgain(std::move(redraw)), {{"floor", floor}});
 }
 
 void GVGLogic::AfterBattleStart(Response& res) {

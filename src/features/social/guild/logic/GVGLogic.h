@@ -21,7 +21,9 @@ public:
     /// A screen of the war opened before the war's page came (not from the world map): asks for the page once and
     /// builds again on its reply. False, asking nothing, when the page is there or nobody is signed in.
     static bool LoadPageFor(Action rebuild);
-    static void BattleStart(int floor, Action cb, Action failCb);
+    /// The start takes a ticket. After a failure `failCb` runs at once; the ticket it may have taken comes back with
+    /// the holdings and the war's page asked again, after which `redraw` runs.
+    static void BattleStart(int floor, Action cb, Action failCb, Action redraw = nullptr);
     static void BattleEnd(int battleId, int battleFloor, int level, const BBNumber& damage, Action cb,
                           Action failCb = nullptr);
     /// The sweep and the ticket purchase are paid for: after any failure (and the transport's popup) the player's

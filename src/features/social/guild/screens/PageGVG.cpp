@@ -325,6 +325,9 @@ void PageGVG::BattleStart() {
         },
         [this, life] {
             if (!life.expired()) AfterStartFail();
+        },
+        [this, life] {
+            if (!life.expired()) BuildTicket();
         });
 }
 
