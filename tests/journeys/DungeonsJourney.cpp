@@ -17,6 +17,8 @@
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
 #include "features/contents/dungeons/screens/PageWasteland.h"
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/screens/PageTower.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
@@ -28,6 +30,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
+#include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -625,6 +628,21 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
          [](Driver& driver) { return serverNoteValue(driver, "gvg", "player_gvg", "ticket"); },
          [] { return GVGDataSet::PlayerGVG()->ticket; },
          [] { return leadingCount(*UIManager::get<PageGVG>(UI::Type::GVG)->_ticketText); }},
+        {"islands' attack", "islands/attack_start",
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+             ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
+             ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
+             driver.wait(1);
+             ASSERT_TRUE(driver.tap("_filterBtnTemplate", 1).ok);
+             driver.wait(1);
+         },
+         [](Driver& driver) { return driver.tap("Btn_OK").ok; }, serverCount("player_islands_wallet", "isl_ticket"),
+         [] { return IslandsDataSet::Wallet()->isl_ticket; },
+         [] {
+             auto* popup = UIManager::get<PopupBattleInfoIsland>(UI::Type::PopupBattleInfoIsland);
+             return leadingCount(*popup->_ticketEnum->_enumValueText);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,20 +25,6 @@ using namespace features;
 using namespace testing_support;
 using D = IslandsDataSet;
 
-namespace {
-
-void tapIsland(Driver& driver, int smallIslandsId) {
-    for (int n = 0; n < 40; ++n) {
-        auto* button = driver.find("_thisButton", n);
-        if (!button) break;
-        auto* cell = button->parent() ? button->parent()->getComponent<SlotWorldmapIsland>() : nullptr;
-        if (cell && cell->smallIslandsId() == smallIslandsId) return tapOrFail(driver, "_thisButton", n);
-    }
-    FAIL() << "no cell of island " << smallIslandsId << " in view";
-}
-
-}  // namespace
-
 TEST(IslandsJourney, AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterARestart) {
     TempFolder dir("islands-journey");
     auto options = veteranAtTitleIn(dir);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "features/contents/islands/screens/IslandsRoster.h"
+#include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/TitleSignIn.h"
@@ -35,6 +36,17 @@ inline void signInToIslands(Driver& driver) {
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
     ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+}
+
+/// Taps the map's cell of that island.
+inline void tapIsland(Driver& driver, int smallIslandsId) {
+    for (int n = 0; n < 40; ++n) {
+        auto* button = driver.find("_thisButton", n);
+        if (!button) break;
+        auto* cell = button->parent() ? button->parent()->getComponent<features::SlotWorldmapIsland>() : nullptr;
+        if (cell && cell->smallIslandsId() == smallIslandsId) return tapOrFail(driver, "_thisButton", n);
+    }
+    FAIL() << "no cell of island " << smallIslandsId << " in view";
 }
 
 /// Taps the roster row of that hero.

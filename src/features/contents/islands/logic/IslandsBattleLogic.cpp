@@ -10,6 +10,7 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -96,10 +97,16 @@ void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Acti
         if (!text.empty()) UIManager::playToast(text);
         IslandsUtil::Run(failure);
     };
-    auto ok = [success, failure, fail, partySlot](Response& res) {
+    auto askAgain = [] {
+        auto told = [] { MM::pub(MMKey::IslandsWalletChanged); };
+        RefreshIncome(told, told);
+    };
+    auto ok = [success, failure, fail, askAgain, partySlot](Response& res) {
         if (!res.json.isObject()) {
             res.message.reset();
-            return fail(res);
+            fail(res);
+            // The servers may have made the start all the same: its ticket is theirs to tell.
+            return PlayerLogic::AskHoldingsAgain(askAgain);
         }
         ServerOverlay::hide();
         IslandsDataSet::ApplyAttackStart(res.json);
@@ -114,11 +121,12 @@ void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Acti
         }
         IslandsUtil::Run(success);
     };
-    auto sendIt = [islandId, partySlot, ok, fail, heroes, failure] {
+    auto sendIt = [islandId, partySlot, ok, fail, askAgain, heroes, failure] {
         PreloadBattleConcentrate(
             heroes,
-            [islandId, partySlot, ok, fail] {
-                send("islands/attack_start", ok, fail, {{"small_islands_id", islandId}, {"party_slot", partySlot}});
+            [islandId, partySlot, ok, fail, askAgain] {
+                PlayerLogic::SendPaid("islands/attack_start", ok, fail, askAgain,
+                                      {{"small_islands_id", islandId}, {"party_slot", partySlot}});
             },
             failure);
     };

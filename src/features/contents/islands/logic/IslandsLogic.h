@@ -119,7 +119,9 @@ public:
     using BattleStats = std::vector<engine::Ref<IslandsBattleLogHero>>;
     /// The island's guards' health; failures are toasted unless silent, and a closed content is asked for once more.
     static void Info(int islandId, Action success, Action failure, bool silent);
-    /// Starts an attack on the island with the party slot: on success the battle queues are ready.
+    /// Starts an attack on the island with the party slot: on success the battle queues are ready. The attack takes
+    /// a ticket: after a failure `failure` runs at once, and the ticket it may have taken comes back with the
+    /// holdings and the islands' page asked again, after which the wallet is told changed.
     static void BattleStart(int islandId, int partySlot, Action success, Action failure);
     /// Reports the attack's end and applies the reply; without a token of the start only the local statistics.
     static void BattleEnd(int islandId, bool won, const BattleStats& attacker, const BattleStats& defender,
