@@ -7,6 +7,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
@@ -72,6 +73,38 @@ TEST_F(PlayerRequestsTest, ContentRefreshesWhileOneIsUnderWayOnlyWait) {
     ContentsLogic::EnsureRelationshipContentsOpenedOnServer([&] { now = true; });
     EXPECT_TRUE(now) << "nothing unsynced: the callback runs at once and nothing is sent";
     EXPECT_EQ(actions.size(), 1u);
+}
+
+// A paid action that fails asks for the player's state again and takes from it the records the content names, by
+// the rows a login reads them with; a reply without them leaves the records as they were.
+TEST_F(PlayerRequestsTest, AFailedPaidActionTakesTheNamedRecordsFromThePlayersStateAskedAgain) {
+    expectErrors();
+    std::vector<std::string> popups;
+    Comm::hooks().showSystemPopup = [&](const std::string& m, std::function<void()>) { popups.push_back(m); };
+    auto kept = startup::StartFlowLogin::playerMainRows();
+    std::vector<std::string> applied;
+    startup::StartFlowLogin::playerMainRows() = {
+        {"player_part, part_bonus", [&](const Json& r) { applied.push_back("parts " + r["player_part"].asText()); }},
+        {"player_other", [&](const Json&) { applied.push_back("other"); }},
+    };
+    statuses["content/paid"] = 500;
+    replies["player/main"] = R"({"player_cash":{"cash1":70},"player_part":"rank 4","player_other":1})";
+    int again = 0;
+    PlayerLogic::SendPaid("content/paid", nullptr, [&] { ++again; }, {}, {"player_part"});
+    frames(40);
+    EXPECT_EQ(popups.size(), 1u) << "the failure is told once";
+    EXPECT_EQ(actions, (std::vector<std::string>{"content/paid", "player/main"}));
+    EXPECT_EQ(applied, std::vector<std::string>{"parts rank 4"}) << "only the row that reads the named record";
+    EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(), 70);
+    EXPECT_EQ(again, 1);
+
+    replies["player/main"] = R"({"player_cash":{"cash1":60}})";
+    PlayerLogic::SendPaid("content/paid", nullptr, [&] { ++again; }, {}, {"player_part"});
+    frames(40);
+    EXPECT_EQ(applied.size(), 1u) << "a state without the record leaves it";
+    EXPECT_EQ(again, 2);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+    startup::StartFlowLogin::playerMainRows() = kept;
 }
 
 TEST_F(PlayerRequestsTest, BuffsAndPickBoxesSendTheirFields) {

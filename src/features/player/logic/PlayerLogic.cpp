@@ -8,6 +8,7 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -154,9 +155,11 @@ void PlayerLogic::AfterGetPlayerBuff(Response& res) {
 }
 
 void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
-                           std::function<void()> again, const foundation::Params& params) {
+                           std::function<void()> again, const foundation::Params& params,
+                           std::vector<std::string> reads) {
     ServerOverlay::sendThenOnFailure(
-        action, std::move(after), [again = std::move(again)] { AskHoldingsAgain(again); }, params);
+        action, std::move(after),
+        [again = std::move(again), reads = std::move(reads)] { AskHoldingsAgain(again, reads); }, params);
 }
 
 void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
@@ -171,7 +174,7 @@ void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundat
         params);
 }
 
-void PlayerLogic::AskHoldingsAgain(std::function<void()> done) {
+void PlayerLogic::AskHoldingsAgain(std::function<void()> done, std::vector<std::string> reads) {
     ServerOverlay::show();
     auto finish = [done = std::move(done)] {
         ServerOverlay::hide();
@@ -179,10 +182,11 @@ void PlayerLogic::AskHoldingsAgain(std::function<void()> done) {
     };
     Comm::request(
         CommType::main, "player/main",
-        [finish](Response& res) {
+        [finish, reads = std::move(reads)](Response& res) {
             const auto& r = res.json;
             if (r.isObject() && r["player_resource"].isObject()) PlayerDataSet::SetPlayerResource(r["player_resource"]);
             if (r.isObject() && r["player_cash"].isObject()) PlayerDataSet::setPlayerCash(r["player_cash"]);
+            startup::StartFlowLogin::gameDataTakenAgain(r, reads);
             finish();
         },
         [finish](Response&) { finish(); });

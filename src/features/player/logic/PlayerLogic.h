@@ -49,17 +49,21 @@ public:
     /// Sends an action that the player pays for in gems or resources. Its reply may be lost or broken after the
     /// servers made it: on any failure, after the transport's popup, the player's holdings are asked for again
     /// (`AskHoldingsAgain`) and then `again` runs (the content's own state asked again, or the screen let go), so
-    /// no screen goes on showing what the servers may have taken.
+    /// no screen goes on showing what the servers may have taken. `reads` names the keys of the player's state that
+    /// carry the content's own records, for a content whose records come with no reply but that state (its parts,
+    /// its pets): they are taken from it too.
     static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
-                         std::function<void()> again, const foundation::Params& params = {});
+                         std::function<void()> again, const foundation::Params& params = {},
+                         std::vector<std::string> reads = {});
     /// The same for an action with its own failure path (a start that takes a ticket): `fail` runs first, as it
     /// would alone, and then the holdings and `again` follow.
     static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
                          std::function<void(foundation::Response&)> fail, std::function<void()> again,
                          const foundation::Params& params = {});
     /// Asks for the player's state under the overlay and takes its gems and resources, then runs `done`, also when
-    /// this fails too (nothing more is shown for it).
-    static void AskHoldingsAgain(std::function<void()> done);
+    /// this fails too (nothing more is shown for it). The keys `reads` names are taken as a login takes them, when
+    /// the reply has them all.
+    static void AskHoldingsAgain(std::function<void()> done, std::vector<std::string> reads = {});
 
     static void afterResetPlayer(foundation::Response& res);
     static void afterCheckServerTime(foundation::Response& res);

@@ -1,6 +1,8 @@
 #include "features/startup/logic/StartFlowLogin.h"
 #include "features/events/daily/data/AttendanceDataSet.h"
 
+#include <string_view>
+
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "features/events/framework/logic/EventLogic.h"
@@ -333,15 +335,41 @@ void StartFlowLogin::initModel(const std::string& key, const engine::Json& json)
 
 // Player data.
 
-void StartFlowLogin::gameDataLoaded(const engine::Json& reply) {
-    for (auto& row : playerMainRows()) {
-        try {
-            row.apply(reply);
-        } catch (const std::exception& e) {
-            // One content's broken state must not keep the player out of the game.
-            Log::e("[StartFlowLogin] player/main: " + std::string(row.reads) + " cannot be applied", e.what());
-        }
+namespace {
+void applyRow(const StartFlowLogin::PlayerMainRow& row, const engine::Json& reply) {
+    try {
+        row.apply(reply);
+    } catch (const std::exception& e) {
+        // One content's broken state must not keep the player out of the game.
+        Log::e("[StartFlowLogin] player/main: " + std::string(row.reads) + " cannot be applied", e.what());
     }
+}
+
+bool rowReads(const StartFlowLogin::PlayerMainRow& row, const std::string& key) {
+    std::string_view reads = row.reads;
+    while (!reads.empty()) {
+        auto end = reads.find(", ");
+        if (reads.substr(0, end) == key) return true;
+        reads = end == std::string_view::npos ? std::string_view() : reads.substr(end + 2);
+    }
+    return false;
+}
+}  // namespace
+
+void StartFlowLogin::gameDataLoaded(const engine::Json& reply) {
+    for (auto& row : playerMainRows()) applyRow(row, reply);
+}
+
+void StartFlowLogin::gameDataTakenAgain(const engine::Json& reply, const std::vector<std::string>& keys) {
+    if (keys.empty() || !reply.isObject()) return;
+    for (auto& key : keys)
+        if (!reply.contains(key)) return;
+    for (auto& row : playerMainRows())
+        for (auto& key : keys)
+            if (rowReads(row, key)) {
+                applyRow(row, reply);
+                break;
+            }
 }
 
 engine::Json StartFlowLogin::onlyObject(const engine::Json& reply, const char* key) {

@@ -62,6 +62,9 @@ public:
     static void ReceiveAllModel(const engine::Json& reply);
     static void initModel(const std::string& key, const engine::Json& json);
     static void gameDataLoaded(const engine::Json& reply);
+    /// Applies the rows that read any of `keys` from a later "player/main" (for a content whose records come with no
+    /// other reply), when the reply has every one of them.
+    static void gameDataTakenAgain(const engine::Json& reply, const std::vector<std::string>& keys);
 
     /// The day-change hook of the daily timer.
     static void OnDayChange();
