@@ -26,6 +26,7 @@
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/PageGVG.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -794,6 +795,44 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         ASSERT_TRUE(WastelandDataSet::GetCorvaneParts(1));
         EXPECT_EQ(WastelandDataSet::GetCorvaneParts(1)->level, rankAfter) << "the rank survives a restart";
     }
+}
+
+// A ship part's upgrade whose reply is lost or comes cut short after the servers took its cores and rolled its rank:
+// after the one popup the upgrade shows the servers' rank, its cost and cores, and the holdings are theirs.
+TEST(DungeonsJourney, APartUpgradeWhoseReplyIsLostShowsTheServersRankAndCores) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_TRUE(driver.tap("_corvanePartsBtn").ok);
+    ASSERT_TRUE(driver.until("CorvaneParts").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-CorvaneParts", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("CorvanePartsUpgrade").ok);
+    driver.wait(0.5);
+    auto* upgrade = UIManager::get<PopupCorvanePartsUpgrade>(UI::Type::CorvanePartsUpgrade);
+    ASSERT_EQ(upgrade->partsId(), 1);
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        int64_t held = serverValue(driver, "player_resource", "core");
+        driver.loseReply("wasteland/upgrade_corvane_parts", cut);
+        ASSERT_TRUE(tapOnScreen(driver, "CorvanePartsUpgrade", "_upgradeBtn").ok);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        ASSERT_LT(serverValue(driver, "player_resource", "core"), held) << "the servers took the cores";
+        int64_t rank = serverRowValue(driver, "corvane_parts", "corvane_parts_id", 1, "level");
+        ASSERT_TRUE(WastelandDataSet::GetCorvaneParts(1));
+        EXPECT_EQ(WastelandDataSet::GetCorvaneParts(1)->level, rank) << "the part's rank";
+        EXPECT_NE(upgrade->_currentLevelText->plainText().find(std::to_string(rank)), std::string::npos)
+            << upgrade->_currentLevelText->plainText();
+        auto row = WastelandDataSet::GetCorvanePartsLevelModel(1, static_cast<int>(rank));
+        ASSERT_TRUE(row);
+        EXPECT_NE(upgrade->_upgradeCostText->plainText().find(foundation::ZUtil::commaNotation(row->core_cost)),
+                  std::string::npos)
+            << "the next attempt's cost: " << upgrade->_upgradeCostText->plainText();
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // A wasteland report the servers refuse leads back to the wasteland's page after the error popup.

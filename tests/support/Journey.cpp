@@ -360,6 +360,20 @@ int64_t serverNoteValue(Driver& driver, const char* content, const char* key, co
     return v && v->is_int64() ? v->as_int64() : -1;
 }
 
+int64_t serverRowValue(Driver& driver, const char* key, const char* idField, int64_t id, const char* field) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* list = account ? account->if_contains(key) : nullptr;
+    if (!list || !list->is_array()) return -1;
+    for (auto& row : list->as_array()) {
+        auto* o = row.if_object();
+        auto* rowId = o ? o->if_contains(idField) : nullptr;
+        if (!rowId || !rowId->is_int64() || rowId->as_int64() != id) continue;
+        auto* v = o->if_contains(field);
+        return v && v->is_int64() ? v->as_int64() : -1;
+    }
+    return -1;
+}
+
 void pickAwakenSouls(Driver& driver, const std::string& picker) {
     ASSERT_TRUE(driver.tap(picker).ok);
     ASSERT_TRUE(driver.until("SoulList").ok);

@@ -112,6 +112,8 @@ bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std:
 int64_t serverValue(Driver& driver, const char* key, const char* field);
 /// The same for a record the servers keep in their own notes of a content ("gvg", "player_gvg", "ticket").
 int64_t serverNoteValue(Driver& driver, const char* content, const char* key, const char* field);
+/// The same of the row of a list under `key` whose `idField` is `id` (a ship part, a pet), -1 without one.
+int64_t serverRowValue(Driver& driver, const char* key, const char* idField, int64_t id, const char* field);
 /// On the captain's awakening tab: the picker of that select button opens the soul list, where the first hero with
 /// the souls the awakening asks is picked and confirmed; the other picker's hero is refused by the list.
 void pickAwakenSouls(Driver& driver, const std::string& picker);

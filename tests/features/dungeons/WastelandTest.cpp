@@ -135,7 +135,7 @@ TEST(WastelandTest, AnUpgradeCountsAsASuccessOnlyWhenTheRankRises) {
     for (auto& c : cases) {
         bool told = false, success = !c.success;
         WastelandLogic::reset();
-        WastelandLogic::UpgradeCorvaneParts(1, [&](bool s) { told = true, success = s; });
+        WastelandLogic::UpgradeCorvaneParts(1, [&](bool s) { told = true, success = s; }, nullptr);
         foundation::Response res;
         res.json = Json::parse(c.reply);
         WastelandLogic::AfterUpgradeCorvaneParts(res);

@@ -2,6 +2,7 @@
 
 #include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
@@ -92,10 +93,10 @@ void WastelandLogic::AfterBattleEnd(Response& res) {
     if (_battleEndCb) _battleEndCb();
 }
 
-void WastelandLogic::UpgradeCorvaneParts(int partsId, std::function<void(bool)> cb) {
+void WastelandLogic::UpgradeCorvaneParts(int partsId, std::function<void(bool)> cb, Action failed) {
     _upgradeCorvanePartsCb = std::move(cb);
-    ServerOverlay::send("wasteland/upgrade_corvane_parts", &WastelandLogic::AfterUpgradeCorvaneParts,
-                        {{"corvane_parts_id", partsId}});
+    PlayerLogic::SendPaid("wasteland/upgrade_corvane_parts", &WastelandLogic::AfterUpgradeCorvaneParts,
+                          std::move(failed), {{"corvane_parts_id", partsId}}, {CorvaneParts::KEY});
 }
 
 void WastelandLogic::AfterUpgradeCorvaneParts(Response& res) {

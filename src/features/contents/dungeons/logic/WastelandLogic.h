@@ -23,7 +23,9 @@ public:
     static void BattleEnd(int level, int battleId, int bestDamageHeroId, Action cb, const BBNumber (&damages)[6],
                           const BBNumber& bestDamage, const BBNumber& captainDamage, Action failed = nullptr);
     /// `cb` is told whether the attempt raised the part's rank (a first acquisition always does).
-    static void UpgradeCorvaneParts(int partsId, std::function<void(bool)> cb);
+    /// Paid in cores: after a lost or broken reply the holdings and the parts (which come only with the player's
+    /// state) are asked again and `failed` runs.
+    static void UpgradeCorvaneParts(int partsId, std::function<void(bool)> cb, Action failed);
 
     static void AfterPage(foundation::Response& res);
     static void AfterBattleStart(foundation::Response& res);

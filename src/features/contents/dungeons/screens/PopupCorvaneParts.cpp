@@ -261,9 +261,15 @@ void PopupCorvanePartsUpgrade::OnClickUpgradeBtn() {
     }
     if (!send) return;
     auto life = lifetimeToken();
-    WastelandLogic::UpgradeCorvaneParts(_model->id, [this, life](bool success) {
-        if (!life.expired()) AfterUpgrade(success);
-    });
+    WastelandLogic::UpgradeCorvaneParts(
+        _model->id,
+        [this, life](bool success) {
+            if (!life.expired()) AfterUpgrade(success);
+        },
+        [this, life] {
+            if (!life.expired()) Redraw();
+            MM::pub(MMKey::UpdateCorvaneParts);
+        });
 }
 
 void PopupCorvanePartsUpgrade::AfterUpgrade(bool success) {
@@ -275,6 +281,10 @@ void PopupCorvanePartsUpgrade::AfterUpgrade(bool success) {
         burst(*_failEffect, engine::Color::hex(0xff6b6b));
         foundation::SoundManager::playEffectSound("effect_parts_fail");
     }
+    Redraw();
+}
+
+void PopupCorvanePartsUpgrade::Redraw() {
     UpdateCorvaneParts();
     BuildState();
     BuildUpgrade();

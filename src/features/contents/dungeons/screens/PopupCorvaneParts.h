@@ -101,6 +101,8 @@ public:
     void BuildAutoUpgrade() {}
     void OnClickUpgradeBtn();
     void AfterUpgrade(bool success);
+    /// The part, its rank and cost and the cores, from the data sets.
+    void Redraw();
     bool IsActiveParts() const { return _corvaneParts != nullptr; }
     int partsId() const { return _model ? _model->id : 0; }
 
