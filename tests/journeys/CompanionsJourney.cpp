@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/text/Label.h"
@@ -20,6 +21,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -69,6 +71,21 @@ struct UnknownNames {
         lines.clear();
     }
 };
+
+/// From the pet dungeon's page, the pet from the dungeon party's editor (through the editor's lesson).
+void openPetFromDungeonParty(Driver& driver) {
+    ASSERT_TRUE(driver.tap("_formationBtn").ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    driver.wait(1);
+    for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+    auto pet = driver.tap("_petBtn");
+    ASSERT_TRUE(pet.ok) << pet.output;
+    ASSERT_TRUE(driver.until("PetInfo").ok);
+    driver.wait(0.5);
+}
 
 // The party editor opens the familiars; one levels, levels several times by a hold, evolves, joins the party and
 // stands beside the ship in the stage, where its blows land; souls are exchanged; all of it survives a restart.
@@ -315,19 +332,7 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
             ->GetBaseStat(foundation::StatType::Atk);
     };
     BBNumber atkBefore = heroAtk();
-    ASSERT_TRUE(driver.tap("_formationBtn").ok);
-    ASSERT_TRUE(driver.until("PartyEdit").ok);
-    driver.wait(1);
-    for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) {
-        driver.tap("_nextBtn");
-        driver.wait(0.5);
-    }
-    {
-        auto pet = driver.tap("_petBtn");
-        ASSERT_TRUE(pet.ok) << pet.output;
-    }
-    ASSERT_TRUE(driver.until("PetInfo").ok);
-    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(openPetFromDungeonParty(driver));
     int crystalsBefore = dungeon()->pet_crystal;
     ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(1);
@@ -362,6 +367,81 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     driver.wait(0.5);
     EXPECT_EQ(PetDataSet::GetPlayerPetShop()->level, shopLevel + 1);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+/// A paid action of the pet's popup: how to make it, and the servers' count it moves on by one.
+struct PetPayment {
+    const char* name;
+    const char* action;
+    std::function<void(Driver&)> make;
+    std::function<int64_t(Driver&)> held;
+    std::function<int64_t()> shown;
+};
+
+// The pet's level-up and the pet shop's purchase, each with its reply lost and then cut short after the servers
+// took the crystals or the gems: after the one popup the pet's popup draws the servers' level, shop level and
+// holdings.
+TEST(CompanionsJourney, PetPaymentsWhoseRepliesAreLostShowTheServersRecords) {
+    const PetPayment cases[] = {
+        {"level-up", "pet/level_up",
+         [](Driver& driver) {
+             ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_levelUpBtn").ok);
+             driver.wait(0.5);
+             // The level that crosses a star asks first.
+             if (UIManager::isActive(UI::Type::CommonPopup))
+                 ASSERT_TRUE(tapOnScreen(driver, "CommonPopup", "_yesBtn").ok);
+         },
+         [](Driver& driver) { return serverRowValue(driver, "player_pet", "pet_id", 1, "level"); },
+         [] { return static_cast<int64_t>(PetDataSet::GetPlayerPet(1)->level); }},
+        {"shop purchase", "pet/buy",
+         [](Driver& driver) {
+             ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_shopToggle").ok);
+             driver.wait(0.3);
+             ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_buyBtn").ok);
+         },
+         [](Driver& driver) { return serverValue(driver, "player_pet_shop", "level"); },
+         [] { return static_cast<int64_t>(PetDataSet::GetPlayerPetShop()->level); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
+        ASSERT_TRUE(driver.until("WastelandChoice").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
+        ASSERT_TRUE(driver.until("PetDungeon").ok);
+        driver.wait(1);
+        ASSERT_NO_FATAL_FAILURE(openPetFromDungeonParty(driver));
+        auto* popup = UIManager::get<PopupPetInfo>(UI::Type::PetInfo);
+        ASSERT_NE(popup, nullptr);
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "cut short" : "lost");
+            int64_t before = c.held(driver);
+            driver.loseReply(c.action, cut);
+            ASSERT_NO_FATAL_FAILURE(c.make(driver));
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(1);
+            ASSERT_EQ(c.held(driver), before + 1) << "the servers made it";
+            EXPECT_EQ(c.shown(), before + 1);
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+            // What the popup shows is what it draws from the records now.
+            const engine::Label* labels[] = {popup->_levelText.get(), popup->_crystalText.get(),
+                                             popup->_shopLevelText.get(), popup->_costText.get()};
+            std::vector<std::string> shown;
+            for (auto* l : labels) shown.push_back(l->plainText());
+            popup->Build();
+            for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], labels[i]->plainText());
+        }
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }
 
 // The pet dungeon is a page of the world map like the others: its back key leads back to the map and the map's to

@@ -31,9 +31,15 @@ void PetLogic::reset() {
     _levelUpCb = _buyCb = _dungeonPageCb = _dungeonBattleStartCb = _dungeonBattleFailCb = _dungeonBattleEndCb = nullptr;
 }
 
-void PetLogic::LevelUp(Action done, int petId) {
+namespace {
+/// What carries the pets, their crystals and their shop: the player's state alone.
+std::vector<std::string> petRecords() { return {"player_pet", "player_pet_dungeon", "player_pet_shop"}; }
+}  // namespace
+
+void PetLogic::LevelUp(Action done, int petId, Action failed) {
     _levelUpCb = std::move(done);
-    ServerOverlay::send("pet/level_up", &PetLogic::AfterLevelUp, {{"pet_id", petId}});
+    PlayerLogic::SendPaid("pet/level_up", &PetLogic::AfterLevelUp, std::move(failed), {{"pet_id", petId}},
+                          petRecords());
 }
 
 void PetLogic::AfterLevelUp(Response& res) {
@@ -46,9 +52,9 @@ void PetLogic::AfterLevelUp(Response& res) {
     ServerOverlay::hide();
 }
 
-void PetLogic::Buy(Action done) {
+void PetLogic::Buy(Action done, Action failed) {
     _buyCb = std::move(done);
-    ServerOverlay::send("pet/buy", &PetLogic::AfterBuy);
+    PlayerLogic::SendPaid("pet/buy", &PetLogic::AfterBuy, std::move(failed), {}, petRecords());
 }
 
 void PetLogic::AfterBuy(Response& res) {

@@ -15,8 +15,10 @@ class PetLogic {
 public:
     using Action = std::function<void()>;
 
-    static void LevelUp(Action done, int petId);
-    static void Buy(Action done);
+    /// Both paid: after a lost or broken reply the holdings and the pets' records (which come only with the
+    /// player's state) are asked again and `failed` runs.
+    static void LevelUp(Action done, int petId, Action failed);
+    static void Buy(Action done, Action failed);
     static void DungeonPage(Action done);
     /// The start takes a ticket. After a failure `fail` runs at once; the ticket it may have taken comes back with
     /// the holdings and the dungeon's page asked again, after which `redraw` runs.

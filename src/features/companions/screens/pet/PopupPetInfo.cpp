@@ -201,7 +201,14 @@ void PopupPetInfo::sendLevelUp() {
             _particleSystem->setActive(true);
             MM::pub(MMKey::PetChange);
         },
-        _petId);
+        _petId, redrawAfterFailure());
+}
+
+std::function<void()> PopupPetInfo::redrawAfterFailure() {
+    return [self = handle<PopupPetInfo>()] {
+        if (auto* popup = self.tryGet()) popup->Build();
+        MM::pub(MMKey::PetChange);
+    };
 }
 
 void PopupPetInfo::OnClickLevelUp() {
@@ -231,11 +238,13 @@ void PopupPetInfo::OnClickBuy() {
         toast("SERVER_lack_resource");
         return;
     }
-    PetLogic::Buy([this] {
-        UIManager::show(UI::Type::RewardList,
-                        PopupRewardList::MakeParam(PetDataSet::RewardList, std::nullopt, nullptr, false, false, false));
-        Build();
-    });
+    PetLogic::Buy(
+        [this] {
+            UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(PetDataSet::RewardList, std::nullopt,
+                                                                             nullptr, false, false, false));
+            Build();
+        },
+        redrawAfterFailure());
 }
 
 void SlotPetAscendItem::Build(int starIndex, int petId) {

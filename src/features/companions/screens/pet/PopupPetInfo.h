@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/layout/View.h"
@@ -91,6 +92,8 @@ public:
 
 private:
     void sendLevelUp();
+    /// After a paid action whose reply was lost or broken: the popup drawn again from the records asked again.
+    std::function<void()> redrawAfterFailure();
     int _petId = 1;
 };
 
