@@ -22,6 +22,7 @@
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -412,6 +413,41 @@ TEST(FarmJourney, AFightWithoutItsBossLeadsBackToTheBossPage) {
     auto* page = bossPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->_ticketCountText->plainText(), "2/5") << "the started fight took its ticket";
+}
+
+// A ticket purchase whose reply is lost or comes cut short after the servers sold the tickets: after the one popup
+// the chooser is gone and the boss page shows the servers' tickets, and the gems are theirs.
+TEST(FarmJourney, ATicketPurchaseWhoseReplyIsLostShowsTheServersTickets) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterBossPage(driver, &why)) << why;
+    auto serverTickets = [&] {
+        auto account = driver.servers().storedAccount(driver.servers().accountName());
+        auto* farm = account ? account->if_contains("_farm") : nullptr;
+        auto* record = farm && farm->is_object() ? farm->as_object().if_contains("farm") : nullptr;
+        auto* count = record && record->is_object() ? record->as_object().if_contains("ticket_count") : nullptr;
+        return count && count->is_int64() ? count->as_int64() : -1;
+    };
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        int64_t held = serverTickets();
+        ASSERT_EQ(tickets(), held);
+        driver.loseReply("farm/buy_ticket", cut);
+        ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarmBattle", "_ticketBtn").ok);
+        ASSERT_TRUE(driver.until("MultiPay").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        ASSERT_EQ(serverTickets(), held + 1) << "the servers sold a ticket";
+        EXPECT_EQ(tickets(), held + 1);
+        EXPECT_EQ(bossPage()->_ticketCountText->plainText().rfind(std::to_string(held + 1) + "/", 0), 0u)
+            << bossPage()->_ticketCountText->plainText();
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the chooser on a past balance is gone";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // With auto-continue on, the chests open and the next fight is asked for by itself; when the servers refuse that

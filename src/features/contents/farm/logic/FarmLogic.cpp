@@ -8,6 +8,7 @@
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "foundation/core/Locale.h"
@@ -553,9 +554,10 @@ void FarmLogic::AfterExchangeFarmseedCommon(const Json& r, bool all) {
     ServerOverlay::hide();
 }
 
-void FarmLogic::BuyTicket(int count, LinesAction cb) {
+void FarmLogic::BuyTicket(int count, LinesAction cb, Action failed) {
     _farmBuyTicketCb = std::move(cb);
-    ServerOverlay::send("farm/buy_ticket", &FarmLogic::AfterBuyTicket, {{"buy_count", count}});
+    PlayerLogic::SendPaid("farm/buy_ticket", &FarmLogic::AfterBuyTicket,
+                          [failed = std::move(failed)] { BattlePage(failed); }, {{"buy_count", count}});
 }
 
 void FarmLogic::AfterBuyTicket(Response& res) {

@@ -61,7 +61,9 @@ public:
     static void DressUpEquip(const std::string& dressType, int dressId, Action cb);
     static void ExchangeFarmseed(int friendId, Action cb);
     static void ExchangeFarmseedAll(Action cb);
-    static void BuyTicket(int count, LinesAction cb);
+    /// Paid in gems: after a lost or broken reply the holdings and then the boss page are asked again, and
+    /// `failed` runs.
+    static void BuyTicket(int count, LinesAction cb, Action failed);
     static void BattlePage(Action cb);
     static void BattleStart(int stageId, Action cb, Action failCb);
     static void BattleEnd(const std::string& battleId, float clearTime, int attackLevel, int stageId, bool isWin,

@@ -196,15 +196,24 @@ void PageWorldmapFarmBattle::OnClickBuyTicketBtn() {
     auto confirm = [this, life, price](int count) {
         if (count <= 0) return UIManager::playToast(textOr("FARM.CANNOT_BUY_TICKET", "FLYISLAND.CANNOT_BUY_TICKET"));
         if (!PlayerDataSet::isCashEnough(price)) return UIManager::showPurchaseInducement();
-        FarmLogic::BuyTicket(count, [this, life](const FarmLogic::Lines& lines) {
-            if (!life.expired()) {
+        FarmLogic::BuyTicket(
+            count,
+            [this, life](const FarmLogic::Lines& lines) {
+                if (!life.expired()) {
+                    BuildTicket();
+                    BuildCountdown();
+                }
+                UIManager::hide(UI::Type::MultiPay);
+                UIManager::show(UI::Type::RewardList,
+                                PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+            },
+            [this, life] {
+                // The chooser was opened on a balance and a count that may be past.
+                UIManager::hide(UI::Type::MultiPay);
+                if (life.expired()) return;
                 BuildTicket();
                 BuildCountdown();
-            }
-            UIManager::hide(UI::Type::MultiPay);
-            UIManager::show(UI::Type::RewardList,
-                            PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
-        });
+            });
     };
     auto p = PopupMultiPay::MakeParam(Target::Cash, Target::FarmTicket, cash ? cash->totalCash() : 0, price,
                                       constants->max_buy_ticket_count - farm->buy_ticket_count,
