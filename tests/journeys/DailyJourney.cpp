@@ -233,6 +233,14 @@ TEST(FortuneWheelJourney, FreeSpinsThenAVideoSpinStampsTheCardWhichPaysWhenFull)
         ASSERT_TRUE(tapOnScreen(driver, "QuickMenu", "_stampBtn").ok);
         ASSERT_TRUE(driver.until("EventStamp").ok);
         EXPECT_TRUE(UIManager::get<PopupEventStamp>(UI::Type::EventStamp)->isView());
+        // The reward of a card not yet full is refused in words that fit the card: the text is shared with the
+        // raid's unfinished fight, and once spoke of a raid here.
+        driver.wait(0.5);
+        auto tapped = tapOnScreen(driver, "EventStamp", "_rewardBtn");
+        ASSERT_TRUE(tapped.ok) << tapped.output;
+        driver.wait(0.3);
+        EXPECT_NE(driver.tree().find("\"This reward cannot be collected yet.\""), std::string::npos)
+            << "the card's refusal does not show";
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }
