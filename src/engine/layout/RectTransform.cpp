@@ -1,6 +1,9 @@
 #include "engine/layout/RectTransform.h"
 
+#include <memory>
+#include <new>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/OwnComponent.h"
@@ -9,14 +12,63 @@
 
 namespace engine {
 namespace {
+/// Keeps the nodes a set lets go for its next ones, rather than giving them back to the heap: the sets of a layout
+/// pass fill and empty again every frame. Arrays of buckets come from the heap as usual. Layout runs on the game's
+/// thread only.
+template <class T>
+struct KeptNodes {
+    using value_type = T;
+    KeptNodes() = default;
+    template <class U>
+    KeptNodes(const KeptNodes<U>&) {}
+    T* allocate(size_t n) {
+        if (n == 1 && spare) return reinterpret_cast<T*>(std::exchange(spare, spare->next));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n != 1 || sizeof(T) < sizeof(Spare)) return std::allocator<T>().deallocate(p, n);
+        spare = new (p) Spare{spare};
+    }
+    template <class U>
+    bool operator==(const KeptNodes<U>&) const {
+        return true;
+    }
+
+private:
+    struct Spare {
+        Spare* next;
+    };
+    static inline Spare* spare = nullptr;
+};
+
 long long gPlaced = 0;
 std::vector<Handle<RectTransform>> gQueue;  // roots with something dirty below
 // Rectangles to place again only because they moved at the same size: their wish and their children's are as at the
 // last pass. Any other mark takes a rectangle out, and each pass ends with none.
-std::unordered_set<const RectTransform*> gMovedOnly;
+std::unordered_set<const RectTransform*, std::hash<const RectTransform*>, std::equal_to<>,
+                   KeptNodes<const RectTransform*>>
+    gMovedOnly;
 // Dirty rectangles whose parent neither arranges nor fits its children, so that a change of theirs stays inside it:
 // each is placed in its parent's rectangle as it stands, without a walk from the root down to it.
 std::vector<Handle<RectTransform>> gInParent;
+// The lists of passes done, emptied, so that a pass takes its lists and leaves new ones without the heap. A pass may
+// run inside another (placing asks a rectangle that something marked meanwhile), so there may be a few.
+std::vector<std::vector<Handle<RectTransform>>> gSpareLists;
+
+/// The list that `marks` held, leaving it a spare one to fill meanwhile.
+std::vector<Handle<RectTransform>> takeList(std::vector<Handle<RectTransform>>& marks) {
+    std::vector<Handle<RectTransform>> taken = std::move(marks);
+    marks.clear();
+    if (!gSpareLists.empty()) {
+        marks = std::move(gSpareLists.back());
+        gSpareLists.pop_back();
+    }
+    return taken;
+}
+void spareList(std::vector<Handle<RectTransform>>& done) {
+    done.clear();
+    if (gSpareLists.size() < 8) gSpareLists.push_back(std::move(done));
+}
 
 bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 }  // namespace
@@ -333,14 +385,12 @@ void Layout::update(RectTransform& root, Rect area) {
 
 void Layout::flush() {
     // Placing may mark more (a label measured for the first time); those wait for the next flush.
-    auto inParent = std::move(gInParent);
-    gInParent.clear();
+    auto inParent = takeList(gInParent);
     // One moved since under a parent that arranges it, or out from under any: the whole way up learns of it.
     for (auto& h : inParent)
         if (RectTransform* rt = h.tryGet(); rt && !(rt->parentRect() && LayoutPass::holdsOnly(*rt->parentRect())))
             rt->markAncestors();
-    auto queue = std::move(gQueue);
-    gQueue.clear();
+    auto queue = takeList(gQueue);
     Rect screen{0, 0, Screen::designWidth, Screen::designHeight};
     for (auto& h : queue) {
         RectTransform* root = h.tryGet();
@@ -357,6 +407,8 @@ void Layout::flush() {
         if (parent && LayoutPass::holdsOnly(*parent)) LayoutPass::visit(*rt, parent->_rect, false, false);
     }
     gMovedOnly.clear();
+    spareList(queue);
+    spareList(inParent);
 }
 
 long long Layout::placedCount() { return gPlaced; }

@@ -329,8 +329,9 @@ void Renderer::collect(DrawList& list) {
     Collector c{list, r.hits};
     auto walkAll = [&] {
         for (Scene* scene : World::scenes()) {
-            auto roots = scene->roots();
-            for (auto& root : roots) c.walk(*root, false, true);
+            // By index, with no copy: drawing adds no objects, and destroying waits for the end of the frame.
+            const auto& roots = scene->roots();
+            for (size_t i = 0; i < roots.size(); ++i) c.walk(*roots[i], false, true);
         }
     };
     // The world once for each camera, by depth (with no camera, as it stands), then the world's light, then the

@@ -1,11 +1,49 @@
 #include "engine/scene/GameObject.h"
 
+#include <deque>
+
 #include "engine/core/Log.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace {
+
+/// A copy of a list that the callbacks of a walk over it may change, taken from copies kept for each depth of nested
+/// walks with their room: objects that show and hide all the time (the rows of a list that scrolls) then ask nothing
+/// of the heap. Ends its copy as it goes.
+template <class T>
+class WalkCopy {
+public:
+    explicit WalkCopy(const std::vector<T>& from) {
+        auto& kept = copies();
+        if (depth() == kept.size()) kept.emplace_back();  // a deque: the copies of outer walks stay where they are
+        _list = &kept[depth()++];
+        _list->assign(from.begin(), from.end());
+    }
+    ~WalkCopy() {
+        _list->clear();
+        --depth();
+    }
+    WalkCopy(const WalkCopy&) = delete;
+    WalkCopy& operator=(const WalkCopy&) = delete;
+    const std::vector<T>& list() const { return *_list; }
+
+private:
+    static std::deque<std::vector<T>>& copies() {
+        thread_local auto* kept = new std::deque<std::vector<T>>;  // objects may outlive the statics
+        return *kept;
+    }
+    static size_t& depth() {
+        thread_local size_t d = 0;
+        return d;
+    }
+    std::vector<T>* _list;
+};
+
+}  // namespace
 
 std::shared_ptr<GameObject> GameObject::create(std::string name, GameObject* parent) {
     std::shared_ptr<GameObject> o(new GameObject(std::move(name)));
@@ -60,8 +98,8 @@ void GameObject::refreshActive(bool parentActive) {
         for (auto& c : _components) Routines::stopAllOf(c.get());
     }
     if (changed) {
-        auto comps = _components;
-        for (auto& c : comps) {
+        WalkCopy comps(_components);
+        for (auto& c : comps.list()) {
             if (c->isDestroyed()) continue;
             if (now && !c->_awoken) {
                 c->_awoken = true;
@@ -76,8 +114,8 @@ void GameObject::refreshActive(bool parentActive) {
             }
         }
     }
-    auto kids = _children;
-    for (auto& k : kids)
+    WalkCopy kids(_children);
+    for (auto& k : kids.list())
         if (changed || k->_activeInHierarchy != (now && k->_activeSelf)) k->refreshActive(now);
 }
 

@@ -66,9 +66,44 @@ bool sameButMove(const Mat4& a, const Mat4& b) {
 void addMove(std::vector<Vertex>& vertices, const Mat4& w) {
     for (Vertex& v : vertices) v.pos.x += w.m[12], v.pos.y += w.m[13];
 }
-std::unordered_map<const Label*, GlyphMesh>& glyphMeshes() {
-    static auto* meshes = new std::unordered_map<const Label*, GlyphMesh>;  // labels may outlive the statics
+using GlyphMeshes = std::unordered_map<const Label*, GlyphMesh>;
+GlyphMeshes& glyphMeshes() {
+    static auto* meshes = new GlyphMeshes;  // labels may outlive the statics
     return *meshes;
+}
+/// Meshes of labels that hid, emptied but for their room, for the labels that show next: the rows of a list that
+/// scrolls hide and show again all the time.
+std::vector<GlyphMeshes::node_type>& spareMeshes() {
+    static auto* spare = new std::vector<GlyphMeshes::node_type>;
+    return *spare;
+}
+constexpr size_t kSpareMeshes = 64;
+/// Lets go of a label's mesh, keeping its room for another label.
+void forgetMesh(const Label* label) {
+    auto& meshes = glyphMeshes();
+    auto it = meshes.find(label);
+    if (it == meshes.end()) return;
+    auto& spare = spareMeshes();
+    if (spare.size() >= kSpareMeshes) {
+        meshes.erase(it);
+        return;
+    }
+    auto node = meshes.extract(it);
+    GlyphMesh& m = node.mapped();
+    m.text.reset();
+    m.texture.reset();
+    m.vertices.clear();
+    m.indices.clear();
+    spare.push_back(std::move(node));
+}
+/// A mesh for a label that has none, from the spare ones first.
+GlyphMesh& newMesh(const Label* label) {
+    auto& spare = spareMeshes();
+    if (spare.empty()) return glyphMeshes()[label];
+    auto node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = label;
+    return glyphMeshes().insert(std::move(node)).position->second;
 }
 
 /// A label shown smaller than its picture was drawn (a number that pops in large and settles) keeps that sharper
@@ -159,7 +194,7 @@ void drawGlyphs(DrawList& list, const RenderedText& t, const Rect& r, const Mat4
 Label::Label() { color = Color::hex(0xf3f5fb); }
 Label::~Label() {
     if (!_key.empty()) keyedLabels().erase(this);
-    glyphMeshes().erase(this);
+    forgetMesh(this);
     settling().erase(this);
 }
 
@@ -194,7 +229,7 @@ void Label::onEnable() {
 void Label::onDisable() {
     // A hidden label keeps no picture: it is made again (mostly found kept) when the label shows.
     _last.reset();
-    glyphMeshes().erase(this);
+    forgetMesh(this);
     settling().erase(this);
 }
 
@@ -204,7 +239,7 @@ void Label::setText(std::string_view text) {
         _key.clear();
     }
     if (text == _text) return;
-    _text = std::string(text);
+    _text.assign(text);  // in the room the last text had
     _last.reset();
     _measuredAt = -1;
     contentChanged();
@@ -313,7 +348,7 @@ void Label::draw(DrawList& list) {
             list.triangles(it->second.texture, moved, it->second.indices);
             return;
         }
-        GlyphMesh& kept = it != meshes.end() ? it->second : meshes[this];
+        GlyphMesh& kept = it != meshes.end() ? it->second : newMesh(this);
         kept.text = _last;
         kept.rect = r;
         kept.tint = tint32;

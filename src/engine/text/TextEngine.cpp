@@ -1650,9 +1650,11 @@ CacheState& C() {
 
 void put(std::string& key, const void* p, size_t n) { key.append(static_cast<const char*>(p), n); }
 
-std::string styleKey(std::string_view text, const TextStyle& s) {
-    std::string key;
-    key.reserve(text.size() + s.font.size() + 96);
+/// Writes into `key` what tells a text in a style apart, with room for what the caller adds: the callers keep one
+/// key and write each text's into it, so that finding a kept text asks nothing of the heap.
+void styleKey(std::string& key, std::string_view text, const TextStyle& s) {
+    key.clear();
+    key.reserve(text.size() + s.font.size() + 128);
     key += text;
     key += '\x1f';
     key += s.font;
@@ -1678,7 +1680,6 @@ std::string styleKey(std::string_view text, const TextStyle& s) {
                     static_cast<char>(s.wrap),  static_cast<char>(s.shrink), static_cast<char>(s.gradient),
                     static_cast<char>(s.markup)};
     put(key, flags, sizeof flags);
-    return key;
 }
 
 /// The shared page a kept picture lies on, or null when it has a texture of its own (or none).
@@ -1769,7 +1770,8 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     static const TextStyle fallback;
     TextRequest r = req;
     if (!r.style) r.style = &fallback;
-    std::string key = styleKey(r.text, *r.style);
+    thread_local std::string key;
+    styleKey(key, r.text, *r.style);
     float rest[] = {r.color.r, r.color.g, r.color.b, r.box.x, r.box.y, r.scale};
     put(key, rest, sizeof rest);
     put(key, &r.visible, sizeof r.visible);
@@ -1780,6 +1782,8 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
         it->second.seen = secondsNow();
         return it->second.text;
     }
+    // The cache's own copy, taken before drawing, which may lay out other texts.
+    std::string kept = key;
     std::shared_ptr<const RenderedText> result;
     try {
         if (r.glyphs) result = drawFromGlyphs(r);
@@ -1791,7 +1795,7 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     }
     size_t bytes = result->texture ? static_cast<size_t>(result->region.w * result->region.h) * 4 : 0;
     c.bytes += bytes;
-    c.rendered.insert_or_assign(std::move(key), Cached{result, ++c.clock, bytes, secondsNow()});
+    c.rendered.insert_or_assign(std::move(kept), Cached{result, ++c.clock, bytes, secondsNow()});
     trim();
     return result;
 }
@@ -1806,13 +1810,15 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
             placeLine(line, style, style.wrap ? maxWidth : 0, 0, paraX, left, offset))
             return {std::ceil(units(line.width)), std::ceil(line.font->lineHeight)};
     }
-    std::string key = styleKey(text, style);
+    thread_local std::string key;
+    styleKey(key, text, style);
     put(key, &maxWidth, sizeof maxWidth);
     auto& c = C();
     if (auto it = c.measured.find(key); it != c.measured.end()) {
         it->second.seen = secondsNow();
         return it->second.size;
     }
+    std::string kept = key;  // laying out may measure other texts
     markup::Parsed parsed;
     if (style.markup)
         parsed = markup::parse(text);
@@ -1825,7 +1831,7 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
     Vec2 size{std::ceil(width), std::ceil(block.height)};
     // Bounded: texts measured once (a changing number) would otherwise pile up.
     if (c.measured.size() >= kCacheEntries) c.measured.clear();
-    c.measured[key] = {size, secondsNow()};
+    c.measured.insert_or_assign(std::move(kept), Measured{size, secondsNow()});
     return size;
 }
 

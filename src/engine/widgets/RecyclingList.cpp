@@ -1,10 +1,45 @@
 #include "engine/widgets/RecyclingList.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+namespace {
+
+/// Gives back the rows in view that `gone` picks. They are gathered first, a few at a time on the stack, as giving one
+/// back may reach the list again: a list that scrolls so spares copying its whole map of rows every frame.
+template <class Gone, class GiveBack>
+void giveBackWhere(const std::map<int, Handle<GameObject>>& visible, Gone gone, GiveBack giveBack) {
+    for (bool more = true; more;) {
+        std::array<int, 32> picked;
+        size_t n = 0;
+        more = false;
+        for (const auto& [i, h] : visible) {
+            if (!gone(i, h)) continue;
+            if (n == picked.size()) {
+                more = true;
+                break;
+            }
+            picked[n++] = i;
+        }
+        for (size_t k = 0; k < n; ++k) giveBack(picked[k]);
+    }
+}
+
+using Rows = std::map<int, Handle<GameObject>>;
+/// Entries of rows that scrolled out of view, kept for the rows that scroll in (of any list).
+std::vector<Rows::node_type>& spareRows() {
+    static auto* spare = new std::vector<Rows::node_type>;  // lists may outlive the statics
+    return *spare;
+}
+constexpr size_t kSpareRows = 64;
+
+}  // namespace
 
 /// The source a list makes for itself: clones of its template, reused first in, first out.
 class TemplateSlots : public SlotSource {
@@ -52,8 +87,7 @@ void RecyclingList::setTemplate(GameObject& templateObject) {
 }
 
 void RecyclingList::setSource(SlotSource* source) {
-    for (auto& [i, h] : std::map(_visible))
-        if (h.alive()) giveBack(i);
+    giveBackWhere(_visible, [](int, const Handle<GameObject>& h) { return h.alive(); }, [&](int i) { giveBack(i); });
     _source = source;
 }
 
@@ -121,7 +155,13 @@ void RecyclingList::giveBack(int index) {
     auto it = _visible.find(index);
     if (it == _visible.end()) return;
     Handle<GameObject> h = it->second;
-    _visible.erase(it);
+    if (spareRows().size() < kSpareRows) {
+        auto entry = _visible.extract(it);
+        entry.mapped() = {};
+        spareRows().push_back(std::move(entry));
+    } else {
+        _visible.erase(it);
+    }
     if (auto* o = h.tryGet()) {
         if (index == _selected) source()->selectSlot(*o, false);
         source()->returnSlot(*o);
@@ -145,8 +185,9 @@ void RecyclingList::place(bool refill) {
     while (r1 < rows && _rowStart[static_cast<size_t>(r1)] <= to) ++r1;
     int i0 = r0 * cols, i1 = std::min(_count, r1 * cols);
 
-    for (auto& [i, h] : std::map(_visible))
-        if (i < i0 || i >= i1 || !h.alive()) giveBack(i);
+    giveBackWhere(
+        _visible, [&](int i, const Handle<GameObject>& h) { return i < i0 || i >= i1 || !h.alive(); },
+        [&](int i) { giveBack(i); });
 
     for (int i = i0; i < i1; ++i) {
         if (refill && _visible.count(i))
@@ -154,7 +195,15 @@ void RecyclingList::place(bool refill) {
         bool fresh = !_visible.count(i);
         GameObject* slot = fresh ? source()->takeSlotAt(*this, i) : _visible[i].tryGet();
         if (!slot) break;
-        if (fresh) _visible[i] = slot->handle();
+        if (fresh && !spareRows().empty()) {
+            auto entry = std::move(spareRows().back());
+            spareRows().pop_back();
+            entry.key() = i;
+            entry.mapped() = slot->handle();
+            _visible.insert(std::move(entry));
+        } else if (fresh) {
+            _visible[i] = slot->handle();
+        }
         auto& rt = slot->getOrAddComponent<RectTransform>();
         rt.setIgnoreLayout(true);
         rt.setAnchors({0, 1}, {0, 1});
@@ -183,7 +232,7 @@ void RecyclingList::build(int count, int startRow) {
     _count = std::max(0, count);
     _built = true;
     if (_selected >= _count) _selected = -1;
-    for (auto& [i, h] : std::map(_visible)) giveBack(i);
+    giveBackWhere(_visible, [](int, const Handle<GameObject>&) { return true; }, [&](int i) { giveBack(i); });
     measure();
     Layout::flush();
     _velocity = {};
@@ -208,8 +257,7 @@ void RecyclingList::refresh(int count) {
     if (!_built) return build(count);
     _count = std::max(0, count);
     if (_selected >= _count) _selected = -1;
-    for (auto& [i, h] : std::map(_visible))
-        if (i >= _count) giveBack(i);
+    giveBackWhere(_visible, [&](int i, const Handle<GameObject>&) { return i >= _count; }, [&](int i) { giveBack(i); });
     measure();
     Layout::flush();
     Vec2 m = maxScroll();

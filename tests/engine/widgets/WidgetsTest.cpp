@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "WidgetFixture.h"
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
@@ -12,6 +16,19 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+
+namespace widgets_widgets_test {
+// Counts what is asked of the heap, for the test of a list that scrolls.
+std::atomic<long> allocations{0};
+}  // namespace widgets_widgets_test
+
+void* operator new(size_t n) {
+    ++widgets_widgets_test::allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace widgets_widgets_test {
 
@@ -222,7 +239,8 @@ namespace {
 /// Rows made in code for list tests: each row records the index it was last filled with.
 class RowSource : public SlotSource {
 public:
-    explicit RowSource(GameObject& parent) : _parent(parent) {}
+    explicit RowSource(GameObject& parent, std::function<void(GameObject&)> make = nullptr)
+        : _parent(parent), _make(std::move(make)) {}
     GameObject* takeSlot(RecyclingList&) override {
         if (!idle.empty()) {
             GameObject* o = idle.back();
@@ -232,6 +250,7 @@ public:
         }
         auto o = GameObject::create("Row", &_parent);
         o->addComponent<RectTransform>();
+        if (_make) _make(*o);
         ++made;
         return o.get();
     }
@@ -242,8 +261,10 @@ public:
     void fillSlot(GameObject& slot, int index) override {
         filled[&slot] = index;
         ++fills;
+        if (onFill) onFill(slot, index);
     }
     void selectSlot(GameObject& slot, bool on) override { selected[&slot] = on; }
+    std::function<void(GameObject&, int)> onFill;
     int made = 0, fills = 0;
     std::vector<GameObject*> idle;
     std::map<GameObject*, int> filled;
@@ -251,6 +272,7 @@ public:
 
 private:
     GameObject& _parent;
+    std::function<void(GameObject&)> _make;
 };
 }  // namespace
 
@@ -314,6 +336,40 @@ TEST_F(WidgetsTest, ARecyclingListReusesRowsAndRefreshesInPlace) {
     EXPECT_NEAR(released, 120 + 150, 20) << "the content follows the finger";
     frames(10);
     EXPECT_GT(list.scrollPosition().y, released) << "inertia carries it on";
+}
+
+// Once its rows are made and their texts drawn, a list that scrolls back and forth over them asks the heap for
+// nothing more than a frame that stands still: rows, their entries, their texts and their meshes are all kept.
+TEST_F(WidgetsTest, AScrollingListOfTextsAsksTheHeapForNothing) {
+    GameObject* root = load(R"(<box><list name="L" anchor="center" width="600" height="500" spacing="8"/></box>)");
+    auto& list = *root->find("L")->getComponent<RecyclingList>();
+    RowSource rows(list.content()->gameObject(), [](GameObject& row) {
+        auto text = GameObject::create("Text", &row);
+        text->addComponent<Label>().setRect({0, 0, 400, 40});
+    });
+    rows.onFill = [](GameObject& row, int index) {
+        row.children().front()->getComponent<Label>()->setText("Row " + std::to_string(index));
+    };
+    list.setSource(&rows);
+    list.rowSize = [](int) { return 60.f; };
+    list.build(1000);
+    float y = 0, step = 37;
+    auto scroll = [&](int count) {
+        long before = allocations;
+        for (int i = 0; i < count; ++i) {
+            y += step;
+            if (y < 0 || y > 2000) step = -step, y = std::clamp(y, 0.f, 2000.f);
+            list.setScrollPosition({0, y});
+            frames(1);
+        }
+        return allocations - before;
+    };
+    scroll(200);  // every row it comes to is made, filled and drawn once
+    long still = allocations;
+    frames(40);
+    still = allocations - still;
+    EXPECT_EQ(scroll(40), still);
+    EXPECT_LE(rows.made, 12);
 }
 
 TEST_F(WidgetsTest, ARecyclingListLaysOutGridsAndHorizontalRowsFromItsTemplate) {
