@@ -654,6 +654,10 @@ void Sandbox::setClock(int64_t unixSeconds) {
 void Sandbox::fail(const std::string& action, int status, std::string message) {
     std::lock_guard lock(_mutex);
     _spoils[action] = Spoil{status, std::move(message)};
+    // The failure takes the place of a lost or held-back reply planned for that request, which would otherwise
+    // wait for the next one.
+    _lostReplies.erase(action);
+    _delays.erase(action);
 }
 
 void Sandbox::delay(const std::string& action, double seconds) {

@@ -98,7 +98,8 @@ public:
     int64_t now();
     void moveClock(int64_t seconds);
     void setClock(int64_t unixSeconds);
-    /// The next reply of that action gets this status (0: the connection drops) and the action does nothing.
+    /// The next reply of that action gets this status (0: the connection drops) and the action does nothing; a lost
+    /// or held-back reply planned for it is forgotten.
     void fail(const std::string& action, int status, std::string message = {});
     /// The next reply of that action is held back that long.
     void delay(const std::string& action, double seconds);

@@ -737,7 +737,8 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
                 if (std::regex_search(h.action, pick)) runs.push_back({h, status});
     } else {
         // Actions whose failure once left the player stuck, a plain one, the fights' reports of the islands and of
-        // the guild war, and a report failed in a journey that holds back the fight's end reply past its overlay.
+        // the guild war, a report failed in a journey that holds back the fight's end reply past its overlay, and a
+        // start failed in a journey that loses that start's reply itself (the failure stands in for the loss).
         const FailedActionRun table[] = {
             {{"game/captain/promote_battle_result", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"}, 0},
             {{"game/captain/awaken_battle_end",
@@ -760,6 +761,7 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
               "IslandsJourney.AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterARestart"},
              500},
             {{"game/gvg/battle_end", "GVGJourney.ARefusedReportLeadsBackToTheFloors"}, 0},
+            {{"game/arena/arena_start", "ArenaJourney.AStartWhoseReplyIsLostShowsTheServersTickets"}, 406},
         };
         runs.assign(std::begin(table), std::end(table));
     }
