@@ -493,10 +493,12 @@ void playLostStarts(const LostStart& c) {
         ASSERT_EQ(c.onPage(), held) << "the page before the start";
         driver.loseReply(c.action, cut);
         ASSERT_TRUE(c.start(driver));
+        ASSERT_TRUE(waitUntil(
+            driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 5))
+            << "the player is told";
+        driver.wait(0.3);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup, not two";
         driver.wait(1.5);
-        // A broken reply is told once; a lost one shows at most that one popup too.
-        bool told = closeErrorPopup(driver);
-        if (cut) EXPECT_TRUE(told) << "the broken reply is told";
         EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
         EXPECT_EQ(c.held(driver), held - 1) << "the servers took a ticket";
         EXPECT_EQ(c.shown(), held - 1) << "the tickets held";
@@ -509,8 +511,8 @@ void playLostStarts(const LostStart& c) {
 
 }  // namespace
 
-// Each start that takes a ticket, whose reply is lost or comes cut short after the servers took it: after the
-// popup the page shows the tickets the servers hold, and the holdings are theirs.
+// Each start that takes a ticket, whose reply is lost or comes cut short after the servers took it: the player is
+// told once, and after the popup the page shows the tickets the servers hold, and the holdings are theirs.
 TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
     const LostStart cases[] = {
         {"soul dungeon", "soul_dungeon/start",

@@ -257,12 +257,8 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
     // tell the player nothing of them. A damaged reply is neither: when that path shows nothing, the player is told
     // that the exchange failed, so the action does not end in silence.
     auto failDamaged = [](Request& failed, Response& unusable) {
-        size_t shownBefore = UIManager::shownTypes().size();
-        error(failed, unusable);
-        if (!failed.failCallback || !failed.onlyCallbackOnFail) return;  // the transport has shown its popup
-        if (UIManager::shownTypes().size() > shownBefore) return;
-        auto text = sessionText("SERVER_comm_error", "");
-        showSystemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
+        if (!failed.failCallback || !failed.onlyCallbackOnFail) return error(failed, unusable);  // its own popup
+        tellIfSilent([&] { error(failed, unusable); });
     };
     std::shared_ptr<engine::HttpExchange> ex;
     try {
@@ -396,6 +392,14 @@ void Comm::openError(const std::string& body) {
     engine::Log::i("orgKey= {}", key);
     // A refusal whose code has no text of its own is told in general words, never by its key.
     showSystemPopup(Locale::has(key) ? sessionText(key) : sessionText("SYSTEM.ACTION_REFUSED"), nullptr);
+}
+
+void Comm::tellIfSilent(const std::function<void()>& step) {
+    int toldBefore = UIManager::toldCount();
+    step();
+    if (UIManager::toldCount() != toldBefore) return;
+    auto text = sessionText("SERVER_comm_error", "");
+    showSystemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
 }
 
 void Comm::ResetServerDisconnectCount() { S()._failCount = 0; }

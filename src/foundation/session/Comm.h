@@ -142,6 +142,8 @@ public:
     static void checkSeverDisconnect(const Response& response);
     static int failCount();
 
+    /// Runs `step`, a caller's own failure path, and tells the player that the exchange failed when it said nothing.
+    static void tellIfSilent(const std::function<void()>& step);
     /// The system popup of the screen layer (through the hook), and the end of the application after saving.
     static void showSystemPopup(const std::string& message, std::function<void()> onConfirm);
     static void quitApplication();

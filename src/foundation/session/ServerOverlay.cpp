@@ -31,7 +31,16 @@ void ServerOverlay::sendThenOnFailure(const std::string& action, ResponseCallbac
 void ServerOverlay::send(const std::string& action, ResponseCallback after, ResponseCallback fail,
                          const Params& params) {
     show();
-    Comm::request(CommType::main, action, std::move(after), std::move(fail), params);
+    if (!fail) return Comm::request(CommType::main, action, std::move(after), params);
+    // The path is written for the servers' refusals; a connection that dropped with no reply is told to the player
+    // where it says nothing of it, as the transport tells it to any other action.
+    Comm::request(
+        CommType::main, action, std::move(after),
+        [fail = std::move(fail)](Response& res) {
+            if (res.statusCode != 0) return fail(res);
+            Comm::tellIfSilent([&] { fail(res); });
+        },
+        params);
 }
 
 }  // namespace foundation

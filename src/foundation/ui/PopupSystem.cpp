@@ -49,6 +49,7 @@ void PopupSystem::show(const std::string& message, std::function<void()> yesCb) 
         bool repeat = !yesCb && (message == shownMessage() ||
                                  std::any_of(list.begin(), list.end(), [&](auto& w) { return w.message == message; }));
         if (!repeat) list.push_back({message, std::move(yesCb)});
+        UIManager::noteTold();
         return;
     }
     shownMessage() = message;

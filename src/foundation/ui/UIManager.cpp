@@ -33,6 +33,7 @@ struct State {
     // Screens closed and not since shown again, oldest first, with the real time they closed at.
     std::vector<std::pair<UI::Type, double>> closed;
     bool initialised = false;
+    int told = 0;  // see toldCount
 };
 State& S() {
     static State s;
@@ -499,6 +500,7 @@ void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
         copy->set("server_loading_late_response", true);
         param = copy;
     }
+    if (row->layer == UI::Layer::Popup || row->layer == UI::Layer::System) noteTold();
     Impl::start(Impl::showCoroutine(type, std::move(param), isSavePrev));
 }
 
@@ -607,6 +609,10 @@ const std::vector<UI::Type>& UIManager::loadingList() { return S()._loadingList;
 bool UIManager::hasPopupLayers() { return !S()._popupLayerLinkedList.empty() && S().mb.tryGet(); }
 
 bool UIManager::isBusy() { return !S()._loadingList.empty(); }
+
+int UIManager::toldCount() { return S().told; }
+
+void UIManager::noteTold() { ++S().told; }
 
 std::vector<UI::Type> UIManager::shownTypes() {
     std::vector<UI::Type> out;

@@ -111,6 +111,10 @@ public:
     static const std::vector<UI::Type>& loadingList();
     /// Types of the screens that are shown now, from the lowest layer to the highest and popups bottom to top.
     static std::vector<UI::Type> shownTypes();
+    /// How often the player has been told something since the start: a popup or system message opened (one that
+    /// waits its turn too), a toast played. Two readings tell whether a step in between said anything.
+    static int toldCount();
+    static void noteTold();
     static bool isBusy();
     /// Whether the UI scene has given the manager its popup depths, so that popups can open.
     static bool hasPopupLayers();

@@ -144,12 +144,18 @@ ToastManager* layerToasts() {
 
 void UIManager::playToast(const std::string& text) {
     if (lateReply()) return;
-    if (auto* toasts = layerToasts()) toasts->PlayToast(text);
+    if (auto* toasts = layerToasts()) {
+        noteTold();
+        toasts->PlayToast(text);
+    }
 }
 
 void UIManager::PlayGuildBossToast(const std::string& text) {
     if (lateReply()) return;
-    if (auto* toasts = layerToasts()) toasts->PlayGuildBossToast(text);
+    if (auto* toasts = layerToasts()) {
+        noteTold();
+        toasts->PlayGuildBossToast(text);
+    }
 }
 
 void UIManager::showWorldmapPage() {
