@@ -3,12 +3,15 @@
 // received tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/mail/screens/MailScreens.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -137,6 +140,34 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
         shot(driver, "mailbox-received");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A receipt whose reply is lost, or comes cut short, after the servers paid the mail: after the popup the mailbox
+// shows the servers' list without it, its detail has closed, and the holdings are the servers'.
+TEST(MailJourney, AReceiptWhoseReplyIsLostShowsTheServersMailbox) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(mailFromFriends(driver, &why)) << why;
+    auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
+    ASSERT_TRUE(box);
+    for (auto [title, cut] : {std::pair{"Welcome gift", false}, std::pair{"Magicite crate", true}}) {
+        SCOPED_TRACE(title);
+        size_t listed = titles(*box).size();
+        ASSERT_TRUE(tapMail(driver, title).ok);
+        ASSERT_TRUE(driver.until("MailInfo", 5).ok);
+        driver.wait(0.5);
+        driver.loseReply("mail/receive", cut);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MailInfo").ok);
+        EXPECT_TRUE(closeErrorPopup(driver));
+        driver.wait(1.5);
+        auto now = titles(*box);
+        EXPECT_EQ(std::count(now.begin(), now.end(), std::string(title)), 0) << "the paid mail is still listed";
+        EXPECT_EQ(now.size(), listed - 1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MailInfo)) << "the paid mail's detail is still open";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace mail_journey

@@ -5,6 +5,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/sdk/AmbriskManager.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -67,6 +68,12 @@ void runIfSet(const MailLogic::Callback& cb) {
     if (cb) cb();
 }
 
+/// After a receipt whose reply was refused, lost or broken, the servers may have paid the mail: the holdings and
+/// the mailbox are asked again, and the mailbox shows the servers' list.
+void askMailboxAgain() {
+    MailLogic::Page([] { MM::pub(MMKey::MailReceive); });
+}
+
 void trackMail(const MailView& mail, int useStatus, int status) {
     auto param = platform::AmbriskManager::CreateTrackingExtendParam(
         {"email_id", mail.id, "email_send_time", mail.send_at, "email_use_status", useStatus, "email_status", status});
@@ -82,19 +89,20 @@ void MailLogic::Page(Callback cb) {
 
 void MailLogic::Receive(MailViewType type, int64_t mailId, Callback cb) {
     _receiveCb = std::move(cb);
-    ServerOverlay::send("mail/receive", [type, mailId](Response& res) { AfterReceive(res, type, mailId); },
-                        {{"mail_id", mailId}, {"type", type}});
+    PlayerLogic::SendPaid("mail/receive", [type, mailId](Response& res) { AfterReceive(res, type, mailId); },
+                          askMailboxAgain, {{"mail_id", mailId}, {"type", type}});
 }
 
 void MailLogic::ReceiveAll(Callback cb) {
     _receiveAllCb = std::move(cb);
-    ServerOverlay::send("mail/receive_all", &MailLogic::AfterReceiveAll, {{"language", language()}});
+    PlayerLogic::SendPaid("mail/receive_all", &MailLogic::AfterReceiveAll, askMailboxAgain, {{"language", language()}});
 }
 
 void MailLogic::ReceivePick(MailViewType type, int64_t mailId, int pickId, Callback cb) {
     _receivePickCb = std::move(cb);
-    ServerOverlay::send("mail/receive_pick", [type, mailId](Response& res) { AfterReceivePick(res, type, mailId); },
-                        {{"mail_id", mailId}, {"type", type}, {"pick_id", pickId}, {"language", language()}});
+    PlayerLogic::SendPaid("mail/receive_pick", [type, mailId](Response& res) { AfterReceivePick(res, type, mailId); },
+                          askMailboxAgain,
+                          {{"mail_id", mailId}, {"type", type}, {"pick_id", pickId}, {"language", language()}});
 }
 
 void MailLogic::Read(MailViewType type, int64_t mailId, Callback cb) {

@@ -363,6 +363,16 @@ void PopupMailInfo::onActivate(const ParamRef& param) {
     _pickReward = nullptr;
     initBtns();
     buildInfo();
+    MM::sub(MMKey::MailReceive, this, &PopupMailInfo::AfterMailboxChange);
+}
+
+void PopupMailInfo::onDeactivate() {
+    UIBase::onDeactivate();
+    MM::unsub(MMKey::MailReceive, this, &PopupMailInfo::AfterMailboxChange);
+}
+
+void PopupMailInfo::AfterMailboxChange() {
+    if (_mailView && !_isDelete && !MailDataSet::GetMail(_mailView->type, _mailView->id)) UIManager::hide(*this);
 }
 
 void PopupMailInfo::initBtns() {

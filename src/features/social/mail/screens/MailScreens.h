@@ -145,8 +145,11 @@ public:
     void buildInfo();
     void onClickDeleteBtn();
     void onClickConfirmBtn();
+    void onDeactivate() override;
 
 private:
+    /// The mailbox changed (a receipt, or the servers' list asked again): a mail no longer held closes its detail.
+    void AfterMailboxChange();
     MailViewRef _mailView;
     foundation::ResultItemTarget _rewardType = foundation::ResultItemTarget::None;
     foundation::ResultItemRef _pickReward;
