@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/text/Label.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/friends/screens/FriendScreens.h"
@@ -140,6 +141,28 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         EXPECT_EQ(foundation::CSave::GetString("playerFrame", ""), "SkinGrade_2");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A new account meets other captains before its own farm opens: their profile offers no visit to a farm, which
+// the servers would refuse, just as the world map offers no farm yet.
+TEST(FriendJourney, TheNewAccountIsOfferedNoFarmVisitBeforeItsFarmOpens) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_FALSE(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Farm));
+    ASSERT_TRUE(tapPast(driver, "_friendBtn").ok);
+    ASSERT_TRUE(driver.until("Friend").ok);
+    driver.wait(0.8);
+    ASSERT_TRUE(tapIn(driver, "_recommendToggle", "Page-Friend").ok);
+    driver.wait(0.8);
+    int n = nthWhere<SlotFriend>(driver, "_infoBtn", [](SlotFriend& s) { return s.friendId > 0; });
+    ASSERT_GE(n, 0);
+    ASSERT_TRUE(driver.tap("_infoBtn", n).ok);
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(driver.find("_addFriendBtn")) << "a stranger's profile";
+    EXPECT_FALSE(driver.find("_visitFarmBtn")) << "a farm visit is offered before the player's farm opens";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace friend_journey

@@ -216,7 +216,9 @@ void PopupUserInfo::BuildFriend() {
     // A stranger who is no friend yet can be asked.
     _addFriendBtn->gameObject().setActive(_playerInfo && !_playerInfo->isMyPlayerInfo() &&
                                           !FriendDataSet::isFriend(_playerInfo->player_id));
-    _visitFarmBtn->gameObject().setActive(_playerInfo && !_playerInfo->isMyPlayerInfo());
+    // Another player's farm is visited from one's own: the visit waits for the player's farm to open.
+    _visitFarmBtn->gameObject().setActive(_playerInfo && !_playerInfo->isMyPlayerInfo() &&
+                                          ContentsDataSet::IsContentsUnlock(ContentsType::Farm));
 }
 
 void PopupUserInfo::OnClickVisitFarm() {
