@@ -160,4 +160,36 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
     }
 }
 
+// A channel number that the servers do not have is refused in its own words, not the general ones, and the player
+// stays where they were.
+TEST(ChatJourney, AChannelThatDoesNotExistIsRefusedInItsOwnWords) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(driver.tap("_chatBtn").ok);
+    ASSERT_TRUE(driver.until("Chat").ok);
+    driver.wait(1);
+    int channel = ChatDataSet::curChatChannel;
+    for (const char* typed : {"0", "10000"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(tapIn(driver, "_channelBtn", "Page-Chat").ok);
+        ASSERT_TRUE(driver.until("ChatChannel").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_inputField", "Popup-ChatChannel").ok);
+        ASSERT_TRUE(driver.type(typed).ok);
+        ASSERT_TRUE(tapIn(driver, "_changeChannelBtn", "Popup-ChatChannel").ok);
+        ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 5));
+        driver.wait(0.3);
+        EXPECT_EQ(plain(driver, "Popup-System/_messageText"), foundation::Locale::get("SERVER_invalid_channel"));
+        EXPECT_NE(plain(driver, "Popup-System/_messageText"), foundation::Locale::get("SYSTEM.ACTION_REFUSED"));
+        EXPECT_TRUE(closeErrorPopup(driver));
+        EXPECT_EQ(ChatDataSet::curChatChannel, channel);
+        driver.back();
+        driver.wait(0.5);
+    }
+    // The refusals themselves are logged by the transport.
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("fail406") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace chat_journey
