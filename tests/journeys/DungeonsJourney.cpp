@@ -479,8 +479,8 @@ int64_t endlessTries(int64_t tryCount, int64_t tickets) {
     return (c ? c->try_count_infinite : 0) - tryCount + tickets;
 }
 
-/// Two starts of the case, the first reply lost, the second cut short: each time the servers take one, and the
-/// client and the page show what they hold once the popup is closed.
+/// Two starts of the case, the first reply lost, the second cut short: each time the player is told once, the servers
+/// take one, and the client and the page show what they hold once the popup is closed.
 void playLostStarts(const LostStart& c) {
     Driver driver(veteranAtTitle());
     std::string why;
@@ -492,13 +492,14 @@ void playLostStarts(const LostStart& c) {
         ASSERT_GE(held, 1);
         ASSERT_EQ(c.onPage(), held) << "the page before the start";
         driver.loseReply(c.action, cut);
+        int toldBefore = UIManager::toldCount();
         ASSERT_TRUE(c.start(driver));
-        ASSERT_TRUE(waitUntil(
-            driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 5))
-            << "the player is told";
+        // Told once, by a popup or by the start's own toast.
+        ASSERT_TRUE(waitUntil(driver, [&] { return UIManager::toldCount() > toldBefore; }, 5)) << "the player is told";
         driver.wait(0.3);
-        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup, not two";
+        closeErrorPopup(driver);
         driver.wait(1.5);
+        EXPECT_EQ(UIManager::toldCount() - toldBefore, 1) << "told once";
         EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
         EXPECT_EQ(c.held(driver), held - 1) << "the servers took a ticket";
         EXPECT_EQ(c.shown(), held - 1) << "the tickets held";
