@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/heroes/HeroKits.h"
+#include "features/battle/battle/stats/HeldFullHealth.h"
 #include "features/battle/data/CombatEffectData.h"
 
 namespace battle_test {
@@ -150,6 +151,29 @@ TEST_F(BattleFlowTest, AnAuraThatReadsItsOwnStatCountsAsNothingInside) {
     EXPECT_NEAR(u.GetStat(StatType::Def).toDouble(), 0, 1e-6);
     u.stat->statDict[StatType::Def] = 0.5;
     EXPECT_NEAR(u.GetStat(StatType::Def).toDouble(), 0.75, 1e-9);
+}
+
+TEST_F(BattleFlowTest, AHeldFullHealthIsTheSummedOneAndFollowsAChangeToTheUnit) {
+    heroAgainstMonster(1000);
+    auto& u = player(0);
+    // Full health that grows with the health lost: the aura's answer asks the unit's health ratio, and so its full
+    // health, while it answers.
+    auto e = CombatEffectData::MakeCombatEffectData(
+        "Aura|StatType:MaxHp Value:0.01 StackType:LostHpRatio_2 TargetKey:CasterSelf");
+    u.ApplyCombatEffect(u, *e[0]);
+    u.stat->TakeDmgAndCheckDie(BBNumber(400));
+    BBNumber before = u.GetStat(StatType::MaxHp);
+    ASSERT_NEAR(before.toDouble(), 1200, 1e-3) << "40 % lost: 20 stacks of 1 %";
+    BBNumber heldAfterHit;
+    {
+        HeldFullHealth hold;
+        EXPECT_EQ(u.GetStat(StatType::MaxHp), before);
+        EXPECT_EQ(u.GetStat(StatType::MaxHp), before) << "asked again within the hold";
+        u.stat->TakeDmgAndCheckDie(BBNumber(300));
+        heldAfterHit = u.GetStat(StatType::MaxHp);
+    }
+    EXPECT_EQ(heldAfterHit, u.GetStat(StatType::MaxHp)) << "a blow within the hold is seen";
+    EXPECT_GT(heldAfterHit, before);
 }
 
 TEST_F(BattleFlowTest, TheRootForgetsItselfWhenDestroyed) {

@@ -12,6 +12,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/stats/CombatStat.h"
+#include "features/battle/battle/stats/HeldFullHealth.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/screens/BattleBars.h"
 #include "features/captain/data/CaptainCombatData.h"
@@ -229,6 +230,8 @@ void SlotBattleInfo::update() {
     if (!m_isActive || !CombatMain::isPlaying()) return;
     auto unit = m_targetUnit.lock();
     if (!unit || !unit->unit_info) return;
+    // The flash, the bar and the shield each ask the unit's full health; the slot changes nothing of the battle.
+    HeldFullHealth hold;
     // The buff line fills its icons afresh each frame, so an ended buff leaves its icon empty; the other lines leave
     // them as the change of line emptied them.
     if (m_infoMode == InfoMode::buff)

@@ -6,6 +6,7 @@
 
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/field/CombatManager.h"
+#include "features/battle/battle/stats/HeldFullHealth.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/battle/data/CombatEffectData.h"
@@ -15,6 +16,12 @@ namespace features {
 
 using foundation::Attribute;
 using foundation::Role;
+
+namespace {
+int gAnswering = 0;
+}  // namespace
+
+int aurasAnswering() { return gAnswering; }
 
 CombatAura::CombatAura(CombatUnit& owner, const CombatEffectAura& e) : auraOwner(&owner) {
     auto& d = e.dataDict;
@@ -148,9 +155,13 @@ BBNumber CombatAura::GetAuraStat(CombatUnit& unit) {
     if (std::none_of(targetList.begin(), targetList.end(), [&](auto& u) { return u.tryGet() == &unit; }))
         return BBNumber::Zero;
     _evaluating = true;
+    ++gAnswering;
     struct Done {
         bool& flag;
-        ~Done() { flag = false; }
+        ~Done() {
+            flag = false;
+            --gAnswering;
+        }
     } done{_evaluating};
     if (!CombatManager::CheckConditionSatisfy(unit, checkCond)) return BBNumber::Zero;
     auto cap = [&](int n) { return maxStack == -1 ? n : std::min(n, maxStack); };

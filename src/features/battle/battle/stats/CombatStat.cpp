@@ -7,6 +7,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/records/StatLayers.h"
+#include "features/battle/battle/stats/HeldFullHealth.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
@@ -17,9 +18,29 @@ namespace features {
 using foundation::Log;
 using StatType = foundation::StatType;
 
+namespace {
+/// The full health each stat block gave while a HeldFullHealth lives; few units are asked in one hold.
+struct Held {
+    int holds = 0;
+    std::vector<std::pair<const CombatStat*, BBNumber>> values;
+};
+Held& held() {
+    static Held h;
+    return h;
+}
+/// A stat block that changes forgets what the hold kept of any block: an aura's answer for one unit may read another.
+void forgetHeld() { held().values.clear(); }
+}  // namespace
+
+HeldFullHealth::HeldFullHealth() { ++held().holds; }
+HeldFullHealth::~HeldFullHealth() {
+    if (--held().holds == 0) forgetHeld();
+}
+
 CombatStat::CombatStat() = default;
 
 CombatStat::CombatStat(CombatUnit* unit, UnitInfoRef info) : m_unit(unit), m_info(std::move(info)) {
+    forgetHeld();  // a new block may stand where a held one stood
     auto& rec = *m_info;
     m_serverRemainHp = rec.m_remainHp;
     m_serverRemainHpRatio = rec.useIslandsBattleStat ? rec.m_remainHpRatio : -1;
@@ -34,6 +55,7 @@ CombatStat::CombatStat(CombatUnit* unit, UnitInfoRef info) : m_unit(unit), m_inf
 }
 
 void CombatStat::init() {
+    forgetHeld();
     ApplyInitialHp();
     atkCount = hitCount = 0;
     curAtkCooltime = 0;
@@ -43,6 +65,7 @@ void CombatStat::init() {
 }
 
 void CombatStat::ApplyInitialHp() {
+    forgetHeld();
     m_curHp = GetStat(StatType::MaxHp);
     if (m_serverRemainHpRatio >= 0)
         m_curHp = GetStat(StatType::MaxHp) * BBNumber(std::clamp(m_serverRemainHpRatio, 0.0f, 1.0f));
@@ -81,6 +104,11 @@ BBNumber CombatStat::GetTotalBuffStat_Tier2(StatType t) const {
 }
 
 BBNumber CombatStat::GetStat(StatType t) {
+    // Within a hold, full health is summed once a block; an ask made while an aura answers is left out of it.
+    bool hold = t == StatType::MaxHp && held().holds > 0 && aurasAnswering() == 0;
+    if (hold)
+        for (auto& [block, value] : held().values)
+            if (block == this) return value;
     auto base = [&](BBNumber fallback) {
         auto it = statDict.find(t);
         return it == statDict.end() ? fallback : it->second;
@@ -135,17 +163,20 @@ BBNumber CombatStat::GetStat(StatType t) {
         default: {
             BBNumber v = base(one) * (one + GetTotalBuffStat_Tier1(t)) * (one + GetTotalBuffStat_Tier2(t));
             if (t == StatType::SkillProb && CombatMain::IsIslandsMode()) v = IslandsDataSet::ClampIslandsSkillProb(v);
+            if (hold) held().values.emplace_back(this, v);
             return v;
         }
     }
 }
 
 void CombatStat::SetStatForce(StatType t, const BBNumber& v) {
+    forgetHeld();
     auto it = statDict.find(t);
     if (it != statDict.end()) it->second = v;
 }
 
 bool CombatStat::TakeDmgAndCheckDie(const BBNumber& dmg) {
+    forgetHeld();
     BBNumber rest = DamageShield(dmg);
     if (rest <= BBNumber::Zero) return false;
     m_curHp -= rest;
@@ -158,13 +189,20 @@ bool CombatStat::TakeDmgAndCheckDie(const BBNumber& dmg) {
 
 bool CombatStat::SimulateDmgAndCheckDie(const BBNumber& dmg) const { return curShield() + m_curHp <= dmg; }
 
-void CombatStat::ApplyUndying() { m_curHp = BBNumber::Max(m_curHp, BBNumber(1)); }
+void CombatStat::ApplyUndying() {
+    forgetHeld();
+    m_curHp = BBNumber::Max(m_curHp, BBNumber(1));
+}
 
 void CombatStat::TakeHeal(const BBNumber& amount) {
+    forgetHeld();
     m_curHp = BBNumber::Min(GetStat(StatType::MaxHp), m_curHp + amount);
 }
 
-void CombatStat::TestSetCurHpRatio(float ratio) { m_curHp = GetStat(StatType::MaxHp) * BBNumber(ratio); }
+void CombatStat::TestSetCurHpRatio(float ratio) {
+    forgetHeld();
+    m_curHp = GetStat(StatType::MaxHp) * BBNumber(ratio);
+}
 
 float CombatStat::GetCameraShakePower(const BBNumber& dmg) {
     BBNumber max = GetStat(StatType::MaxHp);
@@ -175,6 +213,7 @@ float CombatStat::GetCameraShakePower(const BBNumber& dmg) {
 }
 
 void CombatStat::AddBuffInfo(const CombatBuffInfo& newBuff) {
+    forgetHeld();
     if (auto* existing = typeIdDict.find(newBuff.typeId)) {
         // One type id never stacks: the one already there takes the longer duration and keeps its own values.
         (*existing)->RefreshStatBuff(&newBuff);
@@ -188,6 +227,7 @@ void CombatStat::AddBuffInfo(const CombatBuffInfo& newBuff) {
 }
 
 void CombatStat::AddBuffInfo(CombatUnit* caster, const CombatBuffModel& row) {
+    forgetHeld();
     if (row.buffCategory == BuffCategory::None || row.buffType == BuffType::None) {
         Log::w(std::to_string(row.id) + " is invalid category or type. check this out - " +
                engine::enumName(row.buffCategory) + " / " + engine::enumName(row.buffType));
@@ -200,6 +240,7 @@ void CombatStat::AddBuffInfo(CombatUnit* caster, const CombatBuffModel& row) {
 }
 
 void CombatStat::AddShieldInfo(CombatUnit* caster, const CombatBuffModel& row) {
+    forgetHeld();
     CombatUnit* baseUnit = nullptr;
     if (row.buffType == BuffType::Shield_CasterBase)
         baseUnit = caster;
@@ -229,6 +270,7 @@ void CombatStat::AddShieldInfo(CombatUnit* caster, const CombatBuffModel& row) {
 }
 
 void CombatStat::AddShield(CheckTurnType turnType, int duration, const BBNumber& amount) {
+    forgetHeld();
     if (!m_shieldInfo) m_shieldInfo = std::make_unique<CombatShieldInfo>();
     m_shieldInfo->AddShield(turnType, duration, amount);
 }
@@ -241,6 +283,7 @@ std::vector<BuffRef> CombatStat::GetRemovableBuffList(BuffCategory category) con
 }
 
 void CombatStat::DoRemoveBuff(BuffCategory category, int count) {
+    forgetHeld();
     auto list = GetRemovableBuffList(category);
     if (list.empty()) return;
     int n = (count == -1 || count > static_cast<int>(list.size())) ? static_cast<int>(list.size()) : count;
@@ -309,6 +352,7 @@ std::vector<BuffRef> CombatStat::GetBuffInfoList() const {
 }
 
 void CombatStat::endAll(BuffType type) {
+    forgetHeld();
     for (auto& [id, b] : typeIdDict)
         if (b->buffType == type) b->CheckBuffCount(m_unit, true);
 }
@@ -323,6 +367,7 @@ std::vector<BuffRef> CombatStat::liveOf(BuffType type) const {
 }
 
 BBNumber CombatStat::overTime(BuffType type, bool liveOnly) {
+    forgetHeld();
     BBNumber sum = BBNumber::Zero;
     auto it = nonStatBuffDict.find(type);
     if (it == nonStatBuffDict.end()) return sum;
