@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/device/Device.h"
 #include "engine/layout/LayoutGroup.h"
@@ -1107,13 +1109,20 @@ std::vector<engine::Rect> stageCoveringPanels(UI::Layer layer) {
     if (!screen || !screen->gameObject().activeInHierarchy()) return panels;
     auto& root = screen->gameObject();
     if (auto* canvas = root.getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return panels;
-    // Whether something on the object draws; its rectangle and its row or column never do, and are passed over by
-    // name before the cast is tried.
+    // Whether something on the object draws; its rectangle and its row or column never do. A class's answer never
+    // changes, and the panels are looked at every frame: each class is cast once.
     auto drawn = [](engine::GameObject& o) {
+        static std::unordered_map<const std::type_info*, bool> draws;
         for (auto& c : o.components()) {
-            auto name = c->className();
-            if (name == engine::RectTransform::kClassName || name == engine::LayoutGroup::kClassName) continue;
-            if (!c->isDestroyed() && dynamic_cast<engine::Graphic*>(c.get())) return true;
+            engine::Component& component = *c;
+            if (component.isDestroyed()) continue;
+            auto [it, added] = draws.try_emplace(&typeid(component), false);
+            if (added) {
+                auto name = component.className();
+                it->second = name != engine::RectTransform::kClassName && name != engine::LayoutGroup::kClassName &&
+                             dynamic_cast<engine::Graphic*>(&component);
+            }
+            if (it->second) return true;
         }
         return false;
     };
