@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/device/Device.h"
 #include "engine/layout/LayoutGroup.h"
@@ -1108,21 +1108,27 @@ std::vector<engine::Rect> stageCoveringPanels(UI::Layer layer) {
     auto* screen = row ? UIManager::get(row->type) : nullptr;
     if (!screen || !screen->gameObject().activeInHierarchy()) return panels;
     auto& root = screen->gameObject();
-    if (auto* canvas = root.getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return panels;
+    if (auto* canvas = engine::ownComponent<engine::Canvas>(root); canvas && !canvas->enabled()) return panels;
     // Whether something on the object draws; its rectangle and its row or column never do. A class's answer never
-    // changes, and the panels are looked at every frame: each class is cast once.
+    // changes, and the panels are looked at every frame: each class is cast once, and its answer is found again in a
+    // small table by the class's address.
     auto drawn = [](engine::GameObject& o) {
-        static std::unordered_map<const std::type_info*, bool> draws;
+        struct Known {
+            const std::type_info* type = nullptr;
+            bool draws = false;
+        };
+        static Known known[64];
         for (auto& c : o.components()) {
             engine::Component& component = *c;
             if (component.isDestroyed()) continue;
-            auto [it, added] = draws.try_emplace(&typeid(component), false);
-            if (added) {
+            const std::type_info* type = &typeid(component);
+            Known& slot = known[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+            if (slot.type != type) {
                 auto name = component.className();
-                it->second = name != engine::RectTransform::kClassName && name != engine::LayoutGroup::kClassName &&
-                             dynamic_cast<engine::Graphic*>(&component);
+                slot = {type, name != engine::RectTransform::kClassName && name != engine::LayoutGroup::kClassName &&
+                                  dynamic_cast<engine::Graphic*>(&component)};
             }
-            if (it->second) return true;
+            if (slot.draws) return true;
         }
         return false;
     };
