@@ -229,8 +229,13 @@ std::vector<Ref<ShopInAppModel>> InAppDataSet::GetInAppModelChainList(int chainI
 }
 
 Ref<ShopInAppModel> InAppDataSet::GetInappModelChain(int chainId) {
-    auto list = GetInAppModelChainList(chainId);
-    return list.empty() ? nullptr : list.front();
+    // The chain's first step as its sorted list would give it, the lowest order and the first listed among equals,
+    // found without copying and sorting: the stage asks it for every chain at every wave's end.
+    const Ref<ShopInAppModel>* first = nullptr;
+    for (auto& [id, e] : _entries)
+        if (e->tabType == ShopInAppTabType::Chain && e->group_id == chainId && (!first || e->order < (*first)->order))
+            first = &e;
+    return first ? *first : nullptr;
 }
 
 Ref<ShopInAppModel> InAppDataSet::GetShopInAppModelByKey(const std::string& key) {
