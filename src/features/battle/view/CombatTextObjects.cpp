@@ -160,20 +160,32 @@ struct CombatTextStack {
     static void Settle() {
         auto texts = CombatTextBase::shown();
         if (texts.empty()) return;
+        // Each text's bottom and age, read once for the sort: each read walks the text's objects or its clip.
+        struct Key {
+            float bottom, age;
+        };
+        std::vector<Key> keys(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) keys[i] = {bottomOf(*texts[i]), texts[i]->Age()};
         // Lowest first; at one height the youngest first, then in the order they were shown.
         std::vector<size_t> order(texts.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-            const CombatTextBase &a = *texts[x], &b = *texts[y];
-            float ba = bottomOf(a), bb = bottomOf(b);
-            if (ba != bb) return ba < bb;
-            if (a.Age() != b.Age()) return a.Age() < b.Age();
+            const Key &a = keys[x], &b = keys[y];
+            if (a.bottom != b.bottom) return a.bottom < b.bottom;
+            if (a.age != b.age) return a.age < b.age;
             return x < y;
         });
         std::vector<CombatTextBase*> sorted;
         for (size_t i : order) sorted.push_back(texts[i]);
         texts = std::move(sorted);
         std::optional<float> ceiling = CombatTextBase::ceiling ? CombatTextBase::ceiling() : std::nullopt;
+        // Where each text below stands once settled, for those above it. A fade plays a clip, which moves the texts
+        // it samples: the lower ones are read again after one.
+        std::vector<float> settled(texts.size());
+        auto fade = [&](size_t i, float share) {
+            texts[i]->FadeNow(share);
+            for (size_t k = 0; k < i; ++k) settled[k] = bottomOf(*texts[k]);
+        };
         for (size_t i = 0; i < texts.size(); ++i) {
             CombatTextBase& e = *texts[i];
             float floor = -1e30f;
@@ -181,15 +193,16 @@ struct CombatTextStack {
             for (size_t j = 0; j < i; ++j) {
                 const CombatTextBase& below = *texts[j];
                 if (std::abs(below._start.x - e._start.x) >= (below._size.x + e._size.x) / 2) continue;
-                floor = std::max(floor, bottomOf(below) + below._size.y + kTextStackGap);
+                floor = std::max(floor, settled[j] + below._size.y + kTextStackGap);
                 ++under;
             }
             float bottom = bottomOf(e);
             if (bottom < floor) e._pushTarget += floor - bottom;
-            if (under >= CombatTextBase::kStackLimit) e.FadeNow(kFadeFrom);
+            if (under >= CombatTextBase::kStackLimit) fade(i, kFadeFrom);
             // Near the ceiling a text is nearly gone already: half its height before it, it keeps only the last
             // moments of its fade.
-            if (ceiling && bottomOf(e) + e._size.y * 1.5f > *ceiling) e.FadeNow(kCeilingFade);
+            if (ceiling && bottomOf(e) + e._size.y * 1.5f > *ceiling) fade(i, kCeilingFade);
+            settled[i] = bottomOf(e);
         }
     }
 };
