@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -93,6 +98,11 @@ struct RendererState {
     size_t heldBytes = 0;  // what all the copies take
     uint64_t framesDrawn = 0;
     int smallFrames = 0;  // frames in a row that used a small part of the frame list's storage
+    // Kept from frame to frame with their room, so that drawing a frame asks the heap for nothing: each batch's
+    // texture and place, by texture, to tell the last batch of each,
+    std::vector<std::pair<Texture*, size_t>> batchesByTexture;
+    // and the batches of each picture held in parts, picture after picture (the first `heldInUse` of them).
+    std::vector<std::pair<Texture*, std::vector<const DrawBatch*>>> heldBatches;
 };
 RendererState& R() {
     static RendererState s;
@@ -327,8 +337,10 @@ void Renderer::collect(DrawList& list) {
     list.clear({0, 0, Screen::designWidth, Screen::designHeight});
     r.hits.clear();
     Collector c{list, r.hits};
+    // Scenes load and unload between frames, not while one is collected.
+    const auto scenes = World::scenes();
     auto walkAll = [&] {
-        for (Scene* scene : World::scenes()) {
+        for (Scene* scene : scenes) {
             // By index, with no copy: drawing adds no objects, and destroying waits for the end of the frame.
             const auto& roots = scene->roots();
             for (size_t i = 0; i < roots.size(); ++i) c.walk(*roots[i], false, true);
@@ -1007,26 +1019,44 @@ void submit(const DrawList& list) {
     // What this frame draws keeps its copy while room is made for the rest. A packed page copied whole lets its
     // pixels go once its last batch is drawn, so that a frame of new pages does not hold all their pixels at once.
     ++r.framesDrawn;
-    std::unordered_map<Texture*, size_t> lastBatch;
+    auto& byTexture = r.batchesByTexture;
+    byTexture.clear();
     for (size_t i = 0; i < list.batches().size(); ++i) {
         Texture* t = list.batches()[i].texture;
         if (auto it = r.whole.find(t); it != r.whole.end()) it->second = r.framesDrawn;
         if (auto it = r.parted.find(t); it != r.parted.end()) keepPartsDrawn(list.batches()[i], it->second, idx);
-        lastBatch[t] = i;
+        byTexture.push_back({t, i});
     }
+    auto byTextureThenPlace = [](const std::pair<Texture*, size_t>& a, const std::pair<Texture*, size_t>& b) {
+        return a.first != b.first ? std::less<Texture*>()(a.first, b.first) : a.second < b.second;
+    };
+    std::sort(byTexture.begin(), byTexture.end(), byTextureThenPlace);
+    auto lastOfItsTexture = [&](Texture* t, size_t i) {
+        auto after = std::upper_bound(byTexture.begin(), byTexture.end(), std::pair<Texture*, size_t>{t, SIZE_MAX},
+                                      byTextureThenPlace);
+        return after != byTexture.begin() && std::prev(after)->first == t && std::prev(after)->second == i;
+    };
     // The pictures held in parts get the parts that this frame draws from first, one picture after the other: each
     // lets its pixels go before the next is decoded, rather than when its last batch is drawn.
     if (r.software) {
-        std::vector<std::pair<Texture*, std::vector<const DrawBatch*>>> held;
-        std::unordered_map<Texture*, size_t> at;
+        auto& held = r.heldBatches;
+        size_t heldInUse = 0;
         for (const DrawBatch& b : list.batches()) {
             Texture* t = b.texture;
             if (!t || t == Texture::white().get() || !heldInParts(*t)) continue;
-            auto [it, added] = at.emplace(t, held.size());
-            if (added) held.push_back({t, {}});
-            held[it->second].second.push_back(&b);
+            // A frame draws from a handful of such pictures at most.
+            size_t k = 0;
+            while (k < heldInUse && held[k].first != t) ++k;
+            if (k == heldInUse) {
+                if (heldInUse == held.size()) held.emplace_back();
+                held[k].first = t;
+                held[k].second.clear();
+                ++heldInUse;
+            }
+            held[k].second.push_back(&b);
         }
-        for (auto& [t, batches] : held) {
+        for (size_t k = 0; k < heldInUse; ++k) {
+            auto& [t, batches] = held[k];
             PartedCopy& copy = partsOf(t);
             r.needs.clear();
             r.opaqueAsks.clear();
@@ -1034,6 +1064,7 @@ void submit(const DrawList& list) {
                 drawInSoftware(t, nullptr, &copy, idx.data() + b->firstIndex, b->indexCount, true);
             makeParts(t, copy, r.needs);
             if (t->hasPixels()) t->releasePixels();
+            batches.clear();
         }
     }
     for (size_t i = 0; i < list.batches().size(); ++i) {
@@ -1044,7 +1075,7 @@ void submit(const DrawList& list) {
             ~Done() {
                 if (last && t && t->hasPixels() && TextureAccess::native(t)) t->releasePixels();
             }
-        } done{b.texture, lastBatch[b.texture] == i};
+        } done{b.texture, lastOfItsTexture(b.texture, i)};
         bool solid = b.texture == Texture::white().get();
         // Solid colour needs no texture; the software renderer holds a large picture in the parts that frames draw.
         PartedCopy* copy = nullptr;
