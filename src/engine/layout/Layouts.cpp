@@ -1,5 +1,6 @@
 #include "engine/layout/Layouts.h"
 
+#include <sys/stat.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -47,15 +48,36 @@ struct LayoutAttrs::Source {
 namespace {
 using Attr = std::pair<std::string, std::string>;
 
+/// What a layout file is: where it was found among the places tried, when it was last written and its length. A
+/// file written within the last seconds has none, as it may be written again within the same tick of the clock.
+struct FileStamp {
+    int place = 0;
+    int64_t seconds = 0, nanoseconds = 0;
+    int64_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct Registry {
     std::map<std::string, Layouts::TagBuilder, std::less<>> tags;
     std::vector<std::pair<std::string, Layouts::LookProperty>> lookProperties;
     Layouts::Reader reader;
     Layouts::Lister lister;
-    // Parsed layouts live as long as a load that reads them or a template that can be built again from them;
-    // the rest go once their screen is built, and are parsed again should it be built again.
+    // Parsed layouts live as long as a load that reads them or a template that can be built again from them, and
+    // the last few used are held besides: the pieces that many layouts include and the slots of lists, built again
+    // and again as screens open, are neither read nor parsed again while their files are unchanged.
     std::map<std::string, std::weak_ptr<LayoutDoc>, std::less<>> cache;
+    struct Held {
+        std::shared_ptr<LayoutDoc> doc;
+        std::optional<FileStamp> stamp;  // what its file was when it was read, when the source tells
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Held> held;
+    uint64_t clock = 0;
+    static constexpr size_t kHeld = 96;
+    // A folder's layouts tell what their files are without being read; other sources do not.
+    std::function<std::optional<FileStamp>(const std::string& name)> stampOf;
     std::string themeText;
+    std::optional<FileStamp> themeStamp;
 };
 Registry& R() {
     static Registry r;
@@ -143,9 +165,28 @@ struct Build {
     std::vector<std::shared_ptr<LayoutDoc>> docs;  // the included layouts, held while the load reads them
 };
 
-std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text) {
+/// Holds `doc` as the last used of the layouts, with what its file was when it was read.
+void hold(const std::string& name, const std::shared_ptr<LayoutDoc>& doc, const std::optional<FileStamp>& stamp) {
+    auto& r = R();
+    r.held[name] = {doc, stamp, ++r.clock};
+    if (r.held.size() <= Registry::kHeld) return;
+    auto oldest = std::min_element(r.held.begin(), r.held.end(),
+                                   [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+    r.held.erase(oldest);
+}
+
+std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text,
+                                 const std::optional<FileStamp>& stamp = std::nullopt) {
+    if (auto it = R().held.find(name); it != R().held.end() && it->second.doc->text == text) {
+        auto doc = it->second.doc;
+        hold(name, doc, stamp);
+        return doc;
+    }
     if (auto it = R().cache.find(name); it != R().cache.end())
-        if (auto cached = it->second.lock(); cached && cached->text == text) return cached;
+        if (auto cached = it->second.lock(); cached && cached->text == text) {
+            hold(name, cached, stamp);
+            return cached;
+        }
     auto doc = std::make_shared<LayoutDoc>();
     doc->name = name;
     doc->text = std::move(text);
@@ -159,16 +200,34 @@ std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text) {
         return nullptr;
     }
     R().cache[name] = doc;
+    hold(name, doc, stamp);
     return doc;
 }
 
-std::shared_ptr<LayoutDoc> fetch(const std::string& name) {
+/// The layout `name` parsed: the one held when its file is unchanged since it was read, else read and parsed. Null
+/// when the source has no such layout (`missing`) or it is malformed (told).
+std::shared_ptr<LayoutDoc> fetchDoc(const std::string& name, bool& missing) {
+    auto& r = R();
+    missing = false;
+    std::optional<FileStamp> stamp = r.stampOf ? r.stampOf(name) : std::nullopt;
+    if (stamp)
+        if (auto it = r.held.find(name); it != r.held.end() && it->second.stamp == stamp) {
+            it->second.used = ++r.clock;
+            return it->second.doc;
+        }
     auto text = Layouts::read(name);
     if (!text) {
-        Log::e("[Layout] {}: no such layout", name);
+        missing = true;
         return nullptr;
     }
-    return parse(name, std::move(*text));
+    return parse(name, std::move(*text), stamp);
+}
+
+std::shared_ptr<LayoutDoc> fetch(const std::string& name) {
+    bool missing = false;
+    auto doc = fetchDoc(name, missing);
+    if (missing) Log::e("[Layout] {}: no such layout", name);
+    return doc;
 }
 
 void addStyles(std::vector<Attr>& into, std::string_view names, const LayoutDoc& doc, pugi::xml_node node) {
@@ -339,12 +398,9 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
             a.error("layout " + name + " includes itself");
             return nullptr;
         }
-        auto text = Layouts::read(name);
-        if (!text) {
-            a.error("no layout " + name + " to include");
-            return nullptr;
-        }
-        auto inner = parse(name, std::move(*text));
+        bool missing = false;
+        auto inner = fetchDoc(name, missing);
+        if (missing) a.error("no layout " + name + " to include");
         if (!inner) return nullptr;
         if (std::find(b.docs.begin(), b.docs.end(), inner) == b.docs.end()) b.docs.push_back(inner);
         b.includes.push_back(name);
@@ -669,15 +725,22 @@ void Layouts::addLookProperty(const std::string& name, LookProperty property) {
     R().lookProperties.emplace_back(name, std::move(property));
 }
 
-void Layouts::setReader(Reader reader) { R().reader = std::move(reader); }
+void Layouts::setReader(Reader reader) {
+    auto& r = R();
+    r.reader = std::move(reader);
+    // The layouts held came from the source before.
+    r.stampOf = nullptr;
+    r.held.clear();
+    r.themeStamp.reset();
+}
 
 void Layouts::setLister(Lister lister) { R().lister = std::move(lister); }
 
 std::vector<std::string> Layouts::names() { return R().lister ? R().lister() : std::vector<std::string>{}; }
 
 void Layouts::setDirectory(const std::string& directory) {
-    setReader([directory](const std::string& name) -> std::optional<std::string> {
-        // "heroes/PopupX" is content/heroes/layouts/PopupX.xml; a flat folder of the same names serves too.
+    // "heroes/PopupX" is content/heroes/layouts/PopupX.xml; a flat folder of the same names serves too.
+    auto places = [directory](const std::string& name) {
         namespace fs = std::filesystem;
         auto slash = name.find('/');
         std::vector<fs::path> tries;
@@ -685,7 +748,10 @@ void Layouts::setDirectory(const std::string& directory) {
             tries.push_back(fs::path(directory) / name.substr(0, slash) / "layouts" /
                             (name.substr(slash + 1) + ".xml"));
         tries.push_back(fs::path(directory) / (name + ".xml"));
-        for (auto& p : tries) {
+        return tries;
+    };
+    setReader([places](const std::string& name) -> std::optional<std::string> {
+        for (auto& p : places(name)) {
             std::ifstream in(p, std::ios::binary);
             if (!in) continue;
             std::ostringstream s;
@@ -694,6 +760,22 @@ void Layouts::setDirectory(const std::string& directory) {
         }
         return std::nullopt;
     });
+    // A file's time and length tell whether it changed since it was read, so an edit shows at the next load while an
+    // unchanged file is not read again.
+    R().stampOf = [places](const std::string& name) -> std::optional<FileStamp> {
+        int place = 0;
+        for (auto& p : places(name)) {
+            struct stat st{};
+            if (::stat(p.c_str(), &st) != 0) {
+                ++place;
+                continue;
+            }
+            auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+            if (!S_ISREG(st.st_mode) || st.st_mtim.tv_sec >= now - 2) return std::nullopt;
+            return FileStamp{place, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+        }
+        return std::nullopt;
+    };
     // The names are listed again only once a folder they come from has changed (a layout added, removed or
     // renamed changes its folder's time): a battle asks at each stage whether its place is among them. A folder
     // changed just before it was listed may change again within the same tick of its clock, so such a listing is
@@ -745,9 +827,14 @@ std::optional<std::string> Layouts::read(const std::string& name) {
 
 GameObject* Layouts::load(const std::string& name, GameObject* parent) {
     // The theme is read again too, so an edit of a colour or style shows at the next screen that opens.
-    if (auto theme = read("theme/Theme"); theme && *theme != R().themeText) {
-        R().themeText = *theme;
-        Theme::load("theme/Theme", *theme);
+    auto& r = R();
+    std::optional<FileStamp> themeStamp = r.stampOf ? r.stampOf("theme/Theme") : std::nullopt;
+    if (!themeStamp || themeStamp != r.themeStamp) {
+        if (auto theme = read("theme/Theme"); theme && *theme != r.themeText) {
+            r.themeText = *theme;
+            Theme::load("theme/Theme", *theme);
+        }
+        r.themeStamp = themeStamp;
     }
     auto doc = fetch(name);
     return doc ? loadDoc(doc, parent) : nullptr;
@@ -787,6 +874,7 @@ void Layouts::bind(Component& component, GameObject& root) {
 }
 
 void Layouts::loadTheme() {
+    R().themeStamp.reset();
     if (auto text = read("theme/Theme")) {
         R().themeText = *text;
         Theme::load("theme/Theme", *text);

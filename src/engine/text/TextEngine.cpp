@@ -980,12 +980,13 @@ struct GlyphFont {
         if (!same) return ch;
         char buf[8];
         int n = g_unichar_to_utf8(c, buf);
-        for (int s = 0; s < 2; ++s) {
+        // A common character is shaped as a text of each kind; a Latin one only ever stands in a Latin text.
+        for (int s = ch.script; s < 2; ++s) {
             shapeAlone({buf, static_cast<size_t>(n)}, s);
             if (scratch->num_glyphs != 1) return ch;
             const PangoGlyphInfo& g = scratch->glyphs[0];
             if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) || g.geometry.x_offset || g.geometry.y_offset) return ch;
-            if (s == 1 && g.glyph != ch.glyph) return ch;
+            if (s > ch.script && g.glyph != ch.glyph) return ch;
             ch.glyph = g.glyph;
             ch.width[s] = g.geometry.width;
         }
@@ -1276,6 +1277,20 @@ bool glyphLine(std::string_view text, const TextStyle& style, float scale, Glyph
         script |= ch.script;
         chars.push_back(c);
     }
+    // A text of three characters or more (of one byte each) with a pair not met before teaches all its pairs from one
+    // shaping of it whole, as the full way shapes it, rather than a shaping of each pair.
+    // The pairs of numbers come first, all at once, as each pair would ask for them.
+    if (chars.size() > 2 && chars.size() == text.size())
+        for (size_t i = 0; i + 1 < chars.size(); ++i) {
+            uint32_t a = chars[i], b = chars[i + 1];
+            if (f.pairs.count(GlyphFont::pairKey(a, b, script))) continue;
+            if (GlyphFont::inNumbers(a) && GlyphFont::inNumbers(b) && !f.numberPairsTried[script]) {
+                f.learnNumberPairs(script);
+                if (f.pairs.count(GlyphFont::pairKey(a, b, script))) continue;
+            }
+            f.learnPairsOf(std::string(text), script);
+            break;
+        }
     line.font = &f;
     line.glyphs.resize(chars.size());
     line.x.resize(chars.size());

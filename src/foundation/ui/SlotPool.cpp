@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/routines/Routine.h"
+#include "engine/scene/FrameClock.h"
 #include "engine/scene/Time.h"
 
 void CustomSlotInterface::OnActivate(const UIParam& param) {
@@ -30,10 +31,15 @@ engine::RoutineHandle& maker() {
     return handle;
 }
 
+/// A frame that has worked this long by its end makes no copies.
+constexpr double kBusyMs = 4;
+
 engine::Routine makeEachFrame() {
     while (!backlogs().empty()) {
         co_await engine::endOfFrame();
-        SlotBacklog::makeSome();
+        // A frame that has already worked its share (a reply that built a page, a screen that opened) makes none:
+        // the copies wait for a lighter frame, of which there are many.
+        if (engine::FrameClock::elapsedMs() < kBusyMs) SlotBacklog::makeSome();
     }
 }
 

@@ -228,6 +228,49 @@ TEST_F(LayoutLoaderTest, AFolderOfFeaturesListsItsLayoutsAsTheyComeAndGo) {
     EXPECT_EQ(Layouts::names(), (Names{"gear/Slot-Gear", "shop/Page-Shop", "shop/Popup-Buy"}));
 }
 
+// A layout of a folder and the piece it includes are read once while their files stay as they are, and an edit of
+// either shows at the next load: one of the same length written long ago, and each of several written within the
+// same second.
+TEST_F(LayoutLoaderTest, AnEditedFileOfAFolderShowsAtTheNextLoad) {
+    namespace fs = std::filesystem;
+    testing_support::TempFolder dir("layout-edits");
+    auto write = [&](const std::string& name, const std::string& text) {
+        fs::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name) << text;
+    };
+    auto age = [&](const std::string& name, int seconds) {
+        fs::last_write_time(dir / name,
+                            fs::file_time_type::clock::now() - std::chrono::hours(1) + std::chrono::seconds(seconds));
+    };
+    write("heroes/layouts/Page-Hero.xml", R"(<column><use layout="heroes/Slot-Hero"/></column>)");
+    auto piece = [&](const char* name) {
+        write("heroes/layouts/Slot-Hero.xml",
+              std::string(R"(<row class="SampleSlot"><label name="_name" plain=")") + name + R"("/></row>)");
+    };
+    piece("Ember");
+    age("heroes/layouts/Page-Hero.xml", 0);
+    age("heroes/layouts/Slot-Hero.xml", 0);
+    Layouts::setDirectory(dir.string());
+    auto shown = [&] {
+        GameObject* page = Layouts::load("heroes/Page-Hero", canvas);
+        auto* slot = page ? page->getComponentInChildren<SampleSlot>() : nullptr;
+        return slot ? slot->_name->text() : std::string("none");
+    };
+    EXPECT_EQ(shown(), "Ember");
+    EXPECT_EQ(shown(), "Ember");
+    piece("Frost");
+    age("heroes/layouts/Slot-Hero.xml", 1);
+    EXPECT_EQ(shown(), "Frost") << "an old file edited to the same length";
+    for (const char* name : {"Flame", "Blaze", "Spark"}) {
+        piece(name);
+        EXPECT_EQ(shown(), name) << "a file written just now";
+    }
+    auto written = fs::last_write_time(dir / "heroes/layouts/Page-Hero.xml");
+    write("heroes/layouts/Page-Hero.xml", R"(<column><label plain="gone"/></column>)");
+    fs::last_write_time(dir / "heroes/layouts/Page-Hero.xml", written);
+    EXPECT_EQ(shown(), "none") << "the including layout edited to another length, its time kept";
+}
+
 TEST_F(LayoutLoaderTest, TextKeysFollowATableThatChangesUnderABuiltScreen) {
     // The packaged table, then the servers' lines laid over it after the screen was built.
     std::map<std::string, std::string> table = {{"T.TITLE", "packaged title"},   {"T.WAKE", "packaged wake"},

@@ -202,11 +202,8 @@ void ContentShopList::setup(engine::RecyclingList& list, CustomSlotInterface& te
     _list = list.handle<engine::RecyclingList>();
     _template = tempSlot.handle<CustomSlotInterface>();
     tempSlot.gameObject().setActive(false);
-    for (int i = 0; i < copies; ++i)
-        if (auto* slot = makeSlot()) {
-            slot->setActive(false);
-            _pool.push_back(slot->handle());
-        }
+    if (auto* content = list.content())
+        _first = std::make_unique<SlotBacklog>(content->gameObject(), tempSlot.gameObject(), copies);
     list.setSource(this);
 }
 
@@ -238,7 +235,9 @@ engine::GameObject* ContentShopList::makeSlot() {
 }
 
 engine::GameObject* ContentShopList::GetSlot() {
-    engine::GameObject* slot = nullptr;
+    engine::GameObject* slot = _first ? _first->take() : nullptr;
+    if (slot)
+        if (auto* row = slot->getComponent<CustomSlotInterface>(); row && !row->isInit) row->OnCreate();
     while (!slot && !_pool.empty()) {
         slot = _pool.front().tryGet();
         _pool.pop_front();

@@ -162,7 +162,8 @@ protected:
 /// the fill of a row. A list popup or a shop tab owns one and hands it to its recycling list.
 class ContentShopList : public engine::SlotSource {
 public:
-    /// Hides the template and makes `copies` idle rows of it under the list's content.
+    /// Hides the template and keeps `copies` idle rows of it ready under the list's content, made a few a frame
+    /// after this one (a tab not shown yet costs its opening frame nothing), or when a row is asked for first.
     void setup(engine::RecyclingList& list, CustomSlotInterface& tempSlot, int copies);
     /// New goods: a first build starts from the top, a refresh redraws the rows in view in place.
     void build(std::vector<ParamRef> params, bool refresh);
@@ -179,6 +180,7 @@ private:
     engine::GameObject* makeSlot();
     engine::Handle<engine::RecyclingList> _list;
     engine::Handle<CustomSlotInterface> _template;
+    std::unique_ptr<SlotBacklog> _first;
     std::deque<engine::Handle<engine::GameObject>> _pool;
     std::vector<ParamRef> _params;
 };
