@@ -164,7 +164,7 @@ SlotContentShop::Route SlotAbyssTokenShop::RouteOf() const {
     return ResultItem::isPickItem(_good.rewardType) ? Route::Pick : Route::One;
 }
 
-void SlotAbyssTokenShop::Buy(int pickId, int count, RewardLinesCallback done) {
+void SlotAbyssTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
     AbyssLogic::ShopBuy(_good.shopId, count, std::move(done), pickId);
 }
 
@@ -234,7 +234,7 @@ bool PopupMultiPayItemAbyssState::ReadGood(const ParamRef& param, ContentShopGoo
     return true;
 }
 
-void PopupMultiPayItemAbyssState::Buy(int pickId, int count, RewardLinesCallback done) {
+void PopupMultiPayItemAbyssState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
     AbyssLogic::ShopBuy(_good.shopId, count, std::move(done), pickId);
 }
 

@@ -54,7 +54,7 @@ protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
     std::vector<Check> Checks() const override { return {Check::Skin, Check::Count, Check::Resource}; }
     Route RouteOf() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::AbyssShopBuy; }
 
@@ -89,7 +89,7 @@ public:
 
 protected:
     bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::AbyssShopBuy; }
 };
 

@@ -15,7 +15,7 @@ public:
 
 protected:
     bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::FarmShopBuy; }
     BBNumber Owned() const override;
 

@@ -33,7 +33,7 @@ protected:
     Route RouteOf() const override { return RouteFor(_good); }
     BBNumber owned() const override;
     std::string ObjectiveText() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::FarmShopBuy; }
 

@@ -145,7 +145,7 @@ int SlotIslandShop::ResolveMaxBuyCount() const {
     return IslandsShopMaxCount(row, IslandsShopHolding(_good.costType, _good.costId));
 }
 
-void SlotIslandShop::Buy(int pickId, int count, RewardLinesCallback done) {
+void SlotIslandShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
     if (!_shopModel) return;
     IslandsLogic::ShopBuy(_shopModel->shopType, _shopModel->id, count, pickId, std::move(done), nullptr);
 }
@@ -159,7 +159,7 @@ void SlotIslandShop::OpenSeveral() {
     auto buy = [this, handle](int count, RewardLinesCallback done) {
         if (!handle.tryGet()) return;
         if (ResultItem::isPickItem(_good.rewardType)) return ShowPickItemThenBuy(count, std::move(done));
-        Buy(0, count, std::move(done));
+        Buy(0, count, std::move(done), AfterFailedBuy());
     };
     UIManager::show(UI::Type::MultiPayItem,
                     PopupMultiPayItemCommonState::MakeParam(
@@ -180,11 +180,14 @@ void SlotIslandShop::ShowPickItemThenBuy(int count, RewardLinesCallback done) {
                                            // Closing the choice without an entry buys nothing.
                                            if (pickId <= 0 || !handle.tryGet()) return;
                                            if (auto* p = popup.tryGet()) p->SetSelectedPickId(pickId);
-                                           Buy(pickId, count, [popup, done](const Lines& lines) {
-                                               if (auto* p = popup.tryGet())
-                                                   return p->CloseThenInvoke([done, lines] { done(lines); });
-                                               done(lines);
-                                           });
+                                           Buy(
+                                               pickId, count,
+                                               [popup, done](const Lines& lines) {
+                                                   if (auto* p = popup.tryGet())
+                                                       return p->CloseThenInvoke([done, lines] { done(lines); });
+                                                   done(lines);
+                                               },
+                                               AfterFailedBuy());
                                        });
 }
 

@@ -194,13 +194,12 @@ void TowerLogic::AfterInfiniteEnd(Response& res) {
 }
 
 void TowerLogic::InfiniteBuy(int infiniteSeasonId, int shopId, int pickId, int count,
-                             std::function<void(const std::vector<foundation::ResultItemRef>&)> cb) {
+                             std::function<void(const std::vector<foundation::ResultItemRef>&)> cb, Action failed) {
     _buyInfiniteCb = std::move(cb);
     // Paid in stars: after any failure the holdings and the world map's states (the stars, the goods bought) are
-    // asked again, and the shop and its purchase popup redraw as after a purchase.
+    // asked again, and then the shop redraws.
     ContentsLogic::SendPaid(
-        "tower/infinite_buy", &TowerLogic::AfterInfiniteBuy,
-        [] { foundation::MM::pub(foundation::MMKey::TowerInfiniteShopBuy); },
+        "tower/infinite_buy", &TowerLogic::AfterInfiniteBuy, std::move(failed),
         {{"infinite_season_id", infiniteSeasonId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 

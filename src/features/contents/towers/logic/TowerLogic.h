@@ -43,8 +43,9 @@ public:
     static void InfiniteStart(bool isCash, int floor, Action cb, Action failCb, Action redraw = nullptr);
     static void InfiniteEnd(bool isWin, const std::vector<TowerFightHero>& heroList, float clearTime,
                             std::function<void(const std::string&)> cb, Action failed = {});
+    /// After a failure the stars and the goods bought are asked again, and then `failed` redraws the shop.
     static void InfiniteBuy(int infiniteSeasonId, int shopId, int pickId, int count,
-                            std::function<void(const std::vector<foundation::ResultItemRef>&)> cb);
+                            std::function<void(const std::vector<foundation::ResultItemRef>&)> cb, Action failed);
 
     /// Claims the finished infinite season's roll-back reward; `cb` gets the gained lines.
     static void InfiniteRollbackClaim(std::function<void(const std::vector<foundation::ResultItemRef>&)> cb,

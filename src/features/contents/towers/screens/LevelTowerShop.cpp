@@ -138,7 +138,7 @@ std::string SlotLevelTowerShop::RefusalText(const std::string& key) const {
     return Locale::get(key);
 }
 
-void SlotLevelTowerShop::Buy(int, int count, RewardLinesCallback done) {
+void SlotLevelTowerShop::Buy(int, int count, RewardLinesCallback done, std::function<void()>) {
     if (!_shop) return;
     LevelTowerLogic::ShopBuy(
         _shop->id, count,

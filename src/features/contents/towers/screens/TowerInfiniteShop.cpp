@@ -67,8 +67,8 @@ std::string SlotTowerInfiniteShop::ObjectiveText() const {
     return Locale::getValue("INFINITE_TOWER_FLOOR_REACHED", ZUtil::commaNotation(_good.objectiveValue));
 }
 
-void SlotTowerInfiniteShop::Buy(int pickId, int count, RewardLinesCallback done) {
-    TowerLogic::InfiniteBuy(seasonIdOfPurchase(), _good.shopId, pickId, count, std::move(done));
+void SlotTowerInfiniteShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    TowerLogic::InfiniteBuy(seasonIdOfPurchase(), _good.shopId, pickId, count, std::move(done), std::move(failed));
 }
 
 void SlotTowerInfiniteShop::OpenConfirm() {
@@ -81,9 +81,12 @@ void SlotTowerInfiniteShop::OpenConfirm() {
                         goods,
                         [this, handle] {
                             if (!handle.tryGet()) return;
-                            Buy(1, 1, [this, handle](const std::vector<foundation::ResultItemRef>& lines) {
-                                if (handle.tryGet()) AfterBuy(lines);
-                            });
+                            Buy(
+                                1, 1,
+                                [this, handle](const std::vector<foundation::ResultItemRef>& lines) {
+                                    if (handle.tryGet()) AfterBuy(lines);
+                                },
+                                AfterFailedBuy());
                         }),
                     false);
 }
@@ -139,8 +142,9 @@ bool PopupMultiPayItemTowerInfiniteState::ReadGood(const ParamRef& param, Conten
 
 BBNumber PopupMultiPayItemTowerInfiniteState::Owned() const { return TowerInfiniteStars(); }
 
-void PopupMultiPayItemTowerInfiniteState::Buy(int pickId, int count, RewardLinesCallback done) {
-    TowerLogic::InfiniteBuy(seasonIdOfPurchase(), _good.shopId, pickId, count, std::move(done));
+void PopupMultiPayItemTowerInfiniteState::Buy(int pickId, int count, RewardLinesCallback done,
+                                              std::function<void()> failed) {
+    TowerLogic::InfiniteBuy(seasonIdOfPurchase(), _good.shopId, pickId, count, std::move(done), std::move(failed));
 }
 
 }  // namespace features

@@ -18,7 +18,7 @@ protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
     BBNumber owned() const override;
     std::string ObjectiveText() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     /// Random equipment asks first in the purchase popup; its confirm buys one.
     void OpenConfirm() override;
     void OpenSeveral() override;
@@ -58,7 +58,7 @@ public:
 protected:
     bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
     BBNumber Owned() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::TowerInfiniteShopBuy; }
 };
 

@@ -31,7 +31,7 @@ protected:
     ContentShop::Look StockLookOf() const override;
     Route RouteOf() const override;
     BBNumber owned() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GiftShopExchangeBuy; }
 
@@ -76,7 +76,7 @@ protected:
     bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
     std::string Title() const override;
     BBNumber Owned() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GiftShopExchangeBuy; }
 
 private:

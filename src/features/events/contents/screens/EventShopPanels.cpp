@@ -190,9 +190,12 @@ void SlotEventShopToken::OpenConfirm() {
 
 void SlotEventShopToken::OnClickBuyItem() {
     auto handle = gameObject().handle();
-    Buy(1, 1, [this, handle](const Lines& lines) {
-        if (handle.tryGet()) AfterBuy(lines);
-    });
+    Buy(
+        1, 1,
+        [this, handle](const Lines& lines) {
+            if (handle.tryGet()) AfterBuy(lines);
+        },
+        AfterFailedBuy());
 }
 
 // seasonal
@@ -220,7 +223,7 @@ ParamRef SlotSeasonalEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods
     return PopupShopPurchase::MakeParamEventSeasonal(goods, std::move(buy));
 }
 
-void SlotSeasonalEventShopToken::Buy(int pickId, int count, RewardLinesCallback done) {
+void SlotSeasonalEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
     EventLogic::seasonalBuy(_eventId, _good.shopId, pickId, count, [done](Lines lines) {
         if (done) done(lines);
     });
@@ -257,7 +260,7 @@ ParamRef SlotDungeonEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods,
     return PopupShopPurchase::MakeParamEventDungeon(goods, std::move(buy));
 }
 
-void SlotDungeonEventShopToken::Buy(int pickId, int count, RewardLinesCallback done) {
+void SlotDungeonEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
     EventLogic::dungeonBuy(_eventId, _good.shopId, pickId, count, [done](Lines lines) {
         if (done) done(lines);
     });
@@ -302,7 +305,7 @@ ParamRef SlotShortEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods, s
     return PopupShopPurchase::MakeParamEventShort(goods, std::move(buy));
 }
 
-void SlotShortEventShopToken::Buy(int pickId, int count, RewardLinesCallback done) {
+void SlotShortEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
     EventLogic::ShortBuy(_eventId, _good.shopId, pickId, count, OneLineAsList(std::move(done)));
 }
 

@@ -129,7 +129,7 @@ protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
     BBNumber owned() const override;
     ParamRef ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::EventSeasonalShopBuy; }
 
@@ -150,7 +150,7 @@ protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
     BBNumber owned() const override { return GetCostResource(_good.costType); }
     ParamRef ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::EventDungeonShopBuy; }
 
@@ -171,7 +171,7 @@ protected:
     /// Every random box asks for a confirmation here.
     Route RouteOf() const override;
     ParamRef ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::EventShortShopBuy; }
 

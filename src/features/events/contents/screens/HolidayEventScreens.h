@@ -52,7 +52,7 @@ protected:
     /// A pick box is chosen and bought one at a time; everything else goes through the buy-several popup.
     Route RouteOf() const override;
     BBNumber owned() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::HolidayEventShopBuy; }
 

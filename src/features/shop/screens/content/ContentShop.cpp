@@ -137,9 +137,12 @@ SlotContentShop::Route SlotContentShop::RouteOf() const {
 
 void SlotContentShop::OpenConfirm() {
     auto handle = gameObject().handle();
-    Buy(1, 1, [this, handle](const Lines& lines) {
-        if (handle.tryGet()) AfterBuy(lines);
-    });
+    Buy(
+        1, 1,
+        [this, handle](const Lines& lines) {
+            if (handle.tryGet()) AfterBuy(lines);
+        },
+        AfterFailedBuy());
 }
 
 std::string SlotContentShop::Refusal() const {
@@ -160,9 +163,12 @@ void SlotContentShop::OnClickBuyBtn() {
         case Route::Confirm:
             return OpenConfirm();
         case Route::One:
-            Buy(0, 1, [this, handle](const Lines& lines) {
-                if (handle.tryGet()) AfterBuy(lines);
-            });
+            Buy(
+                0, 1,
+                [this, handle](const Lines& lines) {
+                    if (handle.tryGet()) AfterBuy(lines);
+                },
+                AfterFailedBuy());
             return;
         case Route::Several:
             return OpenSeveral();
@@ -175,9 +181,12 @@ void SlotContentShop::AfterSelectPickItem(int pickId) {
     // Closing the choice without an entry buys nothing.
     if (pickId <= 0) return;
     auto handle = gameObject().handle();
-    Buy(pickId, 1, [this, handle](const Lines& lines) {
-        if (handle.tryGet()) AfterPick(lines);
-    });
+    Buy(
+        pickId, 1,
+        [this, handle](const Lines& lines) {
+            if (handle.tryGet()) AfterPick(lines);
+        },
+        AfterFailedBuy());
 }
 
 void SlotContentShop::AfterBuy(const Lines& lines) {
@@ -194,6 +203,10 @@ void SlotContentShop::AfterPick(const Lines& lines) {
     std::erase(shown, nullptr);
     if (!shown.empty()) ResultItemPopup::ShowGetResultItemPopup(shown);
     MM::pub(BoughtKey());
+}
+
+std::function<void()> SlotContentShop::AfterFailedBuy() const {
+    return [bought = BoughtKey()] { MM::pub(bought); };
 }
 
 // ---- the list popup ----
@@ -334,8 +347,10 @@ void ContentShopPayState::OnClickBuy() {
 
 void ContentShopPayState::SendPick(int pickId, int count) {
     MMKey bought = BoughtKey();
-    Buy(pickId, count,
-        [bought](const Lines& lines) { CloseAndShow(ResultItemUtil::MergeResultItemList(lines), bought); });
+    Buy(
+        pickId, count,
+        [bought](const Lines& lines) { CloseAndShow(ResultItemUtil::MergeResultItemList(lines), bought); },
+        [bought] { CloseAndShow({}, bought); });
 }
 
 }  // namespace features

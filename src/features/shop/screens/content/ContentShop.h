@@ -143,8 +143,10 @@ protected:
     virtual std::string RefusalText(const std::string& key) const;
     /// The text under a locked good; {0} is the requirement.
     virtual std::string ObjectiveText() const { return ""; }
-    /// Sends the purchase of count units (pick 0 for none); done gets the gained lines.
-    virtual void Buy(int pickId, int count, RewardLinesCallback done) = 0;
+    /// Sends the purchase of count units (pick 0 for none); done gets the gained lines. The purchase is paid for:
+    /// after a failure its reply may be lost after the servers sold the good, so the content asks for its record
+    /// again and then runs `failed`, which redraws the shop from it.
+    virtual void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) = 0;
     virtual void OpenConfirm();
     virtual void OpenSeveral() = 0;
     /// The message the shop's screens refresh on.
@@ -153,6 +155,9 @@ protected:
     virtual void AfterBuy(const std::vector<foundation::ResultItemRef>& lines);
     /// After a pick box's purchase: the gained lines, merged.
     virtual void AfterPick(const std::vector<foundation::ResultItemRef>& lines);
+    /// After a failed purchase, once the content's record is asked again: the shop is told, as after a purchase,
+    /// and draws its stock, purchases and balances from that record.
+    std::function<void()> AfterFailedBuy() const;
     void AfterSelectPickItem(int pickId);
     ContentShopGood _good;
     bool _hasGood = false;
@@ -239,7 +244,8 @@ protected:
     /// Fills the good from the popup's parameters; false closes the popup.
     virtual bool ReadGood(const ParamRef& param, ContentShopGood& good) = 0;
     virtual std::string Title() const;
-    virtual void Buy(int pickId, int count, RewardLinesCallback done) = 0;
+    /// As the slot's: `failed` closes the popup, whose counts may be past, and tells the shop.
+    virtual void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) = 0;
     virtual foundation::MMKey BoughtKey() const = 0;
     bool Read(const ParamRef& param) override;
     BBNumber Owned() const override { return ContentShop::Holding(_good.costType); }

@@ -278,7 +278,7 @@ BBNumber SlotGVGShop::owned() const {
     return big(gvg ? gvg->token : 0);
 }
 
-void SlotGVGShop::Buy(int pickId, int count, RewardLinesCallback done) {
+void SlotGVGShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
     GVGLogic::BuyShop(_good.shopId, pickId, count, std::move(done));
 }
 
@@ -354,7 +354,7 @@ BBNumber PopupMultiPayItemGVGState::Owned() const {
     return big(gvg ? gvg->token : 0);
 }
 
-void PopupMultiPayItemGVGState::Buy(int pickId, int count, RewardLinesCallback done) {
+void PopupMultiPayItemGVGState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
     GVGLogic::BuyShop(_good.shopId, pickId, count, std::move(done));
 }
 

@@ -105,7 +105,7 @@ protected:
     ContentShop::Look StockLookOf() const override;
     Route RouteOf() const override;
     BBNumber owned() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GVGShopBuy; }
 
@@ -146,7 +146,7 @@ protected:
     bool Read(const ParamRef& param) override;
     std::string Title() const override;
     BBNumber Owned() const override;
-    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GVGShopBuy; }
 };
 
