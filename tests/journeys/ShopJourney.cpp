@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
@@ -17,6 +20,7 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/shop/screens/bonus/PopupFirstPurchase.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/shop/screens/content/ContentShop.h"
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "features/shop/screens/inapp/PopupNewInAppInducePurchase.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
@@ -27,10 +31,12 @@
 #include "features/shop/screens/token/PageShopToken.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "journeys/ShopSteps.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -444,5 +450,103 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
 }
 
 }  // namespace
+
+namespace {
+
+/// A content shop's good bought through the buy-several popup: how to reach the shop and buy it, and what the
+/// shop shows of its purchases and of the currency it costs.
+struct LostPurchase {
+    const char* name;
+    const char* action;
+    bool cut;
+    std::function<void(Driver&)> enterShop;
+    const char* shop;
+    int row;
+    int shopId;
+    std::function<int()> bought;
+    /// The currency the good costs, as the shop shows it and as the client holds it.
+    std::function<int64_t()> balanceShown;
+    std::function<int64_t()> balanceHeld;
+};
+
+/// The shown row of the shop for that good, or null.
+SlotContentShop* shopRow(Driver& driver, int shopId) {
+    int n = nthWhere<SlotContentShop>(driver, "_buyBtnText", [shopId](SlotContentShop& slot) {
+        return slot.hasGood() && slot.good().shopId == shopId;
+    });
+    auto* button = n < 0 ? nullptr : driver.find("_buyBtnText", n);
+    for (auto* p = button; p; p = p->parent())
+        if (auto* slot = p->getComponent<SlotContentShop>()) return slot;
+    return nullptr;
+}
+
+int64_t shownCount(const UIObjEnum& counter) {
+    std::string digits;
+    for (char ch : counter._enumValueText->plainText())
+        if (ch >= '0' && ch <= '9') digits += ch;
+    return digits.empty() ? -1 : std::stoll(digits);
+}
+
+void playLostPurchase(const LostPurchase& c) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(c.enterShop(driver));
+    int before = c.bought();
+    ASSERT_TRUE(tapOnScreen(driver, c.shop, "_buyBtnText", c.row).ok);
+    ASSERT_TRUE(driver.until("MultiPayItem").ok);
+    driver.wait(0.6);
+    driver.loseReply(c.action, c.cut);
+    ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_buyBtn").ok);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the failure is told once";
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem)) << "the popup stays on counts that are past";
+    EXPECT_EQ(c.bought(), before + 1) << "the servers sold the good";
+    auto* row = shopRow(driver, c.shopId);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->good().buyCount, before + 1) << "the row's purchases";
+    EXPECT_EQ(row->_buyCountText->plainText(), ContentShop::StockText(row->good()));
+    EXPECT_EQ(c.balanceShown(), c.balanceHeld()) << "the shop's balance";
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+// A content shop's purchase whose reply is lost or comes cut short after the servers sold the good: after the
+// popup the shop shows the purchases, the stock and the balance the servers hold.
+TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndBalance) {
+    const LostPurchase cases[] = {
+        {"abyss", "abyss/shop_buy", false,
+         [](Driver& driver) {
+             UIManager::HideAllPopup();
+             driver.wait(0.5);
+             ASSERT_TRUE(driver.tap("tBtn_BattleAbyssBoss").ok);
+             ASSERT_TRUE(driver.until("PageAbyssInfinit").ok);
+             driver.wait(1);
+             UIManager::HideAllPopup();
+             driver.wait(0.5);
+             ASSERT_TRUE(driver.tap("tBtn_shop").ok);
+             ASSERT_TRUE(driver.until("PopupAbyssTokenShop").ok);
+             driver.wait(1);
+         },
+         "PopupAbyssTokenShop", 0, 1,
+         [] {
+             auto record = AbyssDungeonDataSet::GetPlayerAbyssShop(1);
+             return record ? record->buy_count : 0;
+         },
+         [] {
+             auto* shop = UIManager::get<PopupAbyssTokenShop>(UI::Type::PopupAbyssTokenShop);
+             return shownCount(*shop->_tokenUIObjEnum2);
+         },
+         [] { return static_cast<int64_t>(ContentShop::Holding(foundation::ResultItemTarget::BlackCash).toDouble()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        playLostPurchase(c);
+    }
+}
 
 }  // namespace shop_journey

@@ -415,12 +415,13 @@ void AbyssLogic::AfterShopPage(Response& res) {
     ServerOverlay::hide();
 }
 
-void AbyssLogic::ShopBuy(int shopId, int count, LinesAction done, int pickId) {
+void AbyssLogic::ShopBuy(int shopId, int count, LinesAction done, int pickId, Action failed) {
     _shopBuyCb = std::move(done);
     foundation::Params params{{"shop_id", shopId}};
     if (pickId >= 1) params.push_back({"pick_id", pickId});
     if (count >= 2) params.push_back({"count", count});
-    ServerOverlay::send("abyss/shop_buy", &AbyssLogic::AfterShopBuy, params);
+    PlayerLogic::SendPaid(
+        "abyss/shop_buy", &AbyssLogic::AfterShopBuy, [failed = std::move(failed)] { ShopPage(failed); }, params);
 }
 
 void AbyssLogic::AfterShopBuy(Response& res) {

@@ -41,7 +41,8 @@ public:
     static void Sweep(int floor, int count, LinesAction done);
     static void RollbackClaim(LinesAction done, Action onFail);
     static void ShopPage(Action done);
-    static void ShopBuy(int shopId, int count, LinesAction done, int pickId);
+    /// Paid for: after a failure the holdings and the shop's page are asked again, and then `failed` runs.
+    static void ShopBuy(int shopId, int count, LinesAction done, int pickId, Action failed = nullptr);
     /// The page alone without overlay, for a mail that may have brought tickets.
     static void PageQuiet(Action done);
 

@@ -164,8 +164,8 @@ SlotContentShop::Route SlotAbyssTokenShop::RouteOf() const {
     return ResultItem::isPickItem(_good.rewardType) ? Route::Pick : Route::One;
 }
 
-void SlotAbyssTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    AbyssLogic::ShopBuy(_good.shopId, count, std::move(done), pickId);
+void SlotAbyssTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    AbyssLogic::ShopBuy(_good.shopId, count, std::move(done), pickId, std::move(failed));
 }
 
 void SlotAbyssTokenShop::OpenSeveral() {
@@ -234,8 +234,8 @@ bool PopupMultiPayItemAbyssState::ReadGood(const ParamRef& param, ContentShopGoo
     return true;
 }
 
-void PopupMultiPayItemAbyssState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    AbyssLogic::ShopBuy(_good.shopId, count, std::move(done), pickId);
+void PopupMultiPayItemAbyssState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    AbyssLogic::ShopBuy(_good.shopId, count, std::move(done), pickId, std::move(failed));
 }
 
 }  // namespace features
