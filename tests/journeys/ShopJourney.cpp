@@ -29,6 +29,8 @@
 #include "features/shop/screens/skin/SlotSkinGroup.h"
 #include "features/shop/screens/token/PageShopMileage.h"
 #include "features/shop/screens/token/PageShopToken.h"
+#include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
@@ -542,6 +544,29 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
              return shownCount(*shop->_tokenUIObjEnum2);
          },
          [] { return static_cast<int64_t>(ContentShop::Holding(foundation::ResultItemTarget::BlackCash).toDouble()); }},
+        {"guild war", "gvg/buy_shop", true,
+         [](Driver& driver) {
+             UIManager::HideAllPopup();
+             driver.wait(0.5);
+             ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+             ASSERT_TRUE(driver.until("Worldmap").ok);
+             driver.wait(1);
+             ASSERT_TRUE(driver.tap("_gvg/_btn").ok);
+             ASSERT_TRUE(driver.until("GVG").ok);
+             driver.wait(1);
+             skipIntro(driver);
+             driver.wait(0.5);
+             ASSERT_TRUE(tapOnScreen(driver, "GVG", "_shopBtn").ok);
+             ASSERT_TRUE(driver.until("GVGShop").ok);
+             driver.wait(0.8);
+         },
+         "GVGShop", 3, 4,
+         [] {
+             auto record = GVGDataSet::GetPlayerShop(4);
+             return record ? record->buy_count : 0;
+         },
+         [] { return shownCount(*UIManager::get<PageGVGShop>(UI::Type::GVGShop)->_enumObj); },
+         [] { return static_cast<int64_t>(GVGDataSet::PlayerGVG()->token); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -118,10 +118,10 @@ void GVGLogic::AfterBuyTicket(Response& res) {
     ServerOverlay::hide();
 }
 
-void GVGLogic::BuyShop(int shopId, int pickId, int count, LinesAction cb) {
+void GVGLogic::BuyShop(int shopId, int pickId, int count, LinesAction cb, Action failed) {
     _buyShopCb = std::move(cb);
-    ServerOverlay::send("gvg/buy_shop", &GVGLogic::AfterBuyShop,
-                        {{"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    PlayerLogic::SendPaid("gvg/buy_shop", &GVGLogic::AfterBuyShop, askGvgPageAgain(std::move(failed)),
+                          {{"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 void GVGLogic::AfterBuyShop(Response& res) {

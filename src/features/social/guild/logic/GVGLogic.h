@@ -30,7 +30,9 @@ public:
     /// holdings and the war's page are asked again, and then `failed` redraws what the caller shows of them.
     static void Sweep(int floor, int count, LinesAction cb, Action failed = nullptr);
     static void BuyTicket(int count, LineAction cb, Action failed = nullptr);
-    static void BuyShop(int shopId, int pickId, int count, LinesAction cb);
+    /// Paid for: after a failure the holdings and the war's page (which carries the shop's purchases) are asked
+    /// again, and then `failed` redraws the shop.
+    static void BuyShop(int shopId, int pickId, int count, LinesAction cb, Action failed);
     static void ClearBase(int level, LinesAction cb);
     static void ClearGold(int level, LinesAction cb);
     static void ClearAll(LinesAction cb);

@@ -278,8 +278,8 @@ BBNumber SlotGVGShop::owned() const {
     return big(gvg ? gvg->token : 0);
 }
 
-void SlotGVGShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    GVGLogic::BuyShop(_good.shopId, pickId, count, std::move(done));
+void SlotGVGShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    GVGLogic::BuyShop(_good.shopId, pickId, count, std::move(done), std::move(failed));
 }
 
 void SlotGVGShop::OpenSeveral() {
@@ -354,8 +354,8 @@ BBNumber PopupMultiPayItemGVGState::Owned() const {
     return big(gvg ? gvg->token : 0);
 }
 
-void PopupMultiPayItemGVGState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    GVGLogic::BuyShop(_good.shopId, pickId, count, std::move(done));
+void PopupMultiPayItemGVGState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    GVGLogic::BuyShop(_good.shopId, pickId, count, std::move(done), std::move(failed));
 }
 
 // ---- the home presentation ----
