@@ -12,6 +12,8 @@
 #include "engine/text/Label.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/AbyssPopups.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PopupIslandShop.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
@@ -39,6 +41,7 @@
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
+#include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -567,6 +570,21 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
          },
          [] { return shownCount(*UIManager::get<PageGVGShop>(UI::Type::GVGShop)->_enumObj); },
          [] { return static_cast<int64_t>(GVGDataSet::PlayerGVG()->token); }},
+        {"islands", "islands/shop_buy", true,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+             ASSERT_TRUE(driver.tap("_shopBtn").ok);
+             ASSERT_TRUE(driver.until("PopupIslandShop").ok);
+             driver.wait(1);
+         },
+         "PopupIslandShop", 0, 1,
+         [] {
+             for (auto& row : IslandsDataSet::ShopList())
+                 if (row && row->id == 1) return row->bought_count;
+             return -1;
+         },
+         [] { return shownCount(*UIManager::get<PopupIslandShop>(UI::Type::PopupIslandShop)->_tokenUIObjEnum); },
+         [] { return static_cast<int64_t>(IslandsDataSet::Wallet()->isl_lg_coin); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 // account switch, the withdrawal, the shop, and a medicine reply that lacks the hero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
@@ -100,12 +102,20 @@ TEST_F(IslandsLogicTest, TheShopSendsItsFieldsAndAFailureChangesNothing) {
     expectErrors();
     IslandsDataSet::ApplyWallet(Json::parse(R"({"isl_lg_coin":500})"));
     replies["islands/shop_buy"] = {406, R"({"message":"islands_shop_buy_limit"})"};
-    int failed = 0;
-    IslandsLogic::ShopBuy("Islands", 3, 0, 0, nullptr, [&] { ++failed; });
+    replies["islands/shop_page"] = {200, R"({"shop_list":[{"id":3}],"player_islands_wallet":{"isl_lg_coin":500}})"};
+    int failed = 0, redrawn = 0;
+    IslandsLogic::ShopBuy("Islands", 3, 0, 0, nullptr, [&] { ++failed; }, [&] { ++redrawn; });
     settle();
     EXPECT_EQ(failed, 1);
-    EXPECT_NE(forms.back().find("buy_count=1"), std::string::npos) << "a count below 1 is sent as 1";
-    EXPECT_EQ(forms.back().find("pick_id"), std::string::npos);
+    // A purchase may be made though its reply is lost: the holdings and the shop are asked again, then it redraws.
+    EXPECT_EQ(redrawn, 1);
+    auto buy = std::find(sent.begin(), sent.end(), "islands/shop_buy");
+    ASSERT_NE(buy, sent.end());
+    EXPECT_EQ(std::vector<std::string>(buy, sent.end()),
+              (std::vector<std::string>{"islands/shop_buy", "player/main", "islands/shop_page"}));
+    const std::string& form = forms[static_cast<size_t>(buy - sent.begin())];
+    EXPECT_NE(form.find("buy_count=1"), std::string::npos) << "a count below 1 is sent as 1";
+    EXPECT_EQ(form.find("pick_id"), std::string::npos);
     EXPECT_EQ(IslandsDataSet::Wallet()->isl_lg_coin, 500);
     // A reply without its rows empties them.
     replies["islands/shop_buy"] = {200, R"({"player_islands_wallet":{"isl_lg_coin":450}})"};

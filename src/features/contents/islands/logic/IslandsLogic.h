@@ -86,8 +86,10 @@ public:
 
     // ----- shop and tickets -----
     static void ShopPage(Action success, Action failure);
+    /// Paid for: after a failure `failure` runs at once, and the holdings and the shop's page are asked again,
+    /// after which `redraw` runs.
     static void ShopBuy(const std::string& shopType, int shopId, int buyCount, int pickId, LinesAction success,
-                        Action failure);
+                        Action failure, Action redraw = nullptr);
     static void BuyTicket(int buyCount, LinesAction success, Action failure);
     static void PlayShopBuyFailToast(const std::string& code);
     static void PlayBuyTicketFailToast(const std::string& code);

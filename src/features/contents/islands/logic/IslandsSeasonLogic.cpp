@@ -6,6 +6,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -40,23 +41,27 @@ void toastByCode(const std::string& code, std::initializer_list<std::pair<const 
     UIManager::playToast(Locale::get(code, other.empty() ? code : other));
 }
 
-/// A request whose handlers close the overlay first and treat a success without payload as a failure.
+/// A request whose handlers close the overlay first and treat a success without payload as a failure. With
+/// `again`, the action is paid for: after any failure the player's holdings are asked again and then `again` runs
+/// (the content's state asked again), as the servers may have made it.
 void request(const std::string& action, const Params& params, std::function<void(const Json&)> ok,
-             std::function<void(const std::string&)> fail) {
-    ServerOverlay::show();
+             std::function<void(const std::string&)> fail, std::function<void()> again = nullptr) {
     auto onFail = [fail](Response& res) {
         ServerOverlay::hide();
         if (fail) fail(IslandsUtil::CodeOf(res));
     };
-    auto onOk = [ok, fail](Response& res) {
+    auto onOk = [ok, fail, again](Response& res) {
         ServerOverlay::hide();
         // A success without payload fails with no code: its message is the transport's status text.
         if (!IslandsUtil::HasPayload(res)) {
             if (fail) fail("");
+            if (again) PlayerLogic::AskHoldingsAgain(again);
             return;
         }
         if (ok) ok(res.json);
     };
+    if (again) return PlayerLogic::SendPaid(action, onOk, onFail, again, params);
+    ServerOverlay::show();
     foundation::Comm::request(foundation::CommType::main, action, onOk, onFail, params);
 }
 
@@ -77,7 +82,7 @@ void IslandsLogic::ShopPage(Action success, Action failure) {
 }
 
 void IslandsLogic::ShopBuy(const std::string& shopType, int shopId, int buyCount, int pickId, LinesAction success,
-                           Action failure) {
+                           Action failure, Action redraw) {
     Params params{{"shop_type", shopType}, {"shop_id", shopId}, {"buy_count", std::max(1, buyCount)}};
     if (pickId >= 1) params.push_back({"pick_id", pickId});
     request(
@@ -92,7 +97,8 @@ void IslandsLogic::ShopBuy(const std::string& shopType, int shopId, int buyCount
         [failure](const std::string& code) {
             PlayShopBuyFailToast(code);
             IslandsUtil::Run(failure);
-        });
+        },
+        [redraw] { ShopPage(redraw, redraw); });
 }
 
 void IslandsLogic::BuyTicket(int buyCount, LinesAction success, Action failure) {

@@ -145,9 +145,10 @@ int SlotIslandShop::ResolveMaxBuyCount() const {
     return IslandsShopMaxCount(row, IslandsShopHolding(_good.costType, _good.costId));
 }
 
-void SlotIslandShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
+void SlotIslandShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
     if (!_shopModel) return;
-    IslandsLogic::ShopBuy(_shopModel->shopType, _shopModel->id, count, pickId, std::move(done), nullptr);
+    IslandsLogic::ShopBuy(_shopModel->shopType, _shopModel->id, count, pickId, std::move(done), nullptr,
+                          std::move(failed));
 }
 
 void SlotIslandShop::OpenSeveral() {
@@ -159,7 +160,7 @@ void SlotIslandShop::OpenSeveral() {
     auto buy = [this, handle](int count, RewardLinesCallback done) {
         if (!handle.tryGet()) return;
         if (ResultItem::isPickItem(_good.rewardType)) return ShowPickItemThenBuy(count, std::move(done));
-        Buy(0, count, std::move(done), AfterFailedBuy());
+        Buy(0, count, std::move(done), AfterFailedSeveral());
     };
     UIManager::show(UI::Type::MultiPayItem,
                     PopupMultiPayItemCommonState::MakeParam(
@@ -167,6 +168,15 @@ void SlotIslandShop::OpenSeveral() {
                         _shopModel->rewardValue, costType, costId, _good.cost, max,
                         [costType, costId] { return IslandsShopHolding(costType, costId); }, std::move(buy), 0),
                     false);
+}
+
+std::function<void()> SlotIslandShop::AfterFailedSeveral() const {
+    // The buy-several popup's counts may be past: it closes before the shop redraws.
+    return [shop = AfterFailedBuy()] {
+        if (UIManager::isActive(UI::Type::MultiPayItem))
+            if (auto* popup = UIManager::get(UI::Type::MultiPayItem)) popup->onBack();
+        shop();
+    };
 }
 
 void SlotIslandShop::ShowPickItemThenBuy(int count, RewardLinesCallback done) {
@@ -187,7 +197,7 @@ void SlotIslandShop::ShowPickItemThenBuy(int count, RewardLinesCallback done) {
                                                        return p->CloseThenInvoke([done, lines] { done(lines); });
                                                    done(lines);
                                                },
-                                               AfterFailedBuy());
+                                               AfterFailedSeveral());
                                        });
 }
 
