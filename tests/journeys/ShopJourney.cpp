@@ -14,6 +14,7 @@
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
@@ -469,7 +470,8 @@ struct LostPurchase {
     int row;
     int shopId;
     std::function<int()> bought;
-    /// The currency the good costs, as the shop shows it and as the client holds it.
+    /// The currency the good costs, as the shop shows it and as the client holds it (none for a shop that shows
+    /// no balance).
     std::function<int64_t()> balanceShown;
     std::function<int64_t()> balanceHeld;
 };
@@ -512,7 +514,7 @@ void playLostPurchase(const LostPurchase& c) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->good().buyCount, before + 1) << "the row's purchases";
     EXPECT_EQ(row->_buyCountText->plainText(), ContentShop::StockText(row->good()));
-    EXPECT_EQ(c.balanceShown(), c.balanceHeld()) << "the shop's balance";
+    if (c.balanceShown) EXPECT_EQ(c.balanceShown(), c.balanceHeld()) << "the shop's balance";
     EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
@@ -585,6 +587,21 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
          },
          [] { return shownCount(*UIManager::get<PopupIslandShop>(UI::Type::PopupIslandShop)->_tokenUIObjEnum); },
          [] { return static_cast<int64_t>(IslandsDataSet::Wallet()->isl_lg_coin); }},
+        {"dungeon event", "event/dungeon_buy", false,
+         [](Driver& driver) {
+             ASSERT_TRUE(tapPast(driver, "_dungeonEventBtn").ok);
+             ASSERT_TRUE(driver.until("DungeonEvent").ok);
+             driver.wait(1);
+             ASSERT_TRUE(driver.tap("_tokenShopTab").ok);
+             driver.wait(0.5);
+         },
+         "DungeonEvent", 0, 1,
+         [] {
+             auto event = EventDataSet::GetEventByType(GameEventType::DungeonEvent);
+             auto row = EventDataSet::GetPlayerEventDungeonShop(event ? event->content_id : 0, 1);
+             return row ? row->buy_count : 0;
+         },
+         nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -218,7 +218,7 @@ TEST_F(EventLogicTest, AFailedActionCallsNothingAndChangesNothing) {
     EventDataSet::SetPlayerSeasonal(engine::Json::parse(R"({"contents_id":1,"token":5})"));
     say("event/seasonal_buy", 406, R"({"message":"lack_resource"})");
     bool called = false;
-    EventLogic::seasonalBuy(1, 1, 0, 1, [&](auto) { called = true; });
+    EventLogic::seasonalBuy(1, 1, 0, 1, [&](auto) { called = true; }, nullptr);
     frames(90);
     EXPECT_FALSE(called);
     EXPECT_EQ(EventDataSet::_playerEventSeasonal->token, 5);

@@ -223,10 +223,13 @@ ParamRef SlotSeasonalEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods
     return PopupShopPurchase::MakeParamEventSeasonal(goods, std::move(buy));
 }
 
-void SlotSeasonalEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    EventLogic::seasonalBuy(_eventId, _good.shopId, pickId, count, [done](Lines lines) {
-        if (done) done(lines);
-    });
+void SlotSeasonalEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    EventLogic::seasonalBuy(
+        _eventId, _good.shopId, pickId, count,
+        [done](Lines lines) {
+            if (done) done(lines);
+        },
+        std::move(failed));
 }
 
 void SlotSeasonalEventShopToken::OpenSeveral() {
@@ -260,10 +263,13 @@ ParamRef SlotDungeonEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods,
     return PopupShopPurchase::MakeParamEventDungeon(goods, std::move(buy));
 }
 
-void SlotDungeonEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    EventLogic::dungeonBuy(_eventId, _good.shopId, pickId, count, [done](Lines lines) {
-        if (done) done(lines);
-    });
+void SlotDungeonEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    EventLogic::dungeonBuy(
+        _eventId, _good.shopId, pickId, count,
+        [done](Lines lines) {
+            if (done) done(lines);
+        },
+        std::move(failed));
 }
 
 void SlotDungeonEventShopToken::OpenSeveral() {
@@ -305,8 +311,8 @@ ParamRef SlotShortEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods, s
     return PopupShopPurchase::MakeParamEventShort(goods, std::move(buy));
 }
 
-void SlotShortEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    EventLogic::ShortBuy(_eventId, _good.shopId, pickId, count, OneLineAsList(std::move(done)));
+void SlotShortEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    EventLogic::ShortBuy(_eventId, _good.shopId, pickId, count, OneLineAsList(std::move(done)), std::move(failed));
 }
 
 void SlotShortEventShopToken::OpenSeveral() {

@@ -6,6 +6,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
@@ -453,10 +454,11 @@ void EventLogic::AfterBingoOpen(Response& res) {
 
 // ---- token shops ----
 
-void EventLogic::seasonalBuy(int seasonalEventId, int shopId, int pickId, int count, LinesCallback cb) {
+void EventLogic::seasonalBuy(int seasonalEventId, int shopId, int pickId, int count, LinesCallback cb, Action failed) {
     _buySeasonalCb = std::move(cb);
-    ServerOverlay::send(
+    PlayerLogic::SendPaid(
         "event/seasonal_buy", &EventLogic::AfterSeasonalBuy,
+        [failed = std::move(failed)] { SeasonalEventPage(failed); },
         {{"seasonal_event_id", seasonalEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
@@ -490,10 +492,10 @@ void EventLogic::AfterSeasonalBuy(Response& res) {
     platform::AmbriskManager::TrackingInfo("d0002", &param);
 }
 
-void EventLogic::dungeonBuy(int dungeonEventId, int shopId, int pickId, int count, LinesCallback cb) {
+void EventLogic::dungeonBuy(int dungeonEventId, int shopId, int pickId, int count, LinesCallback cb, Action failed) {
     _buyDungeonCb = std::move(cb);
-    ServerOverlay::send(
-        "event/dungeon_buy", &EventLogic::AfterDungeonBuy,
+    PlayerLogic::SendPaid(
+        "event/dungeon_buy", &EventLogic::AfterDungeonBuy, [failed = std::move(failed)] { DungeonEventPage(failed); },
         {{"dungeon_event_id", dungeonEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
@@ -505,10 +507,11 @@ void EventLogic::AfterDungeonBuy(Response& res) {
     ServerOverlay::hide();
 }
 
-void EventLogic::ShortBuy(int shortEventId, int shopId, int pickId, int count, LineCallback cb) {
+void EventLogic::ShortBuy(int shortEventId, int shopId, int pickId, int count, LineCallback cb, Action failed) {
     _buyShortCb = std::move(cb);
-    ServerOverlay::send("event/short_buy", &EventLogic::AfterShortBuy,
-                        {{"short_event_id", shortEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    PlayerLogic::SendPaid(
+        "event/short_buy", &EventLogic::AfterShortBuy, [failed = std::move(failed)] { ShortEventPage(failed); },
+        {{"short_event_id", shortEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 void EventLogic::AfterShortBuy(Response& res) {

@@ -102,11 +102,13 @@ public:
     static void AfterBingoOpen(foundation::Response& res);
 
     // ---- token shops ----
-    static void seasonalBuy(int seasonalEventId, int shopId, int pickId, int count, LinesCallback cb);
+    /// The purchases are paid for: after a failure the holdings and the event's page (which carries the shop's
+    /// purchases) are asked again, and then `failed` redraws the shop.
+    static void seasonalBuy(int seasonalEventId, int shopId, int pickId, int count, LinesCallback cb, Action failed);
     static void AfterSeasonalBuy(foundation::Response& res);
-    static void dungeonBuy(int dungeonEventId, int shopId, int pickId, int count, LinesCallback cb);
+    static void dungeonBuy(int dungeonEventId, int shopId, int pickId, int count, LinesCallback cb, Action failed);
     static void AfterDungeonBuy(foundation::Response& res);
-    static void ShortBuy(int shortEventId, int shopId, int pickId, int count, LineCallback cb);
+    static void ShortBuy(int shortEventId, int shopId, int pickId, int count, LineCallback cb, Action failed);
     static void AfterShortBuy(foundation::Response& res);
     /// The fields of the seasonal purchase's tracking record: the last gained and the last spent line.
     static std::vector<std::pair<std::string, std::string>> seasonalBuyTracking(

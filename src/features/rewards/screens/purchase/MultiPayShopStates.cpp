@@ -251,8 +251,9 @@ BBNumber EventSeasonalState::Owned() const {
 }
 
 void EventSeasonalState::Send(int count) {
-    EventLogic::seasonalBuy(_eventId, _shopId, 0, count,
-                            [](const Lines& lines) { CloseAndShow(lines, MMKey::EventSeasonalShopBuy); });
+    EventLogic::seasonalBuy(
+        _eventId, _shopId, 0, count, [](const Lines& lines) { CloseAndShow(lines, MMKey::EventSeasonalShopBuy); },
+        [] { CloseAndShow({}, MMKey::EventSeasonalShopBuy); });
 }
 
 // ---- dungeon event shop ----
@@ -291,8 +292,9 @@ bool EventDungeonState::Read(const ParamRef& param) {
 }
 
 void EventDungeonState::Send(int count) {
-    EventLogic::dungeonBuy(_eventId, _shopId, 0, count,
-                           [](const Lines& lines) { CloseAndShow(lines, MMKey::EventDungeonShopBuy); });
+    EventLogic::dungeonBuy(
+        _eventId, _shopId, 0, count, [](const Lines& lines) { CloseAndShow(lines, MMKey::EventDungeonShopBuy); },
+        [] { CloseAndShow({}, MMKey::EventDungeonShopBuy); });
 }
 
 // ---- short event shop ----
@@ -324,8 +326,9 @@ bool EventShortState::Read(const ParamRef& param) {
 }
 
 void EventShortState::Send(int count) {
-    EventLogic::ShortBuy(_eventId, _shopId, 0, count,
-                         [](const ResultItemRef& line) { CloseAndShow({line}, MMKey::EventShortShopBuy); });
+    EventLogic::ShortBuy(
+        _eventId, _shopId, 0, count, [](const ResultItemRef& line) { CloseAndShow({line}, MMKey::EventShortShopBuy); },
+        [] { CloseAndShow({}, MMKey::EventShortShopBuy); });
 }
 
 }  // namespace features
