@@ -11,8 +11,11 @@
 #include "features/social/raid/screens/RaidPopups.h"
 #include "features/social/raid/screens/RaidSummon.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -303,6 +306,84 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         ASSERT_TRUE(D::GetMyLastBattleInfo());
         EXPECT_EQ(D::GetMyLastBattleInfo()->battle_id, newRaid) << "the summoned raid is still the current one";
         EXPECT_FALSE(UIManager::isActive(UI::Type::RaidAssistGuide)) << "the guide was asked not to show again";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// The searches for raid points and for gems, each with its reply lost and then cut short after the servers took the
+// payment and drew the prizes: after the one popup the chooser is gone, the tab shows the servers' search
+// experience and the holdings are theirs.
+TEST(RaidJourney, SearchesWhoseRepliesAreLostShowTheServersRecord) {
+    const std::pair<const char*, const char*> cases[] = {{"raid/search", "_searchBtn"},
+                                                         {"raid/search_dia", "_diaSearchBtn"}};
+    for (auto [action, button] : cases) {
+        SCOPED_TRACE(action);
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(openWorldmap(driver, &why)) << why;
+        ASSERT_TRUE(enterRaid(driver, &why)) << why;
+        ASSERT_TAP(driver.tap("_researchToggle"));
+        driver.wait(0.5);
+        auto* page = UIManager::get<PageRaid>(UI::Type::Raid);
+        ASSERT_NE(page, nullptr);
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "cut short" : "lost");
+            int64_t exp = serverValue(driver, "player_raid", "reward_exp");
+            driver.loseReply(action, cut);
+            ASSERT_TAP(driver.tap(button));
+            ASSERT_TRUE(driver.until("MultiPay").ok);
+            driver.wait(0.5);
+            ASSERT_TAP(tapOnScreen(driver, "MultiPay", "_confirmBtn"));
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(1);
+            ASSERT_NE(serverValue(driver, "player_raid", "reward_exp"), exp) << "the servers made the search";
+            EXPECT_EQ(D::PlayerRaid->reward_exp, serverValue(driver, "player_raid", "reward_exp"));
+            EXPECT_EQ(page->_panelSearch->_expText->plainText().rfind(
+                          foundation::ZUtil::commaNotation(D::PlayerRaid->reward_exp) + " /", 0),
+                      0u)
+                << page->_panelSearch->_expText->plainText();
+            EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the chooser on spent points is gone";
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        }
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// A summon whose reply is lost or comes cut short after the servers took a stone and summoned the boss: after the
+// one popup the level popup is gone and the page shows the servers' boss and stones. The veteran's current raid is
+// past its day first.
+TEST(RaidJourney, ASummonWhoseReplyIsLostShowsTheServersBoss) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(openWorldmap(driver, &why)) << why;
+        // A day on: the new day's popups, and the ended raid's results on the way in.
+        driver.clock(86400 + 60);
+        closePopups(driver);
+        ASSERT_TRUE(enterRaid(driver, &why)) << why;
+        closePopups(driver, 2);
+        auto* page = UIManager::get<PageRaid>(UI::Type::Raid);
+        ASSERT_NE(page, nullptr);
+        ASSERT_FALSE(D::GetMyLastBattleInfo()) << "no current raid";
+        int before = stones();
+        driver.loseReply("raid/summon", cut);
+        ASSERT_TAP(driver.tap("_summonBtn"));
+        ASSERT_TRUE(driver.until("RaidLevel").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidLevel", "_summonBtn"));
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RaidLevel));
+        EXPECT_TRUE(D::GetMyLastBattleInfo()) << "the boss the servers summoned";
+        EXPECT_TRUE(page->_panelSummon->_battleObj->activeSelf());
+        EXPECT_EQ(stones(), before - 1);
+        EXPECT_EQ(stones(), serverValue(driver, "player_raid", "summon_stone"));
+        EXPECT_EQ(page->_panelSummon->_summonStoneText->plainText().rfind(std::to_string(stones()) + " /", 0), 0u)
+            << page->_panelSummon->_summonStoneText->plainText();
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

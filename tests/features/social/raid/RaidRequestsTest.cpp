@@ -144,8 +144,8 @@ TEST_F(RaidRequestsTest, CollectingAClearAtTheBestSavesTheNewBestAndALowerOneSav
 TEST_F(RaidRequestsTest, TheCashSearchAnswersItsOwnCaller) {
     replies["raid/search_dia"] = R"({"player_raid":{"reward_grade":2}})";
     bool points = false, cash = false;
-    RaidLogic::Search(1, [&](const RaidLogic::Lines&) { points = true; });
-    RaidLogic::SearchDia(3, [&](const RaidLogic::Lines&) { cash = true; });
+    RaidLogic::Search(1, [&](const RaidLogic::Lines&) { points = true; }, nullptr);
+    RaidLogic::SearchDia(3, [&](const RaidLogic::Lines&) { cash = true; }, nullptr);
     frames(5);
     EXPECT_TRUE(cash);
     EXPECT_FALSE(points) << "the two paid searches share one slot: the later caller hears both";

@@ -8,6 +8,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/screens/RaidSummon.h"
 #include "foundation/core/Locale.h"
@@ -86,10 +87,18 @@ void RaidLogic::AfterPage(Response& res) {
     ServerOverlay::hide();
 }
 
-void RaidLogic::Summon(bool useAdv, int tier, int level, Action cb) {
+namespace {
+/// A paid action of the raid: on any failure the holdings, then the raid's page asked again, then `failed`.
+void sendPaid(const std::string& action, foundation::ResponseCallback after, RaidLogic::Action failed,
+              const foundation::Params& params) {
+    PlayerLogic::SendPaid(action, std::move(after), [failed = std::move(failed)] { RaidLogic::Page(failed); }, params);
+}
+}  // namespace
+
+void RaidLogic::Summon(bool useAdv, int tier, int level, Action cb, Action failed) {
     _summonCb = std::move(cb);
-    ServerOverlay::send("raid/summon", &RaidLogic::AfterSummon,
-                        {{"use_adv", useAdv}, {"tier", tier}, {"level", level}});
+    sendPaid("raid/summon", &RaidLogic::AfterSummon, std::move(failed),
+             {{"use_adv", useAdv}, {"tier", tier}, {"level", level}});
 }
 
 void RaidLogic::AfterSummon(Response& res) {
@@ -216,14 +225,14 @@ void RaidLogic::AfterCalculateAll(Response& res) {
     ServerOverlay::hide();
 }
 
-void RaidLogic::Search(int count, LinesCb cb) {
+void RaidLogic::Search(int count, LinesCb cb, Action failed) {
     _searchCb = std::move(cb);
-    ServerOverlay::send("raid/search", &RaidLogic::AfterSearch, {{"count", count}});
+    sendPaid("raid/search", &RaidLogic::AfterSearch, std::move(failed), {{"count", count}});
 }
 
-void RaidLogic::SearchDia(int count, LinesCb cb) {
+void RaidLogic::SearchDia(int count, LinesCb cb, Action failed) {
     _searchCb = std::move(cb);
-    ServerOverlay::send("raid/search_dia", &RaidLogic::AfterSearch, {{"count", count}});
+    sendPaid("raid/search_dia", &RaidLogic::AfterSearch, std::move(failed), {{"count", count}});
 }
 
 namespace {

@@ -24,15 +24,17 @@ public:
     using LinesCb = std::function<void(const Lines&)>;
 
     static void Page(Action cb);
-    static void Summon(bool useAdv, int tier, int level, Action cb);
+    /// The summon and the searches are paid: after a lost or broken reply the holdings and then the raid's page
+    /// are asked again, and `failed` runs.
+    static void Summon(bool useAdv, int tier, int level, Action cb, Action failed);
     static void BattleStart(int64_t battleId, Action cb, Action failCb);
     static void BattleFinish(int64_t battleId, const BBNumber& damage, const BBNumber& remainHp, bool isWin,
                              std::function<void(bool isSweepUpdate, bool isNotError)> cb);
     static void BattleMember(int64_t battleId, std::function<void(const std::vector<Ref<PlayerRaidBattle>>&)> cb);
     static void Calculate(int64_t battleId, std::function<void(const Ref<RaidBattleInfo>&, const Lines&)> cb);
     static void CalculateAll(std::function<void(int win, int lose, const Lines&)> cb);
-    static void Search(int count, LinesCb cb);
-    static void SearchDia(int count, LinesCb cb);
+    static void Search(int count, LinesCb cb, Action failed);
+    static void SearchDia(int count, LinesCb cb, Action failed);
     static void SearchAdv(LinesCb cb);
     static void Sweep(int64_t battleId, LinesCb cb);
 

@@ -534,6 +534,8 @@ public:
     void Search(int count);
     void SearchDia(int count);
     void AfterSearch(const std::vector<foundation::ResultItemRef>& lines);
+    /// After a search whose reply was lost or broken: the tab drawn from the raid's state asked again.
+    void AfterFailedSearch();
     void OnClickAdvSearchBtn();
     void AfterSearchAdv();
     void OnTickAdvSearchTimer();

@@ -188,16 +188,33 @@ void PanelRaidSearch::OnClickDiaSearchBtn() {
 
 void PanelRaidSearch::Search(int count) {
     auto self = handle<PanelRaidSearch>();
-    RaidLogic::Search(count, [self](const Lines& lines) {
-        if (auto* tab = self.tryGet()) tab->AfterSearch(lines);
-    });
+    RaidLogic::Search(
+        count,
+        [self](const Lines& lines) {
+            if (auto* tab = self.tryGet()) tab->AfterSearch(lines);
+        },
+        [self] {
+            if (auto* tab = self.tryGet()) tab->AfterFailedSearch();
+        });
 }
 
 void PanelRaidSearch::SearchDia(int count) {
     auto self = handle<PanelRaidSearch>();
-    RaidLogic::SearchDia(count, [self](const Lines& lines) {
-        if (auto* tab = self.tryGet()) tab->AfterSearch(lines);
-    });
+    RaidLogic::SearchDia(
+        count,
+        [self](const Lines& lines) {
+            if (auto* tab = self.tryGet()) tab->AfterSearch(lines);
+        },
+        [self] {
+            if (auto* tab = self.tryGet()) tab->AfterFailedSearch();
+        });
+}
+
+void PanelRaidSearch::AfterFailedSearch() {
+    // The chooser was opened on points that may be spent now.
+    UIManager::hide(UI::Type::MultiPay);
+    BuildUserInfo();
+    BuildResources();
 }
 
 void PanelRaidSearch::AfterSearch(const Lines& lines) {

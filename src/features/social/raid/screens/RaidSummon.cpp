@@ -382,9 +382,20 @@ void PopupRaidLevel::OnClickSummonBtn() {
     if (!p || p->summon_stone < 1) return UIManager::playToast(Locale::get("SERVER_lack_summon_stone"));
     if (!seasonRunning()) return UIManager::playToast(Locale::get("SERVER_cannot_summon_season_end"));
     auto self = handle<PopupRaidLevel>();
-    RaidLogic::Summon(false, CurrentTier(), CurrentLevel, [self] {
-        if (auto* popup = self.tryGet()) popup->AfterSummon();
-    });
+    RaidLogic::Summon(
+        false, CurrentTier(), CurrentLevel,
+        [self] {
+            if (auto* popup = self.tryGet()) popup->AfterSummon();
+        },
+        [self] {
+            if (auto* popup = self.tryGet()) popup->AfterFailedSummon();
+        });
+}
+
+void PopupRaidLevel::AfterFailedSummon() {
+    // The page draws the raid's state asked again: the boss the servers may have summoned, and the stones.
+    UIManager::hide(*this);
+    MM::pub(MMKey::RaidSummon);
 }
 
 void PopupRaidLevel::AfterSummon() {
@@ -416,9 +427,14 @@ void PopupRaidLevel::AdvSummon() {
 
 void PopupRaidLevel::AfterAds() {
     auto self = handle<PopupRaidLevel>();
-    RaidLogic::Summon(true, CurrentTier(), CurrentLevel, [self] {
-        if (auto* popup = self.tryGet()) popup->AfterAdvSummon();
-    });
+    RaidLogic::Summon(
+        true, CurrentTier(), CurrentLevel,
+        [self] {
+            if (auto* popup = self.tryGet()) popup->AfterAdvSummon();
+        },
+        [self] {
+            if (auto* popup = self.tryGet()) popup->AfterFailedSummon();
+        });
 }
 
 void PopupRaidLevel::AfterAdvSummon() {

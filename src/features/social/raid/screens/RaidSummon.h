@@ -137,6 +137,8 @@ public:
     void AfterAds();
     void AfterSummon();
     void AfterAdvSummon();
+    /// After a summon whose reply was lost or broken.
+    void AfterFailedSummon();
 
 private:
     std::unique_ptr<LinkedListMove<int>> _tierMove;
