@@ -4,6 +4,7 @@
 // that opens the next maps, the research and a sweep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/text/Label.h"
@@ -12,8 +13,10 @@
 #include "features/contents/starry_coast/screens/StarryCoastScreens.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -295,6 +298,62 @@ TEST(StarryCoastJourney, ALockedCoastAsksForItsPageAndAnswersWithTheLockToast) {
     EXPECT_EQ(StarryCoastMain::Instance(), nullptr) << "the coast stays closed";
     EXPECT_TRUE(ContentsDataSet::IsWorldmapContentsAccess(ContentsType::StarryCoast)) << "the visit is recorded";
     EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+/// The levels of every research, as the client holds them and as the servers do.
+std::pair<std::vector<int64_t>, std::vector<int64_t>> researchLevels(Driver& driver) {
+    std::pair<std::vector<int64_t>, std::vector<int64_t>> levels;
+    for (auto& row : D::GetResearchModelList()) {
+        auto mine = D::GetPlayerResearch(row->id);
+        levels.first.push_back(mine ? mine->level : 0);
+        levels.second.push_back(std::max<int64_t>(
+            0, serverRowValue(driver, "player_starry_coast_research", "research_id", row->id, "level")));
+    }
+    return levels;
+}
+
+// A shovel purchase and a research level, each with its reply lost and then cut short after the servers made it:
+// after the one popup the coast shows the servers' shovels, purchases, research and holdings.
+TEST(StarryCoastJourney, PaymentsWhoseRepliesAreLostShowTheServersRecords) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterCoast(driver, &why)) << why;
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "shovel, cut short" : "shovel, lost");
+        int64_t bought = serverValue(driver, "player_starry_coast", "buy_coast_shovel_count");
+        driver.loseReply("starry_coast/buy_coast_shovel", cut);
+        ASSERT_TAP(tapOnScreen(driver, "StarryCoast", "_buyShovelBtn"));
+        ASSERT_TRUE(driver.until("CommonPopupPay").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapUnder(driver, "_confirmBtn", "Popup-CommonPay", 0, 0.4));
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        ASSERT_EQ(serverValue(driver, "player_starry_coast", "buy_coast_shovel_count"), bought + 1);
+        EXPECT_EQ(D::Player->buy_coast_shovel_count, bought + 1);
+        EXPECT_EQ(D::Player->coast_shovel, serverValue(driver, "player_starry_coast", "coast_shovel"));
+        EXPECT_EQ(text(driver, "_shovelText").rfind(std::to_string(D::Player->coast_shovel), 0), 0u)
+            << text(driver, "_shovelText");
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    ASSERT_TAP(driver.tap("_researchBtn"));
+    ASSERT_TRUE(driver.until("StarryCoastResearch").ok);
+    driver.wait(0.5);
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "research, cut short" : "research, lost");
+        auto before = researchLevels(driver).second;
+        driver.loseReply("starry_coast/research_level_up", cut);
+        // The first research, then the second: the coins the servers left pay for the second's first level.
+        ASSERT_TAP(driver.tap("_levelUpBtn", cut ? 1 : 0));
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        auto [shown, held] = researchLevels(driver);
+        ASSERT_NE(held, before) << "the servers raised a research";
+        EXPECT_EQ(shown, held);
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 #undef ASSERT_TAP

@@ -6,6 +6,7 @@
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
@@ -187,9 +188,10 @@ void StarryCoastLogic::AfterCoastGun(Response& res) {
     if (_coastGunCb) _coastGunCb(points, relics, rewards);
 }
 
-void StarryCoastLogic::BuyCoastShovel(BuyCb cb) {
+void StarryCoastLogic::BuyCoastShovel(BuyCb cb, Action failed) {
     _buyCoastShovelCb = std::move(cb);
-    ServerOverlay::send("starry_coast/buy_coast_shovel", &StarryCoastLogic::AfterBuyCoastShovel);
+    PlayerLogic::SendPaid("starry_coast/buy_coast_shovel", &StarryCoastLogic::AfterBuyCoastShovel,
+                          [failed = std::move(failed)] { Page(failed); });
 }
 
 void StarryCoastLogic::AfterBuyCoastShovel(Response& res) {
@@ -198,10 +200,10 @@ void StarryCoastLogic::AfterBuyCoastShovel(Response& res) {
     if (_buyCoastShovelCb) _buyCoastShovelCb(gained);
 }
 
-void StarryCoastLogic::ResearchLevelUp(int researchId, Action cb) {
+void StarryCoastLogic::ResearchLevelUp(int researchId, Action cb, Action failed) {
     _researchLevelUpCb = std::move(cb);
-    ServerOverlay::send("starry_coast/research_level_up", &StarryCoastLogic::AfterResearchLevelUp,
-                        {{"research_id", researchId}});
+    PlayerLogic::SendPaid("starry_coast/research_level_up", &StarryCoastLogic::AfterResearchLevelUp,
+                          [failed = std::move(failed)] { Page(failed); }, {{"research_id", researchId}});
 }
 
 void StarryCoastLogic::AfterResearchLevelUp(Response& res) {

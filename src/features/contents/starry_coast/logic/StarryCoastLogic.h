@@ -29,8 +29,9 @@ public:
     /// A refused or lost dig or shot calls nothing back: the board shows no reveal and stays usable.
     static void SelectTile(float x, float y, DigCb cb);
     static void CoastGun(float x, float y, DigCb cb);
-    static void BuyCoastShovel(BuyCb cb);
-    static void ResearchLevelUp(int researchId, Action cb);
+    /// Both paid: after a lost or broken reply the holdings and then the page are asked again, and `failed` runs.
+    static void BuyCoastShovel(BuyCb cb, Action failed);
+    static void ResearchLevelUp(int researchId, Action cb, Action failed);
     static void Finish(Action cb);
     static void Sweep(SweepCb cb);
     /// Called when a dig or a shot fails, after its popup: the map scene frees its board here.

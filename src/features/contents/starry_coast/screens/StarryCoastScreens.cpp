@@ -317,11 +317,17 @@ void PageStarryCoast::OnClickBuyShovelBtn() {
                         Locale::get("COAST.SHOVEL_BUY_DESC"), Target::Cash, BBNumber(totalCash()),
                         BBNumber(c->buy_coast_shovel_cost), nullptr,
                         [] {
-                            StarryCoastLogic::BuyCoastShovel([](foundation::ResultItemRef line) {
-                                if (!line) return;
-                                UIManager::show(UI::Type::RewardList,
-                                                PopupRewardList::MakeParam(line, std::nullopt, nullptr, false, false));
-                            });
+                            StarryCoastLogic::BuyCoastShovel(
+                                [](foundation::ResultItemRef line) {
+                                    if (!line) return;
+                                    UIManager::show(
+                                        UI::Type::RewardList,
+                                        PopupRewardList::MakeParam(line, std::nullopt, nullptr, false, false));
+                                },
+                                [] {
+                                    MM::pub(MMKey::ChangeCoastShovel);
+                                    MM::pub(MMKey::ChangeCash);
+                                });
                         },
                         left, true));
 }
@@ -564,10 +570,16 @@ void SlotStarryCoastResearch::OnClickLevelUpBtn() {
         StarryCoastUtil::Toast("SERVER_lack_coast_coin");
         return;
     }
-    StarryCoastLogic::ResearchLevelUp(_researchId, [] {
-        foundation::SoundManager::playContentFxSound("effect_enchant_level_up");
-        MM::pub(MMKey::StarryCoastResearch);
-    });
+    StarryCoastLogic::ResearchLevelUp(
+        _researchId,
+        [] {
+            foundation::SoundManager::playContentFxSound("effect_enchant_level_up");
+            MM::pub(MMKey::StarryCoastResearch);
+        },
+        [] {
+            MM::pub(MMKey::StarryCoastResearch);
+            MM::pub(MMKey::ChangeCoastCoin);
+        });
 }
 
 void PopupStarryCoastResearch::onCreate() {
