@@ -275,6 +275,17 @@ TEST_F(CommTest, ADamagedReplyToACallerThatShowsNothingIsStillShown) {
     }
 }
 
+// A caller's own failure path that tells of a damaged reply itself is the one popup shown.
+TEST_F(CommTest, ADamagedReplyToACallerThatTellsOfItIsShownOnce) {
+    expectErrors();
+    answer(200, "{\"response\":");
+    Comm::request(
+        CommType::main, "captain/level_up", [](Response&) {},
+        [](Response&) { Comm::showSystemPopup("its own words", nullptr); });
+    frames(2);
+    EXPECT_EQ(popups, std::vector<std::string>{"its own words"});
+}
+
 TEST_F(CommTest, ALateQuitPopupIsStillShown) {
     expectErrors();
     Comm::hooks().showSystemPopup = [this](const std::string& m, std::function<void()>) {
