@@ -9,8 +9,10 @@
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -305,6 +307,53 @@ TEST(AbyssJourney, ARuneBoxHoldsBackItsLockedRuneAndHandsOverAnOpenOne) {
     EXPECT_EQ(takeRequestsOf(driver, "storehouse/use_pick_item"), 1);
     EXPECT_GT(held(), before) << "the bag counts the chosen rune";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The ticket purchase and the sweep, each with its reply lost and then cut short after the servers made it: after
+// the one popup the chooser is gone and the page shows the servers' tickets, and the holdings are theirs.
+TEST(AbyssJourney, PaymentsWhoseRepliesAreLostShowTheServersTickets) {
+    struct Payment {
+        const char* action;
+        const char* button;
+        int change;
+    };
+    const Payment cases[] = {{"abyss/buy_ticket", "tBuyTicketBtn", 1}, {"abyss/battle_sweep", "tBtn_sweep", -1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(enterAbyss(driver, &why)) << why;
+        ASSERT_TRUE(driver.until("PopupAbyssRollbackClaim").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_claimBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        auto* page = UIManager::get<PageAbyssInfinit>(UI::Type::PageAbyssInfinit);
+        ASSERT_NE(page, nullptr);
+        // A sweep replays a floor already cleared.
+        page->SelectLevel(D::GetPlayerAbyss()->best_floor);
+        driver.wait(0.5);
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "cut short" : "lost");
+            closePopups(driver, 1);
+            int64_t held = serverValue(driver, "player_abyss", "ticket_count");
+            driver.loseReply(c.action, cut);
+            auto tap = tapOnScreen(driver, "PageAbyssInfinit", c.button);
+            ASSERT_TRUE(tap.ok) << tap.output;
+            ASSERT_TRUE(driver.until("MultiPay").ok);
+            driver.wait(0.5);
+            ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok);
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(1);
+            ASSERT_EQ(serverValue(driver, "player_abyss", "ticket_count"), held + c.change) << "the servers made it";
+            EXPECT_EQ(D::GetPlayerAbyss()->ticket_count, held + c.change);
+            EXPECT_EQ(page->tObjEnumSlot->_enumValueText->plainText(), std::to_string(held + c.change));
+            EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the chooser on a past count is gone";
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        }
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }
 
 }  // namespace abyss_journey

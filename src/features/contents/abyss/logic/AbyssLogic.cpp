@@ -203,9 +203,10 @@ void AbyssLogic::PageQuiet(Action done) {
 
 // ---- purchases ----
 
-void AbyssLogic::BuyTicket(int buyCount, LinesAction done) {
+void AbyssLogic::BuyTicket(int buyCount, LinesAction done, Action failed) {
     _buyTicketCb = std::move(done);
-    ServerOverlay::send("abyss/buy_ticket", &AbyssLogic::AfterBuyTicket, {{"buy_count", buyCount}});
+    PlayerLogic::SendPaid("abyss/buy_ticket", &AbyssLogic::AfterBuyTicket,
+                          [failed = std::move(failed)] { Page(failed); }, {{"buy_count", buyCount}});
 }
 
 void AbyssLogic::AfterBuyTicket(Response& res) {
@@ -332,10 +333,10 @@ void AbyssLogic::ClearBattleResultData() {
     _battleResultAbyssstoneReward = 0;
 }
 
-void AbyssLogic::Sweep(int floor, int count, LinesAction done) {
+void AbyssLogic::Sweep(int floor, int count, LinesAction done, Action failed) {
     _sweepCb = std::move(done);
-    ServerOverlay::send("abyss/battle_sweep", &AbyssLogic::AfterSweep, &AbyssLogic::AfterSweepFail,
-                        {{"floor", floor}, {"count", count}});
+    PlayerLogic::SendPaid("abyss/battle_sweep", &AbyssLogic::AfterSweep, &AbyssLogic::AfterSweepFail,
+                          [failed = std::move(failed)] { Page(failed); }, {{"floor", floor}, {"count", count}});
 }
 
 void AbyssLogic::AfterSweep(Response& res) {

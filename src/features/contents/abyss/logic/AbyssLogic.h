@@ -31,14 +31,16 @@ public:
     /// The page and the inlaid page, one after the other; done runs once both replies are in, either order.
     static void Page(Action done);
     static void InlaidPageRequest(Action done);
-    static void BuyTicket(int buyCount, LinesAction done);
+    /// Paid in gems: after a lost or broken reply the holdings and then the page are asked again, and `failed` runs.
+    static void BuyTicket(int buyCount, LinesAction done, Action failed);
     static void BuyPassSeasonExp(int count, LinesAction done);
     /// The start takes a ticket. After a failure `onFail` runs at once; the ticket it may have taken comes back with
     /// the holdings and the page asked again, after which `redraw` runs.
     static void BattleStart(int floor, Action onStarted, Action onFail, Action redraw = nullptr);
     /// Reports the fight; without a started battle nothing is sent and done runs at once.
     static void BattleEnd(bool isWin, float clearTime, Action done, Action onFail);
-    static void Sweep(int floor, int count, LinesAction done);
+    /// Paid in tickets: after its own failure path the same as a purchase.
+    static void Sweep(int floor, int count, LinesAction done, Action failed);
     static void RollbackClaim(LinesAction done, Action onFail);
     static void ShopPage(Action done);
     /// Paid for: after a failure the holdings and the shop's page are asked again, and then `failed` runs.

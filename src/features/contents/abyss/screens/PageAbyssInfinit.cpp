@@ -569,13 +569,16 @@ void PageAbyssInfinit::OnClickSweep() {
         Locale::get("FLYISLAND.AUTO_CLEAR"), Locale::get("ABYSS.AUTO_CLEAR_DESC"),
         Locale::get("FLYISLAND.AUTO_CLEAR_TICKET"),
         [this, floor](int count) {
-            AbyssLogic::Sweep(floor, count, [this](const AbyssLogic::Lines& lines) {
-                UIManager::hide(UI::Type::MultiPay);
-                if (!lines.empty())
-                    UIManager::show(UI::Type::RewardList,
-                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
-                BuildTicket();
-            });
+            AbyssLogic::Sweep(
+                floor, count,
+                [this](const AbyssLogic::Lines& lines) {
+                    UIManager::hide(UI::Type::MultiPay);
+                    if (!lines.empty())
+                        UIManager::show(UI::Type::RewardList,
+                                        PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+                    BuildTicket();
+                },
+                redrawAfterFailure());
         },
         0, true);
     p->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_ABYSS_SWEEP"));
@@ -595,16 +598,27 @@ void PageAbyssInfinit::OnClickBuyTicket() {
         [this, cost](int count) {
             if (count == 0) return toastKey("ABYSS.CANNOT_BUY_TICKET");
             if (!PlayerDataSet::isCashEnough(count * cost)) return UIManager::showPurchaseInducement();
-            AbyssLogic::BuyTicket(count, [this](const AbyssLogic::Lines& lines) {
-                BuildTicket();
-                UIManager::hide(UI::Type::MultiPay);
-                UIManager::show(UI::Type::RewardList,
-                                PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
-            });
+            AbyssLogic::BuyTicket(
+                count,
+                [this](const AbyssLogic::Lines& lines) {
+                    BuildTicket();
+                    UIManager::hide(UI::Type::MultiPay);
+                    UIManager::show(UI::Type::RewardList,
+                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+                },
+                redrawAfterFailure());
         },
         abyss->buy_ticket_update_at, true);
     p->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_ABYSS_BUY_TICKET"));
     UIManager::show(UI::Type::MultiPay, p);
+}
+
+std::function<void()> PageAbyssInfinit::redrawAfterFailure() {
+    return [self = handle<PageAbyssInfinit>()] {
+        // The chooser was opened on tickets or gems that may be spent now.
+        UIManager::hide(UI::Type::MultiPay);
+        if (auto* page = self.tryGet()) page->BuildTicket();
+    };
 }
 
 void PageAbyssInfinit::OnMailReceive() {

@@ -169,6 +169,8 @@ private:
     void BuildStageSlots();
     void BuildArrows();
     void BuildTicket();
+    /// After a paid action whose reply was lost or broken: the tickets drawn from the state asked again.
+    std::function<void()> redrawAfterFailure();
     void BuildInlaidRunes();
     void BuildSeason();
     void BuildPartyInfo();
