@@ -18,6 +18,7 @@
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -409,6 +410,65 @@ TEST(GuildJourney, TheMasterTalksInTheGuildChat) {
         std::string why;
         ASSERT_TRUE(toGuildChat(driver, &why)) << why;
         EXPECT_TRUE(rowReads(driver, "_chatPanel", mine)) << "the guild kept the line";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+}
+
+// A research investment and a new name, each with its reply lost and then cut short after the servers made them:
+// after the one popup the popups opened on the past state are gone and the guild shows the servers' research,
+// contribution, name and gems. A guild takes a new name once a while, so each name has a run of its own.
+TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
+    auto enterGuild = [](Driver& driver) {
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
+        ASSERT_TRUE(lobbyEntered(driver));
+        ASSERT_TRUE(closeRewards(driver));
+    };
+    {
+        Driver driver(veteranAtTitle());
+        ASSERT_NO_FATAL_FAILURE(enterGuild(driver));
+        TAP(driver, "toggleResearch");
+        driver.wait(1);
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "research, cut short" : "research, lost");
+            int level = GuildDataSet::getCurResearchLevel(1);
+            int contribution = GuildDataSet::getPlayerGuild()->contribution;
+            driver.loseReply("guild/research", cut);
+            TAP(driver, "_researchBtn");
+            UNTIL(driver, "GuildResearchMultiPay");
+            TAP(driver, "Popup-GuildResearchMultiPay/_confirmBtn");
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(1);
+            EXPECT_EQ(GuildDataSet::getCurResearchLevel(1), level + 1) << "the level the servers raised";
+            EXPECT_LT(GuildDataSet::getPlayerGuild()->contribution, contribution) << "the contribution they took";
+            EXPECT_FALSE(UIManager::isActive(UI::Type::GuildResearchMultiPay));
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        }
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "name, cut short" : "name, lost");
+        Driver driver(veteranAtTitle());
+        ASSERT_NO_FATAL_FAILURE(enterGuild(driver));
+        TAP(driver, "Page-GuildMain/_infoBtn");
+        UNTIL(driver, "GuildInfo");
+        const std::string name = "Second Tide";
+        driver.loseReply("guild/change_guild_name", cut);
+        TAP(driver, "_nameChangeBtn");
+        UNTIL(driver, "GuildNameChange");
+        TAP(driver, "guildNameInput");
+        ASSERT_TRUE(driver.type(name).ok);
+        TAP(driver, "changeBtn");
+        UNTIL(driver, "GuildNameConfirm");
+        TAP(driver, "Popup-GuildNameConfirm/_yesBtn");
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        EXPECT_EQ(GuildDataSet::getGuild()->name, name) << "the name the servers took";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameConfirm));
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameChange));
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
     }
 }

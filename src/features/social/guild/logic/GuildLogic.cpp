@@ -2,6 +2,7 @@
 
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/guild/GuildShared.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -384,9 +385,16 @@ void GuildLogic::AfterChangeNotice(Response& res) {
     runGuildAction(_changeNoticeCb);
 }
 
-void GuildLogic::ChangeGuildName(const std::string& name, Action cb) {
+void GuildLogic::ChangeGuildName(const std::string& name, Action cb, Action failed) {
     _changeNameCb = std::move(cb);
-    ServerOverlay::send("guild/change_guild_name", &GuildLogic::AfterChangeName, {{"name", name}});
+    PlayerLogic::SendPaid("guild/change_guild_name", &GuildLogic::AfterChangeName,
+                          [failed = std::move(failed)] {
+                              reloadGuild([failed] {
+                                  MM::pub(MMKey::guild_reload);
+                                  runGuildAction(failed);
+                              });
+                          },
+                          {{"name", name}});
 }
 
 void GuildLogic::AfterChangeName(Response& res) {
@@ -472,10 +480,11 @@ void GuildLogic::releaseTeamworkLock() { teamworkJoinLock = teamworkCreateLock =
 
 // ---- research and lobby
 
-void GuildLogic::research(int researchId, int amount, Action cb) {
+void GuildLogic::research(int researchId, int amount, Action cb, Action failed) {
     researchCb = std::move(cb);
-    ServerOverlay::send("guild/research", &GuildLogic::AfterResearch,
-                        {{"research_id", researchId}, {"amount", amount}});
+    PlayerLogic::SendPaid("guild/research", &GuildLogic::AfterResearch,
+                          [failed = std::move(failed)] { reloadGuild(failed); },
+                          {{"research_id", researchId}, {"amount", amount}});
 }
 
 void GuildLogic::AfterResearch(Response& res) {

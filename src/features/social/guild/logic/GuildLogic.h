@@ -66,13 +66,16 @@ public:
     static void ChangeSettingEmblem(int frameId, int thumbId, Action cb);
     static void ChangeSettingInfo(const std::string& intro, Accept accept, Action cb);
     static void ChangeNotice(const std::string& notice, Action cb);
-    static void ChangeGuildName(const std::string& name, Action cb);
+    /// Paid in gems: after a lost or broken reply the holdings and then the guild are asked again, and `failed`
+    /// runs.
+    static void ChangeGuildName(const std::string& name, Action cb, Action failed);
 
     // ---- teamwork, research, lobby
     static void createTeamwork(Action cb);
     static void joinTeamwork(int teamworkId, Action cb);
     static void releaseTeamworkLock();
-    static void research(int researchId, int amount, Action cb);
+    /// Paid in contribution: the same as a new name.
+    static void research(int researchId, int amount, Action cb, Action failed);
     static void ChangeLobbyState(int state, Action cb);
 
     static bool isTeamworkCreateLocked() { return teamworkCreateLock; }

@@ -315,11 +315,17 @@ void PopupGuildNameConfirm::OnClickYes() {
         UIManager::showPurchaseInducement();
         return;
     }
-    GuildLogic::ChangeGuildName(_changeName, [this] {
-        auto cb = _yesCb;
-        onBack();
+    auto self = handle<PopupGuildNameConfirm>();
+    auto leave = [self] {
+        auto* popup = self.tryGet();
+        if (!popup) return;
+        auto cb = popup->_yesCb;
+        popup->onBack();
         if (cb) cb();
-    });
+    };
+    // After a lost or broken reply the guild asked again shows the name the servers hold, so the editor is left as
+    // after a change.
+    GuildLogic::ChangeGuildName(_changeName, leave, leave);
 }
 
 // ---- PopupGuildNoticeChange

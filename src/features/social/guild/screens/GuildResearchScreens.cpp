@@ -171,11 +171,18 @@ void PopupGuildResearchMultiPay::onCreate() {
         if (!_guildResearchModel) return;
         foundation::Log::i("[PopupGuildResearchMultiPay] contribution spent", _currentCount);
         auto self = handle<PopupGuildResearchMultiPay>();
-        GuildLogic::research(_guildResearchModel->id, _currentCount, [self] {
-            MM::pub(MMKey::GuildResearchUpdate);
-            UIManager::playToast(Locale::get("GUILD.RESEARCH_COMPLETE_MSG"));
-            if (auto* popup = self.tryGet()) popup->onBack();
-        });
+        GuildLogic::research(
+            _guildResearchModel->id, _currentCount,
+            [self] {
+                MM::pub(MMKey::GuildResearchUpdate);
+                UIManager::playToast(Locale::get("GUILD.RESEARCH_COMPLETE_MSG"));
+                if (auto* popup = self.tryGet()) popup->onBack();
+            },
+            [self] {
+                // The research drawn from the guild asked again; this popup counted on contribution now past.
+                MM::pub(MMKey::GuildResearchUpdate);
+                if (auto* popup = self.tryGet()) popup->onBack();
+            });
     });
     _contributionEnum->OnCreate(foundation::ResultItemTarget::GuildContribution, false);
 }
