@@ -9,9 +9,11 @@
 #include "features/events/contents/screens/minigame/SlotMiniGameBlueMarble.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -254,6 +256,58 @@ TEST(MiniGameJourney, TheBoardWalksThePieceWhereTheServerPutItAndKeepsItThere) {
         EXPECT_FALSE(UIManager::isActive(UI::Type::PopupToastInfoBlueMarbleReward));
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
+}
+
+// Each wheel's play with its reply lost and then cut short after the servers took its ticket: after the one popup
+// the wheel is free, the event shows the servers' tickets and holdings, and the next play goes out on them.
+TEST(MiniGameJourney, WheelPlaysWhoseRepliesAreLostShowTheServersTickets) {
+    struct Wheel {
+        const char* name;
+        const char* action;
+        DriverOptions (*options)(const std::filesystem::path&, int);
+        int content;
+        const char* button;
+        const char* screen;
+        UI::Type type;
+        const char* record;
+        int (*tickets)();
+    };
+    const Wheel cases[] = {
+        {"roulette", "event/roulette", &onSeasonalGame, 1, "_seasonalEventBtn", "SesonalEvent", UI::Type::SesonalEvent,
+         "player_event_seasonal", &seasonalTickets},
+        {"mooncake", "event/mooncake", &onDungeonGame, 2, "_dungeonEventBtn", "DungeonEvent", UI::Type::DungeonEvent,
+         "player_event_dungeon", &dungeonTickets},
+    };
+    // One wheel's run; a fatal failure in it leaves the other's run to go on.
+    auto play = [](const Wheel& c) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir("minigame-lost-journey");
+        Driver driver(c.options(dir.path(), c.content));
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openMiniGameTab(driver, c.button, c.screen, &why)) << why;
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "cut short" : "lost");
+            int64_t held = serverValue(driver, c.record, "mini_game_ticket");
+            ASSERT_EQ(c.tickets(), held);
+            driver.loseReply(c.action, cut);
+            ASSERT_TRUE(tapOnScreen(driver, c.screen, "_onceBtn").ok);
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(1);
+            ASSERT_EQ(serverValue(driver, c.record, "mini_game_ticket"), held - 1) << "the servers took a ticket";
+            EXPECT_EQ(c.tickets(), held - 1);
+            auto* wheel = shownGame<SlotMiniGameWheel>(c.type);
+            ASSERT_NE(wheel, nullptr);
+            EXPECT_FALSE(wheel->getIsPlaying());
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        }
+        ASSERT_TRUE(tapOnScreen(driver, c.screen, "_onceBtn").ok);
+        ASSERT_TRUE(closeRewards(driver)) << "the next play goes through";
+        EXPECT_EQ(c.tickets(), serverValue(driver, c.record, "mini_game_ticket"));
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+    };
+    for (auto& c : cases) play(c);
 }
 
 }  // namespace mini_game_journey

@@ -336,10 +336,27 @@ void EventLogic::AfterStarMachine(Response& res) {
 void EventLogic::AfterBlueMarble(Response& res) { run(_blueMarbleCb, AfterMiniGame(res, "dice_result_eyes")); }
 void EventLogic::AfterMooncake(Response& res) { run(_mooncakeCb, AfterMiniGame(res, "mooncake_slot_id")); }
 
-void EventLogic::roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti) {
+namespace {
+/// A mini-game play paid in the event's tickets: on any failure the holdings, then the page of the event it
+/// belongs to, then `failed`.
+void sendPaidPlay(const std::string& action, foundation::ResponseCallback after, bool isSeasonal,
+                  EventLogic::Action failed, const foundation::Params& params) {
+    PlayerLogic::SendPaid(
+        action, std::move(after),
+        [isSeasonal, failed = std::move(failed)] {
+            if (isSeasonal)
+                EventLogic::SeasonalEventPage(failed);
+            else
+                EventLogic::DungeonEventPage(failed);
+        },
+        params);
+}
+}  // namespace
+
+void EventLogic::roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti, Action failed) {
     _rouletteCb = std::move(cb);
-    ServerOverlay::send("event/roulette", &EventLogic::AfterRoulette,
-                        {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
+    sendPaidPlay("event/roulette", &EventLogic::AfterRoulette, isSeasonal, std::move(failed),
+                 {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 void EventLogic::ovenStack(bool isSeasonal, int id, bool isMax, Action cb, Action failed) {
@@ -365,10 +382,10 @@ void EventLogic::blueMarble(bool isSeasonal, int id, IntCallback cb) {
     ServerOverlay::send("event/bluemarble", &EventLogic::AfterBlueMarble, {{"is_seasonal", isSeasonal}, {"id", id}});
 }
 
-void EventLogic::Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti) {
+void EventLogic::Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti, Action failed) {
     _mooncakeCb = std::move(cb);
-    ServerOverlay::send("event/mooncake", &EventLogic::AfterMooncake,
-                        {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
+    sendPaidPlay("event/mooncake", &EventLogic::AfterMooncake, isSeasonal, std::move(failed),
+                 {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 // ---- the short event ----

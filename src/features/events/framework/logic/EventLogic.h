@@ -73,13 +73,15 @@ public:
 
     // ---- mini-games ----
     /// The callback gets the cell's index from 0.
-    static void roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti);
+    /// The wheels' plays are paid in the event's tickets: after a lost or broken reply the holdings and then the
+    /// event's page are asked again, and `failed` runs.
+    static void roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti, Action failed);
     static void ovenStack(bool isSeasonal, int id, bool isMax, Action cb, Action failed = nullptr);
     static void ovenComplete(bool isSeasonal, int id, Action cb, Action failed = nullptr);
     static void starMachine(bool isSeasonal, int id, bool useMulti, Action cb);
     /// The callback gets the die's face from 0.
     static void blueMarble(bool isSeasonal, int id, IntCallback cb);
-    static void Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti);
+    static void Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti, Action failed);
     static void AfterRoulette(foundation::Response& res);
     static void AfterOven(foundation::Response& res);
     static void AfterStarMachine(foundation::Response& res);

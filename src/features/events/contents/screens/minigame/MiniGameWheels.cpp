@@ -62,9 +62,20 @@ void SlotMiniGameWheel::BuildButton() {
 
 void SlotMiniGameWheel::send(bool useMulti, void (SlotMiniGameWheel::*after)(int)) {
     auto self = handle<SlotMiniGameWheel>();
-    request(useMulti, [self, after](int cellIndex) {
-        if (auto* wheel = self.tryGet()) (wheel->*after)(cellIndex);
-    });
+    request(
+        useMulti,
+        [self, after](int cellIndex) {
+            if (auto* wheel = self.tryGet()) (wheel->*after)(cellIndex);
+        },
+        [self] {
+            if (auto* wheel = self.tryGet()) wheel->AfterFailedPlay();
+        });
+}
+
+void SlotMiniGameWheel::AfterFailedPlay() {
+    _isAuto = false;
+    BuildButton();
+    MM::pub(MMKey::EventMiniGameUpdate);
 }
 
 void SlotMiniGameWheel::OnClickOnceBtn() {
@@ -120,8 +131,8 @@ Ref<EventMiniGameSlotRow> SlotMiniGameRoulette::rowOf(int slotId) const {
     return EventDataSet::getMiniGameRoulette(_contentId, slotId);
 }
 
-void SlotMiniGameRoulette::request(bool useMulti, std::function<void(int)> cb) {
-    EventLogic::roulette(_isSeasonal, _contentId, std::move(cb), useMulti);
+void SlotMiniGameRoulette::request(bool useMulti, std::function<void(int)> cb, std::function<void()> failed) {
+    EventLogic::roulette(_isSeasonal, _contentId, std::move(cb), useMulti, std::move(failed));
 }
 
 std::vector<SlotMiniGameRouletteReward*> SlotMiniGameMooncake::cells() const {
@@ -133,8 +144,8 @@ Ref<EventMiniGameSlotRow> SlotMiniGameMooncake::rowOf(int slotId) const {
     return EventDataSet::getMiniGameMooncake(_contentId, slotId);
 }
 
-void SlotMiniGameMooncake::request(bool useMulti, std::function<void(int)> cb) {
-    EventLogic::Mooncake(_isSeasonal, _contentId, std::move(cb), useMulti);
+void SlotMiniGameMooncake::request(bool useMulti, std::function<void(int)> cb, std::function<void()> failed) {
+    EventLogic::Mooncake(_isSeasonal, _contentId, std::move(cb), useMulti, std::move(failed));
 }
 
 }  // namespace features

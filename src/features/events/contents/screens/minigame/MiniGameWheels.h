@@ -63,10 +63,13 @@ protected:
     virtual std::vector<SlotMiniGameRouletteReward*> cells() const = 0;
     /// The reward row of a cell (slot ids from 1); null when the table has none.
     virtual Ref<EventMiniGameSlotRow> rowOf(int slotId) const = 0;
-    /// Sends one play (or ten) and calls back with the drawn cell index.
-    virtual void request(bool useMulti, std::function<void(int)> cb) = 0;
+    /// Sends one play (or ten), calls back with the drawn cell index, or runs `failed` after a failure.
+    virtual void request(bool useMulti, std::function<void(int)> cb, std::function<void()> failed) = 0;
     /// After x1 or x10: the rewards at once, the wheel stands still.
     void AfterPlay(int cellIndex);
+    /// After a play whose reply was lost or broken: the automatic mode ends and the buttons show the tickets of the
+    /// event asked again.
+    void AfterFailedPlay();
     /// The wheel's own after-handler of x1 and x10.
     virtual void AfterResult(int cellIndex) = 0;
 
@@ -93,7 +96,7 @@ protected:
     bool tintsLack() const override { return true; }
     std::vector<SlotMiniGameRouletteReward*> cells() const override { return _rewardSlotList.all(); }
     Ref<EventMiniGameSlotRow> rowOf(int slotId) const override;
-    void request(bool useMulti, std::function<void(int)> cb) override;
+    void request(bool useMulti, std::function<void(int)> cb, std::function<void()> failed) override;
     void AfterResult(int cellIndex) override { AfterRoulette(cellIndex); }
 };
 
@@ -109,7 +112,7 @@ protected:
     bool tintsLack() const override { return false; }
     std::vector<SlotMiniGameRouletteReward*> cells() const override;
     Ref<EventMiniGameSlotRow> rowOf(int slotId) const override;
-    void request(bool useMulti, std::function<void(int)> cb) override;
+    void request(bool useMulti, std::function<void(int)> cb, std::function<void()> failed) override;
     void AfterResult(int cellIndex) override { AfterMooncake(cellIndex); }
 };
 
