@@ -64,8 +64,11 @@ void CaptainLogic::levelUpCaptain(int level, int amount, Action done, Action fai
     levelUpCaptainCb = std::move(done);
     levelUpCaptainFailCb = std::move(fail);
     bool isUnity = crossesEnhanceStep(level, amount);
-    ServerOverlay::send("captain/level_up", [isUnity](Response& res) { afterLevelUpCaptain(res, isUnity); },
-                        &CaptainLogic::afterLevelUpCaptainFailed, {{"amount", amount}});
+    // A level up is sent again and again while its button is held: its failures are the screen's to answer, with no
+    // popup, so the failure path alone runs.
+    ServerOverlay::show();
+    Comm::request(CommType::main, "captain/level_up", [isUnity](Response& res) { afterLevelUpCaptain(res, isUnity); },
+                  &CaptainLogic::afterLevelUpCaptainFailed, {{"amount", amount}});
 }
 
 void CaptainLogic::afterLevelUpCaptain(Response& res, bool isUnity) {

@@ -70,8 +70,12 @@ void HeroLogic::levelUp(int heroId, int currentLevel, int amount, Action done, A
     levelUpCb = std::move(done);
     _levelUpFailCb = std::move(fail);
     bool isUnity = crossesEnhanceStep(currentLevel, amount);
-    ServerOverlay::send("hero/level_up", [heroId, isUnity](Response& res) { afterLevelUp(heroId, res, isUnity); },
-                        &HeroLogic::AfterLevelUpFailed, {{"hero_id", heroId}, {"amount", amount}});
+    // A level up is sent again and again while its button is held: its failures are the screen's to answer, with no
+    // popup, so the failure path alone runs.
+    ServerOverlay::show();
+    Comm::request(CommType::main, "hero/level_up",
+                  [heroId, isUnity](Response& res) { afterLevelUp(heroId, res, isUnity); },
+                  &HeroLogic::AfterLevelUpFailed, {{"hero_id", heroId}, {"amount", amount}});
 }
 
 void HeroLogic::afterLevelUp(int heroId, Response& res, bool isUnity) {
