@@ -15,6 +15,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
@@ -599,6 +600,19 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
          [] {
              auto event = EventDataSet::GetEventByType(GameEventType::DungeonEvent);
              auto row = EventDataSet::GetPlayerEventDungeonShop(event ? event->content_id : 0, 1);
+             return row ? row->buy_count : 0;
+         },
+         nullptr, nullptr},
+        {"holiday", "holiday_event/buy", true,
+         [](Driver& driver) {
+             ASSERT_TRUE(tapPast(driver, "_holidayEventShopBtn").ok);
+             ASSERT_TRUE(driver.until("HolidayEventShop").ok);
+             driver.wait(1);
+         },
+         "HolidayEventShop", 0, 1,
+         [] {
+             auto holiday = EventDataSet::GetEventByType(GameEventType::HolidayEvent);
+             auto row = HolidayEventDataSet::GetPlayerShop(holiday ? holiday->content_id : 0, 1);
              return row ? row->buy_count : 0;
          },
          nullptr, nullptr},

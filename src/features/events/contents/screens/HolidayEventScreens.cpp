@@ -127,8 +127,9 @@ SlotContentShop::Route SlotHolidayEventShop::RouteOf() const {
 
 BBNumber SlotHolidayEventShop::owned() const { return BBNumber(_playerHolidayEvent ? _playerHolidayEvent->point : 0); }
 
-void SlotHolidayEventShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    HolidayEventLogic::Buy(_shopModel->holiday_event_id, _good.shopId, pickId, count, OneLineAsList(std::move(done)));
+void SlotHolidayEventShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    HolidayEventLogic::Buy(_shopModel->holiday_event_id, _good.shopId, pickId, count, OneLineAsList(std::move(done)),
+                           std::move(failed));
 }
 
 void SlotHolidayEventShop::OpenSeveral() {

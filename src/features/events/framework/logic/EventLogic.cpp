@@ -609,10 +609,11 @@ void EventHotTimeLogic::AfterGetHotTimeReward(Response& res) {
 
 // ---- holiday ----
 
-void HolidayEventLogic::Buy(int holidayId, int shopId, int pickId, int count, LineCallback cb) {
+void HolidayEventLogic::Buy(int holidayId, int shopId, int pickId, int count, LineCallback cb, Action failed) {
     _buyCb = std::move(cb);
-    ServerOverlay::send("holiday_event/buy", &HolidayEventLogic::AfterBuy,
-                        {{"holiday_event_id", holidayId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    PlayerLogic::SendPaid("holiday_event/buy", &HolidayEventLogic::AfterBuy, std::move(failed),
+                          {{"holiday_event_id", holidayId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}},
+                          {PlayerHolidayEvent::KEY, PlayerHolidayEventShop::KEY});
 }
 
 void HolidayEventLogic::AfterBuy(Response& res) {

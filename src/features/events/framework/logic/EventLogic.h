@@ -157,7 +157,9 @@ class HolidayEventLogic {
 public:
     using Action = std::function<void()>;
     using LineCallback = std::function<void(foundation::ResultItemRef)>;
-    static void Buy(int holidayId, int shopId, int pickId, int count, LineCallback cb);
+    /// Paid for in points: after a failure the holdings and the holiday's records (which come with the player's
+    /// state) are asked again, and then `failed` redraws the shop.
+    static void Buy(int holidayId, int shopId, int pickId, int count, LineCallback cb, Action failed);
     static void AfterBuy(foundation::Response& res);
     /// `failed` runs after the common failure handling, for a flow that waits on the reply.
     static void ViewPopup(int holidayId, Action cb, Action failed = nullptr);

@@ -217,8 +217,10 @@ BBNumber HolidayEventState::Owned() const {
 }
 
 void HolidayEventState::Send(int count) {
-    HolidayEventLogic::Buy(_eventId, _shopId, 0, count,
-                           [](const ResultItemRef& line) { CloseAndShow({line}, MMKey::HolidayEventShopBuy); });
+    HolidayEventLogic::Buy(
+        _eventId, _shopId, 0, count,
+        [](const ResultItemRef& line) { CloseAndShow({line}, MMKey::HolidayEventShopBuy); },
+        [] { CloseAndShow({}, MMKey::HolidayEventShopBuy); });
 }
 
 // ---- seasonal event shop ----
