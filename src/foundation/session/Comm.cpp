@@ -49,12 +49,14 @@ void Comm::quitApplication() {
 }
 
 void Comm::showSystemPopup(const std::string& message, std::function<void()> onConfirm) {
-    if (Comm::hooks().showSystemPopup) {
+    int toldBefore = UIManager::toldCount();
+    if (Comm::hooks().showSystemPopup)
         Comm::hooks().showSystemPopup(message, std::move(onConfirm));
-        return;
-    }
-    // Before the screens are set up (a bare transport in a test) the message is only logged.
-    engine::Log::w("[Comm] popup: {}", message);
+    else
+        // Before the screens are set up (a bare transport in a test) the message is only logged.
+        engine::Log::w("[Comm] popup: {}", message);
+    // A message that went by no screen of the manager's (or that it refused) counts as told all the same.
+    if (UIManager::toldCount() == toldBefore) UIManager::noteTold();
 }
 
 /// The popups that end the game must reach the player even from inside a late reply, where the screen layer
