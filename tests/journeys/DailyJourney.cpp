@@ -12,8 +12,11 @@
 #include "features/events/daily/screens/help/PopupHelp.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -243,6 +246,42 @@ TEST(FortuneWheelJourney, FreeSpinsThenAVideoSpinStampsTheCardWhichPaysWhenFull)
             << "the card's refusal does not show";
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
+}
+
+// A full card's claim whose reply is lost, and then one whose reply comes cut short, after the servers paid the card
+// and started the next: after the one popup the card shows the servers' stamps and the holdings are theirs.
+TEST(FortuneWheelJourney, AClaimWhoseReplyIsLostShowsTheServersCard) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    auto& servers = driver.servers();
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        // The servers' card fills, as the videos of other days would.
+        auto account = servers.storedAccount(servers.accountName());
+        ASSERT_TRUE(account);
+        (*account)["player_adv"].as_object()["stamp_count"] = 10;
+        servers.saveAccount(servers.accountName(), *account);
+        ASSERT_TRUE(tapPast(driver, "_menuBtn").ok);
+        ASSERT_TRUE(driver.until("QuickMenu").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "QuickMenu", "_stampBtn").ok);
+        ASSERT_TRUE(driver.until("EventStamp").ok);
+        driver.wait(0.5);
+        auto* card = UIManager::get<PopupEventStamp>(UI::Type::EventStamp);
+        ASSERT_TRUE(card && card->canReward());
+        driver.loseReply("adv_contents/get_reward", cut);
+        ASSERT_TRUE(tapOnScreen(driver, "EventStamp", "_rewardBtn").ok);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        ASSERT_EQ(serverValue(driver, "player_adv", "stamp_count"), 0) << "the servers paid the card";
+        EXPECT_EQ(AdvContentsDataSet::GetPlayerAdv()->stamp_count, 0);
+        EXPECT_FALSE(card->canReward()) << "the card still offers the reward the servers paid";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        ASSERT_TRUE(driver.home().ok);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 TEST(BannerListJourney, ABannerOpensItsTextAndOnlyTheCloseButtonHandsBack) {

@@ -1,6 +1,7 @@
 #include "features/events/daily/logic/AdvContentsLogic.h"
 
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/ServerOverlay.h"
 
@@ -38,9 +39,10 @@ void AdvContentsLogic::AfterFortuneWheel(Response& res) {
     ServerOverlay::hide();
 }
 
-void AdvContentsLogic::getStampReward(std::function<void(const Lines&)> cb) {
+void AdvContentsLogic::getStampReward(std::function<void(const Lines&)> cb, std::function<void()> failed) {
     _stampRewardCb = std::move(cb);
-    ServerOverlay::send("adv_contents/get_reward", &AdvContentsLogic::AfterGetStampReward);
+    PlayerLogic::SendPaid("adv_contents/get_reward", &AdvContentsLogic::AfterGetStampReward,
+                          [failed = std::move(failed)] { getPlayerAdv(failed); });
 }
 
 void AdvContentsLogic::AfterGetStampReward(Response& res) {

@@ -15,7 +15,9 @@ public:
     using Lines = std::vector<foundation::ResultItemRef>;
     static void FortuneWheel(AdvContentsDataSet::FortuneWheelType type,
                              std::function<void(foundation::ResultItemRef)> cb);
-    static void getStampReward(std::function<void(const Lines&)> cb);
+    /// The full card's reward: after a lost or broken reply the holdings and then the card are asked again, and
+    /// `failed` runs.
+    static void getStampReward(std::function<void(const Lines&)> cb, std::function<void()> failed);
     static void getPlayerAdv(std::function<void()> cb);
     static void AdvMail(std::function<void(const Lines&)> cb);
 

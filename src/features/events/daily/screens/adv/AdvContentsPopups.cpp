@@ -258,16 +258,24 @@ void PopupEventStamp::OnClickDimBtn() {
 void PopupEventStamp::OnClickRewardBtn() {
     if (!_canReward) return UIManager::playToast(Locale::get("SERVER_raid_cannot_get_reward"));
     auto self = handle<PopupEventStamp>();
-    AdvContentsLogic::getStampReward([self](const AdvContentsLogic::Lines& lines) {
-        if (auto* popup = self.tryGet()) {
-            popup->BuildStamp();
-            popup->BuildCloseText();
-            if (!popup->isView()) UIManager::playToast(Locale::get("STAMP.TOAST_AFTER_REWARD"));
-        }
-        if (!lines.empty())
-            UIManager::show(UI::Type::RewardList,
-                            PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
-    });
+    AdvContentsLogic::getStampReward(
+        [self](const AdvContentsLogic::Lines& lines) {
+            if (auto* popup = self.tryGet()) {
+                popup->BuildStamp();
+                popup->BuildCloseText();
+                if (!popup->isView()) UIManager::playToast(Locale::get("STAMP.TOAST_AFTER_REWARD"));
+            }
+            if (!lines.empty())
+                UIManager::show(UI::Type::RewardList,
+                                PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+        },
+        [self] {
+            // The servers may have paid the card and started the next one.
+            if (auto* popup = self.tryGet()) {
+                popup->BuildStamp();
+                popup->BuildCloseText();
+            }
+        });
 }
 
 }  // namespace features
