@@ -407,17 +407,7 @@ TEST(CompanionsJourney, PetPaymentsWhoseRepliesAreLostShowTheServersRecords) {
         Driver driver(veteranAtTitle());
         std::string why;
         ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
-        UIManager::HideAllPopup();
-        driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-        ASSERT_TRUE(driver.until("Worldmap").ok);
-        driver.wait(1);
-        ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
-        ASSERT_TRUE(driver.until("WastelandChoice").ok);
-        driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
-        ASSERT_TRUE(driver.until("PetDungeon").ok);
-        driver.wait(1);
+        ASSERT_NO_FATAL_FAILURE(throughWastelandChoice(driver, "_petDungeonBtn/_thisBtn", "PetDungeon"));
         ASSERT_NO_FATAL_FAILURE(openPetFromDungeonParty(driver));
         auto* popup = UIManager::get<PopupPetInfo>(UI::Type::PetInfo);
         ASSERT_NE(popup, nullptr);
@@ -451,15 +441,7 @@ TEST(CompanionsJourney, ThePetDungeonLeadsBackToTheMapAndHome) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     auto enter = [&] {
-        ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-        ASSERT_TRUE(driver.until("Worldmap").ok);
-        driver.wait(1);
-        ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
-        ASSERT_TRUE(driver.until("WastelandChoice").ok);
-        driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
-        ASSERT_TRUE(driver.until("PetDungeon").ok);
-        driver.wait(1);
+        ASSERT_NO_FATAL_FAILURE(throughWastelandChoice(driver, "_petDungeonBtn/_thisBtn", "PetDungeon"));
     };
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_TRUE(driver.back().ok);

@@ -45,17 +45,6 @@ namespace {
 
 auto mine() { return MagiciteMineDataSet::GetPlayerMagiciteMine(); }
 
-/// From the stage to the world map, and a tap on a content's button there.
-void throughWorldmap(Driver& driver, const char* button) {
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    auto enter = driver.tap(button);
-    ASSERT_TRUE(enter.ok) << enter.output;
-}
-
 /// From the stage to the mine's page through its button on the world map.
 void enterMine(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_magiciteMine/_btn"));
@@ -586,12 +575,7 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
          }},
         {"pet dungeon", "pet/dungeon_battle_start",
          [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_wasteland/_btn"));
-             ASSERT_TRUE(driver.until("WastelandChoice").ok);
-             driver.wait(0.5);
-             ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
-             ASSERT_TRUE(driver.until("PetDungeon").ok);
-             driver.wait(1);
+             ASSERT_NO_FATAL_FAILURE(throughWastelandChoice(driver, "_petDungeonBtn/_thisBtn", "PetDungeon"));
          },
          [](Driver& driver) { return driver.tap("_challengeBtn").ok; },
          serverCount("player_pet_dungeon", "ticket_count"),
@@ -697,17 +681,7 @@ TEST(DungeonsJourney, ARefusedResultLeadsBackToThePage) {
 
 /// From the stage to the wasteland's page through its choice on the world map.
 void enterWasteland(Driver& driver) {
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
-    ASSERT_TRUE(driver.until("WastelandChoice").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_wastelandBtn/_thisBtn").ok);
-    ASSERT_TRUE(driver.until("Wasteland").ok);
-    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(throughWastelandChoice(driver, "_wastelandBtn/_thisBtn", "Wasteland"));
     EXPECT_FALSE(UIManager::isActive(UI::Type::WastelandChoice)) << "the choice closes once the wasteland is entered";
 }
 

@@ -192,15 +192,7 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     UIManager::hide(UI::Type::PartyEdit);
     driver.wait(0.5);
 
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
-    ASSERT_TRUE(driver.until("WastelandChoice").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
-    ASSERT_TRUE(driver.until("PetDungeon").ok);
-    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(throughWastelandChoice(driver, "_petDungeonBtn/_thisBtn", "PetDungeon"));
     reach(driver, "PetDungeon", "_rewardBtn", "PetDungeonReward");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

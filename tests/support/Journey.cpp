@@ -346,6 +346,25 @@ bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std:
     return true;
 }
 
+void throughWorldmap(Driver& driver, const char* button) {
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    auto enter = driver.tap(button);
+    ASSERT_TRUE(enter.ok) << enter.output;
+}
+
+void throughWastelandChoice(Driver& driver, const char* choice, const char* screen) {
+    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_wasteland/_btn"));
+    ASSERT_TRUE(driver.until("WastelandChoice").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap(choice).ok);
+    ASSERT_TRUE(driver.until(screen).ok);
+    driver.wait(1);
+}
+
 int64_t serverValue(Driver& driver, const char* key, const char* field) {
     auto account = driver.servers().storedAccount(driver.servers().accountName());
     auto* o = account ? account->if_contains(key) : nullptr;

@@ -108,6 +108,10 @@ bool passStampCard(Driver& driver);
 /// `target`, through its quantity popup, up to the choice of what it gives (ResultItemSelect). False, saying why, at
 /// the step that failed.
 bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std::string* why, int units = 1);
+/// From the stage to the world map, and a tap on a content's button there.
+void throughWorldmap(Driver& driver, const char* button);
+/// From the stage through the wasteland's choice on the world map: a tap on `choice` there, until `screen` opens.
+void throughWastelandChoice(Driver& driver, const char* choice, const char* screen);
 /// A whole number the servers keep for the account under one of its keys of the player's data, -1 without one.
 int64_t serverValue(Driver& driver, const char* key, const char* field);
 /// The same for a record the servers keep in their own notes of a content ("gvg", "player_gvg", "ticket").
