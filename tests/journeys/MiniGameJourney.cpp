@@ -1,16 +1,19 @@
 // The event mini-games with real taps: the seasonal event's roulette and the dungeon event's mooncake wheel play once,
 // then on their own until stopped, holding the player on their tab meanwhile, and their tickets and mission count
-// survive a restart; the dungeon event's board throws the die and keeps the piece where the server put it.
+// survive a restart; the dungeon event's board throws the die and keeps the piece where the server put it; every
+// game's play whose reply is lost leaves the game showing the servers' tickets.
 #include <gtest/gtest.h>
 
 #include "events/EventRules.h"
 #include "features/events/contents/screens/minigame/MiniGamePanels.h"
+#include "features/events/contents/screens/minigame/MiniGameStarMachineOven.h"
 #include "features/events/contents/screens/minigame/MiniGameWheels.h"
 #include "features/events/contents/screens/minigame/SlotMiniGameBlueMarble.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
@@ -258,10 +261,12 @@ TEST(MiniGameJourney, TheBoardWalksThePieceWhereTheServerPutItAndKeepsItThere) {
     }
 }
 
-// Each wheel's play with its reply lost and then cut short after the servers took its ticket: after the one popup
-// the wheel is free, the event shows the servers' tickets and holdings, and the next play goes out on them.
-TEST(MiniGameJourney, WheelPlaysWhoseRepliesAreLostShowTheServersTickets) {
-    struct Wheel {
+// Each game's play with its reply lost, and then another cut short (the automatic mode's first play where the game
+// has one, the oven's stack to full), after the servers took its tickets: after the one popup nothing plays, the
+// game and the popup's counter show the servers' tickets, the oven its fill and the board its piece, the holdings
+// are the servers', and the next play (the full oven's cook) goes through on them.
+TEST(MiniGameJourney, MiniGamePlaysWhoseRepliesAreLostShowTheServersTickets) {
+    struct Game {
         const char* name;
         const char* action;
         DriverOptions (*options)(const std::filesystem::path&, int);
@@ -271,15 +276,37 @@ TEST(MiniGameJourney, WheelPlaysWhoseRepliesAreLostShowTheServersTickets) {
         UI::Type type;
         const char* record;
         int (*tickets)();
+        /// The button of the play whose reply comes cut short, and of the play after both.
+        const char* secondPlay;
+        const char* nextPlay;
+        /// What the game shows of its own value (the fill, the piece's cell), to match the servers'; none for a
+        /// game without one.
+        int64_t (*shownValue)(SlotMiniGame&);
     };
-    const Wheel cases[] = {
+    // The oven's "fill/full" under its slider.
+    auto fill = [](SlotMiniGame& game) -> int64_t {
+        auto text = dynamic_cast<SlotMiniGameOven&>(game)._sliderText->plainText();
+        return std::stoll(text.substr(0, text.find('/')));
+    };
+    auto piece = [](SlotMiniGame& game) -> int64_t {
+        auto& board = dynamic_cast<SlotMiniGameBlueMarble&>(game);
+        int cell = board.currentPos();
+        return board._spaceList[cell].look() == SlotMiniGameBlueMarbleSpace::Standing ? cell : -1;
+    };
+    const Game cases[] = {
         {"roulette", "event/roulette", &onSeasonalGame, 1, "_seasonalEventBtn", "SesonalEvent", UI::Type::SesonalEvent,
-         "player_event_seasonal", &seasonalTickets},
+         "player_event_seasonal", &seasonalTickets, "_autoText", "_onceBtn", nullptr},
         {"mooncake", "event/mooncake", &onDungeonGame, 2, "_dungeonEventBtn", "DungeonEvent", UI::Type::DungeonEvent,
-         "player_event_dungeon", &dungeonTickets},
+         "player_event_dungeon", &dungeonTickets, "_autoText", "_onceBtn", nullptr},
+        {"star machine", "event/starmachine", &onSeasonalGame, 3, "_seasonalEventBtn", "SesonalEvent",
+         UI::Type::SesonalEvent, "player_event_seasonal", &seasonalTickets, "_onceBtn", "_onceBtn", nullptr},
+        {"oven", "event/oven_stack", &onSeasonalGame, 2, "_seasonalEventBtn", "SesonalEvent", UI::Type::SesonalEvent,
+         "player_event_seasonal", &seasonalTickets, "_multiBtn", "_cookBtn", fill},
+        {"board", "event/bluemarble", &onDungeonGame, 1, "_dungeonEventBtn", "DungeonEvent", UI::Type::DungeonEvent,
+         "player_event_dungeon", &dungeonTickets, "_autoText", "_onceBtn", piece},
     };
-    // One wheel's run; a fatal failure in it leaves the other's run to go on.
-    auto play = [](const Wheel& c) {
+    // One game's run; a fatal failure in it leaves the others' runs to go on.
+    auto play = [](const Game& c) {
         SCOPED_TRACE(c.name);
         TempFolder dir("minigame-lost-journey");
         Driver driver(c.options(dir.path(), c.content));
@@ -291,18 +318,24 @@ TEST(MiniGameJourney, WheelPlaysWhoseRepliesAreLostShowTheServersTickets) {
             int64_t held = serverValue(driver, c.record, "mini_game_ticket");
             ASSERT_EQ(c.tickets(), held);
             driver.loseReply(c.action, cut);
-            ASSERT_TRUE(tapOnScreen(driver, c.screen, "_onceBtn").ok);
+            ASSERT_TRUE(tapOnScreen(driver, c.screen, cut ? c.secondPlay : "_onceBtn").ok);
             EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
             driver.wait(1);
-            ASSERT_EQ(serverValue(driver, c.record, "mini_game_ticket"), held - 1) << "the servers took a ticket";
-            EXPECT_EQ(c.tickets(), held - 1);
-            auto* wheel = shownGame<SlotMiniGameWheel>(c.type);
-            ASSERT_NE(wheel, nullptr);
-            EXPECT_FALSE(wheel->getIsPlaying());
+            int64_t left = serverValue(driver, c.record, "mini_game_ticket");
+            ASSERT_LT(left, held) << "the servers took the play's tickets";
+            EXPECT_EQ(c.tickets(), left);
+            auto* popup = UIManager::get<UIBase>(c.type);
+            auto* counter = popup ? popup->gameObject().findDeep("_miniGameTicketUIObjEnum") : nullptr;
+            ASSERT_NE(counter, nullptr);
+            EXPECT_EQ(shownCount(*counter->getComponent<UIObjEnum>()), left) << "the popup's tickets";
+            auto* game = shownGame<SlotMiniGame>(c.type);
+            ASSERT_NE(game, nullptr);
+            EXPECT_FALSE(game->getIsPlaying()) << "nothing plays, nor goes on playing on its own";
+            if (c.shownValue) EXPECT_EQ(c.shownValue(*game), serverValue(driver, c.record, "mini_game_value"));
             EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
             EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         }
-        ASSERT_TRUE(tapOnScreen(driver, c.screen, "_onceBtn").ok);
+        ASSERT_TRUE(tapOnScreen(driver, c.screen, c.nextPlay).ok);
         ASSERT_TRUE(closeRewards(driver)) << "the next play goes through";
         EXPECT_EQ(c.tickets(), serverValue(driver, c.record, "mini_game_ticket"));
         for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;

@@ -488,13 +488,6 @@ SlotContentShop* shopRow(Driver& driver, int shopId) {
     return nullptr;
 }
 
-int64_t shownCount(const UIObjEnum& counter) {
-    std::string digits;
-    for (char ch : counter._enumValueText->plainText())
-        if (ch >= '0' && ch <= '9') digits += ch;
-    return digits.empty() ? -1 : std::stoll(digits);
-}
-
 void playLostPurchase(const LostPurchase& c) {
     Driver driver(veteranAtTitle());
     std::string why;

@@ -22,6 +22,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "server/Sandbox.h"
 
 namespace testing_support {
@@ -416,6 +417,13 @@ std::string textOf(Driver& driver, const std::string& name) {
     auto* o = driver.find(name);
     auto* label = o ? o->getComponent<engine::Label>() : nullptr;
     return label ? label->plainText() : std::string();
+}
+
+int64_t shownCount(const UIObjEnum& counter) {
+    std::string digits;
+    for (char ch : counter._enumValueText->plainText())
+        if (ch >= '0' && ch <= '9') digits += ch;
+    return digits.empty() ? -1 : std::stoll(digits);
 }
 
 int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action) {

@@ -9,6 +9,7 @@
 #include "foundation/core/ResultItem.h"
 #include "support/Driver.h"
 
+class UIObjEnum;
 namespace sandbox {
 struct RequestRecord;
 }
@@ -124,6 +125,8 @@ void pickAwakenSouls(Driver& driver, const std::string& picker);
 
 /// The plain text of the first visible label of that name, or "" without one.
 std::string textOf(Driver& driver, const std::string& name);
+/// The number a counter of an amount shows, its digits read together; -1 when it shows none.
+int64_t shownCount(const UIObjEnum& counter);
 /// How many of the requests are of that action.
 int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action);
 /// How many requests of that action the servers have had since they were last asked.

@@ -182,7 +182,7 @@ TEST_F(EventLogicTest, RepliesReachTheirCallbacksAsTheyAreMeant) {
         {"event/roulette", R"({"response":{"roulette_slot_id":1}})",
          [](int& got) { EventLogic::roulette(true, 1, [&](int v) { got = v; }, false, nullptr); }, 0},
         {"event/bluemarble", R"({"response":{"dice_result_eyes":6}})",
-         [](int& got) { EventLogic::blueMarble(false, 4, [&](int v) { got = v; }); }, 5},
+         [](int& got) { EventLogic::blueMarble(false, 4, [&](int v) { got = v; }, nullptr); }, 5},
         {"event/mooncake", R"({"response":{"mooncake_slot_id":"8"}})",
          [](int& got) { EventLogic::Mooncake(false, 5, [&](int v) { got = v; }, true, nullptr); }, 7},
         {"event/get_dungeon_achieve_reward", R"({"response":{"start_reward_slot_id":2}})",

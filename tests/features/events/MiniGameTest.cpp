@@ -1,7 +1,7 @@
 // The event mini-games: the mission ladder's next step and target, the oven's fire by fill level, the board's
 // wrapping walk and tumbling die, and the games built from their layouts against scripted replies: a wheel whose
 // automatic run stops on the drawn cell under the pointer and keeps the player on the tab while it spins, and an
-// oven that may be played again after a refused request.
+// oven that may be played again after a refused request, also when the event's page asked again fails too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EventTestData.h"
 #include "support/GameServerFixture.h"
 
@@ -249,13 +250,22 @@ TEST_F(MiniGameScreensTest, ARefusedStackLeavesTheOvenPlayableAndACookBelowFullS
     oven->OnClickCookBtn();
     EXPECT_EQ(count("event/oven_complete"), 0) << "a cook below full is refused here";
 
+    // Refused, and the event's page asked again after it fails too: the one refusal is told, and the oven is free
+    // all the same.
     expectErrors();
     replies["event/oven_stack"] = {406, R"({"message":"oven_full"})"};
+    replies["event/seasonal_event_page"] = {500, R"({"message":"internal_server_error"})"};
+    int told = UIManager::toldCount();
     oven->OnClickMultiBtn();
     settle();
+    settle();
     EXPECT_EQ(count("event/oven_stack"), 1);
+    EXPECT_EQ(count("player/main"), 1) << "the holdings asked again";
+    EXPECT_EQ(count("event/seasonal_event_page"), 1) << "and the event";
+    EXPECT_EQ(UIManager::toldCount() - told, 1) << "one popup";
     EXPECT_FALSE(oven->getIsPlaying()) << "a refused stack must not hold the popup";
     EXPECT_TRUE(tab->CanOnBack());
+    replies.erase("event/seasonal_event_page");
 
     replies["event/oven_stack"] = {200, played(5, 0, 10, 6)};
     oven->OnClickMultiBtn();

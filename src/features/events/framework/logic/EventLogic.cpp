@@ -67,6 +67,42 @@ void later(float seconds, std::function<void()> step) {
     };
     host->startRoutine(Wait::after(seconds, std::move(step)));
 }
+
+enum EventKind { SeasonalKind = 0, DungeonKind = 1, ShortKind = 2 };
+
+/// A page request; with `failed`, its failure tells the player nothing and runs `failed`.
+void sendPage(const char* action, foundation::ResponseCallback after, EventLogic::Action failed) {
+    if (!failed) return ServerOverlay::send(action, std::move(after));
+    ServerOverlay::show();
+    Comm::request(CommType::main, action, std::move(after), [failed = std::move(failed)](Response&) {
+        ServerOverlay::hide();
+        failed();
+    });
+}
+
+/// An action paid in an event's tickets or tokens: after any failure the holdings, then the event's page (which
+/// carries the event's record), then the seasonal or the dungeon event's tickets announced to its popup, then
+/// `failed`. The page asked again tells nothing when it fails too, as the player was told of the action's failure,
+/// and `failed` runs all the same, so no screen is left waiting.
+void sendPaid(EventKind kind, const std::string& action, foundation::ResponseCallback after, EventLogic::Action failed,
+              const foundation::Params& params) {
+    PlayerLogic::SendPaid(
+        action, std::move(after),
+        [kind, failed = std::move(failed)] {
+            auto done = [kind, failed] {
+                if (kind != ShortKind)
+                    MM::pub(kind == SeasonalKind ? MMKey::ChangeSeasonalMiniGameTicket
+                                                 : MMKey::ChangeDungeonMiniGameTicket);
+                run(failed);
+            };
+            if (kind == SeasonalKind) EventLogic::SeasonalEventPage(done, done);
+            if (kind == DungeonKind) EventLogic::DungeonEventPage(done, done);
+            if (kind == ShortKind) EventLogic::ShortEventPage(done, done);
+        },
+        params);
+}
+
+EventKind kindOf(bool isSeasonal) { return isSeasonal ? SeasonalKind : DungeonKind; }
 }  // namespace
 
 // ---- the calendar and the day ----
@@ -140,9 +176,9 @@ void EventLogic::OnNewDay() {
 
 // ---- pages ----
 
-void EventLogic::SeasonalEventPage(Action cb) {
+void EventLogic::SeasonalEventPage(Action cb, Action failed) {
     _seasonalEventPageCb = std::move(cb);
-    ServerOverlay::send("event/seasonal_event_page", &EventLogic::AfterSeasonalEventPage);
+    sendPage("event/seasonal_event_page", &EventLogic::AfterSeasonalEventPage, std::move(failed));
 }
 
 void EventLogic::AfterSeasonalEventPage(Response& res) {
@@ -156,9 +192,9 @@ void EventLogic::AfterSeasonalEventPage(Response& res) {
     ServerOverlay::hide();
 }
 
-void EventLogic::DungeonEventPage(Action cb) {
+void EventLogic::DungeonEventPage(Action cb, Action failed) {
     _dungeonEventPageCb = std::move(cb);
-    ServerOverlay::send("event/dungeon_event_page", &EventLogic::AfterDungeonEventPage);
+    sendPage("event/dungeon_event_page", &EventLogic::AfterDungeonEventPage, std::move(failed));
 }
 
 void EventLogic::AfterDungeonEventPage(Response& res) {
@@ -183,9 +219,9 @@ void EventLogic::AfterDungeonPage(Response& res) {
     ServerOverlay::hide();
 }
 
-void EventLogic::ShortEventPage(Action cb) {
+void EventLogic::ShortEventPage(Action cb, Action failed) {
     _shortEventPageCb = std::move(cb);
-    ServerOverlay::send("event/short_event_page", &EventLogic::AfterShortEventPage);
+    sendPage("event/short_event_page", &EventLogic::AfterShortEventPage, std::move(failed));
 }
 
 void EventLogic::AfterShortEventPage(Response& res) {
@@ -265,10 +301,6 @@ void EventLogic::AfterGetAchieveReward(bool isSeasonal, Response& res) {
     run(_rewardCb, start);
 }
 
-namespace {
-enum AllClearKind { SeasonalKind = 0, DungeonKind = 1, ShortKind = 2 };
-}
-
 void EventLogic::missionAllClear(bool isSeasonal, Action cb) {
     _allClearCb = std::move(cb);
     ServerOverlay::show();
@@ -336,56 +368,40 @@ void EventLogic::AfterStarMachine(Response& res) {
 void EventLogic::AfterBlueMarble(Response& res) { run(_blueMarbleCb, AfterMiniGame(res, "dice_result_eyes")); }
 void EventLogic::AfterMooncake(Response& res) { run(_mooncakeCb, AfterMiniGame(res, "mooncake_slot_id")); }
 
-namespace {
-/// A mini-game play paid in the event's tickets: on any failure the holdings, then the page of the event it
-/// belongs to, then `failed`.
-void sendPaidPlay(const std::string& action, foundation::ResponseCallback after, bool isSeasonal,
-                  EventLogic::Action failed, const foundation::Params& params) {
-    PlayerLogic::SendPaid(
-        action, std::move(after),
-        [isSeasonal, failed = std::move(failed)] {
-            if (isSeasonal)
-                EventLogic::SeasonalEventPage(failed);
-            else
-                EventLogic::DungeonEventPage(failed);
-        },
-        params);
-}
-}  // namespace
-
 void EventLogic::roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti, Action failed) {
     _rouletteCb = std::move(cb);
-    sendPaidPlay("event/roulette", &EventLogic::AfterRoulette, isSeasonal, std::move(failed),
-                 {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
+    sendPaid(kindOf(isSeasonal), "event/roulette", &EventLogic::AfterRoulette, std::move(failed),
+             {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 void EventLogic::ovenStack(bool isSeasonal, int id, bool isMax, Action cb, Action failed) {
     _ovenCb = std::move(cb);
-    ServerOverlay::sendThenOnFailure("event/oven_stack", &EventLogic::AfterOven, [failed] { run(failed); },
-                                     {{"is_seasonal", isSeasonal}, {"id", id}, {"is_max", isMax}});
+    sendPaid(kindOf(isSeasonal), "event/oven_stack", &EventLogic::AfterOven, std::move(failed),
+             {{"is_seasonal", isSeasonal}, {"id", id}, {"is_max", isMax}});
 }
 
 void EventLogic::ovenComplete(bool isSeasonal, int id, Action cb, Action failed) {
     _ovenCb = std::move(cb);
-    ServerOverlay::sendThenOnFailure("event/oven_complete", &EventLogic::AfterOven, [failed] { run(failed); },
-                                     {{"is_seasonal", isSeasonal}, {"id", id}});
+    sendPaid(kindOf(isSeasonal), "event/oven_complete", &EventLogic::AfterOven, std::move(failed),
+             {{"is_seasonal", isSeasonal}, {"id", id}});
 }
 
-void EventLogic::starMachine(bool isSeasonal, int id, bool useMulti, Action cb) {
+void EventLogic::starMachine(bool isSeasonal, int id, bool useMulti, Action cb, Action failed) {
     _starMachineCb = std::move(cb);
-    ServerOverlay::send("event/starmachine", &EventLogic::AfterStarMachine,
-                        {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
+    sendPaid(kindOf(isSeasonal), "event/starmachine", &EventLogic::AfterStarMachine, std::move(failed),
+             {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
-void EventLogic::blueMarble(bool isSeasonal, int id, IntCallback cb) {
+void EventLogic::blueMarble(bool isSeasonal, int id, IntCallback cb, Action failed) {
     _blueMarbleCb = std::move(cb);
-    ServerOverlay::send("event/bluemarble", &EventLogic::AfterBlueMarble, {{"is_seasonal", isSeasonal}, {"id", id}});
+    sendPaid(kindOf(isSeasonal), "event/bluemarble", &EventLogic::AfterBlueMarble, std::move(failed),
+             {{"is_seasonal", isSeasonal}, {"id", id}});
 }
 
 void EventLogic::Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti, Action failed) {
     _mooncakeCb = std::move(cb);
-    sendPaidPlay("event/mooncake", &EventLogic::AfterMooncake, isSeasonal, std::move(failed),
-                 {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
+    sendPaid(kindOf(isSeasonal), "event/mooncake", &EventLogic::AfterMooncake, std::move(failed),
+             {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 // ---- the short event ----
@@ -473,10 +489,8 @@ void EventLogic::AfterBingoOpen(Response& res) {
 
 void EventLogic::seasonalBuy(int seasonalEventId, int shopId, int pickId, int count, LinesCallback cb, Action failed) {
     _buySeasonalCb = std::move(cb);
-    PlayerLogic::SendPaid(
-        "event/seasonal_buy", &EventLogic::AfterSeasonalBuy,
-        [failed = std::move(failed)] { SeasonalEventPage(failed); },
-        {{"seasonal_event_id", seasonalEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    sendPaid(SeasonalKind, "event/seasonal_buy", &EventLogic::AfterSeasonalBuy, std::move(failed),
+             {{"seasonal_event_id", seasonalEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 std::vector<std::pair<std::string, std::string>> EventLogic::seasonalBuyTracking(const Lines& lines, int64_t now) {
@@ -511,9 +525,8 @@ void EventLogic::AfterSeasonalBuy(Response& res) {
 
 void EventLogic::dungeonBuy(int dungeonEventId, int shopId, int pickId, int count, LinesCallback cb, Action failed) {
     _buyDungeonCb = std::move(cb);
-    PlayerLogic::SendPaid(
-        "event/dungeon_buy", &EventLogic::AfterDungeonBuy, [failed = std::move(failed)] { DungeonEventPage(failed); },
-        {{"dungeon_event_id", dungeonEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    sendPaid(DungeonKind, "event/dungeon_buy", &EventLogic::AfterDungeonBuy, std::move(failed),
+             {{"dungeon_event_id", dungeonEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 void EventLogic::AfterDungeonBuy(Response& res) {
@@ -526,9 +539,8 @@ void EventLogic::AfterDungeonBuy(Response& res) {
 
 void EventLogic::ShortBuy(int shortEventId, int shopId, int pickId, int count, LineCallback cb, Action failed) {
     _buyShortCb = std::move(cb);
-    PlayerLogic::SendPaid(
-        "event/short_buy", &EventLogic::AfterShortBuy, [failed = std::move(failed)] { ShortEventPage(failed); },
-        {{"short_event_id", shortEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    sendPaid(ShortKind, "event/short_buy", &EventLogic::AfterShortBuy, std::move(failed),
+             {{"short_event_id", shortEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 void EventLogic::AfterShortBuy(Response& res) {

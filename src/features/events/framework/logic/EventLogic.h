@@ -41,13 +41,15 @@ public:
     static void OnNewDay();
 
     // ---- pages ----
-    static void SeasonalEventPage(Action cb);
+    /// With `failed`, a page that fails tells the player nothing and runs `failed`: for a page asked again after
+    /// an action's failure, which the player was told of.
+    static void SeasonalEventPage(Action cb, Action failed = nullptr);
     static void AfterSeasonalEventPage(foundation::Response& res);
-    static void DungeonEventPage(Action cb);
+    static void DungeonEventPage(Action cb, Action failed = nullptr);
     static void AfterDungeonEventPage(foundation::Response& res);
     static void DungeonPage(Action cb);
     static void AfterDungeonPage(foundation::Response& res);
-    static void ShortEventPage(Action cb);
+    static void ShortEventPage(Action cb, Action failed = nullptr);
     static void AfterShortEventPage(foundation::Response& res);
 
     // ---- the dungeon ----
@@ -72,15 +74,16 @@ public:
     static void AfterMiniGameMissionClear(foundation::Response& res);
 
     // ---- mini-games ----
+    /// The plays are paid in the event's tickets (the oven's cook in its fill): after a failure, a lost or broken
+    /// reply among them, the holdings and then the event's page are asked again, its tickets are announced to its
+    /// popup, and `failed` runs, also when the page fails too.
     /// The callback gets the cell's index from 0.
-    /// The wheels' plays are paid in the event's tickets: after a lost or broken reply the holdings and then the
-    /// event's page are asked again, and `failed` runs.
     static void roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti, Action failed);
-    static void ovenStack(bool isSeasonal, int id, bool isMax, Action cb, Action failed = nullptr);
-    static void ovenComplete(bool isSeasonal, int id, Action cb, Action failed = nullptr);
-    static void starMachine(bool isSeasonal, int id, bool useMulti, Action cb);
+    static void ovenStack(bool isSeasonal, int id, bool isMax, Action cb, Action failed);
+    static void ovenComplete(bool isSeasonal, int id, Action cb, Action failed);
+    static void starMachine(bool isSeasonal, int id, bool useMulti, Action cb, Action failed);
     /// The callback gets the die's face from 0.
-    static void blueMarble(bool isSeasonal, int id, IntCallback cb);
+    static void blueMarble(bool isSeasonal, int id, IntCallback cb, Action failed);
     static void Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti, Action failed);
     static void AfterRoulette(foundation::Response& res);
     static void AfterOven(foundation::Response& res);

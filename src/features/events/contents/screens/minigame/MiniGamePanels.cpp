@@ -74,6 +74,18 @@ void SlotMiniGame::showTicketIcon(engine::Image& image, MiniGameType variant) co
                foundation::ResultItemUtil::getResultItemSmallSprite(ticketTarget(), static_cast<int>(variant)).name);
 }
 
+void SlotMiniGame::AfterFailedPlay() {
+    _isPlaying = false;
+    Redraw();
+    MM::pub(MMKey::EventMiniGameUpdate);
+}
+
+std::function<void()> SlotMiniGame::failedPlay() {
+    return [self = handle<SlotMiniGame>()] {
+        if (auto* game = self.tryGet()) game->AfterFailedPlay();
+    };
+}
+
 bool SlotMiniGame::refuseWhilePlaying() const {
     if (!getIsPlaying()) return false;
     UIManager::playToast(Locale::get("SERVER_minigame_playing"));
@@ -114,6 +126,11 @@ void SlotMiniGameAuto::StartAuto() {
 void SlotMiniGameAuto::StopAuto() {
     _isAuto = false;
     BuildButton();
+}
+
+void SlotMiniGameAuto::AfterFailedPlay() {
+    _isAuto = false;
+    SlotMiniGame::AfterFailedPlay();
 }
 
 void SlotMiniGameAuto::ContinueAuto() {

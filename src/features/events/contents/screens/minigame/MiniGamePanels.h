@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,16 @@ public:
     bool isSeasonal() const { return _isSeasonal; }
     int contentId() const { return _contentId; }
     int eventContentsId() const { return _eventContentsId; }
+    /// After a play whose reply was lost, broken or refused, once the holdings and the event were asked again: no
+    /// play is under way, the game draws the event's state as the servers keep it and the mission strip its count.
+    virtual void AfterFailedPlay();
 
 protected:
+    /// Draws what the game shows of the player's event state: its buttons, and the fill level or the piece of the
+    /// games that have one.
+    virtual void Redraw() = 0;
+    /// The failure path of this game's plays: `AfterFailedPlay` while the game is there.
+    std::function<void()> failedPlay();
     /// The ticket of this game's event, and its small icon in the variant of a game.
     foundation::ResultItemTarget ticketTarget() const;
     void showTicketIcon(engine::Image& image, MiniGameType variant) const;
@@ -67,6 +76,8 @@ public:
     void StopAuto();
     virtual void BuildButton() = 0;
     bool isAuto() const { return _isAuto; }
+    /// A failed play also ends the automatic mode.
+    void AfterFailedPlay() override;
 
 protected:
     /// Sends one play of the automatic mode.

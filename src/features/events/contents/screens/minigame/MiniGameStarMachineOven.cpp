@@ -39,9 +39,12 @@ void SlotMiniGameStarMachine::BuildButton() {
 
 void SlotMiniGameStarMachine::send(bool useMulti) {
     auto self = handle<SlotMiniGameStarMachine>();
-    EventLogic::starMachine(_isSeasonal, _contentId, useMulti, [self] {
-        if (auto* machine = self.tryGet()) machine->AfterClick();
-    });
+    EventLogic::starMachine(
+        _isSeasonal, _contentId, useMulti,
+        [self] {
+            if (auto* machine = self.tryGet()) machine->AfterClick();
+        },
+        failedPlay());
 }
 
 void SlotMiniGameStarMachine::OnClickOnceBtn() {
@@ -192,9 +195,7 @@ void SlotMiniGameOven::stack(bool toMax) {
         [self] {
             if (auto* oven = self.tryGet()) oven->AfterOven();
         },
-        [self] {
-            if (auto* oven = self.tryGet()) oven->AfterFailed();
-        });
+        failedPlay());
 }
 
 void SlotMiniGameOven::OnClickOnceBtn() { stack(false); }
@@ -210,9 +211,7 @@ void SlotMiniGameOven::OnClickCookBtn() {
         [self] {
             if (auto* oven = self.tryGet()) oven->AfterOven();
         },
-        [self] {
-            if (auto* oven = self.tryGet()) oven->AfterFailed();
-        });
+        failedPlay());
 }
 
 void SlotMiniGameOven::AfterOven() {
@@ -220,12 +219,6 @@ void SlotMiniGameOven::AfterOven() {
     MM::pub(MMKey::EventMiniGameUpdate);
     Build();
     _isPlaying = false;
-}
-
-void SlotMiniGameOven::AfterFailed() {
-    // The transport has told the player; the oven keeps its last known level and may be played again.
-    _isPlaying = false;
-    Build();
 }
 
 void SlotMiniGameOven::OnClickSlotBtn() { ShowRate(MiniGameType::Oven); }

@@ -35,6 +35,9 @@ public:
     /// The machine's animation has ended: the layout binds its end here.
     VIEW_EVENT(AfterStarMachine);
 
+protected:
+    void Redraw() override { BuildButton(); }
+
 private:
     void send(bool useMulti);
 };
@@ -84,10 +87,11 @@ public:
     static Stage StageOf(int current, int small, int max);
     Stage stage() const { return _stage; }
 
+protected:
+    void Redraw() override { Build(); }
+
 private:
     void stack(bool isMax);
-    /// The request did not come back: the oven may be played again.
-    void AfterFailed();
     engine::ParticleSystem* fire(engine::GameObject& node) const;
     Stage _stage = Stage::Small;
 };

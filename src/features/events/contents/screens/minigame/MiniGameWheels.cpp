@@ -67,15 +67,7 @@ void SlotMiniGameWheel::send(bool useMulti, void (SlotMiniGameWheel::*after)(int
         [self, after](int cellIndex) {
             if (auto* wheel = self.tryGet()) (wheel->*after)(cellIndex);
         },
-        [self] {
-            if (auto* wheel = self.tryGet()) wheel->AfterFailedPlay();
-        });
-}
-
-void SlotMiniGameWheel::AfterFailedPlay() {
-    _isAuto = false;
-    BuildButton();
-    MM::pub(MMKey::EventMiniGameUpdate);
+        failedPlay());
 }
 
 void SlotMiniGameWheel::OnClickOnceBtn() {

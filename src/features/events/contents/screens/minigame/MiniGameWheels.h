@@ -67,9 +67,7 @@ protected:
     virtual void request(bool useMulti, std::function<void(int)> cb, std::function<void()> failed) = 0;
     /// After x1 or x10: the rewards at once, the wheel stands still.
     void AfterPlay(int cellIndex);
-    /// After a play whose reply was lost or broken: the automatic mode ends and the buttons show the tickets of the
-    /// event asked again.
-    void AfterFailedPlay();
+    void Redraw() override { BuildButton(); }
     /// The wheel's own after-handler of x1 and x10.
     virtual void AfterResult(int cellIndex) = 0;
 

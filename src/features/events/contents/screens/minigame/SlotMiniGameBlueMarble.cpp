@@ -135,9 +135,18 @@ engine::Component& SlotMiniGameBlueMarble::rootHost() {
 
 void SlotMiniGameBlueMarble::send(void (SlotMiniGameBlueMarble::*after)(int)) {
     auto self = handle<SlotMiniGameBlueMarble>();
-    EventLogic::blueMarble(_isSeasonal, _contentId, [self, after](int face) {
-        if (auto* board = self.tryGet()) (board->*after)(face);
-    });
+    EventLogic::blueMarble(
+        _isSeasonal, _contentId,
+        [self, after](int face) {
+            if (auto* board = self.tryGet()) (board->*after)(face);
+        },
+        failedPlay());
+}
+
+void SlotMiniGameBlueMarble::Redraw() {
+    _currentPos = GetMiniGameValue();
+    BuildSlot();
+    BuildButton();
 }
 
 void SlotMiniGameBlueMarble::OnClickOnceBtn() {

@@ -71,6 +71,8 @@ public:
 
 protected:
     void RequestAuto() override;
+    /// The piece stands on the servers' cell, and the buttons show the tickets.
+    void Redraw() override;
 
 private:
     void ShowFace(int face);
