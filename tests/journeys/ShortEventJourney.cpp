@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+
+#include <boost/json.hpp>
 
 #include "events/EventRules.h"
 #include "features/events/contents/screens/short/PopupShortEvent.h"
@@ -13,9 +16,12 @@
 #include "features/events/contents/screens/short/ShortEventRewards.h"
 #include "features/events/contents/screens/short/ShortEventTrading.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -250,6 +256,179 @@ TEST(ShortEventJourney, TheBingoOpensACellAndShowsAnotherBoardForViewing) {
     ASSERT_TRUE(driver.tap("_closeBtn").ok);
     driver.wait(0.5);
     EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+namespace {
+
+/// What the servers keep under `key` in their own notes of the account: the short event's record, its trades.
+boost::json::value serverNote(Driver& driver, const char* key) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* notes = account ? account->if_contains("_sandbox") : nullptr;
+    auto* v = notes && notes->is_object() ? notes->as_object().if_contains(key) : nullptr;
+    return v ? *v : boost::json::value();
+}
+
+/// A count of the short event's record as the servers keep it, -1 without one.
+int64_t serverShort(Driver& driver, const char* field) {
+    auto record = serverNote(driver, "player_event_short");
+    auto* v = record.is_object() ? record.as_object().if_contains(field) : nullptr;
+    return v && v->is_int64() ? v->as_int64() : -1;
+}
+
+/// The tiles or cells the servers hold open on the player's floor.
+std::vector<int> serverOpened(Driver& driver) {
+    auto record = serverNote(driver, "player_event_short");
+    auto* v = record.is_object() ? record.as_object().if_contains("obj_opened") : nullptr;
+    std::vector<int> cells;
+    std::istringstream in(v && v->is_string() ? std::string(v->as_string()) : std::string());
+    for (int n; in >> n;) cells.push_back(n);
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+/// Whether the servers hold the first floor's trade `idx` as made.
+bool serverTraded(Driver& driver, int idx) {
+    auto rows = serverNote(driver, "player_event_short_trading");
+    if (!rows.is_array()) return false;
+    for (auto& row : rows.as_array()) {
+        auto* o = row.if_object();
+        auto* floor = o ? o->if_contains("floor") : nullptr;
+        auto* flag = o ? o->if_contains("reward_" + std::to_string(idx)) : nullptr;
+        if (floor && floor->is_int64() && floor->as_int64() == 1 && flag && flag->is_bool()) return flag->as_bool();
+    }
+    return false;
+}
+
+PopupShortEvent* shortPopup() { return UIManager::get<PopupShortEvent>(UI::Type::ShortEvent); }
+
+/// The cells the game shows open: the mining grid's tiles or the bingo board's cells.
+std::vector<int> shownOpened() {
+    std::vector<int> cells;
+    auto* popup = shortPopup();
+    if (!popup) return cells;
+    if (auto* grid = popup->gameObject().getComponentInChildren<SlotShortEventMiniGameMining>(true))
+        for (auto& [number, tile] : grid->_objDic.items())
+            if (auto* t = tile.tryGet(); t && t->isOpened()) cells.push_back(number);
+    if (auto* board = popup->gameObject().getComponentInChildren<SlotShortEventMiniGameBingo>(true))
+        for (auto* cell : board->_objBingoDic.all())
+            if (cell->isOpened() && !cell->_coverObj->activeSelf()) cells.push_back(cell->objId());
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+/// The first floor's trade `idx` as its slot shows it.
+SlotShortEventShopTokenTrading* shownTrade(int idx) {
+    auto* popup = shortPopup();
+    if (!popup) return nullptr;
+    for (auto* stage : popup->gameObject().getComponentsInChildren<SlotShortEventMiniGameTradingStage>())
+        if (stage->floor() == 1)
+            return idx == 1   ? &*stage->_slotShortEventShopTokenTrading1
+                   : idx == 2 ? &*stage->_slotShortEventShopTokenTrading2
+                              : &*stage->_slotShortEventShopTokenTrading3;
+    return nullptr;
+}
+
+/// A trade from its button through the purchase popup's.
+void trade(Driver& driver, int idx) {
+    ASSERT_TRUE(tapOnScreen(driver, "ShortEvent", "_tradeBtn", idx - 1).ok);
+    ASSERT_TRUE(driver.until("ShopPurchase").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_buyBtn").ok);
+}
+
+}  // namespace
+
+// Each game's paid action with its reply lost, and then another cut short (the mining's automatic dig), after the
+// servers made it: after the one popup the game shows the servers' tiles, cells or trades, the popup their tickets or
+// tokens, the holdings are the servers', and the next tap goes through on them (or, on a trade made, sends nothing).
+TEST(ShortEventJourney, PaidActionsWhoseRepliesAreLostShowTheServersRecord) {
+    struct Game {
+        const char* name;
+        int content;
+        const char* action;
+        /// The player's counter the action spends, by its field.
+        const char* spends;
+        /// The action's tap in the round: 0 lost, 1 cut short, 2 the next one, which goes through.
+        void (*play)(Driver&, int round);
+        /// What the game shows of the servers' record matches it.
+        void (*matches)(Driver&);
+    };
+    const Game cases[] = {
+        {"mining", 1, "event/short_mini_game", "mini_game_ticket",
+         [](Driver& driver, int round) {
+             if (round == 1) {
+                 ASSERT_TRUE(driver.tap("_autoBtn").ok);
+                 return;
+             }
+             // The tiles are listed in their order: tile 1, then tile 3 (the automatic dig took the second).
+             ASSERT_TRUE(tapOnScreen(driver, "ShortEvent", "_objBtn", round).ok);
+         },
+         [](Driver& driver) {
+             EXPECT_EQ(shownOpened(), serverOpened(driver)) << "the grid's open tiles";
+             auto* grid = mining();
+             ASSERT_NE(grid, nullptr);
+             EXPECT_FALSE(grid->isAuto()) << "the automatic dig ends";
+             EXPECT_FALSE(grid->_autoStopDimBtn->gameObject().activeSelf());
+         }},
+        {"trading", 2, "event/short_trade", "token", [](Driver& driver, int round) { trade(driver, round + 1); },
+         [](Driver& driver) {
+             for (int idx = 1; idx <= 2; ++idx) {
+                 auto* slot = shownTrade(idx);
+                 ASSERT_NE(slot, nullptr);
+                 EXPECT_EQ(slot->status() >= 2, serverTraded(driver, idx)) << "trade " << idx;
+             }
+         }},
+        {"bingo", 3, "event/short_bingo_open", "mini_game_ticket",
+         [](Driver& driver, int round) { ASSERT_TRUE(tapOnScreen(driver, "ShortEvent", "_objBtn", round).ok); },
+         [](Driver& driver) { EXPECT_EQ(shownOpened(), serverOpened(driver)) << "the board's open cells"; }},
+    };
+    auto run = [](const Game& c) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir("short-lost-journey");
+        Driver driver(onTurnOf(dir.path(), c.content));
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openShortEvent(driver, &why)) << why;
+        auto counter = [&c] {
+            auto* popup = shortPopup();
+            return std::string(c.spends) == "token" ? shownCount(*popup->_tokenUIObjEnum)
+                                                    : shownCount(*popup->_miniGameTicketUIObjEnum);
+        };
+        for (int round : {0, 1}) {
+            SCOPED_TRACE(round == 0 ? "lost" : "cut short");
+            int64_t held = serverShort(driver, c.spends);
+            driver.loseReply(c.action, round == 1);
+            c.play(driver, round);
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(2);
+            int64_t left = serverShort(driver, c.spends);
+            ASSERT_LT(left, held) << "the servers made the action";
+            ASSERT_NE(shortPopup(), nullptr);
+            EXPECT_EQ(counter(), left) << "the popup's counter";
+            c.matches(driver);
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+            closeFind(driver);
+        }
+        int64_t held = serverShort(driver, c.spends);
+        takeRequestsOf(driver, "");
+        if (std::string(c.action) == "event/short_trade") {
+            // The trade made under the lost reply shows as made: its button sends nothing.
+            ASSERT_TRUE(tapOnScreen(driver, "ShortEvent", "_tradeBtn").ok);
+            driver.wait(0.5);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::ShopPurchase));
+            EXPECT_EQ(takeRequestsOf(driver, c.action), 0);
+        } else {
+            c.play(driver, 2);
+            driver.wait(1.5);
+            EXPECT_EQ(serverShort(driver, c.spends), held - 1) << "the next tap goes through";
+            EXPECT_EQ(counter(), held - 1);
+            c.matches(driver);
+        }
+        closeFind(driver);
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+    };
+    for (auto& c : cases) run(c);
 }
 
 }  // namespace short_event_journey

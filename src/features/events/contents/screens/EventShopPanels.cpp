@@ -498,9 +498,13 @@ void SlotShortEventShopTokenTrading::OnClickTradeBtn() {
     int tradeFloor = _floor, tradeIdx = _idx;
     auto handle = gameObject().handle();
     auto trade = [this, handle, eventId, tradeFloor, tradeIdx](int pickId) {
-        EventLogic::ShortTrade(eventId, tradeFloor, tradeIdx, pickId, [this, handle](Lines lines) {
-            if (handle.tryGet()) AfterTrade(lines);
-        });
+        EventLogic::ShortTrade(
+            eventId, tradeFloor, tradeIdx, pickId,
+            [this, handle](Lines lines) {
+                if (handle.tryGet()) AfterTrade(lines);
+            },
+            // The floors redraw their trades, and the popup its tokens, from the servers' record.
+            [] { MM::pub(MMKey::EventShortMiniGame, {std::any(true)}); });
     };
     if (ResultItem::isPickItem(row.reward_type)) {
         ResultItemPopup::ShowPickItemPopup(row.reward_type, row.reward_id, [handle, trade](int pickId) {

@@ -408,8 +408,8 @@ void EventLogic::Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti
 
 void EventLogic::EventShortMiniGameOpen(int tile, LineCallback cb, Action failed) {
     _shortMiniGameCb = std::move(cb);
-    ServerOverlay::sendThenOnFailure("event/short_mini_game", &EventLogic::AfterShortMiniGame,
-                                     [failed] { run(failed); }, {{"obj_id", tile}});
+    sendPaid(ShortKind, "event/short_mini_game", &EventLogic::AfterShortMiniGame, std::move(failed),
+             {{"obj_id", tile}});
 }
 
 void EventLogic::AfterShortMiniGame(Response& res) {
@@ -452,10 +452,10 @@ void EventLogic::AfterGetShortScoreReward(Response& res) {
     ServerOverlay::hide();
 }
 
-void EventLogic::ShortTrade(int shortEventId, int floor, int idx, int pickId, LinesCallback cb) {
+void EventLogic::ShortTrade(int shortEventId, int floor, int idx, int pickId, LinesCallback cb, Action failed) {
     _tradeShortCb = std::move(cb);
-    ServerOverlay::send("event/short_trade", &EventLogic::AfterShortTrade,
-                        {{"short_event_id", shortEventId}, {"floor", floor}, {"idx", idx}, {"pick_id", pickId}});
+    sendPaid(ShortKind, "event/short_trade", &EventLogic::AfterShortTrade, std::move(failed),
+             {{"short_event_id", shortEventId}, {"floor", floor}, {"idx", idx}, {"pick_id", pickId}});
 }
 
 void EventLogic::AfterShortTrade(Response& res) {
@@ -465,11 +465,11 @@ void EventLogic::AfterShortTrade(Response& res) {
     ServerOverlay::hide();
 }
 
-void EventLogic::ShortBingoOpen(int shortEventId, int cell, Action cb) {
+void EventLogic::ShortBingoOpen(int shortEventId, int cell, Action cb, Action failed) {
     _bingoOpenCb = std::move(cb);
     auto state = EventDataSet::_playerEventShort;
-    ServerOverlay::send("event/short_bingo_open", &EventLogic::AfterBingoOpen,
-                        {{"short_event_id", shortEventId}, {"floor", state ? state->floor : 0}, {"obj_id", cell}});
+    sendPaid(ShortKind, "event/short_bingo_open", &EventLogic::AfterBingoOpen, std::move(failed),
+             {{"short_event_id", shortEventId}, {"floor", state ? state->floor : 0}, {"obj_id", cell}});
 }
 
 void EventLogic::AfterBingoOpen(Response& res) {

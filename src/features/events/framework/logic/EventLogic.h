@@ -94,16 +94,19 @@ public:
     static int AfterMiniGame(foundation::Response& res, const char* slotKey);
 
     // ---- the short event ----
-    static void EventShortMiniGameOpen(int tile, LineCallback cb, Action failed = nullptr);
+    /// The games' paid actions: a tile dug and a bingo cell opened take a ticket, a trade takes tokens. After a
+    /// failure, a lost or broken reply among them, the holdings and then the event's page are asked again, and
+    /// `failed` runs, also when the page fails too.
+    static void EventShortMiniGameOpen(int tile, LineCallback cb, Action failed);
     static void EventShortMiniGameNextFloor(int floor, LineCallback cb);
     static void AfterShortMiniGame(foundation::Response& res);
     static void AfterNextFloor(foundation::Response& res);
     /// The server pays the next unclaimed day; `day`, the caller's tab, is not sent.
     static void GetShortScoreReward(int day, LinesCallback cb);
     static void AfterGetShortScoreReward(foundation::Response& res);
-    static void ShortTrade(int shortEventId, int floor, int idx, int pickId, LinesCallback cb);
+    static void ShortTrade(int shortEventId, int floor, int idx, int pickId, LinesCallback cb, Action failed);
     static void AfterShortTrade(foundation::Response& res);
-    static void ShortBingoOpen(int shortEventId, int cell, Action cb);
+    static void ShortBingoOpen(int shortEventId, int cell, Action cb, Action failed);
     static void AfterBingoOpen(foundation::Response& res);
 
     // ---- token shops ----

@@ -43,11 +43,28 @@ void ObjShortEventBingo::OnClickThisBtn() {
     // Marked at once, so a second tap before the reply sends nothing.
     _isOpened = true;
     auto self = handle<ObjShortEventBingo>();
-    EventLogic::ShortBingoOpen(row->id, _objId, [self] {
-        if (auto* cell = self.tryGet()) return cell->AfterOpen();
-        MM::pub(MMKey::EventShortMiniGame);
-        MM::pub(MMKey::ChangeShortMiniGameTicket);
-    });
+    EventLogic::ShortBingoOpen(
+        row->id, _objId,
+        [self] {
+            if (auto* cell = self.tryGet()) return cell->AfterOpen();
+            MM::pub(MMKey::EventShortMiniGame);
+            MM::pub(MMKey::ChangeShortMiniGameTicket);
+        },
+        [self] {
+            if (auto* cell = self.tryGet()) return cell->AfterFailedOpen();
+            MM::pub(MMKey::EventShortMiniGame);
+        });
+}
+
+void ObjShortEventBingo::AfterFailedOpen() {
+    // The cell was marked open at the tap: it shows again what the servers' record holds of it, and the board the
+    // lines, the floor and the tickets of that record.
+    auto state = EventDataSet::_playerEventShort;
+    bool opened =
+        state && std::find(state->obj_opened.begin(), state->obj_opened.end(), _objId) != state->obj_opened.end();
+    Set(opened, state && !opened);
+    OnActivate();
+    MM::pub(MMKey::EventShortMiniGame);
 }
 
 void ObjShortEventBingo::AfterOpen() {

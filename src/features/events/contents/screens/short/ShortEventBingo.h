@@ -29,6 +29,8 @@ public:
     void Set(bool isOpened, bool canOpen);
     void OnClickThisBtn();
     void AfterOpen();
+    /// After an opening whose reply was lost, broken or refused, once the event was asked again.
+    void AfterFailedOpen();
     int objId() const { return _objId; }
     bool isOpened() const { return _isOpened; }
     bool canOpen() const { return _canOpen; }

@@ -27,6 +27,9 @@ bool hasTicket() {
 void showLine(const foundation::ResultItemRef& line) {
     UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(line, std::nullopt, nullptr, false, false));
 }
+
+/// After a failed dig, once the event was asked again: the grid and the popup's tickets show the servers' record.
+void redrawAfterFailure() { MM::pub(MMKey::EventShortMiniGame); }
 }  // namespace
 
 void ShowMiningFind(const foundation::ResultItemRef& line) {
@@ -51,12 +54,15 @@ void ObjEventShortMiniGame::OnclickThisBtn() {
     if (_isOpened) return;
     if (!hasTicket()) return UIManager::playToast(Locale::get("SERVER_lack_resource"));
     auto self = handle<ObjEventShortMiniGame>();
-    EventLogic::EventShortMiniGameOpen(_objId, [self](foundation::ResultItemRef line) {
-        if (auto* tile = self.tryGet())
-            tile->AfterOpen(line);
-        else
-            ShowMiningFind(line);
-    });
+    EventLogic::EventShortMiniGameOpen(
+        _objId,
+        [self](foundation::ResultItemRef line) {
+            if (auto* tile = self.tryGet())
+                tile->AfterOpen(line);
+            else
+                ShowMiningFind(line);
+        },
+        &redrawAfterFailure);
 }
 
 void ObjEventShortMiniGame::AfterOpen(const foundation::ResultItemRef& line) {
@@ -202,9 +208,10 @@ void SlotShortEventMiniGameMining::StartAuto() {
             else
                 ShowMiningFind(line);
         },
-        // A refused opening ends the run, so the cover does not stay over the grid.
+        // A failed opening ends the run, so the cover does not stay over the grid.
         [self] {
             if (auto* slot = self.tryGet()) slot->StopAuto();
+            redrawAfterFailure();
         });
 }
 
