@@ -3,6 +3,9 @@
 // colours, and a restart that keeps the tickets as they were left.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/text/Label.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -94,6 +97,15 @@ bool tapThrough(Driver& driver, const std::string& button, const std::string& sc
     }
     driver.wait(0.8);
     return true;
+}
+
+/// A whole number of the farm's state as the servers keep it: `field` of its record `key`, -1 without one.
+int64_t serverFarmValue(Driver& driver, const char* key, const char* field) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* farm = account ? account->if_contains("_farm") : nullptr;
+    auto* record = farm && farm->is_object() ? farm->as_object().if_contains(key) : nullptr;
+    auto* v = record && record->is_object() ? record->as_object().if_contains(field) : nullptr;
+    return v && v->is_int64() ? v->as_int64() : -1;
 }
 
 }  // namespace
@@ -421,13 +433,7 @@ TEST(FarmJourney, ATicketPurchaseWhoseReplyIsLostShowsTheServersTickets) {
     Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(enterBossPage(driver, &why)) << why;
-    auto serverTickets = [&] {
-        auto account = driver.servers().storedAccount(driver.servers().accountName());
-        auto* farm = account ? account->if_contains("_farm") : nullptr;
-        auto* record = farm && farm->is_object() ? farm->as_object().if_contains("farm") : nullptr;
-        auto* count = record && record->is_object() ? record->as_object().if_contains("ticket_count") : nullptr;
-        return count && count->is_int64() ? count->as_int64() : -1;
-    };
+    auto serverTickets = [&] { return serverFarmValue(driver, "farm", "ticket_count"); };
     for (bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut short" : "lost");
         int64_t held = serverTickets();
@@ -448,6 +454,140 @@ TEST(FarmJourney, ATicketPurchaseWhoseReplyIsLostShowsTheServersTickets) {
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+/// The seeds of one kind that the servers hold.
+int64_t serverSeeds(Driver& driver, int seedId) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* farm = account ? account->if_contains("_farm") : nullptr;
+    auto* seeds = farm && farm->is_object() ? farm->as_object().if_contains("seeds") : nullptr;
+    if (!seeds || !seeds->is_array()) return -1;
+    for (auto& row : seeds->as_array()) {
+        auto* o = row.if_object();
+        auto* id = o ? o->if_contains("seed_id") : nullptr;
+        auto* count = o ? o->if_contains("count") : nullptr;
+        if (id && id->is_int64() && id->as_int64() == seedId) return count && count->is_int64() ? count->as_int64() : 0;
+    }
+    return 0;
+}
+
+/// The count of a seed as the open bag lists it, 0 when it lists none.
+int listedSeeds(int seedId) {
+    auto* bag = UIManager::get<PopupFarmReinforce>(UI::Type::PopupFarmReinforce);
+    if (!bag) return 0;
+    for (auto& s : bag->seeds())
+        if (s->seed_id == seedId) return s->count;
+    return 0;
+}
+
+/// Which of the visible buttons of its name is the warehouse cell of a slot, the grid dragged on until the cell
+/// shows; -1 when it never does.
+int warehouseCellButton(Driver& driver, int slotIndex) {
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; auto* b = driver.find("_btn", k); ++k) {
+            auto* cell = b->getComponentInParent<SlotFarmFruitRewardSeepBtn>();
+            if (cell && cell->slotIndex() == slotIndex) return k;
+        }
+        driver.drag("_grid", 0, -200);
+        driver.wait(0.5);
+    }
+    return -1;
+}
+
+PopupSellFarmReinforce::Mode modeOfCell(int slotIndex) {
+    auto* warehouse = UIManager::get<PopupSellFarmReinforce>(UI::Type::PopupSellFarmReinforce);
+    if (warehouse)
+        for (auto& c : warehouse->cells())
+            if (c.slotIndex == slotIndex) return c.mode;
+    return PopupSellFarmReinforce::Mode::Empty;
+}
+
+}  // namespace
+
+// The seed synthesis and the warehouse expansion, each with its reply lost or cut short after the servers took the
+// tokens: after the one popup, and no other, the bag or the warehouse shows what the servers hold, the farm's tokens
+// are theirs, and the next tap does what the servers' state allows.
+TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
+    constexpr int kCarrot = 10101, kNextSlot = 21;
+    using Step = std::function<void(Driver&)>;
+    struct Payment {
+        const char* action;
+        const char* button;
+        const char* screen;
+        std::vector<bool> cuts;
+        Step ready, pay, expectShown, tapAgain;
+    };
+    const Payment cases[] = {
+        {"farm/seed_synthesize",
+         "tBtn_knapsack",
+         "PopupFarmReinforce",
+         {false, true},
+         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_thisBtn", "Popup-FarmReinforce", 0, 0.4).ok); },
+         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-FarmReinforce", 0, 0.4).ok); },
+         [](Driver& d) {
+             int64_t held = serverSeeds(d, kCarrot);
+             EXPECT_EQ(seedsOf(kCarrot), held);
+             EXPECT_EQ(listedSeeds(kCarrot), held) << "the bag lists the seeds from before";
+         },
+         [](Driver& d) {
+             int64_t held = serverSeeds(d, kCarrot);
+             ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-FarmReinforce", 0, 0.8).ok);
+             d.wait(0.5);
+             EXPECT_EQ(serverSeeds(d, kCarrot), held - 3) << "the next synthesis was refused";
+             EXPECT_EQ(listedSeeds(kCarrot), held - 3);
+         }},
+        {"farm/warehouse_expand",
+         "tBtn_Sell",
+         "PopupSellFarmReinforce",
+         {true},
+         [](Driver&) {},
+         [](Driver& d) {
+             int k = warehouseCellButton(d, kNextSlot);
+             ASSERT_GE(k, 0) << "the next slot does not show";
+             ASSERT_EQ(modeOfCell(kNextSlot), PopupSellFarmReinforce::Mode::Expand);
+             ASSERT_TRUE(d.tap("_btn", k).ok);
+             ASSERT_TRUE(confirmYes(d));
+         },
+         [](Driver& d) {
+             ASSERT_EQ(serverFarmValue(d, "warehouse_meta", "expand_status"), 1) << "the servers began the expansion";
+             EXPECT_EQ(modeOfCell(kNextSlot), PopupSellFarmReinforce::Mode::Cooldown)
+                 << "the next slot still offers the expansion under way";
+         },
+         [](Driver& d) {
+             int sent = d.sent("game/farm/warehouse_expand").count;
+             int k = warehouseCellButton(d, kNextSlot);
+             ASSERT_GE(k, 0);
+             ASSERT_TRUE(d.tap("_btn", k).ok);
+             d.wait(1);
+             EXPECT_EQ(d.sent("game/farm/warehouse_expand").count, sent) << "an expansion under way was sent again";
+             EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(openFarm(driver, &why) && tapThrough(driver, c.button, c.screen, &why)) << why;
+        c.ready(driver);
+        for (bool cut : c.cuts) {
+            SCOPED_TRACE(cut ? "cut short" : "lost");
+            int tokensHeld = tokens();
+            driver.loseReply(c.action, cut);
+            c.pay(driver);
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(1.5);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+            EXPECT_LT(tokens(), tokensHeld) << "the tokens spent still show";
+            c.expectShown(driver);
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Common));
+        }
+        c.tapAgain(driver);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }
 
 // With auto-continue on, the chests open and the next fight is asked for by itself; when the servers refuse that

@@ -266,6 +266,30 @@ void FarmLogic::FinishAfterPage() {
     ServerOverlay::hide();
 }
 
+void FarmLogic::AskFarmAgain(Action done) {
+    ServerOverlay::show();
+    auto finish = [done = std::move(done)] {
+        ServerOverlay::hide();
+        MM::pub(MMKey::FarmShopBuy);
+        run(done);
+    };
+    // A failure here says nothing: the failed action has been told of already.
+    auto quiet = [finish](Response&) { finish(); };
+    Comm::request(
+        foundation::CommType::main, "farm/page",
+        [finish, quiet](Response& page) {
+            FarmDataSet::ApplyFarmPage(page.json);
+            Comm::request(
+                foundation::CommType::main, "farm/warehouse_page",
+                [finish](Response& warehouse) {
+                    FarmDataSet::ApplyWarehousePage(warehouse.json);
+                    finish();
+                },
+                quiet);
+        },
+        quiet);
+}
+
 void FarmLogic::VisitPage(int ownerPlayerId, Action cb, bool showLoading) {
     _pendingVisitOwnerPlayerId = ownerPlayerId;
     RequestFarmApi("farm/visit_page", std::move(cb), {{"owner_player_id", ownerPlayerId}}, showLoading);
@@ -365,8 +389,11 @@ void FarmLogic::StealLands(const std::vector<int>& landIndexes, bool filter, int
 
 void FarmLogic::SeedList(Action cb) { RequestFarmApi("farm/seed_list", std::move(cb), {}, true); }
 
-void FarmLogic::SeedSynthesize(int fromSeedId, int count, Action cb) {
-    RequestFarmApi("farm/seed_synthesize", std::move(cb), {{"from_seed_id", fromSeedId}, {"count", count}}, true);
+void FarmLogic::SeedSynthesize(int fromSeedId, int count, Action cb, Action failed) {
+    PlayerLogic::SendPaid(
+        "farm/seed_synthesize",
+        [cb = std::move(cb)](Response& res) { AfterFarmApi("farm/seed_synthesize", res.json, cb, true); },
+        [failed = std::move(failed)] { AskFarmAgain(failed); }, {{"from_seed_id", fromSeedId}, {"count", count}});
 }
 
 void FarmLogic::AtlasPage(Action cb, Action onFail) {
@@ -428,9 +455,10 @@ void FarmLogic::WarehousePage(Action cb, bool showLoading) {
     RequestFarmApi("farm/warehouse_page", std::move(cb), {}, showLoading);
 }
 
-void FarmLogic::WarehouseExpand(LinesAction cb) {
+void FarmLogic::WarehouseExpand(LinesAction cb, Action failed) {
     _warehouseExpandCb = std::move(cb);
-    ServerOverlay::send("farm/warehouse_expand", &FarmLogic::AfterWarehouseExpand);
+    PlayerLogic::SendPaid("farm/warehouse_expand", &FarmLogic::AfterWarehouseExpand,
+                          [failed = std::move(failed)] { AskFarmAgain(failed); });
 }
 
 void FarmLogic::AfterWarehouseExpand(Response& res) {

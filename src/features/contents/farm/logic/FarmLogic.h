@@ -46,13 +46,20 @@ public:
 
     // ----- seeds, atlas, shop, warehouse -----
     static void SeedList(Action cb);
-    static void SeedSynthesize(int fromSeedId, int count, Action cb);
+    /// Paid in farm tokens: after a lost or broken reply, once the transport has told of it, the holdings and the
+    /// farm are asked again (`AskFarmAgain`) and `failed` runs.
+    static void SeedSynthesize(int fromSeedId, int count, Action cb, Action failed = nullptr);
     static void AtlasPage(Action cb, Action onFail = nullptr);
     static void AtlasUnlock(int seedId, int state, Action cb);
     static void ShopPage(Action cb);
     static void ShopBuy(const std::string& shopType, int shopId, int count, LinesAction cb, int pickId = 0);
     static void WarehousePage(Action cb, bool showLoading = true);
-    static void WarehouseExpand(LinesAction cb);
+    /// Paid in farm tokens: on failure the same as a synthesis.
+    static void WarehouseExpand(LinesAction cb, Action failed = nullptr);
+    /// The own farm and its warehouse asked again, after the holdings, when a paid action's reply was lost or broken:
+    /// under the overlay, with no loading cover and nothing more shown when this fails too (the player has been told
+    /// once). The farm page redraws from them, then `done` runs, either way.
+    static void AskFarmAgain(Action done);
     static void FruitSell(const std::vector<int>& slotIndexes, bool isAll, int count, Action cb);
     static std::string GetFruitSellErrorToast(const std::string& code);
 

@@ -244,11 +244,17 @@ void PopupFarmReinforce::OnClickSynthesize() {
 void PopupFarmReinforce::SendSynthesize(int count) {
     if (!_selectedRule) return;
     auto life = lifetimeToken();
-    FarmLogic::SeedSynthesize(_selectedRule->from_seed_id, count, [this, life] {
-        FarmLogic::SeedList([this, life] {
+    FarmLogic::SeedSynthesize(
+        _selectedRule->from_seed_id, count,
+        [this, life] {
+            FarmLogic::SeedList([this, life] {
+                if (!life.expired()) BuildSeedScroll();
+            });
+        },
+        [this, life] {
+            // The seeds and tokens asked again, which the servers may have spent.
             if (!life.expired()) BuildSeedScroll();
         });
-    });
 }
 
 }  // namespace features

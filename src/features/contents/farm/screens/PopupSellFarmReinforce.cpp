@@ -128,6 +128,7 @@ void SlotFarmFruitRewardSeepBtn::OnActivate(const UIParam& param) {
     _slot = param.getOr<Slot>("warehouse_slot", nullptr);
     _slotIndex = param.getOr<int>("slot_index", _slot ? _slot->slot_index : 0);
     _refreshWarehouse = param.getOr<std::function<void()>>("refresh_warehouse", nullptr);
+    _redrawWarehouse = param.getOr<std::function<void()>>("redraw_warehouse", nullptr);
     _selectSlot = param.getOr<std::function<void(const Slot&)>>("select_warehouse_slot", nullptr);
     _toggleBatchSlot = param.getOr<std::function<void(int)>>("on_toggle_batch_slot", nullptr);
     _batchMode = param.getOr<bool>("batch_mode", false);
@@ -197,15 +198,17 @@ void SlotFarmFruitRewardSeepBtn::OnClick() {
 void SlotFarmFruitRewardSeepBtn::OnClickExpand() {
     auto meta = FarmDataSet::WarehouseMeta();
     if (meta && meta->expand_status == 1) return;
-    auto refresh = _refreshWarehouse;
+    auto refresh = _refreshWarehouse, redraw = _redrawWarehouse;
     UIManager::show(UI::Type::CommonPopup,
                     PopupCommon::makeParam(
                         CommonPopupType::YesOrNo,
                         Locale::getValue("FARM.WAREHOUSE_EXPAND_CONFIRM", ZUtil::commaNotation(expandCost())),
-                        [refresh] {
-                            FarmLogic::WarehouseExpand([refresh](const FarmLogic::Lines&) {
-                                if (refresh) refresh();
-                            });
+                        [refresh, redraw] {
+                            FarmLogic::WarehouseExpand(
+                                [refresh](const FarmLogic::Lines&) {
+                                    if (refresh) refresh();
+                                },
+                                redraw);
                         },
                         nullptr));
 }
@@ -274,6 +277,9 @@ UIParam PopupSellFarmReinforce::ParamOf(const Cell& cell) {
     auto life = lifetimeToken();
     p.set("refresh_warehouse", std::function<void()>([this, life] {
               if (!life.expired()) RefreshWarehouseFromServer();
+          }));
+    p.set("redraw_warehouse", std::function<void()>([this, life] {
+              if (!life.expired()) AfterWarehouseDataChanged();
           }));
     p.set("select_warehouse_slot", std::function<void(const Slot&)>([this, life](const Slot& slot) {
               if (!life.expired()) SelectSlot(slot);

@@ -81,6 +81,8 @@ private:
     bool _isVip = false, _batchMode = false;
     Ref<PlayerFarmFruitWarehouseSlot> _slot;
     std::function<void()> _refreshWarehouse;
+    /// Draws the warehouse anew from the state held, once it has been asked again after a failed expansion.
+    std::function<void()> _redrawWarehouse;
     std::function<void(const Ref<PlayerFarmFruitWarehouseSlot>&)> _selectSlot;
     std::function<void(int)> _toggleBatchSlot;
     std::shared_ptr<std::set<int>> _ticked;
