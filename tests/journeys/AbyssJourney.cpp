@@ -2,8 +2,13 @@
 // keeps both.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
@@ -11,6 +16,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
 #include "support/Journey.h"
@@ -352,6 +358,164 @@ TEST(AbyssJourney, PaymentsWhoseRepliesAreLostShowTheServersTickets) {
             EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
             EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         }
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+namespace {
+
+using DuckSlot = SlotResultRewardRuneDuckBtn;
+
+/// The slot cells the altar page draws, by slot.
+std::map<int, DuckSlot*> drawnAltarSlots(PageAbyssDuck& page) {
+    std::map<int, DuckSlot*> out;
+    for (auto* cell : page.gameObject().getComponentsInChildren<DuckSlot>(false))
+        if (cell->slotIndex() >= 0) out[cell->slotIndex()] = cell;
+    return out;
+}
+
+/// The altar as its page draws it: the title, the colour held, and each slot drawn: open with a rune or empty, the
+/// next to open, or closed.
+std::string shownAltar() {
+    auto* page = UIManager::get<PageAbyssDuck>(UI::Type::PageAbyssDuck);
+    auto panel = D::GetAbyssDuckPanel();
+    if (!page || !panel) return "no altar";
+    std::string out = page->Text_ContentsName->plainText() + ", colour " + std::to_string(panel->duck_color_id);
+    for (auto& [index, cell] : drawnAltarSlots(*page)) {
+        bool rune = cell->tSlotResultReward->gameObject().activeSelf();
+        out += ", " + std::to_string(index) + ":" +
+               (cell->visualState() == DuckSlot::SlotVisualState::Unlocked    ? (rune ? "rune" : "open")
+                : cell->visualState() == DuckSlot::SlotVisualState::CanUnlock ? "next"
+                                                                              : "closed");
+    }
+    return out;
+}
+
+/// The same drawn from the servers' record, for the slots the page draws.
+std::string serversAltar(Driver& driver) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* value = account ? account->if_contains("abyss_duck_panel") : nullptr;
+    auto* page = UIManager::get<PageAbyssDuck>(UI::Type::PageAbyssDuck);
+    if (!value || !value->is_object() || !page) return "no altar";
+    auto& panel = value->as_object();
+    auto* pet = panel.if_contains("pet_type");
+    auto* colour = panel.if_contains("duck_color_id");
+    std::string out = Locale::get(PageAbyssDuck::TitleKeyOf(pet && pet->is_string() ? pet->as_string().c_str() : "")) +
+                      ", colour " + std::to_string(colour && colour->is_int64() ? colour->as_int64() : 0);
+    std::map<int64_t, const boost::json::object*> slots;
+    int open = 0;
+    for (auto& s : panel.at("slots").as_array()) {
+        slots[s.at("slot_index").as_int64()] = &s.as_object();
+        if (s.at("is_unlocked").as_bool()) ++open;
+    }
+    for (auto& [index, cell] : drawnAltarSlots(*page)) {
+        auto* s = slots.contains(index) ? slots[index] : nullptr;
+        bool unlocked = s && s->at("is_unlocked").as_bool();
+        bool rune = s && s->at("rune_instance_id").as_int64() > 0;
+        out += ", " + std::to_string(index) + ":" +
+               (unlocked        ? (rune ? "rune" : "open")
+                : index == open ? "next"
+                                : "closed");
+    }
+    return out;
+}
+
+/// Taps the altar's slot of that index, as its page draws it.
+Driver::Result tapAltarSlot(Driver& driver, int index) {
+    for (int k = 0; auto* b = driver.find("thisBtn", k); ++k) {
+        auto* cell = b->getComponentInParent<DuckSlot>();
+        if (cell && cell->slotIndex() == index) return driver.tap("thisBtn", k);
+    }
+    return {false, "no slot " + std::to_string(index) + " shows"};
+}
+
+}  // namespace
+
+// The altar's paid actions (a new look, a slot opened, a rune taken out, a colour rolled), each with its reply lost
+// and then cut short after the servers made it: after the one popup the altar page shows the servers' panel and the
+// holdings are theirs; the next time each goes through.
+TEST(AbyssJourney, AltarPaymentsWhoseRepliesAreLostShowTheServersAltar) {
+    using Step = std::function<void(Driver&)>;
+    struct Payment {
+        const char* action;
+        Step pay;
+    };
+    const Payment cases[] = {
+        {"abyss/duck_switch_pet",
+         [](Driver& d) {
+             // The look after the one worn.
+             const char* looks[] = {"sheep", "fox", "loong", "duck"};
+             int next = 0;
+             for (int i = 0; i < 4; ++i)
+                 if (D::GetAbyssDuckPanel()->pet_type == looks[i]) next = (i + 1) % 4;
+             ASSERT_TRUE(tapOnScreen(d, "PageAbyssDuck", "switchBtn").ok);
+             ASSERT_TRUE(d.until("PopupAbyssDuckSwitch").ok);
+             d.wait(0.5);
+             ASSERT_TRUE(d.tap("Btn_imag" + std::to_string(next + 1)).ok);
+             d.wait(0.5);
+             ASSERT_TRUE(d.tap("Btn_ok").ok);
+             ASSERT_TRUE(confirmYes(d));
+         }},
+        {"abyss/duck_unlock_slot",
+         [](Driver& d) {
+             ASSERT_TRUE(tapAltarSlot(d, PageAbyssDuck::GetUnlockedSlotCount(D::GetAbyssDuckPanel().tryGet())).ok);
+             ASSERT_TRUE(confirmYes(d));
+         }},
+        {"abyss/duck_extract_rune",
+         [](Driver& d) {
+             // A rune first goes into the first empty slot, for nothing; taking it out is paid.
+             int slot = PageAbyssDuck::GetFirstEmptyUnlockedSlotIndex(D::GetAbyssDuckPanel().tryGet());
+             ASSERT_GE(slot, 0);
+             ASSERT_TRUE(tapAltarSlot(d, slot).ok);
+             d.wait(1);
+             ASSERT_TRUE(d.tap("tObjAbyssDuckRuneList/_thisBtn").ok);
+             d.wait(1);
+             ASSERT_NE(PageAbyssDuck::GetFirstEmptyUnlockedSlotIndex(D::GetAbyssDuckPanel().tryGet()), slot)
+                 << "the rune did not go in";
+             ASSERT_TRUE(tapAltarSlot(d, slot).ok);
+             ASSERT_TRUE(confirmYes(d));
+         }},
+        // No screen rolls the colour; the request is made as a screen would make it.
+        {"abyss/duck_random_color", [](Driver&) { AbyssLogic::DuckRandomColor(nullptr); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(enterAbyss(driver, &why)) << why;
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        // The first look is free.
+        ASSERT_TRUE(driver.tap("TBtn_AbyssDuck").ok);
+        ASSERT_TRUE(driver.until("PopupAbyssDuckSwitch").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("Btn_imag2").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("Btn_ok").ok);
+        ASSERT_TRUE(confirmYes(driver));
+        driver.wait(1);
+        ASSERT_EQ(shownAltar(), serversAltar(driver));
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "cut short" : "lost");
+            int64_t cash = serverHoldings(driver).cash;
+            driver.loseReply(c.action, cut);
+            c.pay(driver);
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(1.5);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+            if (serverHoldings(driver).cash >= cash) {
+                ADD_FAILURE() << "the servers did not make it";
+                break;
+            }
+            EXPECT_EQ(shownAltar(), serversAltar(driver));
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        }
+        c.pay(driver);
+        driver.wait(1.5);
+        EXPECT_EQ(driver.sent(std::string("game/") + c.action).lastStatus, 200) << "the next one was refused";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+        EXPECT_EQ(shownAltar(), serversAltar(driver));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

@@ -760,6 +760,17 @@ namespace {
 AbyssLogic::Lines linesOf(const std::optional<AbyssLogic::Lines>& lines) {
     return lines ? *lines : AbyssLogic::Lines{};
 }
+
+/// After a paid altar action whose reply was lost or broken (the holdings are asked first): the panel, and the runes
+/// when the action moves one, then `failed`.
+AbyssLogic::Action askAltarAgain(AbyssLogic::Action failed, bool runes = false) {
+    return [failed = std::move(failed), runes] {
+        AbyssLogic::DuckPage([failed, runes] {
+            if (runes) return AbyssLogic::InlaidPageRequest(failed);
+            if (failed) failed();
+        });
+    };
+}
 }  // namespace
 
 void AbyssLogic::DuckPage(Action done) {
@@ -782,9 +793,10 @@ void AbyssLogic::AfterDuckPage(Response& res) {
     if (_duckPageShowLoading) ServerOverlay::hide();
 }
 
-void AbyssLogic::DuckSwitchPet(const std::string& petType, Action done) {
+void AbyssLogic::DuckSwitchPet(const std::string& petType, Action done, Action failed) {
     _duckSwitchPetCb = std::move(done);
-    ServerOverlay::send("abyss/duck_switch_pet", &AbyssLogic::AfterDuckSwitchPet, {{"pet_type", petType}});
+    PlayerLogic::SendPaid("abyss/duck_switch_pet", &AbyssLogic::AfterDuckSwitchPet, askAltarAgain(std::move(failed)),
+                          {{"pet_type", petType}});
 }
 
 void AbyssLogic::AfterDuckSwitchPet(Response& res) {
@@ -808,9 +820,10 @@ void AbyssLogic::AfterDuckInlayRune(Response& res) {
     ServerOverlay::hide();
 }
 
-void AbyssLogic::DuckUnlockSlot(int slotIndex, LinesAction done) {
+void AbyssLogic::DuckUnlockSlot(int slotIndex, LinesAction done, Action failed) {
     _duckUnlockSlotCb = std::move(done);
-    ServerOverlay::send("abyss/duck_unlock_slot", &AbyssLogic::AfterDuckUnlockSlot, {{"slot_index", slotIndex}});
+    PlayerLogic::SendPaid("abyss/duck_unlock_slot", &AbyssLogic::AfterDuckUnlockSlot, askAltarAgain(std::move(failed)),
+                          {{"slot_index", slotIndex}});
 }
 
 void AbyssLogic::AfterDuckUnlockSlot(Response& res) {
@@ -819,9 +832,10 @@ void AbyssLogic::AfterDuckUnlockSlot(Response& res) {
     ServerOverlay::hide();
 }
 
-void AbyssLogic::DuckExtractRune(int slotIndex, LinesAction done) {
+void AbyssLogic::DuckExtractRune(int slotIndex, LinesAction done, Action failed) {
     _duckExtractRuneCb = std::move(done);
-    ServerOverlay::send("abyss/duck_extract_rune", &AbyssLogic::AfterDuckExtractRune, {{"slot_index", slotIndex}});
+    PlayerLogic::SendPaid("abyss/duck_extract_rune", &AbyssLogic::AfterDuckExtractRune,
+                          askAltarAgain(std::move(failed), true), {{"slot_index", slotIndex}});
 }
 
 void AbyssLogic::AfterDuckExtractRune(Response& res) {
@@ -854,9 +868,10 @@ void AbyssLogic::AfterDuckBonusDetail(Response& res) {
     ServerOverlay::hide();
 }
 
-void AbyssLogic::DuckRandomColor(LinesAction done) {
+void AbyssLogic::DuckRandomColor(LinesAction done, Action failed) {
     _duckRandomColorCb = std::move(done);
-    ServerOverlay::send("abyss/duck_random_color", &AbyssLogic::AfterDuckRandomColor);
+    PlayerLogic::SendPaid("abyss/duck_random_color", &AbyssLogic::AfterDuckRandomColor,
+                          askAltarAgain(std::move(failed)));
 }
 
 void AbyssLogic::AfterDuckRandomColor(Response& res) {

@@ -67,13 +67,16 @@ public:
     static void DuckPage(Action done);
     /// The same without overlay, at login; done may be empty.
     static void DuckPagePreload(Action done);
-    static void DuckSwitchPet(const std::string& petType, Action done);
+    /// The paid actions of the altar (a look after the first, a slot, an extraction, a colour): after a lost or
+    /// broken reply the holdings and then the panel are asked again (the runes too, for an extraction), and `failed`
+    /// runs.
+    static void DuckSwitchPet(const std::string& petType, Action done, Action failed = nullptr);
     static void DuckInlayRune(int slotIndex, int64_t runeInstanceId, Action done);
-    static void DuckUnlockSlot(int slotIndex, LinesAction done);
-    static void DuckExtractRune(int slotIndex, LinesAction done);
+    static void DuckUnlockSlot(int slotIndex, LinesAction done, Action failed = nullptr);
+    static void DuckExtractRune(int slotIndex, LinesAction done, Action failed = nullptr);
     static void DuckAvailableRunes(Action done);
     static void DuckBonusDetail(Action done);
-    static void DuckRandomColor(LinesAction done);
+    static void DuckRandomColor(LinesAction done, Action failed = nullptr);
     static void AfterDuckPage(foundation::Response& res);
     static void AfterDuckSwitchPet(foundation::Response& res);
     static void AfterDuckInlayRune(foundation::Response& res);

@@ -137,16 +137,23 @@ void SlotResultRewardRuneDuckBtn::ShowExtractConfirm() {
 
 void SlotResultRewardRuneDuckBtn::RequestUnlockSlot() {
     auto refresh = _refreshPage;
-    AbyssLogic::DuckUnlockSlot(_slot->slot_index, [refresh](const AbyssLogic::Lines&) {
-        if (refresh) refresh();
-    });
+    // After a failure the page is drawn from the panel asked again, whose slot the servers may have opened.
+    AbyssLogic::DuckUnlockSlot(
+        _slot->slot_index,
+        [refresh](const AbyssLogic::Lines&) {
+            if (refresh) refresh();
+        },
+        refresh);
 }
 
 void SlotResultRewardRuneDuckBtn::RequestExtractRune() {
     auto refresh = _refreshPage;
-    AbyssLogic::DuckExtractRune(_slot->slot_index, [refresh](const AbyssLogic::Lines&) {
-        if (refresh) refresh();
-    });
+    AbyssLogic::DuckExtractRune(
+        _slot->slot_index,
+        [refresh](const AbyssLogic::Lines&) {
+            if (refresh) refresh();
+        },
+        refresh);
 }
 
 // ---- the altar's rune list ----
@@ -594,9 +601,11 @@ void PopupAbyssDuckSwitch::onYes() {
         if (s == _currentName) pet = s;
     if (pet.empty()) return onBack();
     auto handle = gameObject().handle();
-    AbyssLogic::DuckSwitchPet(pet, [this, handle] {
+    // The page shows the look asked again after a failure as after the change.
+    auto refresh = [this, handle] {
         if (handle.tryGet()) Refresh();
-    });
+    };
+    AbyssLogic::DuckSwitchPet(pet, refresh, refresh);
     onBack();
 }
 

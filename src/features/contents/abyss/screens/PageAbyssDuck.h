@@ -49,6 +49,7 @@ public:
     /// The frame's look set of a slot: 2 for the first ten of every fifty, 1 for the next ten, else 0.
     static int FrameLookOf(int slotIndex);
     SlotVisualState visualState() const { return _visualState; }
+    int slotIndex() const { return _slot ? _slot->slot_index : -1; }
 
 private:
     Ref<AbyssDuckPanelSlot> _slot;
