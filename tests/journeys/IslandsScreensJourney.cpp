@@ -1,9 +1,10 @@
 // The islands' own screens with real taps from the islands map: the exchange and its stock across a restart, the
 // roster with its medicine, free heal and reset, the pass with its claim and missions, the ranking and its rewards,
-// and the difficulty choice.
+// the difficulty choice, and the items paid for whose replies are lost.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/IslandsRoster.h"
@@ -12,10 +13,15 @@
 #include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
 #include "features/contents/islands/screens/PopupPartyEditIsland.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/missions/screens/PageMission.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -38,6 +44,128 @@ std::string stockOf(int shopId) {
         if (slot->gameObject().activeInHierarchy() && slot->model() && slot->model()->id == shopId)
             return slot->_buyCountText->text();
     return "no row";
+}
+
+/// A field of the servers' record of an islands hero's season health ("hp", "status"), as text; "" without one.
+std::string serverHeroState(Driver& driver, int heroId, const char* field) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* islands = account ? account->if_contains("_islands") : nullptr;
+    auto* heroes = islands && islands->is_object() ? islands->as_object().if_contains("heroes") : nullptr;
+    if (!heroes || !heroes->is_array()) return "";
+    for (auto& row : heroes->as_array()) {
+        auto* o = row.if_object();
+        auto* id = o ? o->if_contains("hero_id") : nullptr;
+        if (!id || !id->is_int64() || id->as_int64() != heroId) continue;
+        auto* v = o->if_contains(field);
+        if (!v) return "";
+        return v->is_string() ? std::string(v->as_string()) : boost::json::serialize(*v);
+    }
+    return "";
+}
+
+/// The reveal tab of the open hero page, or null.
+PanelHeroinfoReveal* revealPanel() {
+    auto* page = UIManager::get(UI::Type::HeroInfo);
+    if (!page) return nullptr;
+    auto panels = page->gameObject().getComponentsInChildren<PanelHeroinfoReveal>();
+    return panels.empty() ? nullptr : panels.front();
+}
+
+/// A count of the servers' record of the islands' wallet.
+std::function<int64_t(Driver&)> wallet(const char* field) {
+    return [field](Driver& driver) { return serverValue(driver, "player_islands_wallet", field); };
+}
+
+/// The roster row of that hero, or null.
+SlotHeroIslandRoster* rosterRow(int heroId) {
+    auto* popup = UIManager::get<PopupIslandRosterGet>(UI::Type::PopupIslandRosterGet);
+    if (!popup) return nullptr;
+    for (auto* row : popup->gameObject().getComponentsInChildren<SlotHeroIslandRoster>())
+        if (row->gameObject().activeInHierarchy() && row->HeroId() == heroId) return row;
+    return nullptr;
+}
+
+/// An item of the islands paid for, whose reply is lost or cut short after the servers made it.
+struct LostItem {
+    const char* name;
+    const char* action;
+    bool cut;
+    /// From the islands map to where it is used.
+    std::function<void(Driver&)> open;
+    /// The taps up to its last one (the chooser or the question it opens, if any), and the last tap, which sends it.
+    std::function<void(Driver&)> ask;
+    std::function<void(Driver&)> send;
+    /// The count of the servers' it changes (one of the wallet's, the pass's level), and by how much.
+    std::function<int64_t(Driver&)> held;
+    int change;
+    /// That count as the screen shows it.
+    std::function<int64_t()> shown;
+    /// Checks that the hero it changes is shown as the servers hold it (none for the ticket).
+    std::function<void(Driver&)> sameHero;
+    /// Whether a second use of it can be made.
+    bool again;
+};
+
+/// The islands hero's health as the servers hold it, in the client and on its roster row.
+std::function<void(Driver&)> sameHealth(int heroId) {
+    return [heroId](Driver& driver) {
+        auto state = D::GetPlayerIslandsHero(heroId);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(std::to_string(state->hp), serverHeroState(driver, heroId, "hp")) << "the hero's health";
+        EXPECT_EQ(state->IsDying(), serverHeroState(driver, heroId, "status") == "dying");
+        auto* row = rosterRow(heroId);
+        ASSERT_NE(row, nullptr);
+        EXPECT_FLOAT_EQ(row->Slider_HP->value(), IslandsRosterRules::GetHpRatio(state->hp, state->max_hp_base))
+            << "the row's health";
+        EXPECT_EQ(row->beDying->activeSelf(), state->IsDying());
+    };
+}
+
+/// Waits for the question a paid tap asks.
+void untilQuestion(Driver& driver) {
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.5);
+}
+
+/// Answers the question yes.
+void sayYes(Driver& driver) { ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok); }
+
+void playLostItem(const LostItem& c) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(c.open(driver));
+    auto held = [&] { return c.held(driver); };
+    int64_t before = held();
+    ASSERT_GE(before, 0);
+    ASSERT_EQ(c.shown(), before) << "the screen before";
+    driver.loseReply(c.action, c.cut);
+    ASSERT_NO_FATAL_FAILURE(c.ask(driver));
+    int toldBefore = UIManager::toldCount();
+    ASSERT_NO_FATAL_FAILURE(c.send(driver));
+    ASSERT_TRUE(waitUntil(driver, [&] { return UIManager::toldCount() > toldBefore; }, 5)) << "the player is told";
+    auto toasts = toastsShown();
+    EXPECT_EQ(toasts.find("DATA_PARSE_ERROR"), std::string::npos) << "told by a code: " << toasts;
+    driver.wait(0.3);
+    closeErrorPopup(driver);
+    driver.wait(1.5);
+    EXPECT_EQ(UIManager::toldCount() - toldBefore, 1) << "told once";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the chooser on a past count is gone";
+    ASSERT_EQ(held(), before + c.change) << "the servers made it";
+    EXPECT_EQ(c.shown(), before + c.change) << "the count shown";
+    if (c.sameHero) ASSERT_NO_FATAL_FAILURE(c.sameHero(driver));
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    if (c.again) {
+        // The next use goes out on what the servers hold, and is made.
+        ASSERT_NO_FATAL_FAILURE(c.ask(driver));
+        ASSERT_NO_FATAL_FAILURE(c.send(driver));
+        ASSERT_TRUE(waitUntil(driver, [&] { return held() == before + 2 * c.change; }, 5)) << "the next use is made";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+        EXPECT_EQ(c.shown(), before + 2 * c.change);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace
@@ -233,6 +361,86 @@ TEST(IslandsScreensJourney, TheRankingTheReportsAndTheDifficultyOpenFromTheMap) 
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_thisBtn"));
     ASSERT_TRUE(driver.until("PopupIslandReportInfo").ok);
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+// The islands' items bought or used whose reply is lost or comes cut short after the servers made it: the player is
+// told once, the chooser opened on the past count is gone, the screen shows the servers' wallet and the hero's state,
+// and the next use goes through.
+TEST(IslandsScreensJourney, ItemsWhoseRepliesAreLostShowTheServersCounts) {
+    auto roster = [](IslandsMedicineMode mode) {
+        return [mode](Driver& driver) {
+            ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_heroBtn"));
+            ASSERT_TRUE(driver.until("PopupIslandRosterGet").ok);
+            driver.wait(1);
+            ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, mode == IslandsMedicineMode::Heal ? "Btn_Heal" : "Btn_Undying"));
+            driver.wait(0.3);
+        };
+    };
+    auto pills = [](IslandsMedicineMode mode) {
+        return [mode] {
+            auto* popup = UIManager::get<PopupIslandRosterGet>(UI::Type::PopupIslandRosterGet);
+            if (!popup) return int64_t{-1};
+            return shownCount(mode == IslandsMedicineMode::Heal ? popup->UIObjEnum_HealPill.get()
+                                                                : popup->UIObjEnum_UndyingItem.get());
+        };
+    };
+    const LostItem cases[] = {
+        {"ticket", "islands/buy_ticket", false, [](Driver&) {},
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_BuyTicket"));
+             ASSERT_TRUE(driver.until("MultiPay").ok);
+             driver.wait(0.5);
+         },
+         [](Driver& driver) { ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok); }, wallet("isl_ticket"),
+         1,
+         [] {
+             auto* map = UIManager::get<PageWorldmapIsland>(UI::Type::PageWorldmapIsland);
+             return map ? shownCount(map->EnumSlot_2.get()) : -1;
+         },
+         nullptr, true},
+        // The hero at 40 % is healed twice; the first reply comes cut short.
+        {"heal pill", "islands/heal", true, roster(IslandsMedicineMode::Heal), [](Driver&) {},
+         [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 2)); }, wallet("isl_heal_pill"), -1,
+         pills(IslandsMedicineMode::Heal), sameHealth(2), true},
+        // The only weak hero rises once.
+        {"undying item", "islands/undying", false, roster(IslandsMedicineMode::Undying), [](Driver&) {},
+         [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 1)); }, wallet("isl_undying_item"), -1,
+         pills(IslandsMedicineMode::Undying), sameHealth(1), false},
+        // The only rare power star, used from a roster hero's reveal tab.
+        {"rare power star", "islands/rare_power_star", true,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_heroBtn"));
+             ASSERT_TRUE(driver.until("PopupIslandRosterGet").ok);
+             driver.wait(1);
+             ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 4, "infoBtn"));
+             ASSERT_TRUE(driver.until("HeroInfo").ok);
+             driver.wait(0.5);
+             passTutorial(driver, 0, 0.5);
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_revealToggle"));
+             driver.wait(0.5);
+             passTutorial(driver, 0, 0.5);
+         },
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_revealPanel/_revealBtn2"));
+             ASSERT_NO_FATAL_FAILURE(untilQuestion(driver));
+         },
+         sayYes, wallet("isl_rare_power_star"), -1,
+         [] {
+             auto* panel = revealPanel();
+             return panel ? shownCount(panel->_objEnum2.get()) : -1;
+         },
+         [](Driver& driver) {
+             auto hero = HeroDataSet::getHero(4);
+             ASSERT_TRUE(hero);
+             EXPECT_EQ(hero->reveal_level, serverRowValue(driver, "hero", "hero_id", 4, "reveal_level"))
+                 << "the hero's reveal";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        playLostItem(c);
+    }
 }
 
 }  // namespace islands_screens_journey

@@ -3,11 +3,15 @@
 // stage through the world map to the islands map.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "features/contents/islands/screens/IslandsRoster.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIObjEnum.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/TitleSignIn.h"
 
@@ -18,6 +22,23 @@ inline void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
     std::string shown;
     for (auto& s : driver.screens()) shown += s + " ";
     ASSERT_TRUE(r.ok) << name << ": " << r.output << " on " << shown;
+}
+
+/// The whole number a counter shows, -1 when it shows none.
+inline int64_t shownCount(UIObjEnum* counter) {
+    std::string digits;
+    if (counter && counter->_enumValueText)
+        for (char ch : counter->_enumValueText->plainText())
+            if (ch >= '0' && ch <= '9') digits += ch;
+    return digits.empty() ? -1 : std::stoll(digits);
+}
+
+/// A whole number of the servers' islands records down that path of keys, -1 without one.
+inline int64_t serverIslandsValue(Driver& driver, std::initializer_list<const char*> path) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    const boost::json::value* v = account ? account->if_contains("_islands") : nullptr;
+    for (const char* key : path) v = v && v->is_object() ? v->as_object().if_contains(key) : nullptr;
+    return v && v->is_int64() ? v->as_int64() : -1;
 }
 
 /// From the stage through the world map's islands marker to the islands map.
@@ -49,13 +70,13 @@ inline void tapIsland(Driver& driver, int smallIslandsId) {
     FAIL() << "no cell of island " << smallIslandsId << " in view";
 }
 
-/// Taps the roster row of that hero.
-inline void tapRosterHero(Driver& driver, int heroId) {
+/// Taps the roster row of that hero, or that button of the row ("infoBtn").
+inline void tapRosterHero(Driver& driver, int heroId, const std::string& name = "thisBtn") {
     for (int n = 0; n < 60; ++n) {
-        auto* button = driver.find("thisBtn", n);
+        auto* button = driver.find(name, n);
         if (!button) break;
         auto* row = button->parent() ? button->parent()->getComponent<features::SlotHeroIslandRoster>() : nullptr;
-        if (row && row->HeroId() == heroId) return tapOrFail(driver, "thisBtn", n);
+        if (row && row->HeroId() == heroId) return tapOrFail(driver, name, n);
     }
     FAIL() << "no roster row of hero " << heroId;
 }

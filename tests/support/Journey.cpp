@@ -20,6 +20,7 @@
 #include "features/story/screens/UITutorial.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -424,6 +425,14 @@ int64_t shownCount(const UIObjEnum& counter) {
     for (char ch : counter._enumValueText->plainText())
         if (ch >= '0' && ch <= '9') digits += ch;
     return digits.empty() ? -1 : std::stoll(digits);
+}
+
+std::string toastsShown() {
+    std::string out;
+    if (auto* toasts = ToastManager::instance())
+        for (auto* slot : toasts->gameObject().getComponentsInChildren<SlotToastMessage>())
+            if (slot->showing()) out += slot->text() + "\n";
+    return out;
 }
 
 int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action) {

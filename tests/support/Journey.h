@@ -127,6 +127,8 @@ void pickAwakenSouls(Driver& driver, const std::string& picker);
 std::string textOf(Driver& driver, const std::string& name);
 /// The number a counter of an amount shows, its digits read together; -1 when it shows none.
 int64_t shownCount(const UIObjEnum& counter);
+/// The texts of the toasts showing now, one a line.
+std::string toastsShown();
 /// How many of the requests are of that action.
 int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action);
 /// How many requests of that action the servers have had since they were last asked.

@@ -164,12 +164,12 @@ void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundat
 
 void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
                            std::function<void(foundation::Response&)> fail, std::function<void()> again,
-                           const foundation::Params& params) {
+                           const foundation::Params& params, std::vector<std::string> reads) {
     ServerOverlay::send(
         action, std::move(after),
-        [fail = std::move(fail), again = std::move(again)](Response& res) {
+        [fail = std::move(fail), again = std::move(again), reads = std::move(reads)](Response& res) {
             if (fail) fail(res);
-            AskHoldingsAgain(again);
+            AskHoldingsAgain(again, reads);
         },
         params);
 }

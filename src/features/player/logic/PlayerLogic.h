@@ -56,10 +56,10 @@ public:
                          std::function<void()> again, const foundation::Params& params = {},
                          std::vector<std::string> reads = {});
     /// The same for an action with its own failure path (a start that takes a ticket): `fail` runs first, as it
-    /// would alone, and then the holdings and `again` follow.
+    /// would alone, and then the holdings (with the keys `reads` names) and `again` follow.
     static void SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
                          std::function<void(foundation::Response&)> fail, std::function<void()> again,
-                         const foundation::Params& params = {});
+                         const foundation::Params& params = {}, std::vector<std::string> reads = {});
     /// Asks for the player's state under the overlay and takes its gems and resources, then runs `done`, also when
     /// this fails too (nothing more is shown for it). The keys `reads` names are taken as a login takes them, when
     /// the reply has them all.

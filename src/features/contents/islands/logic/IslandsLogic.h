@@ -90,7 +90,9 @@ public:
     /// after which `redraw` runs.
     static void ShopBuy(const std::string& shopType, int shopId, int buyCount, int pickId, LinesAction success,
                         Action failure, Action redraw = nullptr);
-    static void BuyTicket(int buyCount, LinesAction success, Action failure);
+    /// Paid in gems: after a failure `failure` runs at once, and the holdings and the wallet are asked again, after
+    /// which the wallet is told changed and `redraw` runs.
+    static void BuyTicket(int buyCount, LinesAction success, Action failure, Action redraw = nullptr);
     static void PlayShopBuyFailToast(const std::string& code);
     static void PlayBuyTicketFailToast(const std::string& code);
 
@@ -134,10 +136,13 @@ public:
                                          Action failure);
 
     // ----- medicine and free heal -----
-    static void Heal(int heroId, Action success, CodeAction failure, bool silentFailToast);
-    static void Undying(int heroId, Action success, CodeAction failure, bool silentFailToast);
+    /// The medicine and the rare power star are paid in the wallet's items, as the ticket is in gems: after a failure
+    /// the holdings and the wallet come again, with the islands' page for the heroes' health (the medicine) or the
+    /// heroes of the player's state (the star), and then `redraw` runs.
+    static void Heal(int heroId, Action success, CodeAction failure, bool silentFailToast, Action redraw = nullptr);
+    static void Undying(int heroId, Action success, CodeAction failure, bool silentFailToast, Action redraw = nullptr);
     static void PartyFreeHeal(Action success, Action failure);
-    static void RarePowerStar(int heroId, Action success, Action failure);
+    static void RarePowerStar(int heroId, Action success, Action failure, Action redraw = nullptr);
     static void PlayMedicineFailToast(const std::string& code, IslandsMedicineMode mode);
     static void PlayPartyFreeHealFailToast(const std::string& code);
     static void PlayRarePowerStarFailToast(const std::string& code);
@@ -152,7 +157,7 @@ private:
     static void RosterRequest(const std::string& action, const foundation::Params& params, Action success,
                               Action failure);
     static void MedicineRequest(const std::string& action, int heroId, IslandsMedicineMode mode, Action success,
-                                CodeAction failure, bool silentFailToast);
+                                CodeAction failure, bool silentFailToast, Action redraw);
     static void AfterPartyGet(foundation::Response& res);
     static void AfterPartyGetFail(foundation::Response& res);
     static void AfterPartySet(foundation::Response& res);

@@ -41,28 +41,47 @@ void toastByCode(const std::string& code, std::initializer_list<std::pair<const 
     UIManager::playToast(Locale::get(code, other.empty() ? code : other));
 }
 
+/// The transport's mark of a failure whose body names no code.
+constexpr const char* kUnreadBody = "DATA_PARSE_ERROR";
+
 /// A request whose handlers close the overlay first and treat a success without payload as a failure. With
-/// `again`, the action is paid for: after any failure the player's holdings are asked again and then `again` runs
-/// (the content's state asked again), as the servers may have made it.
+/// `again`, the action is paid for: after any failure the player's holdings are asked again, with the keys of the
+/// player's state that `reads` names, and then `again` runs (the content's state asked again), as the servers may
+/// have made it.
 void request(const std::string& action, const Params& params, std::function<void(const Json&)> ok,
-             std::function<void(const std::string&)> fail, std::function<void()> again = nullptr) {
+             std::function<void(const std::string&)> fail, std::function<void()> again = nullptr,
+             std::vector<std::string> reads = {}) {
     auto onFail = [fail](Response& res) {
         ServerOverlay::hide();
-        if (fail) fail(IslandsUtil::CodeOf(res));
+        // A dropped connection or a body that cannot be read names no refusal: it fails with no code, as below.
+        auto code = IslandsUtil::CodeOf(res);
+        if (fail) fail(code == kUnreadBody ? std::string() : code);
     };
-    auto onOk = [ok, fail, again](Response& res) {
+    auto onOk = [ok, fail, again, reads](Response& res) {
         ServerOverlay::hide();
         // A success without payload fails with no code: its message is the transport's status text.
         if (!IslandsUtil::HasPayload(res)) {
             if (fail) fail("");
-            if (again) PlayerLogic::AskHoldingsAgain(again);
+            if (again) PlayerLogic::AskHoldingsAgain(again, reads);
             return;
         }
         if (ok) ok(res.json);
     };
-    if (again) return PlayerLogic::SendPaid(action, onOk, onFail, again, params);
+    if (again) return PlayerLogic::SendPaid(action, onOk, onFail, again, params, std::move(reads));
     ServerOverlay::show();
     foundation::Comm::request(foundation::CommType::main, action, onOk, onFail, params);
+}
+
+/// The key of the player's state that carries the islands' wallet, for an action whose re-ask needs no more.
+const std::vector<std::string> kWalletKey = {"player_islands_wallet"};
+
+/// After a paid action that failed: the wallet was taken again with the holdings; the screens that show it redraw,
+/// then `redraw`.
+IslandsLogic::Action walletTold(IslandsLogic::Action redraw) {
+    return [redraw = std::move(redraw)] {
+        MM::pub(MMKey::IslandsWalletChanged);
+        IslandsUtil::Run(redraw);
+    };
 }
 
 }  // namespace
@@ -101,7 +120,7 @@ void IslandsLogic::ShopBuy(const std::string& shopType, int shopId, int buyCount
         [redraw] { ShopPage(redraw, redraw); });
 }
 
-void IslandsLogic::BuyTicket(int buyCount, LinesAction success, Action failure) {
+void IslandsLogic::BuyTicket(int buyCount, LinesAction success, Action failure, Action redraw) {
     request(
         "islands/buy_ticket", {{"buy_count", buyCount}},
         [success](const Json& r) {
@@ -113,7 +132,8 @@ void IslandsLogic::BuyTicket(int buyCount, LinesAction success, Action failure) 
         [failure](const std::string& code) {
             PlayBuyTicketFailToast(code);
             IslandsUtil::Run(failure);
-        });
+        },
+        walletTold(std::move(redraw)), kWalletKey);
 }
 
 void IslandsLogic::PlayShopBuyFailToast(const std::string& code) {
@@ -347,18 +367,20 @@ void IslandsLogic::BattleLogList(int seasonId, int offset, int count, Action suc
 // ---------------------------------------------------------------------------------------------------------------
 // Medicine and free heal
 
-void IslandsLogic::Heal(int heroId, Action success, CodeAction failure, bool silentFailToast) {
+void IslandsLogic::Heal(int heroId, Action success, CodeAction failure, bool silentFailToast, Action redraw) {
     MedicineRequest("islands/heal", heroId, IslandsMedicineMode::Heal, std::move(success), std::move(failure),
-                    silentFailToast);
+                    silentFailToast, std::move(redraw));
 }
 
-void IslandsLogic::Undying(int heroId, Action success, CodeAction failure, bool silentFailToast) {
+void IslandsLogic::Undying(int heroId, Action success, CodeAction failure, bool silentFailToast, Action redraw) {
     MedicineRequest("islands/undying", heroId, IslandsMedicineMode::Undying, std::move(success), std::move(failure),
-                    silentFailToast);
+                    silentFailToast, std::move(redraw));
 }
 
 void IslandsLogic::MedicineRequest(const std::string& action, int heroId, IslandsMedicineMode mode, Action success,
-                                   CodeAction failure, bool silentFailToast) {
+                                   CodeAction failure, bool silentFailToast, Action redraw) {
+    // The heroes' health comes with the islands' page, which brings the wallet too.
+    auto again = [told = walletTold(std::move(redraw))] { RefreshIncome(told, told); };
     request(
         action, {{"hero_id", heroId}},
         [heroId, success, failure](const Json& r) {
@@ -382,7 +404,8 @@ void IslandsLogic::MedicineRequest(const std::string& action, int heroId, Island
         [mode, failure, silentFailToast](const std::string& code) {
             if (!silentFailToast) PlayMedicineFailToast(code, mode);
             if (failure) failure(code);
-        });
+        },
+        again);
 }
 
 void IslandsLogic::PlayMedicineFailToast(const std::string& code, IslandsMedicineMode mode) {
@@ -424,7 +447,7 @@ void IslandsLogic::PlayPartyFreeHealFailToast(const std::string& code) {
                 code);
 }
 
-void IslandsLogic::RarePowerStar(int heroId, Action success, Action failure) {
+void IslandsLogic::RarePowerStar(int heroId, Action success, Action failure, Action redraw) {
     request(
         "islands/rare_power_star", {{"hero_id", heroId}},
         [success](const Json& r) {
@@ -437,7 +460,9 @@ void IslandsLogic::RarePowerStar(int heroId, Action success, Action failure) {
         [failure](const std::string& code) {
             PlayRarePowerStarFailToast(code);
             IslandsUtil::Run(failure);
-        });
+        },
+        // The heroes come again with the player's state, as at sign-in.
+        walletTold(std::move(redraw)), {"player_islands_wallet", "hero"});
 }
 
 void IslandsLogic::ApplyRarePowerStarHero(const Json& r) {

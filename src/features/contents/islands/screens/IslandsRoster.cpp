@@ -787,9 +787,9 @@ void PopupIslandRosterGet::UseMedicine(int heroId) {
         if (auto* p = self.tryGet(); p && !p->_batchRunning) p->SetMedicineRequesting(false);
     };
     if (_medicineMode == M::Heal)
-        IslandsLogic::Heal(heroId, done, fail, false);
+        IslandsLogic::Heal(heroId, done, fail, false, RedrawAfterFailure());
     else
-        IslandsLogic::Undying(heroId, done, fail, false);
+        IslandsLogic::Undying(heroId, done, fail, false, RedrawAfterFailure());
 }
 
 int PopupIslandRosterGet::FindNextMedicineHeroId() const {
@@ -844,9 +844,18 @@ void PopupIslandRosterGet::RequestNextBatch() {
         IslandsLogic::PlayMedicineFailToast(code, mode);
     };
     if (mode == M::Heal)
-        IslandsLogic::Heal(hero, done, fail, true);
+        IslandsLogic::Heal(hero, done, fail, true, RedrawAfterFailure());
     else
-        IslandsLogic::Undying(hero, done, fail, true);
+        IslandsLogic::Undying(hero, done, fail, true, RedrawAfterFailure());
+}
+
+std::function<void()> PopupIslandRosterGet::RedrawAfterFailure() {
+    return [self = handle<PopupIslandRosterGet>()] {
+        auto* p = self.tryGet();
+        if (!p || !p->isActive) return;
+        p->BuildMedicineCounts();
+        p->BuildRoster();
+    };
 }
 
 void PopupIslandRosterGet::EndBatch() {

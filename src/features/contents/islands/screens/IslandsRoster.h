@@ -207,6 +207,8 @@ private:
     void RequestNextBatch();
     void EndBatch();
     void AfterMedicineUsed(int heroId);
+    /// After a medicine whose reply failed: the counts and the heroes' health drawn from the state asked again.
+    std::function<void()> RedrawAfterFailure();
     void SetMedicineRequesting(bool on);
     void OpenHeroInfo(int heroId);
     std::unique_ptr<SlotPool<SlotHeroIslandRoster>> _slotPool;

@@ -38,7 +38,10 @@ void OpenIslandsTicketPurchase(std::function<void()> afterBuy) {
                 UIManager::show(UI::Type::RewardList,
                                 PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
             },
-            nullptr);
+            nullptr,
+            // The chooser was opened on gems and a day's allowance that may be spent now; the screens under it
+            // redraw their tickets as the wallet comes again.
+            [] { UIManager::hide(UI::Type::MultiPay); });
     };
     auto p = PopupMultiPay::MakeParam(Target::Cash, Target::IslTicket, have, price, max,
                                       Locale::get("ISLANDS.TICKET_BUY_TITLE", "购买征海令"),
