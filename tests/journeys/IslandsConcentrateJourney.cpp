@@ -1,8 +1,10 @@
 // A hero's island mark with real taps from the hero's page: the mark page with the hero's total level, a star's
-// detail, one level up paid in meteor stones, and the level kept after a restart.
+// detail, one level up paid in meteor stones, the level kept after a restart, and the paid steps whose replies are
+// lost.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "features/contents/islands/concentrate/IslandsConcentrateRules.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
@@ -13,8 +15,11 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -264,6 +269,124 @@ TEST(IslandsConcentrateJourney, ANewAccountIsToldTheIslandsAreLocked) {
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::PageIslandConcentrate));
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+namespace {
+
+/// A paid step of a mark whose reply is lost or cut short after the servers made it.
+struct LostStep {
+    const char* name;
+    const char* action;
+    bool cut;
+    std::function<void(Driver&)> open;
+    /// The taps up to the last one (the question it opens, if any), and the last tap, which sends it.
+    std::function<void(Driver&)> ask;
+    std::function<void(Driver&)> pay;
+    /// The wallet's count it spends, and how many.
+    const char* field;
+    int cost;
+    std::function<int64_t()> shown;
+    /// Checks that the mark is shown as the servers hold it.
+    std::function<void(Driver&)> sameMark;
+    /// Whether a second step can be paid.
+    bool again;
+};
+
+void playLostStep(const LostStep& c) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(c.open(driver));
+    auto held = [&] { return serverValue(driver, "player_islands_wallet", c.field); };
+    int64_t before = held();
+    ASSERT_GE(before, 2 * c.cost);
+    ASSERT_EQ(c.shown(), before) << "the page before";
+    driver.loseReply(c.action, c.cut);
+    ASSERT_NO_FATAL_FAILURE(c.ask(driver));
+    int toldBefore = UIManager::toldCount();
+    ASSERT_NO_FATAL_FAILURE(c.pay(driver));
+    ASSERT_TRUE(waitUntil(driver, [&] { return UIManager::toldCount() > toldBefore; }, 5)) << "the player is told";
+    auto toasts = toastsShown();
+    EXPECT_EQ(toasts.find("DATA_PARSE_ERROR"), std::string::npos) << "told by a code: " << toasts;
+    driver.wait(0.3);
+    closeErrorPopup(driver);
+    driver.wait(1.5);
+    EXPECT_EQ(UIManager::toldCount() - toldBefore, 1) << "told once";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+    ASSERT_EQ(held(), before - c.cost) << "the servers made it";
+    EXPECT_EQ(c.shown(), before - c.cost) << "the count shown";
+    ASSERT_NO_FATAL_FAILURE(c.sameMark(driver));
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    if (c.again) {
+        // The next step goes out on what the servers hold, and is made.
+        ASSERT_NO_FATAL_FAILURE(c.ask(driver));
+        ASSERT_NO_FATAL_FAILURE(c.pay(driver));
+        ASSERT_TRUE(waitUntil(driver, [&] { return held() == before - 2 * c.cost; }, 5)) << "the next step is made";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+        EXPECT_EQ(c.shown(), before - 2 * c.cost);
+        ASSERT_NO_FATAL_FAILURE(c.sameMark(driver));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+// A star raised and a stage opened, each with its reply lost or cut short after the servers made it: the player is
+// told once, and the mark's page and the star's detail show the servers' stones, crystals, levels and stages.
+TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) {
+    const LostStep cases[] = {
+        {"a star", "islands/concentrate_star_up", false,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
+             ASSERT_TRUE(tapIn(driver, "Btn_Right", "PageIslandConcentrate").ok);
+             driver.wait(0.3);
+             ASSERT_TRUE(tapIn(driver, "Button", "PageIslandConcentrate", 1).ok);
+             ASSERT_TRUE(driver.until("PopupIslandConcentrateDetail").ok);
+             driver.wait(0.5);
+         },
+         [](Driver&) {},
+         [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "Btn_oneUp", "PopupIslandConcentrateDeTail").ok); },
+         "isl_meteor_stone_1", 2, [] { return shownCount(page()->_enumSlotMeteor1.get()); },
+         [](Driver& driver) {
+             int64_t level = serverIslandsValue(driver, {"concentrate", "2", "stars", "200022"});
+             ASSERT_GE(level, 5);
+             EXPECT_EQ(D::GetConcentrateHero(kHero)->GetStarLevel(kStar), level);
+             EXPECT_EQ(levelText(), levelPair(static_cast<int>(level))) << "the detail's level";
+             EXPECT_EQ(page()->Text_Title->text(), titleOf(D::GetConcentrateTotalLevel(kHero)));
+             EXPECT_EQ(D::GetConcentrateTotalLevel(kHero), 40 + level) << "the page's total";
+         },
+         true},
+        // Hero 3's first stage, opened from the map's list of mark heroes.
+        {"a stage", "islands/concentrate_stage_up", true,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_concentrate"));
+             ASSERT_TRUE(driver.until("PopupIslandConcentrateSelect").ok);
+             driver.wait(0.5);
+             ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 3));
+             ASSERT_TRUE(driver.until("PageIslandConcentrate").ok);
+             ASSERT_TRUE(waitUntil(driver, [] { return D::GetConcentrateHero(3) != nullptr; }, 5));
+             driver.wait(0.5);
+         },
+         [](Driver& driver) {
+             ASSERT_TRUE(tapIn(driver, "Btn_concentrate", "PageIslandConcentrate").ok);
+             ASSERT_TRUE(driver.until("CommonPopup").ok);
+             driver.wait(0.5);
+         },
+         [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok); }, "isl_conc_crystal", 5,
+         [] { return shownCount(page()->_enumSlotCrystal.get()); },
+         [](Driver& driver) {
+             ASSERT_EQ(serverIslandsValue(driver, {"concentrate", "3", "opened"}), 1);
+             EXPECT_EQ(D::GetConcentrateStageIndex(D::GetConcentrateHero(3)->opened_stage), 1);
+             EXPECT_EQ(page()->Text_concentrate->text(), Locale::get("ISLANDS.CONCENTRATE_OPENED", "刻印"))
+                 << "the page shows the stage open";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        playLostStep(c);
+    }
 }
 
 }  // namespace islands_concentrate_journey

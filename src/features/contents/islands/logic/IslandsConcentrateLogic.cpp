@@ -7,6 +7,7 @@
 #include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -49,7 +50,7 @@ std::string textOfCode(const std::string& code, std::initializer_list<std::pair<
 
 void IslandsLogic::SendConcentrate(const std::string& action, int heroId, const Params& params,
                                    std::function<bool(const Json&)> matches, std::function<Action(const Json&)> apply,
-                                   Action failure) {
+                                   Action failure, Action again) {
     int session = _concentrateRequestQueue.SessionVersion();
     _concentrateRequestQueue.Enqueue(heroId, [=] {
         auto token = _concentrateRequestTracker.Begin(heroId);
@@ -65,7 +66,9 @@ void IslandsLogic::SendConcentrate(const std::string& action, int heroId, const 
             // generic failure text tells of it.
             if (!res.json.isObject() || !matches(res.json)) {
                 res.message.reset();
-                return fail(res);
+                fail(res);
+                if (again) PlayerLogic::AskHoldingsAgain(again);
+                return;
             }
             if (!EndConcentrateLoadingAndValidate(token))
                 return CompleteStaleConcentrateRequest(heroId, session, token, failure);
@@ -79,9 +82,21 @@ void IslandsLogic::SendConcentrate(const std::string& action, int heroId, const 
             _concentrateRequestQueue.Complete(heroId, session);
             IslandsUtil::Run(afterwards);
         };
+        if (again) return PlayerLogic::SendPaid(action, ok, fail, again, params);
         ServerOverlay::show();
         foundation::Comm::request(foundation::CommType::main, action, ok, fail, params);
     });
+}
+
+IslandsLogic::Action IslandsLogic::AskConcentrateAgain(int heroId) {
+    return [heroId] {
+        // The hero's page brings the wallet too; the screens of the marks and of the wallet redraw from it.
+        auto told = [] {
+            MM::pub(MMKey::IslandsConcentrateChanged);
+            MM::pub(MMKey::IslandsWalletChanged);
+        };
+        ConcentratePage(heroId, told, told);
+    };
 }
 
 void IslandsLogic::ConcentratePage(int heroId, Action success, Action failure) {
@@ -103,7 +118,7 @@ void IslandsLogic::ConcentrateStageUp(int heroId, int stageId, LinesAction succe
         });
     };
     SendConcentrate("islands/concentrate_stage_up", heroId, {{"hero_id", heroId}, {"stage_id", stageId}}, matches,
-                    apply, std::move(failure));
+                    apply, std::move(failure), AskConcentrateAgain(heroId));
 }
 
 void IslandsLogic::ConcentrateStarUp(int heroId, int starId, LinesAction success, Action failure) {
@@ -117,7 +132,7 @@ void IslandsLogic::ConcentrateStarUp(int heroId, int starId, LinesAction success
         });
     };
     SendConcentrate("islands/concentrate_star_up", heroId, {{"hero_id", heroId}, {"star_id", starId}}, matches, apply,
-                    std::move(failure));
+                    std::move(failure), AskConcentrateAgain(heroId));
 }
 
 void IslandsLogic::ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure) {
@@ -155,7 +170,8 @@ void IslandsLogic::CompleteStaleConcentrateRequest(int heroId, int sessionVersio
 
 void IslandsLogic::PlayConcentrateFailToast(const Response* res) {
     std::string code = res ? res->message.value_or("") : "";
-    if (code.empty())
+    // A dropped connection or a body that cannot be read names no refusal: the general text tells of it.
+    if (code.empty() || code == "DATA_PARSE_ERROR")
         UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
     else
         UIManager::playToast(GetConcentrateErrorText(code));

@@ -64,6 +64,8 @@ public:
 
     // ----- island marks (one request in flight at a time, for all heroes) -----
     static void ConcentratePage(int heroId, Action success, Action failure);
+    /// Opening a stage and raising a star are paid for: after a failure `failure` runs at once, and the holdings and
+    /// the hero's page are asked again, after which the marks and the wallet are told changed.
     static void ConcentrateStageUp(int heroId, int stageId, LinesAction success, Action failure);
     static void ConcentrateStarUp(int heroId, int starId, LinesAction success, Action failure);
     static void ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure);
@@ -191,10 +193,14 @@ private:
     static inline ConcentrateRequestQueue _concentrateRequestQueue;
     static inline ConcentrateRequestVersionTracker _concentrateRequestTracker;
     /// Sends one queued mark request for `heroId`. `apply` takes the reply once it is the latest of its hero and
-    /// gives what runs after the queue has moved on.
+    /// gives what runs after the queue has moved on. With `again` the request is paid for: after its failure path
+    /// the holdings are asked again, and then `again` runs.
     static void SendConcentrate(const std::string& action, int heroId, const foundation::Params& params,
                                 std::function<bool(const engine::Json&)> matches,
-                                std::function<Action(const engine::Json&)> apply, Action failure);
+                                std::function<Action(const engine::Json&)> apply, Action failure,
+                                Action again = nullptr);
+    /// The hero's page asked again after a paid mark request failed.
+    static Action AskConcentrateAgain(int heroId);
 
 public:
     /// A collect claim advances the version, so that a page load in flight is dropped.
