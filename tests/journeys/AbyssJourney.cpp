@@ -12,8 +12,10 @@
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -518,6 +520,53 @@ TEST(AbyssJourney, AltarPaymentsWhoseRepliesAreLostShowTheServersAltar) {
         EXPECT_EQ(shownAltar(), serversAltar(driver));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A level of the abyss's pass bought for gems, its reply lost after the servers sold it: after the one popup the
+// chooser opened on the past gems is gone, the holdings are the servers', and the next purchase goes through.
+TEST(AbyssJourney, APassLevelWhoseReplyIsLostLeavesTheServersGems) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterAbyss(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("PopupAbyssRollbackClaim").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_claimBtn").ok);
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+    // Levels are sold in the pass's last three days. The stand-in servers keep their events a fixed time ahead of
+    // their own clock, so the game's clock alone moves on to those days.
+    foundation::TimeControl::setServerTime(foundation::TimeControl::getCurrentServerTime() + 25 * 86400);
+    closePopups(driver, 2);
+    ASSERT_TRUE(tapOnScreen(driver, "PageAbyssInfinit", "tBtn_PassContents").ok);
+    ASSERT_TRUE(driver.until("Pass").ok);
+    driver.wait(1);
+    auto buy = [&] {
+        auto tap = tapOnScreen(driver, "Pass", "tBuyLvBtn");
+        ASSERT_TRUE(tap.ok) << tap.output;
+        ASSERT_TRUE(driver.until("MultiPay").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok);
+    };
+    auto cash = [&] {
+        return serverValue(driver, "player_cash", "cash1") + serverValue(driver, "player_cash", "cash2");
+    };
+    int64_t before = cash();
+    driver.loseReply("abyss/buy_pass_season_exp");
+    ASSERT_NO_FATAL_FAILURE(buy());
+    EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+    ASSERT_LT(cash(), before) << "the servers sold the level";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the chooser on past gems is gone";
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    int64_t after = cash();
+    ASSERT_NO_FATAL_FAILURE(buy());
+    ASSERT_TRUE(waitUntil(driver, [&] { return cash() < after; }, 5)) << "the next purchase is made";
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace abyss_journey

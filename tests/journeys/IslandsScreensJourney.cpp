@@ -63,6 +63,17 @@ std::string serverHeroState(Driver& driver, int heroId, const char* field) {
     return "";
 }
 
+/// The highest level the pass's rows in view show reached, -1 when none is.
+int64_t shownPassLevel() {
+    auto* page = UIManager::get<PagePassIsland>(UI::Type::PagePassIsland);
+    if (!page) return -1;
+    int64_t level = -1;
+    for (auto* row : page->gameObject().getComponentsInChildren<SlotIslandPassRewardList>())
+        if (row != page->EveryTenLvSlotIslandPassRewardList.get() && !row->mask->activeSelf())
+            level = std::max<int64_t>(level, row->Level);
+    return level;
+}
+
 /// The reveal tab of the open hero page, or null.
 PanelHeroinfoReveal* revealPanel() {
     auto* page = UIManager::get(UI::Type::HeroInfo);
@@ -436,6 +447,23 @@ TEST(IslandsScreensJourney, ItemsWhoseRepliesAreLostShowTheServersCounts) {
                  << "the hero's reveal";
          },
          false},
+        // A pass level bought for gems.
+        {"pass experience", "islands/pass_buy_exp", false,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_islandPass"));
+             ASSERT_TRUE(driver.until("PagePassIsland").ok);
+             driver.wait(1);
+         },
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_buyPassLv"));
+             ASSERT_NO_FATAL_FAILURE(untilQuestion(driver));
+         },
+         sayYes,
+         [](Driver& driver) {
+             int64_t score = serverIslandsValue(driver, {"pass", "score"});
+             return score < 0 ? score : score / 100;
+         },
+         1, [] { return shownPassLevel(); }, nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -610,9 +610,16 @@ void PanelPassSeason::BuyPassSeasonExpLogic(int count) {
     }
     // The reply stores the season passes and publishes their change; its reward lines come back here.
     auto self = handle<PanelPassSeason>();
-    AbyssLogic::BuyPassSeasonExp(count, [self](const std::vector<foundation::ResultItemRef>& lines) {
-        if (auto* panel = self.tryGet()) panel->AfterBuyPassSeasonExp(lines);
-    });
+    AbyssLogic::BuyPassSeasonExp(
+        count,
+        [self](const std::vector<foundation::ResultItemRef>& lines) {
+            if (auto* panel = self.tryGet()) panel->AfterBuyPassSeasonExp(lines);
+        },
+        [self] {
+            // The chooser was opened on gems and levels that may be past: the panel draws the servers' pass.
+            UIManager::hide(UI::Type::MultiPay);
+            if (auto* panel = self.tryGet(); panel && panel->gameObject().activeInHierarchy()) panel->Build();
+        });
 }
 
 void PanelPassSeason::AfterBuyPassSeasonExp(const std::vector<foundation::ResultItemRef>& lines) {

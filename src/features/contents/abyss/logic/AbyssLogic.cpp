@@ -7,6 +7,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/data/MissionTables.h"
 #include "features/missions/passes/PassDataSet.h"
+#include "features/missions/passes/PassLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Locale.h"
@@ -218,9 +219,10 @@ void AbyssLogic::AfterBuyTicket(Response& res) {
     ServerOverlay::hide();
 }
 
-void AbyssLogic::BuyPassSeasonExp(int count, LinesAction done) {
+void AbyssLogic::BuyPassSeasonExp(int count, LinesAction done, Action failed) {
     _buyPassSeasonExpCb = std::move(done);
-    ServerOverlay::send("abyss/buy_pass_season_exp", &AbyssLogic::AfterBuyPassSeasonExp, {{"count", count}});
+    PlayerLogic::SendPaid("abyss/buy_pass_season_exp", &AbyssLogic::AfterBuyPassSeasonExp,
+                          [failed = std::move(failed)] { PassLogic::SeasonPage(failed); }, {{"count", count}});
 }
 
 void AbyssLogic::AfterBuyPassSeasonExp(Response& res) {

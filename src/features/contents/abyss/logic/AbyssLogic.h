@@ -33,7 +33,8 @@ public:
     static void InlaidPageRequest(Action done);
     /// Paid in gems: after a lost or broken reply the holdings and then the page are asked again, and `failed` runs.
     static void BuyTicket(int buyCount, LinesAction done, Action failed);
-    static void BuyPassSeasonExp(int count, LinesAction done);
+    /// Paid in gems: after a failure the holdings and then the season passes are asked again, and `failed` runs.
+    static void BuyPassSeasonExp(int count, LinesAction done, Action failed);
     /// The start takes a ticket. After a failure `onFail` runs at once; the ticket it may have taken comes back with
     /// the holdings and the page asked again, after which `redraw` runs.
     static void BattleStart(int floor, Action onStarted, Action onFail, Action redraw = nullptr);

@@ -101,6 +101,7 @@ public:
     // ----- pass -----
     static void PassPage(Action success, Action failure);
     static void PassClearAll(LinesAction success, Action failure);
+    /// Paid in gems: after a failure `failure` runs at once, and the holdings and the pass's page are asked again.
     static void PassBuyExp(Action success, Action failure);
     static Lines ParsePassClearAllRewards(const engine::Json& payload);
     static void PlayPassFailToast(const std::string& code, const std::string& fallback);

@@ -223,7 +223,9 @@ void IslandsLogic::PassBuyExp(Action success, Action failure) {
         [failure](const std::string& code) {
             PlayPassFailToast(code, Locale::get("ISLANDS.BUY_FAILED", "购买失败"));
             IslandsUtil::Run(failure);
-        });
+        },
+        // The pass's page redraws from its own page asked again.
+        [] { PassPage(nullptr, nullptr); });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
