@@ -374,6 +374,25 @@ TEST(IslandsScreensJourney, TheRankingTheReportsAndTheDifficultyOpenFromTheMap) 
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
+// The shop's page, its reply lost on the way: the player is told once that the connection dropped, and the next tap
+// opens the shop.
+TEST(IslandsScreensJourney, AShopWhosePageIsLostIsToldOnceAndOpensAtTheNextTap) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    driver.loseReply("islands/shop_page");
+    int toldBefore = UIManager::toldCount();
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_shopBtn"));
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the popup of a dropped connection";
+    driver.wait(1);
+    EXPECT_EQ(UIManager::toldCount() - toldBefore, 1) << "told once";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIslandShop));
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_shopBtn"));
+    EXPECT_TRUE(driver.until("PopupIslandShop").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The islands' items bought or used whose reply is lost or comes cut short after the servers made it: the player is
 // told once, the chooser opened on the past count is gone, the screen shows the servers' wallet and the hero's state,
 // and the next use goes through.

@@ -519,6 +519,30 @@ void playLostPurchase(const LostPurchase& c) {
 // A content shop's purchase whose reply is lost or comes cut short after the servers sold the good: after the
 // popup the shop shows the purchases, the stock and the balance the servers hold.
 TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndBalance) {
+    // The islands' shop tells of a lost reply by the transport's popup, as its own path toasts only the refusals it
+    // knows; a reply cut short the same.
+    auto islands = [](bool cut) {
+        return LostPurchase{
+            cut ? "islands, cut short" : "islands, lost",
+            "islands/shop_buy",
+            cut,
+            [](Driver& driver) {
+                ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+                ASSERT_TRUE(driver.tap("_shopBtn").ok);
+                ASSERT_TRUE(driver.until("PopupIslandShop").ok);
+                driver.wait(1);
+            },
+            "PopupIslandShop",
+            0,
+            1,
+            [] {
+                for (auto& row : IslandsDataSet::ShopList())
+                    if (row && row->id == 1) return row->bought_count;
+                return -1;
+            },
+            [] { return shownCount(*UIManager::get<PopupIslandShop>(UI::Type::PopupIslandShop)->_tokenUIObjEnum); },
+            [] { return static_cast<int64_t>(IslandsDataSet::Wallet()->isl_lg_coin); }};
+    };
     const LostPurchase cases[] = {
         {"abyss", "abyss/shop_buy", false,
          [](Driver& driver) {
@@ -566,21 +590,8 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
          },
          [] { return shownCount(*UIManager::get<PageGVGShop>(UI::Type::GVGShop)->_enumObj); },
          [] { return static_cast<int64_t>(GVGDataSet::PlayerGVG()->token); }},
-        {"islands", "islands/shop_buy", true,
-         [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(openIslands(driver));
-             ASSERT_TRUE(driver.tap("_shopBtn").ok);
-             ASSERT_TRUE(driver.until("PopupIslandShop").ok);
-             driver.wait(1);
-         },
-         "PopupIslandShop", 0, 1,
-         [] {
-             for (auto& row : IslandsDataSet::ShopList())
-                 if (row && row->id == 1) return row->bought_count;
-             return -1;
-         },
-         [] { return shownCount(*UIManager::get<PopupIslandShop>(UI::Type::PopupIslandShop)->_tokenUIObjEnum); },
-         [] { return static_cast<int64_t>(IslandsDataSet::Wallet()->isl_lg_coin); }},
+        islands(false),
+        islands(true),
         {"dungeon event", "event/dungeon_buy", false,
          [](Driver& driver) {
              ASSERT_TRUE(tapPast(driver, "_dungeonEventBtn").ok);

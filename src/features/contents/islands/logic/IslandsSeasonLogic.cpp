@@ -68,8 +68,8 @@ void request(const std::string& action, const Params& params, std::function<void
         if (ok) ok(res.json);
     };
     if (again) return PlayerLogic::SendPaid(action, onOk, onFail, again, params, std::move(reads));
-    ServerOverlay::show();
-    foundation::Comm::request(foundation::CommType::main, action, onOk, onFail, params);
+    // A connection that drops with no reply is told where the failure path says nothing of it.
+    ServerOverlay::send(action, onOk, onFail, params);
 }
 
 /// The key of the player's state that carries the islands' wallet, for an action whose re-ask needs no more.
