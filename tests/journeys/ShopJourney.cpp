@@ -14,6 +14,8 @@
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -620,6 +622,26 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
              return row ? row->buy_count : 0;
          },
          nullptr, nullptr},
+        {"gift shop", "gift_shop/exchange_buy", false,
+         [](Driver& driver) {
+             ASSERT_TRUE(tapPast(driver, "tBtn_GiftShop").ok);
+             ASSERT_TRUE(driver.until("PageGiftShop").ok);
+             driver.wait(1.5);
+             ASSERT_TRUE(driver.tap("Btn_exchange").ok);
+             ASSERT_TRUE(driver.until("PopupGiftShopTokenShop").ok);
+             driver.wait(1);
+         },
+         "PopupGiftShopTokenShop", 0, 1,
+         [] {
+             for (auto& row : GiftShopDataSet::GetExchangePageList(1))
+                 if (row && row->shop_id == 1) return row->buy_count;
+             return -1;
+         },
+         [] {
+             return shownCount(
+                 *UIManager::get<PopupGiftShopTokenShop>(UI::Type::PopupGiftShopTokenShop)->_tokenUIObjEnum);
+         },
+         [] { return static_cast<int64_t>(GiftShopDataSet::GetGiftToken(1)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
@@ -98,12 +99,14 @@ void GiftShopLogic::ExchangePage(int contentId, Action cb) {
     ServerOverlay::send("gift_shop/exchange_page", &GiftShopLogic::AfterExchangePage, {{"content_id", contentId}});
 }
 
-void GiftShopLogic::ExchangeBuy(int contentId, int shopId, int count, LinesAction cb) {
+void GiftShopLogic::ExchangeBuy(int contentId, int shopId, int count, LinesAction cb, Action failed) {
     _exchangeBuyCb = std::move(cb);
     _requestContentId = contentId;
     foundation::Params params{{"content_id", contentId}, {"shop_id", shopId}};
     if (count >= 2) params.push_back({"count", count});
-    ServerOverlay::send("gift_shop/exchange_buy", &GiftShopLogic::AfterExchangeBuy, params);
+    PlayerLogic::SendPaid(
+        "gift_shop/exchange_buy", &GiftShopLogic::AfterExchangeBuy,
+        [contentId, failed = std::move(failed)] { ExchangePage(contentId, failed); }, params);
 }
 
 void GiftShopLogic::AfterPage(Response& res) {

@@ -24,7 +24,9 @@ public:
     static void AchieveAllClear(int contentId, Action cb);
     static void FreeClaim(int contentId, int idx, Action cb);
     static void ExchangePage(int contentId, Action cb);
-    static void ExchangeBuy(int contentId, int shopId, int count, LinesAction cb);
+    /// Paid for: after a failure the holdings and the exchange's page (its goods bought and the gift tokens) are
+    /// asked again, and then `failed` redraws the shop.
+    static void ExchangeBuy(int contentId, int shopId, int count, LinesAction cb, Action failed = nullptr);
 
     static void AfterPage(foundation::Response& res);
     static void AfterEntry(foundation::Response& res);

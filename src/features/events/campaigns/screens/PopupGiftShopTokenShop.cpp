@@ -75,10 +75,10 @@ BBNumber SlotCommonTokenShop::owned() const {
     return BBNumber(GiftShopDataSet::GetGiftToken(_contentId));
 }
 
-void SlotCommonTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
+void SlotCommonTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
     // The choice of a pick box is not sent: the request has no field for it. The reply shows the rewards and
     // tells the shop itself.
-    GiftShopLogic::ExchangeBuy(_contentId, _good.shopId, count, nullptr);
+    GiftShopLogic::ExchangeBuy(_contentId, _good.shopId, count, nullptr, std::move(failed));
 }
 
 void SlotCommonTokenShop::OpenSeveral() {
@@ -164,8 +164,9 @@ BBNumber PopupMultiPayItemGiftShopState::Owned() const {
     return ContentShop::Holding(_good.costType);
 }
 
-void PopupMultiPayItemGiftShopState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    GiftShopLogic::ExchangeBuy(_contentId, _good.shopId, count, nullptr);
+void PopupMultiPayItemGiftShopState::Buy(int pickId, int count, RewardLinesCallback done,
+                                         std::function<void()> failed) {
+    GiftShopLogic::ExchangeBuy(_contentId, _good.shopId, count, nullptr, std::move(failed));
     // A purchase without a choice closes the popup at once; the reply opens the reward list itself.
     if (pickId == 0) outer.onBack();
 }
