@@ -14,6 +14,7 @@
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -642,6 +643,24 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
                  *UIManager::get<PopupGiftShopTokenShop>(UI::Type::PopupGiftShopTokenShop)->_tokenUIObjEnum);
          },
          [] { return static_cast<int64_t>(GiftShopDataSet::GetGiftToken(1)); }},
+        {"level tower", "level_tower/shop_buy", true,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_tower/_btn"));
+             ASSERT_TRUE(driver.until("TowerChoice").ok);
+             driver.wait(0.5);
+             ASSERT_TRUE(driver.tap("Popup-WorldmapChoiceTower/_thisBtn", 2).ok);
+             ASSERT_TRUE(driver.until("PageLevelTower", 60).ok);
+             driver.wait(1);
+             ASSERT_TRUE(driver.tap("_shopBtn").ok);
+             ASSERT_TRUE(driver.until("PopupLevelTowerShop").ok);
+             driver.wait(1);
+         },
+         "PopupLevelTowerShop", 0, 1,
+         [] {
+             auto row = LevelTowerDataSet::getShop(1);
+             return row ? row->bought_count : -1;
+         },
+         nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

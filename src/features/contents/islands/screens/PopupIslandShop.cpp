@@ -170,15 +170,6 @@ void SlotIslandShop::OpenSeveral() {
                     false);
 }
 
-std::function<void()> SlotIslandShop::AfterFailedSeveral() const {
-    // The buy-several popup's counts may be past: it closes before the shop redraws.
-    return [shop = AfterFailedBuy()] {
-        if (UIManager::isActive(UI::Type::MultiPayItem))
-            if (auto* popup = UIManager::get(UI::Type::MultiPayItem)) popup->onBack();
-        shop();
-    };
-}
-
 void SlotIslandShop::ShowPickItemThenBuy(int count, RewardLinesCallback done) {
     engine::Handle<PopupMultiPayItem> popup;
     if (auto* p = UIManager::get<PopupMultiPayItem>(UI::Type::MultiPayItem);

@@ -51,8 +51,6 @@ protected:
 private:
     /// A pick box asks for its entry first; the buy-several popup then closes before the rewards show.
     void ShowPickItemThenBuy(int count, RewardLinesCallback done);
-    /// After a failed purchase from the buy-several popup: the popup closes, then the shop redraws.
-    std::function<void()> AfterFailedSeveral() const;
     Ref<IslandsShopModel> _shopModel;
     int _buyCount = 0;
     bool _objectiveLocked = false;

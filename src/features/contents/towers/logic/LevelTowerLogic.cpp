@@ -10,6 +10,7 @@
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/startup/UIMain.h"
@@ -303,17 +304,21 @@ void LevelTowerLogic::ShopPage(Action cb, Action failCb) {
         {}, true);
 }
 
-void LevelTowerLogic::ShopBuy(int shopId, int buyCount, LinesCallback cb, Action failCb) {
+void LevelTowerLogic::ShopBuy(int shopId, int buyCount, LinesCallback cb, Action failCb, Action redraw) {
     if (shopBuyRequesting) return;
     shopBuyRequesting = true;
-    send(
+    // Paid for: the reply may be lost or broken after the servers sold the good, so after any failure the holdings
+    // and the shop's page (the goods bought and the tower's essences) are asked again.
+    auto again = [redraw = std::move(redraw)] { ShopPage(redraw, redraw); };
+    PlayerLogic::SendPaid(
         "level_tower/shop_buy",
-        [cb, failCb](Response& res) {
+        [cb, failCb, again](Response& res) {
             shopBuyRequesting = false;
             ServerOverlay::hide();
             if (!hasBody(res)) {
                 PlayShopBuyFailToast(std::nullopt);
-                return run(failCb);
+                run(failCb);
+                return PlayerLogic::AskHoldingsAgain(again);
             }
             if (!D::setShopPageResponse(res.json)) Log::e("[LevelTower] shop 响应解析失败: a repeated shop id");
             auto lines = acquired(res.json);
@@ -325,7 +330,7 @@ void LevelTowerLogic::ShopBuy(int shopId, int buyCount, LinesCallback cb, Action
             PlayShopBuyFailToast(res.message);
             run(failCb);
         },
-        {{"shop_id", shopId}, {"buy_count", std::max(1, buyCount)}}, true);
+        again, {{"shop_id", shopId}, {"buy_count", std::max(1, buyCount)}});
 }
 
 // ---- the daily magicite chests

@@ -37,7 +37,9 @@ public:
     static void MagiciteChestMakeup(ChestCallback cb, Action failCb);
     static void RankList(Action cb, Action failCb, int offset, int count, bool showLoading);
     static void ShopPage(Action cb, Action failCb);
-    static void ShopBuy(int shopId, int buyCount, LinesCallback cb, Action failCb);
+    /// Paid for: after a failure `failCb` runs at once, and the holdings and the shop's page are asked again, after
+    /// which `redraw` runs. A connection that drops with no reply is told as for any other action.
+    static void ShopBuy(int shopId, int buyCount, LinesCallback cb, Action failCb, Action redraw = nullptr);
     /// The idle store's collection, level-up and the research upgrade ask the servers nothing in this client.
     static void IdleCollect(LinesCallback cb);
     static void IdleLevelUp(Action cb);

@@ -138,18 +138,23 @@ std::string SlotLevelTowerShop::RefusalText(const std::string& key) const {
     return Locale::get(key);
 }
 
-void SlotLevelTowerShop::Buy(int, int count, RewardLinesCallback done, std::function<void()>) {
-    if (!_shop) return;
+namespace {
+/// Buys `count` of the good; the open shop draws the new stock and balances before the buy popup shows what came.
+void buyGood(const Ref<LevelTowerShop>& shop, int count, RewardLinesCallback done, std::function<void()> failed) {
     LevelTowerLogic::ShopBuy(
-        _shop->id, count,
+        shop->id, count,
         [done](const std::vector<foundation::ResultItemRef>& lines) {
-            // The open shop draws the new stock and balances before the buy popup shows what came.
             if (auto* popup = UIManager::get<PopupLevelTowerShop>(UI::Type::PopupLevelTowerShop);
                 popup && UIManager::isActive(UI::Type::PopupLevelTowerShop))
                 popup->AfterShopBuy();
             if (done) done(lines);
         },
-        nullptr);
+        nullptr, std::move(failed));
+}
+}  // namespace
+
+void SlotLevelTowerShop::Buy(int, int count, RewardLinesCallback done, std::function<void()> failed) {
+    if (_shop) buyGood(_shop, count, std::move(done), std::move(failed));
 }
 
 void SlotLevelTowerShop::OpenSeveral() {
@@ -158,24 +163,15 @@ void SlotLevelTowerShop::OpenSeveral() {
     if (max < 1) return UIManager::playToast(Locale::get("SERVER_lack_count"));
     auto shop = _shop;
     T cost = _good.costType;
-    UIManager::show(
-        UI::Type::MultiPayItem,
-        PopupMultiPayItemCommonState::MakeParam(
-            Locale::get("STORE.ITEM_PURCHASE"), shop->rewardTarget(), shop->reward_id, shop->reward_value, cost,
-            shop->cost_id, shop->cost_value, max, [cost] { return GetPlayerAmount(cost); },
-            [shop](int count, RewardLinesCallback done) {
-                LevelTowerLogic::ShopBuy(
-                    shop->id, count,
-                    [done](const std::vector<foundation::ResultItemRef>& lines) {
-                        if (auto* popup = UIManager::get<PopupLevelTowerShop>(UI::Type::PopupLevelTowerShop);
-                            popup && UIManager::isActive(UI::Type::PopupLevelTowerShop))
-                            popup->AfterShopBuy();
-                        if (done) done(lines);
-                    },
-                    nullptr);
-            },
-            0),
-        false);
+    UIManager::show(UI::Type::MultiPayItem,
+                    PopupMultiPayItemCommonState::MakeParam(
+                        Locale::get("STORE.ITEM_PURCHASE"), shop->rewardTarget(), shop->reward_id, shop->reward_value,
+                        cost, shop->cost_id, shop->cost_value, max, [cost] { return GetPlayerAmount(cost); },
+                        [shop, failed = AfterFailedSeveral()](int count, RewardLinesCallback done) {
+                            buyGood(shop, count, std::move(done), failed);
+                        },
+                        0),
+                    false);
 }
 
 // ---- the list

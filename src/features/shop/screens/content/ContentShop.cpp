@@ -209,6 +209,14 @@ std::function<void()> SlotContentShop::AfterFailedBuy() const {
     return [bought = BoughtKey()] { MM::pub(bought); };
 }
 
+std::function<void()> SlotContentShop::AfterFailedSeveral() const {
+    return [shop = AfterFailedBuy()] {
+        if (UIManager::isActive(UI::Type::MultiPayItem))
+            if (auto* popup = UIManager::get(UI::Type::MultiPayItem)) popup->onBack();
+        shop();
+    };
+}
+
 // ---- the list popup ----
 
 void ContentShopList::setup(engine::RecyclingList& list, CustomSlotInterface& tempSlot, int copies) {

@@ -158,6 +158,9 @@ protected:
     /// After a failed purchase, once the content's record is asked again: the shop is told, as after a purchase,
     /// and draws its stock, purchases and balances from that record.
     std::function<void()> AfterFailedBuy() const;
+    /// The same for a purchase sent from a buy-several popup of the shop's own making: the popup, whose counts
+    /// may be past, closes before the shop redraws.
+    std::function<void()> AfterFailedSeveral() const;
     void AfterSelectPickItem(int pickId);
     ContentShopGood _good;
     bool _hasGood = false;
