@@ -6,6 +6,7 @@
 #include "engine/input/Collider2D.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/InputField.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/social/chat/screens/ChatRows.h"
 #include "features/social/chat/screens/PageChat.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -14,6 +15,7 @@
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/PageGuildMain.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
@@ -467,6 +469,58 @@ TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
         EXPECT_EQ(GuildDataSet::getGuild()->name, name) << "the name the servers took";
         EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameConfirm));
         EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameChange));
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+}
+
+// A guild's creation that fails before the servers made it leaves the creation page on its step, and one whose
+// reply is lost or cut short after they made it (and took its price) moves the player into the new guild as a
+// successful creation does: one popup tells of the failure, the creation's popup follows, and the lobby opens.
+TEST(GuildJourney, ACreationWhoseReplyIsLostLeadsIntoTheNewGuild) {
+    const std::string name = "Lost Lantern";
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        Driver driver(returningAtTitle());
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
+        UNTIL(driver, "GuildBefore");
+        TAP(driver, "createBtn");
+        UNTIL(driver, "GuildCreate");
+        TAP(driver, "_guildNameInput");
+        ASSERT_TRUE(driver.type(name).ok);
+        TAP(driver, "_guildDescInput");
+        ASSERT_TRUE(driver.type("We keep the lamps lit").ok);
+        TAP(driver, "_nextBtn");
+        driver.wait(1);
+        auto create = [&] {
+            TAP(driver, "_createBtn");
+            UNTIL(driver, "GuildCommon");
+            TAP(driver, "Popup-GuildCommon/yesBtn");
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+            driver.wait(1);
+        };
+        if (!cut) {
+            // Refused before anything was made: the page stays, showing the gems the servers hold.
+            driver.fail("guild/create", 500);
+            ASSERT_NO_FATAL_FAILURE(create());
+            EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+            EXPECT_TRUE(UIManager::isActive(UI::Type::GuildCreate));
+            EXPECT_FALSE(GuildDataSet::getGuild());
+            EXPECT_EQ(textOf(driver, "_playerCashText"),
+                      foundation::ZUtil::commaNotation(PlayerDataSet::playerCash()->totalCash()));
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        }
+        driver.loseReply("guild/create", cut);
+        ASSERT_NO_FATAL_FAILURE(create());
+        ASSERT_TRUE(confirmYes(driver)) << "the creation is told as after a success";
+        ASSERT_TRUE(lobbyEntered(driver));
+        ASSERT_TRUE(GuildDataSet::getGuild());
+        EXPECT_EQ(GuildDataSet::getGuild()->name, name);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildCreate));
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBefore));
         EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;

@@ -73,7 +73,7 @@ void GuildLogic::checkFirstValid(const std::string& name, const std::string& int
 }
 
 void GuildLogic::checkValid(const std::string& name, const std::string& intro, int frameId, int thumbId, Accept accept,
-                            Action cb) {
+                            Action cb, Action failed) {
     foundation::Comm::request(
         "guild/check_valid",
         [=](Response&) {
@@ -82,16 +82,25 @@ void GuildLogic::checkValid(const std::string& name, const std::string& intro, i
                 Locale::get("GUILD.CREATE_CONFIRM", "길드를 만드시겠습니까?\n길드 생성에는 재화가 소모됩니다.");
             UIManager::show(UI::Type::GuildCommon,
                             PopupGuildCommon::makeParam(
-                                message, [=] { createGuild(name, intro, frameId, thumbId, accept, cb); }, name,
+                                message, [=] { createGuild(name, intro, frameId, thumbId, accept, cb, failed); }, name,
                                 std::nullopt, 1, 1, model ? model->create_price : 0));
         },
         createParams(name, intro, frameId, thumbId, accept));
 }
 
 void GuildLogic::createGuild(const std::string& name, const std::string& intro, int frameId, int thumbId, Accept accept,
-                             Action cb) {
+                             Action cb, Action failed) {
     createCb = std::move(cb);
-    ServerOverlay::send("guild/create", &GuildLogic::AfterCreate, createParams(name, intro, frameId, thumbId, accept));
+    PlayerLogic::SendPaid(
+        "guild/create", &GuildLogic::AfterCreate,
+        [failed = std::move(failed)] {
+            refreshPlayerGuild([failed] {
+                // The servers made the guild before the reply was lost: the player is in it now.
+                if (auto mine = GuildDataSet::getPlayerGuild(); mine && mine->guild_id > 0) return TellCreated();
+                runGuildAction(failed);
+            });
+        },
+        createParams(name, intro, frameId, thumbId, accept));
 }
 
 void GuildLogic::AfterCreate(Response& res) {
@@ -100,6 +109,10 @@ void GuildLogic::AfterCreate(Response& res) {
     GuildDataSet::initGuild(r);
     ResultItemUtil::setResultItemList(r);
     ServerOverlay::hide();
+    TellCreated();
+}
+
+void GuildLogic::TellCreated() {
     UIManager::showYesPopup(Locale::get("GUILD.CREATE_OKAY", "길드를 생성했습니다."), [] {
         runGuildAction(createCb);
         MM::pub(MMKey::guild_join_or_create_confirm);

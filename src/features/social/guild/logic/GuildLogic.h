@@ -31,9 +31,12 @@ public:
                                 Accept accept, Action cb);
     /// Then asks for confirmation with the price; its yes founds the guild.
     static void checkValid(const std::string& name, const std::string& intro, int frameId, int thumbId, Accept accept,
-                           Action cb);
+                           Action cb, Action failed = nullptr);
+    /// Paid in gems: after a lost or broken reply the servers may have made the guild. The holdings and the player's
+    /// own member row are asked again: a player now in a guild is told of the creation and moved in as after a
+    /// success (`cb`, then the join message); otherwise `failed` runs.
     static void createGuild(const std::string& name, const std::string& intro, int frameId, int thumbId, Accept accept,
-                            Action cb);
+                            Action cb, Action failed = nullptr);
 
     // ---- finding and reading guilds
     static void recommGuildList(GuildListCb cb);
@@ -84,6 +87,8 @@ public:
 
 private:
     static void AfterCreate(foundation::Response& res);
+    /// The creation's success popup; its yes runs the creation's callback and tells the entry screens.
+    static void TellCreated();
     static void AfterRecommend(foundation::Response& res);
     static void AfterSearch(foundation::Response& res);
     static void AfterGuildInfo(foundation::Response& res);

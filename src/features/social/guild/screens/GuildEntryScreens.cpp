@@ -283,9 +283,13 @@ void PageGuildCreate::onCreate() {
 void PageGuildCreate::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _slotGuildInfo->Init();
+    BuildCash();
+    BuildInfo();
+}
+
+void PageGuildCreate::BuildCash() {
     auto cash = PlayerDataSet::playerCash();
     _playerCashText->setText(ZUtil::commaNotation(cash ? cash->totalCash() : 0));
-    BuildInfo();
 }
 
 void PageGuildCreate::onDeactivate() {
@@ -340,11 +344,16 @@ void PageGuildCreate::OnClickCreate() {
         return;
     }
     auto self = handle<PageGuildCreate>();
-    GuildLogic::checkValid(_slotGuildInfo->GetNameInputValue(), _slotGuildInfo->GetDescInputValue(),
-                           _slotGuildEmblem->currentFrameId, _slotGuildEmblem->currentThumbId, _slotGuildInfo->Accept,
-                           [self] {
-                               if (auto* page = self.tryGet()) UIManager::hide(*page);
-                           });
+    GuildLogic::checkValid(
+        _slotGuildInfo->GetNameInputValue(), _slotGuildInfo->GetDescInputValue(), _slotGuildEmblem->currentFrameId,
+        _slotGuildEmblem->currentThumbId, _slotGuildInfo->Accept,
+        [self] {
+            if (auto* page = self.tryGet()) UIManager::hide(*page);
+        },
+        // No guild was made: the page stays on its step with the gems the servers hold.
+        [self] {
+            if (auto* page = self.tryGet()) page->BuildCash();
+        });
 }
 
 // ---- PopupGuildSearch

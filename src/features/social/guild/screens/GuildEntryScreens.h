@@ -128,6 +128,7 @@ public:
     void onDeactivate() override;
 
 private:
+    void BuildCash();
     void BuildInfo();
     void BuildEmblem();
     void OnClickNext();
