@@ -105,6 +105,15 @@ bool rowReads(Driver& driver, const std::string& where, const std::string& text)
     }
 }
 
+/// From the title into the player's own guild, with the day's attendance closed.
+void enterGuild(Driver& driver) {
+    std::string why;
+    ASSERT_TRUE(enterHome(driver, &why)) << why;
+    ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
+    ASSERT_TRUE(lobbyEntered(driver));
+    ASSERT_TRUE(closeRewards(driver));
+}
+
 PanelGuildMember* memberPanel() {
     auto* page = dynamic_cast<PageGuildMain*>(UIManager::get(UI::Type::GuildMain));
     return page ? &*page->_memberPanel : nullptr;
@@ -420,13 +429,6 @@ TEST(GuildJourney, TheMasterTalksInTheGuildChat) {
 // after the one popup the popups opened on the past state are gone and the guild shows the servers' research,
 // contribution, name and gems. A guild takes a new name once a while, so each name has a run of its own.
 TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
-    auto enterGuild = [](Driver& driver) {
-        std::string why;
-        ASSERT_TRUE(enterHome(driver, &why)) << why;
-        ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
-        ASSERT_TRUE(lobbyEntered(driver));
-        ASSERT_TRUE(closeRewards(driver));
-    };
     {
         Driver driver(veteranAtTitle());
         ASSERT_NO_FATAL_FAILURE(enterGuild(driver));
@@ -473,6 +475,51 @@ TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
     }
+}
+
+// A new name the servers refuse is told by the refusal's popup alone: no word of a change follows, the confirmation
+// closes and the rename stays open. Refused twice, once as planned and once for an empty name (which the rename sends
+// for the servers to judge); then a name goes through.
+TEST(GuildJourney, ARenameTheServersRefuseIsNotToldAsDone) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(enterGuild(driver));
+    const std::string before = GuildDataSet::getGuild()->name;
+    const std::string name = "Second Tide";
+    const std::string changed = foundation::Locale::get("GUILD.NAME_EDIT_SUCCESS", "길드이름을 변경했습니다.");
+    auto toldChanged = [&] { return driver.tree().find(changed) != std::string::npos; };
+    TAP(driver, "Page-GuildMain/_infoBtn");
+    UNTIL(driver, "GuildInfo");
+    auto rename = [&](const std::string& typed) {
+        TAP(driver, "_nameChangeBtn");
+        UNTIL(driver, "GuildNameChange");
+        if (!typed.empty()) {
+            TAP(driver, "guildNameInput");
+            ASSERT_TRUE(driver.type(typed).ok);
+        }
+        TAP(driver, "changeBtn");
+        UNTIL(driver, "GuildNameConfirm");
+        TAP(driver, "Popup-GuildNameConfirm/_yesBtn");
+    };
+    for (const std::string& typed : {name, std::string()}) {
+        SCOPED_TRACE(typed.empty() ? "empty" : "planned");
+        if (!typed.empty()) driver.fail("guild/change_guild_name", 406);
+        ASSERT_NO_FATAL_FAILURE(rename(typed));
+        EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+        driver.wait(0.5);
+        EXPECT_FALSE(toldChanged()) << "a refused name told as taken";
+        EXPECT_EQ(GuildDataSet::getGuild()->name, before);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameConfirm));
+        EXPECT_TRUE(UIManager::isActive(UI::Type::GuildNameChange)) << "the rename stays";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+    }
+    ASSERT_NO_FATAL_FAILURE(rename(name));
+    driver.wait(0.5);
+    EXPECT_TRUE(toldChanged());
+    EXPECT_EQ(GuildDataSet::getGuild()->name, name);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameChange));
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
 }
 
 // A guild's creation that fails before the servers made it leaves the creation page on its step, and one whose

@@ -323,9 +323,14 @@ void PopupGuildNameConfirm::OnClickYes() {
         popup->onBack();
         if (cb) cb();
     };
-    // After a lost or broken reply the guild asked again shows the name the servers hold, so the editor is left as
-    // after a change.
-    GuildLogic::ChangeGuildName(_changeName, leave, leave);
+    // After a failure the guild asked again shows the name the servers hold: a lost or broken reply whose name the
+    // servers took leaves the editor as after a change; a name they did not take (a refusal) closes only this
+    // confirmation, and the editor stays with what was typed.
+    GuildLogic::ChangeGuildName(_changeName, leave, [self, leave, name = _changeName] {
+        auto guild = GuildDataSet::getGuild();
+        if (guild && guild->name == name) return leave();
+        if (auto* popup = self.tryGet()) popup->onBack();
+    });
 }
 
 // ---- PopupGuildNoticeChange
