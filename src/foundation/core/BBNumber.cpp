@@ -291,10 +291,22 @@ std::string fixed(double v, int decimals) {
 }
 
 std::string grouped(double v) {
-    std::string text = fixed(v, 0);
-    bool negative = !text.empty() && text[0] == '-';
-    if (!std::isfinite(v)) return text;
-    return (negative ? "-" : "") + groupThousands(negative ? text.substr(1) : text);
+    if (!std::isfinite(v)) return specialText(v);
+    // The whole number nearest the value, halves away from zero: `std::round` gives it exactly, as rounding the
+    // exact expansion at the point does, and a whole double prints exactly with no places. A damage-a-second text
+    // is written this way every frame.
+    double whole = std::round(std::fabs(v));
+    char digits[320];
+    auto* end = std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0).ptr;
+    auto n = static_cast<int>(end - digits);
+    std::string out;
+    out.reserve(static_cast<size_t>(n + n / 3 + 1));
+    if (std::signbit(v) && whole != 0) out += '-';
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 std::string groupWhole(const std::string& text) {
@@ -696,7 +708,9 @@ namespace {
 std::string unitForm(const BBNumber& value, int underFloat) {
     double a = std::ceil(value.exponent);
     BBNumber r = BBNumber::Rebalance(value);
-    double m = r.significand * std::pow(10.0, std::fmod(a, 3.0));
+    // The place within its group of three: 10 to the power 0, 1 or 2, exactly what the power gives for them.
+    double place = std::fmod(a, 3.0);
+    double m = r.significand * (place == 0 ? 1.0 : place == 1 ? 10.0 : place == 2 ? 100.0 : std::pow(10.0, place));
     std::string unit = BBNumber::getCalculatedUnit(a / 3);
     if (underFloat == 0) return bbtext::trimmed(m, 0, true) + unit;
     if (underFloat == 2) return bbtext::trimmed(m, 2) + unit;

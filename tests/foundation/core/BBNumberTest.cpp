@@ -1,5 +1,6 @@
 #include "foundation/core/BBNumber.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -303,6 +304,55 @@ TEST(BBNumber, TextsGiveTheWrittenStepsBitForBit) {
     for (const auto& text : texts)
         if (!sameBits(BBNumber(text), written::fromText(text)) && ++mismatches <= 10) ADD_FAILURE() << text;
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(BBNumber, WholeNumberTextsRoundTheExactValue) {
+    // "N0" as written: the exact expansion to no places, halves away from zero, then grouped. Halves and the values
+    // either side of them, signs, zeros, the last doubles with a fraction, whole doubles past them, and the far ends.
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  1.5,
+                                  2.5,
+                                  -2.5,
+                                  999.5,
+                                  999999.5,
+                                  std::nextafter(0.5, 0.0),
+                                  std::nextafter(-0.5, 0.0),
+                                  std::nextafter(999.5, 2000.0),
+                                  4503599627370495.5,
+                                  4503599627370496.5,
+                                  9007199254740993.0,
+                                  1e21,
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(9);
+    for (int i = 0; i < 20000; ++i) {
+        // Any magnitude a fight's numbers reach, and halves of whole numbers.
+        double v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 80);
+        if (i % 4 == 0) v = std::floor(v) + 0.5;
+        values.push_back(i % 3 == 0 ? -v : v);
+    }
+    int mismatches = 0;
+    for (double v : values) {
+        std::string expected = std::isfinite(v) ? bbtext::groupWhole(bbtext::fixed(v, 0)) : bbtext::fixed(v, 0);
+        if (bbtext::grouped(v) != expected && ++mismatches <= 10)
+            ADD_FAILURE() << fmt::format("{:.17g}", v) << ": " << bbtext::grouped(v) << " against " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
+    // The short forms take the place within a group of three as the power gives it.
+    for (int e = 3; e < 40; ++e) {
+        BBNumber v = BBNumber::raw(1.23456789, e);
+        double m = v.significand * std::pow(10.0, std::fmod(std::ceil(v.exponent), 3.0));
+        EXPECT_EQ(v.toDmgString(0, 2), e < BBNumber::DMG_CEIL_FACTOR
+                                           ? v.ToString("N0")
+                                           : bbtext::trimmed(m, 2) + BBNumber::getCalculatedUnit(std::ceil(e) / 3))
+            << e;
+    }
 }
 
 TEST(BBNumber, ComparesAcrossSignsAndZero) {
