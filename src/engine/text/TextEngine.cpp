@@ -1238,6 +1238,9 @@ GlyphFont& glyphFont(const TextStyle& style, float scale) {
     return *fonts.emplace(std::move(key), std::move(f)).first->second;
 }
 
+/// A pair's width not looked up yet; INT_MIN is taken (a pair that changes its glyphs).
+constexpr int kNotFound = INT_MAX;
+
 /// A plain text laid out on one line from kept glyphs.
 struct GlyphLine {
     GlyphFont* font = nullptr;
@@ -1279,14 +1282,23 @@ bool glyphLine(std::string_view text, const TextStyle& style, float scale, Glyph
     }
     // A text of three characters or more (of one byte each) with a pair not met before teaches all its pairs from one
     // shaping of it whole, as the full way shapes it, rather than a shaping of each pair.
-    // The pairs of numbers come first, all at once, as each pair would ask for them.
+    // The pairs of numbers come first, all at once, as each pair would ask for them. The widths of the pairs found
+    // on the way are kept for the line below (a pair once learnt keeps its width), which asks only for the rest.
+    thread_local std::vector<int> found;
+    found.assign(chars.size(), kNotFound);
     if (chars.size() > 2 && chars.size() == text.size())
         for (size_t i = 0; i + 1 < chars.size(); ++i) {
             uint32_t a = chars[i], b = chars[i + 1];
-            if (f.pairs.count(GlyphFont::pairKey(a, b, script))) continue;
+            if (auto it = f.pairs.find(GlyphFont::pairKey(a, b, script)); it != f.pairs.end()) {
+                found[i] = it->second;
+                continue;
+            }
             if (GlyphFont::inNumbers(a) && GlyphFont::inNumbers(b) && !f.numberPairsTried[script]) {
                 f.learnNumberPairs(script);
-                if (f.pairs.count(GlyphFont::pairKey(a, b, script))) continue;
+                if (auto it = f.pairs.find(GlyphFont::pairKey(a, b, script)); it != f.pairs.end()) {
+                    found[i] = it->second;
+                    continue;
+                }
             }
             f.learnPairsOf(std::string(text), script);
             break;
@@ -1298,7 +1310,9 @@ bool glyphLine(std::string_view text, const TextStyle& style, float scale, Glyph
     for (size_t i = 0; i < chars.size(); ++i) {
         line.glyphs[i] = f.chars[chars[i]].glyph;
         line.x[i] = x;
-        int w = i + 1 < chars.size() ? f.widthBefore(chars[i], chars[i + 1], script) : f.chars[chars[i]].width[script];
+        int w = i + 1 == chars.size()   ? f.chars[chars[i]].width[script]
+                : found[i] != kNotFound ? found[i]
+                                        : f.widthBefore(chars[i], chars[i + 1], script);
         if (w == INT_MIN) return false;
         x += w;
     }
