@@ -12,6 +12,8 @@
 #include "engine/text/Label.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/AbyssPopups.h"
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
@@ -570,6 +572,22 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
              return shownCount(*shop->_tokenUIObjEnum2);
          },
          [] { return static_cast<int64_t>(ContentShop::Holding(foundation::ResultItemTarget::BlackCash).toDouble()); }},
+        {"farm", "farm/shop_buy", true,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "tBtn_Farm/_btn"));
+             ASSERT_TRUE(driver.until("PageWorldmapFarm").ok);
+             driver.wait(1);
+             ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_Shop").ok);
+             ASSERT_TRUE(driver.until("PopupFarmTokenShop").ok);
+             driver.wait(1);
+         },
+         "PopupFarmTokenShop", 0, 1,
+         [] {
+             auto record = FarmDataSet::GetPlayerFarmShop(FarmDataSet::FarmShopTypeFarmToken, 1);
+             return record ? record->buy_count : 0;
+         },
+         [] { return shownCount(*UIManager::get<PopupFarmTokenShop>(UI::Type::PopupFarmTokenShop)->_tokenEnum); },
+         [] { return static_cast<int64_t>(FarmDataSet::PlayerFarm()->token_count); }},
         {"guild war", "gvg/buy_shop", true,
          [](Driver& driver) {
              UIManager::HideAllPopup();

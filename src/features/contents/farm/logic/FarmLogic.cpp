@@ -411,14 +411,15 @@ void FarmLogic::AtlasUnlock(int seedId, int state, Action cb) {
 
 void FarmLogic::ShopPage(Action cb) { RequestFarmApi("farm/shop_page", std::move(cb), {}, true); }
 
-void FarmLogic::ShopBuy(const std::string& shopType, int shopId, int count, LinesAction cb, int pickId) {
+void FarmLogic::ShopBuy(const std::string& shopType, int shopId, int count, LinesAction cb, int pickId, Action failed) {
     _farmShopBuyCb = std::move(cb);
     _farmShopBuyShopType = shopType;
     _farmShopBuyShopId = shopId;
     Params params{{"shop_type", shopType}, {"shop_id", shopId}};
     if (pickId > 0) params.push_back({"pick_id", pickId});
     if (count > 1) params.push_back({"count", count});
-    ServerOverlay::send("farm/shop_buy", &FarmLogic::AfterFarmShopBuy, params);
+    PlayerLogic::SendPaid(
+        "farm/shop_buy", &FarmLogic::AfterFarmShopBuy, [failed = std::move(failed)] { ShopPage(failed); }, params);
 }
 
 void FarmLogic::AfterFarmShopBuy(Response& res) {

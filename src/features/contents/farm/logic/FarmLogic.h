@@ -52,7 +52,10 @@ public:
     static void AtlasPage(Action cb, Action onFail = nullptr);
     static void AtlasUnlock(int seedId, int state, Action cb);
     static void ShopPage(Action cb);
-    static void ShopBuy(const std::string& shopType, int shopId, int count, LinesAction cb, int pickId = 0);
+    /// Paid in farm tokens or gems: after a lost or broken reply the holdings and then the shop's page are asked
+    /// again, and `failed` runs.
+    static void ShopBuy(const std::string& shopType, int shopId, int count, LinesAction cb, int pickId = 0,
+                        Action failed = nullptr);
     static void WarehousePage(Action cb, bool showLoading = true);
     /// Paid in farm tokens: on failure the same as a synthesis.
     static void WarehouseExpand(LinesAction cb, Action failed = nullptr);

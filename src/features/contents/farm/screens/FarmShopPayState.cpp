@@ -48,8 +48,8 @@ BBNumber PopupMultiPayItemFarmState::Owned() const {
     return BBNumber(farm ? farm->token_count : 0);
 }
 
-void PopupMultiPayItemFarmState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    FarmLogic::ShopBuy(_shopType, _good.shopId, count, std::move(done), pickId);
+void PopupMultiPayItemFarmState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    FarmLogic::ShopBuy(_shopType, _good.shopId, count, std::move(done), pickId, std::move(failed));
 }
 
 }  // namespace features

@@ -62,8 +62,8 @@ std::string SlotFarmTokenShop::ObjectiveText() const {
     return Locale::getValue("FARM_EVENT.SEASONAL_SHOP_LIMIT_LEVEL", ZUtil::commaNotation(_good.objectiveValue));
 }
 
-void SlotFarmTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()>) {
-    FarmLogic::ShopBuy(_row->shop_type, _good.shopId, count, std::move(done), pickId);
+void SlotFarmTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
+    FarmLogic::ShopBuy(_row->shop_type, _good.shopId, count, std::move(done), pickId, std::move(failed));
 }
 
 void SlotFarmTokenShop::OpenSeveral() {
