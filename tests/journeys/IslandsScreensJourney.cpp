@@ -115,15 +115,18 @@ struct LostItem {
     std::function<void(Driver&)> sameHero;
     /// Whether a second use of it can be made.
     bool again;
+    /// The key of the words that tell of the failure, where a toast of the item's own tells of it.
+    const char* told = nullptr;
 };
 
-/// The islands hero's health as the servers hold it, in the client and on its roster row.
-std::function<void(Driver&)> sameHealth(int heroId) {
-    return [heroId](Driver& driver) {
+/// The islands hero's health as the servers hold it, in the client and on its roster row if the roster is open.
+std::function<void(Driver&)> sameHealth(int heroId, bool onRoster = true) {
+    return [heroId, onRoster](Driver& driver) {
         auto state = D::GetPlayerIslandsHero(heroId);
         ASSERT_TRUE(state);
         EXPECT_EQ(std::to_string(state->hp), serverHeroState(driver, heroId, "hp")) << "the hero's health";
         EXPECT_EQ(state->IsDying(), serverHeroState(driver, heroId, "status") == "dying");
+        if (!onRoster) return;
         auto* row = rosterRow(heroId);
         ASSERT_NE(row, nullptr);
         EXPECT_FLOAT_EQ(row->Slider_HP->value(), IslandsRosterRules::GetHpRatio(state->hp, state->max_hp_base))
@@ -156,6 +159,7 @@ void playLostItem(const LostItem& c) {
     ASSERT_TRUE(waitUntil(driver, [&] { return UIManager::toldCount() > toldBefore; }, 5)) << "the player is told";
     auto toasts = toastsShown();
     EXPECT_EQ(toasts.find("DATA_PARSE_ERROR"), std::string::npos) << "told by a code: " << toasts;
+    if (c.told) EXPECT_NE(toasts.find(Locale::get(c.told)), std::string::npos) << "told in other words: " << toasts;
     driver.wait(0.3);
     closeErrorPopup(driver);
     driver.wait(1.5);
@@ -432,6 +436,25 @@ TEST(IslandsScreensJourney, ItemsWhoseRepliesAreLostShowTheServersCounts) {
         {"heal pill", "islands/heal", true, roster(IslandsMedicineMode::Heal), [](Driver&) {},
          [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 2)); }, wallet("isl_heal_pill"), -1,
          pills(IslandsMedicineMode::Heal), sameHealth(2), true},
+        // The battle popup's recovery of the second party, whose one wounded hero is healed a pill at a time.
+        {"recover all", "islands/heal", false,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
+             ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
+             driver.wait(1);
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", 1));
+             driver.wait(1);
+         },
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_recoverAllBtn"));
+             ASSERT_NO_FATAL_FAILURE(untilQuestion(driver));
+         },
+         sayYes, wallet("isl_heal_pill"), -1,
+         [] {
+             auto* map = UIManager::get<PageWorldmapIsland>(UI::Type::PageWorldmapIsland);
+             return map ? shownCount(map->_enumSlot.get()) : -1;
+         },
+         sameHealth(2, false), true, "ISLANDS.HEAL_PILL_USE_FAILED"},
         // The only weak hero rises once.
         {"undying item", "islands/undying", false, roster(IslandsMedicineMode::Undying), [](Driver&) {},
          [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 1)); }, wallet("isl_undying_item"), -1,

@@ -599,16 +599,17 @@ void PopupBattleInfoIsland::AfterRecoverFail(const std::string& code) {
             _recoverRejected.insert(MakeRecoverKey(_recoverQueue[_recoverIndex], _recoverLastMode));
         return StepRecoverBatch();
     }
-    FinishRecoverBatch(code);
+    FinishRecoverBatch(code, true);
 }
 
-void PopupBattleInfoIsland::FinishRecoverBatch(const std::string& code) {
+void PopupBattleInfoIsland::FinishRecoverBatch(const std::string& code, bool failed) {
     _recoverRunning = false;
     _recoverQueue.clear();
     _recoverUndyingSkipped.clear();
     _recoverRejected.clear();
     RefreshSelfHp();
-    if (!code.empty()) return IslandsLogic::PlayMedicineFailToast(code, _recoverLastMode);
+    // A failure that names no code (a dropped connection) is told as a failure too, not as a batch with nothing to do.
+    if (failed || !code.empty()) return IslandsLogic::PlayMedicineFailToast(code, _recoverLastMode);
     if (_recoverCount == 0) PlayRecoverResultToast();
 }
 

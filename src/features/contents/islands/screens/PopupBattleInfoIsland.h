@@ -108,7 +108,7 @@ public:
     void AfterRecoverOk();
     void AfterRecoverFail(const std::string& code);
     static bool IsRecoverSkipError(const std::string& code);
-    void FinishRecoverBatch(const std::string& code);
+    void FinishRecoverBatch(const std::string& code, bool failed = false);
     void PlayRecoverResultToast();
 
     int selectedPartySlot() const { return _selectedPartySlot; }
