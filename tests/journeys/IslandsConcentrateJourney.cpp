@@ -282,8 +282,8 @@ struct LostStep {
     /// The taps up to the last one (the question it opens, if any), and the last tap, which sends it.
     std::function<void(Driver&)> ask;
     std::function<void(Driver&)> pay;
-    /// The wallet's count it spends, and how many.
-    const char* field;
+    /// The count of the servers' it spends (one of the wallet's, the gems), and how many.
+    std::function<int64_t(Driver&)> held;
     int cost;
     std::function<int64_t()> shown;
     /// Checks that the mark is shown as the servers hold it.
@@ -295,7 +295,7 @@ struct LostStep {
 void playLostStep(const LostStep& c) {
     Driver driver(veteranAtTitle());
     ASSERT_NO_FATAL_FAILURE(c.open(driver));
-    auto held = [&] { return serverValue(driver, "player_islands_wallet", c.field); };
+    auto held = [&] { return c.held(driver); };
     int64_t before = held();
     ASSERT_GE(before, 2 * c.cost);
     ASSERT_EQ(c.shown(), before) << "the page before";
@@ -331,8 +331,9 @@ void playLostStep(const LostStep& c) {
 
 }  // namespace
 
-// A star raised and a stage opened, each with its reply lost or cut short after the servers made it: the player is
-// told once, and the mark's page and the star's detail show the servers' stones, crystals, levels and stages.
+// A star raised, a stage opened and two marks swapped, each with its reply lost or cut short after the servers made
+// it: the player is told once, and the mark's page and the star's detail show the servers' stones, crystals, gems,
+// levels and stages.
 TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) {
     const LostStep cases[] = {
         {"a star", "islands/concentrate_star_up", false,
@@ -346,7 +347,8 @@ TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) 
          },
          [](Driver&) {},
          [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "Btn_oneUp", "PopupIslandConcentrateDeTail").ok); },
-         "isl_meteor_stone_1", 2, [] { return shownCount(page()->_enumSlotMeteor1.get()); },
+         [](Driver& driver) { return serverWallet(driver, "isl_meteor_stone_1"); }, 2,
+         [] { return shownCount(page()->_enumSlotMeteor1.get()); },
          [](Driver& driver) {
              int64_t level = serverIslandsValue(driver, {"concentrate", "2", "stars", "200022"});
              ASSERT_GE(level, 5);
@@ -373,13 +375,43 @@ TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) 
              ASSERT_TRUE(driver.until("CommonPopup").ok);
              driver.wait(0.5);
          },
-         [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok); }, "isl_conc_crystal", 5,
+         [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok); },
+         [](Driver& driver) { return serverWallet(driver, "isl_conc_crystal"); }, 5,
          [] { return shownCount(page()->_enumSlotCrystal.get()); },
          [](Driver& driver) {
              ASSERT_EQ(serverIslandsValue(driver, {"concentrate", "3", "opened"}), 1);
              EXPECT_EQ(D::GetConcentrateStageIndex(D::GetConcentrateHero(3)->opened_stage), 1);
              EXPECT_EQ(page()->Text_concentrate->text(), Locale::get("ISLANDS.CONCENTRATE_OPENED", "刻印"))
                  << "the page shows the stage open";
+         },
+         false},
+        // Hero 2's marks swapped with hero 3's for gems: the chooser made on the past marks closes, so a second
+        // swap is not sent on the old ones.
+        {"a swap", "islands/concentrate_swap", false,
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
+             ASSERT_TRUE(tapIn(driver, "Btn_swap", "PageIslandConcentrate").ok);
+             ASSERT_TRUE(driver.until("PopupIslandConcentrateSelect").ok);
+             driver.wait(0.5);
+             ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 3));
+         },
+         [](Driver& driver) {
+             ASSERT_TRUE(tapIn(driver, "Btn_Red", "PopupIslandConcentrateSelect").ok);
+             ASSERT_TRUE(driver.until("CommonPopup").ok);
+             driver.wait(0.5);
+         },
+         [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok); },
+         [](Driver& driver) {
+             return serverValue(driver, "player_cash", "cash1") + serverValue(driver, "player_cash", "cash2");
+         },
+         500, [] { return static_cast<int64_t>(PlayerDataSet::playerCash()->totalCash()); },
+         [](Driver& driver) {
+             EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIslandConcentrateSelect)) << "the chooser on past marks";
+             EXPECT_EQ(serverIslandsValue(driver, {"concentrate", "2", "opened"}), 0);
+             EXPECT_EQ(D::GetConcentrateTotalLevel(3), 44);
+             EXPECT_EQ(D::GetConcentrateTotalLevel(kHero), 0);
+             EXPECT_EQ(page()->Text_Title->text(), titleOf(0)) << "the page shows the servers' marks";
+             EXPECT_EQ(D::GetConcentrateSwapUsed(), serverIslandsValue(driver, {"concentrate_swap_used"}));
          },
          false},
     };

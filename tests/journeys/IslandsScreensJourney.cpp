@@ -84,7 +84,7 @@ PanelHeroinfoReveal* revealPanel() {
 
 /// A count of the servers' record of the islands' wallet.
 std::function<int64_t(Driver&)> wallet(const char* field) {
-    return [field](Driver& driver) { return serverValue(driver, "player_islands_wallet", field); };
+    return [field](Driver& driver) { return serverWallet(driver, field); };
 }
 
 /// The roster row of that hero, or null.

@@ -13,6 +13,7 @@
 #include "foundation/ui/UIObjEnum.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 namespace testing_support {
@@ -39,6 +40,11 @@ inline int64_t serverIslandsValue(Driver& driver, std::initializer_list<const ch
     const boost::json::value* v = account ? account->if_contains("_islands") : nullptr;
     for (const char* key : path) v = v && v->is_object() ? v->as_object().if_contains(key) : nullptr;
     return v && v->is_int64() ? v->as_int64() : -1;
+}
+
+/// A count of the servers' record of the islands' wallet, -1 without one.
+inline int64_t serverWallet(Driver& driver, const char* field) {
+    return serverValue(driver, "player_islands_wallet", field);
 }
 
 /// From the stage through the world map's islands marker to the islands map.

@@ -135,7 +135,7 @@ void IslandsLogic::ConcentrateStarUp(int heroId, int starId, LinesAction success
                     std::move(failure), AskConcentrateAgain(heroId));
 }
 
-void IslandsLogic::ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure) {
+void IslandsLogic::ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure, Action redraw) {
     if (heroIdA <= 0 || heroIdB <= 0 || heroIdA == heroIdB) {
         UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_SWAP_SELECT_REQUIRED", "请选择置换Tarrant"));
         return IslandsUtil::Run(failure);
@@ -153,8 +153,22 @@ void IslandsLogic::ConcentrateSwap(int heroIdA, int heroIdB, Action success, Act
             IslandsUtil::Run(success);
         });
     };
+    // Both heroes' marks and their cards may have moved: both pages and the collection come again.
+    auto again = [heroIdA, heroIdB, redraw = std::move(redraw)] {
+        auto told = [redraw] {
+            MM::pub(MMKey::IslandsConcentrateChanged);
+            MM::pub(MMKey::IslandsConcentrateCollectChanged);
+            MM::pub(MMKey::IslandsWalletChanged);
+            IslandsUtil::Run(redraw);
+        };
+        auto cards = [told] {
+            ResetConcentrateCollectPageCache();
+            EnsureConcentrateCollectData(false, told, told);
+        };
+        ConcentratePage(heroIdA, [heroIdB, cards] { ConcentratePage(heroIdB, cards, cards); }, cards);
+    };
     SendConcentrate("islands/concentrate_swap", heroIdB, {{"hero_id_a", heroIdA}, {"hero_id_b", heroIdB}}, matches,
-                    apply, std::move(failure));
+                    apply, std::move(failure), std::move(again));
 }
 
 bool IslandsLogic::EndConcentrateLoadingAndValidate(const ConcentrateRequestToken& token) {

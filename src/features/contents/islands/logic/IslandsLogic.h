@@ -68,7 +68,9 @@ public:
     /// the hero's page are asked again, after which the marks and the wallet are told changed.
     static void ConcentrateStageUp(int heroId, int stageId, LinesAction success, Action failure);
     static void ConcentrateStarUp(int heroId, int starId, LinesAction success, Action failure);
-    static void ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure);
+    /// Paid in gems: after a failure `failure` runs at once, and the holdings, both heroes' marks and the collection
+    /// are asked again, after which the marks, the cards and the wallet are told changed and `redraw` runs.
+    static void ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure, Action redraw = nullptr);
     static void PlayConcentrateFailToast(const foundation::Response* res);
     static std::string GetConcentrateErrorText(const std::string& code);
     /// Ends the overlay; whether the reply is still the latest of its hero in this session.

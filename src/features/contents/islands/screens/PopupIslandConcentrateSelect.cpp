@@ -166,7 +166,11 @@ void PopupIslandConcentrateSelect::RequestSwap() {
     _requesting = true;
     BuildModeTexts();
     IslandsLogic::ConcentrateSwap(
-        _selectedHeroId, _sourceHeroId, [this] { OnSwapSuccess(); }, [this] { OnSwapFail(); });
+        _selectedHeroId, _sourceHeroId, [this] { OnSwapSuccess(); }, [this] { OnSwapFail(); },
+        // The list and the choice were made on marks that may have moved: the popup closes on the marks asked again.
+        [self = handle<PopupIslandConcentrateSelect>()] {
+            if (auto* popup = self.tryGet(); popup && popup->isActive) popup->onBack();
+        });
 }
 
 void PopupIslandConcentrateSelect::OnSwapSuccess() {
