@@ -1,6 +1,10 @@
 // The event contents with real taps: the seven-day missions button opens the event page on the running mission's
-// panel, and its back key leaves it; the dungeon event's floors are fought, swept and remembered.
+// panel, and its back key leaves it; the dungeon event's floors are fought, swept and remembered, and its sweep and
+// fight whose replies are lost leave the floor page showing the servers' tickets and floors.
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
 
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
@@ -12,8 +16,11 @@
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/period/PanelPeriodMission.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -200,6 +207,127 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         EXPECT_TRUE(CombatEventDungeonState::useFastMode);
         EXPECT_FLOAT_EQ(engine::Time::timeScale, 2.0f);
     }
+}
+
+namespace {
+
+/// The dungeon's state as the servers hold it.
+boost::json::object serverDungeon(Driver& driver) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* state = account ? account->if_contains("player_event_dungeon") : nullptr;
+    return state && state->is_object() ? state->as_object() : boost::json::object{};
+}
+
+bool clearedOnServers(Driver& driver, int floor) {
+    auto* floors = serverDungeon(driver).if_contains("floor");
+    std::istringstream in(floors && floors->is_string() ? std::string(floors->as_string()) : std::string());
+    for (int n; in >> n;)
+        if (n == floor) return true;
+    return false;
+}
+
+/// The servers count the first floor as cleared, as a won fight would have left it.
+void clearFirstFloorOnServers(Driver& driver) {
+    auto& servers = driver.servers();
+    auto account = servers.storedAccount(servers.accountName());
+    ASSERT_TRUE(account && (*account)["player_event_dungeon"].is_object());
+    (*account)["player_event_dungeon"].as_object()["floor"] = "0 1";
+    servers.saveAccount(servers.accountName(), *account);
+}
+
+PageEventDungeon* floorPage() { return UIManager::get<PageEventDungeon>(UI::Type::EventDungeon); }
+
+/// The sweep's count for the chosen floor, from the floor page's button.
+bool openSweep(Driver& driver) {
+    if (!tapOnScreen(driver, "EventDungeon", "_sweepBtn").ok || !driver.until("PopupMultiPayEventDungeon").ok)
+        return false;
+    driver.wait(0.5);
+    return true;
+}
+
+/// One sweep, from the count's button.
+bool sweep(Driver& driver) { return tapOnScreen(driver, "PopupMultiPayEventDungeon", "_sweepBtn").ok; }
+
+/// The chosen floor's fight under way, from the floor page's button; it reports itself at its end.
+bool startFight(Driver& driver) {
+    if (!tapOnScreen(driver, "EventDungeon", "_battleBtn").ok) return false;
+    driver.wait(0.5);
+    if (driver.find("_yesBtn") && !driver.tap("_yesBtn").ok) return false;
+    return driver.until("BattleInfo").ok;
+}
+
+/// A paid action of the dungeon event: what it asks the servers, how the floor page opens it and pays it (none
+/// for a fight, which reports itself), and how long its failure may take to come (a fight's report comes at its
+/// end).
+struct LostDungeonAction {
+    const char* name;
+    const char* action;
+    bool (*open)(Driver&);
+    bool (*pay)(Driver&);
+    double failsWithin;
+};
+
+/// The action's reply lost, then cut short, after the servers made it: each time the player is told once, and back
+/// on the floor page (the sweep's popup, opened on the past tickets, closed) the page, the client's state and the
+/// holdings are the servers'. Then a sweep of the floor goes out on them and goes through.
+void playLostDungeonAction(const LostDungeonAction& c) {
+    SCOPED_TRACE(c.name);
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    // The sweep needs a cleared floor; the fight clears it on the servers while its report is lost.
+    if (std::string(c.action) == "event/dungeon_sweep") ASSERT_NO_FATAL_FAILURE(clearFirstFloorOnServers(driver));
+    ASSERT_TRUE(openDungeon(driver, &why)) << why;
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        int64_t held = serverValue(driver, "player_event_dungeon", "dungeon_ticket");
+        ASSERT_EQ(dungeon()->dungeon_ticket, held);
+        driver.loseReply(c.action, cut);
+        ASSERT_TRUE(c.open(driver));
+        int told = UIManager::toldCount();
+        if (c.pay) ASSERT_TRUE(c.pay(driver));
+        ASSERT_TRUE(waitUntil(
+            driver, [&] { return UIManager::toldCount() > told; }, c.failsWithin))
+            << "the player is told";
+        driver.wait(0.3);
+        closeErrorPopup(driver);
+        ASSERT_TRUE(driver.until("EventDungeon", 30).ok);
+        driver.wait(1.5);
+        EXPECT_EQ(UIManager::toldCount() - told, 1) << "told once";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupMultiPayEventDungeon)) << "the count of the past tickets";
+        int64_t left = serverValue(driver, "player_event_dungeon", "dungeon_ticket");
+        ASSERT_EQ(left, held - 1) << "the servers took a ticket";
+        EXPECT_EQ(dungeon()->dungeon_ticket, left) << "the tickets held";
+        auto* page = floorPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(shownCount(*page->_ticketUIObjEnum), left) << "the page's tickets";
+        ASSERT_TRUE(clearedOnServers(driver, 1));
+        EXPECT_TRUE(dungeon()->isCanSweep(1)) << "the floor the servers count as cleared";
+        EXPECT_TRUE(page->_clearObj->activeSelf()) << "the floor's clear mark";
+        EXPECT_EQ(dungeon()->token1, serverValue(driver, "player_event_dungeon", "token1")) << "the event's tokens";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    int64_t held = serverValue(driver, "player_event_dungeon", "dungeon_ticket");
+    ASSERT_TRUE(openSweep(driver) && sweep(driver));
+    ASSERT_TRUE(driver.until("RewardList").ok) << "the next sweep goes through";
+    EXPECT_TRUE(closeRewards(driver));
+    EXPECT_EQ(serverValue(driver, "player_event_dungeon", "dungeon_ticket"), held - 1);
+    EXPECT_EQ(shownCount(*floorPage()->_ticketUIObjEnum), held - 1);
+    for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+}
+
+}  // namespace
+
+// The dungeon event's actions paid in its tickets, each with its reply lost and then cut short after the servers
+// took the ticket: the sweep, and the fight, whose report is where the servers take its ticket and clear its floor.
+TEST(EventContentsJourney, DungeonActionsWhoseRepliesAreLostShowTheServersTicketsAndFloors) {
+    const LostDungeonAction cases[] = {
+        {"sweep", "event/dungeon_sweep", &openSweep, &sweep, 5},
+        {"fight", "event/dungeon_battle_end", &startFight, nullptr, 90},
+    };
+    for (const auto& c : cases) playLostDungeonAction(c);
 }
 
 // The event bonuses from the main stage: the boosts running now with their time left, the seasonal event's growth

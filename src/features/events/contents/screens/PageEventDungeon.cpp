@@ -504,10 +504,14 @@ void PopupMultiPayEventDungeon::onActivate(const ParamRef& param) {
 int PopupMultiPayEventDungeon::HeldTickets() const { return tickets(); }
 
 void PopupMultiPayEventDungeon::SendSweep(int count, std::function<void(Rewards)> done) {
-    EventLogic::DungeonSweep(_floor, count, [done] {
-        done(EventDataSet::RewardList());
-        MM::pub(MMKey::ChangeDungeonTicket);
-    });
+    EventLogic::DungeonSweep(
+        _floor, count,
+        [done] {
+            done(EventDataSet::RewardList());
+            MM::pub(MMKey::ChangeDungeonTicket);
+        },
+        // The count was chosen from tickets that may be spent now; the floor page redraws from the servers'.
+        [] { UIManager::hide(UI::Type::PopupMultiPayEventDungeon); });
 }
 
 }  // namespace features

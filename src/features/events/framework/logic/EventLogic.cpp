@@ -81,18 +81,21 @@ void sendPage(const char* action, foundation::ResponseCallback after, EventLogic
 }
 
 /// An action paid in an event's tickets or tokens: after any failure the holdings, then the event's page (which
-/// carries the event's record), then the seasonal or the dungeon event's tickets announced to its popup, then
-/// `failed`. The page asked again tells nothing when it fails too, as the player was told of the action's failure,
-/// and `failed` runs all the same, so no screen is left waiting.
+/// carries the event's record), then the seasonal or the dungeon event's tickets announced to its screens (the
+/// dungeon's floor tickets and tokens too, to its floor page and popup), then `failed`. The page asked again tells
+/// nothing when it fails too, as the player was told of the action's failure, and `failed` runs all the same, so no
+/// screen is left waiting.
 void sendPaid(EventKind kind, const std::string& action, foundation::ResponseCallback after, EventLogic::Action failed,
               const foundation::Params& params) {
     PlayerLogic::SendPaid(
         action, std::move(after),
         [kind, failed = std::move(failed)] {
             auto done = [kind, failed] {
-                if (kind != ShortKind)
-                    MM::pub(kind == SeasonalKind ? MMKey::ChangeSeasonalMiniGameTicket
-                                                 : MMKey::ChangeDungeonMiniGameTicket);
+                if (kind == SeasonalKind) MM::pub(MMKey::ChangeSeasonalMiniGameTicket);
+                if (kind == DungeonKind) {
+                    MM::pub(MMKey::ChangeDungeonMiniGameTicket);
+                    MM::pub(MMKey::ChangeDungeonTicket);
+                }
                 run(failed);
             };
             if (kind == SeasonalKind) EventLogic::SeasonalEventPage(done, done);
@@ -251,8 +254,8 @@ void EventLogic::AfterDungeonBattleStart(Response& res) {
 
 void EventLogic::DungeonBattleEnd(int battleId, int level, Action cb, Action failed) {
     _dungeonBattleCb = std::move(cb);
-    ServerOverlay::sendThenOnFailure("event/dungeon_battle_end", &EventLogic::AfterDungeonBattleEnd,
-                                     [failed] { run(failed); }, {{"battle_id", battleId}, {"level", level}});
+    sendPaid(DungeonKind, "event/dungeon_battle_end", &EventLogic::AfterDungeonBattleEnd, std::move(failed),
+             {{"battle_id", battleId}, {"level", level}});
 }
 
 void EventLogic::AfterDungeonBattleEnd(Response& res) {
@@ -263,9 +266,10 @@ void EventLogic::AfterDungeonBattleEnd(Response& res) {
     run(_dungeonBattleCb);
 }
 
-void EventLogic::DungeonSweep(int floor, int count, Action cb) {
+void EventLogic::DungeonSweep(int floor, int count, Action cb, Action failed) {
     _dungeonSweepCb = std::move(cb);
-    ServerOverlay::send("event/dungeon_sweep", &EventLogic::AfterDungeonSweep, {{"floor", floor}, {"count", count}});
+    sendPaid(DungeonKind, "event/dungeon_sweep", &EventLogic::AfterDungeonSweep, std::move(failed),
+             {{"floor", floor}, {"count", count}});
 }
 
 void EventLogic::AfterDungeonSweep(Response& res) {

@@ -56,10 +56,13 @@ public:
     /// `failed` runs when the servers refuse the start (after their popup).
     static void DungeonBattleStart(int floor, Action cb, Action failed = nullptr);
     static void AfterDungeonBattleStart(foundation::Response& res);
-    /// `failed` runs when the servers do not take the report (after their popup).
+    /// The report and the sweep are paid in the dungeon's tickets (the servers take a fight's ticket with its
+    /// report, and clear its floor): after a failure, a lost or broken reply among them, the holdings and then the
+    /// event's page are asked again, its tickets are announced to its screens, and `failed` runs, also when the
+    /// page fails too.
     static void DungeonBattleEnd(int battleId, int level, Action cb, Action failed = nullptr);
     static void AfterDungeonBattleEnd(foundation::Response& res);
-    static void DungeonSweep(int floor, int count, Action cb);
+    static void DungeonSweep(int floor, int count, Action cb, Action failed);
     static void AfterDungeonSweep(foundation::Response& res);
 
     // ---- missions and achievement tracks ----
