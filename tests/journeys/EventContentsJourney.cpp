@@ -219,7 +219,8 @@ boost::json::object serverDungeon(Driver& driver) {
 }
 
 bool clearedOnServers(Driver& driver, int floor) {
-    auto* floors = serverDungeon(driver).if_contains("floor");
+    auto state = serverDungeon(driver);
+    auto* floors = state.if_contains("floor");
     std::istringstream in(floors && floors->is_string() ? std::string(floors->as_string()) : std::string());
     for (int n; in >> n;)
         if (n == floor) return true;
