@@ -458,19 +458,34 @@ TEST(FarmJourney, ATicketPurchaseWhoseReplyIsLostShowsTheServersTickets) {
 
 namespace {
 
-/// The seeds of one kind that the servers hold.
-int64_t serverSeeds(Driver& driver, int seedId) {
+/// A count of a row of a list of the farm's state as the servers keep it (the seeds of one kind, the fruit of one
+/// warehouse slot): `field` of the row of `list` whose `idField` is `id`, 0 without one.
+int64_t serverFarmRow(Driver& driver, const char* list, const char* idField, int64_t id, const char* field) {
     auto account = driver.servers().storedAccount(driver.servers().accountName());
     auto* farm = account ? account->if_contains("_farm") : nullptr;
-    auto* seeds = farm && farm->is_object() ? farm->as_object().if_contains("seeds") : nullptr;
-    if (!seeds || !seeds->is_array()) return -1;
-    for (auto& row : seeds->as_array()) {
+    auto* rows = farm && farm->is_object() ? farm->as_object().if_contains(list) : nullptr;
+    if (!rows || !rows->is_array()) return -1;
+    for (auto& row : rows->as_array()) {
         auto* o = row.if_object();
-        auto* id = o ? o->if_contains("seed_id") : nullptr;
-        auto* count = o ? o->if_contains("count") : nullptr;
-        if (id && id->is_int64() && id->as_int64() == seedId) return count && count->is_int64() ? count->as_int64() : 0;
+        auto* key = o ? o->if_contains(idField) : nullptr;
+        auto* v = o ? o->if_contains(field) : nullptr;
+        if (key && key->is_int64() && key->as_int64() == id) return v && v->is_int64() ? v->as_int64() : 0;
     }
     return 0;
+}
+
+int64_t serverSeeds(Driver& driver, int seedId) { return serverFarmRow(driver, "seeds", "seed_id", seedId, "count"); }
+
+int64_t serverFruit(Driver& driver, int slotIndex) {
+    return serverFarmRow(driver, "slots", "slot_index", slotIndex, "count");
+}
+
+/// Sells one fruit of the chosen warehouse slot through its sale popup.
+void sellOneFruit(Driver& d) {
+    ASSERT_TRUE(tapUnder(d, "Btn_Sale", "Popup-SellFarmReinforce", 0, 0.4).ok);
+    ASSERT_TRUE(d.until("PopupFarmSellOpt").ok);
+    d.wait(0.5);
+    ASSERT_TRUE(tapUnder(d, "_sellBtn", "Popup-FarmSellOpt", 0, 0.4).ok);
 }
 
 /// The count of a seed as the open bag lists it, 0 when it lists none.
@@ -506,11 +521,11 @@ PopupSellFarmReinforce::Mode modeOfCell(int slotIndex) {
 
 }  // namespace
 
-// The seed synthesis and the warehouse expansion, each with its reply lost or cut short after the servers took the
-// tokens: after the one popup, and no other, the bag or the warehouse shows what the servers hold, the farm's tokens
-// are theirs, and the next tap does what the servers' state allows.
+// The seed synthesis, the warehouse expansion and a fruit sale, each with its reply lost or cut short after the
+// servers made it: after the one popup, and no other, the bag or the warehouse shows what the servers hold, the
+// farm's tokens are theirs, and the next tap does what the servers' state allows.
 TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
-    constexpr int kCarrot = 10101, kNextSlot = 21;
+    constexpr int kCarrot = 10101, kNextSlot = 21, kFruitSlot = 1;
     using Step = std::function<void(Driver&)>;
     struct Payment {
         const char* action;
@@ -564,6 +579,23 @@ TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
              EXPECT_EQ(d.sent("game/farm/warehouse_expand").count, sent) << "an expansion under way was sent again";
              EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
          }},
+        {"farm/fruit_sell",
+         "tBtn_Sell",
+         "PopupSellFarmReinforce",
+         {false, true},
+         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_btn", "Popup-SellFarmReinforce", 0, 0.4).ok); },
+         sellOneFruit,
+         [](Driver& d) {
+             EXPECT_EQ(fruitIn(kFruitSlot), serverFruit(d, kFruitSlot));
+             EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmSellOpt)) << "the sale on a past count stays";
+         },
+         [](Driver& d) {
+             int64_t held = serverFruit(d, kFruitSlot);
+             sellOneFruit(d);
+             EXPECT_TRUE(closeRewards(d)) << "the next sale was refused";
+             EXPECT_EQ(serverFruit(d, kFruitSlot), held - 1);
+             EXPECT_EQ(fruitIn(kFruitSlot), held - 1);
+         }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.action);
@@ -573,13 +605,16 @@ TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
         c.ready(driver);
         for (bool cut : c.cuts) {
             SCOPED_TRACE(cut ? "cut short" : "lost");
-            int tokensHeld = tokens();
+            int64_t tokensHeld = serverFarmValue(driver, "farm", "token_count");
             driver.loseReply(c.action, cut);
             c.pay(driver);
             EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
             driver.wait(1.5);
             EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
-            EXPECT_LT(tokens(), tokensHeld) << "the tokens spent still show";
+            if (serverFarmValue(driver, "farm", "token_count") == tokensHeld) {
+                ADD_FAILURE() << "the servers did not make it";
+                break;
+            }
             c.expectShown(driver);
             EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
             EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));

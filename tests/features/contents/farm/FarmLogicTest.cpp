@@ -139,15 +139,20 @@ TEST_F(FarmLogicTest, AShopPurchaseNamesItsSeedAndAddsItsCounters) {
 }
 
 TEST_F(FarmLogicTest, ASaleWithoutSlotsSendsNothingAndAFailedOneToastsItsCode) {
-    int called = 0;
+    int called = 0, failed = 0;
     FarmLogic::FruitSell({}, false, 1, [&] { ++called; });
     EXPECT_TRUE(sent.empty());
     expectErrors();
     replies["farm/fruit_sell"] = {406, R"({"message":"farm_fruit_sell_limit_exceeded"})"};
-    FarmLogic::FruitSell({2, 1003}, true, 0, [&] { ++called; });
+    FarmLogic::FruitSell({2, 1003}, true, 0, [&] { ++called; }, [&] { ++failed; });
     settle();
-    EXPECT_EQ(forms.back(), "slot_index=[2,1003]&is_all=1&count=0&");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "farm/fruit_sell");
+    EXPECT_EQ(forms.front(), "slot_index=[2,1003]&is_all=1&count=0&");
+    EXPECT_EQ(sent, (std::vector<std::string>{"farm/fruit_sell", "player/main", "farm/page", "farm/warehouse_page"}))
+        << "after the refusal the holdings and the farm are asked again";
     EXPECT_EQ(called, 0);
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("farm_fruit_sell_limit_exceeded"), "该果实今日出售已达上限（750）");
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("odd_code"), "odd_code");
 }

@@ -471,20 +471,23 @@ void FarmLogic::AfterWarehouseExpand(Response& res) {
     ServerOverlay::hide();
 }
 
-void FarmLogic::FruitSell(const std::vector<int>& slotIndexes, bool isAll, int count, Action cb) {
+void FarmLogic::FruitSell(const std::vector<int>& slotIndexes, bool isAll, int count, Action cb, Action failed) {
     if (slotIndexes.empty()) return;
     _fruitSellCb = std::move(cb);
     std::string slots = "[";
     for (size_t k = 0; k < slotIndexes.size(); ++k) slots += (k ? "," : "") + std::to_string(slotIndexes[k]);
     slots += "]";
-    ServerOverlay::send(
+    PlayerLogic::SendPaid(
         "farm/fruit_sell",
         [](Response& res) { AfterFarmApi("farm/fruit_sell", res.json, [] { run(_fruitSellCb); }, true); },
-        &FarmLogic::AfterFruitSellFail, {{"slot_index", slots}, {"is_all", isAll ? "1" : "0"}, {"count", count}});
+        &FarmLogic::AfterFruitSellFail, [failed = std::move(failed)] { AskFarmAgain(failed); },
+        {{"slot_index", slots}, {"is_all", isAll ? "1" : "0"}, {"count", count}});
 }
 
 void FarmLogic::AfterFruitSellFail(Response& res) {
     ServerOverlay::hide();
+    // Without a reply there is no refusal to name: the transport tells of the lost connection, once.
+    if (res.statusCode == 0) return;
     std::string text = GetFruitSellErrorToast(res.message.value_or(""));
     if (!text.empty()) UIManager::playToast(text);
 }

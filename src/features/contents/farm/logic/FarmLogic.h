@@ -63,7 +63,10 @@ public:
     /// under the overlay, with no loading cover and nothing more shown when this fails too (the player has been told
     /// once). The farm page redraws from them, then `done` runs, either way.
     static void AskFarmAgain(Action done);
-    static void FruitSell(const std::vector<int>& slotIndexes, bool isAll, int count, Action cb);
+    /// Sells fruit for tokens: after its own failure path (a toast of the servers' refusal), the holdings and the
+    /// farm are asked again as after a synthesis, and `failed` runs.
+    static void FruitSell(const std::vector<int>& slotIndexes, bool isAll, int count, Action cb,
+                          Action failed = nullptr);
     static std::string GetFruitSellErrorToast(const std::string& code);
 
     // ----- dress-up, gifts, boss -----

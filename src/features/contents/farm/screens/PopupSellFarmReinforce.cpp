@@ -397,11 +397,13 @@ void PopupSellFarmReinforce::OnClickBatchConfirm() {
     if (_ticked->empty()) return UIManager::playToast(Locale::get("FARM.WAREHOUSE_SELL_NO_SELECT"));
     std::vector<int> indexes(_ticked->begin(), _ticked->end());
     auto life = lifetimeToken();
-    FarmLogic::FruitSell(indexes, true, 0, [this, life] {
+    // After a failure the warehouse asked again may hold less than was ticked.
+    auto redraw = [this, life] {
         if (life.expired()) return;
         SetBatchMode(false);
         AfterWarehouseDataChanged();
-    });
+    };
+    FarmLogic::FruitSell(indexes, true, 0, redraw, redraw);
 }
 
 void PopupSellFarmReinforce::AfterWarehouseDataChanged() {
@@ -509,10 +511,13 @@ void PopupFarmSellOpt::OnClickSellBtn() {
     if (_fruitId <= 0 || _sellCount <= 0) return;
     auto life = lifetimeToken();
     auto done = _onSellComplete;
-    FarmLogic::FruitSell(std::vector<int>{_slotIndex}, false, _sellCount, [this, life, done] {
+    // After a failure the count chosen here may be past: the warehouse redraws from what was asked again and this
+    // closes, as after a sale.
+    auto close = [this, life, done] {
         if (done) done();
         if (!life.expired()) onBack();
-    });
+    };
+    FarmLogic::FruitSell(std::vector<int>{_slotIndex}, false, _sellCount, close, close);
 }
 
 }  // namespace features
