@@ -1,5 +1,6 @@
 #include "engine/text/TextEngine.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
 #include <hb-ot.h>
 #include <pango/pangocairo.h>
@@ -7,8 +8,10 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -27,6 +30,9 @@ extern "C" GType pango_cairo_fc_font_get_type();
 /// A font's measures taken from its face, as the text library works them out (exported, named in no header either:
 /// see a font's measures below).
 extern "C" PangoFontMetrics* pango_fc_font_create_base_metrics_for_context(PangoFcFont* font, PangoContext* context);
+/// The text library's kind of renderer for drawing into a drawing context (exported, named in no header: see the
+/// colour glyphs drawn from kept pictures below).
+extern "C" GType pango_cairo_renderer_get_type();
 
 namespace engine {
 namespace {
@@ -123,6 +129,309 @@ void answerFromFontsOwnMeasures() {
     kind->get_metrics = fontMetrics;
 }
 
+// ---- Colour glyphs drawn from kept pictures
+//
+// Drawing a glyph of such a font, the drawing library has the font library load it at the font's one strike (the
+// size its pictures are made for), which decodes its PNG picture, and scales the picture to the size asked for. It
+// keeps the result for each font at each size, and loads the glyph once more for its measures there: every label
+// with an icon at a size not drawn before decoded the icon's picture twice, most of what drawing it cost. The
+// picture at the strike does not depend on the size asked for, so it is kept once for each face and glyph, loaded
+// as the drawing library loads it, then scaled to each size it shows at (the last few kept, as the drawing library
+// keeps a glyph for each font) and placed as the drawing library itself scales and places it (the same transform,
+// filter and rounding), which gives the same pixels.
+//
+// The text library draws each run of a line through its renderer, whose kind's function for a run is wrapped once,
+// as the fonts' functions are: while the text engine draws a layout (`LayoutDrawing`) a run of such a font is drawn
+// from the kept pictures; any other run, and every run drawn otherwise (as an outline's path), the library's way.
+// Faces that make their bold by thickening the picture at the strike are left to the library's way too.
+
+/// The context a layout is being drawn into, and where the text library starts it (its current point then).
+struct LayoutDrawing {
+    cairo_t* cr = nullptr;
+    double x = 0, y = 0;
+};
+LayoutDrawing* drawingLayout = nullptr;
+
+/// Draws `layout` with its top-left at `x`, `y` of `cr`, colour glyphs from the kept pictures.
+void showLayout(cairo_t* cr, PangoLayout* layout, double x, double y) {
+    cairo_move_to(cr, x, y);
+    // The library starts from the current point, which the context keeps in its own fixed-point units.
+    LayoutDrawing drawing{cr};
+    cairo_get_current_point(cr, &drawing.x, &drawing.y);
+    drawingLayout = &drawing;
+    pango_cairo_show_layout(cr, layout);
+    drawingLayout = nullptr;
+}
+
+/// The pictures of colour glyphs at their strikes, by face (which carries the way its glyphs load), font options,
+/// strike and glyph. Each holds a reference on its face.
+struct ColourPictures {
+    struct Key {
+        cairo_font_face_t* face;
+        unsigned long options;
+        int strike;
+        unsigned long glyph;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const void*>()(k.face);
+            for (size_t v : {static_cast<size_t>(k.options), static_cast<size_t>(k.strike), size_t{k.glyph}})
+                h = h * 1000003u ^ v;
+            return h;
+        }
+    };
+    /// The picture scaled to a font's size, placed from the glyph's origin by its top-left.
+    struct Sized {
+        double shapeX = 0, shapeY = 0;  // the scale from the strike
+        cairo_surface_t* surface = nullptr;
+        int x = 0, y = 0;
+    };
+    struct Picture {
+        bool colour = false;                 // whether the glyph is a colour picture at all
+        cairo_surface_t* surface = nullptr;  // null for one with no pixels
+        int left = 0, top = 0;               // the picture's top-left from the glyph's origin, y up
+        double seen = 0;                     // when last drawn
+        /// The sizes it was last drawn at, the latest first: the glyph at each, as the drawing library keeps it for
+        /// each font.
+        std::vector<Sized> sizes;
+        static constexpr size_t kSizes = 4;
+
+        /// The picture scaled by `shapeX`, `shapeY` as the drawing library scales a glyph's picture at the strike to
+        /// a font's size: about the glyph's origin, into the box of whole pixels around it. Null when it covers none.
+        const Sized* at(double shapeX, double shapeY);
+    };
+    std::unordered_map<Key, Picture, KeyHash> pictures;
+    /// A picture takes some 70 kB: those of the icons of a few screens are kept.
+    static constexpr size_t kPictures = 64;
+
+    ~ColourPictures() { clear(); }
+    void clear() {
+        forgetIf([](const Picture&) { return true; });
+    }
+    /// Forgets the pictures not drawn since `before`, as the laid-out texts are (see ShapedCache).
+    void forgetStale(double before) {
+        forgetIf([before](const Picture& p) { return p.seen < before; });
+    }
+    template <typename Stale>
+    void forgetIf(Stale stale) {
+        std::erase_if(pictures, [&stale](const auto& entry) {
+            const Picture& p = entry.second;
+            if (!stale(p)) return false;
+            if (p.surface) cairo_surface_destroy(p.surface);
+            for (const Sized& sized : p.sizes) cairo_surface_destroy(sized.surface);
+            cairo_font_face_destroy(entry.first.face);
+            return true;
+        });
+    }
+
+    /// What tells apart the pictures of `font`'s face at strike `strike` (for glyph 0).
+    static Key keyOf(cairo_scaled_font_t* font, int strike) {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_scaled_font_get_font_options(font, options);
+        Key key{cairo_scaled_font_get_font_face(font), cairo_font_options_hash(options), strike, 0};
+        cairo_font_options_destroy(options);
+        return key;
+    }
+    /// The picture of `key`, loaded the first time from `face`, its font's face in the font library set to the
+    /// key's strike.
+    Picture& get(const Key& key, FT_Face face) {
+        auto it = pictures.find(key);
+        if (it == pictures.end()) {
+            it = pictures.emplace(key, load(face, key.glyph)).first;
+            cairo_font_face_reference(key.face);
+        }
+        it->second.seen = secondsNow();
+        return it->second;
+    }
+    /// Makes room for `count` more pictures within the bound, forgetting those drawn longest ago.
+    void makeRoom(size_t count) {
+        while (!pictures.empty() && pictures.size() + count > kPictures) {
+            auto oldest = std::min_element(pictures.begin(), pictures.end(),
+                                           [](const auto& a, const auto& b) { return a.second.seen < b.second.seen; });
+            double seen = oldest->second.seen;
+            forgetIf([seen](const Picture& p) { return p.seen <= seen; });
+        }
+    }
+
+private:
+    /// The glyph's picture as the font library loads it for the drawing library: premultiplied, with its place.
+    static Picture load(FT_Face face, unsigned long glyph) {
+        Picture p;
+        if (FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_COLOR) != 0) return p;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP || bitmap.pixel_mode != FT_PIXEL_MODE_BGRA) return p;
+        p.colour = true;
+        p.left = slot->bitmap_left;
+        p.top = slot->bitmap_top;
+        int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+        if (w <= 0 || h <= 0) return p;
+        p.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_flush(p.surface);
+        unsigned char* data = cairo_image_surface_get_data(p.surface);
+        int stride = cairo_image_surface_get_stride(p.surface);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(data + static_cast<ptrdiff_t>(y) * stride,
+                        bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch, static_cast<size_t>(w) * 4);
+        cairo_surface_mark_dirty(p.surface);
+        return p;
+    }
+};
+ColourPictures& pictures() {
+    static auto* s = new ColourPictures;  // never destroyed: fonts may be gone by the end of the program
+    return *s;
+}
+
+const ColourPictures::Sized* ColourPictures::Picture::at(double shapeX, double shapeY) {
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (sizes[i].shapeX == shapeX && sizes[i].shapeY == shapeY) {
+            std::rotate(sizes.begin(), sizes.begin() + static_cast<ptrdiff_t>(i),
+                        sizes.begin() + static_cast<ptrdiff_t>(i) + 1);
+            return &sizes.front();
+        }
+    cairo_matrix_t toSize;
+    cairo_matrix_init_scale(&toSize, shapeX, shapeY);
+    cairo_matrix_translate(&toSize, left, -top);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    double cx[4] = {0, static_cast<double>(w), static_cast<double>(w), 0};
+    double cy[4] = {0, 0, static_cast<double>(h), static_cast<double>(h)};
+    for (int k = 0; k < 4; ++k) cairo_matrix_transform_point(&toSize, &cx[k], &cy[k]);
+    int x0 = static_cast<int>(std::floor(cx[0])), y0 = static_cast<int>(std::floor(cy[0]));
+    int x1 = static_cast<int>(std::ceil(cx[0])), y1 = static_cast<int>(std::ceil(cy[0]));
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, static_cast<int>(std::floor(cx[k])));
+        x1 = std::max(x1, static_cast<int>(std::ceil(cx[k])));
+        y0 = std::min(y0, static_cast<int>(std::floor(cy[k])));
+        y1 = std::max(y1, static_cast<int>(std::ceil(cy[k])));
+    }
+    toSize.x0 -= x0, toSize.y0 -= y0;
+    cairo_matrix_t fromSize = toSize;
+    if (x1 <= x0 || y1 <= y0 || cairo_matrix_invert(&fromSize) != CAIRO_STATUS_SUCCESS) return nullptr;
+    Sized made{shapeX, shapeY, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0), x0, y0};
+    cairo_t* cr = cairo_create(made.surface);
+    cairo_pattern_t* source = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_matrix(source, &fromSize);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source(cr, source);
+    cairo_paint(cr);
+    cairo_pattern_destroy(source);
+    cairo_destroy(cr);
+    if (sizes.size() >= kSizes) {
+        cairo_surface_destroy(sizes.back().surface);
+        sizes.pop_back();
+    }
+    sizes.insert(sizes.begin(), made);
+    return &sizes.front();
+}
+
+/// The strike the drawing library draws a face of fixed sizes from at `scale` pixels an em, as it chooses one: the
+/// nearest to the height, a larger one before a smaller; -1 when the face has none.
+int strikeFor(FT_Face face, double scale, double& strikeX, double& strikeY) {
+    int best = -1;
+    double nearest = std::numeric_limits<double>::max();
+    bool magnify = true;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        double x = face->available_sizes[i].x_ppem / 64.0, y = face->available_sizes[i].y_ppem / 64.0;
+        double distance = y - std::max(1.0, scale);
+        if ((magnify && distance >= 0) || std::fabs(distance) <= nearest) {
+            magnify = distance < 0;
+            nearest = std::fabs(distance);
+            best = i, strikeX = x, strikeY = y;
+        }
+    }
+    return best;
+}
+
+/// Draws a run of `font` from the kept pictures of its glyphs, as the text library places them from `x`, `y` (Pango
+/// units from where the layout starts); false, having drawn nothing, when the run is not one of colour pictures
+/// drawn upright.
+bool drawFromPictures(const LayoutDrawing& d, PangoFont* font, const PangoGlyphString& glyphs, int x, int y) {
+    if (!PANGO_IS_CAIRO_FONT(font) || !keepsPictures(font)) return false;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!scaled || cairo_scaled_font_get_type(scaled) != CAIRO_FONT_TYPE_FT) return false;
+    cairo_font_face_t* face = cairo_scaled_font_get_font_face(scaled);
+    if (cairo_ft_font_face_get_synthesize(face) & CAIRO_FT_SYNTHESIZE_BOLD) return false;
+    cairo_matrix_t scale, ctm, fontCtm;
+    cairo_scaled_font_get_scale_matrix(scaled, &scale);
+    cairo_scaled_font_get_ctm(scaled, &fontCtm);
+    cairo_get_matrix(d.cr, &ctm);
+    // A plain scale, and the context's the font was made for, as the library's drawing would find it.
+    if (scale.xy != 0 || scale.yx != 0 || scale.xx <= 0 || scale.yy <= 0 || ctm.xy != 0 || ctm.yx != 0 ||
+        ctm.xx != fontCtm.xx || ctm.yy != fontCtm.yy)
+        return false;
+    for (int i = 0; i < glyphs.num_glyphs; ++i)
+        if (glyphs.glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;
+    // The run's pictures, each loaded once with the face set to the strike the font is drawn from; none is drawn
+    // unless all are colour pictures.
+    double strikeX = 0, strikeY = 0;
+    FT_Face ft = cairo_ft_scaled_font_lock_face(scaled);
+    if (!ft) return false;
+    int strike = FT_IS_SCALABLE(ft) ? -1 : strikeFor(ft, scale.yy, strikeX, strikeY);
+    auto& kept = pictures();
+    ColourPictures::Key key = ColourPictures::keyOf(scaled, strike);
+    // Room first for those not kept yet: the pictures of the run stay while it is drawn.
+    size_t missing = 0;
+    for (int i = 0; i < glyphs.num_glyphs && strike >= 0; ++i) {
+        key.glyph = glyphs.glyphs[i].glyph;
+        if (key.glyph != PANGO_GLYPH_EMPTY && !kept.pictures.contains(key)) ++missing;
+    }
+    kept.makeRoom(missing);
+    thread_local std::vector<ColourPictures::Picture*> run;
+    run.clear();
+    for (int i = 0; i < glyphs.num_glyphs && strike >= 0; ++i) {
+        key.glyph = glyphs.glyphs[i].glyph;
+        ColourPictures::Picture* picture = nullptr;
+        if (key.glyph != PANGO_GLYPH_EMPTY && !(picture = &kept.get(key, ft))->colour) strike = -1;
+        run.push_back(picture);
+    }
+    cairo_ft_scaled_font_unlock_face(scaled);
+    if (strike < 0) return false;
+    // From the picture at the strike to the size of the font: scaled about the glyph's origin.
+    const double shapeX = 1.0 / strikeX * scale.xx, shapeY = 1.0 / strikeY * scale.yy;
+    // Halves round up, as the drawing library rounds a glyph's place.
+    auto toPixel = [](double v) { return std::floor(v + 0.5); };
+    double baseX = d.x + static_cast<double>(x) / PANGO_SCALE, baseY = d.y + static_cast<double>(y) / PANGO_SCALE;
+    int at = 0;
+    for (int i = 0; i < glyphs.num_glyphs; ++i) {
+        const PangoGlyphInfo& gi = glyphs.glyphs[i];
+        double gx = baseX + static_cast<double>(at + gi.geometry.x_offset) / PANGO_SCALE;
+        double gy = gi.geometry.y_offset == 0 ? baseY : baseY + static_cast<double>(gi.geometry.y_offset) / PANGO_SCALE;
+        at += gi.geometry.width;
+        ColourPictures::Picture* picture = run[static_cast<size_t>(i)];
+        if (!picture || !picture->surface) continue;
+        const ColourPictures::Sized* sized = picture->at(shapeX, shapeY);
+        if (!sized) continue;
+        // Its top-left on the pixel the glyph's origin rounds to.
+        double dx = gx, dy = gy;
+        cairo_user_to_device(d.cr, &dx, &dy);
+        cairo_save(d.cr);
+        cairo_identity_matrix(d.cr);
+        cairo_set_source_surface(d.cr, sized->surface, toPixel(dx + sized->x), toPixel(dy + sized->y));
+        cairo_paint(d.cr);
+        cairo_restore(d.cr);
+    }
+    return true;
+}
+
+using DrawGlyphItem = void (*)(PangoRenderer*, const char*, PangoGlyphItem*, int, int);
+DrawGlyphItem libraryDrawGlyphItem = nullptr;
+
+void drawGlyphItem(PangoRenderer* renderer, const char* text, PangoGlyphItem* item, int x, int y) {
+    if (!drawingLayout || !TextEngine::colourGlyphsFromPictures ||
+        !drawFromPictures(*drawingLayout, item->item->analysis.font, *item->glyphs, x, y))
+        libraryDrawGlyphItem(renderer, text, item, x, y);
+}
+
+/// Has the text library's renderer for drawing into a context draw colour runs as above (the class is kept for the
+/// program's life).
+void drawColourRunsFromPictures() {
+    auto* kind = static_cast<PangoRendererClass*>(g_type_class_ref(pango_cairo_renderer_get_type()));
+    if (!kind || kind->draw_glyph_item == drawGlyphItem) return;
+    libraryDrawGlyphItem = kind->draw_glyph_item;
+    kind->draw_glyph_item = drawGlyphItem;
+}
+
 /// A context that lays texts out for drawing at `scale` pixels a unit. Its font options and its scale are set once,
 /// so layouts made in it stay current for drawing and can be kept.
 PangoContext* makeContext(PangoFontMap* map, float scale) {
@@ -160,6 +469,7 @@ struct PangoState {
 
     PangoState() {
         answerFromFontsOwnMeasures();
+        drawColourRunsFromPictures();
         map = pango_cairo_font_map_new();
         context = makeContext(map, 1);
     }
@@ -608,8 +918,7 @@ void clipToRevealed(cairo_t* cr, const Paragraph& para, const std::string& text,
 
 void fillGradient(cairo_t* cr, const Paragraph& para, const TextStyle& style) {
     cairo_push_group(cr);
-    cairo_move_to(cr, para.x, para.y);
-    pango_cairo_show_layout(cr, para.layout);
+    showLayout(cr, para.layout, para.x, para.y);
     cairo_pattern_t* shape = cairo_pop_group(cr);
     PangoLayoutIter* iter = pango_layout_get_iter(para.layout);
     do {
@@ -1516,8 +1825,7 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
             fillGradient(cr, para, style);
         } else {
             cairo_set_source_rgba(cr, base.r, base.g, base.b, 1);
-            cairo_move_to(cr, para.x, para.y);
-            pango_cairo_show_layout(cr, para.layout);
+            showLayout(cr, para.layout, para.x, para.y);
         }
         drawSprites(cr, parsed, para, base);
         cairo_restore(cr);
@@ -1866,6 +2174,7 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
 
 void TextEngine::clearCache() {
     G().clear();
+    pictures().clear();
     S().entries.clear();
     O().clear();
     C().rendered.clear();
@@ -1882,6 +2191,7 @@ void TextEngine::trimIdle() {
     S().forgetStale(before);
     O().forgetStale(before);
     G().forgetStale(before);
+    pictures().forgetStale(before);
 }
 
 uint32_t TextEngine::generation() { return C().generation; }
@@ -1897,6 +2207,8 @@ size_t TextEngine::keptGlyphImages() {
 }
 
 size_t TextEngine::keptOutlines() { return O().masks.size(); }
+
+size_t TextEngine::keptColourPictures() { return pictures().pictures.size(); }
 
 void TextEngine::fontsChanged() {
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(P().map));

@@ -85,12 +85,17 @@ public:
     static size_t keptGlyphImages();
     /// How many outlines of single glyphs are kept for drawing outlined texts (for tests).
     static size_t keptOutlines();
+    /// How many pictures of colour glyphs (emoji) are kept for drawing them at every size (for tests).
+    static size_t keptColourPictures();
     /// Called when a font file was added, so texts are laid out again with it.
     static void fontsChanged();
     /// Changes whenever kept results are forgotten, so whoever keeps a measure of their own knows to measure again.
     static uint32_t generation();
     /// Whether labels ask for plain texts as glyphs (on, but for comparing the two ways of drawing).
     static inline bool labelsUseGlyphs = true;
+    /// Whether colour glyphs are drawn from their kept pictures (on, but for comparing with the text library's own
+    /// drawing).
+    static inline bool colourGlyphsFromPictures = true;
 };
 
 }  // namespace engine

@@ -406,6 +406,59 @@ TEST_F(LabelTest, ColourEmojiMeasureAsTheirFontsLineBoxAndAdvancesAndShowInColou
     EXPECT_GT(coloured, 100);
 }
 
+// An icon's picture is decoded once and kept for every size it shows at: texts with emoji, in words, colours,
+// markup, wrapped, revealed in part and under a gradient, at sizes and scales of every kind, look as the text
+// library itself draws them, pixel for pixel, and new sizes keep no new pictures.
+TEST_F(LabelTest, ColourEmojiAtEverySizeAreDrawnFromOnePictureAsTheTextLibraryDrawsThem) {
+    const char* lock = "\xF0\x9F\x94\x92";
+    const char* star = "\xF0\x9F\x8C\x9F";
+    const char* flame = "\xF0\x9F\x94\xA5";
+    struct Case {
+        std::string text;
+        float size;
+        bool gradient = false;
+        int visible = -1;
+    };
+    std::vector<Case> cases = {
+        {lock, 34},
+        {std::string("Lv. 3 ") + lock + " Locked", 22},
+        {std::string(star) + star + flame + " <color=#ff8040>hot</color> " + flame, 27.5f},
+        {std::string("Open ") + lock + " the chest of " + star + " stars and keep what it holds", 18, false, 30},
+        {std::string(flame) + " Ember", 31, true},
+        {std::string(star), 13},
+        {std::string(lock) + lock, 61.25f},
+    };
+    auto pixelsOf = [&](const Case& c, float scale, bool fromPictures) {
+        TextEngine::colourGlyphsFromPictures = fromPictures;
+        TextEngine::clearCache();
+        TextStyle s;
+        s.size = c.size;
+        s.gradient = c.gradient;
+        auto drawn = TextEngine::render({c.text, &s, Color{0.9f, 0.8f, 0.7f, 1}, {300, 200}, scale, c.visible});
+        TextEngine::colourGlyphsFromPictures = true;
+        return drawn->pixels();
+    };
+    for (const Case& c : cases)
+        for (float scale : {0.84f, 1.f, 1.19f, 1.68f, 2.f}) {
+            auto kept = pixelsOf(c, scale, true);
+            ASSERT_FALSE(kept.empty()) << c.text;
+            EXPECT_EQ(kept, pixelsOf(c, scale, false)) << c.text << " at " << c.size << " scaled " << scale;
+        }
+
+    // One picture a glyph, whatever the sizes it is drawn at.
+    TextEngine::clearCache();
+    TextStyle s;
+    for (float size : {16.f, 22.f, 34.f, 48.f}) {
+        s.size = size;
+        render(std::string(lock) + star, s, {300, 100});
+    }
+    EXPECT_EQ(TextEngine::keptColourPictures(), 2u);
+    // A screen let go long after keeps none.
+    Time::unscaledTime += 120;
+    TextEngine::trimIdle();
+    EXPECT_EQ(TextEngine::keptColourPictures(), 0u);
+}
+
 TEST_F(LabelTest, AnEmptyLineIsAsTallAsALineOfTextAtEveryScale) {
     // Sizes no other test lays out, so that each meets its fonts for the first time; the text font's line box is
     // its size.
