@@ -515,6 +515,9 @@ void UIManager::CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& ow
     auto current = S().layerMetaDict.get(layer);
     for (auto& prev : discarded) {
         if (!prev || UILayerNavigationPolicy::IsCurrentOwner(current, prev)) continue;
+        // A screen put away takes the screens it covered with it: saved under a screen that will never hand the
+        // layer back, they would otherwise stay active, listening and ticking, for the rest of the run.
+        CloseOwnedPreviousHistory(layer, prev);
         if (prev->script && prev->script->isActive) {
             try {
                 prev->script->onDeactivate();

@@ -91,6 +91,28 @@ TEST_F(UIManagerTest, ASavedPageComesBackWithoutANewActivation) {
     EXPECT_FALSE(UIManager::isActive(Type::Worldmap));
 }
 
+// A page saved under a page that was itself saved (the arena under its line-up under a hero's page), the top one
+// replaced without saving (a link to the islands): every page below is put away, none left running unseen with its
+// handlers and timers, and closing the new page hands the layer back to none of them.
+TEST_F(UIManagerTest, ReplacingAPageWithoutSavingPutsAwayEveryPageSavedBelowIt) {
+    UIManager::show(Type::Arena);
+    frames(5);
+    UIManager::show(Type::PartyEdit, nullptr, true);
+    frames(5);
+    UIManager::show(Type::HeroInfo, nullptr, true);
+    frames(5);
+    UIManager::show(Type::PageWorldmapIsland);
+    frames(5);
+    for (auto t : {Type::Arena, Type::PartyEdit, Type::HeroInfo}) {
+        EXPECT_FALSE(UIManager::isActive(t)) << engine::enumName(t);
+        EXPECT_EQ(screen(t).deactivations, 1) << engine::enumName(t);
+    }
+    UIManager::hide(Type::PageWorldmapIsland);
+    frames(5);
+    EXPECT_EQ(UIManager::current(UI::Layer::Page), nullptr);
+    EXPECT_EQ(screen(Type::Arena).activations, 1) << "nothing handed the layer back to the arena";
+}
+
 TEST_F(UIManagerTest, TwoShowsInOneFrameKeepTheFirstParameters) {
     UIManager::show(Type::CommonPopup, tagged("first"));
     UIManager::show(Type::CommonPopup, tagged("second"));
