@@ -243,6 +243,16 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
         ASSERT_TRUE(closeRewards(driver));
         EXPECT_EQ(GuildDataSet::teamworkList().size(), before + 1);
         EXPECT_FALSE(textOf(driver, "_teamworkTimeText").empty()) << "the next creation counts down";
+        // Joining another member's teamwork lists its rewards under the teamwork's words, not their key.
+        bool joined = false;
+        for (int n = 0; !joined && driver.find("_joinBtn", n); ++n) {
+            driver.tap("_joinBtn", n);
+            driver.wait(1);
+            joined = UIManager::isActive(UI::Type::RewardList);
+        }
+        ASSERT_TRUE(joined) << "no teamwork could be joined";
+        EXPECT_EQ(textOf(driver, "Popup-RewardList/_noticeText"), foundation::Locale::get("GUILD.REWARD_DESC"));
+        ASSERT_TRUE(closeRewards(driver));
 
         // Today's first mission is done: its clear plays, then lists its rewards, and nothing stays covered.
         TAP(driver, "_missionToggle");

@@ -477,7 +477,7 @@ void GuildLogic::AfterJoinTeamwork(Response& res) {
     ServerOverlay::hide();
     UIManager::show(UI::Type::RewardList,
                     PopupRewardList::MakeParam(gained.value_or(std::vector<foundation::ResultItemRef>{}),
-                                               std::string("GUILD.REWARD_DESC"), nullptr, false, false, false));
+                                               Locale::get("GUILD.REWARD_DESC"), nullptr, false, false, false));
     teamworkJoinLock = false;
     runGuildAction(_joinTeamworkCb);
 }
