@@ -61,6 +61,16 @@ void openMarkPage(Driver& driver) {
     driver.wait(0.5);
 }
 
+/// The mark page at its second stage, with the detail of that stage's second star open.
+void openSecondStarDetail(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
+    ASSERT_TRUE(tapIn(driver, "Btn_Right", "PageIslandConcentrate").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(tapIn(driver, "Button", "PageIslandConcentrate", 1).ok);
+    ASSERT_TRUE(driver.until("PopupIslandConcentrateDetail").ok);
+    driver.wait(0.5);
+}
+
 std::string titleOf(int level) {
     return IslandsConcentrateRules::FormatConcentrateHeroTitle(HeroDataSet::GetName(kHero), level);
 }
@@ -134,12 +144,7 @@ PageIslandConcentrateCollect* collection() {
 
 TEST(IslandsConcentrateJourney, TheFullUpgradeRaisesAStarAsFarAsTheStonesPayOneLevelAtATime) {
     Driver driver(veteranAtTitle());
-    ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
-    ASSERT_TRUE(tapIn(driver, "Btn_Right", "PageIslandConcentrate").ok);
-    driver.wait(0.3);
-    ASSERT_TRUE(tapIn(driver, "Button", "PageIslandConcentrate", 1).ok);
-    ASSERT_TRUE(driver.until("PopupIslandConcentrateDetail").ok);
-    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(openSecondStarDetail(driver));
     // Ten stones at two a level: five levels, from 4 to 9.
     int stones = D::Wallet()->isl_meteor_stone_1;
     ASSERT_EQ(stones, 10);
@@ -337,15 +342,7 @@ void playLostStep(const LostStep& c) {
 TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) {
     const LostStep cases[] = {
         {"a star", "islands/concentrate_star_up", false,
-         [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
-             ASSERT_TRUE(tapIn(driver, "Btn_Right", "PageIslandConcentrate").ok);
-             driver.wait(0.3);
-             ASSERT_TRUE(tapIn(driver, "Button", "PageIslandConcentrate", 1).ok);
-             ASSERT_TRUE(driver.until("PopupIslandConcentrateDetail").ok);
-             driver.wait(0.5);
-         },
-         [](Driver&) {},
+         [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(openSecondStarDetail(driver)); }, [](Driver&) {},
          [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "Btn_oneUp", "PopupIslandConcentrateDeTail").ok); },
          [](Driver& driver) { return serverWallet(driver, "isl_meteor_stone_1"); }, 2,
          [] { return shownCount(page()->_enumSlotMeteor1.get()); },
