@@ -350,18 +350,29 @@ void openFromTheWorldMap(Driver& driver, const char* button, const char* page) {
 }
 
 /// The veteran's contents, each opened and left for the main stage: the farm and the arena from the world map, the
-/// others as their buttons open them.
+/// others as their buttons open them, and the guild with its teamwork board.
 void openEveryContent(Driver& driver) {
     openFromTheWorldMap(driver, "tBtn_Farm/_btn", "PageWorldmapFarm");
     openFromTheWorldMap(driver, "_arena/_btn", "Arena");
-    for (const char* screen :
-         {"NewRanking", "Mail", "Friend", "Chat", "GuildMain", "PageWorldmapIsland", "SesonalEvent"}) {
+    for (const char* screen : {"NewRanking", "Mail", "Friend", "Chat", "PageWorldmapIsland", "SesonalEvent"}) {
         auto opened = driver.open(screen);
         EXPECT_TRUE(opened.ok) << screen << ": " << opened.output;
         driver.wait(2);
         auto home = driver.home();
         EXPECT_TRUE(home.ok) << "from " << screen << ": " << home.output;
     }
+    // The guild through its button, which brings the guild's teamworks, and its teamwork board, where each teamwork
+    // counts down.
+    settle(driver);
+    auto guild = tapPast(driver, "_guildBtn");
+    ASSERT_TRUE(guild.ok && driver.until("GuildMain", 20).ok) << guild.output;
+    driver.wait(2);
+    closeRewards(driver);
+    auto board = driver.tap("toggleTeamworkBoard");
+    EXPECT_TRUE(board.ok) << board.output;
+    driver.wait(2);
+    EXPECT_TRUE(driver.find("_joinBtn")) << "the board lists the guild's teamworks";
+    EXPECT_TRUE(driver.home().ok) << "from the guild";
     settle(driver);
 }
 

@@ -168,10 +168,23 @@ void SlotGuildTeamwork::BuildInfo() {
     }
     _teamworkState = StateOf(t, me);
     _stateTypeSetting->active(static_cast<int>(_teamworkState));
-    _teamworkTimer.setTime(t.expire_at);
-    _teamworkTimer.tickOn();
-    _timeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, t.expire_at));
+    StartCountdown();
 }
+
+void SlotGuildTeamwork::StartCountdown() {
+    if (!_guildTeamwork) return;
+    _timeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _guildTeamwork->expire_at));
+    // A row filled while hidden starts counting when it shows.
+    if (!gameObject().activeInHierarchy()) return;
+    _teamworkTimer.setTime(_guildTeamwork->expire_at);
+    _teamworkTimer.tickOn();
+}
+
+void SlotGuildTeamwork::onEnable() {
+    if (isInit) StartCountdown();
+}
+
+void SlotGuildTeamwork::onDisable() { _teamworkTimer.tickOff(); }
 
 void SlotGuildTeamwork::OnClickJoinBtn() {
     if (!_guildTeamwork) return;
@@ -296,6 +309,10 @@ void PanelGuildTeamwork::OnDeactivate() {
         _fxLeft = -1;
         OnCompleteMissionClearFx();
     }
+    // The countdowns start again when the tab shows; the rows' stop as the tab goes out of sight.
+    _teamworkTimer.tickOff();
+    _guildMissionTimer.tickOff();
+    _dailyMissionTimer.tickOff();
     GuildPanel::OnDeactivate();
     if (!_subscribed) return;
     MM::unsub(MMKey::GuildTeamworkJoin, this, &PanelGuildTeamwork::AfterTeamworkChange);

@@ -70,10 +70,15 @@ public:
     static State StateOf(GuildTeamwork& teamwork, int playerId);
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
+    /// The countdown runs only while the row shows: it stops when the board or its page closes and picks up the
+    /// time again when they show.
+    void onEnable() override;
+    void onDisable() override;
     State state() const { return _teamworkState; }
 
 private:
     void BuildInfo();
+    void StartCountdown();
     void OnClickJoinBtn();
     static void AfterJoinTeamwork();
     static void OnCompleteTeamworkTimer();
