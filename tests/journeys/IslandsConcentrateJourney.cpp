@@ -276,75 +276,15 @@ TEST(IslandsConcentrateJourney, ANewAccountIsToldTheIslandsAreLocked) {
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
-namespace {
-
-/// A paid step of a mark whose reply is lost or cut short after the servers made it.
-struct LostStep {
-    const char* name;
-    const char* action;
-    bool cut;
-    std::function<void(Driver&)> open;
-    /// The taps up to the last one (the question it opens, if any), and the last tap, which sends it.
-    std::function<void(Driver&)> ask;
-    std::function<void(Driver&)> pay;
-    /// The count of the servers' it spends (one of the wallet's, the gems), and how many.
-    std::function<int64_t(Driver&)> held;
-    int cost;
-    std::function<int64_t()> shown;
-    /// Checks that the mark is shown as the servers hold it.
-    std::function<void(Driver&)> sameMark;
-    /// Whether a second step can be paid.
-    bool again;
-};
-
-void playLostStep(const LostStep& c) {
-    Driver driver(veteranAtTitle());
-    ASSERT_NO_FATAL_FAILURE(c.open(driver));
-    auto held = [&] { return c.held(driver); };
-    int64_t before = held();
-    ASSERT_GE(before, 2 * c.cost);
-    ASSERT_EQ(c.shown(), before) << "the page before";
-    driver.loseReply(c.action, c.cut);
-    ASSERT_NO_FATAL_FAILURE(c.ask(driver));
-    int toldBefore = UIManager::toldCount();
-    ASSERT_NO_FATAL_FAILURE(c.pay(driver));
-    ASSERT_TRUE(waitUntil(driver, [&] { return UIManager::toldCount() > toldBefore; }, 5)) << "the player is told";
-    auto toasts = toastsShown();
-    EXPECT_EQ(toasts.find("DATA_PARSE_ERROR"), std::string::npos) << "told by a code: " << toasts;
-    driver.wait(0.3);
-    closeErrorPopup(driver);
-    driver.wait(1.5);
-    EXPECT_EQ(UIManager::toldCount() - toldBefore, 1) << "told once";
-    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
-    ASSERT_EQ(held(), before - c.cost) << "the servers made it";
-    EXPECT_EQ(c.shown(), before - c.cost) << "the count shown";
-    ASSERT_NO_FATAL_FAILURE(c.sameMark(driver));
-    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
-    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
-    if (c.again) {
-        // The next step goes out on what the servers hold, and is made.
-        ASSERT_NO_FATAL_FAILURE(c.ask(driver));
-        ASSERT_NO_FATAL_FAILURE(c.pay(driver));
-        ASSERT_TRUE(waitUntil(driver, [&] { return held() == before - 2 * c.cost; }, 5)) << "the next step is made";
-        driver.wait(1);
-        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
-        EXPECT_EQ(c.shown(), before - 2 * c.cost);
-        ASSERT_NO_FATAL_FAILURE(c.sameMark(driver));
-    }
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
-}
-
-}  // namespace
-
 // A star raised, a stage opened and two marks swapped, each with its reply lost or cut short after the servers made
 // it: the player is told once, and the mark's page and the star's detail show the servers' stones, crystals, gems,
 // levels and stages.
 TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) {
-    const LostStep cases[] = {
+    const LostIslandsPayment cases[] = {
         {"a star", "islands/concentrate_star_up", false,
          [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(openSecondStarDetail(driver)); }, [](Driver&) {},
          [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "Btn_oneUp", "PopupIslandConcentrateDeTail").ok); },
-         [](Driver& driver) { return serverWallet(driver, "isl_meteor_stone_1"); }, 2,
+         [](Driver& driver) { return serverWallet(driver, "isl_meteor_stone_1"); }, -2,
          [] { return shownCount(page()->_enumSlotMeteor1.get()); },
          [](Driver& driver) {
              int64_t level = serverIslandsValue(driver, {"concentrate", "2", "stars", "200022"});
@@ -373,7 +313,7 @@ TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) 
              driver.wait(0.5);
          },
          [](Driver& driver) { ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok); },
-         [](Driver& driver) { return serverWallet(driver, "isl_conc_crystal"); }, 5,
+         [](Driver& driver) { return serverWallet(driver, "isl_conc_crystal"); }, -5,
          [] { return shownCount(page()->_enumSlotCrystal.get()); },
          [](Driver& driver) {
              ASSERT_EQ(serverIslandsValue(driver, {"concentrate", "3", "opened"}), 1);
@@ -401,7 +341,7 @@ TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) 
          [](Driver& driver) {
              return serverValue(driver, "player_cash", "cash1") + serverValue(driver, "player_cash", "cash2");
          },
-         500, [] { return static_cast<int64_t>(PlayerDataSet::playerCash()->totalCash()); },
+         -500, [] { return static_cast<int64_t>(PlayerDataSet::playerCash()->totalCash()); },
          [](Driver& driver) {
              EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIslandConcentrateSelect)) << "the chooser on past marks";
              EXPECT_EQ(serverIslandsValue(driver, {"concentrate", "2", "opened"}), 0);
@@ -414,7 +354,7 @@ TEST(IslandsConcentrateJourney, PaidStepsWhoseRepliesAreLostShowTheServersMark) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        playLostStep(c);
+        playLostIslandsPayment(c);
     }
 }
 

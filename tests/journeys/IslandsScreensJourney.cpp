@@ -96,28 +96,7 @@ SlotHeroIslandRoster* rosterRow(int heroId) {
     return nullptr;
 }
 
-/// An item of the islands paid for, whose reply is lost or cut short after the servers made it.
-struct LostItem {
-    const char* name;
-    const char* action;
-    bool cut;
-    /// From the islands map to where it is used.
-    std::function<void(Driver&)> open;
-    /// The taps up to its last one (the chooser or the question it opens, if any), and the last tap, which sends it.
-    std::function<void(Driver&)> ask;
-    std::function<void(Driver&)> send;
-    /// The count of the servers' it changes (one of the wallet's, the pass's level), and by how much.
-    std::function<int64_t(Driver&)> held;
-    int change;
-    /// That count as the screen shows it.
-    std::function<int64_t()> shown;
-    /// Checks that the hero it changes is shown as the servers hold it (none for the ticket).
-    std::function<void(Driver&)> sameHero;
-    /// Whether a second use of it can be made.
-    bool again;
-    /// The key of the words that tell of the failure, where a toast of the item's own tells of it.
-    const char* told = nullptr;
-};
+using LostItem = LostIslandsPayment;
 
 /// The islands hero's health as the servers hold it, in the client and on its roster row if the roster is open.
 std::function<void(Driver&)> sameHealth(int heroId, bool onRoster = true) {
@@ -144,43 +123,14 @@ void untilQuestion(Driver& driver) {
 /// Answers the question yes.
 void sayYes(Driver& driver) { ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok); }
 
+/// Pays an item from the islands map with its reply lost or cut short.
 void playLostItem(const LostItem& c) {
-    Driver driver(veteranAtTitle());
-    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
-    ASSERT_NO_FATAL_FAILURE(c.open(driver));
-    auto held = [&] { return c.held(driver); };
-    int64_t before = held();
-    ASSERT_GE(before, 0);
-    ASSERT_EQ(c.shown(), before) << "the screen before";
-    driver.loseReply(c.action, c.cut);
-    ASSERT_NO_FATAL_FAILURE(c.ask(driver));
-    int toldBefore = UIManager::toldCount();
-    ASSERT_NO_FATAL_FAILURE(c.send(driver));
-    ASSERT_TRUE(waitUntil(driver, [&] { return UIManager::toldCount() > toldBefore; }, 5)) << "the player is told";
-    auto toasts = toastsShown();
-    EXPECT_EQ(toasts.find("DATA_PARSE_ERROR"), std::string::npos) << "told by a code: " << toasts;
-    if (c.told) EXPECT_NE(toasts.find(Locale::get(c.told)), std::string::npos) << "told in other words: " << toasts;
-    driver.wait(0.3);
-    closeErrorPopup(driver);
-    driver.wait(1.5);
-    EXPECT_EQ(UIManager::toldCount() - toldBefore, 1) << "told once";
-    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
-    EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the chooser on a past count is gone";
-    ASSERT_EQ(held(), before + c.change) << "the servers made it";
-    EXPECT_EQ(c.shown(), before + c.change) << "the count shown";
-    if (c.sameHero) ASSERT_NO_FATAL_FAILURE(c.sameHero(driver));
-    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
-    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
-    if (c.again) {
-        // The next use goes out on what the servers hold, and is made.
-        ASSERT_NO_FATAL_FAILURE(c.ask(driver));
-        ASSERT_NO_FATAL_FAILURE(c.send(driver));
-        ASSERT_TRUE(waitUntil(driver, [&] { return held() == before + 2 * c.change; }, 5)) << "the next use is made";
-        driver.wait(1);
-        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
-        EXPECT_EQ(c.shown(), before + 2 * c.change);
-    }
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    LostItem fromMap = c;
+    fromMap.open = [open = c.open](Driver& driver) {
+        ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+        ASSERT_NO_FATAL_FAILURE(open(driver));
+    };
+    playLostIslandsPayment(fromMap);
 }
 
 }  // namespace
