@@ -19,6 +19,7 @@
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/friends/screens/FriendScreens.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
@@ -884,6 +885,267 @@ TEST(FarmJourney, ARefusedAtlasOnTheWayInLeavesTheWorldMapPlayable) {
     ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
     EXPECT_TRUE(driver.until("PageWorldmapFarm", 20).ok) << "the farm opens at the next tap";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+using boost::json::object;
+
+/// A copy of what the servers keep of the farm: the own farm's record, or a visited friend's under its owner.
+object serverFarm(Driver& driver, int owner) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* farm = account ? account->if_contains("_farm") : nullptr;
+    if (!farm || !farm->is_object()) return {};
+    if (owner < 1) return farm->as_object();
+    auto* friends = farm->as_object().if_contains("friends");
+    auto* f = friends && friends->is_object() ? friends->as_object().if_contains(std::to_string(owner)) : nullptr;
+    return f && f->is_object() ? f->as_object() : object{};
+}
+
+int64_t intIn(const object& o, const char* key) {
+    auto* v = o.if_contains(key);
+    return v && v->is_int64() ? v->as_int64() : 0;
+}
+
+object objectIn(const object& o, const char* key) {
+    auto* v = o.if_contains(key);
+    return v && v->is_object() ? v->as_object() : object{};
+}
+
+/// The servers' record of one land of the farm shown (`owner` 0 for the own farm); empty when there is none.
+object serverLand(Driver& driver, int owner, int landIndex) {
+    auto farm = serverFarm(driver, owner);
+    auto* lands = farm.if_contains("lands");
+    if (lands && lands->is_array())
+        for (auto& l : lands->as_array())
+            if (l.is_object() && intIn(l.as_object(), "land_index") == landIndex) return l.as_object();
+    return {};
+}
+
+constexpr const char* kLandFields[] = {
+    "seed_id",     "water_self_used", "water_friend_used", "fertilize_self_used", "fertilize_friend_used",
+    "steal_count", "self_stolen"};
+
+int64_t landField(const PlayerFarmLand& l, std::string_view field) {
+    return field == "seed_id"                 ? l.seed_id
+           : field == "water_self_used"       ? l.water_self_used
+           : field == "water_friend_used"     ? l.water_friend_used
+           : field == "fertilize_self_used"   ? l.fertilize_self_used
+           : field == "fertilize_friend_used" ? l.fertilize_friend_used
+           : field == "steal_count"           ? l.steal_count
+                                              : l.self_stolen;
+}
+
+/// Where the lands the farm page holds differ from the servers' lands, one a line.
+std::string landsThatDiffer(Driver& driver, int owner) {
+    std::string out;
+    auto farm = serverFarm(driver, owner);
+    auto* lands = farm.if_contains("lands");
+    if (!lands || !lands->is_array()) return "no lands on the servers";
+    for (auto& v : lands->as_array()) {
+        auto& l = v.as_object();
+        int index = static_cast<int>(intIn(l, "land_index"));
+        auto held = FarmDataSet::GetLand(index);
+        for (const char* f : kLandFields) {
+            int64_t theirs = intIn(l, f), mine = held ? landField(*held, f) : 0;
+            if (std::string_view(f) == "seed_id" && theirs < 1) theirs = 0, mine = std::max<int64_t>(0, mine);
+            if (theirs != mine)
+                out += "land " + std::to_string(index) + " " + f + ": " + std::to_string(mine) + " against " +
+                       std::to_string(theirs) + "\n";
+        }
+    }
+    return out;
+}
+
+/// Where the farm's counters shown differ from the servers': the own farm's waterings and fertilizings on hand and
+/// its warehouse, or on a visit the day's help and steals and the owner's help received.
+std::string countsThatDiffer(Driver& driver, int owner) {
+    std::string out;
+    auto differ = [&](const std::string& what, int64_t mine, int64_t theirs) {
+        if (mine != theirs) out += what + ": " + std::to_string(mine) + " against " + std::to_string(theirs) + "\n";
+    };
+    auto* page = farmPage();
+    auto farm = FarmDataSet::PlayerFarm();
+    if (!page || !farm) return "no farm page";
+    auto own = serverFarm(driver, 0);
+    if (owner < 1) {
+        auto record = objectIn(own, "farm");
+        differ("waterings", farm->water_count, intIn(record, "water_count"));
+        differ("fertilizings", farm->fertilize_count, intIn(record, "fertilize_count"));
+        differ("waterings shown", std::atoi(page->Text_waterCount->plainText().c_str()), intIn(record, "water_count"));
+        differ("fertilizings shown", std::atoi(page->Text_manurecCount->plainText().c_str()),
+               intIn(record, "fertilize_count"));
+        auto* slots = own.if_contains("slots");
+        if (slots && slots->is_array())
+            for (auto& s : slots->as_array()) {
+                int index = static_cast<int>(intIn(s.as_object(), "slot_index"));
+                differ("fruit in slot " + std::to_string(index), fruitIn(index), intIn(s.as_object(), "count"));
+            }
+        return out;
+    }
+    auto day = objectIn(own, "daily");
+    auto assist = FarmDataSet::AssistDaily();
+    auto steal = FarmDataSet::StealDaily();
+    differ("help waterings today", assist ? assist->help_water_used : -1, intIn(day, "help_water_used"));
+    differ("help fertilizings today", assist ? assist->help_fertilize_used : -1, intIn(day, "help_fertilize_used"));
+    differ("steals today", steal ? steal->steal_count : -1, intIn(day, "steal_count"));
+    differ("the owner's help received", farm->assist_received_count,
+           intIn(objectIn(serverFarm(driver, owner), "farm"), "assist_received_count"));
+    return out;
+}
+
+/// What the crop bubble over the selected land shows against the servers' land: the sowing only over an empty
+/// land, and over a crop the waterings and fertilizings it still takes. Empty when it agrees or is closed.
+std::string bubbleThatDiffers(Driver& driver, int owner) {
+    auto* page = farmPage();
+    if (!page || !page->tFarmCrop_Bubble || !page->tFarmCrop_Bubble->gameObject().activeInHierarchy()) return "";
+    auto* bubble = page->tFarmCrop_Bubble;
+    int index = page->selectedFarmlandIndex() + 1;
+    auto land = serverLand(driver, owner, index);
+    bool sown = intIn(land, "seed_id") > 0;
+    std::string at = "the bubble over land " + std::to_string(index);
+    if (bubble->IsNotCropBubbleVisible()) return sown ? at + " offers to sow a sown land" : "";
+    if (!sown) return at + " shows a crop the servers harvested or dug up";
+    auto c = FarmDataSet::GetConstModel();
+    int64_t water = 0, fertilize = 0;
+    if (owner < 1) {
+        auto record = objectIn(serverFarm(driver, 0), "farm");
+        water = std::min(intIn(record, "water_count"), c->self_water_count - intIn(land, "water_self_used"));
+        fertilize =
+            std::min(intIn(record, "fertilize_count"), c->self_fertilize_count - intIn(land, "fertilize_self_used"));
+    } else {
+        water = c->friend_water_count - intIn(land, "water_friend_used");
+        fertilize = c->friend_fertilize_count - intIn(land, "fertilize_friend_used");
+    }
+    std::string shown = bubble->water_count->plainText() + "/" + bubble->fertilize_count->plainText();
+    std::string theirs =
+        std::to_string(std::max<int64_t>(0, water)) + "/" + std::to_string(std::max<int64_t>(0, fertilize));
+    return shown == theirs ? "" : at + " shows waterings/fertilizings " + shown + " against " + theirs;
+}
+
+/// The index among the visible nodes of that name of the one in the view of a land; -1 when it does not show.
+int inLand(Driver& driver, const char* name, int landIndex) {
+    return nthWhere<FarmFarmland>(driver, name, [landIndex](FarmFarmland& f) { return f.index == landIndex - 1; });
+}
+
+/// Taps a land of the farm shown, which opens its bubble.
+void openLand(Driver& d, int landIndex) {
+    int k = inLand(d, "tBtn_Farmland", landIndex);
+    ASSERT_GE(k, 0) << "land " << landIndex << " does not show";
+    ASSERT_TRUE(d.tap("tBtn_Farmland", k).ok);
+    d.wait(0.5);
+}
+
+/// Taps the ripe bubble of a land: the harvest on the own farm, the steal on a friend's.
+void tapRipe(Driver& d, int landIndex) {
+    int k = inLand(d, "tBubble_mature", landIndex);
+    ASSERT_GE(k, 0) << "land " << landIndex << " shows no ripe bubble";
+    ASSERT_TRUE(d.tap("tBubble_mature", k).ok);
+}
+
+void tapBubble(Driver& d, const char* button) { ASSERT_TRUE(tapOnScreen(d, "PageWorldmapFarm", button).ok) << button; }
+
+/// Signs in and visits a friend's farm from the farm's friends button: one whose farm keeps no guard (the sandbox
+/// posts one on every fifth player's, and it catches a thief by chance).
+bool visitFriendFarm(Driver& driver, std::string* why) {
+    if (!openFarm(driver, why) || !tapThrough(driver, "tBtn_Buddy", "Friend", why)) return false;
+    int k = nthWhere<SlotFriend>(driver, "Btn_visitFarm", [](SlotFriend& s) { return s.friendId % 5 != 0; });
+    auto tap = driver.tap("Btn_visitFarm", std::max(0, k));
+    if (!tap.ok || !waitUntil(driver, [] { return farmPage() && farmPage()->isVisiting(); }, 15)) {
+        *why = "the friend's farm did not open: " + tap.output;
+        return false;
+    }
+    driver.wait(0.5);
+    return true;
+}
+
+}  // namespace
+
+// Each land action, on the own farm and, where a visitor makes it, on a friend's, with its reply lost or cut short
+// after the servers made it: after the one popup, and no other, the page holds and shows the servers' lands and
+// counts (the bubble over the land among them), the holdings are theirs, and the next tap on that land goes through.
+TEST(FarmJourney, LandActionsWhoseRepliesAreLostShowTheServersLands) {
+    using Step = std::function<void(Driver&)>;
+    auto tap = [](const char* button) -> Step { return [button](Driver& d) { tapBubble(d, button); }; };
+    auto ripe = [](int land) -> Step { return [land](Driver& d) { tapRipe(d, land); }; };
+    Step shovel = [](Driver& d) {
+        tapBubble(d, "tBtn_shovel");
+        ASSERT_TRUE(confirmYes(d));
+    };
+    auto on = [](int land, Step step) -> Step {
+        return [land, step](Driver& d) {
+            openLand(d, land);
+            step(d);
+        };
+    };
+    Step fromBag = [](Driver& d) {
+        tapBubble(d, "Btn_warehouse");
+        ASSERT_TRUE(d.until("PopupFarmReinforce").ok);
+        d.wait(0.5);
+        ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-FarmReinforce", 0, 0.4).ok);
+    };
+    struct LandCase {
+        const char* name;
+        const char* action;
+        bool visit, cut;
+        Step act;             // the taps that send the action
+        int at;               // the land of the next tap,
+        Step next;            // the next tap,
+        const char* changes;  // and the field of that land on the servers that it changes
+    };
+    const LandCase cases[] = {
+        {"sowing", "farm/plant", false, false, on(1, tap("tBtn_sowCrop")), 1, on(1, tap("tBtn_water")),
+         "water_self_used"},
+        // The bag, opened over a growing crop, sows on the first land left empty, then on the next.
+        {"sowing from the bag", "farm/plant", false, true, on(2, fromBag), 6,
+         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-FarmReinforce", 0, 0.4).ok); }, "seed_id"},
+        {"sowing all", "farm/plant", false, false, tap("Btn_Plant"), 1, on(1, tap("tBtn_water")), "water_self_used"},
+        {"watering", "farm/water", false, true, on(2, tap("tBtn_water")), 2, on(2, tap("tBtn_water")),
+         "water_self_used"},
+        {"fertilizing", "farm/fertilize", false, false, on(3, tap("tBtn_fertilize")), 3, on(3, tap("tBtn_fertilize")),
+         "fertilize_self_used"},
+        {"the shovel", "farm/shovel", false, true, on(7, shovel), 7, on(7, tap("tBtn_sowCrop")), "seed_id"},
+        {"a harvest", "farm/collect", false, false, ripe(4), 4, on(4, tap("tBtn_sowCrop")), "seed_id"},
+        {"the harvest of all", "farm/collect", false, true, tap("Btn_Gain"), 5, on(5, tap("tBtn_sowCrop")), "seed_id"},
+        {"watering a friend's crop", "farm/water", true, false, on(4, tap("tBtn_water")), 4, on(4, tap("tBtn_water")),
+         "water_friend_used"},
+        {"fertilizing a friend's crop", "farm/fertilize", true, true, on(4, tap("tBtn_fertilize")), 4,
+         on(4, tap("tBtn_water")), "water_friend_used"},
+        {"stealing", "farm/steal_fruit", true, false, ripe(1), 2, ripe(2), "self_stolen"},
+    };
+    auto play = [](const LandCase& c) {
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(c.visit ? visitFriendFarm(driver, &why) : openFarm(driver, &why)) << why;
+        int owner = c.visit ? FarmDataSet::CurrentFarmOwnerPlayerId() : 0;
+        ASSERT_EQ(landsThatDiffer(driver, owner), "");
+        auto before = boost::json::serialize(serverFarm(driver, owner));
+        driver.loseReply(c.action, c.cut);
+        c.act(driver);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+        ASSERT_TRUE(boost::json::serialize(serverFarm(driver, owner)) != before) << "the servers did not make it";
+        EXPECT_EQ(landsThatDiffer(driver, owner), "");
+        EXPECT_EQ(countsThatDiffer(driver, owner), "");
+        EXPECT_EQ(bubbleThatDiffers(driver, owner), "");
+        if (auto* bag = UIManager::get<PopupFarmReinforce>(UI::Type::PopupFarmReinforce); bag && bag->isActive)
+            for (auto& s : bag->seeds())
+                EXPECT_EQ(s->count, serverSeeds(driver, s->seed_id)) << "the bag lists seeds " << s->seed_id;
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Common));
+        int64_t held = intIn(serverLand(driver, owner, c.at), c.changes);
+        c.next(driver);
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "the next tap was refused";
+        EXPECT_NE(intIn(serverLand(driver, owner, c.at), c.changes), held) << "the next tap did nothing";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.cut ? ", cut short" : ", lost"));
+        play(c);
+    }
 }
 
 }  // namespace farm_journey

@@ -87,7 +87,25 @@ std::string FarmLogic::LandIndexJson(const std::vector<int>& landIndexes, bool f
 // ---------------------------------------------------------------------------------------------------------------
 // The generic form
 
+namespace {
+
+/// The actions on lands: they spend seeds and the day's waterings, fertilizings, help and steals, or move fruit into
+/// the warehouse.
+bool isLandAction(const std::string& action) {
+    return action == "farm/plant" || action == "farm/shovel" || action == "farm/collect" || action == "farm/water" ||
+           action == "farm/fertilize" || action == "farm/steal_fruit";
+}
+
+}  // namespace
+
 void FarmLogic::RequestFarmApi(const std::string& action, Action cb, const Params& params, bool showLoading) {
+    // A land action's reply may be lost or broken after the servers made it: after the transport's popup, the
+    // holdings and the farm shown are asked again and the page redraws from them, so that the next tap does not go
+    // out on a land already sown or harvested.
+    if (isLandAction(action))
+        return PlayerLogic::SendPaid(
+            action, [action, cb = std::move(cb)](Response& res) { AfterFarmApi(action, res.json, cb, true); },
+            [] { AskFarmAgain(nullptr); }, params);
     if (showLoading) ServerOverlay::show();
     Comm::request(
         action,
@@ -275,6 +293,17 @@ void FarmLogic::AskFarmAgain(Action done) {
     };
     // A failure here says nothing: the failed action has been told of already.
     auto quiet = [finish](Response&) { finish(); };
+    if (FarmDataSet::IsVisitingOtherFarm()) {
+        // A friend's farm on screen is asked again as a visit, which holds the day's help and steals too.
+        int owner = FarmDataSet::CurrentFarmOwnerPlayerId();
+        return Comm::request(foundation::CommType::main, "farm/visit_page",
+                             [finish, owner](Response& page) {
+                                 _pendingVisitOwnerPlayerId = owner;
+                                 AfterFarmApi("farm/visit_page", page.json, nullptr, false);
+                                 finish();
+                             },
+                             quiet, {{"owner_player_id", owner}});
+    }
     Comm::request(
         foundation::CommType::main, "farm/page",
         [finish, quiet](Response& page) {

@@ -59,9 +59,10 @@ public:
     static void WarehousePage(Action cb, bool showLoading = true);
     /// Paid in farm tokens: on failure the same as a synthesis.
     static void WarehouseExpand(LinesAction cb, Action failed = nullptr);
-    /// The own farm and its warehouse asked again, after the holdings, when a paid action's reply was lost or broken:
-    /// under the overlay, with no loading cover and nothing more shown when this fails too (the player has been told
-    /// once). The farm page redraws from them, then `done` runs, either way.
+    /// The own farm and its warehouse asked again, after the holdings, when a paid action's reply was lost or broken
+    /// (a visited friend's farm, when one is on screen): under the overlay, with no loading cover and nothing more
+    /// shown when this fails too (the player has been told once). The farm page redraws from them, then `done` runs,
+    /// either way.
     static void AskFarmAgain(Action done);
     /// Sells fruit for tokens: after its own failure path (a toast of the servers' refusal), the holdings and the
     /// farm are asked again as after a synthesis, and `failed` runs.
@@ -83,6 +84,9 @@ public:
                           LinesAction cb, Action failCb);
 
     // ----- the generic form -----
+    /// A land action (sowing, the shovel, a harvest, a watering, a fertilizing, a steal, on one land or several) is
+    /// sent as a paid one: on any failure, after the transport's popup, the holdings and the farm on screen are asked
+    /// again (`AskFarmAgain`); `cb` runs only after a reply.
     static void RequestFarmApi(const std::string& action, Action cb, const foundation::Params& params,
                                bool showLoading);
     static void AfterFarmApi(const std::string& action, const engine::Json& reply, const Action& cb, bool showLoading);

@@ -578,6 +578,8 @@ void PageWorldmapFarm::EnableStageInput() {
 void PageWorldmapFarm::OnFarmShopBuy() {
     if (!_isVisitingOtherFarm) FarmDataSet::EnsurePlaceholderFarmLandsForUnlock();
     FullRedraw();
+    // The farm asked again after a failed action may hold the selected land otherwise than its bubble shows it.
+    RefreshSelectedFarmlandBubble();
 }
 
 void PageWorldmapFarm::OnFarmVisitStealRefresh() {
@@ -812,7 +814,9 @@ void PageWorldmapFarm::RefreshSelectedFarmlandBubble() {
         return;
     }
     if (!(tFarmCrop_Bubble->gameObject().activeSelf() && tFarmCrop_Bubble->IsNotCropBubbleVisible()))
-        ResetFarmlandSelection();
+        return ResetFarmlandSelection();
+    // The seeds offered for an empty land, with the counts held now.
+    BuildSowCropSlots();
 }
 
 void PageWorldmapFarm::ResetFarmlandSelection() {

@@ -137,9 +137,12 @@ void PopupFarmReinforce::onActivate(const ParamRef& param) {
     _mode = equalsIgnoreCase(start, "compound") ? Mode::Compound : Mode::Plant;
     SetMode(_mode);
     BuildSeedScroll();
+    // The seeds are listed anew whenever the farm has been asked again, as after an action whose reply was lost.
+    foundation::MM::sub(foundation::MMKey::FarmShopBuy, this, &PopupFarmReinforce::BuildSeedScroll);
 }
 
 void PopupFarmReinforce::onDeactivate() {
+    foundation::MM::unsub(foundation::MMKey::FarmShopBuy, this, &PopupFarmReinforce::BuildSeedScroll);
     // The farm under the bag takes the player's touches again.
     foundation::MM::pub(foundation::MMKey::FarmStageInputEnable);
     UIBase::onDeactivate();
@@ -244,17 +247,12 @@ void PopupFarmReinforce::OnClickSynthesize() {
 void PopupFarmReinforce::SendSynthesize(int count) {
     if (!_selectedRule) return;
     auto life = lifetimeToken();
-    FarmLogic::SeedSynthesize(
-        _selectedRule->from_seed_id, count,
-        [this, life] {
-            FarmLogic::SeedList([this, life] {
-                if (!life.expired()) BuildSeedScroll();
-            });
-        },
-        [this, life] {
-            // The seeds and tokens asked again, which the servers may have spent.
+    // After a failure the bag lists the seeds asked again as the farm is.
+    FarmLogic::SeedSynthesize(_selectedRule->from_seed_id, count, [this, life] {
+        FarmLogic::SeedList([this, life] {
             if (!life.expired()) BuildSeedScroll();
         });
+    });
 }
 
 }  // namespace features
