@@ -215,7 +215,11 @@ void PageGVG::BuildTicket() {
         return;
     }
     _ticketTimer.setTime(gvg->last_ticket_at + c->ticket_tick);
-    OnTickTicketTimer();
+    // A ticket already due shows no countdown: the time counted back from it would read as negative hours.
+    if (_ticketTimer.is_tick())
+        OnTickTicketTimer();
+    else
+        _ticketTimeText->setText("");
 }
 
 void PageGVG::OnTickTicketTimer() {
@@ -225,7 +229,17 @@ void PageGVG::OnTickTicketTimer() {
 }
 
 void PageGVG::OnCompleteTicketTimer() {
-    if (auto gvg = GVGDataSet::PlayerGVG()) gvg->UpdateTicket();
+    // One ticket for each step whose time has come: with the game away for hours (the device asleep) the countdown
+    // ends once for all the steps that passed meanwhile, as the servers count them.
+    auto gvg = GVGDataSet::PlayerGVG();
+    auto c = GVGDataSet::GetConstModel();
+    if (gvg) gvg->UpdateTicket();
+    // Each step adds one ticket until the cap, so this ends.
+    for (int before = -1;
+         gvg && c && gvg->ticket != before && !TimeControl::nowIsBefore(gvg->last_ticket_at + c->ticket_tick);) {
+        before = gvg->ticket;
+        gvg->UpdateTicket();
+    }
     BuildTicket();
 }
 

@@ -1,0 +1,159 @@
+// The game left open over the servers' day turning over, or over a content's end: each place is opened with real
+// taps, the servers' clock moves past the next reset (or the end) while it shows, and the player waits, reads the
+// page, leaves it and opens it again. Every row holds: no error line, no countdown reading below zero, what the page
+// shows after opening it again is the servers' state, and the back key leads home.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Driver.h"
+#include "support/Journey.h"
+
+namespace day_turn_journey {
+
+using namespace testing_support;
+
+namespace {
+
+/// The visible texts that read as a time below zero ("-20:-10:-24", "-2d 00:00:-21").
+std::vector<std::string> negativeTimes(Driver& driver) {
+    static const std::regex below(R"re("[^"]*(^|[^0-9A-Za-z])-[0-9]+(d |:)[^"]*")re");
+    std::vector<std::string> found;
+    std::istringstream lines(driver.tree());
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, below)) found.push_back(line);
+    return found;
+}
+
+struct Place {
+    const char* name;
+    /// From the main stage to the page, with taps.
+    std::function<void(Driver&)> open;
+    /// How far the servers' clock moves while the page shows.
+    std::function<double()> seconds;
+    /// What the page left open shows once the time has passed.
+    std::function<void(Driver&)> afterward;
+    /// The way back to the page after leaving it (the back key), and what it shows then.
+    std::function<void(Driver&)> reopen;
+    std::function<void(Driver&)> reopened;
+};
+
+void tapTo(Driver& driver, const std::string& button, const std::string& screen) {
+    auto tap = tapPast(driver, button);
+    ASSERT_TRUE(tap.ok) << button << ": " << tap.output;
+    ASSERT_TRUE(driver.until(screen).ok) << screen;
+    driver.wait(1.5);
+}
+
+void worldmapTo(Driver& driver, const std::string& button, const std::string& screen) {
+    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, button.c_str()));
+    ASSERT_TRUE(driver.until(screen).ok) << screen;
+    driver.wait(1.5);
+}
+
+/// The guild war's tickets on its page.
+std::string warTickets(Driver& driver) { return textOf(driver, "Page-GVG/_ticketText"); }
+
+const std::vector<Place>& places() {
+    static const std::vector<Place> rows = {
+        // The world map counts down to the reset and asks the servers again when it comes.
+        {"worldmap", [](Driver& d) { tapTo(d, "_worldmapBtn", "Worldmap"); }, toNextDay,
+         [](Driver& d) {
+             EXPECT_EQ(textOf(d, "_arena/_ticketText"), "5 / 5") << "the arena's tickets of the new day";
+             EXPECT_EQ(textOf(d, "_refreshTimeText").substr(0, 3), "23:") << "the next reset";
+         },
+         nullptr, nullptr},
+        // The missions page reloads its lists at the reset.
+        {"missions", [](Driver& d) { tapTo(d, "_missionBtn", "Mission"); }, toNextDay,
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_infoTimeText").substr(0, 3), "23:") << "the next reset"; },
+         [](Driver& d) { tapTo(d, "_missionBtn", "Mission"); }, nullptr},
+        // The arena asks for its tickets when their countdown ends.
+        {"arena", [](Driver& d) { ASSERT_TRUE(d.enter("arena").ok); }, toNextDay,
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Arena/_ticketText"), "5 / 5"); },
+         [](Driver& d) { ASSERT_TRUE(d.enter("arena").ok); },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Arena/_ticketText"), "5 / 5"); }},
+        // The guild war's page counts its tickets back itself: after hours away, every step that came counts.
+        {"guild war", [](Driver& d) { worldmapTo(d, "_gvg/_btn", "GVG"); }, toNextDay,
+         [](Driver& d) {
+             EXPECT_EQ(warTickets(d), "5 / 5") << "the tickets that came back while the page showed";
+             EXPECT_EQ(textOf(d, "Page-GVG/_ticketTimeText"), "") << "no countdown once they are full";
+         },
+         [](Driver& d) {
+             ASSERT_TRUE(tapIn(d, "_gvg/_btn", "Page-Worldmap").ok);
+             ASSERT_TRUE(d.until("GVG").ok);
+             d.wait(1.5);
+         },
+         [](Driver& d) { EXPECT_EQ(warTickets(d), "5 / 5") << "the servers' tickets"; }},
+        // The raid's summon stones come back with the day.
+        {"raid", [](Driver& d) { worldmapTo(d, "_raid/_btn", "Raid"); }, toNextDay,
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_summonStoneText"), "5 / 5"); }, nullptr, nullptr},
+        // A friend's gift can be sent again on the new day.
+        {"friends", [](Driver& d) { tapTo(d, "_friendBtn", "Friend"); }, toNextDay,
+         [](Driver& d) {
+             EXPECT_EQ(textOf(d, "_sendLabel"), "Send") << "the gift of the new day";
+             EXPECT_EQ(textOf(d, "_refreshTimeText").substr(0, 14), "Refresh in 23:");
+         },
+         [](Driver& d) { tapTo(d, "_friendBtn", "Friend"); },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_sendLabel"), "Send"); }},
+        // The seven-day missions end while their page shows: it says so, and a claim sends nothing.
+        {"seven-day missions", [](Driver& d) { ASSERT_TRUE(d.enter("event").ok); }, [] { return 5 * 86400.0; },
+         [](Driver& d) {
+             EXPECT_TRUE(d.find("_endObj")) << "the ended mark";
+             takeRequestsOf(d, "");
+             ASSERT_TRUE(d.tap("_clearAllBtn").ok);
+             d.wait(1);
+             EXPECT_EQ(takeRequestsOf(d, "period_mission/clear_detail_all"), 0) << "an ended day claims nothing";
+         },
+         [](Driver& d) { ASSERT_TRUE(d.enter("event").ok); },
+         [](Driver& d) { EXPECT_TRUE(d.find("_endObj")) << "the ended mark"; }},
+        // The contents with pages of their own: the day turns over on them and on their way back in.
+        {"islands", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, toNextDay, nullptr,
+         [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, nullptr},
+        {"guild", [](Driver& d) { ASSERT_TRUE(d.enter("guild").ok); }, toNextDay, nullptr,
+         [](Driver& d) { ASSERT_TRUE(d.enter("guild").ok); }, nullptr},
+        {"farm", [](Driver& d) { ASSERT_TRUE(d.enter("farm").ok); }, toNextDay, nullptr,
+         [](Driver& d) { ASSERT_TRUE(d.enter("farm").ok); }, nullptr},
+    };
+    return rows;
+}
+
+class LeftOpen : public testing::TestWithParam<size_t> {};
+
+}  // namespace
+
+TEST_P(LeftOpen, OverTheResetOrTheEnd) {
+    const Place& place = places()[GetParam()];
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_NO_FATAL_FAILURE(place.open(driver));
+    driver.clock(place.seconds());
+    driver.wait(6);
+    for (auto& line : negativeTimes(driver)) ADD_FAILURE() << "a time below zero: " << line;
+    if (place.afterward) ASSERT_NO_FATAL_FAILURE(place.afterward(driver));
+    if (place.reopen) {
+        driver.back();
+        driver.wait(1.5);
+        ASSERT_NO_FATAL_FAILURE(place.reopen(driver));
+        driver.wait(2);
+        for (auto& line : negativeTimes(driver)) ADD_FAILURE() << "opened again, a time below zero: " << line;
+        if (place.reopened) ASSERT_NO_FATAL_FAILURE(place.reopened(driver));
+    }
+    auto home = driver.home();
+    EXPECT_TRUE(home.ok) << "stuck on: " << home.output;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(DayTurnJourney, LeftOpen, testing::Range<size_t>(0, places().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             std::string name = places()[info.param].name;
+                             for (auto& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace day_turn_journey
