@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 
@@ -28,6 +29,9 @@ std::vector<std::string> negativeTimes(Driver& driver) {
         if (std::regex_search(line, below)) found.push_back(line);
     return found;
 }
+
+/// Seconds from now to a little after the end of the abyss's season.
+double toAbyssSeasonEnd() { return 8 * 86400.0; }
 
 struct Place {
     const char* name;
@@ -53,6 +57,17 @@ void worldmapTo(Driver& driver, const std::string& button, const std::string& sc
     ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, button.c_str()));
     ASSERT_TRUE(driver.until(screen).ok) << screen;
     driver.wait(1.5);
+}
+
+/// The abyss page, with the popups its first visit brings closed.
+void toAbyss(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"));
+    for (int i = 0; i < 4 && (UIManager::isActive(UI::Type::PopupAbyssRollbackClaim) ||
+                              UIManager::isActive(UI::Type::PopupCommonGuide));
+         ++i) {
+        driver.back();
+        driver.wait(0.5);
+    }
 }
 
 /// The guild war's tickets on its page.
@@ -110,6 +125,16 @@ const std::vector<Place>& places() {
          },
          [](Driver& d) { ASSERT_TRUE(d.enter("event").ok); },
          [](Driver& d) { EXPECT_TRUE(d.find("_endObj")) << "the ended mark"; }},
+        // The abyss's season ends while its shop shows: the shop says no time is left, also when opened again.
+        {"abyss shop",
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(toAbyss(d));
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "tBtn_shop", "PopupAbyssTokenShop"));
+         },
+         toAbyssSeasonEnd,
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_seasonTimeText"), "0d 00:00:00") << "the season has ended"; },
+         [](Driver& d) { tapTo(d, "tBtn_shop", "PopupAbyssTokenShop"); },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_seasonTimeText"), "0d 00:00:00") << "the season has ended"; }},
         // The contents with pages of their own: the day turns over on them and on their way back in.
         {"islands", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, toNextDay, nullptr,
          [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, nullptr},

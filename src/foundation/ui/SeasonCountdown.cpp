@@ -6,7 +6,9 @@ namespace foundation {
 
 std::string SeasonCountdown::text(int64_t endAt) const {
     if (endAt <= 0) return "-";
-    std::string left = TimeControl::getRemainTimeStr(_format, endAt);
+    // An end that has passed leaves nothing: the span counted back from it would read as negative days and seconds.
+    std::string left = TimeControl::getRemainTime(endAt) > 0 ? TimeControl::getRemainTimeStr(_format, endAt)
+                                                             : TimeControl::GetTotalSecondsTimeStr(_format, 0);
     return _frameKey.empty() ? left : Locale::getValue(_frameKey, {left});
 }
 

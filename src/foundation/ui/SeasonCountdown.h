@@ -11,13 +11,16 @@
 namespace foundation {
 
 /// The time left in a content's season, shown in one label and redrawn on the one-second tick. Without a season the
-/// label says "-"; when the season ends the countdown stops, the label keeps its last text and the end callback
-/// (when one is given) runs once.
+/// label says "-"; when the season ends the countdown stops, the label shows no time left and the end callback (when
+/// one is given) runs once. A season already over when the countdown starts shows no time left at once, however long
+/// ago it ended, and calls nothing.
 class SeasonCountdown {
 public:
     explicit SeasonCountdown(TimeStrType format = TimeStrType::d_HH_mm_ss) : _format(format) {
         _timer.setTickCallback([this] { draw(); });
         _timer.setCompleteCallback([this] {
+            // The game may have been away past the end (the device asleep): the last second drawn can be days off.
+            draw();
             if (_onEnd) _onEnd();
         });
     }
