@@ -1148,4 +1148,104 @@ TEST(FarmJourney, LandActionsWhoseRepliesAreLostShowTheServersLands) {
     }
 }
 
+namespace {
+
+/// The friends the servers count as given a seed today.
+std::vector<int> seededToday(Driver& driver) {
+    std::vector<int> out;
+    auto gifts = objectIn(objectIn(serverFarm(driver, 0), "daily"), "gifts");
+    for (auto& [id, at] : gifts) out.push_back(std::atoi(std::string(id).c_str()));
+    return out;
+}
+
+/// Where the seeds held differ from the servers', one a line.
+std::string seedsThatDiffer(Driver& driver) {
+    std::string out;
+    auto farm = serverFarm(driver, 0);
+    auto* rows = farm.if_contains("seeds");
+    if (rows && rows->is_array())
+        for (auto& r : rows->as_array()) {
+            int id = static_cast<int>(intIn(r.as_object(), "seed_id"));
+            int64_t theirs = intIn(r.as_object(), "count");
+            if (seedsOf(id) != theirs)
+                out += "seed " + std::to_string(id) + ": " + std::to_string(seedsOf(id)) + " against " +
+                       std::to_string(theirs) + "\n";
+        }
+    return out;
+}
+
+/// The friends whose row offers a seed (or shows it sent, with `sendable` false) where the servers say otherwise.
+std::string seedRowsThatDiffer(Driver& driver) {
+    std::string out;
+    auto seeded = seededToday(driver);
+    for (int k = 0; auto* b = driver.find("Btn_Seep", k); ++k) {
+        auto* row = b->getComponentInParent<SlotFriend>();
+        if (!row) continue;
+        bool theirs = std::find(seeded.begin(), seeded.end(), row->friendId) == seeded.end();
+        bool offered = row->Btn_SeepType->currentId == 0;
+        if (offered != theirs || FriendDataSet::IsFriendFarmseedSendable(row->friendId) != theirs)
+            out += "friend " + std::to_string(row->friendId) + (theirs ? " shows a seed sent\n" : " offers a seed\n");
+    }
+    return out;
+}
+
+/// Taps the seed of the first friend who may have one; that friend, 0 when none shows.
+int tapFirstSeed(Driver& d) {
+    int k = nthWhere<SlotFriend>(d, "Btn_Seep",
+                                 [](SlotFriend& s) { return FriendDataSet::IsFriendFarmseedSendable(s.friendId); });
+    if (k < 0) return 0;
+    auto* row = d.find("Btn_Seep", k)->getComponentInParent<SlotFriend>();
+    EXPECT_TRUE(d.tap("Btn_Seep", k).ok);
+    d.wait(0.5);
+    return row->friendId;
+}
+
+}  // namespace
+
+// A seed sent to a friend from the friends' page, or to all of them with the day's gifts, its reply lost or cut
+// short after the servers sent it: after the one popup, and no other, each friend's row shows the seed as the
+// servers have it, the seeds earned are held, and the next tap sends no seed the servers would refuse.
+TEST(FarmJourney, SeedGiftsWhoseRepliesAreLostShowTheServersFriends) {
+    for (const char* action : {"farm/exchange_farmseed", "farm/exchange_farmseed_all"}) {
+        bool all = std::string(action) == "farm/exchange_farmseed_all";
+        SCOPED_TRACE(action);
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(openFarm(driver, &why) && tapThrough(driver, "tBtn_Buddy", "Friend", &why)) << why;
+        ASSERT_EQ(seedRowsThatDiffer(driver), "");
+        size_t before = seededToday(driver).size();
+        driver.loseReply(action, all);
+        int given = 0;
+        if (all)
+            ASSERT_TRUE(tapOnScreen(driver, "Friend", "_sendGiftAllBtn").ok);
+        else
+            ASSERT_GT(given = tapFirstSeed(driver), 0) << "no friend offers a seed";
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+        if (UIManager::isActive(UI::Type::RewardList)) EXPECT_TRUE(closeRewards(driver)) << "the day's gifts";
+        ASSERT_GT(seededToday(driver).size(), before) << "the servers did not send it";
+        EXPECT_EQ(seedRowsThatDiffer(driver), "");
+        EXPECT_EQ(seedsThatDiffer(driver), "");
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        // The next tap: the gifts of all again, or a seed to the next friend.
+        size_t sent = seededToday(driver).size();
+        if (all) {
+            ASSERT_TRUE(tapOnScreen(driver, "Friend", "_sendGiftAllBtn").ok);
+            driver.wait(1);
+            EXPECT_EQ(driver.sent("game/farm/exchange_farmseed_all").count, 1) << "the seeds were sent again";
+        } else {
+            int next = tapFirstSeed(driver);
+            ASSERT_GT(next, 0);
+            EXPECT_NE(next, given) << "the friend given a seed is offered one again";
+            driver.wait(0.5);
+            EXPECT_EQ(seededToday(driver).size(), sent + 1) << "the next seed was not sent";
+            if (UIManager::isActive(UI::Type::RewardList)) EXPECT_TRUE(closeRewards(driver));
+        }
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "the next tap was refused";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
 }  // namespace farm_journey

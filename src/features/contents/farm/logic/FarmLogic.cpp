@@ -11,6 +11,7 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/friends/logic/FriendLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -585,12 +586,19 @@ void FarmLogic::AfterDressUpEquip(Response& res) {
 
 void FarmLogic::ExchangeFarmseed(int friendId, Action cb) {
     _exchangeFarmseedCb = std::move(cb);
-    ServerOverlay::send("farm/exchange_farmseed", &FarmLogic::AfterExchangeFarmseed, {{"friend_id", friendId}});
+    PlayerLogic::SendPaid("farm/exchange_farmseed", &FarmLogic::AfterExchangeFarmseed, &FarmLogic::AskSeedGiftsAgain,
+                          {{"friend_id", friendId}});
 }
 
 void FarmLogic::ExchangeFarmseedAll(Action cb) {
     _exchangeFarmseedCb = std::move(cb);
-    ServerOverlay::send("farm/exchange_farmseed_all", &FarmLogic::AfterExchangeFarmseedAll);
+    PlayerLogic::SendPaid("farm/exchange_farmseed_all", &FarmLogic::AfterExchangeFarmseedAll,
+                          &FarmLogic::AskSeedGiftsAgain);
+}
+
+void FarmLogic::AskSeedGiftsAgain() {
+    // Which friends may still have a seed comes with the friend page; the seeds earned come with the farm.
+    FriendLogic::AskPageAgain([] { AskFarmAgain([] { MM::pub(MMKey::FriendSendGift); }); });
 }
 
 void FarmLogic::AfterExchangeFarmseed(Response& res) { AfterExchangeFarmseedCommon(res.json, false); }

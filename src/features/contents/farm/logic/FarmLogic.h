@@ -73,6 +73,9 @@ public:
     // ----- dress-up, gifts, boss -----
     static void DressUpPage(Action cb);
     static void DressUpEquip(const std::string& dressType, int dressId, Action cb);
+    /// A seed sent to a friend (to all friends who may have one) for a seed in return: after a lost or broken reply,
+    /// once the transport has told of it, the holdings, the friend page and the farm are asked again and the friends'
+    /// page redraws, so that no friend already given a seed today is offered one again.
     static void ExchangeFarmseed(int friendId, Action cb);
     static void ExchangeFarmseedAll(Action cb);
     /// Paid in gems: after a lost or broken reply the holdings and then the boss page are asked again, and
@@ -108,6 +111,7 @@ private:
     static void AfterExchangeFarmseed(Response& res);
     static void AfterExchangeFarmseedAll(Response& res);
     static void AfterExchangeFarmseedCommon(const engine::Json& reply, bool all);
+    static void AskSeedGiftsAgain();
     static void AfterBuyTicket(Response& res);
     static void AfterWarehouseExpand(Response& res);
     static void AfterFruitSellFail(Response& res);

@@ -41,16 +41,34 @@ int countOf(const engine::Json& json, const char* key, int fallback) {
 void FriendLogic::page(Callback cb) {
     pageCb = std::move(cb);
     ServerOverlay::send("friend/friend_page", [](Response& res) {
-        FriendDataSet::initFriend(res.json);
-        const engine::Json& r = res.json;
-        FriendDataSet::setFriendRaidBattleInfo(
-            r.isObject() && r.contains("raid_battle_info_friend") ? r["raid_battle_info_friend"] : engine::Json());
-        FriendDataSet::setMyJoinPlayerRaidBattle(r.isObject() && r.contains("player_raid_battle_my_join")
-                                                     ? r["player_raid_battle_my_join"]
-                                                     : engine::Json());
+        applyPage(res.json);
         ServerOverlay::hide();
         run(pageCb);
     });
+}
+
+void FriendLogic::AskPageAgain(Callback done) {
+    ServerOverlay::show();
+    auto finish = [done = std::move(done)] {
+        ServerOverlay::hide();
+        run(done);
+    };
+    // A failure here says nothing: the failed action has been told of already.
+    foundation::Comm::request(
+        foundation::CommType::main, "friend/friend_page",
+        [finish](Response& res) {
+            applyPage(res.json);
+            finish();
+        },
+        [finish](Response&) { finish(); });
+}
+
+void FriendLogic::applyPage(const engine::Json& r) {
+    FriendDataSet::initFriend(r);
+    FriendDataSet::setFriendRaidBattleInfo(
+        r.isObject() && r.contains("raid_battle_info_friend") ? r["raid_battle_info_friend"] : engine::Json());
+    FriendDataSet::setMyJoinPlayerRaidBattle(
+        r.isObject() && r.contains("player_raid_battle_my_join") ? r["player_raid_battle_my_join"] : engine::Json());
 }
 
 void FriendLogic::recommendFriend(Callback cb) {

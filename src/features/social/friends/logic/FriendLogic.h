@@ -21,6 +21,9 @@ public:
     using SearchCallback = std::function<void(std::optional<std::vector<FriendViewRef>>)>;
 
     static void page(Callback cb);
+    /// The friend page asked again after an action on friends whose reply was lost or broken: under the overlay,
+    /// with nothing shown when this fails too (the player has been told once); `done` runs either way.
+    static void AskPageAgain(Callback done);
     static void recommendFriend(Callback cb);
     static void search(const std::string& name, SearchCallback cb);
     static void sendRequest(int targetId, Callback cb);
@@ -37,6 +40,7 @@ public:
     static bool GiftAllMovedSomething(const engine::Json& reply);
 
 private:
+    static void applyPage(const engine::Json& reply);
     static inline Callback pageCb, recommendCb, sendReqCb, cancelSendReqCb, rejectReqCb, applyCb, deleteCb, sendGiftCb;
     static inline SearchCallback searchCb;
 };
