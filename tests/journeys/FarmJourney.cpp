@@ -1248,4 +1248,45 @@ TEST(FarmJourney, SeedGiftsWhoseRepliesAreLostShowTheServersFriends) {
     }
 }
 
+// A look worn whose reply is lost or cut short after the servers put it on: after the one popup, and no other, the
+// looks held and the list's marks are the servers', and the next tap wears another look.
+TEST(FarmJourney, ALookWornWhoseReplyIsLostShowsTheServersLook) {
+    // The list of windmills, after the six tabs: 101, 201 (worn), 301.
+    auto wear = [](Driver& d, int entry) {
+        ASSERT_TRUE(tapUnder(d, "_thisBtn", "Popup-FarmDressup", 6 + entry, 0.4).ok);
+        ASSERT_TRUE(tapUnder(d, "tBtn_Change", "Popup-FarmDressup", 0, 0.6).ok);
+    };
+    auto marksThatDiffer = [](Driver& d, int64_t worn) {
+        std::string out;
+        for (int k = 0; auto* b = d.find("_thisBtn", k); ++k)
+            if (auto* look = b->getComponentInParent<SlotFarmThumbnail>())
+                if ((look->_typeSetting->currentId == 1) != (look->dressId() == worn))
+                    out += "look " + std::to_string(look->dressId()) + " is marked otherwise\n";
+        return out;
+    };
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(openFarm(driver, &why) && tapThrough(driver, "Btn_Dress", "PopupFarmDressup", &why)) << why;
+        driver.loseReply("farm/dress_up_equip", cut);
+        wear(driver, 0);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+        int64_t worn = serverFarmValue(driver, "dress_equip", "windmill_id");
+        ASSERT_EQ(worn, 101) << "the servers did not make it";
+        EXPECT_EQ(FarmDataSet::GetEquippedDressId(FarmDressUpType::Windmill), worn);
+        EXPECT_EQ(marksThatDiffer(driver, worn), "");
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        wear(driver, 1);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "the next tap was refused";
+        EXPECT_EQ(serverFarmValue(driver, "dress_equip", "windmill_id"), 201);
+        EXPECT_EQ(marksThatDiffer(driver, 201), "");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
 }  // namespace farm_journey

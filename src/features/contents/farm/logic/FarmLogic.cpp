@@ -571,10 +571,12 @@ void FarmLogic::AfterDressUpPage(Response& res) {
     ServerOverlay::hide();
 }
 
-void FarmLogic::DressUpEquip(const std::string& dressType, int dressId, Action cb) {
+void FarmLogic::DressUpEquip(const std::string& dressType, int dressId, Action cb, Action failed) {
     _dressUpEquipCb = std::move(cb);
-    ServerOverlay::send("farm/dress_up_equip", &FarmLogic::AfterDressUpEquip,
-                        {{"dress_type", dressType}, {"dress_id", dressId}});
+    // The farm page carries the looks worn.
+    PlayerLogic::SendPaid("farm/dress_up_equip", &FarmLogic::AfterDressUpEquip,
+                          [failed = std::move(failed)] { AskFarmAgain(failed); },
+                          {{"dress_type", dressType}, {"dress_id", dressId}});
 }
 
 void FarmLogic::AfterDressUpEquip(Response& res) {

@@ -72,7 +72,9 @@ public:
 
     // ----- dress-up, gifts, boss -----
     static void DressUpPage(Action cb);
-    static void DressUpEquip(const std::string& dressType, int dressId, Action cb);
+    /// Wears an owned look: after a lost or broken reply, once the transport has told of it, the holdings and the
+    /// farm (with the looks worn) are asked again and `failed` runs.
+    static void DressUpEquip(const std::string& dressType, int dressId, Action cb, Action failed = nullptr);
     /// A seed sent to a friend (to all friends who may have one) for a seed in return: after a lost or broken reply,
     /// once the transport has told of it, the holdings, the friend page and the farm are asked again and the friends'
     /// page redraws, so that no friend already given a seed today is offered one again.

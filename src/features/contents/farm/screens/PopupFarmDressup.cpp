@@ -265,12 +265,14 @@ void PopupFarmDressup::OnClickChangeBtn() {
     if (_currentDressId < 1 || !FarmDataSet::IsDressUpOwned(kind, _currentDressId))
         return UIManager::playToast(Locale::get("SERVER_not_have_dressup"));
     auto life = lifetimeToken();
-    FarmLogic::DressUpEquip(kind, _currentDressId, [this, life] {
+    // After a failure the looks worn have been asked again: the list marks the servers' one.
+    auto redraw = [this, life] {
         if (life.expired()) return;
         BuildCurrentDress();
         BuildScroll(true);
         MM::pub(MMKey::FarmDressEquipRefresh);
-    });
+    };
+    FarmLogic::DressUpEquip(kind, _currentDressId, redraw, redraw);
 }
 
 // ---- the decoration on the farm page ----
