@@ -3,12 +3,14 @@
 // colours, and a restart that keeps the tickets as they were left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "engine/text/Label.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
@@ -1285,6 +1287,56 @@ TEST(FarmJourney, ALookWornWhoseReplyIsLostShowsTheServersLook) {
         EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "the next tap was refused";
         EXPECT_EQ(serverFarmValue(driver, "dress_equip", "windmill_id"), 201);
         EXPECT_EQ(marksThatDiffer(driver, 201), "");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// An atlas stage's gems claimed, the reply lost or cut short after the servers paid them: after the one popup, and
+// no other, the atlas holds the servers' stages, its card draws them, the gems are the servers', and the next tap on
+// the card claims no stage twice.
+TEST(FarmJourney, AnAtlasRewardWhoseReplyIsLostShowsTheServersAtlas) {
+    auto serverStages = [](Driver& d) {
+        std::vector<int> out;
+        auto farm = serverFarm(d, 0);
+        auto* ids = farm.if_contains("atlas");
+        if (ids && ids->is_array())
+            for (auto& v : ids->as_array()) out.push_back(static_cast<int>(v.as_int64()));
+        return out;
+    };
+    auto claimable = [](FarmCropItem& card) { return card.treward->activeSelf(); };
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "lost");
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(openFarm(driver, &why) && tapThrough(driver, "tBtn_Atlas", "PageRelationshipFarmSeed", &why))
+            << why;
+        int k = nthWhere<FarmCropItem>(driver, "thisBtn", claimable);
+        ASSERT_GE(k, 0) << "no card offers its gems";
+        auto* card = driver.find("thisBtn", k)->getComponentInParent<FarmCropItem>();
+        int line = card->seedModel()->id / 100;
+        auto before = serverStages(driver);
+        driver.loseReply("farm/atlas_unlock", cut);
+        ASSERT_TRUE(driver.tap("thisBtn", k).ok);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+        auto after = serverStages(driver);
+        ASSERT_GT(after.size(), before.size()) << "the servers did not pay it";
+        for (int id : after) EXPECT_TRUE(FarmDataSet::IsAtlasStageUnlocked(id / 100, id % 100)) << "stage " << id;
+        int held =
+            static_cast<int>(std::count_if(after.begin(), after.end(), [&](int id) { return id / 100 == line; }));
+        EXPECT_EQ(FarmDataSet::GetAtlasUnlockedStageCountByQualityLine(line), held);
+        k = nthWhere<FarmCropItem>(driver, "thisBtn", [&](FarmCropItem& c) { return c.seedModel()->id / 100 == line; });
+        ASSERT_GE(k, 0);
+        card = driver.find("thisBtn", k)->getComponentInParent<FarmCropItem>();
+        EXPECT_EQ(card->expValue->plainText(), PopupFarmCrop::ProgressText(line)) << "the card draws the past stages";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        ASSERT_TRUE(driver.tap("thisBtn", k).ok);
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "the next tap was refused";
+        dismissSystemPopups(driver);
+        closePopups(driver);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

@@ -436,7 +436,27 @@ void FarmLogic::AtlasPage(Action cb, Action onFail) {
 void FarmLogic::AtlasUnlock(int seedId, int state, Action cb) {
     _atlasUnlockRequestSeedId = seedId;
     _atlasUnlockRequestState = state;
-    RequestFarmApi("farm/atlas_unlock", std::move(cb), {{"seed_id", seedId}, {"state", state}}, true);
+    // The stage's gems and the farm's attack bonus come with the player's state.
+    PlayerLogic::SendPaid(
+        "farm/atlas_unlock",
+        [cb = std::move(cb)](Response& res) { AfterFarmApi("farm/atlas_unlock", res.json, cb, true); },
+        &FarmLogic::AskAtlasAgain, {{"seed_id", seedId}, {"state", state}}, {"player_farm_atk"});
+}
+
+void FarmLogic::AskAtlasAgain() {
+    ServerOverlay::show();
+    auto finish = [] {
+        ServerOverlay::hide();
+        MM::pub(MMKey::FarmSeedAtlasReddotRefresh);
+    };
+    // A failure here says nothing: the failed claim has been told of already.
+    Comm::request(
+        foundation::CommType::main, "farm/atlas_page",
+        [finish](Response& res) {
+            AfterFarmApi("farm/atlas_page", res.json, nullptr, false);
+            finish();
+        },
+        [finish](Response&) { finish(); });
 }
 
 void FarmLogic::ShopPage(Action cb) { RequestFarmApi("farm/shop_page", std::move(cb), {}, true); }

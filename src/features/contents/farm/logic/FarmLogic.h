@@ -50,6 +50,8 @@ public:
     /// farm are asked again (`AskFarmAgain`) and `failed` runs.
     static void SeedSynthesize(int fromSeedId, int count, Action cb, Action failed = nullptr);
     static void AtlasPage(Action cb, Action onFail = nullptr);
+    /// Claims an atlas stage's gems: after a lost or broken reply, once the transport has told of it, the holdings and
+    /// the atlas are asked again and the atlas redraws, so that a stage the servers paid is not offered again.
     static void AtlasUnlock(int seedId, int state, Action cb);
     static void ShopPage(Action cb);
     /// Paid in farm tokens or gems: after a lost or broken reply the holdings and then the shop's page are asked
@@ -114,6 +116,7 @@ private:
     static void AfterExchangeFarmseedAll(Response& res);
     static void AfterExchangeFarmseedCommon(const engine::Json& reply, bool all);
     static void AskSeedGiftsAgain();
+    static void AskAtlasAgain();
     static void AfterBuyTicket(Response& res);
     static void AfterWarehouseExpand(Response& res);
     static void AfterFruitSellFail(Response& res);
