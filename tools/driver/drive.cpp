@@ -7,10 +7,12 @@
 
 namespace {
 const char* kHelp =
-    R"(usage: tools/drive [--account new|veteran] [--data DIR] [--seed N] [--title] [--real-http] [--developer] < script
+    R"(usage: tools/drive [--account new|veteran] [--data DIR] [--seed N] [--title] [--real-http] [--developer]
+       [--texts packaged] < script
 
 Starts on the main stage with the entry popups closed (--title: at the first scene; --data: keep the client's store
-and the account there, so a second run is a restart; --developer: the developer build). One command a line; '#' starts a comment. The run exits
+and the account there, so a second run is a restart; --developer: the developer build; --texts packaged: the texts
+packed with the client, without the servers' laid over them). One command a line; '#' starts a comment. The run exits
 non-zero when a command fails or an error is logged that no `fail` or `garble` explains.
 
   tap NAME [N]        a real tap at the middle of the (Nth) visible node of that name; fails when hidden or covered
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
             options.realHttp = true;
         else if (a == "--sanitize")
             options.sanitize = true;
+        else if (a == "--texts" && next() == "packaged")
+            options.extraConfig += "texts=packaged\n";
         else if (a == "--developer")
             options.profile = "dev";
         else {

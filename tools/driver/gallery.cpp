@@ -88,12 +88,19 @@ void skipTutorials() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --texts packaged: the texts packed with the client, without the servers' laid over them.
+    bool packagedTexts = argc >= 3 && std::string(argv[1]) == "--texts" && std::string(argv[2]) == "packaged";
+    if (packagedTexts) {
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2 || std::string(argv[1]) == "--help") {
-        std::cout << "usage: tools/gallery DIR [SCREEN...]\n"
+        std::cout << "usage: tools/gallery [--texts packaged] DIR [SCREEN...]\n"
                      "Saves DIR/<screen type>.png for every screen that has a class, as the veteran account sees it,\n"
                      "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
                      "off the screen, buttons without a handler and screens no journey reached. The last line is\n"
-                     "'N screens, M faults'; the exit status is non-zero when M is not 0.\n";
+                     "'N screens, M faults'; the exit status is non-zero when M is not 0. With --texts packaged the\n"
+                     "screens show the texts packed with the client, not the ones the servers send over them.\n";
         return argc < 2 ? 2 : 0;
     }
     fs::path dir = argv[1];
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) only.insert(argv[i]);
 
     testing_support::DriverOptions options;
+    if (packagedTexts) options.extraConfig += "texts=packaged\n";
     options.account = "veteran";
     // The developer build, so that its test screens are drawn beside the game's.
     options.profile = "dev";
