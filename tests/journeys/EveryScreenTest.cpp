@@ -14,21 +14,13 @@ namespace every_screen_test {
 
 using namespace testing_support;
 
-// Every screen that has a class opens for the veteran player and shows no fault a player would see: no text key,
-// no missing picture, no clipped or overlapping text, nothing off the screen, no button that does nothing.
-TEST(EveryScreen, OpensCleanForTheVeteran) {
-    Driver driver(veteranAtTitle());
-    std::string why;
-    ASSERT_TRUE(driver.start(&why)) << why;
-    testing_support::ScreenAudit audit;
-    // The screens that have a class, for ./test to hold against the screens the journeys reached.
-    std::ofstream built;
-    if (const char* build = std::getenv("CORVANE_BUILD"))
-        built.open(std::filesystem::path(build) / "screens-with-class.txt", std::ios::trunc);
+// Opens every screen that has a class, one after another, and reports what the audit finds on each. With `built`
+// open, also lists the screens that have a class.
+void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nullptr) {
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         auto name = engine::enumName(type);
-        if (built) built << name << "\n";
+        if (built && *built) *built << name << "\n";
         UIManager::HideAllPopup();
         driver.wait(0.3);
         audit.clearMissing();
@@ -40,6 +32,33 @@ TEST(EveryScreen, OpensCleanForTheVeteran) {
         UIManager::hide(type);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Every screen that has a class opens for the veteran player and shows no fault a player would see: no text key,
+// no missing picture, no clipped or overlapping text, no buttons over each other, nothing off the screen, no button
+// that does nothing.
+TEST(EveryScreen, OpensCleanForTheVeteran) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    testing_support::ScreenAudit audit;
+    // The screens that have a class, for ./test to hold against the screens the journeys reached.
+    std::ofstream built;
+    if (const char* build = std::getenv("CORVANE_BUILD"))
+        built.open(std::filesystem::path(build) / "screens-with-class.txt", std::ios::trunc);
+    openEachClean(driver, audit, &built);
+}
+
+// The same on the main stage, where the screens show the veteran's heroes, gear and contents as the gallery draws
+// them: a layout that only goes wrong once it is filled (a button pushed over another by a full row) shows there.
+TEST(EveryScreen, OpensCleanWithTheVeteransThings) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    testing_support::ScreenAudit audit;
+    audit.checkPictures = true;  // the stage has loaded the atlases
+    openEachClean(driver, audit);
 }
 
 }  // namespace every_screen_test

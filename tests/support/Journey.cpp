@@ -15,11 +15,15 @@
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PopupSoulList.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
+#include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/NoEmptySlotPromptSave.h"
+#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
@@ -311,6 +315,20 @@ DriverOptions veteranAtTitleIn(const std::filesystem::path& dir) {
     DriverOptions options = veteranAtTitle();
     options.dataDir = dir.string();
     return options;
+}
+
+void markFirstVisitGuidesSeen() {
+    auto contents = features::ContentsDataSet::PlayerContents();
+    if (!contents) return;
+    for (auto& [type, meta] : features::TutorialManager::dictionary())
+        if (!features::ContentsDataSet::IsTutorialAlreadyView(meta.tutorialId))
+            contents->tutorialList.push_back(meta.tutorialId);
+    for (auto& row : features::ContentsDataSet::GetTutorialModelList())
+        if (!features::ContentsDataSet::IsTutorialAlreadyView(row->id)) contents->tutorialList.push_back(row->id);
+    features::ContentsDataSet::playTutorialId = 0;
+    // The veteran has read the first-visit guides as well, so that a screen is drawn itself; each guide has a
+    // picture of its own.
+    CommonGuideSeenSave::MarkSeen(PopupCommonGuide::GuideType_Abyss);
 }
 
 DriverOptions returningAtTitle() {

@@ -28,6 +28,9 @@ DriverOptions returningAtTitle();
 /// The veteran at the title, keeping store and account in `dir`, emptied now, so that a second start there is a
 /// restart.
 DriverOptions veteranAtTitleIn(const std::filesystem::path& dir);
+/// Counts every first-visit tutorial and guide as seen, so that none starts over a screen opened by hand and stays
+/// over the ones after it: each screen shows alone. The servers are not told.
+void markFirstVisitGuidesSeen();
 
 /// Saves a picture of the screen under the folder that CORVANE_SHOTS names, when it names one; ".png" is added to a
 /// name without it.

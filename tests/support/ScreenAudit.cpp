@@ -73,6 +73,8 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         engine::Rect r;
     };
     std::vector<Text> texts;
+    // Buttons that take a tap, to find two lying over each other.
+    std::vector<Text> buttons;
     visitShown(root, [&](GameObject& o) {
         auto* rt = o.getComponent<engine::RectTransform>();
         if (!rt) return;
@@ -124,6 +126,7 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         if (auto* button = o.getComponent<engine::Button>(); button && button->interactable) {
             if (button->onClick.count() == 0 && button->onPress.count() == 0 && button->onRelease.count() == 0)
                 faults.push_back({"dead button", o.path(), ""});
+            buttons.push_back({&o, r});
         }
     });
     for (size_t i = 0; i < texts.size(); ++i)
@@ -135,6 +138,27 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             // A sliver where two boxes touch is not an overlap a player notices.
             if (overlap.w > 4 && overlap.h > 4)
                 faults.push_back({"overlapping text", a.o->path(), "over " + b.o->path()});
+        }
+    // Two drawn buttons that cross each other's edges: the one on top hides part of the other and takes its taps
+    // there. A button laid wholly inside another (an info button on a card) and a see-through tap area (a dimmed
+    // backdrop, a figure's hit box) are the usual way to build a screen.
+    auto drawn = [](GameObject& o) {
+        auto* image = o.getComponent<engine::Image>();
+        return image && image->enabled() && image->color.a > 0.05f;
+    };
+    auto contains = [](const engine::Rect& outer, const engine::Rect& inner) {
+        return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.xMax() <= outer.xMax() + 1 &&
+               inner.yMax() <= outer.yMax() + 1;
+    };
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            auto& a = buttons[i];
+            auto& b = buttons[j];
+            if (a.o->isChildOf(*b.o) || b.o->isChildOf(*a.o) || !drawn(*a.o) || !drawn(*b.o)) continue;
+            if (contains(a.r, b.r) || contains(b.r, a.r)) continue;
+            auto overlap = a.r.intersect(b.r);
+            if (overlap.w > 4 && overlap.h > 4)
+                faults.push_back({"overlapping buttons", a.o->path(), "under " + b.o->path()});
         }
     return faults;
 }

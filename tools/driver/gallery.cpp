@@ -8,12 +8,9 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "features/player/data/ContentsDataSet.h"
-#include "features/story/logic/TutorialLogic.h"
-#include "foundation/ui/NoEmptySlotPromptSave.h"
-#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/ScreenAudit.h"
 
 namespace fs = std::filesystem;
@@ -70,21 +67,6 @@ std::set<std::string> openedByCode(const fs::path& root) {
     return out;
 }
 
-/// Counts every first-visit tutorial as seen, so that none starts over a screen and stays over the ones after it:
-/// each picture shows its screen alone. The servers are not told.
-void skipTutorials() {
-    auto contents = features::ContentsDataSet::PlayerContents();
-    if (!contents) return;
-    for (auto& [type, meta] : features::TutorialManager::dictionary())
-        if (!features::ContentsDataSet::IsTutorialAlreadyView(meta.tutorialId))
-            contents->tutorialList.push_back(meta.tutorialId);
-    for (auto& row : features::ContentsDataSet::GetTutorialModelList())
-        if (!features::ContentsDataSet::IsTutorialAlreadyView(row->id)) contents->tutorialList.push_back(row->id);
-    features::ContentsDataSet::playTutorialId = 0;
-    // The veteran has read the first-visit guides as well, so that a screen is drawn itself; each guide has a
-    // picture of its own.
-    CommonGuideSeenSave::MarkSeen(PopupCommonGuide::GuideType_Abyss);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +100,7 @@ int main(int argc, char** argv) {
     if (!driver.start(&why)) {
         std::cerr << "gallery: " << why << "; opening the screens from where the game stands\n";
     }
-    skipTutorials();
+    testing_support::markFirstVisitGuidesSeen();
     const char* build = std::getenv("CORVANE_BUILD");
     auto reached = reachedByJourneys(build ? build : "build/dev");
     const char* repo = std::getenv("CORVANE_ROOT");
