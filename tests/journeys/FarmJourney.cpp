@@ -746,6 +746,56 @@ TEST(FarmJourney, TheFarmFromTheWorldMapHarvestsAndSowsALandAndARestartFindsItGr
     }
 }
 
+// From a tab of the bottom menu other than home, the world map's farm, its boss page and a fight given up there:
+// the way back, the boss page, the farm and the world map, ends on that tab with the stage display over it, as it
+// was left.
+TEST(FarmJourney, AFightFromTheFarmLeadsBackToTheMenuTabItWasOpenedFrom) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_enchantBtn").ok);
+    ASSERT_TRUE(driver.until("Enchant", 10).ok);
+    driver.wait(2);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap", 10).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+    ASSERT_TRUE(driver.until("PageWorldmapFarm", 20).ok);
+    driver.wait(1);
+    ASSERT_TRUE(tapThrough(driver, "tBtn_Relic", "PageWorldmapFarmBattle", &why)) << why;
+    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    ASSERT_TRUE(driver.until("BattleInfo", 20).ok);
+    driver.wait(3);
+    ASSERT_TRUE(driver.tap("_runBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("BattleResultFarm", 20).ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_confirm").ok);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok);
+    driver.wait(1);
+    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-RewardList", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("PageWorldmapFarmBattle", 20).ok);
+    driver.wait(2);
+
+    ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarmBattle", "_closeBtn").ok);
+    ASSERT_TRUE(driver.until("PageWorldmapFarm", 15).ok);
+    driver.wait(2);
+    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(driver.until("Worldmap", 15).ok);
+    driver.wait(2);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap));
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Enchant)) << "the tab the farm was opened from";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain)) << "the stage display over the tab";
+    EXPECT_TRUE(driver.find("_worldmapBtn")) << "the stage display's buttons show";
+    EXPECT_FALSE(driver.asksToQuit());
+    shot(driver, "farm-boss-back-to-tab");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A friend's farm from the friends' page: the visit's owner and refresh countdown, a watering as help, and the way
 // home to the own farm.
 TEST(FarmJourney, AFriendsFarmIsVisitedHelpedAndLeftForTheOwnFarm) {

@@ -230,9 +230,11 @@ void PageWorldmapFarmBattle::onBack() {
     if (_returnToColorful) return ReturnToColorful();
     SoundManager::SetStageMuteState(false);
     s_returnToColorful = false;
-    // Back on the farm: the stage returns from the lobby as for any content page, and the farm page opens over the
-    // world map.
-    PageWorldmapContents::onBack();
+    // Back on the farm: the stage returns from the lobby as for any content page, and the farm page opens. The
+    // world map and the bottom menu stay away: the menu shown here would bring its tab and the stage display back
+    // a frame later, racing the farm page that hides them, and could leave the tab up without the stage display
+    // for the way home.
+    ReturnStage();
     UIManager::hide(*this);
     UIManager::show(UI::Type::PageWorldmapFarm);
 }

@@ -31,6 +31,10 @@ void PageWorldmapContents::onBack() {
     UIManager::show(UI::Type::Worldmap);
     UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
     UIManager::show(UI::Type::EnumInfo);
+    ReturnStage();
+}
+
+void PageWorldmapContents::ReturnStage() {
     if (CombatMain::IsStageMode())
         features::CombatLobbyMain::LeaveLobby();
     else if (auto* root = CombatMain::instance())

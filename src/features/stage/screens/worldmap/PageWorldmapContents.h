@@ -16,6 +16,9 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onBack() override;
+    /// The stage back from a content's battle lobby (or its own mode), with no screen shown: for a page that leaves
+    /// for another content page in place of the world map.
+    static void ReturnStage();
     /// A derived page's start button: back waits until the battle starts or `AfterStartFail` runs.
     virtual void OnClickStartBtn() { _isBlockBack = true; }
     virtual void AfterStartFail() { _isBlockBack = false; }
