@@ -70,6 +70,17 @@ void toAbyss(Driver& driver) {
     }
 }
 
+/// The arena's page, with the popups of its season closed.
+void toArena(Driver& driver) {
+    ASSERT_TRUE(driver.enter("arena").ok);
+    for (int i = 0; i < 4 && (UIManager::isActive(UI::Type::ArenaSeasonChampion) ||
+                              UIManager::isActive(UI::Type::ArenaSeasonReward));
+         ++i) {
+        driver.back();
+        driver.wait(0.5);
+    }
+}
+
 /// The guild war's tickets on its page.
 std::string warTickets(Driver& driver) { return textOf(driver, "Page-GVG/_ticketText"); }
 
@@ -135,6 +146,14 @@ const std::vector<Place>& places() {
          [](Driver& d) { EXPECT_EQ(textOf(d, "_seasonTimeText"), "0d 00:00:00") << "the season has ended"; },
          [](Driver& d) { tapTo(d, "tBtn_shop", "PopupAbyssTokenShop"); },
          [](Driver& d) { EXPECT_EQ(textOf(d, "_seasonTimeText"), "0d 00:00:00") << "the season has ended"; }},
+        // Seasons that end while their page shows: the countdown comes down to nothing rather than keeping the
+        // time it showed when the game went away.
+        {"arena season", toArena, [] { return 6 * 86400.0; },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Arena/_seasonTimeText"), "Time left 0d 00:00:00"); }, nullptr,
+         nullptr},
+        {"islands season", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, [] { return 14 * 86400.0 + 60; },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-WorldmapIsland/_timeText"), "Season ends in 0d 00:00:00"); },
+         nullptr, nullptr},
         // The contents with pages of their own: the day turns over on them and on their way back in.
         {"islands", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, toNextDay, nullptr,
          [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, nullptr},

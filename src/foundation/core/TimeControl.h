@@ -104,8 +104,11 @@ public:
 
     static std::string ConvertDateTimeToStr(TimeStrType type, TimeSpan span);
     static std::string ConvertDateTimeToStr(TimeStrType type, DateTime dt);
+    /// The time left until t; a t already passed leaves none (a span counted back from it would read as negative
+    /// hours and seconds, as after the game was away past the end of a countdown).
     static std::string getRemainTimeStr(TimeStrType type, int64_t t) {
-        return ConvertDateTimeToStr(type, getRemainTimeValue(t));
+        TimeSpan left = getRemainTimeValue(t);
+        return ConvertDateTimeToStr(type, left.totalSeconds > 0 ? left : TimeSpan{});
     }
     static std::string GetTotalSecondsTimeStr(TimeStrType type, double seconds) {
         return ConvertDateTimeToStr(type, TimeSpan{seconds});

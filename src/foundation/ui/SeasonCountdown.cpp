@@ -6,9 +6,7 @@ namespace foundation {
 
 std::string SeasonCountdown::text(int64_t endAt) const {
     if (endAt <= 0) return "-";
-    // An end that has passed leaves nothing: the span counted back from it would read as negative days and seconds.
-    std::string left = TimeControl::getRemainTime(endAt) > 0 ? TimeControl::getRemainTimeStr(_format, endAt)
-                                                             : TimeControl::GetTotalSecondsTimeStr(_format, 0);
+    std::string left = TimeControl::getRemainTimeStr(_format, endAt);
     return _frameKey.empty() ? left : Locale::getValue(_frameKey, {left});
 }
 

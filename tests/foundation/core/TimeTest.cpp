@@ -61,6 +61,9 @@ TEST_F(TimeTest, RemainingTimeFollowsTheServerWhateverTheDeviceClock) {
         EXPECT_FALSE(TimeControl::nowIsAfter(t));
         EXPECT_EQ(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, t), "00:01:30");
         EXPECT_EQ(TimeControl::getRemainTimeStr(TimeStrType::mm_ss, t), "01:30");
+        // A time passed, by seconds or by days (the game away past a countdown's end), leaves no time.
+        EXPECT_EQ(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, t - 180), "00:00:00") << error;
+        EXPECT_EQ(TimeControl::getRemainTimeStr(TimeStrType::mm_ss, t - 3 * 86400), "00:00") << error;
     }
     int64_t now = TimeControl::getCurrentServerTime();
     EXPECT_FALSE(TimeControl::nowIsAfter(now));

@@ -205,6 +205,8 @@ void PageWorldmapIsland::onCreate() {
     if (_cloud2) _cloud2Start = _cloud2->anchoredPosition();
     if (_waterImage) _waterStart = _waterImage->anchoredPosition();
     _seasonTimer.setTickCallback([this] { BuildSeasonTime(); });
+    // With the game away past the season's end the countdown ends without a tick: the end draws the text again.
+    _seasonTimer.setCompleteCallback([this] { BuildSeasonTime(); });
 }
 
 void PageWorldmapIsland::onActivate(const ParamRef& param) {

@@ -67,6 +67,9 @@ void PageArena::onCreate() {
     _ticketTimer.setTickCallback([this] { OnTickTicketTimer(); });
     _ticketTimer.setCompleteCallback([this] { OnCompleteTicketTimer(); });
     _seasonTimer.setTickCallback([this] { OnTickSeasonTimer(); });
+    // At zero the last text stays; with the game away past the end that text is of the last second drawn before,
+    // days off, so the end draws it once more.
+    _seasonTimer.setCompleteCallback([this] { OnTickSeasonTimer(); });
 }
 
 void PageArena::onActivate(const ParamRef& param) {
