@@ -619,7 +619,11 @@ void changeLobbyState(Call& call) {
 
 // ---- guild missions
 
-void missionRefresh(Call& call) { call.reply["player_guild_mission_list"] = call.list("guild_mission_list"); }
+/// The guild's missions and the player's mission manager, whose next daily reset the missions tab counts down to.
+void missionRefresh(Call& call) {
+    call.reply["player_guild_mission_list"] = call.list("guild_mission_list");
+    if (auto* manager = call.readAccount().if_contains("mission_manager")) call.reply["mission_manager"] = *manager;
+}
 
 void missionClear(Call& call) {
     myGuild(call);

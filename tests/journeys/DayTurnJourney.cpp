@@ -154,6 +154,23 @@ const std::vector<Place>& places() {
         {"islands season", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, [] { return 14 * 86400.0 + 60; },
          [](Driver& d) { EXPECT_EQ(textOf(d, "Page-WorldmapIsland/_timeText"), "Season ends in 0d 00:00:00"); },
          nullptr, nullptr},
+        // The guild's missions count down to the daily reset and ask for the new day's missions once when it comes.
+        {"guild missions",
+         [](Driver& d) {
+             ASSERT_TRUE(d.enter("guild").ok);
+             ASSERT_TRUE(tapPast(d, "toggleTeamworkBoard").ok);
+             d.wait(1);
+             ASSERT_TRUE(tapPast(d, "_missionToggle").ok);
+             d.wait(1.5);
+             takeRequestsOf(d, "");
+         },
+         toNextDay,
+         [](Driver& d) {
+             d.wait(10);
+             EXPECT_EQ(takeRequestsOf(d, "guild_mission/refresh"), 1) << "one look at the new day's missions";
+             EXPECT_EQ(textOf(d, "_dailyMissionTimerText").substr(0, 3), "23:") << "the next reset";
+         },
+         nullptr, nullptr},
         // The contents with pages of their own: the day turns over on them and on their way back in.
         {"islands", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, toNextDay, nullptr,
          [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, nullptr},

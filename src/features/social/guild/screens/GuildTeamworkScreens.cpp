@@ -409,8 +409,9 @@ void PanelGuildTeamwork::BuildMission() {
         _slotGuildMemberName->OnActivate(*SlotGuildMemberName::MakeParam(recent));
     }
     if (auto m = MissionDataSet::playerMissionManager(); m && m->daily_refresh_at > 0) {
+        // A reset already passed stops the countdown: its end asks the servers again, so running it on would ask
+        // once a second for as long as a reply brings no later reset.
         _dailyMissionTimer.setTime(m->daily_refresh_at);
-        _dailyMissionTimer.tickOn();
         _dailyMissionTimerText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, m->daily_refresh_at));
     } else {
         _dailyMissionTimerText->setText("");
