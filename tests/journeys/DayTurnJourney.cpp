@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/Label.h"
+#include "features/shop/screens/token/PageShopToken.h"
 #include "foundation/ui/UIManager.h"
+#include "journeys/ShopSteps.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 
@@ -79,6 +82,18 @@ void toArena(Driver& driver) {
         driver.back();
         driver.wait(0.5);
     }
+}
+
+/// The token shop's daily item (bought once a day) and what its slot says is left of it.
+bool dailyItem(features::SlotShopToken& s) { return s.model() && s.model()->id == 2; }
+std::string dailyItemLeft(Driver& driver) {
+    int slot = nthWhere<features::SlotShopToken>(driver, "_buyCountText", dailyItem);
+    return slot < 0 ? "" : driver.find("_buyCountText", slot)->getComponent<engine::Label>()->text();
+}
+
+void toTokenShop(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_homeBtn", "Home"));
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_shopTokenBtn", "ShopToken"));
 }
 
 /// The guild war's tickets on its page.
@@ -154,6 +169,17 @@ const std::vector<Place>& places() {
         {"islands season", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, [] { return 14 * 86400.0 + 60; },
          [](Driver& d) { EXPECT_EQ(textOf(d, "Page-WorldmapIsland/_timeText"), "Season ends in 0d 00:00:00"); },
          nullptr, nullptr},
+        // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
+        {"token shop",
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(toTokenShop(d));
+             ASSERT_TRUE(buyInPurchasePopup<features::SlotShopToken>(d, dailyItem));
+             d.wait(1);
+             ASSERT_EQ(dailyItemLeft(d), "(0/1)");
+         },
+         toNextDay, [](Driver& d) { EXPECT_EQ(dailyItemLeft(d), "(1/1)") << "the new day's stock"; },
+         [](Driver& d) { tapTo(d, "_shopTokenBtn", "ShopToken"); },
+         [](Driver& d) { EXPECT_EQ(dailyItemLeft(d), "(1/1)") << "the new day's stock"; }},
         // The guild's missions count down to the daily reset and ask for the new day's missions once when it comes.
         {"guild missions",
          [](Driver& d) {
