@@ -169,6 +169,17 @@ const std::vector<Place>& places() {
         {"islands season", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, [] { return 14 * 86400.0 + 60; },
          [](Driver& d) { EXPECT_EQ(textOf(d, "Page-WorldmapIsland/_timeText"), "Season ends in 0d 00:00:00"); },
          nullptr, nullptr},
+        {"islands ranking season",
+         [](Driver& d) {
+             ASSERT_TRUE(d.enter("islands").ok);
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_rankBtn", "PageIslandRanking"));
+         },
+         [] { return 14 * 86400.0 + 60; },
+         [](Driver& d) {
+             std::string shown = textOf(d, "_seasonTimeText");
+             EXPECT_TRUE(shown.ends_with("0d 00:00:00")) << shown;
+         },
+         nullptr, nullptr},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {

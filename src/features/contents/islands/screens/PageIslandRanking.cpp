@@ -105,6 +105,8 @@ void PageIslandRanking::onCreate() {
     groupToggle->onValueChanged.add(*this, [this](bool on) { OnToggle(true, on); });
     allToggle->onValueChanged.add(*this, [this](bool on) { OnToggle(false, on); });
     _seasonTimer.setTickCallback([this] { BuildSeasonTime(); });
+    // With the game away past the season's end the countdown ends without a tick: the end draws the text again.
+    _seasonTimer.setCompleteCallback([this] { BuildSeasonTime(); });
 }
 
 void PageIslandRanking::onActivate(const ParamRef& param) {
