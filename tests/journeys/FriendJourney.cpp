@@ -10,8 +10,11 @@
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/friends/screens/FriendScreens.h"
 #include "foundation/core/CSave.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -139,6 +142,102 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         EXPECT_EQ(FriendDataSet::getFriendList().size(), 6u) << "the new friend is kept";
         EXPECT_TRUE(FriendDataSet::isSendRequestPlayer(asked)) << "and the request sent";
         EXPECT_EQ(foundation::CSave::GetString("playerFrame", ""), "SkinGrade_2");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+namespace {
+
+/// Whether the servers let the player send today's gift to that friend (and have one waiting from them).
+bool serverGiftFlag(Driver& driver, int friendId, const char* flag) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* list = account ? account->if_contains("friend") : nullptr;
+    if (list && list->is_array())
+        for (auto& f : list->as_array()) {
+            auto* id = f.is_object() ? f.as_object().if_contains("friend_id") : nullptr;
+            auto* v = f.is_object() ? f.as_object().if_contains(flag) : nullptr;
+            if (id && id->is_int64() && id->as_int64() == friendId) return v && v->is_bool() && v->as_bool();
+        }
+    return false;
+}
+
+/// The friends whose row draws a gift to send or to take otherwise than the servers keep it, one a line.
+std::string giftRowsThatDiffer(Driver& driver) {
+    std::string out;
+    for (int k = 0; auto* b = driver.find("_rewardSendBtn", k); ++k) {
+        auto* row = b->getComponentInParent<SlotFriend>();
+        if (!row) continue;
+        auto f = FriendDataSet::getFriend(row->friendId);
+        bool send = serverGiftFlag(driver, row->friendId, "available_send_reward");
+        bool take = serverGiftFlag(driver, row->friendId, "available_receive_reward");
+        if (!f || f->available_send_reward != send || (row->_rewardSendSetting->currentId == 0) != send)
+            out += "friend " + std::to_string(row->friendId) + ": the gift to send\n";
+        if (!f || f->available_receive_reward != take || (row->_rewardReceiveSetting->currentId == 0) != take)
+            out += "friend " + std::to_string(row->friendId) + ": the gift to take\n";
+    }
+    return out;
+}
+
+/// The index of the send button of the first friend who may have today's gift; -1 when none shows.
+int firstGiftToSend(Driver& driver, int besides = 0) {
+    return nthWhere<SlotFriend>(driver, "_rewardSendBtn", [besides](SlotFriend& s) {
+        auto f = FriendDataSet::getFriend(s.friendId);
+        return s.friendId != besides && f && f->available_send_reward;
+    });
+}
+
+}  // namespace
+
+// Today's gift sent to a friend, or the gifts taken and sent to all, the reply lost or cut short after the servers
+// made it: after the one popup, and no other, each row draws the gifts as the servers keep them, the friend points
+// are theirs, and the next tap sends no gift the servers would refuse.
+TEST(FriendJourney, GiftsWhoseRepliesAreLostShowTheServersFriends) {
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "to all, cut short" : "to one, lost");
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(tapPast(driver, "_friendBtn").ok);
+        ASSERT_TRUE(driver.until("Friend").ok);
+        driver.wait(0.8);
+        ASSERT_EQ(giftRowsThatDiffer(driver), "");
+        int64_t sentBefore = serverValue(driver, "player_friend", "today_send_gift");
+        int given = 0;
+        if (all) {
+            driver.loseReply("friend/exchange_gift_all", true);
+            ASSERT_TRUE(tapIn(driver, "_sendGiftAllBtn", "Page-Friend").ok);
+        } else {
+            int k = firstGiftToSend(driver);
+            ASSERT_GE(k, 0) << "no friend may have a gift";
+            given = driver.find("_rewardSendBtn", k)->getComponentInParent<SlotFriend>()->friendId;
+            driver.loseReply("friend/send_gift");
+            ASSERT_TRUE(driver.tap("_rewardSendBtn", k).ok);
+        }
+        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
+        ASSERT_GT(serverValue(driver, "player_friend", "today_send_gift"), sentBefore) << "the servers did not send";
+        EXPECT_EQ(giftRowsThatDiffer(driver), "");
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        // The next tap: the gifts to all again, or today's gift to the next friend.
+        if (all) {
+            ASSERT_TRUE(tapIn(driver, "_sendGiftAllBtn", "Page-Friend").ok);
+            driver.wait(1);
+        } else {
+            int next = firstGiftToSend(driver);
+            ASSERT_GE(next, 0);
+            EXPECT_NE(driver.find("_rewardSendBtn", next)->getComponentInParent<SlotFriend>()->friendId, given)
+                << "the friend given a gift is offered one again";
+            int64_t sent = serverValue(driver, "player_friend", "today_send_gift");
+            ASSERT_TRUE(driver.tap("_rewardSendBtn", next).ok);
+            driver.wait(1);
+            EXPECT_EQ(serverValue(driver, "player_friend", "today_send_gift"), sent + 1)
+                << "the next gift was not sent";
+        }
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "the next tap was refused";
+        if (UIManager::isActive(UI::Type::RewardList)) EXPECT_TRUE(closeRewards(driver));
+        EXPECT_EQ(giftRowsThatDiffer(driver), "");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

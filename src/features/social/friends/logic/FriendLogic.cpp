@@ -1,6 +1,7 @@
 #include "features/social/friends/logic/FriendLogic.h"
 
 #include "features/missions/data/MissionDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
@@ -181,15 +182,18 @@ void FriendLogic::deleteFriend(int friendId, Callback cb) {
 
 void FriendLogic::exchangeGiftAll(Callback cb) {
     sendGiftCb = std::move(cb);
-    ServerOverlay::send("friend/exchange_gift_all", [](Response& res) {
-        FriendDataSet::setPlayerFriend(res.json);
-        FriendDataSet::updateFriendList(res.json);
-        auto lines = gained(res);
-        MissionDataSet::SetCanClearViewList(res.json, true);
-        ServerOverlay::hide();
-        if (GiftAllMovedSomething(res.json)) showRewards(lines);
-        run(sendGiftCb);
-    });
+    PlayerLogic::SendPaid(
+        "friend/exchange_gift_all",
+        [](Response& res) {
+            FriendDataSet::setPlayerFriend(res.json);
+            FriendDataSet::updateFriendList(res.json);
+            auto lines = gained(res);
+            MissionDataSet::SetCanClearViewList(res.json, true);
+            ServerOverlay::hide();
+            if (GiftAllMovedSomething(res.json)) showRewards(lines);
+            run(sendGiftCb);
+        },
+        &FriendLogic::AskGiftsAgain);
 }
 
 bool FriendLogic::GiftAllMovedSomething(const engine::Json& reply) {
@@ -198,17 +202,21 @@ bool FriendLogic::GiftAllMovedSomething(const engine::Json& reply) {
 
 void FriendLogic::sendGift(int friendId, Callback cb) {
     sendGiftCb = std::move(cb);
-    ServerOverlay::send("friend/send_gift",
-                        [](Response& res) {
-                            FriendDataSet::setPlayerFriend(res.json);
-                            FriendDataSet::updateFriend(res.json);
-                            MissionDataSet::SetCanClearViewList(res.json, true);
-                            ServerOverlay::hide();
-                            showRewards(gained(res));
-                            run(sendGiftCb);
-                            MM::pub(MMKey::FriendSendGift);
-                        },
-                        {{"friend_id", friendId}});
+    PlayerLogic::SendPaid("friend/send_gift",
+                          [](Response& res) {
+                              FriendDataSet::setPlayerFriend(res.json);
+                              FriendDataSet::updateFriend(res.json);
+                              MissionDataSet::SetCanClearViewList(res.json, true);
+                              ServerOverlay::hide();
+                              showRewards(gained(res));
+                              run(sendGiftCb);
+                              MM::pub(MMKey::FriendSendGift);
+                          },
+                          &FriendLogic::AskGiftsAgain, {{"friend_id", friendId}});
+}
+
+void FriendLogic::AskGiftsAgain() {
+    AskPageAgain([] { MM::pub(MMKey::FriendSendGift); });
 }
 
 }  // namespace features

@@ -33,6 +33,9 @@ public:
     static void rejectReceivedRequestAll(Callback cb);
     static void applyFriend(int targetId, Callback cb);
     static void deleteFriend(int friendId, Callback cb);
+    /// The day's gifts, taken and sent to all (to one friend): after a lost or broken reply, once the transport has
+    /// told of it, the holdings (the friend points) and the friend page are asked again and the friends' page redraws,
+    /// so that no friend already given a gift today is offered one again.
     static void exchangeGiftAll(Callback cb);
     static void sendGift(int friendId, Callback cb);
     /// Whether a collect-and-send-all reply moved a gift either way ("send_count" above 0 or "receive_count" 1
@@ -41,6 +44,7 @@ public:
 
 private:
     static void applyPage(const engine::Json& reply);
+    static void AskGiftsAgain();
     static inline Callback pageCb, recommendCb, sendReqCb, cancelSendReqCb, rejectReqCb, applyCb, deleteCb, sendGiftCb;
     static inline SearchCallback searchCb;
 };
