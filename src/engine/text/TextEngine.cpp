@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -46,6 +47,19 @@ constexpr float kSpriteDrop = 0.2f;
 /// may well open again, and what is older belongs to screens the player has left. Every cache forgets by the same
 /// clock, so a content visited once leaves none of its texts, strokes or fonts behind.
 constexpr double kStaleSeconds = 60;
+/// The room the kept results of texts are made in: their records, their glyphs and the keys they are found by. New
+/// texts (the rows of a list that scrolls, a counter) each make a few such small blocks, and the heap at large, once
+/// the screens opened so far have let go of what they held, is strewn with free pieces: a block cut from there is
+/// slow to find and lies far from the others. In a pool of their own they cost the same however long the game has
+/// run, and lie together. Never destroyed: labels hold results past the end of the statics.
+std::pmr::memory_resource& results() {
+    static auto* pool = new std::pmr::unsynchronized_pool_resource;
+    return *pool;
+}
+/// A new result, made in that room.
+std::shared_ptr<RenderedText> newResult() {
+    return std::allocate_shared<RenderedText>(std::pmr::polymorphic_allocator<RenderedText>(&results()), &results());
+}
 double secondsNow() { return Time::unscaledTime; }
 
 float units(int pango) { return static_cast<float>(pango) / PANGO_SCALE; }
@@ -1680,7 +1694,7 @@ std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
     int offset = 0;
     if (!placeInBox(req, scale, line, paraX, left, offset, width, height)) return nullptr;
     GlyphFont& f = *line.font;
-    auto out = std::make_shared<RenderedText>();
+    auto out = newResult();
     out->fromGlyphs = true;
     out->characters = static_cast<int>(line.glyphs.size());
     out->fittedSize = style.size;
@@ -1768,7 +1782,7 @@ void keepImage(cairo_surface_t* surface, int pw, int ph, RenderedText& out);
 
 std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     const TextStyle& style = *req.style;
-    auto out = std::make_shared<RenderedText>();
+    auto out = newResult();
     markup::Parsed parsed;
     if (style.markup)
         parsed = markup::parse(req.text);
@@ -1892,7 +1906,7 @@ std::shared_ptr<RenderedText> drawOutlinedLine(const TextRequest& req) {
     int offset = 0;
     if (!placeInBox(req, scale, line, paraX, left, offset, width, height)) return nullptr;
     GlyphFont& f = *line.font;
-    auto out = std::make_shared<RenderedText>();
+    auto out = newResult();
     out->characters = countCharacters(req.text);
     out->fittedSize = style.size;
     out->size = {width, height};
@@ -1971,9 +1985,14 @@ struct Measured {
     Vec2 size;
     double seen = 0;
 };
+/// Kept results are found by the key of a text and its style, as written into a plain string.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
 struct CacheState {
-    std::unordered_map<std::string, Cached> rendered;
-    std::unordered_map<std::string, Measured> measured;
+    std::pmr::unordered_map<std::pmr::string, Cached, KeyHash, std::equal_to<>> rendered{&results()};
+    std::pmr::unordered_map<std::pmr::string, Measured, KeyHash, std::equal_to<>> measured{&results()};
     uint64_t clock = 0;
     size_t bytes = 0;
     size_t trimAt = kIdleBytes;  // the bytes past which the cache is trimmed next
@@ -2114,13 +2133,13 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     put(key, &r.visible, sizeof r.visible);
     key += static_cast<char>(r.glyphs);
     auto& c = C();
-    if (auto it = c.rendered.find(key); it != c.rendered.end()) {
+    if (auto it = c.rendered.find(std::string_view(key)); it != c.rendered.end()) {
         it->second.used = ++c.clock;
         it->second.seen = secondsNow();
         return it->second.text;
     }
     // The cache's own copy, taken before drawing, which may lay out other texts.
-    std::string kept = key;
+    std::pmr::string kept(key, &results());
     std::shared_ptr<const RenderedText> result;
     try {
         if (r.glyphs) result = drawFromGlyphs(r);
@@ -2128,7 +2147,7 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
         if (!result) result = draw(r);
     } catch (const std::exception& e) {
         Log::e("[Text] drawing \"{}\" failed: {}", r.text.substr(0, 40), e.what());
-        result = std::make_shared<RenderedText>();
+        result = newResult();
     }
     size_t bytes = result->texture ? static_cast<size_t>(result->region.w * result->region.h) * 4 : 0;
     c.bytes += bytes;
@@ -2151,11 +2170,11 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
     styleKey(key, text, style);
     put(key, &maxWidth, sizeof maxWidth);
     auto& c = C();
-    if (auto it = c.measured.find(key); it != c.measured.end()) {
+    if (auto it = c.measured.find(std::string_view(key)); it != c.measured.end()) {
         it->second.seen = secondsNow();
         return it->second.size;
     }
-    std::string kept = key;  // laying out may measure other texts
+    std::pmr::string kept(key, &results());  // laying out may measure other texts
     markup::Parsed parsed;
     if (style.markup)
         parsed = markup::parse(text);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ struct GlyphQuad {
 
 /// A text laid out and drawn into an image, ready to be put on screen.
 struct RenderedText {
+    RenderedText() = default;
+    /// One whose glyphs take their room from `storage`: the text engine makes its results, glyphs and all, in a pool
+    /// of its own.
+    explicit RenderedText(std::pmr::memory_resource* storage) : glyphs(storage) {}
     /// Null when nothing shows (an empty text, or none of it revealed yet). Mostly a page shared with other texts.
     TextureRef texture;
     /// Where the text's pixels lie on `texture`, in pixels from its top-left (x right, y down).
@@ -41,7 +46,7 @@ struct RenderedText {
     int characters = 0;
     /// For a plain text of one line asked for as glyphs: its glyphs, drawn from kept images in place of `texture`,
     /// which is then null. `fromGlyphs` tells such a result apart from one that shows nothing.
-    std::vector<GlyphQuad> glyphs;
+    std::pmr::vector<GlyphQuad> glyphs;
     bool fromGlyphs = false;
 
     /// `region` as texture coordinates.
