@@ -180,6 +180,10 @@ const std::vector<Place>& places() {
              EXPECT_TRUE(shown.ends_with("0d 00:00:00")) << shown;
          },
          nullptr, nullptr},
+        // The recruit page's pick-up ends while it shows.
+        {"recruit pick-up", [](Driver& d) { tapTo(d, "_recruitBtn", "Gacha"); }, [] { return 2 * 86400.0; },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_remainTimeText"), "0d 00:00:00") << "the pick-up has ended"; }, nullptr,
+         nullptr},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {

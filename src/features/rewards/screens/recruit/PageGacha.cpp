@@ -215,6 +215,8 @@ void PageGacha::onCreate() {
     _rateBtn->onClick.add(*this, [this] { OnClickRateBtn(); });
     _skipToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSkipToggle(on); });
     _gachaTimer.setTickCallback([this] { tickRemain(); });
+    // With the game away past the pick-up's end the countdown ends without a tick: the end draws the text again.
+    _gachaTimer.setCompleteCallback([this] { tickRemain(); });
 }
 
 void PageGacha::OnChangeSkipToggle(bool isOn) {
