@@ -180,6 +180,18 @@ const std::vector<Place>& places() {
              EXPECT_TRUE(shown.ends_with("0d 00:00:00")) << shown;
          },
          nullptr, nullptr},
+        // The islands' income counts the time earned while it shows, up to its cap.
+        {"islands income",
+         [](Driver& d) {
+             ASSERT_TRUE(d.enter("islands").ok);
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_revenueBtn", "PopupIslandRevenueReward"));
+         },
+         [] { return 2 * 86400.0; },
+         [](Driver& d) {
+             std::string shown = textOf(d, "PopupIslandRevenueReward/_countText");
+             EXPECT_NE(shown.find("12:00:00"), std::string::npos) << "the capped time earned: " << shown;
+         },
+         nullptr, nullptr},
         // The recruit page's pick-up ends while it shows.
         {"recruit pick-up", [](Driver& d) { tapTo(d, "_recruitBtn", "Gacha"); }, [] { return 2 * 86400.0; },
          [](Driver& d) { EXPECT_EQ(textOf(d, "_remainTimeText"), "0d 00:00:00") << "the pick-up has ended"; }, nullptr,

@@ -48,6 +48,8 @@ void PopupIslandRevenueReward::onCreate() {
     if (_perHourLayout) _perHourBaseCellSize = _perHourLayout->cellSize();
     if (_pendingLayout) _pendingBaseCellSize = _pendingLayout->cellSize();
     _timer.setTickCallback([this] { BuildTimer(); });
+    // With the game away past the cap the countdown ends without a tick: the end draws the earned time again.
+    _timer.setCompleteCallback([this] { BuildTimer(); });
 }
 
 void PopupIslandRevenueReward::onActivate(const ParamRef& param) {
