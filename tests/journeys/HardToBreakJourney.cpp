@@ -715,6 +715,46 @@ TEST(HardToBreakJourney, FailedActionsEndTheirOverlaysAndLoseNothing) {
     EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
 }
 
+namespace {
+
+bool switchedOn(const char* name) {
+    const char* v = std::getenv(name);
+    return v && std::string(v) == "1";
+}
+
+/// Every action the journeys listed, each with the journey that sends it soonest (or, with `rank`, the one that many
+/// places later); CORVANE_FAIL_ONLY narrows them to those it matches (a regular expression), to look at a few again.
+std::vector<ActionHost> sweptActions(const char* build, size_t rank = 0) {
+    auto hosts = readSentActions(std::filesystem::path(build) / "sent-actions.txt", rank);
+    const char* only = std::getenv("CORVANE_FAIL_ONLY");
+    std::regex pick(only && *only ? only : ".*");
+    std::erase_if(hosts, [&](const ActionHost& h) { return !std::regex_search(h.action, pick); });
+    return hosts;
+}
+
+/// Plays each run's journey in a process of its own, CORVANE_FAIL_JOBS at once, with the output of a run with faults
+/// kept in the build folder's `logs`; each fault is a failure of the test, and so is a run of the table (not the
+/// whole sweep) whose journey no longer sends its action.
+std::vector<FailedActionOutcome> playEachInTurn(const std::vector<FailedActionRun>& runs, const char* build,
+                                                double seconds, const char* logs, bool all) {
+    const char* jobs = std::getenv("CORVANE_FAIL_JOBS");
+    auto outcomes = failEachInTurn(runs, jobs ? std::atoi(jobs) : 1, seconds, std::filesystem::path(build) / logs);
+    std::string unreached;
+    for (auto& o : outcomes) {
+        if (!o.reached) unreached += " " + o.run.host.action + " " + describe(o.run) + ";";
+        for (auto& f : o.faults)
+            ADD_FAILURE() << o.run.host.action << " " << describe(o.run) << " in " << o.run.host.test << ": " << f
+                          << " (output: " << o.log << ")";
+    }
+    std::printf("not reached:%s\n", unreached.empty() ? " none" : unreached.c_str());
+    testing::Test::RecordProperty("runs", static_cast<int>(runs.size()));
+    testing::Test::RecordProperty("not_reached", unreached);
+    if (!all) EXPECT_TRUE(unreached.empty()) << "the table's journeys no longer send:" << unreached;
+    return outcomes;
+}
+
+}  // namespace
+
 // Every action that the journeys send, failed in turn dropped (status 0), refused (406) and broken (500), each at
 // the moment its journey sends it: the journey plays again in a process of its own up to that request, and from the
 // spoiled reply on the overlay ends within the client's time-out, the player holds what the servers say, the action
@@ -725,16 +765,12 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
     const char* build = std::getenv("CORVANE_BUILD");
     ASSERT_TRUE(build) << "CORVANE_BUILD names no build folder";
     std::vector<FailedActionRun> runs;
-    const char* all = std::getenv("CORVANE_FAIL_ALL");
-    if (all && std::string(all) == "1") {
-        auto hosts = readSentActions(std::filesystem::path(build) / "sent-actions.txt");
+    bool all = switchedOn("CORVANE_FAIL_ALL");
+    if (all) {
+        auto hosts = sweptActions(build);
         ASSERT_FALSE(hosts.empty()) << "no journey has listed what it sends; run the journeys first";
-        // CORVANE_FAIL_ONLY narrows the run to the actions it matches (a regular expression), to look at a few again.
-        const char* only = std::getenv("CORVANE_FAIL_ONLY");
-        std::regex pick(only && *only ? only : ".*");
         for (int status : {0, 406, 500})
-            for (auto& h : hosts)
-                if (std::regex_search(h.action, pick)) runs.push_back({h, status});
+            for (auto& h : hosts) runs.push_back({h, status});
     } else {
         // Actions whose failure once left the player stuck, a plain one, the fights' reports of the islands and of
         // the guild war, a report failed in a journey that holds back the fight's end reply past its overlay, and a
@@ -765,25 +801,70 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
         };
         runs.assign(std::begin(table), std::end(table));
     }
-    const char* jobs = std::getenv("CORVANE_FAIL_JOBS");
-    auto outcomes =
-        failEachInTurn(runs, jobs ? std::atoi(jobs) : 1, 900, std::filesystem::path(build) / "failed-actions");
+    auto outcomes = playEachInTurn(runs, build, 900, "failed-actions", all);
     std::map<int, int> failedBy, faultsBy;
-    std::string unreached;
     for (auto& o : outcomes) {
         failedBy[o.run.status] += o.reached ? 1 : 0;
         faultsBy[o.run.status] += o.faults.empty() ? 0 : 1;
-        if (!o.reached) unreached += " " + o.run.host.action + ":" + std::to_string(o.run.status);
-        for (auto& f : o.faults)
-            ADD_FAILURE() << o.run.host.action << " failed with status " << o.run.status << " in " << o.run.host.test
-                          << ": " << f << " (output: " << o.log << ")";
     }
     for (int status : {0, 406, 500})
         std::printf("status %d: %d actions failed, %d with faults\n", status, failedBy[status], faultsBy[status]);
-    std::printf("not reached:%s\n", unreached.empty() ? " none" : unreached.c_str());
-    RecordProperty("runs", static_cast<int>(runs.size()));
-    RecordProperty("not_reached", unreached);
-    if (!all) EXPECT_TRUE(unreached.empty()) << "the table's journeys no longer send:" << unreached;
+}
+
+// Every action that the journeys send, its reply held back five game seconds at the moment its journey sends it,
+// while the player goes on: the same input made again (a double tap), the back key, and another page opened from
+// the bottom menu where it shows. Once the reply has come the overlay ends, the action went to the servers once (a
+// second time only where they take it, as a second purchase), the player holds what the servers say, no error is
+// logged (a reply for a page that is gone draws on nothing), and the back key leads home from whatever the reply
+// opened. With CORVANE_LATE_ALL=1 every action on the journeys' list; otherwise the few of the table below.
+TEST(HardToBreakJourney, EveryActionAnsweredLateWhileThePlayerGoesOnLeavesPlayGoingOn) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    ASSERT_TRUE(build) << "CORVANE_BUILD names no build folder";
+    constexpr double kLate = 5;
+    std::vector<FailedActionRun> runs;
+    bool all = switchedOn("CORVANE_LATE_ALL");
+    if (all) {
+        auto hosts = sweptActions(build);
+        ASSERT_FALSE(hosts.empty()) << "no journey has listed what it sends; run the journeys first";
+        for (auto& h : hosts) runs.push_back({h, 0, kLate});
+    } else {
+        // A paid level (its overlay takes the second tap), a fight's start whose second tap sends nothing and its
+        // report, a name check sent again and taken, a claim whose journey fails its first tries, a stage's
+        // progress sent by the game while the player goes to another page, a help the servers refuse, and a move
+        // onto another account that restarts the game.
+        const ActionHost table[] = {
+            {"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"},
+            {"game/wasteland/battle_start", "DungeonsJourney.ARefusedWastelandReportLeadsBackToItsPage"},
+            {"game/arena/arena_end", "ArenaJourney.SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem"},
+            {"game/guild/check_valid", "GuildJourney.ACreationWhoseReplyIsLostLeadsIntoTheNewGuild"},
+            {"game/mission/limit_clear", "MissionJourney.AFailedOrSlowClaimPaysOnce"},
+            {"game/stage/stage_progression",
+             "NewPlayerJourney.TheCaptainAwakensAndWearsASmeltedColourAsANewCrewAndKeepsBothAfterARestart"},
+            {"game/farm/water", "OthersThingsJourney.HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn"},
+            {"game/auth/platform/change", "OptionsJourney.LoadingAnotherAccountMovesThisDeviceOntoIt"},
+        };
+        for (auto& h : table) runs.push_back({h, 0, kLate});
+    }
+    auto outcomes = playEachInTurn(runs, build, 600, "late-actions", all);
+    // An action whose journey fails or loses each of its requests itself is never answered late there: it is tried
+    // from the next journeys that send it.
+    for (size_t rank = 1; all && rank <= 2; ++rank) {
+        std::map<std::string, FailedActionOutcome*> unreached;
+        for (auto& o : outcomes)
+            if (!o.reached) unreached[o.run.host.action] = &o;
+        std::vector<FailedActionRun> again;
+        for (auto& h : sweptActions(build, rank))
+            if (unreached.count(h.action)) again.push_back({h, 0, kLate});
+        if (again.empty()) break;
+        for (auto& o : playEachInTurn(again, build, 600, "late-actions", all)) *unreached[o.run.host.action] = o;
+    }
+    int answered = 0, clean = 0;
+    for (auto& o : outcomes) {
+        answered += o.reached ? 1 : 0;
+        clean += o.reached && o.faults.empty() ? 1 : 0;
+    }
+    std::printf("late by %d s: %d actions answered late, %d clean, %d with faults\n", static_cast<int>(kLate), answered,
+                clean, answered - clean);
 }
 
 // The tables a first sign-in downloads, dropped (status 0), refused (406) or broken (500): the error shows, and the

@@ -228,11 +228,14 @@ struct Driver::Impl {
         if (inputs.size() >= 6) inputs.erase(inputs.begin());
         inputs.push_back(std::move(line));
     }
-    // The failure that this run plans (failedActionPlan) has been answered, and its checks are under way.
+    // The failure that this run plans (failedActionPlan) has been answered (or its late reply is under way), and its
+    // checks are under way.
     bool spoiled = false, checking = false;
+    std::set<std::string> spoiledByTests;  // actions whose next reply the test has spoiled or lost
+    int sentToHoldBack = 0;                // requests of a late plan's action that the test does not spoil
 
-    /// Hands a request to the servers, counting what the game sends and spoiling the reply that a planned failure
-    /// names.
+    /// Hands a request to the servers, counting what the game sends and spoiling (or holding back) the reply that a
+    /// planned failure names.
     engine::InProcessHttpClient::Reply exchange(Driver& driver, const engine::InProcessHttpClient::Handler& servers,
                                                 const engine::HttpRequest& request) {
         auto action = actionOf(request.url);
@@ -241,8 +244,17 @@ struct Driver::Impl {
         auto& sent = sends.sent[action];
         ++sent.count;
         auto& plan = failedActionPlan();
-        bool spoil = plan && !spoiled && action == plan->action && sent.count == plan->nth;
-        if (spoil) driver.fail(action.substr(action.find('/') + 1), plan->status);
+        auto named = action.substr(action.find('/') + 1);
+        // A reply the test itself spoils is not one to hold back: its failure comes at once.
+        bool spoiledByTest = spoiledByTests.erase(named) > 0;
+        if (plan && plan->lateBy > 0 && !spoiledByTest && action == plan->action) ++sentToHoldBack;
+        bool spoil = plan && !spoiled && action == plan->action &&
+                     (plan->lateBy > 0 ? !spoiledByTest && sentToHoldBack == plan->nth : sent.count == plan->nth);
+        if (spoil && plan->lateBy > 0)
+            driver.delay(named, plan->lateBy);
+        else if (spoil)
+            driver.fail(named, plan->status);
+        spoiledByTests.erase(named);
         auto reply = servers(request);
         sent.lastStatus = reply.status;
         if (sent.count == 1) {
@@ -848,6 +860,7 @@ void Driver::clock(double seconds) {
 
 void Driver::fail(const std::string& action, int status) {
     _impl->servers->fail(action, status);
+    _impl->spoiledByTests.insert(action);
     ++_impl->expectedFailures;
 }
 
@@ -855,6 +868,7 @@ void Driver::delay(const std::string& action, double seconds) { _impl->servers->
 
 void Driver::loseReply(const std::string& action, bool cut) {
     _impl->servers->loseReply(action, cut);
+    _impl->spoiledByTests.insert(action);
     // The transport's line, the caller's own failure path's, and that of a reply that cannot be read.
     _impl->expectedFailures += cut ? 3 : 2;
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/LogWriter.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Time.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -34,61 +36,249 @@ namespace {
 // The client gives up on an exchange after 60 s; the overlay must be gone soon after.
 constexpr double kOverlayLimit = 65;
 
+/// The report of one planned run: a line a finding, written at once, so that a run that dies leaves what it found.
+struct Report {
+    std::ofstream out;
+    explicit Report(const std::string& file) : out(file, std::ios::app) {}
+    void say(const std::string& line) { out << line << "\n" << std::flush; }
+};
+
+/// The holdings the client shows against the servers' record; nothing before the login has loaded the player.
+void sameHoldings(Driver& driver, Report& report, const std::string& when) {
+    if (!features::PlayerDataSet::playerCash()) return;
+    for (auto& line : holdingsThatDiffer(driver)) report.say("fault " + when + " " + line);
+}
+
+void waitOutOverlay(Driver& driver) {
+    for (int f = 0; f < kOverlayLimit * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++f)
+        driver.frames(1);
+}
+
+void waitOutExchanges(Driver& driver, double seconds = 10) {
+    for (int f = 0; f < seconds * Driver::kFrameRate && engine::HttpClient::current().running(); ++f) driver.frames(1);
+}
+
+/// The messages that the back key does not close (a system message, an alert) answered by their button.
+void answerSystemPopups(Driver& driver) {
+    for (int i = 0; i < 4 && (UIManager::isActive(UI::Type::SystemPopup) || UIManager::isActive(UI::Type::alert));
+         ++i) {
+        if (nthIn(driver, "_yesBtn", "Popup-System") >= 0)
+            tapIn(driver, "_yesBtn", "Popup-System");
+        else if (nthIn(driver, "_confirmBtn", "UI-Alert") >= 0)
+            tapIn(driver, "_confirmBtn", "UI-Alert");
+        else
+            driver.back();
+        driver.wait(0.6);
+    }
+}
+
+/// Whether an input line of the script ("tap _buyBtn 2") can be made again: its node shows.
+bool canMake(Driver& driver, const std::string& line) {
+    auto w = words(line);
+    if (w.size() < 2 || (w[0] != "tap" && w[0] != "hold" && w[0] != "drag")) return false;
+    return driver.find(w[1], w[0] == "tap" && w.size() > 2 ? std::atoi(w[2].c_str()) : 0) != nullptr;
+}
+
+/// What an answered message may ask for: a restart (an account moved onto this device, or reset), or the rest of
+/// the opening (a sign-in back at the title).
+void answerRestart(Driver& driver, Report& report, const std::string& when) {
+    std::string why;
+    if (engine::Application::quitting()) {
+        report.say("note the game quit " + when + "; it starts again");
+        driver.stop();
+        if (!driver.start(&why)) report.say("fault the game did not start again: " + why);
+    } else if ((driver.find("TitleMain") || UIManager::isActive(UI::Type::TutorialCapatinCustom)) &&
+               !driver.passOpening(&why)) {
+        report.say("fault " + when + ": " + why);
+    }
+}
+
+/// The way home, as a player finds it: an overlay still up (a reply the journey itself holds back) waited out, then
+/// the back key and the answers of popups; a cutscene skipped, the captain's card of the opening filled in, a fight
+/// left by its flag. Then the holdings against the servers' again.
+void checkWayHome(Driver& driver, Report& report) {
+    std::string why;
+    waitOutOverlay(driver);
+    auto from = driver.screens();
+    auto home = driver.home();
+    for (int round = 0; round < 4 && !home.ok; ++round) {
+        std::string means;
+        if (UIManager::isActive(UI::Type::StageMain) && driver.screens() != from) {
+            // The way home ran out of tries as the stage came back (a fight left under a reply held back long).
+            means = "a longer way";
+        } else if (foundation::LoadingManager::GetNowLoading()) {
+            // A reply that the journey itself delays may be under way while the way home is tried (a fight that ends
+            // meanwhile sends its report): its overlay is waited out, as before the way home.
+            means = "the overlay waited out";
+            waitOutOverlay(driver);
+        } else if (engine::HttpClient::current().running()) {
+            // The same reply after its overlay has closed itself: the screen that waits on it (a fight's end) is
+            // left once it comes.
+            means = "the reply under way waited out";
+            waitOutExchanges(driver, kOverlayLimit);
+            driver.wait(2);
+        } else if (driver.skipCutscene()) {
+            means = "the cutscene's skip button";
+        } else if (UIManager::isActive(UI::Type::TutorialCapatinCustom)) {
+            means = "the captain's card";
+            if (!driver.createCaptain("Captain", &why)) report.say("note the captain's card: " + why);
+        } else if (driver.find("_runBtn") && driver.tap("_runBtn").ok) {
+            means = "the fight's flag";
+            driver.wait(0.8);
+            if (driver.find("_yesBtn")) driver.tap("_yesBtn");
+            driver.wait(2);
+        } else {
+            break;
+        }
+        report.say("note home through " + means);
+        from = driver.screens();
+        home = driver.home();
+    }
+    if (!home.ok) {
+        report.say("fault " + home.output);
+        // What the player is left with, for the run's output.
+        std::printf("stuck with these nodes shown:\n%s\n", driver.tree().c_str());
+    }
+    if (foundation::LoadingManager::GetNowLoading()) report.say("fault a loading overlay is up on the way home");
+    sameHoldings(driver, report, "at home");
+}
+
+/// The end of a run's checks: the report closed and the process ended, whatever the journey would have done next.
+[[noreturn]] void endChecks(Report& report) {
+    report.say("done");
+    report.out.close();
+    std::fflush(stdout);
+    engine::flushLog();
+    // What the journey would have done after this moment no longer applies; its store is the runner's to remove.
+    std::_Exit(0);
+}
+
+/// A reply held back while the player goes on: the same input again, the back key, another page; then the reply.
+[[noreturn]] void checkLateAction(Driver& driver, const FailedActionPlan& plan) {
+    Report report(plan.report);
+    std::string step = driver.lastInput();
+    report.say("reached " + (step.empty() ? std::string("(no input yet)") : step));
+    size_t errorsBefore = driver.unexpectedErrors().size();
+    // The servers have made it in the first frame after it was sent; its reply is due that long after.
+    double due = engine::Time::unscaledTime + plan.lateBy;
+    int sentBefore = driver.sent(plan.action).count;
+    // A request its journey sends to be refused (help on a stranger's farm) logs that refusal when it comes.
+    int status = driver.sent(plan.action).lastStatus;
+    if (status != 200) report.say("note the servers refuse it with status " + std::to_string(status));
+
+    // A double tap: the input that sent it made again a moment later, where it can still be made.
+    if (canMake(driver, step)) {
+        auto again = driver.run(step);
+        report.say(again.ok ? "note the same input again was taken" : "note the same input again: " + again.output);
+    } else if (!step.empty()) {
+        report.say("note the same input again cannot be made: nothing to tap");
+    }
+    driver.wait(0.3);
+    // The back key, then another page from the bottom menu (the hero list, or the engine when the hero list is the
+    // page already), past what else the back key closes on the way, short of the question whether to quit.
+    driver.back();
+    driver.wait(0.3);
+    const char* tab = UIManager::isActive(UI::Type::HeroList) ? "_engineBtn" : "_tarrantBtn";
+    Driver::Result left{false, "no bottom menu shows"};
+    for (int tries = 0; tries < 3 && !driver.asksToQuit(); ++tries) {
+        if (nthIn(driver, tab, "UI-BottomMenu") >= 0) left = tapIn(driver, tab, "UI-BottomMenu");
+        if (left.ok || foundation::LoadingManager::GetNowLoading()) break;
+        driver.back();
+        driver.wait(0.3);
+    }
+    if (driver.asksToQuit()) {
+        driver.back();
+        driver.wait(0.3);
+    }
+    report.say(left.ok ? std::string("note another page opened: ") + tab : "note another page: " + left.output);
+    driver.wait(0.3);
+    if (engine::Time::unscaledTime >= due) report.say("note the reply came before the player's steps ended");
+    std::vector<std::string> screensBefore = driver.screens();
+
+    // The reply comes.
+    while (engine::Time::unscaledTime < due + 0.2) driver.frames(1);
+    waitOutExchanges(driver);
+    driver.wait(1);
+    int frames = 0;
+    for (; frames < kOverlayLimit * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++frames)
+        driver.frames(1);
+    if (foundation::LoadingManager::GetNowLoading())
+        report.say("fault the loading overlay stayed up for " + std::to_string(static_cast<int>(kOverlayLimit)) +
+                   " s after the reply");
+    else if (frames > 0)
+        report.say("note the overlay ended " + std::to_string(frames / Driver::kFrameRate) + " s after the reply");
+    // What the steps or the reply sent meanwhile (a fight's report) has come too, before the holdings are compared.
+    waitOutExchanges(driver, kOverlayLimit);
+    // What the reply opened over the screens the player had gone to.
+    std::string opened;
+    for (auto& s : driver.screens())
+        if (std::find(screensBefore.begin(), screensBefore.end(), s) == screensBefore.end()) opened += " " + s;
+    if (!opened.empty()) report.say("note opened once the reply came:" + opened);
+    // Sent once, unless the servers took a second one that the player asked for.
+    auto sent = driver.sent(plan.action);
+    if (int more = sent.count - sentBefore; more > 0) {
+        std::string said = "sent " + std::to_string(more) + " more time" + (more > 1 ? "s" : "") + " while out";
+        if (sent.lastStatus == 200)
+            report.say("note " + said + ", taken by the servers");
+        else
+            report.say("fault " + said + ", refused by the servers with status " + std::to_string(sent.lastStatus));
+    }
+    answerSystemPopups(driver);
+    answerRestart(driver, report, "after the reply");
+    sameHoldings(driver, report, "after the reply");
+    checkWayHome(driver, report);
+    auto& errors = driver.unexpectedErrors();
+    for (size_t i = errorsBefore; i < errors.size(); ++i)
+        report.say((status == 200 ? "fault error logged: " : "note error logged: ") + errors[i]);
+    endChecks(report);
+}
+
 }  // namespace
 
 const std::optional<FailedActionPlan>& failedActionPlan() {
     static const std::optional<FailedActionPlan> plan = []() -> std::optional<FailedActionPlan> {
         const char* at = std::getenv("CORVANE_FAIL_AT");
+        const char* late = std::getenv("CORVANE_LATE_AT");
         const char* report = std::getenv("CORVANE_FAIL_REPORT");
+        bool isLate = !(at && *at) && late && *late;
+        if (isLate) at = late;
         if (!at || !*at || !report || !*report) return std::nullopt;
         auto w = words(at);
         if (w.size() != 3) return std::nullopt;
-        return FailedActionPlan{w[0], std::atoi(w[1].c_str()), std::atoi(w[2].c_str()), report};
+        FailedActionPlan plan{w[0], std::atoi(w[1].c_str()), 0, 0, report};
+        if (isLate)
+            plan.lateBy = std::max(0.1, std::atof(w[2].c_str()));
+        else
+            plan.status = std::atoi(w[2].c_str());
+        return plan;
     }();
     return plan;
 }
 
 void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
-    std::ofstream report(plan.report, std::ios::app);
-    auto say = [&](const std::string& line) { report << line << "\n" << std::flush; };
+    if (plan.lateBy > 0) checkLateAction(driver, plan);
+    Report report(plan.report);
+    auto say = [&](const std::string& line) { report.say(line); };
     const int rate = Driver::kFrameRate;
     std::string step = driver.lastInput();
     auto inputs = driver.lastInputs();
     say("reached " + (step.empty() ? std::string("(no input yet)") : step));
     size_t errorsBefore = driver.unexpectedErrors().size();
-    auto sameHoldings = [&](const std::string& when) {
-        // Before the login has loaded the player there is nothing on screen to compare.
-        if (!features::PlayerDataSet::playerCash()) return;
-        for (auto& line : holdingsThatDiffer(driver)) say("fault " + when + " " + line);
-    };
 
     int frames = 0;
     for (; frames < kOverlayLimit * rate && foundation::LoadingManager::GetNowLoading(); ++frames) driver.frames(1);
     if (foundation::LoadingManager::GetNowLoading())
         say("fault the loading overlay stayed up for " + std::to_string(static_cast<int>(kOverlayLimit)) + " s");
-    for (int f = 0; f < 10 * rate && engine::HttpClient::current().running(); ++f) driver.frames(1);
-    sameHoldings("after the failure");
+    waitOutExchanges(driver);
+    sameHoldings(driver, report, "after the failure");
 
     // Tried again: the error popup's own button may send it again; after a failed sign-in the title's start button
     // comes back; otherwise the inputs that led to it do, from the latest one that can still be made, or the game
     // by itself (a sync, a report) a little later.
     auto before = driver.sent(plan.action).count;
     auto again = [&] { return driver.sent(plan.action).count > before; };
-    // The messages that the back key does not close (a system message, an alert) are answered by their button.
-    auto answerSystemPopups = [&] {
-        for (int i = 0; i < 4 && (UIManager::isActive(UI::Type::SystemPopup) || UIManager::isActive(UI::Type::alert));
-             ++i) {
-            if (nthIn(driver, "_yesBtn", "Popup-System") >= 0)
-                tapIn(driver, "_yesBtn", "Popup-System");
-            else if (nthIn(driver, "_confirmBtn", "UI-Alert") >= 0)
-                tapIn(driver, "_confirmBtn", "UI-Alert");
-            else
-                driver.back();
-            driver.wait(0.6);
-        }
-    };
     driver.wait(0.5);
-    answerSystemPopups();
+    answerSystemPopups(driver);
     std::string how = "the error popup";
     // The title stays up (it is no screen of the screen manager) until a sign-in has loaded the player.
     if (!again() && driver.find("TitleMain")) {
@@ -99,14 +289,9 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
             driver.wait(1);
         }
     }
-    auto canMake = [&](const std::string& line) {
-        auto w = words(line);
-        if (w.size() < 2 || (w[0] != "tap" && w[0] != "hold" && w[0] != "drag")) return false;
-        return driver.find(w[1], w[0] == "tap" && w.size() > 2 ? std::atoi(w[2].c_str()) : 0) != nullptr;
-    };
     for (size_t k = 1; k <= std::min<size_t>(4, inputs.size()) && !again(); ++k) {
         size_t from = inputs.size() - k;
-        if (!canMake(inputs[from])) continue;
+        if (!canMake(driver, inputs[from])) continue;
         for (size_t i = from; i < inputs.size() && !again(); ++i) {
             if (!driver.run(inputs[i]).ok) break;
             driver.wait(0.5);
@@ -117,7 +302,7 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
     double patience = how == "the game by itself" ? 90 : 20;
     for (int f = 0; f < patience * rate && !(again() && driver.sent(plan.action).lastStatus >= 0); ++f)
         driver.frames(1);
-    for (int f = 0; f < 10 * rate && engine::HttpClient::current().running(); ++f) driver.frames(1);
+    waitOutExchanges(driver);
     if (!again())
         say("untried " + how + " did not send it again within " + std::to_string(static_cast<int>(patience)) + " s");
     else if (int status = driver.sent(plan.action).lastStatus; status != 200)
@@ -126,90 +311,54 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
         say("retried through " + how);
     // What the second try asks for: a message to answer, a restart (a moved account), the rest of the opening.
     driver.wait(0.5);
-    answerSystemPopups();
-    std::string why;
-    if (engine::Application::quitting()) {
-        say("note the game quit after the second try; it starts again");
-        driver.stop();
-        if (!driver.start(&why)) say("fault the game did not start again: " + why);
-    } else if ((driver.find("TitleMain") || UIManager::isActive(UI::Type::TutorialCapatinCustom)) &&
-               !driver.passOpening(&why)) {
-        say("fault after the second try: " + why);
-    }
-    sameHoldings("after the second try");
-
-    // The way home, as a player finds it: an overlay still up (a reply the journey itself holds back) waited out,
-    // then the back key and the answers of popups; a cutscene skipped, the captain's card of the opening filled in,
-    // a fight left by its flag.
-    for (int f = 0; f < kOverlayLimit * rate && foundation::LoadingManager::GetNowLoading(); ++f) driver.frames(1);
-    auto home = driver.home();
-    for (int round = 0; round < 4 && !home.ok; ++round) {
-        std::string means;
-        if (foundation::LoadingManager::GetNowLoading()) {
-            // A reply that the journey itself delays may be under way while the way home is tried (a fight that ends
-            // meanwhile sends its report): its overlay is waited out, as before the way home.
-            means = "the overlay waited out";
-            for (int f = 0; f < kOverlayLimit * rate && foundation::LoadingManager::GetNowLoading(); ++f)
-                driver.frames(1);
-        } else if (engine::HttpClient::current().running()) {
-            // The same reply after its overlay has closed itself: the screen that waits on it (a fight's end) is
-            // left once it comes.
-            means = "the reply under way waited out";
-            for (int f = 0; f < kOverlayLimit * rate && engine::HttpClient::current().running(); ++f) driver.frames(1);
-            driver.wait(2);
-        } else if (driver.skipCutscene()) {
-            means = "the cutscene's skip button";
-        } else if (UIManager::isActive(UI::Type::TutorialCapatinCustom)) {
-            means = "the captain's card";
-            if (!driver.createCaptain("Captain", &why)) say("note the captain's card: " + why);
-        } else if (driver.find("_runBtn") && driver.tap("_runBtn").ok) {
-            means = "the fight's flag";
-            driver.wait(0.8);
-            if (driver.find("_yesBtn")) driver.tap("_yesBtn");
-            driver.wait(2);
-        } else {
-            break;
-        }
-        say("note home through " + means);
-        home = driver.home();
-    }
-    if (!home.ok) {
-        say("fault " + home.output);
-        // What the player is left with, for the run's output.
-        std::printf("stuck with these nodes shown:\n%s\n", driver.tree().c_str());
-    }
-    if (foundation::LoadingManager::GetNowLoading()) say("fault a loading overlay is up on the way home");
-    sameHoldings("at home");
+    answerSystemPopups(driver);
+    answerRestart(driver, report, "after the second try");
+    sameHoldings(driver, report, "after the second try");
+    checkWayHome(driver, report);
     auto& errors = driver.unexpectedErrors();
     for (size_t i = errorsBefore; i < errors.size(); ++i) say("note error logged: " + errors[i]);
-    say("done");
-    report.close();
-    std::fflush(stdout);
-    engine::flushLog();
-    // What the journey would have done after this moment no longer applies; its store is the runner's to remove.
-    std::_Exit(0);
+    endChecks(report);
 }
 
-std::vector<ActionHost> readSentActions(const fs::path& list) {
-    std::map<std::string, ActionHost> best;
+std::string describe(const FailedActionRun& run) {
+    if (run.lateBy > 0) return "late by " + std::to_string(static_cast<int>(run.lateBy)) + " s";
+    return "with status " + std::to_string(run.status);
+}
+
+std::vector<ActionHost> readSentActions(const fs::path& list, size_t rank) {
+    std::map<std::string, std::vector<ActionHost>> hosts;
     std::ifstream in(list);
     for (std::string line; std::getline(in, line);) {
         std::vector<std::string> f;
         std::istringstream fields(line);
         for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
         if (f.size() < 3 || f[0].empty()) continue;
-        ActionHost h{f[0], f[1], std::atoll(f[2].c_str()), f.size() > 3 ? f[3] : ""};
-        // A journey that sends it with a tap of its own is tried before one whose code asks the game directly:
-        // the inputs that led there are what a second try makes again.
-        auto rank = [](const ActionHost& x) {
-            bool input = x.step.rfind("tap ", 0) == 0 || x.step.rfind("hold ", 0) == 0 || x.step.rfind("drag ", 0) == 0;
-            return std::pair(!input, x.ms);
-        };
-        auto it = best.find(h.action);
-        if (it == best.end() || rank(h) < rank(it->second)) best[h.action] = h;
+        hosts[f[0]].push_back({f[0], f[1], std::atoll(f[2].c_str()), f.size() > 3 ? f[3] : ""});
     }
+    // A journey that sends it with a tap of its own is tried before one whose code asks the game directly: the
+    // inputs that led there are what a second try makes again.
+    auto order = [](const ActionHost& x) {
+        bool input = x.step.rfind("tap ", 0) == 0 || x.step.rfind("hold ", 0) == 0 || x.step.rfind("drag ", 0) == 0;
+        return std::pair(!input, x.ms);
+    };
     std::vector<ActionHost> out;
-    for (auto& [action, host] : best) out.push_back(host);
+    for (auto& [action, list] : hosts) {
+        // In the list's order where they tie.
+        std::vector<size_t> at(list.size());
+        for (size_t i = 0; i < at.size(); ++i) at[i] = i;
+        std::sort(at.begin(), at.end(),
+                  [&](size_t a, size_t b) { return std::pair(order(list[a]), a) < std::pair(order(list[b]), b); });
+        std::vector<ActionHost> sorted;
+        for (size_t i : at) sorted.push_back(list[i]);
+        list = std::move(sorted);
+        // A test run again lists its sends again.
+        auto same = [](const ActionHost& a, const ActionHost& b) { return a.test == b.test; };
+        std::vector<ActionHost> tests;
+        for (auto& h : list)
+            if (std::none_of(tests.begin(), tests.end(), [&](const ActionHost& t) { return same(t, h); }))
+                tests.push_back(h);
+        if (rank < tests.size()) out.push_back(tests[rank]);
+    }
     return out;
 }
 
@@ -227,11 +376,15 @@ pid_t spawnRun(const FailedActionRun& run, const fs::path& dir) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        for (const char* name : {"CORVANE_FAIL_AT=", "CORVANE_FAIL_REPORT=", "TMPDIR=", "GTEST_OUTPUT="})
+        for (const char* name :
+             {"CORVANE_FAIL_AT=", "CORVANE_LATE_AT=", "CORVANE_FAIL_REPORT=", "TMPDIR=", "GTEST_OUTPUT="})
             if (v.rfind(name, 0) == 0) v.clear();
         if (!v.empty()) env.push_back(v);
     }
-    env.push_back("CORVANE_FAIL_AT=" + run.host.action + " 1 " + std::to_string(run.status));
+    if (run.lateBy > 0)
+        env.push_back("CORVANE_LATE_AT=" + run.host.action + " 1 " + std::to_string(run.lateBy));
+    else
+        env.push_back("CORVANE_FAIL_AT=" + run.host.action + " 1 " + std::to_string(run.status));
     env.push_back("CORVANE_FAIL_REPORT=" + (dir / "report.txt").string());
     // The journey's store and accounts lie in the run's folder, which goes when it ends.
     env.push_back("TMPDIR=" + dir.string());
@@ -254,7 +407,7 @@ std::string fileName(const FailedActionRun& run) {
     std::string name = run.host.action;
     for (auto& c : name)
         if (c == '/') c = '-';
-    return name + "-" + std::to_string(run.status) + ".txt";
+    return name + "-" + (run.lateBy > 0 ? std::string("late") : std::to_string(run.status)) + ".txt";
 }
 
 FailedActionOutcome outcomeOf(const FailedActionRun& run, const Child& child, int waitStatus, bool timedOut,
@@ -326,9 +479,14 @@ std::vector<FailedActionOutcome> failEachInTurn(const std::vector<FailedActionRu
             std::string said;
             for (auto& n : o.notes)
                 if (n.rfind("retried", 0) == 0 || n.rfind("untried", 0) == 0) said = "; " + n;
+            // What the player's steps met while a reply was out.
+            if (o.run.lateBy > 0)
+                for (auto& n : o.notes)
+                    if (n.rfind("note ", 0) == 0) said += "; " + n.substr(5);
             for (auto& f : o.faults) said += "; FAULT " + f;
-            std::printf("%s with status %d (from %s): %s%s\n", o.run.host.action.c_str(), o.run.status,
-                        o.run.host.test.c_str(), o.reached ? "failed" : "not reached", said.c_str());
+            const char* met = !o.reached ? "not reached" : o.run.lateBy > 0 ? "answered late" : "failed";
+            std::printf("%s %s (from %s): %s%s\n", o.run.host.action.c_str(), describe(o.run).c_str(),
+                        o.run.host.test.c_str(), met, said.c_str());
             std::fflush(stdout);
             std::error_code ec;
             fs::remove_all(it->dir, ec);
