@@ -842,6 +842,8 @@ TEST(HardToBreakJourney, EveryActionAnsweredLateWhileThePlayerGoesOnLeavesPlayGo
              "NewPlayerJourney.TheCaptainAwakensAndWearsASmeltedColourAsANewCrewAndKeepsBothAfterARestart"},
             {"game/farm/water", "OthersThingsJourney.HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn"},
             {"game/auth/platform/change", "OptionsJourney.LoadingAnotherAccountMovesThisDeviceOntoIt"},
+            // A fight's progress report, while the fight sends its next ones.
+            {"game/guild_cash_boss/battle_update", "GuildBossJourney.ALateCashBossEndReplyLeavesTheFightForThePage"},
         };
         for (auto& h : table) runs.push_back({h, 0, kLate});
     }

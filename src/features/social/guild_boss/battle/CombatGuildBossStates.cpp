@@ -212,6 +212,11 @@ engine::Routine CombatGuildBossState::ReportRoutine(CombatGuildBossState* self) 
     // A refusal that leads back to the page sends no more reports: each would stack one more popup.
     while (CombatMain::gameMode() == GameMode::GuildBoss && CombatMain::isPlaying() && !self->_leaving &&
            !GuildBossLogic::BattleUpdateRefused()) {
+        // One report out at a time: a slow one holds back the next until it is answered.
+        if (GuildBossLogic::BattleUpdateOut()) {
+            co_await engine::nextFrame();
+            continue;
+        }
         GuildBossLogic::BattleUpdate(
             self->PurifyCount(), [self](bool complete) { self->AfterBattleUpdate(complete); },
             [self] { self->ServerErrorCallback(); });
@@ -460,6 +465,10 @@ engine::Routine CombatGuildCashBossState::ReportRoutine(CombatGuildCashBossState
     co_await engine::seconds(CombatGuildBossState::FIRST_REPORT_DELAY);
     while (CombatMain::gameMode() == GameMode::GuildCashBoss && CombatMain::isPlaying() && !self->_leaving &&
            !GuildBossLogic::CashBattleUpdateRefused()) {
+        if (GuildBossLogic::CashBattleUpdateOut()) {
+            co_await engine::nextFrame();
+            continue;
+        }
         auto* boss = self->curBossUnit();
         GuildBossLogic::CashBossBattleUpdate(
             boss ? boss->curLevel - 1 : 0, [self](bool complete) { self->AfterBattleUpdate(complete); },

@@ -88,20 +88,20 @@ bool GuildBossLogic::CanAsk() {
 void GuildBossLogic::reset() {
     _battleJoinCb = _battleJoinFailCb = _battleUpdateFailCb = _battleEndFailCb = nullptr;
     _battleUpdateCb = _battleEndCb = nullptr;
-    _battleUpdateRefused = false;
+    _battleUpdateRefused = _battleUpdateOut = false;
     _pageCb = _refreshCb = _torchCb = _memberInfoCb = _changePartyMember = nullptr;
     _getBattleMemberCb = nullptr;
     _getMemberGuildBossCb = nullptr;
     _cashPageCb = _cashRefreshCb = _cashBattleJoinCb = _cashBattleJoinFailCb = nullptr;
     _cashBattleUpdateCb = _cashBattleEndCb = nullptr;
     _cashBattleUpdateFailCb = _cashBattleEndFailCb = nullptr;
-    _cashBattleUpdateRefused = false;
+    _cashBattleUpdateRefused = _cashBattleUpdateOut = false;
 }
 
 void GuildBossLogic::BattleJoin(int grade, Action cb, Action failCb) {
     _battleJoinCb = std::move(cb);
     _battleJoinFailCb = std::move(failCb);
-    _battleUpdateRefused = false;
+    _battleUpdateRefused = _battleUpdateOut = false;
     ServerOverlay::send("guild_boss/battle_join", &GuildBossLogic::AfterBattleJoin,
                         &GuildBossLogic::AfterBattleJoinFail, {{"grade", grade}});
 }
@@ -133,11 +133,13 @@ void GuildBossLogic::AfterBattleJoinFail(Response& res) {
 void GuildBossLogic::BattleUpdate(int purifyCount, BoolAction cb, Action failCb) {
     _battleUpdateCb = std::move(cb);
     _battleUpdateFailCb = std::move(failCb);
+    _battleUpdateOut = true;
     Comm::request(CommType::main, "guild_boss/battle_update", &GuildBossLogic::AfterBattleUpdate,
                   &GuildBossLogic::AfterBattleUpdateFail, {{"purify_count", purifyCount}});
 }
 
 void GuildBossLogic::AfterBattleUpdate(Response& res) {
+    _battleUpdateOut = false;
     storeReport(res.json);
     bool complete = boolOf(res.json, "is_complete_purify");
     if (_battleUpdateCb) _battleUpdateCb(complete);
@@ -145,6 +147,7 @@ void GuildBossLogic::AfterBattleUpdate(Response& res) {
 }
 
 void GuildBossLogic::AfterBattleUpdateFail(Response& res) {
+    _battleUpdateOut = false;
     // Only the servers' word that the player is no longer in the fight stops it; any other lost report is
     // made good by the next one.
     if (res.message.value_or("") == "guild_boss_not_join_battle" && !_battleUpdateRefused) {
@@ -350,7 +353,7 @@ void GuildBossLogic::AfterCashRefresh(Response& res) {
 void GuildBossLogic::CashBossBattleJoin(int grade, Action cb, Action failCb) {
     _cashBattleJoinCb = std::move(cb);
     _cashBattleJoinFailCb = std::move(failCb);
-    _cashBattleUpdateRefused = false;
+    _cashBattleUpdateRefused = _cashBattleUpdateOut = false;
     ServerOverlay::send("guild_cash_boss/battle_join", &GuildBossLogic::AfterCashBattleJoin,
                         &GuildBossLogic::AfterCashBattleJoinFail, {{"grade", grade}});
 }
@@ -375,17 +378,20 @@ void GuildBossLogic::AfterCashBattleJoinFail(Response& res) {
 void GuildBossLogic::CashBossBattleUpdate(int purifyCount, BoolAction cb, Action failCb) {
     _cashBattleUpdateCb = std::move(cb);
     _cashBattleUpdateFailCb = std::move(failCb);
+    _cashBattleUpdateOut = true;
     Comm::request(CommType::main, "guild_cash_boss/battle_update", &GuildBossLogic::AfterCashBattleUpdate,
                   &GuildBossLogic::AfterCashBattleUpdateFail, {{"purify_count", purifyCount}});
 }
 
 void GuildBossLogic::AfterCashBattleUpdate(Response& res) {
+    _cashBattleUpdateOut = false;
     storeCashFight(res.json);
     GuildCashBossDataSet::BattleRewardList = ResultItemUtil::setResultItemList(res.json);
     if (_cashBattleUpdateCb) _cashBattleUpdateCb(boolOf(res.json, "is_complete"));
 }
 
 void GuildBossLogic::AfterCashBattleUpdateFail(Response& res) {
+    _cashBattleUpdateOut = false;
     if (res.message.value_or("") == "guild_cash_boss_not_join_battle") {
         // One popup leads back to the page; the reports already under way are refused in silence.
         if (!_cashBattleUpdateRefused) {

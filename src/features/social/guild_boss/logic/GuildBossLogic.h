@@ -25,6 +25,10 @@ public:
     static void BattleJoin(int grade, Action cb, Action failCb);
     /// A progress report, without the server overlay.
     static void BattleUpdate(int purifyCount, BoolAction cb, Action failCb);
+    /// Whether a progress report is still out. Each reply carries the player's holdings as the servers then had them,
+    /// so the fight sends its next report only once the last one is answered: a slow reply that came after a later
+    /// one would put back what the player held before.
+    static bool BattleUpdateOut() { return _battleUpdateOut; }
     static void BattleEnd(int purifyCount, BoolAction cb, Action failCb);
     /// Whether a progress report of this fight was refused with the servers' word that the player is out of it.
     static bool BattleUpdateRefused() { return _battleUpdateRefused; }
@@ -45,6 +49,8 @@ public:
     static void CashBossBattleJoin(int grade, Action cb, Action failCb);
     /// A progress report, without the server overlay; the callback hears whether the level fell.
     static void CashBossBattleUpdate(int purifyCount, BoolAction cb, Action failCb);
+    /// The same as `BattleUpdateOut` for the cash boss's fight.
+    static bool CashBattleUpdateOut() { return _cashBattleUpdateOut; }
     /// Whether a progress report of this cash boss fight was refused for the player being out of it.
     static bool CashBattleUpdateRefused() { return _cashBattleUpdateRefused; }
     /// The end report of the battle joined last; the callback hears whether the servers count the level cleared.
@@ -83,7 +89,7 @@ private:
     static inline Action _battleJoinCb, _battleJoinFailCb;
     static inline BoolAction _battleUpdateCb;
     static inline Action _battleUpdateFailCb;
-    static inline bool _battleUpdateRefused = false;
+    static inline bool _battleUpdateRefused = false, _battleUpdateOut = false;
     static inline BoolAction _battleEndCb;
     static inline Action _battleEndFailCb;
     static inline Action _pageCb, _refreshCb, _torchCb, _memberInfoCb, _changePartyMember;
@@ -92,7 +98,7 @@ private:
     static inline Action _cashPageCb, _cashRefreshCb, _cashBattleJoinCb, _cashBattleJoinFailCb;
     static inline BoolAction _cashBattleUpdateCb, _cashBattleEndCb;
     static inline Action _cashBattleUpdateFailCb, _cashBattleEndFailCb;
-    static inline bool _cashBattleUpdateRefused = false;
+    static inline bool _cashBattleUpdateRefused = false, _cashBattleUpdateOut = false;
 };
 
 }  // namespace features
