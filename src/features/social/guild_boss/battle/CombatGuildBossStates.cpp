@@ -74,32 +74,44 @@ void leaveForWorldmap(CombatMain& root) {
 
 // ---- the preparation ----
 
-void CombatGuildBossReadyState::OnBegin(const foundation::FSMParam* param) {
+void GuildFightReadyState::OnBegin(const foundation::FSMParam* param) {
     SoundManager::SetStageMuteState(true);
-    platform::PluginManager::LogEvent("log_game_mode_guildboss_ready", false);
+    platform::PluginManager::LogEvent(_setting.readyEvent, false);
     SoundManager::playEffectSound("sound/fx/entry/bossappear_1.wav");
     CombatState::OnBegin(param);
     LoadingManager::startLoading(LoadingType::GuildBoss, [this] { AfterLoading(); });
 }
 
-void CombatGuildBossReadyState::AfterLoading() {
+void GuildFightReadyState::AfterLoading() {
     CombatState::AfterLoading();
     combatMain->StartContentsReadyState(ReadyRoutine(this));
 }
 
-engine::Routine CombatGuildBossReadyState::ReadyRoutine(CombatGuildBossReadyState* self) {
+engine::Routine GuildFightReadyState::ReadyRoutine(GuildFightReadyState* self) {
     co_await engine::endOfFrame();
     auto* main = self->combatMain;
-    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Boss_GuildRaid_Start_01, 0);
-    co_await main->loadBgObject(GUILD_RAID_BG_KEY);
+    const Setting& setting = self->_setting;
+    if (auto* cam = cameraOf(*main)) cam->SetCamMode(setting.camera, setting.cameraTime);
+    co_await main->loadBgObject(setting.background);
     if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0);
     co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
-    main->UpdateHeroGroup(PartyType::GuildBoss, true);
+    main->UpdateHeroGroup(setting.party, true);
     co_await engine::nextFrame();
     main->m_enemyGroup.ResetCombatGroup();
     SoundManager::stop(SoundType::BGM);
-    main->changeFSMState(GameMode::GuildBoss);
+    main->changeFSMState(setting.fight);
 }
+
+CombatGuildBossReadyState::CombatGuildBossReadyState(CombatMain& root, StateType stateType, CombatType combatType)
+    : GuildFightReadyState(root, GameMode::GuildBossReady, stateType, combatType,
+                           {"log_game_mode_guildboss_ready", CamMode::Boss_GuildRaid_Start_01, 0, GUILD_RAID_BG_KEY,
+                            PartyType::GuildBoss, GameMode::GuildBoss}) {}
+
+CombatGuildCashBossReadyState::CombatGuildCashBossReadyState(CombatMain& root, StateType stateType,
+                                                             CombatType combatType)
+    : GuildFightReadyState(root, GameMode::GuildCashBossReady, stateType, combatType,
+                           {"log_game_mode_guild_cash_boss_ready", CamMode::Stage, 1, GUILD_CASH_BOSS_BG_KEY,
+                            PartyType::GuildCashBoss, GameMode::GuildCashBoss}) {}
 
 // ---- the fight ----
 
@@ -345,33 +357,6 @@ void CombatGuildBossState::OnEnd() {
 }
 
 // ---- the cash boss ----
-
-void CombatGuildCashBossReadyState::OnBegin(const foundation::FSMParam* param) {
-    SoundManager::SetStageMuteState(true);
-    platform::PluginManager::LogEvent("log_game_mode_guild_cash_boss_ready", false);
-    SoundManager::playEffectSound("sound/fx/entry/bossappear_1.wav");
-    CombatState::OnBegin(param);
-    LoadingManager::startLoading(LoadingType::GuildBoss, [this] { AfterLoading(); });
-}
-
-void CombatGuildCashBossReadyState::AfterLoading() {
-    CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
-}
-
-engine::Routine CombatGuildCashBossReadyState::ReadyRoutine(CombatGuildCashBossReadyState* self) {
-    co_await engine::endOfFrame();
-    auto* main = self->combatMain;
-    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Stage, 1);
-    co_await main->loadBgObject(GUILD_CASH_BOSS_BG_KEY);
-    if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0);
-    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
-    main->UpdateHeroGroup(PartyType::GuildCashBoss, true);
-    co_await engine::nextFrame();
-    main->m_enemyGroup.ResetCombatGroup();
-    SoundManager::stop(SoundType::BGM);
-    main->changeFSMState(GameMode::GuildCashBoss);
-}
 
 GuildCashBossUnit* CombatGuildCashBossState::curBossUnit() const {
     const auto& units = combatMain->m_enemyGroup.GetAllUnitList();

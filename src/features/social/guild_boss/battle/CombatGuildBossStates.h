@@ -9,18 +9,40 @@ class GuildBossUnit;
 class GuildCashBossUnit;
 class UIBattleInfo;
 
-/// Prepares the guild boss fight behind its loading cover: the fog forest, the player's ship and the guild boss
-/// party.
-class CombatGuildBossReadyState : public CombatState {
+enum class CamMode : int;
+enum class PartyType : int;
+
+/// Prepares a guild fight behind the guild boss's loading cover, the stage's sound muted: the camera, the fight's
+/// background, the player's ship and the fight's party, then the fight itself.
+class GuildFightReadyState : public CombatState {
 public:
-    static constexpr const char* GUILD_RAID_BG_KEY = "bg/bg_fogforest";
-    CombatGuildBossReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::GuildBossReady, stateType, combatType) {}
+    /// What one guild fight sets up.
+    struct Setting {
+        const char* readyEvent;  ///< logged as the preparation begins
+        CamMode camera;
+        float cameraTime;
+        const char* background;
+        PartyType party;
+        GameMode fight;
+    };
     void OnBegin(const foundation::FSMParam* param) override;
     void AfterLoading() override;
 
+protected:
+    GuildFightReadyState(CombatMain& root, GameMode mode, StateType stateType, CombatType combatType,
+                         const Setting& setting)
+        : CombatState(root, mode, stateType, combatType), _setting(setting) {}
+
 private:
-    static engine::Routine ReadyRoutine(CombatGuildBossReadyState* self);
+    static engine::Routine ReadyRoutine(GuildFightReadyState* self);
+    Setting _setting;
+};
+
+/// Prepares the guild boss fight: the fog forest, the player's ship and the guild boss party.
+class CombatGuildBossReadyState : public GuildFightReadyState {
+public:
+    static constexpr const char* GUILD_RAID_BG_KEY = "bg/bg_fogforest";
+    CombatGuildBossReadyState(CombatMain& root, StateType stateType, CombatType combatType);
 };
 
 /// The timed fight against the guild boss: the boss rises, the fight reports its purifications every two seconds
@@ -71,18 +93,11 @@ private:
     bool _leaving = false;
 };
 
-/// Prepares the guild cash boss fight behind the guild boss's cover: its hall, the player's ship and the cash boss
-/// party.
-class CombatGuildCashBossReadyState : public CombatState {
+/// Prepares the guild cash boss fight: its hall, the player's ship and the cash boss party.
+class CombatGuildCashBossReadyState : public GuildFightReadyState {
 public:
     static constexpr const char* GUILD_CASH_BOSS_BG_KEY = "bg/bg_guildCashBoss.prefab";
-    CombatGuildCashBossReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::GuildCashBossReady, stateType, combatType) {}
-    void OnBegin(const foundation::FSMParam* param) override;
-    void AfterLoading() override;
-
-private:
-    static engine::Routine ReadyRoutine(CombatGuildCashBossReadyState* self);
+    CombatGuildCashBossReadyState(CombatMain& root, StateType stateType, CombatType combatType);
 };
 
 /// The fight against the guild cash boss: it takes up the health the guild left in the level, reports every two
