@@ -141,6 +141,30 @@ void ClearLevelBossUnit::DeadEnd() {
     if (unit_group) unit_group->ProcUnitDie(*this);
 }
 
+void LobbyReadyState::OnBegin(const foundation::FSMParam* param) {
+    CombatState::OnBegin(param);
+    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
+}
+
+void LobbyReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
+}
+
+engine::Routine LobbyReadyState::ReadyRoutine(LobbyReadyState* self) {
+    co_await engine::seconds(0);
+    auto* main = self->combatMain;
+    self->BeforeFight(*main);
+    main->m_enemyGroup.ResetCombatGroup();
+    foundation::FSMParam fightParam;
+    main->changeFSMState(self->FightMode(), self->MakeFightParam(fightParam) ? &fightParam : nullptr);
+}
+
+void LobbyReadyState::OnEnd() {
+    CombatState::OnEnd();
+    CombatLobbyMain::LeaveLobby();
+}
+
 void LevelBossReadyState::OnBegin(const foundation::FSMParam* param) {
     CombatState::OnBegin(param);
     LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });

@@ -77,6 +77,26 @@ private:
     bool _dying = false, _deadEnded = false;
 };
 
+/// Covers the switch from a content's lobby to its fight with the loading overlay: a moment later the enemy group
+/// is emptied and the fight mode begins; the lobby is left once the switch is over.
+class LobbyReadyState : public CombatState {
+public:
+    using CombatState::CombatState;
+    void OnBegin(const foundation::FSMParam* param) override;
+    void AfterLoading() override;
+    void OnEnd() override;
+
+protected:
+    virtual GameMode FightMode() const = 0;
+    /// Before the enemy group is emptied (the camera, for instance).
+    virtual void BeforeFight(CombatMain&) {}
+    /// What the fight state is begun with; false: nothing.
+    virtual bool MakeFightParam(foundation::FSMParam&) { return false; }
+
+private:
+    static engine::Routine ReadyRoutine(LobbyReadyState* self);
+};
+
 /// Prepares a fight against a levelling boss: the background, the ship, the content's party and the boss, then the
 /// fight mode. A boss its tables lack starts nothing and leaves by the content's own way back.
 class LevelBossReadyState : public CombatState {

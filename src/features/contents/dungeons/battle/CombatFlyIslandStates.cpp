@@ -46,29 +46,18 @@ int intParam(const foundation::FSMParam* param, const char* key) {
 
 void CombatFlyIslandReadyState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_flyisland_ready", false);
-    CombatState::OnBegin(param);
     _flyIslandId = intParam(param, "fly_island_id");
     _currentFloor = intParam(param, "floor");
-    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
+    LobbyReadyState::OnBegin(param);
 }
 
-void CombatFlyIslandReadyState::AfterLoading() {
-    CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
+void CombatFlyIslandReadyState::BeforeFight(CombatMain& main) {
+    if (auto* cameras = main.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
 }
 
-engine::Routine CombatFlyIslandReadyState::ReadyRoutine(CombatFlyIslandReadyState* self) {
-    co_await engine::seconds(0);
-    auto* main = self->combatMain;
-    if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
-    main->m_enemyGroup.ResetCombatGroup();
-    auto param = CombatFlyIslandState::makeParam(self->_flyIslandId, self->_currentFloor);
-    main->changeFSMState(GameMode::Island, &param);
-}
-
-void CombatFlyIslandReadyState::OnEnd() {
-    CombatState::OnEnd();
-    CombatLobbyMain::LeaveLobby();
+bool CombatFlyIslandReadyState::MakeFightParam(foundation::FSMParam& param) {
+    param = CombatFlyIslandState::makeParam(_flyIslandId, _currentFloor);
+    return true;
 }
 
 foundation::FSMParam CombatFlyIslandState::makeParam(int flyIslandId, int floor) {

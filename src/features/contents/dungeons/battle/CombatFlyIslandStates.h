@@ -1,23 +1,24 @@
 #pragma once
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
+#include "features/contents/lobby/LevelBossFight.h"
 #include "foundation/core/FSMSystem.h"
 
 namespace features {
 
 /// Covers the switch to a fly-island fight with the loading overlay and carries the ladder and floor over.
-class CombatFlyIslandReadyState : public CombatState {
+class CombatFlyIslandReadyState : public LobbyReadyState {
 public:
     CombatFlyIslandReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::IslandReady, stateType, combatType) {}
+        : LobbyReadyState(root, GameMode::IslandReady, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;
-    void OnEnd() override;
-    void AfterLoading() override;
     int _flyIslandId = 0;
     int _currentFloor = 0;
 
-private:
-    static engine::Routine ReadyRoutine(CombatFlyIslandReadyState* self);
+protected:
+    GameMode FightMode() const override { return GameMode::Island; }
+    void BeforeFight(CombatMain& main) override;
+    bool MakeFightParam(foundation::FSMParam& param) override;
 };
 
 /// The ladder's party against the floor's boss on the ladder's background; a win or a loss is reported and its

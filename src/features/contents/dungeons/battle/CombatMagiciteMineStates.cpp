@@ -115,29 +115,6 @@ void MagiciteMineBossUnit::UpdateLevel() {
 
 void MagiciteMineBossUnit::ClearProc() { CombatMagiciteMineState::DoClear(); }
 
-// ---- the ready state ----
-
-void CombatMagiciteMineReadyState::OnBegin(const foundation::FSMParam* param) {
-    CombatState::OnBegin(param);
-    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
-}
-
-void CombatMagiciteMineReadyState::AfterLoading() {
-    CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
-}
-
-engine::Routine CombatMagiciteMineReadyState::ReadyRoutine(CombatMagiciteMineReadyState* self) {
-    co_await engine::seconds(0);
-    self->combatMain->m_enemyGroup.ResetCombatGroup();
-    self->combatMain->changeFSMState(GameMode::MagiciteCombat);
-}
-
-void CombatMagiciteMineReadyState::OnEnd() {
-    CombatState::OnEnd();
-    CombatLobbyMain::LeaveLobby();
-}
-
 // ---- the fight ----
 
 CombatMagiciteMineState::~CombatMagiciteMineState() {

@@ -5,6 +5,7 @@
 #include "features/battle/battle/engine/CombatState.h"
 #include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/lobby/LevelBossFight.h"
 
 namespace features {
 
@@ -37,16 +38,13 @@ public:
 };
 
 /// Covers the switch to the mine fight with the loading overlay.
-class CombatMagiciteMineReadyState : public CombatState {
+class CombatMagiciteMineReadyState : public LobbyReadyState {
 public:
     CombatMagiciteMineReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::MagiciteReady, stateType, combatType) {}
-    void OnBegin(const foundation::FSMParam* param) override;
-    void AfterLoading() override;
-    void OnEnd() override;
+        : LobbyReadyState(root, GameMode::MagiciteReady, stateType, combatType) {}
 
-private:
-    static engine::Routine ReadyRoutine(CombatMagiciteMineReadyState* self);
+protected:
+    GameMode FightMode() const override { return GameMode::MagiciteCombat; }
 };
 
 /// The timed race against the crystals of the stage the start reply named: a clear or a time-out reports the level

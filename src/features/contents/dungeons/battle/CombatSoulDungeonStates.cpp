@@ -42,27 +42,6 @@ foundation::FSMParam CombatSoulDungeonReadyState::MakeParam(bool afterBattle) {
     return p;
 }
 
-void CombatSoulDungeonReadyState::OnBegin(const foundation::FSMParam* param) {
-    CombatState::OnBegin(param);
-    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
-}
-
-void CombatSoulDungeonReadyState::AfterLoading() {
-    CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
-}
-
-engine::Routine CombatSoulDungeonReadyState::ReadyRoutine(CombatSoulDungeonReadyState* self) {
-    co_await engine::seconds(0);
-    self->combatMain->m_enemyGroup.ResetCombatGroup();
-    self->combatMain->changeFSMState(GameMode::SoulDungeon);
-}
-
-void CombatSoulDungeonReadyState::OnEnd() {
-    CombatState::OnEnd();
-    CombatLobbyMain::LeaveLobby();
-}
-
 void CombatSoulDungeonState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_souldungeon_combat", false);
     CombatState::OnBegin(param);

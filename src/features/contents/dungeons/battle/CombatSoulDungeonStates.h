@@ -1,22 +1,20 @@
 #pragma once
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
+#include "features/contents/lobby/LevelBossFight.h"
 
 namespace features {
 
 /// Covers the switch to a soul-dungeon fight with the loading overlay.
-class CombatSoulDungeonReadyState : public CombatState {
+class CombatSoulDungeonReadyState : public LobbyReadyState {
 public:
     CombatSoulDungeonReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::SoulDungeonReady, stateType, combatType) {}
+        : LobbyReadyState(root, GameMode::SoulDungeonReady, stateType, combatType) {}
     /// {"after_battle"}.
     static foundation::FSMParam MakeParam(bool afterBattle);
-    void OnBegin(const foundation::FSMParam* param) override;
-    void AfterLoading() override;
-    void OnEnd() override;
 
-private:
-    static engine::Routine ReadyRoutine(CombatSoulDungeonReadyState* self);
+protected:
+    GameMode FightMode() const override { return GameMode::SoulDungeon; }
 };
 
 /// The soul-dungeon party against the floor's enemy hero: a win is reported and its result opens on the reply; a
