@@ -454,14 +454,6 @@ int64_t leadingCount(const engine::Label& label) {
     return std::stoll(count);
 }
 
-/// From the stage to the tower choice on the world map, and into the tower of that entry.
-void enterTower(Driver& driver, int entry) {
-    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_tower/_btn"));
-    ASSERT_TRUE(driver.until("TowerChoice").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceTower", entry, 0.4).ok);
-}
-
 /// The endless tower's free tries left and its tickets, from the tries made and the tickets.
 int64_t endlessTries(int64_t tryCount, int64_t tickets) {
     auto c = TowerDataSet::getTowerConstModel();
@@ -536,7 +528,7 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
          [] { return leadingCount(*UIManager::get<PageFlyIsland>(UI::Type::FlyIsland)->_ticketCountText); }},
         {"sky tower", "tower/tower_start",
          [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(enterTower(driver, 0));
+             ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 0));
              ASSERT_TRUE(driver.until("Tower").ok);
              ASSERT_TRUE(driver.until("TowerSeasonReward").ok);
              driver.wait(1);
@@ -552,7 +544,7 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
         // The endless tower's start on a new floor takes a free try while there is one, then a ticket.
         {"endless tower", "tower/tower_infinite_start",
          [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(enterTower(driver, 1));
+             ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 1));
              ASSERT_TRUE(driver.until("TowerInfinite").ok);
              ASSERT_TRUE(driver.until("PopupMoneyInfo").ok);
              driver.wait(1);

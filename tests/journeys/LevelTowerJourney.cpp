@@ -21,15 +21,7 @@ namespace {
 
 /// From the stage through the world map's tower and the choice into the level tower.
 void enterLevelTower(Driver& driver) {
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_tower/_btn"));
-    ASSERT_TRUE(driver.until("TowerChoice").ok);
-    driver.wait(0.5);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn", 2));
+    ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 2));
     ASSERT_TRUE(driver.until("PageLevelTower", 60).ok);
     driver.wait(1);
 }

@@ -663,10 +663,7 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
          [] { return static_cast<int64_t>(GiftShopDataSet::GetGiftToken(1)); }},
         {"level tower", "level_tower/shop_buy", true,
          [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_tower/_btn"));
-             ASSERT_TRUE(driver.until("TowerChoice").ok);
-             driver.wait(0.5);
-             ASSERT_TRUE(driver.tap("Popup-WorldmapChoiceTower/_thisBtn", 2).ok);
+             ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 2));
              ASSERT_TRUE(driver.until("PageLevelTower", 60).ok);
              driver.wait(1);
              ASSERT_TRUE(driver.tap("_shopBtn").ok);

@@ -23,25 +23,6 @@ namespace towers_journey {
 using namespace features;
 using namespace testing_support;
 
-namespace {
-
-/// From the stage to the tower choice on the world map.
-void openTowerChoice(Driver& driver);
-
-void openTowerChoice(Driver& driver) {
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    auto tap = driver.tap("_tower/_btn");
-    ASSERT_TRUE(tap.ok) << tap.output;
-    ASSERT_TRUE(driver.until("TowerChoice").ok);
-    driver.wait(0.5);
-}
-
-}  // namespace
-
 // The veteran comes back to a new sky season: the season popup shows the floor before and after, its confirmation
 // lists the rewards below the new floor, the page shows the boss at 40%, and a lost challenge leaves the boss with
 // what it has left; after a restart the page shows the same health and one ticket fewer.
@@ -54,8 +35,7 @@ TEST(TowersJourney, TheSkyTowersBossKeepsItsWoundsAcrossALostFightAndARestart) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-        ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn"));
+        ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 0));
         ASSERT_TRUE(driver.until("Tower").ok);
         ASSERT_TRUE(driver.until("TowerSeasonReward").ok) << "the first visit of a season shows the change";
         driver.wait(1);
@@ -96,8 +76,7 @@ TEST(TowersJourney, TheSkyTowersBossKeepsItsWoundsAcrossALostFightAndARestart) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-        ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn"));
+        ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 0));
         ASSERT_TRUE(driver.until("Tower").ok);
         driver.wait(1);
         auto tower = TowerDataSet::getPlayerTower();
@@ -113,8 +92,7 @@ TEST(TowersJourney, ARefusedEndReportLeadsBackToTheTower) {
     Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-    ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn"));
+    ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 0));
     ASSERT_TRUE(driver.until("Tower").ok);
     driver.wait(1);
     UIManager::HideAllPopup();
@@ -133,8 +111,7 @@ TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) 
     Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-    ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn", 1));
+    ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 1));
     ASSERT_TRUE(driver.until("TowerInfinite").ok);
     ASSERT_TRUE(driver.until("PopupMoneyInfo").ok) << "the unclaimed roll-back reward comes first";
     driver.wait(1);
@@ -173,8 +150,7 @@ TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) 
 namespace {
 /// From the stage into the endless tower, its roll-back reward claimed and put away.
 void enterEndlessTower(Driver& driver) {
-    ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn", 1));
+    ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 1));
     ASSERT_TRUE(driver.until("TowerInfinite").ok);
     driver.wait(1);
     if (UIManager::isActive(UI::Type::PopupMoneyInfo)) {

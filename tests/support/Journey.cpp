@@ -385,6 +385,14 @@ void throughWastelandChoice(Driver& driver, const char* choice, const char* scre
     driver.wait(1);
 }
 
+void throughTowerChoice(Driver& driver, int entry) {
+    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_tower/_btn"));
+    ASSERT_TRUE(driver.until("TowerChoice").ok);
+    driver.wait(0.5);
+    auto pick = driver.tap("Popup-WorldmapChoiceTower/_thisBtn", entry);
+    ASSERT_TRUE(pick.ok) << pick.output;
+}
+
 int64_t serverValue(Driver& driver, const char* key, const char* field) {
     auto account = driver.servers().storedAccount(driver.servers().accountName());
     auto* o = account ? account->if_contains(key) : nullptr;

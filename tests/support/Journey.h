@@ -116,6 +116,9 @@ bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std:
 void throughWorldmap(Driver& driver, const char* button);
 /// From the stage through the wasteland's choice on the world map: a tap on `choice` there, until `screen` opens.
 void throughWastelandChoice(Driver& driver, const char* choice, const char* screen);
+/// From the stage through the towers' choice on the world map, and a tap on its entry of that index (0 the sky
+/// tower, 1 the endless tower, 2 the level tower).
+void throughTowerChoice(Driver& driver, int entry);
 /// A whole number the servers keep for the account under one of its keys of the player's data, -1 without one.
 int64_t serverValue(Driver& driver, const char* key, const char* field);
 /// The same for a record the servers keep in their own notes of a content ("gvg", "player_gvg", "ticket").
