@@ -611,11 +611,7 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
         {"islands' attack", "islands/attack_start",
          [](Driver& driver) {
              ASSERT_NO_FATAL_FAILURE(openIslands(driver));
-             ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
-             ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
-             driver.wait(1);
-             ASSERT_TRUE(driver.tap("_filterBtnTemplate", 1).ok);
-             driver.wait(1);
+             ASSERT_NO_FATAL_FAILURE(openIslandAttack(driver, 104, 1));
          },
          [](Driver& driver) { return driver.tap("Btn_OK").ok; }, serverCount("player_islands_wallet", "isl_ticket"),
          [] { return IslandsDataSet::Wallet()->isl_ticket; },

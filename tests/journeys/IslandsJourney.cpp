@@ -87,11 +87,7 @@ TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
     foundation::CSave::SetInt(CombatIslandsState::SPEED_MODE_STATE, 0);
     ASSERT_NO_FATAL_FAILURE(openIslands(driver));
-    ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
-    ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
-    driver.wait(1);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", 1));
-    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(openIslandAttack(driver, 104, 1));
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_OK"));
     ASSERT_TRUE(driver.until("UIBattleIsland", 60).ok);
     ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 30));
@@ -120,11 +116,7 @@ TEST(IslandsJourney, RecoverAllHealsTheSlotAndAutoContinueGoesOnToTheNextIsland)
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
     foundation::CSave::SetInt(CombatIslandsState::SPEED_MODE_STATE, 3);
     ASSERT_NO_FATAL_FAILURE(openIslands(driver));
-    ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
-    ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
-    driver.wait(1);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", 1));
-    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(openIslandAttack(driver, 104, 1));
     // The wounded hero of the second slot is healed one pill at a time up to full health.
     int pills = D::Wallet()->isl_heal_pill;
     int64_t before = D::GetPlayerIslandsHero(2)->hp;

@@ -388,13 +388,7 @@ TEST(IslandsScreensJourney, ItemsWhoseRepliesAreLostShowTheServersCounts) {
          pills(IslandsMedicineMode::Heal), sameHealth(2), true},
         // The battle popup's recovery of the second party, whose one wounded hero is healed a pill at a time.
         {"recover all", "islands/heal", false,
-         [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
-             ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
-             driver.wait(1);
-             ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", 1));
-             driver.wait(1);
-         },
+         [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(openIslandAttack(driver, 104, 1)); },
          [](Driver& driver) {
              ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_recoverAllBtn"));
              ASSERT_NO_FATAL_FAILURE(untilQuestion(driver));

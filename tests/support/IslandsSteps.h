@@ -80,6 +80,15 @@ inline void tapIsland(Driver& driver, int smallIslandsId) {
     FAIL() << "no cell of island " << smallIslandsId << " in view";
 }
 
+/// From the islands map to the attack popup of that island, with the party of that slot (0 the first) picked.
+inline void openIslandAttack(Driver& driver, int smallIslandsId, int slot) {
+    ASSERT_NO_FATAL_FAILURE(tapIsland(driver, smallIslandsId));
+    ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", slot));
+    driver.wait(1);
+}
+
 /// Taps the roster row of that hero, or that button of the row ("infoBtn").
 inline void tapRosterHero(Driver& driver, int heroId, const std::string& name = "thisBtn") {
     for (int n = 0; n < 60; ++n) {
