@@ -59,6 +59,16 @@ void enterSoulDungeon(Driver& driver) {
     driver.wait(1.5);
 }
 
+/// From the stage through the fly island's choice on the world map into the earth ladder's page.
+void enterEarthLadder(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_flyIsland/_btn"));
+    ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok);
+    driver.wait(1);
+}
+
 PageMagiciteMine* page() { return UIManager::get<PageMagiciteMine>(UI::Type::MagiciteMine); }
 
 // The veteran's mine: the page opens on the last cleared stage (the next one needs a higher level), a fight of the
@@ -273,17 +283,7 @@ TEST(DungeonsJourney, FlyIslandPaymentsWhoseRepliesAreLostShowTheServersTicketsA
     Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
-    ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
-    ASSERT_TRUE(driver.until("FlyIsland").ok);
-    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(enterEarthLadder(driver));
     auto fly = [] { return FlyIslandDataSet::playerFlyIsland(); };
     auto same = [&] {
         EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the popup stays on counts that are past";
@@ -513,12 +513,7 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
          [] { return mine()->ticket; }, [] { return leadingCount(*page()->_ticketText); }},
         {"flying islands", "fly_island/start",
          [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_flyIsland/_btn"));
-             ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
-             driver.wait(0.5);
-             ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
-             ASSERT_TRUE(driver.until("FlyIsland").ok);
-             driver.wait(1);
+             ASSERT_NO_FATAL_FAILURE(enterEarthLadder(driver));
              auto* fly = UIManager::get<PageFlyIsland>(UI::Type::FlyIsland);
              fly->SelectFloor(fly->currentFloor() + 1);
          },
