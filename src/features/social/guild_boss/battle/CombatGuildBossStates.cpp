@@ -113,6 +113,56 @@ CombatGuildCashBossReadyState::CombatGuildCashBossReadyState(CombatMain& root, S
                            {"log_game_mode_guild_cash_boss_ready", CamMode::Stage, 1, GUILD_CASH_BOSS_BG_KEY,
                             PartyType::GuildCashBoss, GameMode::GuildCashBoss}) {}
 
+// ---- what the guild fights share ----
+
+void GuildFightState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    StopReports();
+    if (!isTestCombatMode) EndProc(true);
+}
+
+void GuildFightState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    StopReports();
+    if (!isTestCombatMode) EndProc(false);
+}
+
+void GuildFightState::StopReports() {
+    _reports.stop();
+    _reports = {};
+}
+
+void GuildFightState::AfterEnd(bool isClear) {
+    // A reply that came after its overlay gave up may open no result popup: the fight would never leave. It leaves
+    // the way a refused report does, once the late reply has been handled.
+    if (foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation()) {
+        combatMain->startRoutine(Deferred(this));
+        return;
+    }
+    ShowResult(isClear);
+}
+
+engine::Routine GuildFightState::Deferred(GuildFightState* self) {
+    co_await engine::nextFrame();
+    self->ServerErrorCallback();
+}
+
+void GuildFightState::ServerErrorCallback() {
+    if (_leaving) return;
+    _leaving = true;
+    StopReports();
+    AskPage();
+}
+
+void GuildFightState::AfterPageFailed() { leaveForWorldmap(*combatMain); }
+
+void GuildFightState::ShowBossBar(const std::string& name) {
+    const auto& units = combatMain->m_enemyGroup.GetAllUnitList();
+    if (auto shared = units.empty() ? nullptr : std::dynamic_pointer_cast<LevelingBossUnit>(units.front().shared()))
+        UIManager::show(UI::Type::GuildBossBattleMain,
+                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(shared), name, 2, 1, true));
+}
+
 // ---- the fight ----
 
 GuildBossUnit* CombatGuildBossState::curBossUnit() const {
@@ -180,14 +230,7 @@ engine::Routine CombatGuildBossState::EntryRoutine(CombatGuildBossState* self) {
     co_await engine::seconds(1);
 
     if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Boss_GuildRaid, 1);
-    if (auto shared =
-            main->m_enemyGroup.GetAllUnitList().empty()
-                ? nullptr
-                : std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared()))
-        UIManager::show(UI::Type::GuildBossBattleMain,
-                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(shared),
-                                                        row ? GuildBossDataSet::GetGuildBossName(row->monster_id) : "",
-                                                        2, 1, true));
+    self->ShowBossBar(row ? GuildBossDataSet::GetGuildBossName(row->monster_id) : "");
     UIManager::show(UI::Type::GuildBossBattleInfo);
     self->playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
     co_await engine::seconds(3);
@@ -212,11 +255,6 @@ void CombatGuildBossState::SetFastMode(bool isFastMode) {
 void CombatGuildBossState::StartReports() {
     _reports.stop();
     _reports = combatMain->startRoutine(ReportRoutine(this));
-}
-
-void CombatGuildBossState::StopReports() {
-    _reports.stop();
-    _reports = {};
 }
 
 engine::Routine CombatGuildBossState::ReportRoutine(CombatGuildBossState* self) {
@@ -260,19 +298,7 @@ void CombatGuildBossState::CheckTorchState() {
     isTorchActive = on;
 }
 
-void CombatGuildBossState::clear(bool isTestCombatMode) {
-    CombatState::clear(isTestCombatMode);
-    StopReports();
-    if (!isTestCombatMode) GuildRaidEndProc(true);
-}
-
-void CombatGuildBossState::defeat(bool isTestCombatMode) {
-    CombatState::defeat(isTestCombatMode);
-    StopReports();
-    if (!isTestCombatMode) GuildRaidEndProc(false);
-}
-
-void CombatGuildBossState::GuildRaidEndProc(bool isClear) {
+void CombatGuildBossState::EndProc(bool isClear) {
     if (isEndProc) {
         Log::w("GuildRaidEndProc::End Processing - returned");
         return;
@@ -288,20 +314,7 @@ void CombatGuildBossState::GuildRaidEndProc(bool isClear) {
         PurifyCount(), [this](bool complete) { AfterEnd(complete); }, [this] { ServerErrorCallback(); });
 }
 
-void CombatGuildBossState::AfterEnd(bool isComplete) {
-    // A reply that came after its overlay gave up may open no result popup: the fight would never leave. It leaves
-    // the way a refused report does, once the late reply has been handled.
-    if (foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation()) {
-        combatMain->startRoutine(Deferred(this));
-        return;
-    }
-    combatMain->startRoutine(EndRoutine(this, isComplete));
-}
-
-engine::Routine CombatGuildBossState::Deferred(CombatGuildBossState* self) {
-    co_await engine::nextFrame();
-    self->ServerErrorCallback();
-}
+void CombatGuildBossState::ShowResult(bool isClear) { combatMain->startRoutine(EndRoutine(this, isClear)); }
 
 engine::Routine CombatGuildBossState::EndRoutine(CombatGuildBossState* self, bool isComplete) {
     bool win = false;
@@ -319,10 +332,7 @@ engine::Routine CombatGuildBossState::EndRoutine(CombatGuildBossState* self, boo
     if (UIManager::isActive(UI::Type::Chat)) UIManager::hide(UI::Type::Chat);
 }
 
-void CombatGuildBossState::ServerErrorCallback() {
-    if (_leaving) return;
-    _leaving = true;
-    StopReports();
+void CombatGuildBossState::AskPage() {
     GuildBossLogic::Page([this] { AfterPage(); }, [this] { AfterPageFailed(); });
 }
 
@@ -334,11 +344,6 @@ void CombatGuildBossState::AfterPage() {
         UIManager::hide(UI::Type::GuildBossBattleResult);
         LoadingManager::endLoading(LoadingType::Common);
     });
-}
-
-void CombatGuildBossState::AfterPageFailed() {
-    // The page itself was refused: the fight still ends, on the world map, as the page's back would leave.
-    leaveForWorldmap(*combatMain);
 }
 
 void CombatGuildBossState::OnEnd() {
@@ -412,13 +417,7 @@ engine::Routine CombatGuildCashBossState::StartRoutine(CombatGuildCashBossState*
         if (boss->bossAnimController) boss->bossAnimController->PlayInit();
     }
     auto model = GuildCashBossDataSet::GetMonsterModel();
-    if (auto shared =
-            main->m_enemyGroup.GetAllUnitList().empty()
-                ? nullptr
-                : std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared()))
-        UIManager::show(UI::Type::GuildBossBattleMain,
-                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(shared),
-                                                        model ? model->GetName() : "", 2, 1, true));
+    self->ShowBossBar(model ? model->GetName() : "");
     UIManager::show(
         UI::Type::BattleInfo,
         UIBattleInfo::MakeParam(BattleInfoType::GuildCashBoss, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1));
@@ -441,11 +440,6 @@ void CombatGuildCashBossState::SetFastMode(bool isFastMode) {
     applySpeed(isFastMode);
 }
 
-void CombatGuildCashBossState::StopReports() {
-    _reports.stop();
-    _reports = {};
-}
-
 engine::Routine CombatGuildCashBossState::ReportRoutine(CombatGuildCashBossState* self) {
     co_await engine::seconds(CombatGuildBossState::FIRST_REPORT_DELAY);
     while (CombatMain::gameMode() == GameMode::GuildCashBoss && CombatMain::isPlaying() && !self->_leaving &&
@@ -466,19 +460,7 @@ void CombatGuildCashBossState::AfterBattleUpdate(bool isComplete) {
     if (isComplete) Log::i("[CombatGuildCashBossState] the servers count the level felled");
 }
 
-void CombatGuildCashBossState::clear(bool isTestCombatMode) {
-    CombatState::clear(isTestCombatMode);
-    StopReports();
-    if (!isTestCombatMode) GuildCashBossEndProc(true);
-}
-
-void CombatGuildCashBossState::defeat(bool isTestCombatMode) {
-    CombatState::defeat(isTestCombatMode);
-    StopReports();
-    if (!isTestCombatMode) GuildCashBossEndProc(false);
-}
-
-void CombatGuildCashBossState::GuildCashBossEndProc(bool isKill) {
+void CombatGuildCashBossState::EndProc(bool isKill) {
     if (isEndProc) {
         Log::w("GuildCashBossEndProc::End Processing - returned");
         return;
@@ -496,19 +478,7 @@ void CombatGuildCashBossState::GuildCashBossEndProc(bool isKill) {
         total, remain, isKill, [this](bool clear) { AfterEnd(clear); }, [this] { ServerErrorCallback(); });
 }
 
-void CombatGuildCashBossState::AfterEnd(bool isClear) {
-    // A late reply may open no result: the fight leaves for the page as a refused report would.
-    if (foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation()) {
-        combatMain->startRoutine(Deferred(this));
-        return;
-    }
-    combatMain->startRoutine(ResultRoutine(this, isClear));
-}
-
-engine::Routine CombatGuildCashBossState::Deferred(CombatGuildCashBossState* self) {
-    co_await engine::nextFrame();
-    self->ServerErrorCallback();
-}
+void CombatGuildCashBossState::ShowResult(bool isClear) { combatMain->startRoutine(ResultRoutine(this, isClear)); }
 
 engine::Routine CombatGuildCashBossState::ResultRoutine(CombatGuildCashBossState* self, bool isClear) {
     co_await engine::nextFrame();
@@ -519,16 +489,8 @@ engine::Routine CombatGuildCashBossState::ResultRoutine(CombatGuildCashBossState
     if (UIManager::isActive(UI::Type::Chat)) UIManager::hide(UI::Type::Chat);
 }
 
-void CombatGuildCashBossState::ServerErrorCallback() {
-    if (_leaving) return;
-    _leaving = true;
-    StopReports();
+void CombatGuildCashBossState::AskPage() {
     GuildBossLogic::CashPage([this] { AfterPage(); }, [this] { AfterPageFailed(); });
-}
-
-void CombatGuildCashBossState::AfterPageFailed() {
-    // The page itself was refused: the fight still ends, on the world map, as the page's back would leave.
-    leaveForWorldmap(*combatMain);
 }
 
 void CombatGuildCashBossState::AfterPage() {

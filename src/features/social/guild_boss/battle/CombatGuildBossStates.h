@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
 #include "foundation/core/BBNumber.h"
@@ -45,9 +47,44 @@ public:
     CombatGuildBossReadyState(CombatMain& root, StateType stateType, CombatType combatType);
 };
 
+/// What the guild fights share: progress reports while the fight runs, the end's report once, the way back to the
+/// fight's page after a refusal, once per fight whatever else fails meanwhile (to the world map when even the page
+/// is refused, as the page's own back would), and the result, which opens on the end's reply unless it came late.
+class GuildFightState : public CombatState {
+public:
+    using CombatState::CombatState;
+    void clear(bool isTestCombatMode) override;
+    void defeat(bool isTestCombatMode) override;
+
+    bool isEndProc = false;
+    UIBattleInfo* playerBattleInfo = nullptr;
+
+    /// Back to the fight's page after a refused report.
+    void ServerErrorCallback();
+    virtual void AfterPage() = 0;
+    void AfterPageFailed();
+    void AfterEnd(bool isClear);
+    void StopReports();
+
+protected:
+    /// Ends the fight and sends its end report, once.
+    virtual void EndProc(bool isClear) = 0;
+    /// Asks for the fight's page again, then `AfterPage` or `AfterPageFailed`.
+    virtual void AskPage() = 0;
+    /// Opens the fight's result.
+    virtual void ShowResult(bool isClear) = 0;
+    /// The boss's bar over the fight, titled `name`.
+    void ShowBossBar(const std::string& name);
+    engine::RoutineHandle _reports;
+    bool _leaving = false;
+
+private:
+    static engine::Routine Deferred(GuildFightState* self);
+};
+
 /// The timed fight against the guild boss: the boss rises, the fight reports its purifications every two seconds
 /// and once more at its end, and the result says whether the guild completed the grade.
-class CombatGuildBossState : public CombatState {
+class CombatGuildBossState : public GuildFightState {
 public:
     static constexpr const char* USE_FASTMODE_STATE = "guild_boss_fastmode_state";
     static inline bool useFastMode = false;
@@ -55,42 +92,34 @@ public:
     static constexpr float FIRST_REPORT_DELAY = 1, REPORT_INTERVAL = 2;
 
     CombatGuildBossState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::GuildBoss, stateType, combatType) {}
+        : GuildFightState(root, GameMode::GuildBoss, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;
-    void clear(bool isTestCombatMode) override;
-    void defeat(bool isTestCombatMode) override;
     void SetFastMode(bool isFastMode) override;
 
     /// The boss of this fight; null before it is built.
     GuildBossUnit* curBossUnit() const;
     /// The purifications of this fight: the boss's level less one.
     int PurifyCount() const;
-    bool isEndProc = false;
     bool isTorchActive = false;
-    UIBattleInfo* playerBattleInfo = nullptr;
 
-    /// Back to the guild boss page after a refused report; once per fight, whatever else fails meanwhile.
-    void ServerErrorCallback();
-    void AfterPage();
-    /// Leaves for the world map when even the page is refused, as the page's own back would.
-    void AfterPageFailed();
+    /// Back on the guild boss page.
+    void AfterPage() override;
     void AfterBattleUpdate(bool isComplete);
-    void AfterEnd(bool isComplete);
     void CheckTorchState();
-    void GuildRaidEndProc(bool isClear);
     /// Starts the progress reports; they end with the fight, at a refusal, or when the mode is left.
     void StartReports();
-    void StopReports();
     bool reporting() const { return _reports.valid() && !_reports.done(); }
+
+protected:
+    void EndProc(bool isClear) override;
+    void AskPage() override;
+    void ShowResult(bool isClear) override;
 
 private:
     static engine::Routine EntryRoutine(CombatGuildBossState* self);
     static engine::Routine ReportRoutine(CombatGuildBossState* self);
     static engine::Routine EndRoutine(CombatGuildBossState* self, bool isComplete);
-    static engine::Routine Deferred(CombatGuildBossState* self);
-    engine::RoutineHandle _reports;
-    bool _leaving = false;
 };
 
 /// Prepares the guild cash boss fight: its hall, the player's ship and the cash boss party.
@@ -102,41 +131,33 @@ public:
 
 /// The fight against the guild cash boss: it takes up the health the guild left in the level, reports every two
 /// seconds, and its end tells the servers the damage on the level, what is left and whether it fell.
-class CombatGuildCashBossState : public CombatState {
+class CombatGuildCashBossState : public GuildFightState {
 public:
     static constexpr const char* USE_FASTMODE_STATE = "guild_cash_boss_fastmode_state";
     static inline bool useFastMode = false;
 
     CombatGuildCashBossState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::GuildCashBoss, stateType, combatType) {}
+        : GuildFightState(root, GameMode::GuildCashBoss, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;
-    void clear(bool isTestCombatMode) override;
-    void defeat(bool isTestCombatMode) override;
     void SetFastMode(bool isFastMode) override;
 
     GuildCashBossUnit* curBossUnit() const;
-    UIBattleInfo* playerBattleInfo = nullptr;
-    bool isEndProc = false;
     BBNumber _lastTotalDamage = BBNumber::Zero, _lastRemainHp = BBNumber::Zero;
 
-    /// Back to the cash boss page after a refused report; once per fight.
-    void ServerErrorCallback();
-    void AfterPage();
-    /// Leaves for the world map when even the page is refused.
-    void AfterPageFailed();
+    /// Back on the cash boss page.
+    void AfterPage() override;
     void AfterBattleUpdate(bool isComplete);
-    void GuildCashBossEndProc(bool isKill);
-    void AfterEnd(bool isClear);
-    void StopReports();
+
+protected:
+    void EndProc(bool isKill) override;
+    void AskPage() override;
+    void ShowResult(bool isClear) override;
 
 private:
     static engine::Routine StartRoutine(CombatGuildCashBossState* self);
     static engine::Routine ReportRoutine(CombatGuildCashBossState* self);
     static engine::Routine ResultRoutine(CombatGuildCashBossState* self, bool isClear);
-    static engine::Routine Deferred(CombatGuildCashBossState* self);
-    engine::RoutineHandle _reports;
-    bool _leaving = false;
 };
 
 void installGuildBossBattle();
