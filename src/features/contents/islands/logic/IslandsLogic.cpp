@@ -246,23 +246,25 @@ void IslandsLogic::PlayRosterFailToast(const std::string& code) {
                 code);
 }
 
-void IslandsLogic::RosterRequest(const std::string& action, const Params& params, Action success, Action failure) {
+void IslandsLogic::RosterRequest(const std::string& action, const Params& params,
+                                 std::function<void(const engine::Json&)> apply, Action success, Action failure) {
     auto fail = [failure](Response& res) {
         ServerOverlay::hide();
         PlayRosterFailToast(IslandsUtil::CodeOf(res));
         IslandsUtil::Run(failure);
     };
-    auto ok = [success, fail](Response& res) {
+    auto ok = [apply, success, fail](Response& res) {
         if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
-        IslandsDataSet::ApplyRosterResponse(res.json);
+        apply(res.json);
         IslandsUtil::Run(success);
     };
     send(action, ok, fail, params);
 }
 
 void IslandsLogic::RosterGet(Action success, Action failure) {
-    RosterRequest("islands/roster_get", {}, std::move(success), std::move(failure));
+    RosterRequest("islands/roster_get", {}, IslandsDataSet::ApplyRosterResponse, std::move(success),
+                  std::move(failure));
 }
 
 void IslandsLogic::RosterSet(const std::vector<int>& heroIds, Action success, Action failure) {
@@ -277,7 +279,7 @@ void IslandsLogic::RosterSet(const std::vector<int>& heroIds, const std::vector<
     auto sendIt = [heroIds, appended, success, failure] {
         Params params{{"hero_ids", IslandsRosterRules::MakeHeroIds(heroIds)}};
         if (!appended.empty()) params.push_back({"heroes_json", IslandsDataSet::MakeRosterConfirmHeroesJson(appended)});
-        RosterRequest("islands/roster_set", params, success, failure);
+        RosterRequest("islands/roster_set", params, IslandsDataSet::ApplyRosterResponse, success, failure);
     };
     // Reported health includes the collection's bonuses: its data must be loaded first.
     if (!appended.empty() && !IslandsDataSet::IsConcentrateCollectPageLoaded())
@@ -289,7 +291,7 @@ void IslandsLogic::RosterSet(const std::vector<int>& heroIds, const std::vector<
 void IslandsLogic::RosterConfirm(const std::vector<int>& heroIds, Action success, Action failure) {
     auto sendIt = [heroIds, success, failure] {
         RosterRequest("islands/roster_confirm", {{"heroes_json", IslandsDataSet::MakeRosterConfirmHeroesJson(heroIds)}},
-                      success, failure);
+                      IslandsDataSet::ApplyRosterResponse, success, failure);
     };
     if (!IslandsDataSet::IsConcentrateCollectPageLoaded())
         EnsureConcentrateCollectData(false, sendIt, failure);
@@ -298,34 +300,15 @@ void IslandsLogic::RosterConfirm(const std::vector<int>& heroIds, Action success
 }
 
 void IslandsLogic::RosterReset(Action success, Action failure) {
-    auto fail = [failure](Response& res) {
-        ServerOverlay::hide();
-        PlayRosterFailToast(IslandsUtil::CodeOf(res));
-        IslandsUtil::Run(failure);
-    };
-    auto ok = [success, fail](Response& res) {
-        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
-        ServerOverlay::hide();
-        IslandsDataSet::ApplyRosterResetResponse(res.json);
+    auto apply = [](const engine::Json& json) {
+        IslandsDataSet::ApplyRosterResetResponse(json);
         MM::pub(MMKey::IslandsStationChanged);
-        IslandsUtil::Run(success);
     };
-    send("islands/roster_reset", ok, fail);
+    RosterRequest("islands/roster_reset", {}, apply, std::move(success), std::move(failure));
 }
 
 void IslandsLogic::RosterPage(Action success, Action failure) {
-    auto fail = [failure](Response& res) {
-        ServerOverlay::hide();
-        PlayRosterFailToast(IslandsUtil::CodeOf(res));
-        IslandsUtil::Run(failure);
-    };
-    auto ok = [success, fail](Response& res) {
-        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
-        ServerOverlay::hide();
-        IslandsDataSet::ApplyPageData(res.json);
-        IslandsUtil::Run(success);
-    };
-    send("islands/page", ok, fail);
+    RosterRequest("islands/page", {}, IslandsDataSet::ApplyPageData, std::move(success), std::move(failure));
 }
 
 void IslandsLogic::EnsureConcentrateCollectData(bool silent, Action success, Action failure) {

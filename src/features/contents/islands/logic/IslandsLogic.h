@@ -159,8 +159,10 @@ public:
 private:
     static void send(const std::string& action, Handler success, Handler failure, const foundation::Params& params = {},
                      bool overlay = true);
-    static void RosterRequest(const std::string& action, const foundation::Params& params, Action success,
-                              Action failure);
+    /// A roster request: its reply goes to `apply`, a refusal or a reply without its payload toasts in the
+    /// roster's words.
+    static void RosterRequest(const std::string& action, const foundation::Params& params,
+                              std::function<void(const engine::Json&)> apply, Action success, Action failure);
     static void MedicineRequest(const std::string& action, int heroId, IslandsMedicineMode mode, Action success,
                                 CodeAction failure, bool silentFailToast, Action redraw);
     static void AfterPartyGet(foundation::Response& res);
