@@ -21,6 +21,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
@@ -63,6 +64,12 @@ ParamRef PopupUserInfo::MakeParam(Ref<PlayerInfo> info, bool isEdit) {
     p->set("player_info", std::move(info));
     p->set("is_edit", isEdit);
     return p;
+}
+
+void PopupUserInfo::ShowPlayer(int playerId) {
+    PlayerLogic::GetPlayerInfo(playerId, [](engine::Ref<PlayerInfo> info) {
+        if (info) UIManager::show(UI::Type::UserInfoPopup, MakeParam(info, false));
+    });
 }
 
 void PopupUserInfo::onCreate() {

@@ -56,6 +56,8 @@ public:
     VIEW(engine::Image, _frameImage);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(Ref<PlayerInfo> info, bool isEdit);
+    /// Asks the servers for another player's profile and opens it on the reply.
+    static void ShowPlayer(int playerId);
     /// The frame the player chose in the frame editor, which calls this on an open profile after storing it.
     void UpdatePlayerFrame();
     /// Whether the shown player is of the level the collection opens at.

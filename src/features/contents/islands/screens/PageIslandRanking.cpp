@@ -87,9 +87,7 @@ void SlotIslandRanking::Build() {
 
 void SlotIslandRanking::OnClickBtn() {
     if (!_rankingItem) return;
-    PlayerLogic::GetPlayerInfo(_rankingItem->player_id, [](engine::Ref<PlayerInfo> info) {
-        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
+    PopupUserInfo::ShowPlayer(_rankingItem->player_id);
 }
 
 // ---- the ranking page ----

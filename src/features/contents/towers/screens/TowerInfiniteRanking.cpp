@@ -99,9 +99,7 @@ void SlotTowerInfiniteRanking::AfterLoadCaptainAsset() {
 
 void SlotTowerInfiniteRanking::OnClickBtn() {
     if (!_rankingItem) return;
-    PlayerLogic::GetPlayerInfo(_rankingItem->player_id, [](engine::Ref<PlayerInfo> info) {
-        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
+    PopupUserInfo::ShowPlayer(_rankingItem->player_id);
 }
 
 // ---- the ranking screen ----

@@ -98,9 +98,7 @@ void SlotEventRanking::Build() {
 
 void SlotEventRanking::OnClickThis() {
     if (!_rankingItem) return;
-    PlayerLogic::GetPlayerInfo(_rankingItem->player_id, [](engine::Ref<PlayerInfo> info) {
-        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
+    PopupUserInfo::ShowPlayer(_rankingItem->player_id);
 }
 
 // ---- the ranking popup ----

@@ -174,11 +174,7 @@ void SlotChat::OnClickMute() {
     });
 }
 
-void SlotChat::OnClickUserInfo() {
-    PlayerLogic::GetPlayerInfo(_playerId, [](engine::Ref<PlayerInfo> info) {
-        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
-}
+void SlotChat::OnClickUserInfo() { PopupUserInfo::ShowPlayer(_playerId); }
 
 // ---- a stamp
 

@@ -166,11 +166,7 @@ void SlotFriend::BuildCommon() {
     _loginAtText->setText(TimeControl::getPassingTimeStr(curView->login_at));
 }
 
-void SlotFriend::OnClickInfo() {
-    PlayerLogic::GetPlayerInfo(friendId, [](engine::Ref<PlayerInfo> info) {
-        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
-}
+void SlotFriend::OnClickInfo() { PopupUserInfo::ShowPlayer(friendId); }
 
 void SlotFriend::OnClickSendGift() {
     // A gift already sent today shows its spent look; a tap on it asks the server nothing.

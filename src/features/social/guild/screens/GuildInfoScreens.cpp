@@ -30,9 +30,7 @@ void SlotGuildMaster::OnCreate() {
     CustomSlotInterface::OnCreate();
     infoButton->onClick.add(*this, [this] {
         if (!_playerGuild) return;
-        PlayerLogic::GetPlayerInfo(_playerGuild->player_id, [](engine::Ref<PlayerInfo> info) {
-            UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-        });
+        PopupUserInfo::ShowPlayer(_playerGuild->player_id);
     });
 }
 

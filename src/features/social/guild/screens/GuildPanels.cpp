@@ -33,12 +33,6 @@ using foundation::ZUtil;
 
 namespace {
 
-void openProfile(int playerId) {
-    PlayerLogic::GetPlayerInfo(playerId, [](engine::Ref<PlayerInfo> info) {
-        UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
-}
-
 /// A member's portrait behind its loading mark.
 void loadPortrait(engine::SkeletonGraphic& sd, engine::GameObject& loading, const Ref<CaptainView>& view) {
     loading.setActive(true);
@@ -302,7 +296,7 @@ void SlotGuildMemberList::BuildMemberInfo() {
 }
 
 void SlotGuildMemberList::OnClickThisBtn() {
-    if (_targetPlayerGuild) openProfile(_targetPlayerGuild->player_id);
+    if (_targetPlayerGuild) PopupUserInfo::ShowPlayer(_targetPlayerGuild->player_id);
 }
 
 void SlotGuildMemberList::OnClickManageBtn() {
@@ -346,7 +340,7 @@ ParamRef SlotGuildMemberName::MakeParam(const Ref<PlayerGuild>& member) {
 void SlotGuildMemberName::OnCreate() {
     CustomSlotInterface::OnCreate();
     _thisButton->onClick.add(*this, [this] {
-        if (_targetPlayerGuild) openProfile(_targetPlayerGuild->player_id);
+        if (_targetPlayerGuild) PopupUserInfo::ShowPlayer(_targetPlayerGuild->player_id);
     });
 }
 
@@ -369,7 +363,7 @@ ParamRef SlotGuildApplicationList::makeParam(const Ref<GuildRequestMsg>& request
 void SlotGuildApplicationList::OnCreate() {
     CustomSlotInterface::OnCreate();
     infoButton->onClick.add(*this, [this] {
-        if (_guildRequest) openProfile(_guildRequest->player_id);
+        if (_guildRequest) PopupUserInfo::ShowPlayer(_guildRequest->player_id);
     });
     approvalButton->onClick.add(*this, [this] {
         if (_guildRequest) GuildLogic::accept(_guildRequest->id);

@@ -315,11 +315,7 @@ ParamRef SlotCashBossRanking::MakeParam(const Ref<PlayerGuildCashBossBattleInfo>
 
 void SlotCashBossRanking::OnCreate() {
     CustomSlotInterface::OnCreate();
-    tthisBtn->onClick.add(*this, [this] {
-        PlayerLogic::GetPlayerInfo(_targetPlayerId, [](engine::Ref<PlayerInfo> info) {
-            UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-        });
-    });
+    tthisBtn->onClick.add(*this, [this] { PopupUserInfo::ShowPlayer(_targetPlayerId); });
 }
 
 void SlotCashBossRanking::OnActivate(const UIParam& param) {

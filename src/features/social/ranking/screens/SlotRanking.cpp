@@ -260,9 +260,7 @@ void SlotRanking::RefreshCaptainSDIfLocal() {
 
 void SlotRanking::OnClickBtn() {
     if (!_rankingItem) return;
-    PlayerLogic::GetPlayerInfo(_rankingItem->player_id, [](engine::Ref<PlayerInfo> info) {
-        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
+    PopupUserInfo::ShowPlayer(_rankingItem->player_id);
 }
 
 // ---- SlotRankingTopTier

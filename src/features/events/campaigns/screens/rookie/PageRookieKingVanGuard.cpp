@@ -96,9 +96,7 @@ void SlotRookieKingVanGuard::OnClickReward() {
 
 void SlotRookieKingVanGuard::OnClickHead() {
     if (!_model || !_thisBtn->interactable || _model->first_player_id == 0) return;
-    PlayerLogic::GetPlayerInfo(_model->first_player_id, [](engine::Ref<PlayerInfo> info) {
-        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
+    PopupUserInfo::ShowPlayer(_model->first_player_id);
 }
 
 // ---- the page ----

@@ -23,14 +23,6 @@ using foundation::MM;
 using foundation::MMKey;
 using foundation::ZUtil;
 
-namespace {
-void openProfile(int playerId) {
-    PlayerLogic::GetPlayerInfo(playerId, [](engine::Ref<PlayerInfo> info) {
-        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
-    });
-}
-}  // namespace
-
 // ---- a row ----
 
 ParamRef SlotRookieKingRanking::makeParam(const Ref<RookieKingRankingItem>& row) {
@@ -89,7 +81,7 @@ void SlotRookieKingRanking::Build() {
 }
 
 void SlotRookieKingRanking::OnClickThisBtn() {
-    if (_rankingItem) openProfile(_rankingItem->player_id);
+    if (_rankingItem) PopupUserInfo::ShowPlayer(_rankingItem->player_id);
 }
 
 // ---- the page ----
