@@ -506,18 +506,23 @@ void PageFriend::buildScroll(bool anew) {
     _emptyObj->setActive(n == 0);
 }
 
-void PageFriend::OnClickSearch() {
+bool AcceptPlayerSearch(const std::string& text) {
     foundation::SoundManager::playClickSound(foundation::SoundClickType::Confirm);
-    const std::string& text = _searchInput->text();
     if (text.empty()) {
         UIManager::showYesPopup(Locale::get("FRIEND.NO_SEARCH_STR"));
-        return;
+        return false;
     }
     // One character (a code point, whatever its bytes) is too short to search by.
     if (engine::utf8Truncate(text, 1) == text) {
         UIManager::showYesPopup(Locale::get("FRIEND.INVALID_SEARCH_LENGTH"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void PageFriend::OnClickSearch() {
+    const std::string& text = _searchInput->text();
+    if (!AcceptPlayerSearch(text)) return;
     auto self = handle<PageFriend>();
     FriendLogic::search(text, [self](std::optional<std::vector<FriendViewRef>> found) {
         auto* page = self.tryGet();

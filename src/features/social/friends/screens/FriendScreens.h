@@ -166,6 +166,10 @@ private:
     foundation::RemainTimer refreshTimer;
 };
 
+/// The confirm click of a search for players by name, and whether it may be sent: an empty text, or one of a single
+/// character, is refused with a popup that says why.
+bool AcceptPlayerSearch(const std::string& text);
+
 /// How the friend list is ordered: last login or level.
 class PopupFriendSortingOption : public UIBase {
     COMPONENT(PopupFriendSortingOption)

@@ -6,6 +6,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/social/friends/screens/FriendScreens.h"
 #include "features/social/referral/logic/RefferalLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -220,17 +221,8 @@ void PopupRefferal::buildScroll(bool isRefresh) {
 }
 
 void PopupRefferal::onClickSearch() {
-    foundation::SoundManager::playClickSound(foundation::SoundClickType::Confirm);
     const std::string& text = _searchInput->text();
-    if (text.empty()) {
-        UIManager::showYesPopup(Locale::get("FRIEND.NO_SEARCH_STR"));
-        return;
-    }
-    // One character (a code point, whatever its bytes) is too short to search by.
-    if (engine::utf8Truncate(text, 1) == text) {
-        UIManager::showYesPopup(Locale::get("FRIEND.INVALID_SEARCH_LENGTH"));
-        return;
-    }
+    if (!AcceptPlayerSearch(text)) return;
     auto self = handle<PopupRefferal>();
     RefferalLogic::search(text, [self](std::optional<std::vector<RefferalViewRef>> found) {
         auto* popup = self.tryGet();
