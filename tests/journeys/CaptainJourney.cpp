@@ -388,10 +388,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->equipDic[foundation::EquipPart::Weapon], 0);
         shot(driver, "captain-presets");
         // The bought preset is renamed from its row.
-        {
-            auto r = driver.tap("_editNameBtn", 1);
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_editNameBtn", 1));
         ASSERT_TRUE(driver.until("CommonPopupChangeText").ok);
         driver.wait(0.3);
         ASSERT_TRUE(driver.tap("_inputField").ok);
@@ -407,17 +404,11 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.back().ok);
         ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
         driver.wait(0.5);
-        {
-            auto r = driver.tap("Page-CaptainAwakenBattle/_homeBtn");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-CaptainAwakenBattle/_homeBtn"));
         for (int i = 0; i < 100 && UIManager::isActive(UI::Type::CaptainAwakenBattle); ++i) driver.wait(0.1);
         driver.wait(1);
         EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
-        {
-            auto r = driver.tap("UI-BottomMenu/_homeBtn");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "UI-BottomMenu/_homeBtn"));
         ASSERT_TRUE(driver.until("Home").ok);
         driver.wait(1);
         ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
@@ -472,10 +463,7 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("HeroList").ok);
     driver.wait(1);
     shot(driver, "captain-card");
-    {
-        auto r = driver.tap("UI-HeroList/_thisBtn", 0);
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "UI-HeroList/_thisBtn", 0));
     ASSERT_TRUE(driver.until("CaptainInfo").ok);
     skipIntro(driver);
     driver.wait(0.5);
@@ -513,19 +501,13 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfoLevelup").ok);
     driver.wait(0.5);
     shot(driver, "captain-levelup-popup");
-    {
-        auto r = driver.tap("Popup-CaptainInfoLevelUp/_closeBtn");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-CaptainInfoLevelUp/_closeBtn"));
     driver.wait(0.3);
     EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoLevelup));
     EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->level, level);
 
     driver.requests();
-    {
-        auto r = driver.tap("tBtn_JewelInventory");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_JewelInventory"));
     ASSERT_TRUE(driver.until("ColorfulInventory").ok);
     driver.wait(0.5);
     shot(driver, "captain-stone-bag");
@@ -543,10 +525,7 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_NE(heroPage, nullptr);
     EXPECT_EQ(heroPage->heroModel()->id, strip->CurrentHeroModelList().front()->id);
     skipIntro(driver);
-    {
-        auto r = driver.tap("Page-HeroInfo/_leftHeroBtn");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-HeroInfo/_leftHeroBtn"));
     ASSERT_TRUE(driver.until("CaptainInfo").ok);
     driver.wait(0.5);
 
@@ -555,10 +534,7 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_panelSkin/_thisBtn", 1).ok);
     driver.wait(0.3);
-    {
-        auto r = driver.tap("tBtn_ColorfulCreate");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColorfulCreate"));
     ASSERT_TRUE(driver.until("ColorfulCreate").ok);
     driver.wait(0.5);
     shot(driver, "captain-colour-create");

@@ -55,17 +55,13 @@ void placeTenBasic(Driver& driver) {
         if (i != 0) continue;
         driver.wait(0.2);
         ASSERT_TRUE(driver.find("tlock")) << "the exclusive stone locks";
-        auto r = driver.tap("tlock");
-        ASSERT_TRUE(r.ok) << r.output;
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tlock"));
         driver.wait(0.2);
         EXPECT_NE(driver.tree().find(foundation::Locale::get("COLOR_SKIN.TOAST_CANNOT_PLACE_STONE")), std::string::npos)
             << "the locked stone says why";
         EXPECT_EQ(stones(5), 1);
     }
-    {
-        auto r = driver.tap("_btnConfirm");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_btnConfirm"));
     driver.wait(0.5);
 }
 
@@ -101,32 +97,20 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         closePopups(driver, 4);
         int owned = CaptainSkinColorDataSet::GetPlayerColorCount();
         int red = stones(1);
-        {
-            auto r = driver.tap("tBtn_ColorSkin");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColorSkin"));
         ASSERT_TRUE(driver.until("Colorful").ok);
         driver.wait(1);
         shot(driver, "colour-page");
         // No outfit is confirmed yet: the socket asks for one first.
-        {
-            auto r = driver.tap("tBtn_Jewel");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Jewel"));
         ASSERT_TRUE(driver.until("ColorfulChoice").ok);
         driver.wait(0.5);
         shot(driver, "colour-choice");
-        {
-            auto r = driver.tap("_tBtn_Confirm");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_tBtn_Confirm"));
         placeTenBasic(driver);
         EXPECT_EQ(textOf(driver, "_tTextInvestedCount"), "10/10 stones placed");
         double attack = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(foundation::StatType::Atk).toDouble();
-        {
-            auto r = driver.tap("_tBtn_ActionSmelt");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_tBtn_ActionSmelt"));
         // The furnace plays its smelt before the new colour is shown.
         driver.wait(0.2);
         {
@@ -149,20 +133,14 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         // The album counts the new colour and its attack.
         UIManager::HideAllPopup();
         driver.wait(0.5);
-        {
-            auto r = driver.tap("tBtn_Atlas");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Atlas"));
         ASSERT_TRUE(driver.until("ColorfulIllustration").ok);
         driver.wait(0.5);
         shot(driver, "colour-album");
         EXPECT_EQ(textOf(driver, "ratio"), "2/9") << "one album entry at the start, the new colour now";
         EXPECT_GT(CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(foundation::StatType::Atk).toDouble(), attack);
         // The filter panel narrows the album to the colours still to collect: seven of the nine.
-        {
-            auto r = driver.tap("_filterBtn");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtn"));
         driver.wait(0.3);
         shot(driver, "colour-album-filter");
         ASSERT_TRUE(driver.tap("Toggle_FilterNotCollected").ok);
@@ -182,38 +160,20 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         driver.wait(0.5);
 
         // The outfits tab: wear outfit 1, then its new colour from the range.
-        {
-            auto r = driver.tap("tBtn_Clothes");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Clothes"));
         ASSERT_TRUE(driver.until("CaptainInfo").ok);
         driver.wait(1);
         shot(driver, "captain-outfits");
-        {
-            auto r = driver.tap("_panelSkin/_thisBtn", 1);
-            ASSERT_TRUE(r.ok) << r.output;
-        }
-        {
-            auto r = driver.tap("_setSkinBtn");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_panelSkin/_thisBtn", 1));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_setSkinBtn"));
         driver.wait(1);
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->set_skin, 1);
-        {
-            auto r = driver.tap("tBtn_ColourfulGamut");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColourfulGamut"));
         ASSERT_TRUE(driver.until("ColorfulGamut").ok);
         driver.wait(0.5);
         shot(driver, "colour-gamut");
-        {
-            auto r = driver.tap("Popup-ColorfulGamut/_thisBtn", 0);
-            ASSERT_TRUE(r.ok) << r.output;
-        }
-        {
-            auto r = driver.tap("_confirmBtn");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-ColorfulGamut/_thisBtn", 0));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirmBtn"));
         driver.wait(1);
         auto equip = CaptainSkinColorDataSet::GetPlayerEquip(1);
         ASSERT_TRUE(equip);
@@ -251,27 +211,15 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerEquip(1)->equipped_captainskincolor_id, variant);
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->GetSkeletonKey(), "playable_captain_male_s1_c1");
         auto cash = PlayerDataSet::playerCash()->totalCash();
-        {
-            auto r = driver.tap("tBtn_ColorSkin");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColorSkin"));
         ASSERT_TRUE(driver.until("Colorful").ok);
         driver.wait(1);
-        {
-            auto r = driver.tap("tBtn_Choice");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Choice"));
         ASSERT_TRUE(driver.until("ColorfulChoice").ok);
         driver.wait(0.5);
-        {
-            auto r = driver.tap("_tBtn_Confirm");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_tBtn_Confirm"));
         placeTenBasic(driver);
-        {
-            auto r = driver.tap("_tBtn_ActionSmelt");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_tBtn_ActionSmelt"));
         ASSERT_TRUE(driver.until("RewardList").ok);
         EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(), cash + 50);
         EXPECT_EQ(textOf(driver, "Text_mileageCount"), "2/2");
@@ -279,10 +227,7 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         UIManager::HideAllPopup();
         driver.wait(0.5);
         int yellow = stones(2);
-        {
-            auto r = driver.tap("Btn_mileage");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_mileage"));
         ASSERT_TRUE(driver.until("ResultItemSelect").ok);
         driver.wait(0.5);
         shot(driver, "colour-mileage");
@@ -306,10 +251,7 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 4);
-    {
-        auto r = driver.tap("UI-BottomMenu/_homeBtn");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "UI-BottomMenu/_homeBtn"));
     ASSERT_TRUE(driver.until("Home").ok);
     driver.wait(1);
     closePopups(driver, 4);
@@ -321,16 +263,10 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     ASSERT_TRUE(driver.until("UserInfoEdit").ok);
     skipIntro(driver);
     driver.wait(0.5);
-    {
-        auto r = driver.tap("_customBtn");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_customBtn"));
     ASSERT_TRUE(driver.until("Customize").ok);
     driver.wait(0.5);
-    {
-        auto r = driver.tap("femaleToggle");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "femaleToggle"));
     driver.wait(0.5);
     shot(driver, "customise-female");
     auto* popup = UIManager::get<PopupCustomize>(UI::Type::Customize);
@@ -338,41 +274,23 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     EXPECT_EQ(popup->editCopy()->gender, CaptainGender::Female);
     EXPECT_EQ(popup->editCopy()->hair_idx, 201);
     // The female styles: the owned 201 and 203 first, then those still to buy (the hidden one is left out).
-    {
-        auto r = driver.tap("_femaleHairScroll/_thisBtn", 2);
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_femaleHairScroll/_thisBtn", 2));
     driver.wait(0.3);
     EXPECT_EQ(popup->editCopy()->hair_idx, 205) << "a hair not owned is tried on";
     EXPECT_NE(driver.tree().find(foundation::Locale::get("CAPTAIN.CUSTOM_NOT_HAVE_TOAST")), std::string::npos)
         << "a toast says it is not owned";
     shot(driver, "customise-try-on");
-    {
-        auto r = driver.tap("confirmBtn");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "confirmBtn"));
     ASSERT_TRUE(driver.until("CommonPopup").ok);
     driver.wait(0.5);
-    {
-        auto r = driver.tap("_yesBtn");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_yesBtn"));
     driver.wait(0.3);
     EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->gender, CaptainGender::Male) << "nothing was sent";
     EXPECT_TRUE(UIManager::isActive(UI::Type::Customize));
-    {
-        auto r = driver.tap("_femaleHairScroll/_thisBtn", 1);
-        ASSERT_TRUE(r.ok) << r.output;
-    }
-    {
-        auto r = driver.tap("_hairColorScroll/_thisBtn", 1);
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_femaleHairScroll/_thisBtn", 1));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_hairColorScroll/_thisBtn", 1));
     driver.wait(0.3);
-    {
-        auto r = driver.tap("confirmBtn");
-        ASSERT_TRUE(r.ok) << r.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "confirmBtn"));
     driver.wait(1);
     auto view = PlayerDataSet::GetPlayerCaptain()->captainView;
     EXPECT_EQ(view->gender, CaptainGender::Female);
@@ -410,8 +328,7 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
         ASSERT_TRUE(driver.until("UserInfoEdit").ok);
         skipIntro(driver);
         driver.wait(0.5);
-        auto r = driver.tap("_customBtn");
-        ASSERT_TRUE(r.ok) << r.output;
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_customBtn"));
         ASSERT_TRUE(driver.until("Customize").ok);
         driver.wait(0.5);
     };
@@ -468,10 +385,7 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
             << "the style bought shows owned at once";
         ASSERT_TRUE(driver.tap("_thisBtn", slot).ok);
         driver.wait(0.3);
-        {
-            auto r = driver.tap("confirmBtn");
-            ASSERT_TRUE(r.ok) << r.output;
-        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "confirmBtn"));
         driver.wait(1);
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->hair_idx, kStyle) << "the style bought is worn";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

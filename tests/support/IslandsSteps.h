@@ -1,6 +1,6 @@
 #pragma once
-// The steps the islands journeys share: a tap that tells what was on screen when it missed, and the way from the
-// stage through the world map to the islands map.
+// The steps the islands journeys share: the way from the stage through the world map to the islands map, and the
+// islands' own cells, rows and paid steps.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,13 +21,6 @@
 #include "support/TitleSignIn.h"
 
 namespace testing_support {
-
-inline void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
-    auto r = driver.tap(name, nth);
-    std::string shown;
-    for (auto& s : driver.screens()) shown += s + " ";
-    ASSERT_TRUE(r.ok) << name << ": " << r.output << " on " << shown;
-}
 
 /// The whole number a counter shows, -1 when it shows none.
 inline int64_t shownCount(UIObjEnum* counter) {

@@ -366,6 +366,13 @@ bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std:
     return true;
 }
 
+void tapOrFail(Driver& driver, const std::string& name, int nth) {
+    auto r = driver.tap(name, nth);
+    std::string shown;
+    for (auto& s : driver.screens()) shown += s + " ";
+    ASSERT_TRUE(r.ok) << name << ": " << r.output << " on " << shown;
+}
+
 void throughWorldmap(Driver& driver, const char* button) {
     UIManager::HideAllPopup();
     driver.wait(0.5);

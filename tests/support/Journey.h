@@ -39,6 +39,8 @@ void shot(Driver& driver, const std::string& name);
 /// The index, among the visible nodes of that name, of the k-th one whose path (its own name and its ancestors')
 /// holds `where`: a layout's root ("Popup-Inventory") or any node above it. -1 when there is none.
 int nthIn(Driver& driver, const std::string& name, const std::string& where, int k = 0);
+/// Taps the n-th visible node of that name; fails, saying what was on screen, when it misses.
+void tapOrFail(Driver& driver, const std::string& name, int nth = 0);
 /// Taps that node; fails, saying why, when it is not shown.
 Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& where, int k = 0);
 /// The same, for a node that something moving may cover for a moment (a room's heroes walking over a button): while
