@@ -51,6 +51,21 @@ void addRowResists(CombatUnitInfo& i, const HeroModel& row) {
     for (auto s : kResists) i.m_baseStat[s] = BBNumber(row.getBaseStat(s));
 }
 
+/// The stats a hero's own numbers give its record at the record's level, all but the resistances.
+void addHeroBaseStats(const Hero& hero, CombatUnitInfo& i) {
+    auto& b = i.m_baseStat;
+    b[StatType::Atk] = hero.CalcBaseAtk(i.m_level, &i);
+    b[StatType::Def] = hero.CalcBaseDef(&i);
+    b[StatType::MaxHp] = hero.CalcBaseMaxHp(i.m_level, &i);
+    b[StatType::Penetration] = hero.CalcBasePen(&i);
+    b[StatType::AtkSpd] = hero.CalcBaseAtkSpd(&i);
+    b[StatType::CritProb] = hero.CalcBaseCritProb(&i);
+    b[StatType::CritMag] = hero.CalcBaseCritMag(&i);
+    b[StatType::CritRes] = hero.CalcBaseCritRes(&i);
+    b[StatType::SkillProb] = hero.CalcBaseSkillProb(&i);
+    b[StatType::Threat] = hero.CalcBaseThreat(&i);
+}
+
 }  // namespace
 
 int HeroRecords::PlayerCaptainGrade() {
@@ -193,17 +208,8 @@ UnitInfoRef HeroRecords::FromTestHero(const TestUnitData& data, int captainGrade
     i->m_unitModelId = i->viewIdentifier = row->id;
     i->m_relicType = HeroRecords::RelicTypeOf(*row);
     hero.MakeEquipStatByData(data.weaponTier, data.armorTier, data.accTier);
+    addHeroBaseStats(hero, *i);
     auto& b = i->m_baseStat;
-    b[StatType::Atk] = hero.CalcBaseAtk(i->m_level, i.get());
-    b[StatType::Def] = hero.CalcBaseDef(i.get());
-    b[StatType::MaxHp] = hero.CalcBaseMaxHp(i->m_level, i.get());
-    b[StatType::Penetration] = hero.CalcBasePen(i.get());
-    b[StatType::AtkSpd] = hero.CalcBaseAtkSpd(i.get());
-    b[StatType::CritProb] = hero.CalcBaseCritProb(i.get());
-    b[StatType::CritMag] = hero.CalcBaseCritMag(i.get());
-    b[StatType::CritRes] = hero.CalcBaseCritRes(i.get());
-    b[StatType::SkillProb] = hero.CalcBaseSkillProb(i.get());
-    b[StatType::Threat] = hero.CalcBaseThreat(i.get());
     for (auto s : {StatType::ResistAll, StatType::ResistFire, StatType::ResistWater, StatType::ResistEarth,
                    StatType::ResistWind})
         b[s] = hero.CalcBaseResist(s, i.get());
@@ -305,17 +311,7 @@ UnitInfoRef makePlayerHero(Hero& hero, int level, int captainGrade, CombatUnitTy
     i->m_unitModelId = i->viewIdentifier = row->id;
     i->m_relicType = HeroRecords::RelicTypeOf(*row);
     hero.UpdateEquipStat();
-    auto& b = i->m_baseStat;
-    b[StatType::Atk] = hero.CalcBaseAtk(i->m_level, i.get());
-    b[StatType::Def] = hero.CalcBaseDef(i.get());
-    b[StatType::MaxHp] = hero.CalcBaseMaxHp(i->m_level, i.get());
-    b[StatType::Penetration] = hero.CalcBasePen(i.get());
-    b[StatType::AtkSpd] = hero.CalcBaseAtkSpd(i.get());
-    b[StatType::CritProb] = hero.CalcBaseCritProb(i.get());
-    b[StatType::CritMag] = hero.CalcBaseCritMag(i.get());
-    b[StatType::CritRes] = hero.CalcBaseCritRes(i.get());
-    b[StatType::SkillProb] = hero.CalcBaseSkillProb(i.get());
-    b[StatType::Threat] = hero.CalcBaseThreat(i.get());
+    addHeroBaseStats(hero, *i);
     i->CalcBaseResist(hero);
     i->CalcBaseBBCResist(hero);
     i->m_combatSkillModel = HeroRecords::SkillFor(*row, hero.awake);
