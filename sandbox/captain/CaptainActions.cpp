@@ -52,20 +52,6 @@ int64_t nextBattleId(Call& call) {
     return id;
 }
 
-/// Counts a carried effect the captain has earned once more, and answers with its row.
-void earnCarry(Call& call, int effectId) {
-    auto& list = call.list("carrying_effect_list");
-    for (auto& row : list)
-        if (intAt(row.as_object(), "carrying_effect_id") == effectId) {
-            row.as_object()["count"] = intAt(row.as_object(), "count") + 1;
-            call.reply["player_carrying_effect"] = row;
-            return;
-        }
-    json::object row{{"player_id", intAt(call.state("player"), "id")}, {"carrying_effect_id", effectId}, {"count", 1}};
-    list.push_back(row);
-    call.reply["player_carrying_effect"] = row;
-}
-
 void answerCaptain(Call& call) {
     refreshCaptainPower(call.account());
     auto& c = captainOf(call);
@@ -112,7 +98,7 @@ void promote(Call& call) {
     if (!rowOf(call, "promote_model", "grade", grade)) call.refuse(406, "already_max_grade");
     call.spend("PureSoul", 0, Amount(promoteCost(grade)));
     c["grade"] = grade + 1;
-    if (grade + 1 >= 3) earnCarry(call, kCaptainCarryBase + grade + 1);
+    if (grade + 1 >= 3) earnCarryingEffect(call, kCaptainCarryBase + grade + 1);
     call.count("CaptainPromoteAchieve");
     answerCaptain(call);
 }
@@ -167,7 +153,7 @@ void awaken(Call& call) {
     if (fromOwn > 0) call.spend("AwakenStone", 0, Amount(fromOwn));
     if (stones > fromOwn) call.spend("MutateAwakenStone", 0, Amount(stones - fromOwn));
     c["awake"] = level + 1;
-    earnCarry(call, kCaptainCarryBase + 6);
+    earnCarryingEffect(call, kCaptainCarryBase + 6);
     call.count("CaptainAwakenAchieve");
     call.reply["hero"] = json::array{heroOf(call, hero1), heroOf(call, hero2)};
     answerCaptain(call);

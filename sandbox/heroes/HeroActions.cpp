@@ -43,20 +43,6 @@ bool isTrue(const json::object& o, const char* key) {
 
 void refreshPower(json::object& hero) { hero["battle_power"] = battlePower(hero).text(); }
 
-/// Counts one more earning of a carrying effect and answers with its row.
-void earnCarryingEffect(Call& call, int effectId) {
-    auto& list = call.list("carrying_effect_list");
-    for (auto& row : list)
-        if (intAt(row.as_object(), "carrying_effect_id") == effectId) {
-            row.as_object()["count"] = intAt(row.as_object(), "count") + 1;
-            call.reply["player_carrying_effect"] = row;
-            return;
-        }
-    json::object row{{"player_id", intAt(call.state("player"), "id")}, {"carrying_effect_id", effectId}, {"count", 1}};
-    list.push_back(row);
-    call.reply["player_carrying_effect"] = row;
-}
-
 /// Buys `amount` levels for magicite, priced by the closed formula. A soul-linked hero takes the link's level.
 void levelUp(Call& call) {
     auto& hero = ownedHeroOf(call, call.integer("hero_id"));

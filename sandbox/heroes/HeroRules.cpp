@@ -55,4 +55,17 @@ int64_t nextRefresh(int64_t now) {
     return (local / kDay + 1) * kDay - kZone + kSix;
 }
 
+void earnCarryingEffect(Call& call, int effectId) {
+    auto& list = call.list("carrying_effect_list");
+    for (auto& row : list)
+        if (intAt(row.as_object(), "carrying_effect_id") == effectId) {
+            row.as_object()["count"] = intAt(row.as_object(), "count") + 1;
+            call.reply["player_carrying_effect"] = row;
+            return;
+        }
+    json::object row{{"player_id", intAt(call.state("player"), "id")}, {"carrying_effect_id", effectId}, {"count", 1}};
+    list.push_back(row);
+    call.reply["player_carrying_effect"] = row;
+}
+
 }  // namespace sandbox

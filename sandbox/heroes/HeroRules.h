@@ -23,6 +23,9 @@ Amount battlePower(const json::object& hero);
 json::object heroRow(int id);
 /// The next 06:00 of the server's day after `now`, when the day's conversions start again.
 int64_t nextRefresh(int64_t now);
+/// Counts one more earning of a carrying effect (a hero's or the captain's grade, an awakening) and answers with
+/// its row.
+void earnCarryingEffect(Call& call, int effectId);
 /// Whether the player holds a hero: one of grade 1 or more.
 inline bool ownsHero(Call& call, int64_t heroId) {
     for (auto& h : call.list("hero"))
