@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collections/CollectionRules.h"
+#include "heroes/HeroRules.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -22,16 +23,10 @@ const json::object* rowOf(Call& call, const char* table, const char* key, int64_
     return nullptr;
 }
 
-json::object* heroOf(Call& call, int64_t heroId) {
-    for (auto& h : call.list("hero"))
-        if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
-    return nullptr;
-}
-
-/// The same to read, without counting the heroes as changed (every action looks them over).
+/// The player's record of a hero, read without counting the heroes as changed (every action looks them over).
 const json::object* heroSeen(Call& call, int64_t heroId) {
     auto* heroes = call.readAccount().if_contains("hero");
-    if (!heroes || !heroes->is_array()) return heroOf(call, heroId);
+    if (!heroes || !heroes->is_array()) return findHero(call, heroId);
     for (auto& h : heroes->get_array())
         if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
     return nullptr;
@@ -91,7 +86,7 @@ json::array refreshReachable(Call& call) {
 /// A hero's book entry, one grade at a time: the next grade after the one claimed, up to the hero's grade.
 void collectionHero(Call& call) {
     int64_t heroId = call.integer("hero_id"), grade = call.integer("select_grade");
-    auto* hero = heroOf(call, heroId);
+    auto* hero = findHero(call, heroId);
     if (!hero || intAt(*hero, "grade") < 1) call.refuse(406, "not_found_hero");
     if (grade != intAt(*hero, "collection_grade") + 1) call.refuse(406, "invalid_grade");
     if (grade > intAt(*hero, "grade")) call.refuse(406, "lack_grade");

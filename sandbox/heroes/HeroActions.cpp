@@ -17,12 +17,6 @@ json::object& heroOf(Call& call, int64_t heroId) {
 
 namespace {
 
-json::object* findHero(Call& call, int64_t heroId) {
-    for (auto& h : call.list("hero"))
-        if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
-    return nullptr;
-}
-
 json::object& ownedHeroOf(Call& call, int64_t heroId) {
     auto& hero = heroOf(call, heroId);
     if (intAt(hero, "grade") <= 0) call.refuse(406, "not_found_hero");
@@ -161,19 +155,7 @@ void convert(Call& call) {
     auto& state = conversionState(call);
     auto& row = conversionRow(call, "hero_convert_model", intAt(state, "convert_count"));
     call.spend("HeroSoul", static_cast<int>(material), Amount(intAt(row, "need_count")));
-    if (!findHero(call, reward))
-        call.list("hero").push_back(json::object{{"hero_id", reward},
-                                                 {"level", 1},
-                                                 {"grade", 0},
-                                                 {"soul", 0},
-                                                 {"awake", 0},
-                                                 {"skin_list", "0"},
-                                                 {"set_skin", 0},
-                                                 {"collection_grade", 0},
-                                                 {"reveal_level", 0},
-                                                 {"is_soul_link", false},
-                                                 {"is_favorite", false},
-                                                 {"battle_power", "0"}});
+    heroRecordOf(call, reward);
     call.grant("HeroSoul", static_cast<int>(reward), Amount(intAt(row, "reward_count")));
     state["convert_count"] = intAt(state, "convert_count") + 1;
     call.reply["player_hero_convert"] = state;

@@ -55,6 +55,23 @@ int64_t nextRefresh(int64_t now) {
     return (local / kDay + 1) * kDay - kZone + kSix;
 }
 
+json::object& heroRecordOf(Call& call, int64_t heroId) {
+    if (auto* hero = findHero(call, heroId)) return *hero;
+    call.list("hero").push_back(json::object{{"hero_id", heroId},
+                                             {"level", 1},
+                                             {"grade", 0},
+                                             {"soul", 0},
+                                             {"awake", 0},
+                                             {"skin_list", "0"},
+                                             {"set_skin", 0},
+                                             {"collection_grade", 0},
+                                             {"reveal_level", 0},
+                                             {"is_soul_link", false},
+                                             {"is_favorite", false},
+                                             {"battle_power", "0"}});
+    return call.list("hero").back().as_object();
+}
+
 void earnCarryingEffect(Call& call, int effectId) {
     auto& list = call.list("carrying_effect_list");
     for (auto& row : list)

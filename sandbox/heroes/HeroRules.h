@@ -26,6 +26,14 @@ int64_t nextRefresh(int64_t now);
 /// Counts one more earning of a carrying effect (a hero's or the captain's grade, an awakening) and answers with
 /// its row.
 void earnCarryingEffect(Call& call, int effectId);
+/// The player's record of a hero; none for a hero the player has never had.
+inline json::object* findHero(Call& call, int64_t heroId) {
+    for (auto& h : call.list("hero"))
+        if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
+    return nullptr;
+}
+/// The same, made (with no grade, so not owned) for a hero the player has never had.
+json::object& heroRecordOf(Call& call, int64_t heroId);
 /// Whether the player holds a hero: one of grade 1 or more.
 inline bool ownsHero(Call& call, int64_t heroId) {
     for (auto& h : call.list("hero"))

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gear/GearRules.h"
+#include "heroes/HeroRules.h"
 #include "rewards/RewardRules.h"
 
 namespace sandbox {
@@ -42,41 +43,12 @@ double oddsValue(const std::vector<std::pair<std::string, double>>& odds, const 
     return 0;
 }
 
-json::object* findHero(Call& call, int64_t heroId) {
-    for (auto& h : call.list("hero"))
-        if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
-    return nullptr;
-}
-
-bool owns(Call& call, int heroId) {
-    auto* hero = findHero(call, heroId);
-    return hero && intAt(*hero, "grade") > 0;
-}
-
 /// A hero gained: a new one joins at its base grade; one already owned turns into its souls. The view of the
 /// gain is kept for the reward line and the reply's "hero_view".
-/// The hero's row, made (with no grade, so not owned) for a hero the player has never had.
-json::object& heroRow(Call& call, int heroId) {
-    if (auto* hero = findHero(call, heroId)) return *hero;
-    call.list("hero").push_back(json::object{{"hero_id", heroId},
-                                             {"level", 1},
-                                             {"grade", 0},
-                                             {"soul", 0},
-                                             {"awake", 0},
-                                             {"skin_list", "0"},
-                                             {"set_skin", 0},
-                                             {"collection_grade", 0},
-                                             {"reveal_level", 0},
-                                             {"is_soul_link", false},
-                                             {"is_favorite", false},
-                                             {"battle_power", "0"}});
-    return call.list("hero").back().as_object();
-}
-
 json::object gainHero(Call& call, int heroId) {
     int baseGrade = baseGradeOf(heroId);
     json::object view{{"hero_id", heroId}, {"grade", baseGrade}, {"is_new", false}, {"stone", 0}};
-    auto* hero = &heroRow(call, heroId);
+    auto* hero = &heroRecordOf(call, heroId);
     if (intAt(*hero, "grade") > 0) {
         int souls = duplicateSouls(baseGrade);
         (*hero)["soul"] = intAt(*hero, "soul") + souls;
@@ -202,7 +174,7 @@ void useMileageNormal(Call& call) {
     auto pool = poolOf(kBasePool);
     int chosen = 0;
     for (int id : pool)
-        if (baseGradeOf(id) >= 3 && !owns(call, id)) {
+        if (baseGradeOf(id) >= 3 && !ownsHero(call, id)) {
             chosen = id;
             break;
         }
@@ -372,7 +344,7 @@ void grantGain(Call& call, const Gain& gain, int64_t count) {
         for (int64_t i = 0; i < count; ++i) call.grant("Hero", gain.id, Amount(1));
         call.reply["hero"] = json::array{heroOf(call, gain.id)};
     } else {
-        if (gain.target == "HeroSoul") heroRow(call, gain.id);
+        if (gain.target == "HeroSoul") heroRecordOf(call, gain.id);
         call.grant(gain.target, gain.id, Amount(gain.amount * count));
         if (gain.target == "HeroSoul") call.reply["hero"] = json::array{heroOf(call, gain.id)};
     }
@@ -383,7 +355,7 @@ void grantGain(Call& call, const Gain& gain, int64_t count) {
 void installRewards(Server& server) {
     installRewardTables(server);
     server.wallet().define(
-        "Hero", {.balance = [](Call& call, int id) { return Amount(owns(call, id) ? 1 : 0); },
+        "Hero", {.balance = [](Call& call, int id) { return Amount(ownsHero(call, id) ? 1 : 0); },
                  .change =
                      [](Call& call, int id, Amount d) {
                          if (d.whole() > 0) gainHero(call, id);

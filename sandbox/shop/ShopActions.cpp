@@ -2,6 +2,7 @@
 // cost and allowance, changes the account and answers from the new state.
 #include <algorithm>
 
+#include "heroes/HeroRules.h"
 #include "shop/ShopRules.h"
 
 namespace sandbox {
@@ -333,12 +334,6 @@ bool ownsIn(const std::string& list, int64_t id) {
     return false;
 }
 
-json::object* heroRowOf(Call& call, int64_t heroId) {
-    for (auto& h : call.list("hero"))
-        if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
-    return nullptr;
-}
-
 }  // namespace
 
 void installShop(Server& server) {
@@ -358,19 +353,19 @@ void installShop(Server& server) {
     server.wallet().define("HeroSkin",
                            {.balance =
                                 [](Call& call, int idx) {
-                                    auto* hero = heroRowOf(call, idx / 100);
+                                    auto* hero = findHero(call, idx / 100);
                                     return Amount(hero && ownsIn(textAt(*hero, "skin_list"), idx % 100) ? 1 : 0);
                                 },
                             .change =
                                 [](Call& call, int idx, Amount delta) {
-                                    auto* hero = heroRowOf(call, idx / 100);
+                                    auto* hero = findHero(call, idx / 100);
                                     if (!hero || delta.whole() <= 0 || ownsIn(textAt(*hero, "skin_list"), idx % 100))
                                         return;
                                     std::string list = textAt(*hero, "skin_list");
                                     (*hero)["skin_list"] = (list.empty() ? "" : list + " ") + std::to_string(idx % 100);
                                 },
                             .bean = [](Call& call, int idx) -> std::optional<json::value> {
-                                auto* hero = heroRowOf(call, idx / 100);
+                                auto* hero = findHero(call, idx / 100);
                                 if (!hero) return std::nullopt;
                                 return json::object{{"skin_id", idx % 100}, {"hero", *hero}};
                             }});
