@@ -267,12 +267,7 @@ TEST(TowersJourney, TheMinesDailyChestsOpenOnceADay) {
     TempFolder dir("towers-journey-daily-chests");
     auto options = veteranAtTitleIn(dir);
     auto enterMine = [](Driver& driver) {
-        UIManager::HideAllPopup();
-        driver.wait(0.5);
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
-        ASSERT_TRUE(driver.until("Worldmap").ok);
-        driver.wait(1);
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_magiciteMine/_btn"));
+        ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_magiciteMine/_btn"));
         ASSERT_TRUE(driver.until("MagiciteMine").ok);
         driver.wait(1);
     };
