@@ -587,14 +587,7 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
              auto* abyss = UIManager::get<PageAbyssInfinit>(UI::Type::PageAbyssInfinit);
              return leadingCount(*abyss->tObjEnumSlot->_enumValueText);
          }},
-        {"guild war", "gvg/battle_start",
-         [](Driver& driver) {
-             ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_gvg/_btn"));
-             ASSERT_TRUE(driver.until("GVG").ok);
-             driver.wait(1);
-             skipIntro(driver);
-             driver.wait(0.5);
-         },
+        {"guild war", "gvg/battle_start", [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(throughGuildWar(driver)); },
          [](Driver& driver) {
              if (!tapOnScreen(driver, "GVG", "_battleBtn").ok) return false;
              driver.wait(0.8);

@@ -590,16 +590,7 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
          [] { return static_cast<int64_t>(FarmDataSet::PlayerFarm()->token_count); }},
         {"guild war", "gvg/buy_shop", true,
          [](Driver& driver) {
-             UIManager::HideAllPopup();
-             driver.wait(0.5);
-             ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-             ASSERT_TRUE(driver.until("Worldmap").ok);
-             driver.wait(1);
-             ASSERT_TRUE(driver.tap("_gvg/_btn").ok);
-             ASSERT_TRUE(driver.until("GVG").ok);
-             driver.wait(1);
-             skipIntro(driver);
-             driver.wait(0.5);
+             ASSERT_NO_FATAL_FAILURE(throughGuildWar(driver));
              ASSERT_TRUE(tapOnScreen(driver, "GVG", "_shopBtn").ok);
              ASSERT_TRUE(driver.until("GVGShop").ok);
              driver.wait(0.8);

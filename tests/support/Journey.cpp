@@ -392,6 +392,14 @@ void throughWastelandChoice(Driver& driver, const char* choice, const char* scre
     driver.wait(1);
 }
 
+void throughGuildWar(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_gvg/_btn"));
+    ASSERT_TRUE(driver.until("GVG").ok);
+    driver.wait(1);
+    skipIntro(driver);
+    driver.wait(0.5);
+}
+
 void throughTowerChoice(Driver& driver, int entry) {
     ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_tower/_btn"));
     ASSERT_TRUE(driver.until("TowerChoice").ok);

@@ -118,6 +118,8 @@ bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std:
 void throughWorldmap(Driver& driver, const char* button);
 /// From the stage through the wasteland's choice on the world map: a tap on `choice` there, until `screen` opens.
 void throughWastelandChoice(Driver& driver, const char* choice, const char* screen);
+/// From the stage through the world map into the guild war's floors, past the war's opening scene.
+void throughGuildWar(Driver& driver);
 /// From the stage through the towers' choice on the world map, and a tap on its entry of that index (0 the sky
 /// tower, 1 the endless tower, 2 the level tower).
 void throughTowerChoice(Driver& driver, int entry);
