@@ -6,7 +6,10 @@
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Kit.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -61,11 +64,22 @@ void EngineTest::openScreen() {
     engine::World::onRender = [] { engine::Renderer::renderFrame(); };
 }
 
-void EngineTest::installKit() {
-    engine::installWidgets();
+void loadRepositoryLayouts() {
     const char* repo = std::getenv("CORVANE_ROOT");
     engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
     engine::Layouts::loadTheme();
+}
+
+std::shared_ptr<engine::GameObject> makeUiCanvas() {
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    return ui;
+}
+
+void EngineTest::installKit() {
+    engine::installWidgets();
+    loadRepositoryLayouts();
     ui::install();
 }
 

@@ -1,13 +1,24 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace testing_support {
+
+/// Points the layouts at the repository's content (CORVANE_ROOT, or the working folder) and loads their theme, for a
+/// test that builds screens or slots from their layouts.
+void loadRepositoryLayouts();
+/// A stretched canvas named "UI" at the top of the scene, to open layouts on.
+std::shared_ptr<engine::GameObject> makeUiCanvas();
 
 /// A clean world for each test, with input taken in every frame (inject it through engine::Input), and a record of
 /// the error lines it wrote. A test fails when an error line appears that it did not expect with `expectErrors`.

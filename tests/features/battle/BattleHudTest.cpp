@@ -56,9 +56,7 @@ protected:
         ui::install();
         installHeroes();
         installBattleView();
-        const char* root = std::getenv("CORVANE_ROOT");
-        engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-        engine::Layouts::loadTheme();
+        testing_support::loadRepositoryLayouts();
         foundation::Locale::clear();
         foundation::Locale::localeDataSet(
             "BATTLE.DATA_TYPE_GRADE||Grade\nBATTLE.DATA_TYPE_DPS||DPS\nBATTLE.DATA_TYPE_BDC||Buffs\n"

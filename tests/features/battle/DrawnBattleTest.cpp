@@ -298,9 +298,7 @@ TEST_F(DrawnBattleTest, AUnitWithoutAFigureIsLoggedAndNeverFights) {
 TEST_F(DrawnBattleTest, AnAttachedBarComesFromItsTemplateAndGoesBackToThePool) {
     engine::installWidgets();
     ui::install();
-    const char* root = std::getenv("CORVANE_ROOT");
-    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-    engine::Layouts::loadTheme();
+    testing_support::loadRepositoryLayouts();
     auto host = engine::GameObject::create("battle_host");
     battle.root->m_host = host->addComponent<engine::Image>().handle<engine::Component>();
     auto canvas = engine::GameObject::create("combat_canvas");
@@ -378,8 +376,7 @@ TEST_F(DrawnBattleTest, ARagdollWearsTheFallenFigureAndFallsOffTheField) {
     foundation::TextResources::setRoot(std::string(root ? root : ".") + "/content/Battle/resources");
     engine::installWidgets();
     ui::install();
-    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-    engine::Layouts::loadTheme();
+    testing_support::loadRepositoryLayouts();
     auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
     hero->m_skeletonKey = "hero";
     battle.root->changeFSMState(GameMode::Arena);

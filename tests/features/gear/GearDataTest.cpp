@@ -339,12 +339,8 @@ protected:
         home::install();
         installRewards();
         installGear();
-        const char* root = std::getenv("CORVANE_ROOT");
-        engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-        engine::Layouts::loadTheme();
-        host = engine::GameObject::create("UI");
-        host->addComponent<engine::RectTransform>().stretch();
-        host->addComponent<engine::Canvas>();
+        testing_support::loadRepositoryLayouts();
+        host = testing_support::makeUiCanvas();
         popup = engine::Layouts::open<PopupResultItemRateEquipment>("gear/Popup-ResultItemRateEquipment", host.get());
         ASSERT_NE(popup, nullptr);
         popup->onCreate();

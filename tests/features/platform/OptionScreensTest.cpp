@@ -43,12 +43,8 @@ protected:
         openScreen();
         engine::installWidgets();
         platform::installOptions();
-        const char* root = std::getenv("CORVANE_ROOT");
-        engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-        engine::Layouts::loadTheme();
-        host = engine::GameObject::create("UI");
-        host->addComponent<engine::RectTransform>().stretch();
-        host->addComponent<engine::Canvas>();
+        testing_support::loadRepositoryLayouts();
+        host = testing_support::makeUiCanvas();
     }
     void TearDown() override {
         host.reset();

@@ -143,12 +143,8 @@ TEST_F(BuffPopupTest, ThePopupLayoutBindsItsSlotsAndShowsTheBuffs) {
     openScreen();
     engine::installWidgets();
     features::installPlayer();
-    const char* root = std::getenv("CORVANE_ROOT");
-    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-    engine::Layouts::loadTheme();
-    auto ui = engine::GameObject::create("UI");
-    ui->addComponent<engine::RectTransform>().stretch();
-    ui->addComponent<engine::Canvas>();
+    testing_support::loadRepositoryLayouts();
+    auto ui = testing_support::makeUiCanvas();
     auto* popup = engine::Layouts::open<PopupPlayerBuff>("player/Popup-PlayerBuff", ui.get());
     ASSERT_NE(popup, nullptr);
     popup->onCreate();
@@ -165,13 +161,9 @@ TEST_F(BuffPopupTest, TheContentOpenPopupStepsThroughItsContents) {
     openScreen();
     engine::installWidgets();
     features::installPlayer();
-    const char* root = std::getenv("CORVANE_ROOT");
-    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-    engine::Layouts::loadTheme();
+    testing_support::loadRepositoryLayouts();
     Locale::clear();
-    auto ui = engine::GameObject::create("UI");
-    ui->addComponent<engine::RectTransform>().stretch();
-    ui->addComponent<engine::Canvas>();
+    auto ui = testing_support::makeUiCanvas();
     // The package's sprites: every icon the popup asks for is there.
     std::vector<std::string> asked;
     engine::Sprites::setResolver([&](std::string_view name) {
@@ -198,12 +190,8 @@ TEST_F(BuffPopupTest, BonusSlotsHideWithoutATitleOrValue) {
     openScreen();
     engine::installWidgets();
     features::installPlayer();
-    const char* root = std::getenv("CORVANE_ROOT");
-    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-    engine::Layouts::loadTheme();
-    auto ui = engine::GameObject::create("UI");
-    ui->addComponent<engine::RectTransform>().stretch();
-    ui->addComponent<engine::Canvas>();
+    testing_support::loadRepositoryLayouts();
+    auto ui = testing_support::makeUiCanvas();
     auto* single = engine::Layouts::open<SlotFeatureTypeStatSingle>("player/Slot-FeatureTypeStatSingle", ui.get());
     auto* twice = engine::Layouts::open<SlotFeatureTypeStatDouble>("player/Slot-FeatureTypeStatDouble", ui.get());
     ASSERT_TRUE(single && twice);

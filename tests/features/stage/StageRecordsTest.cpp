@@ -73,12 +73,8 @@ protected:
             engine::ComponentRegistry::add<PopupStageRecordInfo>();
             engine::ComponentRegistry::add<StageBattleRecordItem>();
         }
-        const char* root = std::getenv("CORVANE_ROOT");
-        engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
-        engine::Layouts::loadTheme();
-        host = engine::GameObject::create("UI");
-        host->addComponent<engine::RectTransform>().stretch();
-        host->addComponent<engine::Canvas>();
+        testing_support::loadRepositoryLayouts();
+        host = testing_support::makeUiCanvas();
     }
     void TearDown() override {
         host.reset();
