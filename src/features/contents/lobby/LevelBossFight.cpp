@@ -148,13 +148,13 @@ void LobbyReadyState::OnBegin(const foundation::FSMParam* param) {
 
 void LobbyReadyState::AfterLoading() {
     CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
+    combatMain->StartContentsReadyState(Prepare());
 }
 
 engine::Routine LobbyReadyState::ReadyRoutine(LobbyReadyState* self) {
     co_await engine::seconds(0);
     auto* main = self->combatMain;
-    self->BeforeFight(*main);
+    self->BeforeGroups(*main);
     main->m_enemyGroup.ResetCombatGroup();
     foundation::FSMParam fightParam;
     main->changeFSMState(self->FightMode(), self->MakeFightParam(fightParam) ? &fightParam : nullptr);
@@ -163,16 +163,6 @@ engine::Routine LobbyReadyState::ReadyRoutine(LobbyReadyState* self) {
 void LobbyReadyState::OnEnd() {
     CombatState::OnEnd();
     CombatLobbyMain::LeaveLobby();
-}
-
-void LevelBossReadyState::OnBegin(const foundation::FSMParam* param) {
-    CombatState::OnBegin(param);
-    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
-}
-
-void LevelBossReadyState::AfterLoading() {
-    CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
 }
 
 engine::Routine LevelBossReadyState::ReadyRoutine(LevelBossReadyState* self) {
@@ -190,11 +180,6 @@ engine::Routine LevelBossReadyState::ReadyRoutine(LevelBossReadyState* self) {
     }
     foundation::FSMParam fightParam;
     main->changeFSMState(self->FightMode(), self->MakeFightParam(fightParam) ? &fightParam : nullptr);
-}
-
-void LevelBossReadyState::OnEnd() {
-    CombatState::OnEnd();
-    CombatLobbyMain::LeaveLobby();
 }
 
 LevelingBossUnit* LevelBossFightState::FrontBoss() const {

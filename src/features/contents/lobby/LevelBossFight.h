@@ -77,8 +77,8 @@ private:
     bool _dying = false, _deadEnded = false;
 };
 
-/// Covers the switch from a content's lobby to its fight with the loading overlay: a moment later the enemy group
-/// is emptied and the fight mode begins; the lobby is left once the switch is over.
+/// Covers the switch from a content's lobby to its fight with the loading overlay: a moment later, under it, the
+/// enemy group is emptied and the fight mode begins; the lobby is left once the switch is over.
 class LobbyReadyState : public CombatState {
 public:
     using CombatState::CombatState;
@@ -88,36 +88,31 @@ public:
 
 protected:
     virtual GameMode FightMode() const = 0;
-    /// Before the enemy group is emptied (the camera, for instance).
-    virtual void BeforeFight(CombatMain&) {}
+    /// Before the groups are emptied or rebuilt (the camera, for instance).
+    virtual void BeforeGroups(CombatMain&) {}
     /// What the fight state is begun with; false: nothing.
     virtual bool MakeFightParam(foundation::FSMParam&) { return false; }
+    /// What is made ready under the cover.
+    virtual engine::Routine Prepare() { return ReadyRoutine(this); }
 
 private:
     static engine::Routine ReadyRoutine(LobbyReadyState* self);
 };
 
-/// Prepares a fight against a levelling boss: the background, the ship, the content's party and the boss, then the
-/// fight mode. A boss its tables lack starts nothing and leaves by the content's own way back.
-class LevelBossReadyState : public CombatState {
+/// Prepares a fight against a levelling boss the same way: the background, the ship, the content's party and the
+/// boss, then the fight mode. A boss its tables lack starts nothing and leaves by the content's own way back.
+class LevelBossReadyState : public LobbyReadyState {
 public:
-    using CombatState::CombatState;
-    void OnBegin(const foundation::FSMParam* param) override;
-    void AfterLoading() override;
-    void OnEnd() override;
+    using LobbyReadyState::LobbyReadyState;
 
 protected:
     virtual const char* BackgroundKey() const = 0;
     virtual PartyType Party() const = 0;
-    virtual GameMode FightMode() const = 0;
-    /// Before the groups are rebuilt (the camera, for instance).
-    virtual void BeforeGroups(CombatMain&) {}
     /// Puts the boss into the enemy group; false when the tables lack it, after saying so in the log.
     virtual bool PlaceBoss(CombatMain& main) = 0;
     /// Where the player goes when there is no boss to fight.
     virtual void LeaveWithoutBoss() = 0;
-    /// What the fight state is begun with; false: nothing.
-    virtual bool MakeFightParam(foundation::FSMParam&) { return false; }
+    engine::Routine Prepare() override { return ReadyRoutine(this); }
 
 private:
     static engine::Routine ReadyRoutine(LevelBossReadyState* self);

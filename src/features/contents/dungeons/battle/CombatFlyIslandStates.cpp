@@ -51,7 +51,7 @@ void CombatFlyIslandReadyState::OnBegin(const foundation::FSMParam* param) {
     LobbyReadyState::OnBegin(param);
 }
 
-void CombatFlyIslandReadyState::BeforeFight(CombatMain& main) {
+void CombatFlyIslandReadyState::BeforeGroups(CombatMain& main) {
     if (auto* cameras = main.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
 }
 

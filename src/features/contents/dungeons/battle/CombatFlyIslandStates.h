@@ -17,7 +17,7 @@ public:
 
 protected:
     GameMode FightMode() const override { return GameMode::Island; }
-    void BeforeFight(CombatMain& main) override;
+    void BeforeGroups(CombatMain& main) override;
     bool MakeFightParam(foundation::FSMParam& param) override;
 };
 
