@@ -100,6 +100,14 @@ bool knownModule(int64_t module) {
     return std::ranges::any_of(kTabs, [&](const Tab& t) { return t.module == module; });
 }
 
+/// A tab as the table and a module's page send it.
+json::object tabRecord(const Tab& t) {
+    return json::object{{"collection_id", t.module}, {"collection_name", t.moduleName},
+                        {"tab_type_id", t.kind},     {"tab_id", t.id},
+                        {"tab_name", t.name},        {"order_1", t.order1},
+                        {"order_2", t.order2}};
+}
+
 std::string itemKey(const Item& i) { return std::to_string(i.module) + ":" + i.type + ":" + std::to_string(i.id); }
 
 json::object universalCollectionTables() {
@@ -117,14 +125,7 @@ json::object universalCollectionTables() {
                                        {"reward_id", 0},
                                        {"reward_value", 100 * l.id}});
     }
-    for (auto& t : kTabs)
-        tabs.push_back(json::object{{"collection_id", t.module},
-                                    {"collection_name", t.moduleName},
-                                    {"tab_type_id", t.kind},
-                                    {"tab_id", t.id},
-                                    {"tab_name", t.name},
-                                    {"order_1", t.order1},
-                                    {"order_2", t.order2}});
+    for (auto& t : kTabs) tabs.push_back(tabRecord(t));
     for (auto& i : kItems)
         details.push_back(json::object{{"collection_id", i.module},
                                        {"reward_type", i.type},
@@ -410,14 +411,7 @@ void moduleDetail(Call& call) {
     if (moduleHidden(v, module)) call.refuse(406, "collection_hidden");
     json::array tabs, items;
     for (auto& t : kTabs)
-        if (t.module == module)
-            tabs.push_back(json::object{{"collection_id", t.module},
-                                        {"collection_name", t.moduleName},
-                                        {"tab_type_id", t.kind},
-                                        {"tab_id", t.id},
-                                        {"tab_name", t.name},
-                                        {"order_1", t.order1},
-                                        {"order_2", t.order2}});
+        if (t.module == module) tabs.push_back(tabRecord(t));
     for (auto& i : kItems) {
         if (i.module != module || kindHidden(v, i.kind)) continue;
         int star = starOfItem(v.holder, i);
