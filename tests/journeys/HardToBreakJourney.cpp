@@ -399,6 +399,28 @@ TEST(HardToBreakJourney, ATutorialStepThatFramesAWidgetTakesNoOtherTap) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A message of the servers over a playing tutorial (a failed request's, as a fight that ends behind the tutorial
+// brings) covers the tutorial's buttons but not its own: the way home answers the message, then plays the tutorial
+// on to the stage.
+TEST(HardToBreakJourney, TheWayHomeAnswersAMessageOverAPlayingTutorial) {
+    testing_support::DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("PartyEdit").ok);
+    driver.wait(1);
+    ASSERT_TRUE(features::UITutorial::isPlaying()) << "the line-up's tutorial plays";
+    UIManager::showSystemPopup("The server could not be reached.");
+    driver.wait(1);
+    ASSERT_TRUE(UIManager::isActive(UI::Type::SystemPopup));
+    EXPECT_FALSE(driver.tap("Tutorial/_nextBtn").ok) << "the message covers the tutorial's button";
+    auto home = driver.home();
+    EXPECT_TRUE(home.ok) << home.output;
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // Random taps while a tenth of the servers' replies are damaged: the damage is logged and shown, nothing crashes, and
 // once the replies are sound again no loading overlay stays up and the back key leads home.
 TEST(HardToBreakJourney, DamagedRepliesAreShownAndNoOverlayStaysUp) {

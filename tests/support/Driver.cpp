@@ -956,10 +956,8 @@ Driver::Result Driver::home() {
         if (UIManager::isActive(UI::Type::StageMain) && !somethingOver() &&
             !foundation::LoadingManager::GetNowLoading() && !tutorial)
             return {true, circles};
-        if (tutorial) {
-            tap(find("Tutorial/_nextBtn") ? "Tutorial/_nextBtn" : "Tutorial/_indicatorBtn");
-            continue;
-        }
+        // A message over the tutorial (a failed request's) covers its buttons: the player answers the message first.
+        if (tutorial && tap(find("Tutorial/_nextBtn") ? "Tutorial/_nextBtn" : "Tutorial/_indicatorBtn").ok) continue;
         // A popup or page that must be answered (a system message, a battle's result, a recruitment's reveal, a
         // return's reward over the whole screen) ignores the back key: its own button, the one on top, closes it.
         auto answer = [this] {
