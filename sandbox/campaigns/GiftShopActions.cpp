@@ -402,7 +402,7 @@ json::object giftShopTable() {
     json::array goods{exchange(1, 1, "GachaTicket", 0, 1, "GiftToken", 100, 5),
                       exchange(1, 2, "PickHero", 1, 1, "GiftToken", 300, 1),
                       exchange(1, 3, "HeroSkin", 101, 1, "GiftToken", 800, 1),
-                      exchange(1, 4, "Magicite", 0, 50000, "GiftToken", 50, 20, "StageClear", 100000),
+                      exchange(1, 4, "Magicite", 0, 50000, "GiftToken", 50, 20, "StageClearCount", 100000),
                       exchange(1, 5, "Cash", 0, 100, "GiftToken", 10, 1, "", 0, 1),
                       exchange(2, 1, "SkinTicket", 0, 1, "GiftToken", 500, 3)};
     return json::object{{"gift_shop_model_set", json::object{{"gift_contents", std::move(contents)},

@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/screens/PageGiftShop.h"
+#include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
@@ -88,6 +89,11 @@ TEST(GiftShopJourney, AFreePackageThresholdsByMailAndAnExchangeAllSurviveARestar
         ASSERT_TRUE(driver.until("PopupGiftShopTokenShop").ok);
         driver.wait(1);
         EXPECT_EQ(textOf(driver, "_buyCountText"), "3/5");
+        // A good behind an objective the player has not reached is shown locked, not offered for a purchase the
+        // servers refuse.
+        auto behindObjective = D::GetExchangeModel(kSpring, 4);
+        ASSERT_NE(behindObjective, nullptr);
+        EXPECT_TRUE(SlotCommonTokenShop::IsObjectiveLocked(*behindObjective)) << behindObjective->objective;
         ASSERT_TRUE(driver.tap("_buyBtnText").ok);
         ASSERT_TRUE(driver.until("MultiPayItem").ok);
         driver.wait(0.5);
