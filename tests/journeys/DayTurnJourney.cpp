@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/text/Label.h"
+#include "features/shop/data/InAppDataSet.h"
+#include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "features/shop/screens/token/PageShopToken.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "journeys/ShopSteps.h"
 #include "support/Driver.h"
@@ -20,6 +23,7 @@
 namespace day_turn_journey {
 
 using namespace testing_support;
+using features::SlotShopInAppPackageVer3;
 
 namespace {
 
@@ -98,6 +102,17 @@ void toTokenShop(Driver& driver) {
 
 /// The guild war's tickets on its page.
 std::string warTickets(Driver& driver) { return textOf(driver, "Page-GVG/_ticketText"); }
+
+/// The monthly card's slot in the in-app shop, and the time left it shows.
+bool monthlyCard(SlotShopInAppPackageVer3& slot) { return slot.entry() && slot.entry()->id == 300; }
+std::string cardTimeLeft(Driver& driver) {
+    auto* slot = componentWhere<SlotShopInAppPackageVer3>(driver, "_limitTimeText", monthlyCard);
+    return slot ? slot->_limitTimeText->plainText() : std::string("(no slot)");
+}
+int64_t cardEnd() {
+    auto status = features::InAppDataSet::GetPremiumStatus(300);
+    return status ? status->received_at + status->remaining_seconds : 0;
+}
 
 const std::vector<Place>& places() {
     static const std::vector<Place> rows = {
@@ -196,6 +211,30 @@ const std::vector<Place>& places() {
         {"recruit pick-up", [](Driver& d) { tapTo(d, "_recruitBtn", "Gacha"); }, [] { return 2 * 86400.0; },
          [](Driver& d) { EXPECT_EQ(textOf(d, "_remainTimeText"), "0d 00:00:00") << "the pick-up has ended"; }, nullptr,
          nullptr},
+        // A monthly card runs out while the shop shows, on its last day after the reset (no reset redraws the shop
+        // before the end), and is seen run out when the shop opens again.
+        {"monthly card",
+         [](Driver& d) {
+             ASSERT_TRUE(openShopTab(d, "_specialTab"));
+             int buy = nthWhere<SlotShopInAppPackageVer3>(d, "_buyBtn", monthlyCard);
+             ASSERT_GE(buy, 0);
+             ASSERT_TRUE(d.tap("_buyBtn", buy).ok);
+             ASSERT_TRUE(confirmYes(d));
+             ASSERT_TRUE(closeRewards(d));
+             closePopups(d, 1);
+             ASSERT_TRUE(d.home().ok);
+             d.clock(29 * 86400.0 + toNextDay() + 60);
+             d.wait(3);
+             ASSERT_TRUE(openShopTab(d, "_specialTab"));
+             ASSERT_NE(cardTimeLeft(d).find("0d "), std::string::npos) << "the card's last day: " << cardTimeLeft(d);
+         },
+         [] { return foundation::TimeControl::getRemainTime(cardEnd()) + 60.0; },
+         [](Driver& d) { EXPECT_TRUE(cardTimeLeft(d).ends_with("0d 00:00:00")) << cardTimeLeft(d); },
+         [](Driver& d) { ASSERT_TRUE(openShopTab(d, "_specialTab")); },
+         [](Driver& d) {
+             auto shown = cardTimeLeft(d);
+             EXPECT_TRUE(shown.empty() || shown.ends_with("0d 00:00:00")) << shown;
+         }},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {

@@ -42,15 +42,6 @@ int tokens() { return PlayerDataSet::playerResource()->purchase_token; }
 int cash() { return PlayerDataSet::playerCash()->totalCash(); }
 int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
 
-/// The component of type C around the first visible node of that name for which `pick` holds.
-template <class C, class Pick>
-C* componentWhere(Driver& driver, const std::string& name, Pick pick) {
-    int n = nthWhere<C>(driver, name, pick);
-    for (auto* o = n >= 0 ? driver.find(name, n) : nullptr; o; o = o->parent())
-        if (auto* c = o->template getComponent<C>(); c && pick(*c)) return c;
-    return nullptr;
-}
-
 }  // namespace
 
 // A purchase the server refuses, then one whose connection drops: each shows its error, changes no currency and

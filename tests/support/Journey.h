@@ -55,6 +55,9 @@ Driver::Result tapUnder(Driver& driver, const std::string& name, const std::stri
 /// The index of the first visible node of that name that lies in a component of type C for which `pick` holds.
 template <class C, class Pick>
 int nthWhere(Driver& driver, const std::string& name, Pick pick);
+/// The component of type C around the first visible node of that name for which `pick` holds.
+template <class C, class Pick>
+C* componentWhere(Driver& driver, const std::string& name, Pick pick);
 
 /// The index of the k-th visible node of that name inside the open screen of that type ("ShopToken"); -1 when the
 /// screen is not open or shows none.
@@ -175,6 +178,14 @@ int nthWhere(Driver& driver, const std::string& name, Pick pick) {
             if (auto* c = p->template getComponent<C>(); c && pick(*c)) return n;
     }
     return -1;
+}
+
+template <class C, class Pick>
+C* componentWhere(Driver& driver, const std::string& name, Pick pick) {
+    int n = nthWhere<C>(driver, name, pick);
+    for (auto* o = n >= 0 ? driver.find(name, n) : nullptr; o; o = o->parent())
+        if (auto* c = o->template getComponent<C>(); c && pick(*c)) return c;
+    return nullptr;
 }
 
 }  // namespace testing_support

@@ -62,6 +62,10 @@ void PopupNewInAppInducePurchase::onCreate() {
     _shopBtn2->onClick.add(*this, [this] { OnClickShopBtn(); });
     _illustBtn1->gameObject().setActive(false);
     _periodTimer.setTickCallback([this] { tickPeriod(); });
+    // With the game away past the offer's end the countdown ends without a tick: the end shows the offer as over.
+    _periodTimer.setCompleteCallback([this] {
+        if (_shopInAppModel) BuildPeriodTime();
+    });
 }
 
 void PopupNewInAppInducePurchase::onActivate(const ParamRef& param) {

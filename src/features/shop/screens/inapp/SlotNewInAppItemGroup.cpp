@@ -74,6 +74,9 @@ void SlotNewInAppItemGroup::OnCreate() {
     CustomSlotInterface::OnCreate();
     _slotPool = std::make_unique<SlotPool<SlotShopInApp>>(*_gridTr, _tempSlot->gameObject(), 10);
     _periodTimer.setTickCallback([this] { OnTickPeriodTimer(); });
+    // With the game away past the sale's end the countdown ends without a tick: the end shows the sale as over,
+    // as the slot shows it once built after the end.
+    _periodTimer.setCompleteCallback([this] { BuildPeriodTime(); });
 }
 
 void SlotNewInAppItemGroup::OnActivate(const UIParam& param) {
@@ -138,6 +141,10 @@ void SlotNewPackageGroup::OnCreate() {
     _package1SlotPool = std::make_unique<SlotPool<SlotShopInAppPackageVer3>>(*_gridTr, _tempSlot1->gameObject(), 3);
     _periodTimer.setTickCallback(
         [this] { InAppGroupPeriod::tick(*_periodText, _periodTimer, _shopInAppProductModel); });
+    _periodTimer.setCompleteCallback([this] {
+        if (_shopInAppModel)
+            InAppGroupPeriod().build(*_periodText, _periodTimer, _shopInAppModel, _shopInAppProductModel);
+    });
 }
 
 void SlotNewPackageGroup::OnActivate(const UIParam& param) {

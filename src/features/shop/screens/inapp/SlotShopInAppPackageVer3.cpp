@@ -225,6 +225,8 @@ ParamRef SlotShopInAppPackageVer3::MakeParam(int shopInAppModelId) {
 void SlotShopInAppPackageVer3::OnCreate() {
     CustomSlotInterface::OnCreate();
     _periodTimer.setTickCallback([this] { OnTickPeriod(); });
+    // With the game away past a card's end the countdown ends without a tick: the end draws the text again.
+    _periodTimer.setCompleteCallback([this] { OnTickPeriod(); });
     _infoBtn->onClick.add(*this, [this] {
         if (auto s = _fsmSystem.currentState) s->Info();
     });

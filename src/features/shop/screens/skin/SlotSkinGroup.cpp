@@ -100,6 +100,9 @@ void SlotSkinGroup::OnCreate() {
         _periodText->setText(
             foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, _periodTimer.end_time()));
     });
+    // With the game away past the sale's end the countdown ends without a tick: the end shows the sale as over, as
+    // the slot shows it once built after the end.
+    _periodTimer.setCompleteCallback([this] { BuildPeriod(); });
 }
 
 void SlotSkinGroup::OnActivate(const UIParam& param) {
@@ -120,7 +123,13 @@ void SlotSkinGroup::OnActivate(const UIParam& param) {
         slot->OnActivate(*SlotShopSkinPackage::MakeParam(entry));
         _slotList.push_back(slot);
     }
+    BuildPeriod();
+}
+
+void SlotSkinGroup::BuildPeriod() {
     _periodText->gameObject().setActive(false);
+    if (!_shopSkinModel) return;
+    auto& first = *_shopSkinModel;
     if (first.start_at <= 0 || first.end_at <= 0) return;
     _periodText->gameObject().setActive(true);
     if (InAppDataSet::now() < first.end_at) {

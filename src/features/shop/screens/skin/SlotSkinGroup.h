@@ -58,6 +58,8 @@ public:
     void Clear() override;
 
 private:
+    void BuildPeriod();
+
     foundation::RemainTimer _periodTimer;
     std::unique_ptr<SlotPool<SlotShopSkinPackage>> _skinSlotPool;
     std::vector<SlotShopSkinPackage*> _slotList;
