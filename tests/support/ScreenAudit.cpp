@@ -112,6 +112,17 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                 bool tooBig = want.y > full.h + 2 || (!label->style().wrap && want.x > full.w + 2);
                 bool shrunk = label->style().shrink && label->fittedSize() > label->style().minSize;
                 if (tooBig && !shrunk) faults.push_back({"clipped text", o.path(), plain});
+                // A text the button lays out (its name, not a badge pinned to its corner) that runs past the
+                // button's sides shows outside it, over what lies beside.
+                if (auto* parent = o.parent(); parent && parent->getComponent<engine::Button>() && !rt->ignoreLayout())
+                    if (auto* prt = parent->getComponent<engine::RectTransform>()) {
+                        auto b = prt->worldRect();
+                        auto drawn = label->preferredSize(label->style().wrap ? full.w : 0);
+                        float w = shrunk ? full.w : std::max(full.w, drawn.x);
+                        float left = full.x + (full.w - w) / 2;
+                        if (b.w >= 8 && (left < b.x - 2 || left + w > b.xMax() + 2))
+                            faults.push_back({"text out of its button", o.path(), plain});
+                    }
                 texts.push_back({&o, r});
             }
         }

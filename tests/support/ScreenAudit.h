@@ -12,15 +12,16 @@ namespace testing_support {
 /// One thing wrong on a screen as a player would see it.
 struct ScreenFault {
     std::string kind;  // "raw text key", "missing sprite", "missing picture", "clipped text", "overlapping text",
-                       // "overlapping buttons", "off screen", "dead button", "no height"
+                       // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height"
     std::string where;
     std::string detail;
 };
 
 /// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
-/// not fit their box or lie over another text, buttons that lie over each other, text fields and texts laid out with
-/// no height, pictures that were never given one (with `checkPictures`), widgets that leave the screen, buttons that
-/// nothing listens to. Missing sprites are the error lines collected with `watchMissingSprites` since it began.
+/// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other, text
+/// fields and texts laid out with no height, pictures that were never given one (with `checkPictures`), widgets that
+/// leave the screen, buttons that nothing listens to. Missing sprites are the error lines collected with
+/// `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
     ScreenAudit();

@@ -1,6 +1,8 @@
 #include "engine/layout/LayoutGroup.h"
 
 #include "engine/layout/OwnComponent.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
 
 namespace engine {
 
@@ -136,6 +138,24 @@ void LayoutGroup::arrange(Rect own) {
             main[i] = std::max(minMain, main[i] + free * g / growSum);
         }
         free = 0;
+    }
+    // A button too narrow for its text: first its padding gives way (an icon in a small button may reach over it);
+    // when the text would pass the button's own edges, a text that may shrink gives back what the padded room lacks,
+    // at most half its width, and so shrinks into the button rather than running out of it.
+    if (row && gameObject().getComponent<Button>()) {
+        float over = _spacing * static_cast<float>(n - 1) - mainSpace, shrinkable = 0;
+        for (size_t i = 0; i < n; ++i) {
+            over += main[i];
+            if (auto* label = ownComponent<Label>(kids[i]->gameObject()); label && label->style().shrink)
+                shrinkable += main[i];
+        }
+        if (over > _padding.horizontal() + 0.5f && shrinkable > 0) {
+            float cut = std::min(over, shrinkable / 2);
+            for (size_t i = 0; i < n; ++i)
+                if (auto* label = ownComponent<Label>(kids[i]->gameObject()); label && label->style().shrink)
+                    main[i] -= cut * main[i] / shrinkable;
+            free = std::min(0.f, free + cut);
+        }
     }
     float lead = 0, gap = _spacing;
     if (_justify == LayoutAlign::Center) lead = free / 2;

@@ -104,6 +104,29 @@ TEST_F(LayoutTest, RowsAndColumnsSizeThemselves) {
     EXPECT_EQ(Layout::placedCount(), before) << "nothing dirty, nothing placed";
 }
 
+// A button too narrow for its text: the text gives back what is missing and shrinks into the button's padded
+// room, where it ran past the button's sides; a button with room to spare and a plain row of texts keep their
+// texts' widths.
+TEST_F(LayoutTest, AButtonsTextShrinksIntoAButtonTooNarrowForIt) {
+    GameObject* root = load(R"(
+      <column name="Col" align="start" spacing="8">
+        <button name="Narrow" width="150" plain="Too long a name"/>
+        <button name="Wide" width="400" plain="Too long a name"/>
+        <row name="Row" width="150"><label name="Name" plain="Too long a name here" shrink="1"/></row>
+      </column>)");
+    ASSERT_NE(root, nullptr);
+    float natural = rt(root->find("Wide/Text")).preferredSize().x;
+    ASSERT_GT(natural, 150.f) << "the sample text must be wider than the narrow button";
+    ASSERT_LT(natural, 236.f) << "and fit in twice the narrow button's padded room";
+    float label = rt(root->find("Row/Name")).preferredSize().x;
+    ASSERT_GT(label, 150.f) << "the row's text must be wider than its row";
+    Rect button = world(root->find("Narrow")), text = world(root->find("Narrow/Text"));
+    EXPECT_FLOAT_EQ(text.x, button.x + 16) << "the text starts inside the padding";
+    EXPECT_FLOAT_EQ(text.xMax(), button.xMax() - 16) << "and ends inside it";
+    EXPECT_FLOAT_EQ(world(root->find("Wide/Text")).w, natural) << "a button with room keeps the text's width";
+    EXPECT_FLOAT_EQ(world(root->find("Row/Name")).w, label) << "a plain row is left as it was";
+}
+
 TEST_F(LayoutTest, GridsFillRowsOfCells) {
     GameObject* root = load(R"(
       <grid name="G" columns="3" spacing="10" padding="0" anchor="topLeft" width="320" fit="height">
