@@ -1,9 +1,12 @@
 #include "foundation/core/Bean.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "foundation/core/ZUtil.h"
@@ -101,6 +104,56 @@ void Bean::setdata(const engine::Json& json) {
             engine::fail("\"" + f.name + "\": " + e.what());
         }
     }
+}
+
+namespace {
+
+// Memory of an alignment the plain allocation gives comes from it, which the aligned one costs more than.
+void* allocate(size_t bytes, size_t align) {
+    if (align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(bytes);
+    return ::operator new(bytes, std::align_val_t(align));
+}
+
+void deallocate(void* p, size_t bytes, size_t align) {
+    if (align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        ::operator delete(p, bytes);
+    else
+        ::operator delete(p, bytes, std::align_val_t(align));
+}
+
+}  // namespace
+
+void* RowBlock::take(RowBlock* block, size_t bytes, size_t align) {
+    if (block) {
+        if (!block->_memory) {
+            // Every bean of a list is of one type, so the first one's size is every one's.
+            block->_align = std::max(align, alignof(std::max_align_t));
+            block->_stride = (bytes + block->_align - 1) / block->_align * block->_align;
+            block->_memory = static_cast<unsigned char*>(allocate(block->_stride * block->_rows, block->_align));
+        }
+        if (bytes <= block->_stride && align <= block->_align && block->_cut < block->_rows) {
+            block->_holders.fetch_add(1, std::memory_order_relaxed);
+            return block->_memory + block->_stride * block->_cut++;
+        }
+    }
+    return allocate(bytes, align);
+}
+
+void RowBlock::give(RowBlock* block, void* p, size_t bytes, size_t align) {
+    auto* at = static_cast<unsigned char*>(p);
+    if (block && block->_memory && at >= block->_memory && at < block->_memory + block->_stride * block->_rows) {
+        block->release();
+        return;
+    }
+    deallocate(p, bytes, align);
+}
+
+void RowBlock::release() {
+    if (_holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+RowBlock::~RowBlock() {
+    if (_memory) deallocate(_memory, _stride * _rows, _align);
 }
 
 std::vector<BeanField> Bean::merge(const std::vector<BeanField>& base, std::vector<BeanField> own) {

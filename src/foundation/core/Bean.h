@@ -1,8 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,60 @@
 namespace foundation {
 
 class Bean;
+
+/// The memory of the beans of one list: a table's rows are made together and read together, so they take one
+/// block, cut in turn, instead of an allocation each. Every bean keeps its own count and goes when its last holder
+/// lets it go, as any other; the block is freed once every bean cut from it is gone and the list is made. A row
+/// kept alone holds the block's memory, never the other rows.
+class RowBlock {
+public:
+    /// The list's own share while it is made, so that a block whose list fails before its first row is freed too.
+    class Share {
+    public:
+        explicit Share(size_t rows) : _block(rows ? new RowBlock(rows) : nullptr) {}
+        ~Share() {
+            if (_block) _block->release();
+        }
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+        RowBlock* get() const { return _block; }
+
+    private:
+        RowBlock* _block;
+    };
+
+    /// Gives the shared beans their memory from a block (or from the heap, without one).
+    template <class T>
+    struct Allocator {
+        using value_type = T;
+        RowBlock* block;
+        explicit Allocator(RowBlock* b) : block(b) {}
+        template <class U>
+        Allocator(const Allocator<U>& other) : block(other.block) {}
+        T* allocate(size_t n) { return static_cast<T*>(RowBlock::take(block, n * sizeof(T), alignof(T))); }
+        void deallocate(T* p, size_t n) { RowBlock::give(block, p, n * sizeof(T), alignof(T)); }
+        template <class U>
+        bool operator==(const Allocator<U>& other) const {
+            return block == other.block;
+        }
+    };
+
+    /// Room for one bean's allocation from the block; past its end, or without a block, from the heap.
+    static void* take(RowBlock* block, size_t bytes, size_t align);
+    /// Gives back what `take` gave.
+    static void give(RowBlock* block, void* p, size_t bytes, size_t align);
+
+private:
+    explicit RowBlock(size_t rows) : _rows(rows) {}
+    ~RowBlock();
+    void release();
+
+    size_t _rows;
+    unsigned char* _memory = nullptr;
+    size_t _stride = 0, _align = 0, _cut = 0;
+    /// The beans cut from the block and alive, plus one while the list is made.
+    std::atomic<size_t> _holders{1};
+};
 
 /// One field of a bean that is filled from the JSON key of the same name.
 struct BeanField {
@@ -55,15 +111,20 @@ public:
         bean->setdata(json);
         return bean;
     }
-    /// One bean per element, in order; an element that is not an object fails the whole list.
+    /// One bean per element, in order; an element that is not an object fails the whole list. The beans are made
+    /// side by side in one block of memory (see RowBlock), each still shared on its own.
     template <class T>
     static std::vector<engine::Ref<T>> makeBeanList(const engine::Json& array) {
         std::vector<engine::Ref<T>> out;
         if (!array.isArray()) engine::fail("a list of records expected, found " + array.describe());
-        out.reserve(array.size());
+        size_t n = array.size();
+        out.reserve(n);
+        RowBlock::Share block(n);
         for (engine::Json item : array.elements()) {
             if (!item.isObject()) engine::fail("a record expected in a list, found " + item.describe());
-            out.push_back(makeBean<T>(item));
+            auto bean = engine::Ref<T>(std::allocate_shared<T>(RowBlock::Allocator<T>(block.get())));
+            bean->setdata(item);
+            out.push_back(std::move(bean));
         }
         return out;
     }

@@ -163,6 +163,46 @@ TEST(Bean, RowsWhoseKeysMoveOrGoMissingFillEachFieldFromItsOwnKey) {
     EXPECT_EQ(again->name, "g");
 }
 
+struct CountedModel : Bean {
+    static inline int alive = 0;
+    int id = 0;
+    std::string name;
+    CountedModel() { ++alive; }
+    ~CountedModel() override { --alive; }
+    BEAN_FIELDS(id, name)
+};
+
+// The rows of a list are made in one block, yet each lives as long as something holds it, the others going as
+// they are let go; a list that fails part way leaves nothing behind.
+TEST(Bean, RowsOfAListLiveAsLongAsTheirOwnHolders) {
+    const std::string longName(100, 'n');  // a text of its own on the heap, which a freed row would lose
+    Json rows = Json::parse(fmt::format(R"([{{"id":1,"name":"{0}1"}},{{"id":2,"name":"{0}2"}},{{"id":3}}])", longName));
+    engine::Ref<CountedModel> kept;
+    {
+        auto list = Bean::makeBeanList<CountedModel>(rows);
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_EQ(CountedModel::alive, 3);
+        kept = list[1];
+        list.erase(list.begin());
+        EXPECT_EQ(CountedModel::alive, 2);  // the first is gone, the third still held by the list
+    }
+    EXPECT_EQ(CountedModel::alive, 1);
+    EXPECT_EQ(kept->id, 2);
+    EXPECT_EQ(kept->name, longName + "2");
+    auto again = Bean::makeBeanList<CountedModel>(rows);  // a second list while a row of the first lives
+    EXPECT_EQ(CountedModel::alive, 4);
+    EXPECT_EQ(again[0]->name, longName + "1");
+    kept = nullptr;
+    again.clear();
+    EXPECT_EQ(CountedModel::alive, 0);
+
+    EXPECT_THROW(Bean::makeBeanList<CountedModel>(Json::parse(R"([{"id":1},{"id":"x"},{"id":3}])")), engine::GameError);
+    EXPECT_THROW(Bean::makeBeanList<CountedModel>(Json::parse(R"([{"id":1},{"id":2},4])")), engine::GameError);
+    EXPECT_THROW(Bean::makeBeanList<CountedModel>(Json::parse(R"([4])")), engine::GameError);
+    EXPECT_EQ(CountedModel::alive, 0);
+    EXPECT_TRUE(Bean::makeBeanList<CountedModel>(Json::parse("[]")).empty());
+}
+
 TEST(Bean, TolerantIntegerReaders) {
     auto j = Json::parse(R"({"a":" 42 ","b":"-7","c":"12.5","d":"","e":null,"f":12.5,"g":9000000000,"h":true,)"
                          R"("i":"+8","j":"+-5","k":"++5","l":"+"})");
