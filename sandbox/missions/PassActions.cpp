@@ -218,12 +218,20 @@ void installPassActions(Server& server) {
                  s["score"] = intAt(s, "score") + d.whole();
              },
          .bean = [](Call& call, int id) -> std::optional<json::value> { return seasonState(call, id); }});
-    // The calendar carries the season passes' events and the period mission's.
+    // The calendar carries the season passes' events and the period mission's. A pass runs in the event of its
+    // kind that the calendar runs; only a kind the calendar lacks gets an event of its own, so that no two events
+    // of one kind (two dungeon events, say) run at once.
     server.afterAction([](Call& call) {
         if (call.action() != "event/event_list") return;
         auto& events = arrayAt(call.reply, "event");
+        auto listed = [&events](std::string_view type) {
+            for (auto& e : events)
+                if (e.is_object() && textAt(e.as_object(), "type") == type) return true;
+            return false;
+        };
         for (int id = 1; id <= 5; ++id)
-            events.push_back(eventOf(call.now(), kSeasonEventBase + id, kSeasonEventTypes[id - 1], 1, -86400, 28));
+            if (!listed(kSeasonEventTypes[id - 1]))
+                events.push_back(eventOf(call.now(), kSeasonEventBase + id, kSeasonEventTypes[id - 1], 1, -86400, 28));
         // The period mission began two days ago: it is on its third day.
         events.push_back(eventOf(call.now(), kPeriodEvent, "PeriodMission", 1, -2 * 86400 - 3600, 7));
     });

@@ -535,7 +535,7 @@ TEST(AbyssJourney, APassLevelWhoseReplyIsLostLeavesTheServersGems) {
     driver.wait(0.5);
     // Levels are sold in the pass's last three days. The stand-in servers keep their events a fixed time ahead of
     // their own clock, so the game's clock alone moves on to those days.
-    foundation::TimeControl::setServerTime(foundation::TimeControl::getCurrentServerTime() + 25 * 86400);
+    foundation::TimeControl::setServerTime(foundation::TimeControl::getCurrentServerTime() + 16 * 86400);
     closePopups(driver, 2);
     ASSERT_TRUE(tapOnScreen(driver, "PageAbyssInfinit", "tBtn_PassContents").ok);
     ASSERT_TRUE(driver.until("Pass").ok);

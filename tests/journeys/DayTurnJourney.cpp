@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/text/Label.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "features/shop/screens/token/PageShopToken.h"
@@ -123,6 +124,17 @@ const std::vector<Place>& places() {
              EXPECT_EQ(textOf(d, "_refreshTimeText").substr(0, 3), "23:") << "the next reset";
          },
          nullptr, nullptr},
+        // Two weeks on, one dungeon event runs at a time, and the world map opened again counts down to its end.
+        {"worldmap event dungeon", [](Driver& d) { tapTo(d, "_worldmapBtn", "Worldmap"); }, [] { return 15 * 86400.0; },
+         nullptr, [](Driver& d) { tapTo(d, "_worldmapBtn", "Worldmap"); },
+         [](Driver& d) {
+             auto running = features::EventDataSet::getEventListByType(features::GameEventType::DungeonEvent);
+             std::erase_if(running, [](auto& e) { return !e->isViewActive(); });
+             ASSERT_EQ(running.size(), 1u) << "dungeon events in view at once";
+             EXPECT_EQ(textOf(d, "_eventTimeText"),
+                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss,
+                                                                 running.front()->view_end_at));
+         }},
         // The missions page reloads its lists at the reset.
         {"missions", [](Driver& d) { tapTo(d, "_missionBtn", "Mission"); }, toNextDay,
          [](Driver& d) { EXPECT_EQ(textOf(d, "_infoTimeText").substr(0, 3), "23:") << "the next reset"; },
