@@ -228,11 +228,7 @@ const std::vector<Place>& places() {
         {"monthly card",
          [](Driver& d) {
              ASSERT_TRUE(openShopTab(d, "_specialTab"));
-             int buy = nthWhere<SlotShopInAppPackageVer3>(d, "_buyBtn", monthlyCard);
-             ASSERT_GE(buy, 0);
-             ASSERT_TRUE(d.tap("_buyBtn", buy).ok);
-             ASSERT_TRUE(confirmYes(d));
-             ASSERT_TRUE(closeRewards(d));
+             ASSERT_TRUE(buyPackage(d, 300));
              closePopups(d, 1);
              ASSERT_TRUE(d.home().ok);
              d.clock(29 * 86400.0 + toNextDay() + 60);

@@ -118,11 +118,7 @@ TEST(ShopAndRecruitFaultsJourney, ASoldOutOfferOpenedFromItsInfoButtonIsRefusedB
     closePopups(driver, 1);
     ASSERT_TRUE(openShopTab(driver, "_packageTab"));
     auto newbie = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 202; };
-    int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
-    ASSERT_GE(buy, 0);
-    ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
-    ASSERT_TRUE(confirmYes(driver));
-    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(buyPackage(driver, 202));
     ASSERT_FALSE(InAppDataSet::IsRemainBuyCount(*InAppDataSet::GetInAppModel(202)));
     closePopups(driver, 1);
     takeRequestsOf(driver, "");
@@ -243,11 +239,7 @@ TEST(ShopAndRecruitFaultsJourney, APremiumCountdownCountsFromItsReplyNotFromEach
     closePopups(driver, 1);
     ASSERT_TRUE(openShopTab(driver, "_specialTab"));
     auto premium = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 300; };
-    int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", premium);
-    ASSERT_GE(buy, 0);
-    ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
-    ASSERT_TRUE(confirmYes(driver));
-    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(buyPackage(driver, 300));
     closePopups(driver, 1);
     auto status = InAppDataSet::GetPremiumStatus(300);
     ASSERT_TRUE(status && status->is_active && status->remaining_seconds > 0);

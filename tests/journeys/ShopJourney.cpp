@@ -138,14 +138,10 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(tapIn(driver, "_packageTab", "Page-Shop_InApp_ver.3").ok);
         driver.wait(0.5);
         auto newbie = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 202; };
-        int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
-        ASSERT_GE(buy, 0);
-        ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
-        ASSERT_TRUE(confirmYes(driver));
-        ASSERT_TRUE(closeRewards(driver));
+        ASSERT_TRUE(buyPackage(driver, 202));
         EXPECT_EQ(InAppDataSet::boughtOf(202), 1);
         takeRequestsOf(driver, "");
-        buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
+        int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
         ASSERT_GE(buy, 0);
         ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
         driver.wait(0.5);

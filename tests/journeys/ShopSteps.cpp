@@ -1,6 +1,7 @@
 #include "journeys/ShopSteps.h"
 
 #include "features/shop/screens/inapp/SlotShopInApp.h"
+#include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 
 namespace testing_support {
 
@@ -21,6 +22,12 @@ bool askForPack(Driver& driver, int id) {
     if (!tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok || !driver.until("CommonPopup").ok) return false;
     driver.wait(0.5);
     return true;
+}
+
+bool buyPackage(Driver& driver, int id) {
+    int buy = nthWhere<features::SlotShopInAppPackageVer3>(
+        driver, "_buyBtn", [id](features::SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == id; });
+    return buy >= 0 && driver.tap("_buyBtn", buy).ok && confirmYes(driver) && closeRewards(driver);
 }
 
 }  // namespace testing_support

@@ -13,6 +13,9 @@ bool openShopTab(Driver& driver, const std::string& tab);
 /// Taps the cash pack's buy button and its purchase popup's buy button, up to the question; false at the step that
 /// failed.
 bool askForPack(Driver& driver, int id);
+/// Buys the package `id` of the tab on show: its slot's buy button, the payment question's yes, and the rewards
+/// closed; false at the step that failed.
+bool buyPackage(Driver& driver, int id);
 /// Taps the buy button of the first visible slot of type C for which `pick` holds, buys it in the purchase popup and
 /// closes the rewards; false at the step that failed.
 template <class C, class Pick>
