@@ -858,8 +858,8 @@ void Driver::clock(double seconds) {
     _impl->clock->advance(seconds);
 }
 
-void Driver::fail(const std::string& action, int status) {
-    _impl->servers->fail(action, status);
+void Driver::fail(const std::string& action, int status, const std::string& code) {
+    _impl->servers->fail(action, status, code);
     _impl->spoiledByTests.insert(action);
     ++_impl->expectedFailures;
 }
@@ -1110,7 +1110,7 @@ Driver::Result Driver::run(const std::string& line) {
             return {};
         }
         if (cmd == "fail") {
-            fail(arg(1), std::atoi(arg(2).c_str()));
+            fail(arg(1), std::atoi(arg(2).c_str()), arg(3));
             return {};
         }
         if (cmd == "delay") {

@@ -97,7 +97,8 @@ public:
     std::string requests();
     Result shot(const std::string& file);
     void clock(double seconds);
-    void fail(const std::string& action, int status);
+    /// The next reply of that action fails with the status, and with the code as its message when one is given.
+    void fail(const std::string& action, int status, const std::string& code = {});
     void delay(const std::string& action, double seconds);
     /// The servers make the next request of that action, and its reply is lost (or, with `cut`, comes cut short).
     void loseReply(const std::string& action, bool cut = false);

@@ -30,7 +30,9 @@ non-zero when a command fails or an error is logged that no `fail` or `garble` e
   requests            the requests since last asked, with their fields
   shot FILE           a PNG of the screen
   clock SECONDS       moves the servers' clock
-  fail ACTION STATUS  spoils the next reply of that action (status 0 drops the connection)
+  fail ACTION STATUS [CODE]
+                      spoils the next reply of that action (status 0 drops the connection), with the
+                      servers' code for the refusal when one is given
   delay ACTION SEC    delays the next reply of that action
   monkey TAPS         seeded random taps on visible buttons, logging in again after a quit; the back key when
                       no button can be pressed
