@@ -9,14 +9,16 @@
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
+#include "support/ScreenWays.h"
 
 namespace every_screen_test {
 
 using namespace testing_support;
 
 // Opens every screen that has a class, one after another, and reports what the audit finds on each. With `built`
-// open, also lists the screens that have a class.
-void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nullptr) {
+// open, also lists the screens that have a class. Signed in, each opens as the game opens it (after the request the
+// game makes first, with its calling page's arguments), filled as the player sees it; at the title, bare.
+void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nullptr, bool signedIn = false) {
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         auto name = engine::enumName(type);
@@ -24,12 +26,15 @@ void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nu
         UIManager::HideAllPopup();
         driver.wait(0.3);
         audit.clearMissing();
-        auto opened = driver.open(name);
+        auto opened = signedIn ? openAsTheGameDoes(driver, name) : driver.open(name);
         EXPECT_TRUE(opened.ok) << opened.output;
         if (!opened.ok) continue;
         for (auto& f : audit.check(row->obj.tryGet()))
             ADD_FAILURE() << name << ": " << f.kind << " " << f.where << " " << f.detail;
-        UIManager::hide(type);
+        if (signedIn)
+            closeAsTheGameDoes(driver, name);
+        else
+            UIManager::hide(type);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
@@ -58,7 +63,7 @@ TEST(EveryScreen, OpensCleanWithTheVeteransThings) {
     markFirstVisitGuidesSeen();
     testing_support::ScreenAudit audit;
     audit.checkPictures = true;  // the stage has loaded the atlases
-    openEachClean(driver, audit);
+    openEachClean(driver, audit, nullptr, true);
 }
 
 }  // namespace every_screen_test

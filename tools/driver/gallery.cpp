@@ -12,6 +12,7 @@
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
+#include "support/ScreenWays.h"
 
 namespace fs = std::filesystem;
 
@@ -122,7 +123,10 @@ int main(int argc, char** argv) {
         UIManager::HideAllPopup();
         driver.wait(0.3);
         audit.clearMissing();
-        auto opened = UIManager::isActive(type) ? testing_support::Driver::Result{} : driver.open(name);
+        // Each screen opens as the game opens it: after the request the game makes first, with the arguments of the
+        // page that calls it.
+        auto opened = UIManager::isActive(type) ? testing_support::Driver::Result{}
+                                                : testing_support::openAsTheGameDoes(driver, name);
         if (!opened.ok) found.push_back({"does not open", name, opened.output});
         driver.wait(0.5);
         if (auto& tutorial = UIManager::hooks().isTutorialActive; tutorial && tutorial())
@@ -143,7 +147,7 @@ int main(int argc, char** argv) {
         }
         html << "</figure>\n";
         faults += static_cast<int>(found.size());
-        if (opened.ok) UIManager::hide(type);
+        if (opened.ok) testing_support::closeAsTheGameDoes(driver, name);
     }
     std::ofstream(dir / "index.html") << html.str();
     driver.stop();

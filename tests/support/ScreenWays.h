@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "support/Driver.h"
+
+namespace testing_support {
+
+/// Opens a screen by name the way the game opens it, so that it shows what a player sees there: first the request
+/// the game makes before it opens the screen (the content's page, say), waited for until its reply has come, then
+/// the screen with the arguments that its calling page passes (the screen's sample when the game's own way has
+/// none). A content that the game enters as a scene of its own is entered so. Fails when the reply does not come or
+/// the screen does not open.
+Driver::Result openAsTheGameDoes(Driver& driver, const std::string& screen);
+
+/// Closes the screen again, and leaves the scene its opening entered, back to the main stage.
+void closeAsTheGameDoes(Driver& driver, const std::string& screen);
+
+}  // namespace testing_support
