@@ -285,6 +285,9 @@ TEST(RefusalTexts, EveryCodeTheServersSendHasItsTextInBothColumns) {
                              "not_enough_gacha_mileage_pickup"})
         EXPECT_TRUE(found.statuses.contains(code)) << code;
 
+    // The client's own code for a failure whose reply could not be read: the failure paths look it up as one of the
+    // servers'.
+    found.statuses["DATA_PARSE_ERROR"].insert(0);
     auto all = texts();
     for (auto& [code, statuses] : found.statuses) {
         if (untold().contains(code)) continue;

@@ -390,10 +390,9 @@ void Comm::openError(const std::string& body) {
         return;
     }
     auto message = (*parsed)["message"];
-    std::string key = "SERVER_" + (message.exists() && !message.isNull() ? message.asText() : std::string());
-    engine::Log::i("orgKey= {}", key);
-    // A refusal whose code has no text of its own is told in general words, never by its key.
-    showSystemPopup(Locale::has(key) ? sessionText(key) : sessionText("SYSTEM.ACTION_REFUSED"), nullptr);
+    std::string code = message.exists() && !message.isNull() ? message.asText() : std::string();
+    engine::Log::i("orgKey= SERVER_{}", code);
+    showSystemPopup(refusalText(code), nullptr);
 }
 
 void Comm::tellIfSilent(const std::function<void()>& step) {

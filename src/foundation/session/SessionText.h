@@ -13,4 +13,11 @@ inline std::string sessionText(std::string_view key, std::string_view fallback =
     return Locale::get(key, fallback);
 }
 
+/// The words for the code of a refused action: the text of "SERVER_" and the code, or the general refusal message
+/// where the code has none, never the code itself.
+inline std::string refusalText(std::string_view code) {
+    std::string key = "SERVER_" + std::string(code);
+    return Locale::has(key) ? Locale::get(key) : Locale::get("SYSTEM.ACTION_REFUSED");
+}
+
 }  // namespace foundation

@@ -6,6 +6,7 @@
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
 #include "support/GameServerFixture.h"
 
 namespace farm_logic_test {
@@ -154,7 +155,12 @@ TEST_F(FarmLogicTest, ASaleWithoutSlotsSendsNothingAndAFailedOneToastsItsCode) {
     EXPECT_EQ(called, 0);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("farm_fruit_sell_limit_exceeded"), "该果实今日出售已达上限（750）");
-    EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("odd_code"), "odd_code");
+    // A code of the servers' that these screens have no words for is told in the words of its refusal, an unknown one
+    // in general words, never by the code itself.
+    foundation::Locale::localeDataSet("SERVER_told_in_words||Not enough.\nSYSTEM.ACTION_REFUSED||Refused.");
+    EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("told_in_words"), "Not enough.");
+    EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("odd_code"), "Refused.");
+    foundation::Locale::localeDataSet("SERVER_told_in_words||\nSYSTEM.ACTION_REFUSED||");
 }
 
 TEST_F(FarmLogicTest, SynthesisCountsItsLinesAndTheBossEndFillsSeedIds) {

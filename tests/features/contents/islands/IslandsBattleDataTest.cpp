@@ -95,7 +95,12 @@ TEST_F(IslandsBattleDataTest, TheRefusalOfLowHealthNamesTheRequiredShareRoundedH
         EXPECT_NE(IslandsDataSet::GetStartErrorText("islands_hero_hp_low").find(c.shown), std::string::npos) << c.ratio;
     }
     EXPECT_EQ(IslandsDataSet::GetStartErrorText(""), "");
-    EXPECT_EQ(IslandsDataSet::GetStartErrorText("some_new_code"), "some_new_code");
+    // A code of the servers' that these screens have no words for is told in the words of its refusal, an unknown one
+    // in general words, never by the code itself.
+    foundation::Locale::localeDataSet("SERVER_told_in_words||Not enough.\nSYSTEM.ACTION_REFUSED||Refused.");
+    EXPECT_EQ(IslandsDataSet::GetStartErrorText("told_in_words"), "Not enough.");
+    EXPECT_EQ(IslandsDataSet::GetStartErrorText("odd_code"), "Refused.");
+    foundation::Locale::localeDataSet("SERVER_told_in_words||\nSYSTEM.ACTION_REFUSED||");
 }
 
 TEST_F(IslandsBattleDataTest, AnEndReplyTakesEachHerosHealthFromItsFirstSource) {

@@ -378,7 +378,12 @@ TEST_F(IslandsConcentrateDataTest, MarkRequestsGoOneAfterAnotherAndStaleRepliesC
 TEST_F(IslandsConcentrateDataTest, ErrorCodesHaveTheirOwnTexts) {
     EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("islands_concentrate_star_max"),
               foundation::Locale::get("islands_concentrate_star_max", "该命星已满级"));
-    EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("odd_code"), "odd_code");
+    // A code of the servers' that these screens have no words for is told in the words of its refusal, an unknown one
+    // in general words, never by the code itself.
+    foundation::Locale::localeDataSet("SERVER_told_in_words||Not enough.\nSYSTEM.ACTION_REFUSED||Refused.");
+    EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("told_in_words"), "Not enough.");
+    EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("odd_code"), "Refused.");
+    foundation::Locale::localeDataSet("SERVER_told_in_words||\nSYSTEM.ACTION_REFUSED||");
     EXPECT_EQ(IslandsLogic::GetConcentrateCollectErrorText("already_max"),
               foundation::Locale::get("already_max", "该Tarrant碧屿印记收集已全部领取"));
 }

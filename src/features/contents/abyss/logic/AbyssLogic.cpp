@@ -15,6 +15,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -324,7 +325,7 @@ void AbyssLogic::AfterBattleEndFail(Response& res) {
     ServerOverlay::hide();
     std::string message = res.message.value_or("");
     auto fail = _battleEndFailCb;
-    Comm::showSystemPopup(message.empty() ? "" : Locale::get(message), [fail] {
+    Comm::showSystemPopup(message.empty() ? "" : Locale::get(message, foundation::refusalText(message)), [fail] {
         if (fail) fail();
     });
 }

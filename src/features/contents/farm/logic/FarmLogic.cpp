@@ -17,6 +17,7 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -54,13 +55,12 @@ void run(const FarmLogic::Action& cb) {
     if (cb) cb();
 }
 
-/// The locale text of a failure code, the server's own message when it has none.
+/// The locale text of a failure code, else the words of its refusal.
 std::string failureText(const foundation::Response& res) {
     std::string code = res.message.value_or(res.error);
     if (code.empty()) return Locale::get("COMMON.NETWORK_ERROR", "网络错误");
     if (Locale::has(code)) return Locale::get(code);
-    if (Locale::has("SERVER_" + code)) return Locale::get("SERVER_" + code);
-    return code;
+    return foundation::refusalText(code);
 }
 
 }  // namespace
@@ -560,7 +560,7 @@ std::string FarmLogic::GetFruitSellErrorToast(const std::string& code) {
     if (code == "farm_futures_sell_paused") return farmText("FARM.WAREHOUSE_SELL_PAUSED", "当前无法出售");
     if (code == "farm_fruit_insufficient") return farmText("FARM.farm_fruit_insufficient", "格位果实数量不足");
     if (code == "farm_fruit_slot_not_sellable") return farmText("FARM.farm_fruit_slot_not_sellable", "格位未解锁");
-    return code;
+    return foundation::refusalText(code);
 }
 
 void FarmLogic::ShowFruitSellResultToasts(const Json& reply) {

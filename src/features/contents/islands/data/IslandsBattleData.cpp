@@ -11,6 +11,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/SessionText.h"
 
 namespace features {
 
@@ -221,7 +222,7 @@ std::string IslandsDataSet::GetStartErrorText(const std::string& code) {
     };
     for (auto& [c, text] : defaults)
         if (code == c) return Locale::get(code, text);
-    return Locale::get(code, code);
+    return Locale::get(code, foundation::refusalText(code));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

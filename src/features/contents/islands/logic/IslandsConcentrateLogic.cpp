@@ -13,6 +13,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -40,7 +41,7 @@ int heroIdOf(const Json& obj) { return obj.isObject() ? Bean::GetJsonInt(obj, "h
 std::string textOfCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults) {
     for (auto& [c, text] : defaults)
         if (code == c) return Locale::get(code, text);
-    return Locale::get(code, code);
+    return Locale::get(code, foundation::refusalText(code));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -36,12 +37,14 @@ Response& withoutCode(Response& res) {
     return res;
 }
 
-/// The toast of a code by its own key, with the feature's default for the codes it knows.
+/// The toast of a code by its own key, with the feature's default for the codes it knows; another code without a
+/// text of its own is told in the words of its refusal.
 void toastByCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults,
                  const std::string& fallbackForOthers) {
     for (auto& [c, text] : defaults)
         if (code == c) return UIManager::playToast(Locale::get(code, text));
-    UIManager::playToast(Locale::get(code, fallbackForOthers.empty() ? code : fallbackForOthers));
+    UIManager::playToast(
+        Locale::get(code, fallbackForOthers.empty() ? foundation::refusalText(code) : fallbackForOthers));
 }
 
 }  // namespace

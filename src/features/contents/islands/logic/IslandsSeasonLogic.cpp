@@ -11,6 +11,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -29,16 +30,16 @@ namespace {
 
 /// The toast of "SERVER_" + code, or the fallback without a code.
 void toastByServerKey(const std::string& code, const std::string& fallback) {
-    UIManager::playToast(code.empty() ? fallback : Locale::get("SERVER_" + code));
+    UIManager::playToast(code.empty() ? fallback : foundation::refusalText(code));
 }
 
-/// The toast of a code by its own key: the default of a code the feature knows, else `other` (the code itself
-/// when empty).
+/// The toast of a code by its own key: the default of a code the feature knows, else `other` (the words of the
+/// code's refusal when empty).
 void toastByCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults,
                  const std::string& other) {
     for (auto& [c, text] : defaults)
         if (code == c) return UIManager::playToast(Locale::get(code, text));
-    UIManager::playToast(Locale::get(code, other.empty() ? code : other));
+    UIManager::playToast(Locale::get(code, other.empty() ? foundation::refusalText(code) : other));
 }
 
 /// The transport's mark of a failure whose body names no code.

@@ -15,6 +15,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -43,13 +44,6 @@ void rankings(const Json& r) {
     if (!key(r, "rank_arena_player").isAbsent()) RankingDataSet::setMyRankingArena(r["rank_arena_player"]);
     if (key(r, "rank_arena_all").isArray()) RankingDataSet::setRankingArenaList(r["rank_arena_all"]);
     if (key(r, "rank_arena_league").isArray()) RankingDataSet::setRankingArenaLeagueList(r["rank_arena_league"]);
-}
-
-/// The text of a refused action: "SERVER_" and the server's message, or the message itself without such a text.
-std::string refusalText(const Response& res) {
-    std::string message = res.message.value_or("");
-    std::string k = "SERVER_" + message;
-    return Locale::has(k) ? Locale::get(k) : message;
 }
 
 void skipEnded() {
@@ -168,7 +162,8 @@ void ArenaLogic::AfterStart(Response& res) {
 
 void ArenaLogic::AfterStartFail(Response& res) {
     call(_startFailCb);
-    Comm::showSystemPopup(res.statusCode == 500 ? Locale::get("SERVER_internal_server_error") : refusalText(res),
+    Comm::showSystemPopup(res.statusCode == 500 ? Locale::get("SERVER_internal_server_error")
+                                                : foundation::refusalText(res.message.value_or("")),
                           nullptr);
     ServerOverlay::hide();
 }

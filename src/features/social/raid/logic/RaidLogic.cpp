@@ -11,17 +11,16 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/screens/RaidSummon.h"
-#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/SessionText.h"
 
 namespace features {
 
 using engine::Json;
 using foundation::Bean;
 using foundation::Comm;
-using foundation::Locale;
 using foundation::Log;
 using foundation::Response;
 using foundation::ResultItemUtil;
@@ -41,14 +40,6 @@ void passSeason(const Json& r) {
 RaidLogic::Lines acquired(const Json& r) {
     auto lines = ResultItemUtil::setResultItemAndGetAcquireList(r);
     return lines ? *lines : RaidLogic::Lines{};
-}
-
-/// The text of a refused action: the text of "SERVER_" and the server's message, or `fallback` without one.
-std::string refusal(const Response& res, bool keyAsFallback) {
-    std::string message = res.message.value_or("");
-    std::string k = "SERVER_" + message;
-    if (Locale::has(k)) return Locale::get(k);
-    return keyAsFallback ? k : message;
 }
 
 /// Whether a collect raised the best record (a higher tier, or a higher level of the same tier).
@@ -131,7 +122,7 @@ void RaidLogic::AfterBattleStart(Response& res) {
 
 void RaidLogic::AfterBattleStartFail(Response& res) {
     if (_startFailCb) _startFailCb();
-    Comm::showSystemPopup(refusal(res, false), nullptr);
+    Comm::showSystemPopup(foundation::refusalText(res.message.value_or("")), nullptr);
     ServerOverlay::hide();
 }
 
@@ -163,7 +154,7 @@ void RaidLogic::AfterBattleFinish(Response& res) {
 }
 
 void RaidLogic::AfterBattleFinishFail(Response& res) {
-    std::string text = refusal(res, true);
+    std::string text = foundation::refusalText(res.message.value_or(""));
     Log::i("FAIL END RAID - ", text);
     auto cb = _finishCb;
     Comm::showSystemPopup(text, [cb] {
