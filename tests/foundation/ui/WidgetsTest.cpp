@@ -315,6 +315,30 @@ TEST_F(WidgetsTest, AWithdrawnToastGoesAtOnceAndLeavesTheOthersAndTheSlotsReuse)
     EXPECT_EQ(toasts->waitingSlots(), 2u) << "the reused slot plays to its end as before";
 }
 
+TEST_F(WidgetsTest, AToastWiderThanItsLayerWrapsInsideItsBacking) {
+    auto* toasts = ToastManager::instance();
+    ASSERT_NE(toasts, nullptr);
+    for (const char* t :
+         {"Short", "The other hero's island mark goes beyond what this hero can open, and then some more"})
+        UIManager::playToast(t);
+    engine::Layout::flush();
+    auto rect = [](engine::GameObject& o) { return o.getComponent<engine::RectTransform>()->worldRect(); };
+    auto layer = rect(*toasts->_slotParent);
+    std::vector<float> widths;
+    for (auto& c : toasts->_slotParent->children()) {
+        auto* s = c->getComponent<SlotToastMessage>();
+        if (!s || !c->activeSelf()) continue;
+        auto slot = rect(*c), text = rect(s->_text->gameObject());
+        EXPECT_GE(slot.x, layer.x - 0.5f) << s->text();
+        EXPECT_LE(slot.x + slot.w, layer.x + layer.w + 0.5f) << s->text();
+        EXPECT_GE(text.x, slot.x) << s->text();
+        EXPECT_LE(text.x + text.w, slot.x + slot.w) << s->text();
+        widths.push_back(slot.w);
+    }
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_LT(widths[0], widths[1] / 2) << "a short toast keeps to its text";
+}
+
 TEST_F(WidgetsTest, TheOldToastSlotWrapsIntoAtMostItsFiveLines) {
     auto* o = load(R"(<box class="SlotToastMessage_Old" maxWidth="60">
         <column name="toastText"><label/><label/><label/><label/><label/></column>
