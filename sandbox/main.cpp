@@ -13,7 +13,7 @@ void usage(FILE* out) {
     std::fputs(
         "usage: corvane-sandbox [--port N] [--port-file FILE] [--data DIR] [--account NAME] [--content DIR]\n"
         "                       [--root DIR] [--client-key KEY] [--seed N] [--offer-update] [--hostile-text]\n"
-        "                       [--quiet]\n\n"
+        "                       [--language english|chinese] [--quiet]\n\n"
         "  --port N         listen on 127.0.0.1:N (0, the default, picks a free port)\n"
         "  --port-file F    write the port there once listening\n"
         "  --data DIR       keep the accounts there (default: in memory, gone at exit)\n"
@@ -23,7 +23,9 @@ void usage(FILE* out) {
         "  --client-key K   the key the service server expects (default: sandbox-client-key)\n"
         "  --offer-update   offer the package's next version, as the packer wrote it under samples/\n"
         "  --hostile-text   other players' names, notices and chat lines carry markup, control characters,\n"
-        "                   right-to-left marks, 200-letter words and mixed scripts\n",
+        "                   right-to-left marks, 200-letter words and mixed scripts\n"
+        "  --language L     the language of the service texts and of the names in the tables and replies:\n"
+        "                   english (the texts' English column, the default) or chinese (the client's own)\n",
         out);
 }
 
@@ -64,7 +66,14 @@ int main(int argc, char** argv) {
             options.offerUpdate = true;
         else if (arg == "--hostile-text")
             hostileText = true;
-        else if (arg == "--quiet")
+        else if (arg == "--language") {
+            auto language = value();
+            if (language != "english" && language != "chinese") {
+                std::fprintf(stderr, "sandbox: no language %s (english or chinese)\n", language.c_str());
+                return 2;
+            }
+            options.speech = language == "chinese" ? sandbox::Speech::Chinese : sandbox::Speech::English;
+        } else if (arg == "--quiet")
             options.verbose = false;
         else if (arg == "--help" || arg == "-h") {
             usage(stdout);

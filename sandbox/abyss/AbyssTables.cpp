@@ -1,5 +1,6 @@
 // The abyss tables: forty floors on the stage's monsters, runes of every quality, three layers, the drops of each
 // floor, the fusing steps, the altar's slot buffs, the ranking rewards and the shop; and the abyss of the samples.
+#include <map>
 #include <string>
 
 #include "abyss/AbyssRules.h"
@@ -78,28 +79,28 @@ json::array floorRows() {
 json::array runeRows() {
     struct R {
         int id;
-        const char* name;
+        Words name;
         const char* quality;
         const char* effect;
         double value;
     };
     static const R kRunes[] = {
-        {1, "Ember Rune", "Common", "Atk", 0.02},
-        {2, "Stone Rune", "Common", "Life", 0.02},
-        {3, "Blaze Rune", "Rare", "Atk", 0.04},
-        {4, "Bulwark Rune", "Rare", "Life", 0.04},
-        {5, "Sunder Rune", "Rare", "HPReduction", 20},
-        {6, "Rift Rune", "Epic", "DefenseReduction", 40},
-        {7, "Flame Ward Rune", "Epic", "ResistFire", 0.06},
-        {8, "Tyrant Rune", "Legendary", "Atk", 0.1},
-        {9, "Abyss Heart Rune", "Peerless", "HPReduction", 120},
-        {10, "Void Crown Rune", "Peerless", "Atk", 0.2},
+        {1, {"Ember Rune", "余烬符石"}, "Common", "Atk", 0.02},
+        {2, {"Stone Rune", "磐石符石"}, "Common", "Life", 0.02},
+        {3, {"Blaze Rune", "烈焰符石"}, "Rare", "Atk", 0.04},
+        {4, {"Bulwark Rune", "壁垒符石"}, "Rare", "Life", 0.04},
+        {5, {"Sunder Rune", "撕裂符石"}, "Rare", "HPReduction", 20},
+        {6, {"Rift Rune", "裂隙符石"}, "Epic", "DefenseReduction", 40},
+        {7, {"Flame Ward Rune", "御火符石"}, "Epic", "ResistFire", 0.06},
+        {8, {"Tyrant Rune", "暴君符石"}, "Legendary", "Atk", 0.1},
+        {9, {"Abyss Heart Rune", "渊心符石"}, "Peerless", "HPReduction", 120},
+        {10, {"Void Crown Rune", "虚空之冠符石"}, "Peerless", "Atk", 0.2},
     };
     json::array rows;
     for (auto& r : kRunes)
         rows.push_back(json::object{{"id", r.id},
                                     {"resource_id", abyssQualityIndex(r.quality) + 1},
-                                    {"name", r.name},
+                                    {"name", r.name.said()},
                                     {"quality", r.quality},
                                     {"effect", r.effect},
                                     {"rune_value", r.value}});
@@ -190,8 +191,11 @@ json::array shopRows() {
 }  // namespace
 
 const json::array& abyssRuneRows() {
-    static const json::array rows = runeRows();
-    return rows;
+    // Made once for each language the servers write the runes' names in.
+    static std::map<Speech, json::array> rows;
+    auto [at, made] = rows.try_emplace(speech());
+    if (made) at->second = runeRows();
+    return at->second;
 }
 
 int abyssQualityIndex(const std::string& quality) {

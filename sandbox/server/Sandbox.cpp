@@ -96,6 +96,7 @@ Sandbox::Sandbox(SandboxOptions options)
       _chance(_options.seed),
       _garbleChance(_options.seed ^ 0x5DEECE66DULL),
       _accountName(_options.account) {
+    Speaking speaking(_options.speech);
     installCore(_server);
     installFeatures(_server);
     if (_options.extra) _options.extra(_server);
@@ -121,9 +122,12 @@ Sandbox::~Sandbox() {
 
 void Sandbox::loadTexts() {
     _texts.clear();
-    // The packer writes the English column into the package; the repository's tables serve when there is none.
+    // The packer writes both columns into the package, the English one for these servers and the Chinese one for
+    // the client to ship; the repository's tables serve when there is no package.
+    bool chinese = _options.speech == Speech::Chinese;
     std::error_code ec;
-    auto packed = _options.contentDir / "service" / "texts" / "English";
+    auto packed = chinese ? _options.contentDir / "resources" / "locale" / "ChineseSimplified"
+                          : _options.contentDir / "service" / "texts" / "English";
     if (!_options.contentDir.empty() && std::filesystem::is_regular_file(packed, ec)) {
         std::ifstream in(packed, std::ios::binary);
         std::ostringstream text;
@@ -144,9 +148,9 @@ void Sandbox::loadTexts() {
                 auto second = first == std::string::npos ? first : line.find('\t', first + 1);
                 if (second == std::string::npos) continue;
                 auto key = line.substr(0, first);
-                auto english = line.substr(second + 1);
-                if (key.empty() || key.front() == '#' || english.empty()) continue;
-                _texts += key + "||" + english + "\n";
+                auto text = chinese ? line.substr(first + 1, second - first - 1) : line.substr(second + 1);
+                if (key.empty() || key.front() == '#' || text.empty()) continue;
+                _texts += key + "||" + text + "\n";
             }
         }
     }
@@ -168,6 +172,7 @@ void Sandbox::setAccessText(std::string text) {
 
 HttpResponse Sandbox::handle(const HttpRequest& request) {
     std::lock_guard lock(_mutex);
+    Speaking speaking(_options.speech);
     auto started = std::chrono::steady_clock::now();
     RequestRecord record;
     HttpResponse response;
@@ -682,6 +687,7 @@ std::vector<RequestRecord> Sandbox::takeRequests() {
 
 void Sandbox::changeTable(const std::string& key) {
     std::lock_guard lock(_mutex);
+    Speaking speaking(_options.speech);
     _tables.change(_server, key);
 }
 

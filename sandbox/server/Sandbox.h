@@ -15,6 +15,7 @@
 #include "server/Http.h"
 #include "server/Json.h"
 #include "server/Server.h"
+#include "server/Speech.h"
 #include "server/Store.h"
 #include "server/Tables.h"
 
@@ -32,6 +33,8 @@ struct SandboxOptions {
     bool offerUpdate = false;
     /// The repository, for the texts of content/**/texts.tsv.
     std::filesystem::path root;
+    /// The language of the service server's texts and of the names in the tables and replies (see `Speech`).
+    Speech speech = Speech::English;
     /// The key the service server expects from the client.
     std::string clientKey = "sandbox-client-key";
     uint64_t seed = 1;
@@ -142,7 +145,8 @@ public:
     const Switches& switches() const { return _switches; }
     ServerClock& clock() { return _clock; }
     Chance& chance() { return _chance; }
-    /// The service server's texts: one "KEY||text" line each, and their checksum.
+    /// The service server's texts, in the column of the servers' language: one "KEY||text" line each, and their
+    /// checksum.
     const std::string& texts() const { return _texts; }
     int64_t textsChecksum() const { return _textsChecksum; }
     /// The sample account that the next login uses.

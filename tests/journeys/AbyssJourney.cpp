@@ -132,6 +132,17 @@ namespace {
 
 bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
 
+/// The abyss page with nothing over it, and its rune inlay popup opened from it.
+void openInlay(Driver& driver) {
+    std::string why;
+    ASSERT_TRUE(enterAbyss(driver, &why)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("tBtn_runeInlay").ok);
+    ASSERT_TRUE(driver.until("PopupAbyssInlayRune").ok);
+    driver.wait(1);
+}
+
 }  // namespace
 
 // A bag rune goes into the first empty slot of the shown layer through its information popup, the totals follow;
@@ -143,14 +154,7 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
     int mounted = 0;
     {
         Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(enterAbyss(driver, &why)) << why;
-        UIManager::HideAllPopup();
-        driver.wait(0.5);
-
-        ASSERT_TRUE(driver.tap("tBtn_runeInlay").ok);
-        ASSERT_TRUE(driver.until("PopupAbyssInlayRune").ok);
-        driver.wait(1);
+        ASSERT_NO_FATAL_FAILURE(openInlay(driver));
         auto* inlay = PopupAbyssInlayRune::GetCurrentInstance();
         ASSERT_NE(inlay, nullptr);
         EXPECT_EQ(inlay->GetCurrentLayerId(), 1) << "the highest layer holding runes";
@@ -266,6 +270,23 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         ASSERT_TRUE(D::GetAbyssDuckPanel());
         EXPECT_EQ(D::GetAbyssDuckPanel()->pet_type, "fox");
     }
+}
+
+// In the Chinese column a rune reads Chinese: its information names it by its own text, and the servers' table,
+// which the bag and the fuse name it by, comes in the language of the client.
+TEST(AbyssJourney, ARuneIsNamedInChineseInTheChineseColumn) {
+    Driver driver(veteranInChinese());
+    ASSERT_NO_FATAL_FAILURE(openInlay(driver));
+    ASSERT_TRUE(driver.tap("tPopupInventoryAbyssInlay/_thisBtn").ok);
+    ASSERT_TRUE(driver.until("PopupAbyssRuneInfo").ok);
+    driver.wait(0.5);
+    auto* info = UIManager::get<PopupAbyssRuneInfo>(UI::Type::PopupAbyssRuneInfo);
+    ASSERT_NE(info, nullptr);
+    auto name = info->_nameText->plainText();
+    EXPECT_TRUE(readsChinese(name)) << name;
+    EXPECT_EQ(name, Locale::get("REWARD.NAME_RUNE_" + std::to_string(info->runeId())));
+    for (auto& row : D::GetRuneModelList()) EXPECT_TRUE(readsChinese(row->name)) << row->name;
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
 }
 
 // Rune boxes from the storehouse: the condition box's rune waits for the abyss floor its lock names and cannot be

@@ -93,6 +93,50 @@ TEST_F(SandboxTest, TheTextsThePackerWroteComeFirst) {
               sandbox::checksumOf("TITLE.START||Begin\n"));
 }
 
+// Servers asked to write in Chinese send the Chinese column (the package's, else the repository's) and name the
+// things of their tables in Chinese; the English ones are the default. The tables' checksums differ, so a client
+// that kept the other language's tables takes these afresh.
+TEST_F(SandboxTest, ServersWritingChineseSendTheChineseColumnAndChineseNames) {
+    auto runeNames = [&] {
+        signIn();
+        auto detail = post("/game/model/detail_multi", {{"key", "abyss_dungeon"}});
+        std::vector<std::string> names;
+        for (auto& row : detail.at("abyss_dungeon").at("abyss_dungeon_model_set").at("rune").as_array())
+            names.push_back(textAt(row.as_object(), "name"));
+        return names;
+    };
+    auto checksum = [&] {
+        auto list = post("/game/model/list");
+        for (auto& row : list.response().at("model").as_array())
+            if (textAt(row.as_object(), "key") == "abyss_dungeon") return intAt(row.as_object(), "checksum");
+        return int64_t{0};
+    };
+    const sandbox::Pairs ask = {{"locale", "ChineseSimplified"}, {"client_key", "sandbox-client-key"}};
+    open();
+    auto english = runeNames();
+    ASSERT_FALSE(english.empty());
+    EXPECT_EQ(english.front(), "Ember Rune");
+    int64_t englishSum = checksum();
+    servers.reset();
+
+    auto chinese = options();
+    chinese.speech = sandbox::Speech::Chinese;
+    chinese.dataDir = dir / "chinese";
+    open(chinese);
+    EXPECT_EQ(post("/service/zv/gate/locale/get", ask).http.body, "TITLE.START||开始\nTITLE.ONLY_ZH||只\n");
+    auto names = runeNames();
+    ASSERT_EQ(names.size(), english.size());
+    EXPECT_EQ(names.front(), "余烬符石");
+    EXPECT_NE(checksum(), englishSum);
+    servers.reset();
+
+    std::filesystem::create_directories(dir / "package/resources/locale");
+    std::ofstream(dir / "package/resources/locale/ChineseSimplified") << "TITLE.START||启程\n";
+    chinese.dataDir = dir / "chinese-packed";
+    open(chinese);
+    EXPECT_EQ(post("/service/zv/gate/locale/get", ask).http.body, "TITLE.START||启程\n");
+}
+
 TEST_F(SandboxTest, GateSwitchesChangeWhatTheGateSays) {
     open();
     servers->configure([](sandbox::Switches& s) {

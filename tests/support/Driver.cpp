@@ -360,6 +360,7 @@ bool Driver::start(std::string* why) {
     so.root = root;
     so.seed = m.options.seed;
     so.clockStart = kServerStart;
+    if (m.options.chinese) so.speech = sandbox::Speech::Chinese;
     m.servers = std::make_unique<sandbox::Sandbox>(so);
     if (m.options.beforeBoot) m.options.beforeBoot(*m.servers);
 
@@ -404,7 +405,7 @@ bool Driver::start(std::string* why) {
                           << "/company\nresource_access_text=CORVANE_INNER_NETWORK\n"
                           // The stand-in SDKs answer by themselves unless a run asks for their dialogs.
                           << "sdk_prompts=0\n"
-                          << m.options.extraConfig;
+                          << (m.options.chinese ? "texts=packaged\n" : "") << m.options.extraConfig;
     go.configPath = config.string();
     if (!app::Game::boot(go)) return say("the client did not start");
     // Pixels only for shots: the game runs the same with or without them.

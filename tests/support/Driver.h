@@ -35,6 +35,9 @@ struct DriverOptions {
     bool sanitize = false;
     /// More lines of the client's configuration ("key=value\n").
     std::string extraConfig;
+    /// The Chinese column: the client shows only its packed texts and the servers write their names in Chinese.
+    /// Otherwise the servers send the English column's texts, laid over the packed ones, and English names.
+    bool chinese = false;
     /// Runs on the servers before the client boots, to set their switches.
     std::function<void(sandbox::Sandbox&)> beforeBoot;
     /// With `title`: runs at the first frame that shows the title's start button, before the title settles.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/core/Enum.h"
@@ -315,6 +316,24 @@ DriverOptions veteranAtTitleIn(const std::filesystem::path& dir) {
     DriverOptions options = veteranAtTitle();
     options.dataDir = dir.string();
     return options;
+}
+
+DriverOptions veteranInChinese() {
+    DriverOptions options = veteranAtTitle();
+    options.chinese = true;
+    return options;
+}
+
+bool readsChinese(const std::string& text) {
+    if (text.empty()) return false;
+    int run = 0;
+    bool inTag = false;  // rich-text marks such as <size=20> are no words
+    for (unsigned char c : text) {
+        if (c == '<' || c == '>') inTag = c == '<';
+        run = !inTag && std::isalpha(c) ? run + 1 : 0;
+        if (run >= 3) return false;
+    }
+    return true;
 }
 
 void markFirstVisitGuidesSeen() {

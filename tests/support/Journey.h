@@ -28,6 +28,11 @@ DriverOptions returningAtTitle();
 /// The veteran at the title, keeping store and account in `dir`, emptied now, so that a second start there is a
 /// restart.
 DriverOptions veteranAtTitleIn(const std::filesystem::path& dir);
+/// The veteran at the title in the Chinese column: the packed texts only, and the servers' names in Chinese.
+DriverOptions veteranInChinese();
+/// Whether a name reads as the Chinese column writes it: not empty, and no word in Latin letters ("Lv." or a
+/// number may stand beside it).
+bool readsChinese(const std::string& text);
 /// Counts every first-visit tutorial and guide as seen, so that none starts over a screen opened by hand and stays
 /// over the ones after it: each screen shows alone. The servers are not told.
 void markFirstVisitGuidesSeen();

@@ -12,8 +12,9 @@ const char* kHelp =
 
 Starts on the main stage with the entry popups closed (--title: at the first scene; --data: keep the client's store
 and the account there, so a second run is a restart; --developer: the developer build; --texts packaged: the texts
-packed with the client, without the servers' laid over them). One command a line; '#' starts a comment. The run exits
-non-zero when a command fails or an error is logged that no `fail` or `garble` explains.
+packed with the client, without the servers' laid over them, and the servers' names in Chinese). One command a
+line; '#' starts a comment. The run exits non-zero when a command fails or an error is logged that no `fail` or
+`garble` explains.
 
   tap NAME [N]        a real tap at the middle of the (Nth) visible node of that name; fails when hidden or covered
   hold NAME SECONDS   press, hold, release
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         else if (a == "--sanitize")
             options.sanitize = true;
         else if (a == "--texts" && next() == "packaged")
-            options.extraConfig += "texts=packaged\n";
+            options.chinese = true;
         else if (a == "--developer")
             options.profile = "dev";
         else {

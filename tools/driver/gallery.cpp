@@ -71,7 +71,8 @@ std::set<std::string> openedByCode(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --texts packaged: the texts packed with the client, without the servers' laid over them.
+    // --texts packaged: the texts packed with the client (the Chinese column), without the servers' laid over them,
+    // and the servers' names in Chinese.
     bool packagedTexts = argc >= 3 && std::string(argv[1]) == "--texts" && std::string(argv[2]) == "packaged";
     if (packagedTexts) {
         argv += 2;
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
                      "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
                      "off the screen, buttons without a handler and screens no journey reached. The last line is\n"
                      "'N screens, M faults'; the exit status is non-zero when M is not 0. With --texts packaged the\n"
-                     "screens show the texts packed with the client, not the ones the servers send over them.\n";
+                     "screens show the texts packed with the client (Chinese), not the ones the servers send over\n"
+                     "them (English), and the servers write the names in their replies in Chinese.\n";
         return argc < 2 ? 2 : 0;
     }
     fs::path dir = argv[1];
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) only.insert(argv[i]);
 
     testing_support::DriverOptions options;
-    if (packagedTexts) options.extraConfig += "texts=packaged\n";
+    if (packagedTexts) options.chinese = true;
     options.account = "veteran";
     // The developer build, so that its test screens are drawn beside the game's.
     options.profile = "dev";

@@ -49,15 +49,11 @@ void installAbyss() {
         return PopupAbyssRuneInfo::MakeParam(runes.empty() ? 0 : runes.front()->id, false, false, false);
     });
 
-    // A rune's icon is numbered by its row, its name is the row's.
+    // A rune's icon is numbered by its row; its name and description are texts of its own (REWARD.NAME_RUNE_<id>).
     ResultItemUtil::iconSources[T::AbyssRune] = [](int id) {
         auto row = AbyssDungeonDataSet::GetRuneModel(id);
         return foundation::SpriteKey{"UIAtlas_Abyss_Rune",
                                      "icon_resultitem_rune_" + std::to_string(row ? row->resource_id : 0)};
-    };
-    ResultItemUtil::nameSources[T::AbyssRune] = [](int id) -> std::optional<std::string> {
-        auto row = AbyssDungeonDataSet::GetRuneModel(id);
-        return row ? std::optional<std::string>(row->name) : std::nullopt;
     };
     ResultItemUtil::inventoryRunes = [] {
         std::vector<ResultItemUtil::InventoryView> out;
