@@ -204,6 +204,33 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
     }
 }
 
+// In the Chinese column the servers' names of the collection read Chinese: the books on the collection page, the
+// collector's rank, and the ships of a book with its tab.
+TEST(UniversalCollectionJourney, TheBooksAndTheirThingsAreNamedInChineseInTheChineseColumn) {
+    Driver driver(veteranInChinese());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    closePopups(driver, 1);
+    openCollection(driver);
+    auto* page = UIManager::get<PageCollect>(UI::Type::PageCollect);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(readsChinese(page->Text_HonorTag->plainText())) << page->Text_HonorTag->plainText();
+    int ships = bookOf(driver, kShips);
+    ASSERT_GE(ships, 0);
+    auto* book = driver.find("clickButton", ships)->getComponentInParent<SlotCollectBook>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->TagName->plainText(), "天空舰队");
+    ASSERT_TRUE(driver.tap("clickButton", ships).ok);
+    ASSERT_TRUE(driver.until("PageCollectBook").ok);
+    driver.wait(0.8);
+    int row = rowOf(driver, kTwoStarShip);
+    ASSERT_GE(row, 0);
+    auto* ship = driver.find("_thisBtn", row)->getComponentInParent<SlotCollectBookReward>();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->name->plainText(), "紫晶号");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(UniversalCollectionJourney, AVisitorMeetsWhatTheOwnerHides) {
     TempFolder dir("universal-collection-visit");
     Driver driver(veteranAtTitleIn(dir));

@@ -15,48 +15,52 @@ namespace {
 
 struct Tab {
     int module;
-    const char* moduleName;
+    Words moduleName;
     int kind;
     int id;
-    const char* name;
+    Words name;
     int order1, order2;
 };
 
 // Module 1 ships, 2 captain outfits, 3 hero looks, 4 farm looks, 101 the coming book, 1001 and 1002 empty shelves.
 constexpr Tab kTabs[] = {
-    {1, "Sky Fleet", 11, 1, "Frigates", 1, 1},         {1, "Sky Fleet", 12, 2, "Flagships", 1, 2},
-    {2, "Captain's Wardrobe", 21, 3, "Outfits", 2, 1}, {3, "Hero Gallery", 31, 4, "Looks", 3, 1},
-    {4, "Farm Dress-up", 41, 5, "Buildings", 4, 1},    {4, "Farm Dress-up", 42, 6, "Fields", 4, 2},
-    {101, "Coming Soon", 1011, 7, "Soon", 5, 1},       {1001, "Empty Shelf", 10011, 8, "Shelf", 6, 1},
-    {1002, "Empty Shelf", 10021, 9, "Shelf", 7, 1},
+    {1, {"Sky Fleet", "天空舰队"}, 11, 1, {"Frigates", "护卫舰"}, 1, 1},
+    {1, {"Sky Fleet", "天空舰队"}, 12, 2, {"Flagships", "旗舰"}, 1, 2},
+    {2, {"Captain's Wardrobe", "船长衣橱"}, 21, 3, {"Outfits", "服装"}, 2, 1},
+    {3, {"Hero Gallery", "英雄画廊"}, 31, 4, {"Looks", "装扮"}, 3, 1},
+    {4, {"Farm Dress-up", "农场装扮"}, 41, 5, {"Buildings", "建筑"}, 4, 1},
+    {4, {"Farm Dress-up", "农场装扮"}, 42, 6, {"Fields", "田园"}, 4, 2},
+    {101, {"Coming Soon", "敬请期待"}, 1011, 7, {"Soon", "即将开放"}, 5, 1},
+    {1001, {"Empty Shelf", "空书架"}, 10011, 8, {"Shelf", "书架"}, 6, 1},
+    {1002, {"Empty Shelf", "空书架"}, 10021, 9, {"Shelf", "书架"}, 7, 1},
 };
 
 struct Item {
     int module;
     const char* type;
     int id;
-    const char* name;
+    Words name;
     int kind;
     int stars;  // the star template
     int buy, hide, order;
 };
 
 constexpr Item kItems[] = {
-    {1, "Corvane", 1, "Morning Star", 11, 3, 0, 0, 30},
-    {1, "Corvane", 2, "Amethyst", 11, 1, 0, 0, 20},
-    {1, "Corvane", 3, "Azure", 11, 2, 0, 1, 10},
-    {1, "Corvane", 5, "Golden Sail", 12, 2, 1, 0, 20},
-    {1, "Corvane", 6, "Festival", 12, 2, 0, 0, 10},
-    {2, "CaptainSkin", 1, "Star coat", 21, 1, 1, 0, 30},
-    {2, "CaptainSkin", 2, "Trader's coat", 21, 1, 1, 0, 20},
-    {2, "CaptainSkin", 3, "Dawn robe", 21, 2, 0, 0, 10},
-    {3, "HeroSkin", 101, "Ember Blade Parade", 31, 1, 1, 0, 30},
-    {3, "HeroSkin", 401, "Wind Arrow Festival", 31, 1, 0, 0, 20},
-    {3, "HeroSkin", 501, "Bloom Sage Gala", 31, 2, 1, 0, 10},
-    {4, "FarmDressUpWindmill", 101, "Meadow windmill", 41, 1, 0, 0, 30},
-    {4, "FarmDressUpMailbox", 102, "Meadow mailbox", 41, 1, 1, 0, 20},
-    {4, "FarmDressUpField", 104, "Meadow field", 42, 1, 0, 0, 20},
-    {4, "FarmDressUpGrassland", 105, "Meadow grassland", 42, 2, 0, 0, 10},
+    {1, "Corvane", 1, {"Morning Star", "晨星号"}, 11, 3, 0, 0, 30},
+    {1, "Corvane", 2, {"Amethyst", "紫晶号"}, 11, 1, 0, 0, 20},
+    {1, "Corvane", 3, {"Azure", "苍蓝号"}, 11, 2, 0, 1, 10},
+    {1, "Corvane", 5, {"Golden Sail", "金帆号"}, 12, 2, 1, 0, 20},
+    {1, "Corvane", 6, {"Festival", "节庆号"}, 12, 2, 0, 0, 10},
+    {2, "CaptainSkin", 1, {"Star coat", "星海礼服"}, 21, 1, 1, 0, 30},
+    {2, "CaptainSkin", 2, {"Trader's coat", "商旅外套"}, 21, 1, 1, 0, 20},
+    {2, "CaptainSkin", 3, {"Dawn robe", "晨曦长袍"}, 21, 2, 0, 0, 10},
+    {3, "HeroSkin", 101, {"Ember Blade Parade", "烬刃·巡游"}, 31, 1, 1, 0, 30},
+    {3, "HeroSkin", 401, {"Wind Arrow Festival", "风矢·庆典"}, 31, 1, 0, 0, 20},
+    {3, "HeroSkin", 501, {"Bloom Sage Gala", "花贤·盛宴"}, 31, 2, 1, 0, 10},
+    {4, "FarmDressUpWindmill", 101, {"Meadow windmill", "田园风车"}, 41, 1, 0, 0, 30},
+    {4, "FarmDressUpMailbox", 102, {"Meadow mailbox", "田园邮箱"}, 41, 1, 1, 0, 20},
+    {4, "FarmDressUpField", 104, {"Meadow field", "田园田地"}, 42, 1, 0, 0, 20},
+    {4, "FarmDressUpGrassland", 105, {"Meadow grassland", "田园草地"}, 42, 2, 0, 0, 10},
 };
 
 struct Star {
@@ -74,12 +78,14 @@ constexpr Star kStars[] = {
 
 struct Level {
     int id;
-    const char* name;
+    Words name;
     int exp;
 };
 
-constexpr Level kLevels[] = {{1, "Curious Collector", 0},  {2, "Keen Collector", 100},   {3, "Seasoned Collector", 250},
-                             {4, "Expert Collector", 500}, {5, "Master Collector", 900}, {6, "Grand Collector", 1500}};
+constexpr Level kLevels[] = {
+    {1, {"Curious Collector", "初识收藏家"}, 0},    {2, {"Keen Collector", "热忱收藏家"}, 100},
+    {3, {"Seasoned Collector", "资深收藏家"}, 250}, {4, {"Expert Collector", "行家收藏家"}, 500},
+    {5, {"Master Collector", "大师收藏家"}, 900},   {6, {"Grand Collector", "传奇收藏家"}, 1500}};
 
 // The three box stages of every module start at these module values.
 constexpr int kBoxAmounts[] = {0, 40, 100};
@@ -102,9 +108,9 @@ bool knownModule(int64_t module) {
 
 /// A tab as the table and a module's page send it.
 json::object tabRecord(const Tab& t) {
-    return json::object{{"collection_id", t.module}, {"collection_name", t.moduleName},
+    return json::object{{"collection_id", t.module}, {"collection_name", t.moduleName.said()},
                         {"tab_type_id", t.kind},     {"tab_id", t.id},
-                        {"tab_name", t.name},        {"order_1", t.order1},
+                        {"tab_name", t.name.said()}, {"order_1", t.order1},
                         {"order_2", t.order2}};
 }
 
@@ -113,7 +119,8 @@ std::string itemKey(const Item& i) { return std::to_string(i.module) + ":" + i.t
 json::object universalCollectionTables() {
     json::array achieve, rewards, tabs, details, stars, boxes;
     for (auto& l : kLevels) {
-        achieve.push_back(json::object{{"id", l.id}, {"name", l.name}, {"achieve_count", l.exp}, {"mail_id", 0}});
+        achieve.push_back(
+            json::object{{"id", l.id}, {"name", l.name.said()}, {"achieve_count", l.exp}, {"mail_id", 0}});
         rewards.push_back(json::object{{"id", l.id * 10 + 1},
                                        {"slot_id", l.id},
                                        {"reward_type", "Cash"},
@@ -130,7 +137,7 @@ json::object universalCollectionTables() {
         details.push_back(json::object{{"collection_id", i.module},
                                        {"reward_type", i.type},
                                        {"reward_id", i.id},
-                                       {"name", i.name},
+                                       {"name", i.name.said()},
                                        {"tab_type_id", i.kind},
                                        {"tab_type_name", ""},
                                        {"star_level_id", i.stars},
@@ -149,7 +156,7 @@ json::object universalCollectionTables() {
         for (int k = 0; k < 3; ++k)
             boxes.push_back(json::object{{"collection_id", module},
                                          {"box_id", module * 100 + k + 1},
-                                         {"box_name", "Stage " + std::to_string(k + 1)},
+                                         {"box_name", say("Stage ", "阶段") + std::to_string(k + 1)},
                                          {"item_type", "UniversePoints"},
                                          {"item_id", 0},
                                          {"item_amount", kBoxAmounts[k]},
@@ -417,7 +424,7 @@ void moduleDetail(Call& call) {
         int star = starOfItem(v.holder, i);
         items.push_back(json::object{{"reward_type", i.type},
                                      {"reward_id", i.id},
-                                     {"name", i.name},
+                                     {"name", i.name.said()},
                                      {"star_level", star},
                                      {"is_owned", star > 0},
                                      {"is_hidden", i.hide},
@@ -447,7 +454,7 @@ void itemDetail(Call& call) {
     call.reply["item_detail"] = json::object{{"details", json::object{{"collection_id", item.module},
                                                                       {"reward_type", item.type},
                                                                       {"reward_id", item.id},
-                                                                      {"name", item.name},
+                                                                      {"name", item.name.said()},
                                                                       {"star_level_id", item.stars},
                                                                       {"tab_type_id", item.kind},
                                                                       {"tab_type_name", ""},
@@ -516,7 +523,7 @@ void achieveInfo(Call& call) {
     json::array slots;
     for (auto& l : kLevels)
         slots.push_back(json::object{{"slot_id", l.id},
-                                     {"name", l.name},
+                                     {"name", l.name.said()},
                                      {"achieve_count", l.exp},
                                      {"claimed", v.holder.claimedSlots.contains(l.id)},
                                      {"reachable", v.holder.exp >= l.exp}});
@@ -562,7 +569,7 @@ void bonusDetail(Call& call) {
             items.push_back(json::object{{"module_id", i.module},
                                          {"reward_type", i.type},
                                          {"reward_id", i.id},
-                                         {"name", i.name},
+                                         {"name", i.name.said()},
                                          {"tier_id", i.stars},
                                          {"atk_value", s->atk}});
     }
@@ -622,7 +629,7 @@ void directPurchase(Call& call) {
     call.reply["direct_purchase"] = json::object{{"module_id", item->module},
                                                  {"reward_type", item->type},
                                                  {"reward_id", item->id},
-                                                 {"name", item->name},
+                                                 {"name", item->name.said()},
                                                  {"route", "shop"}};
     answerOwn(call);
 }

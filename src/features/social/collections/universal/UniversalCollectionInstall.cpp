@@ -1,6 +1,7 @@
 #include "features/social/collections/universal/UniversalCollectionInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/screens/PageCollect.h"
 #include "features/social/collections/universal/screens/PageCollectBook.h"
 #include "features/social/collections/universal/screens/PageCollectorDetail.h"
@@ -28,13 +29,15 @@ void installUniversalCollection() {
     engine::ComponentRegistry::add<SlotCollectTabToggle>();
     engine::ComponentRegistry::add<PopupCollectAnyPrivacy>();
 
-    // What the tools open the screens by name with: the ships' module and its first ship.
+    // What the tools open the screens by name with: the ships' module, by the name the servers give it, and its first
+    // ship.
     UIManager::sampleParams().set(UI::Type::PageCollectBook, [] { return PageCollectBook::MakeParam(1, 0); });
     UIManager::sampleParams().set(UI::Type::PopupCollectInfo, [] {
         return PopupCollectInfo::MakeParam(1, foundation::ResultItem::Target::Corvane, 1, 0);
     });
-    UIManager::sampleParams().set(UI::Type::PopupCollectAnyPrivacy,
-                                  [] { return PopupCollectAnyPrivacy::MakeParam("Sky Fleet", 1); });
+    UIManager::sampleParams().set(UI::Type::PopupCollectAnyPrivacy, [] {
+        return PopupCollectAnyPrivacy::MakeParam(UniversalCollectionDataSet::GetCollectionName(1), 1);
+    });
     UIManager::sampleParams().set(UI::Type::PopupCollectLevelUp, [] {
         return PopupCollectLevelUp::MakeParam(1, foundation::ResultItem::Target::Corvane, 2, nullptr);
     });
