@@ -215,8 +215,9 @@ void achieveAllClear(Call& call) {
         if (intAt(row, "id") != contentId || slot <= intAt(me, "achieve_slot") || slot > best) continue;
         std::string target = textAt(row, "reward_type");
         int64_t id = intAt(row, "reward_id"), amount = intAt(row, "reward_value");
-        sendMail(call, {.title = "Gift points reward",
-                        .content = "You reached " + std::to_string(intAt(row, "achieve_count")) + " gift points.",
+        sendMail(call, {.title = say("Gift points reward", "礼阁积分奖励"),
+                        .content = say("You reached ", "你的礼阁积分已达到") +
+                                   std::to_string(intAt(row, "achieve_count")) + say(" gift points.", "。"),
                         .target = target,
                         .rewardId = id,
                         .amount = Amount(amount)});
@@ -386,7 +387,8 @@ json::object exchange(int content, int shopId, const char* reward, int rewardId,
 }
 
 json::object giftShopTable() {
-    json::array contents{content(1, "Spring Gifts", 2, 0, 1), content(2, "Festival Gifts", 1, 4, 0)};
+    json::array contents{content(1, say("Spring Gifts", "春日好礼"), 2, 0, 1),
+                         content(2, say("Festival Gifts", "节庆好礼"), 1, 4, 0)};
     json::array products{product(1, 1, kGiftFreeEntry, 50, 0, true), product(1, 2, kGiftSmallEntry, 600, 600, false),
                          product(1, 3, kGiftLargeEntry, 2000, 1999, false),
                          product(2, 1, kGiftFestivalEntry, 3000, 3000, false),

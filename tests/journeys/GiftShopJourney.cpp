@@ -136,4 +136,17 @@ TEST(GiftShopJourney, AFreePackageThresholdsByMailAndAnExchangeAllSurviveARestar
     }
 }
 
+// In the Chinese column the contents' tabs read the names the servers give them in Chinese.
+TEST(GiftShopJourney, TheTabsAreNamedInChineseInTheChineseColumn) {
+    Driver driver(veteranInChinese());
+    std::string why;
+    ASSERT_TRUE(openGiftShop(driver, &why)) << why;
+    auto* page = UIManager::get<PageGiftShop>(UI::Type::PageGiftShop);
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> names;
+    for (auto* tab : page->tabs()) names.push_back(tab->tTagName->plainText());
+    EXPECT_EQ(names, (std::vector<std::string>{"春日好礼", "节庆好礼"}));
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
 }  // namespace gift_shop_journey
