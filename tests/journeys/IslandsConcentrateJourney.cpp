@@ -129,6 +129,24 @@ TEST(IslandsConcentrateJourney, AStarIsRaisedOneLevelFromItsDetailAndKeepsItAfte
     }
 }
 
+// In the Chinese column the mark reads the names the servers give its stages and stars, and its effect lines, in
+// Chinese.
+TEST(IslandsConcentrateJourney, AMarkIsNamedInChineseInTheChineseColumn) {
+    auto options = veteranInChinese();
+    Driver driver(options);
+    ASSERT_NO_FATAL_FAILURE(openSecondStarDetail(driver));
+    auto* mark = page();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->_titleText->plainText(), "第2阶");
+    auto* detail = UIManager::get<PopupIslandConcentrateDetail>(UI::Type::PopupIslandConcentrateDetail);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->_textCurDes);
+    auto effect = detail->_textCurDes->plainText();
+    EXPECT_TRUE(readsChinese(effect)) << effect;
+    EXPECT_NE(effect.find("攻击力"), std::string::npos) << effect;
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
 /// The collection from the hero's page, on the water tab where hero 2's card is.
 void openCollection(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));

@@ -41,16 +41,17 @@ constexpr StarCost kStarCosts[kStages] = {{"IslMeteorStone", 1, 1}, {"IslMeteorS
 /// The mark rows of the islands table.
 void addIslandsConcentrateTables(json::object& set) {
     json::array types, stages, stars, items, collect;
-    const char* names[] = {"Tide", "Reef", "Gale"};
+    const Words names[] = {{"Tide", "潮汐"}, {"Reef", "礁岩"}, {"Gale", "疾风"}};
+    const Words descs[] = {{"Tide mark", "潮汐印记"}, {"Reef mark", "礁岩印记"}, {"Gale mark", "疾风印记"}};
     for (int t = 1; t <= kTypes; ++t) {
         types.push_back(json::object{{"type_id", t},
-                                     {"type_name", names[t - 1]},
+                                     {"type_name", names[t - 1].said()},
                                      {"type_category", "isl"},
-                                     {"type_desc", std::string(names[t - 1]) + " mark"}});
+                                     {"type_desc", descs[t - 1].said()}});
         for (int s = 1; s <= kStages; ++s) {
             auto& n = kNeeds[s - 1];
             stages.push_back(json::object{{"stage_id", stageIdOf(t, s)},
-                                          {"stage_name", "Stage " + std::to_string(s)},
+                                          {"stage_name", say("Stage ", "第") + std::to_string(s) + say("", "阶")},
                                           {"stage_ascend_item_type", "IslConcCrystal"},
                                           {"stage_ascend_item_id", 0},
                                           {"stage_ascend_item_num", n.crystals},
@@ -62,21 +63,22 @@ void addIslandsConcentrateTables(json::object& set) {
                                           {"max_level", kStarMax}});
             for (int k = 1; k <= kStars; ++k) {
                 // Each star raises its owner's attack and the whole side's health; the later stages more.
-                stars.push_back(json::object{{"star_id", starIdOf(t, s, k)},
-                                             {"star_name", "Star " + std::to_string(s) + "-" + std::to_string(k)},
-                                             {"belong_stage_id", stageIdOf(t, s)},
-                                             {"star_index", k},
-                                             {"star_resource", k},
-                                             {"unlock_pre_star_max", k > 1 ? 1 : 0},
-                                             {"level_up_id", s},
-                                             {"initial_value", 0.0},
-                                             {"max_level", starMaxOf(s, k)},
-                                             {"data_1", "Aura|StatType:Atk Value:{v1} TargetKey:CasterSelf"},
-                                             {"desc_1", "Own ATK +{0}"},
-                                             {"per_level_add_value_1", 0.01 * s},
-                                             {"data_2", "Aura|StatType:MaxHp Value:{v1} TargetKey:AllyAll"},
-                                             {"desc_2", "Allies' HP +{0}"},
-                                             {"per_level_add_value_2", 0.005 * s}});
+                stars.push_back(
+                    json::object{{"star_id", starIdOf(t, s, k)},
+                                 {"star_name", say("Star ", "星位") + std::to_string(s) + "-" + std::to_string(k)},
+                                 {"belong_stage_id", stageIdOf(t, s)},
+                                 {"star_index", k},
+                                 {"star_resource", k},
+                                 {"unlock_pre_star_max", k > 1 ? 1 : 0},
+                                 {"level_up_id", s},
+                                 {"initial_value", 0.0},
+                                 {"max_level", starMaxOf(s, k)},
+                                 {"data_1", "Aura|StatType:Atk Value:{v1} TargetKey:CasterSelf"},
+                                 {"desc_1", say("Own ATK +{0}", "自身攻击力 +{0}")},
+                                 {"per_level_add_value_1", 0.01 * s},
+                                 {"data_2", "Aura|StatType:MaxHp Value:{v1} TargetKey:AllyAll"},
+                                 {"desc_2", say("Allies' HP +{0}", "全体友方生命值 +{0}")},
+                                 {"per_level_add_value_2", 0.005 * s}});
             }
         }
     }

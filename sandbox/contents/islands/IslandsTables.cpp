@@ -184,11 +184,11 @@ json::object islandsTables() {
                                     {"reward3_id", 0},
                                     {"reward3_value", 1}});
     json::array missions;
-    auto mission = [&](int missionId, int idx, const char* objective, const char* name, int value, int achievement) {
+    auto mission = [&](int missionId, int idx, const char* objective, Words name, int value, int achievement) {
         missions.push_back(json::object{{"mission_id", missionId},
                                         {"idx", idx},
                                         {"objective", objective},
-                                        {"objective_name", name},
+                                        {"objective_name", name.said()},
                                         {"objective_desc", ""},
                                         {"objective_value", value},
                                         {"reward_type", "IslLgCoin"},
@@ -198,13 +198,14 @@ json::object islandsTables() {
                                         {"is_achievement", achievement},
                                         {"mail_id", 0}});
     };
-    mission(1, 1, "IslandsAttack", "Attack islands ({0} tiers left)", 1, 0);
-    mission(1, 2, "IslandsAttack", "Attack islands ({0} tiers left)", 3, 0);
-    mission(1, 3, "IslandsAttack", "Attack islands ({0} tiers left)", 5, 0);
-    mission(2, 1, "IslandsHeal", "Use a healing tonic", 1, 0);
-    mission(3, 1, "IslandsIncomeClaim", "Collect island income", 1, 0);
-    mission(4, 1, "IslandsShopBuy", "Trade at the island shop", 2, 0);
-    mission(5, 1, "IslandsClear", "Conquer islands", 12, 1);
+    const Words attack{"Attack islands ({0} tiers left)", "进攻岛屿（剩余{0}个阶段）"};
+    mission(1, 1, "IslandsAttack", attack, 1, 0);
+    mission(1, 2, "IslandsAttack", attack, 3, 0);
+    mission(1, 3, "IslandsAttack", attack, 5, 0);
+    mission(2, 1, "IslandsHeal", {"Use a healing tonic", "使用一次补血玉浆"}, 1, 0);
+    mission(3, 1, "IslandsIncomeClaim", {"Collect island income", "领取岛屿收益"}, 1, 0);
+    mission(4, 1, "IslandsShopBuy", {"Trade at the island shop", "在岛屿商店购买物品"}, 2, 0);
+    mission(5, 1, "IslandsClear", {"Conquer islands", "征服岛屿"}, 12, 1);
     // One hero fights the islands with a row of its own: sturdier than elsewhere.
     json::object islandHero = heroRow(31);
     islandHero["base_life"] = intOf(islandHero["base_life"]) * 2;
