@@ -369,6 +369,19 @@ TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
     }
 }
 
+// In the Chinese column a seed reads the crop's name that the servers give it in Chinese.
+TEST(FarmJourney, ASeedIsNamedInChineseInTheChineseColumn) {
+    Driver driver(veteranInChinese());
+    std::string why;
+    ASSERT_TRUE(openFarm(driver, &why) && tapThrough(driver, "tBtn_knapsack", "PopupFarmReinforce", &why)) << why;
+    auto* bag = UIManager::get<PopupFarmReinforce>(UI::Type::PopupFarmReinforce);
+    ASSERT_NE(bag, nullptr);
+    ASSERT_TRUE(tapUnder(driver, "Btn_Reset", "Popup-FarmReinforce", 0, 0.4).ok);
+    ASSERT_EQ(bag->_seedInfo->seedId(), 10101);
+    EXPECT_EQ(bag->_seedInfo->tText_name->plainText(), "胡萝卜");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The visit records from the farm's visitors button: the visitors first, their profiles filling in one at a time,
 // then the player's own visits, and a visitor's profile from its record.
 TEST(FarmJourney, TheVisitRecordsFillInTheirPlayersAndOpenAProfile) {

@@ -7,7 +7,9 @@ namespace sandbox {
 
 namespace {
 
-const char* kCropNames[] = {"", "Carrot", "Tomato", "Pumpkin", "Sunflower"};
+// The crops as the packed texts name them too (CROP_TYPE_<kind>), by which the client names a seed in a reward.
+const Words kCropNames[] = {
+    {"", ""}, {"Carrot", "胡萝卜"}, {"Tomato", "番茄"}, {"Pumpkin", "南瓜"}, {"Sunflower", "向日葵"}};
 
 json::array farmConstants() {
     json::array rows;
@@ -51,7 +53,7 @@ json::object farmTables() {
         for (int q = 1; q <= kFarmQualities; ++q) {
             for (int stage = 1; stage <= 3; ++stage)
                 seeds.push_back(json::object{{"id", farmSeedId(kind, q, stage)},
-                                             {"name", kCropNames[kind]},
+                                             {"name", kCropNames[kind].said()},
                                              {"state", stage},
                                              {"quality", q},
                                              {"skin_id", kind},
@@ -64,7 +66,7 @@ json::object farmTables() {
                                              {"addition_method", 1}});
             int ripe = farmSeedId(kind, q, 3);
             fruit.push_back(json::object{{"id", farmFruitId(kind, q)},
-                                         {"seed_name", kCropNames[kind]},
+                                         {"seed_name", kCropNames[kind].said()},
                                          {"seed_id", ripe},
                                          {"single_value", farmFruitPrice(q)},
                                          {"min_yield_fruit", 4 + q},
@@ -92,12 +94,12 @@ json::object farmTables() {
         levels.push_back(
             json::object{{"id", l}, {"level_up_exp", farmLevelUpExp(l)}, {"unlock_land_count", farmUnlockedLands(l)}});
     int e = 1;
-    for (auto [behavior, name, points] : {std::tuple{"plant", "Plant", 5},
-                                          {"water", "Water", 2},
-                                          {"fertilize", "Fertilise", 3},
-                                          {"collect", "Harvest", 10},
-                                          {"steal", "Pinch crops", 4}})
-        exp.push_back(json::object{{"id", e++}, {"behavior", behavior}, {"name", name}, {"exp", points}});
+    for (auto [behavior, name, points] : {std::tuple{"plant", Words{"Plant", "播种"}, 5},
+                                          {"water", Words{"Water", "浇水"}, 2},
+                                          {"fertilize", Words{"Fertilise", "施肥"}, 3},
+                                          {"collect", Words{"Harvest", "收获"}, 10},
+                                          {"steal", Words{"Pinch crops", "偷菜"}, 4}})
+        exp.push_back(json::object{{"id", e++}, {"behavior", behavior}, {"name", name.said()}, {"exp", points}});
     json::array shop;
     auto row = [&](int turn, const char* type, int shopId, const char* reward, int rewardId, int value, int cost,
                    int limit, const char* objective, int objectiveValue) {
