@@ -203,10 +203,12 @@ void cashBattleEnd(Call& call) {
         monster["current_boss_hp"] = "";
         monster["max_boss_hp"] = next == -1 ? std::string() : levelHp(next).text();
         st["guild"].as_object()["current_grade"] = next;
-        sendMail(call, {.title = "Crystal giant level " + std::to_string(grade) + " felled",
-                        .content = "Your guild felled a level of its crystal giant.",
-                        .target = "GuildCoin",
-                        .amount = Amount(levelGuildCoin(grade))});
+        sendMail(
+            call,
+            {.title = say("Crystal giant level ", "已击败") + std::to_string(grade) + say(" felled", "级碎晶巨灵"),
+             .content = say("Your guild felled a level of its crystal giant.", "你的公会击败了一个等级的碎晶巨灵。"),
+             .target = "GuildCoin",
+             .amount = Amount(levelGuildCoin(grade))});
     } else {
         Amount rest = remain < Amount(0) ? Amount(0) : remain;
         monster["current_boss_hp"] = (rest > left ? left : rest).text();

@@ -151,30 +151,32 @@ void sampleMails(json::object& account, SampleContext& s) {
     if (!s.veteran()) return;
     constexpr int64_t kHour = 3600, kDay = 24 * kHour;
     putMail(account, s.now - 3 * kDay,
-            {.title = "Welcome gift",
-             .content = "Gems for the road, from the crew.",
+            {.title = say("Welcome gift", "欢迎礼物"),
+             .content = say("Gems for the road, from the crew.", "船员们为你备下的路上盘缠。"),
              .target = "Cash",
              .amount = Amount(500),
              .expireAt = s.now + 5 * kDay});
     putMail(account, s.now - 2 * kDay,
-            {.title = "Maintenance notice", .content = "The harbour was serviced overnight. Thank you for waiting."});
+            {.title = say("Maintenance notice", "维护公告"),
+             .content = say("The harbour was serviced overnight. Thank you for waiting.",
+                            "港口已于昨夜完成检修，感谢耐心等待。")});
     putMail(account, s.now - 2 * kHour,
-            {.title = "Soul chest",
-             .content = "Choose the hero whose souls you want.",
+            {.title = say("Soul chest", "灵魂宝箱"),
+             .content = say("Choose the hero whose souls you want.", "选择你想要获得灵魂的英雄。"),
              .target = "PickSoul",
              .rewardId = 5,
              .amount = Amount(1),
              .expireAt = s.now + kDay + 3 * kHour});
     putMail(account, s.now - kHour,
-            {.title = "Mystery recruit",
-             .content = "A hero of the standard pool joins you.",
+            {.title = say("Mystery recruit", "神秘新船员"),
+             .content = say("A hero of the standard pool joins you.", "一位常驻卡池中的英雄将加入你的队伍。"),
              .target = "RandomHero",
              .rewardId = 1,
              .amount = Amount(1),
              .expireAt = s.now + 1 * kHour + 59 * 60});
     putMail(account, s.now - 10 * 60,
-            {.title = "Magicite crate",
-             .content = "Found drifting near the last island.",
+            {.title = say("Magicite crate", "魔晶石箱"),
+             .content = say("Found drifting near the last island.", "在最后一座岛屿附近漂流时被人发现。"),
              .target = "Magicite",
              .amount = Amount(2000)});
 }

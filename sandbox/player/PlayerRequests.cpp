@@ -203,11 +203,12 @@ void newbieReward(Call& call) {
         for (int k = 1; band && k <= 3; ++k) {
             auto line = std::to_string(k);
             if (intAt(*band, "reward_amount_" + line) <= 0) continue;
-            sendMail(call, {.title = "Newcomer ranking reward",
-                            .content = "Your reward for your rank among the newcomers.",
-                            .target = textAt(*band, "reward_target_" + line),
-                            .amount = Amount(intAt(*band, "reward_amount_" + line)),
-                            .expireAt = call.now() + 7 * 86400});
+            sendMail(call,
+                     {.title = say("Newcomer ranking reward", "新人排行奖励"),
+                      .content = say("Your reward for your rank among the newcomers.", "你在新人排行中名次的奖励。"),
+                      .target = textAt(*band, "reward_target_" + line),
+                      .amount = Amount(intAt(*band, "reward_amount_" + line)),
+                      .expireAt = call.now() + 7 * 86400});
         }
     }
     n["available_receive_reward"] = false;

@@ -306,12 +306,13 @@ void firstPaidReward(Call& call) {
         if (intAt(r.as_object(), "day") == day) {
             rows.push_back(r);
             auto& row = r.as_object();
-            sendMail(call, {.title = "First purchase bonus, day " + std::to_string(day),
-                            .content = "Thank you for your first purchase.",
-                            .target = textAt(row, "reward_type"),
-                            .rewardId = intAt(row, "reward_id"),
-                            .amount = Amount(intAt(row, "reward_value")),
-                            .expireAt = call.now() + 30 * 86400});
+            sendMail(call,
+                     {.title = say("First purchase bonus, day ", "首充奖励·第") + std::to_string(day) + say("", "天"),
+                      .content = say("Thank you for your first purchase.", "感谢你的首次购买。"),
+                      .target = textAt(row, "reward_type"),
+                      .rewardId = intAt(row, "reward_id"),
+                      .amount = Amount(intAt(row, "reward_value")),
+                      .expireAt = call.now() + 30 * 86400});
         }
     first["reward_day"] = day;
     call.reply["player_shop_first_purchase"] = first;

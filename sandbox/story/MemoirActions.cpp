@@ -44,32 +44,38 @@ void memoirPage(Call& call) {
                        {"share_claimed_at", intAt(memoir, "share_claimed_at")}};
     json::array dims{
         json::object{{"id", 1},
-                     {"title", "Maiden Voyage"},
-                     {"content", "You took the helm at level {0} and flew to stage {1}.\\nThe clouds remember you."},
+                     {"title", say("Maiden Voyage", "初次启航")},
+                     {"content", say("You took the helm at level {0} and flew to stage {1}.\\nThe clouds remember you.",
+                                     "你在{0}级时接过舵轮，一路飞到了第{1}关。\\n云海记得你的航迹。")},
                      {"args", json::array{std::to_string(level), std::to_string(stage)}},
                      {"has_egg", false},
                      {"unlocked", true}},
         json::object{{"id", 2},
-                     {"title", "Days Aloft"},
-                     {"content", "Captain {0} of the {1}: aloft since {2}, {3} days in all."},
-                     {"args", json::array{textAt(player, "name"), "Corvane"}},
+                     {"title", say("Days Aloft", "云上时光")},
+                     {"content", say("Captain {0} of the {1}: aloft since {2}, {3} days in all.",
+                                     "{1}的船长{0}：自{2}起航，至今共{3}天。")},
+                     {"args", json::array{textAt(player, "name"), say("Corvane", "科尔瓦号")}},
                      {"has_egg", true},
-                     {"egg_text", "A seagull has been riding on your mast for {0} days."},
+                     {"egg_text",
+                      say("A seagull has been riding on your mast for {0} days.", "有只海鸥已在你的桅杆上歇了{0}天。")},
                      {"egg_args", json::array{"3"}},
                      {"unlocked", true}},
         json::object{{"id", 3},
-                     {"title", "Bonds"},
-                     {"content", "{0} heroes awakened beside you."},
+                     {"title", say("Bonds", "羁绊")},
+                     {"content", say("{0} heroes awakened beside you.", "{0}位英雄在你身边觉醒。")},
                      {"args", json::array{"3"}},
                      {"has_egg", true},
                      {"egg_text", ""},
                      {"unlocked", true}},
     };
     json::array summary{
-        json::object{{"key", "level_rank"}, {"label", "Level"}, {"value", "85%"}, {"visible", true}},
-        json::object{{"key", "stage_rank"}, {"label", "Stage"}, {"value", "hidden"}, {"visible", false}}};
+        json::object{{"key", "level_rank"}, {"label", say("Level", "等级")}, {"value", "85%"}, {"visible", true}},
+        json::object{{"key", "stage_rank"},
+                     {"label", say("Stage", "关卡")},
+                     {"value", say("hidden", "隐藏")},
+                     {"visible", false}}};
     call.reply["memoir_page"] = json::object{{"snapshot_at", call.now()},
-                                             {"snapshot_at_label", "today"},
+                                             {"snapshot_at_label", say("today", "今天")},
                                              {"from_cache", false},
                                              {"dims", std::move(dims)},
                                              {"summary", std::move(summary)},
@@ -79,7 +85,7 @@ void memoirPage(Call& call) {
                                                                      {"tag_id", intAt(player, "tag")}}},
                                              {"player_memoir", std::move(stats)},
                                              {"summary_text_id", 1},
-                                             {"summary_text", "You sailed far."},
+                                             {"summary_text", say("You sailed far.", "你已远航千里。")},
                                              {"reward_claimed", intAt(memoir, "share_claimed") != 0}};
 }
 
@@ -91,8 +97,8 @@ void claim(Call& call) {
     if (!already) {
         memoir["share_claimed"] = 1;
         memoir["share_claimed_at"] = call.now();
-        mailId = sendMail(call, {.title = "Memoir share reward",
-                                 .content = "Thank you for sharing your memoir.",
+        mailId = sendMail(call, {.title = say("Memoir share reward", "回忆录分享奖励"),
+                                 .content = say("Thank you for sharing your memoir.", "感谢你分享自己的回忆录。"),
                                  .target = "Cash",
                                  .amount = Amount(200)});
     }

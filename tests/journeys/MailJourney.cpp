@@ -170,4 +170,24 @@ TEST(MailJourney, AReceiptWhoseReplyIsLostShowsTheServersMailbox) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// In the Chinese column the mails read as the servers write them in Chinese: the mailbox's titles, and a notice's
+// title and text.
+TEST(MailJourney, TheMailsAreWrittenInChineseInTheChineseColumn) {
+    Driver driver(veteranInChinese());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(mailFromFriends(driver, &why)) << why;
+    auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(titles(*box), (std::vector<std::string>{"魔晶石箱", "神秘新船员", "灵魂宝箱", "维护公告", "欢迎礼物"}));
+    ASSERT_TRUE(tapMail(driver, "维护公告").ok);
+    ASSERT_TRUE(driver.until("MailInfo", 5).ok);
+    driver.wait(0.5);
+    auto* info = UIManager::get<features::PopupMailInfo>(UI::Type::MailInfo);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->_titleText->plainText(), "维护公告");
+    EXPECT_TRUE(readsChinese(info->_messageText->plainText())) << info->_messageText->plainText();
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
 }  // namespace mail_journey
