@@ -8,8 +8,9 @@ namespace sandbox {
 namespace {
 
 constexpr int kColors[] = {1, 4, 7};
-constexpr const char* kColorNames[] = {"Vermilion", "Golden", "Iridescent"};
-constexpr const char* kOutfitNames[] = {"Star-sea gown", "Trader's coat", "Dawn robe"};
+constexpr Words kColorNames[] = {{"Vermilion", "朱红"}, {"Golden", "金黄"}, {"Iridescent", "虹彩"}};
+constexpr Words kOutfitNames[] = {
+    {"Star-sea gown", "星海礼服"}, {"Trader's coat", "商旅外套"}, {"Dawn robe", "晨曦长袍"}};
 
 std::string variantKey(int skin, int color, const char* gender) {
     return std::string("playable_captain_") + gender + "_s" + std::to_string(skin) + "_c" + std::to_string(color);
@@ -30,23 +31,24 @@ void addColorTables(json::object& set) {
             int color = kColors[i];
             // The third outfit's rainbow has no figure of its own and wears the outfit's.
             bool ownFigure = !(skin == 3 && color == 7);
-            variants.push_back(json::object{{"id", skin},
-                                            {"captainskincolor_id", colorVariantId(skin, color)},
-                                            {"color_id", color},
-                                            {"color_name", kColorNames[i]},
-                                            {"effect_list", color == 1   ? "3"
-                                                            : color == 4 ? "4"
-                                                                         : "3 5"},
-                                            {"order", i},
-                                            {"active_time", 0},
-                                            {"is_active", true},
-                                            {"is_hide", false},
-                                            {"is_rare", skin == 1 && color == 7},
-                                            {"skin_name", std::string(kOutfitNames[skin - 1]) + "·" + kColorNames[i]},
-                                            {"prefab_female_key", ""},
-                                            {"prefab_male_key", ""},
-                                            {"skeleton_female_key", ownFigure ? variantKey(skin, color, "female") : ""},
-                                            {"skeleton_male_key", ownFigure ? variantKey(skin, color, "male") : ""}});
+            variants.push_back(
+                json::object{{"id", skin},
+                             {"captainskincolor_id", colorVariantId(skin, color)},
+                             {"color_id", color},
+                             {"color_name", kColorNames[i].said()},
+                             {"effect_list", color == 1   ? "3"
+                                             : color == 4 ? "4"
+                                                          : "3 5"},
+                             {"order", i},
+                             {"active_time", 0},
+                             {"is_active", true},
+                             {"is_hide", false},
+                             {"is_rare", skin == 1 && color == 7},
+                             {"skin_name", std::string(kOutfitNames[skin - 1].said()) + "·" + kColorNames[i].said()},
+                             {"prefab_female_key", ""},
+                             {"prefab_male_key", ""},
+                             {"skeleton_female_key", ownFigure ? variantKey(skin, color, "female") : ""},
+                             {"skeleton_male_key", ownFigure ? variantKey(skin, color, "male") : ""}});
         }
     set["captain_skin_color_model"] = std::move(variants);
     set["captain_skin_color_choice_model"] =
@@ -66,13 +68,13 @@ void addColorTables(json::object& set) {
     // Mixed stones give the common colour; pure red, yellow or blue their own; an exclusive stone its colour.
     set["captain_skin_color_solid_rule_model"] = json::array{json::object{{"id", 1},
                                                                           {"color_id", 1},
-                                                                          {"color_name", "Vermilion"},
+                                                                          {"color_name", kColorNames[0].said()},
                                                                           {"condition", "mixed"},
                                                                           {"is_rare", false},
                                                                           {"weight", 1}}};
     set["captain_skin_color_ratio_rule_model"] = json::array{json::object{{"id", 1},
                                                                           {"color_id", 1},
-                                                                          {"color_name", "Vermilion"},
+                                                                          {"color_name", kColorNames[0].said()},
                                                                           {"colorstonered_amount", 10},
                                                                           {"colorstoneyellow_amount", 0},
                                                                           {"colorstoneblue_amount", 0},
@@ -80,7 +82,7 @@ void addColorTables(json::object& set) {
                                                                           {"weight", 1}},
                                                              json::object{{"id", 2},
                                                                           {"color_id", 4},
-                                                                          {"color_name", "Golden"},
+                                                                          {"color_name", kColorNames[1].said()},
                                                                           {"colorstonered_amount", 0},
                                                                           {"colorstoneyellow_amount", 10},
                                                                           {"colorstoneblue_amount", 0},
@@ -88,7 +90,7 @@ void addColorTables(json::object& set) {
                                                                           {"weight", 1}},
                                                              json::object{{"id", 3},
                                                                           {"color_id", 7},
-                                                                          {"color_name", "Iridescent"},
+                                                                          {"color_name", kColorNames[2].said()},
                                                                           {"colorstonered_amount", 0},
                                                                           {"colorstoneyellow_amount", 0},
                                                                           {"colorstoneblue_amount", 10},
@@ -98,7 +100,7 @@ void addColorTables(json::object& set) {
     for (int id = 4; id <= kColorStoneKinds; ++id)
         exclusive.push_back(json::object{{"id", id},
                                          {"color_id", id == 7 ? 7 : 4},
-                                         {"color_name", id == 7 ? "Iridescent" : "Golden"},
+                                         {"color_name", kColorNames[id == 7 ? 2 : 1].said()},
                                          {"colorstone_id", id},
                                          {"colorstone_amount", 1},
                                          {"is_rare", id == 7},

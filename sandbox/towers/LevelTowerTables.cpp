@@ -157,9 +157,9 @@ json::object levelTowerTable() {
     }
     set["pass"] = std::move(pass);
     set["reward_item"] = std::move(rewardItems);
-    set["stage"] = json::array{json::object{{"min_floor", 1}, {"name", "Misty Cloister"}},
-                               json::object{{"min_floor", 51}, {"name", "Flame Ascent"}},
-                               json::object{{"min_floor", 101}, {"name", "Star Dome"}}};
+    set["stage"] = json::array{json::object{{"min_floor", 1}, {"name", say("Misty Cloister", "雾隐回廊")}},
+                               json::object{{"min_floor", 51}, {"name", say("Flame Ascent", "烈焰阶梯")}},
+                               json::object{{"min_floor", 101}, {"name", say("Star Dome", "星穹之顶")}}};
     set["daily_magicite_chest_count"] = json::array{
         json::object{{"min_floor", 1}, {"max_floor", 29}, {"daily_magicite_chest_count", 1}},
         json::object{{"min_floor", 30}, {"max_floor", 79}, {"daily_magicite_chest_count", 2}},

@@ -245,6 +245,31 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
 
 // The customisation from the profile: the female figure, a hair not owned is tried on with a toast and refused at
 // confirm; an owned hair and colour are confirmed and worn.
+// In the Chinese column the colours of the album read the names the servers give them in Chinese.
+TEST(CaptainLooksJourney, TheColoursAreNamedInChineseInTheChineseColumn) {
+    Driver driver(veteranInChinese());
+    std::string why;
+    ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColorSkin"));
+    ASSERT_TRUE(driver.until("Colorful").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Atlas"));
+    ASSERT_TRUE(driver.until("ColorfulIllustration").ok);
+    driver.wait(0.5);
+    int named = 0;
+    for (int n = 0; auto* o = driver.find("Text_name", n); ++n) {
+        auto* label = o->getComponent<engine::Label>();
+        if (!label || label->plainText() == "???") continue;
+        ++named;
+        EXPECT_TRUE(label->plainText() == "朱红" || label->plainText() == "金黄" || label->plainText() == "虹彩")
+            << label->plainText();
+    }
+    EXPECT_GE(named, 1) << "the owned colours show their names";
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
 TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     testing_support::DriverOptions options;
     Driver driver(options);

@@ -35,6 +35,17 @@ bool resultShown() { return UIManager::isActive(UI::Type::PopupBattleResultLevel
 
 }  // namespace
 
+// In the Chinese column the tower's stage reads the name the servers give it in Chinese.
+TEST(LevelTowerJourney, TheStageIsNamedInChineseInTheChineseColumn) {
+    Driver driver(veteranInChinese());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterLevelTower(driver));
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->_stageNameText->plainText(), "雾隐回廊") << "floor ten is in the first stage";
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
 // The veteran climbs from the level tower's page: a won floor shows its rewards and the new daily chest count,
 // the countdown starts the next floor by itself, and leaving its result returns to the page on the floor above
 // the best one; a restart finds the same floor.
