@@ -25,16 +25,16 @@ struct Catalogue {
     }
     void product(int id, const char* type, const std::string& banner, const char* rewardType = "None", int rewardId = 0,
                  int64_t rewardValue = 0, int induceType = 0, int termsType = 1) {
-        // Tiles show an atlas sprite of the product; banners are pictures of the package.
-        std::string_view kind(type);
-        bool tile = kind == "Cash" || kind == "Free" || kind == "Ad";
+        // The new banner key names two pictures: the package slots take it in the player's language as their banner,
+        // and the tiles and the offer card that sets an icon beside its texts read it as a sprite of the in-app atlas,
+        // which has a small picture of each product under that key.
         std::string picture = std::string(kBannerFolder) + banner + ".jpg";
         products.push_back(json::object{{"id", id},
                                         {"product_type", type},
                                         {"name", banner},
                                         {"banner_key", picture},
                                         {"banner_locale_key", std::string(kBannerFolder) + banner + ".png"},
-                                        {"new_banner_key", tile ? banner : picture},
+                                        {"new_banner_key", picture},
                                         {"period", 0},
                                         {"terms_type", termsType},
                                         {"induce_type", induceType},

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -32,6 +33,7 @@
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "features/shop/screens/inapp/PopupNewInAppInducePurchase.h"
+#include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "features/shop/screens/skin/PageShopSkinVer3.h"
@@ -303,6 +305,81 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         EXPECT_EQ(ShopDataSet::GetPlayerShopSkin(1)->remain_count, 0);
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
+}
+
+// Every in-app card and slot finds its picture: each offer in its look (a downloaded banner, or an icon beside its
+// texts), the package slots' banners on their tabs, the cash tiles' icons and the pack's purchase popup.
+TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver, 1);
+    auto shows = [](const engine::Image* image) { return image && image->enabled() && image->sprite(); };
+    int composed = 0;
+    for (auto& entry : InAppDataSet::GetAllInAppModelList()) {
+        if (entry->is_banner <= 0 || !entry->shopInAppProductModel()) continue;
+        UIManager::show(UI::Type::ShopInAppInducePurchase,
+                        PopupNewInAppInducePurchase::MakeParam(entry->id, nullptr, nullptr, false));
+        driver.wait(0.5);
+        auto* offer = UIManager::get<PopupNewInAppInducePurchase>(UI::Type::ShopInAppInducePurchase);
+        ASSERT_NE(offer, nullptr);
+        int look = entry->banner_type;
+        composed += look >= 2;
+        auto* picture = look == 0   ? offer->_bannerImage1.get()
+                        : look == 1 ? offer->_bannerImage2.get()
+                                    : offer->_iconImage2.get();
+        EXPECT_TRUE(shows(picture)) << "the offer of entry " << entry->id << " (look " << look << ") has no picture";
+        UIManager::hide(UI::Type::ShopInAppInducePurchase);
+        driver.wait(0.3);
+    }
+    EXPECT_GE(composed, 3) << "the sample shop offers packages in the composed look";
+
+    // Each tab's slots, scrolled through to its last one.
+    for (auto tab : {ShopInAppType::Package, ShopInAppType::Special, ShopInAppType::Limit}) {
+        UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(tab));
+        driver.wait(1);
+        std::set<int> seen;
+        for (int page = 0; page < 12; ++page) {
+            for (int n = 0; auto* banner = driver.find("_bannerImage", n); ++n) {
+                SlotShopInAppPackageVer3* slot = nullptr;
+                for (auto* p = banner->parent(); p && !slot; p = p->parent())
+                    slot = p->getComponent<SlotShopInAppPackageVer3>();
+                if (!slot || !slot->entry() || !seen.insert(slot->entry()->id).second) continue;
+                if (slot->_stateType->currentId == 1) continue;  // a locked slot loads no banner
+                EXPECT_TRUE(shows(banner->getComponent<engine::Image>()))
+                    << "the package slot of entry " << slot->entry()->id << " has no banner";
+            }
+            driver.drag("_packagePanel/_scroll", 0, 600);
+            driver.wait(0.6);
+        }
+        EXPECT_EQ(seen.size(), PanelShopInAppPackageVer3::ListedEntries(tab).size()) << engine::enumName(tab);
+        UIManager::hide(UI::Type::ShopInApp);
+        driver.wait(0.3);
+    }
+
+    UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(ShopInAppType::Cash));
+    driver.wait(1);
+    int tiles = 0;
+    for (int n = 0; auto* icon = driver.find("_iconImage", n); ++n)
+        for (auto* p = icon->parent(); p; p = p->parent())
+            if (p->getComponent<SlotShopInApp>()) {
+                ++tiles;
+                EXPECT_TRUE(shows(icon->getComponent<engine::Image>())) << "a cash tile has no icon";
+                break;
+            }
+    EXPECT_GE(tiles, 5);
+    UIManager::hide(UI::Type::ShopInApp);
+    for (auto& entry : InAppDataSet::GetInAppModelList(ShopInAppType::Cash)) {
+        auto product = entry->shopInAppProductModel();
+        if (!product || product->productType != InAppProductType::Cash) continue;
+        UIManager::show(UI::Type::ShopInAppPurchaseDia, PopupShopInAppPurchaseDia::MakeParam(entry->id, nullptr));
+        driver.wait(0.3);
+        auto* popup = UIManager::get<PopupShopInAppPurchaseDia>(UI::Type::ShopInAppPurchaseDia);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(shows(popup->_iconImage.get())) << "the purchase popup of pack " << entry->id << " has no icon";
+        UIManager::hide(UI::Type::ShopInAppPurchaseDia);
+    }
+    for (auto& err : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << err;
 }
 
 // The bonuses that wait for a later day: after a paid pack the first-purchase bonus pays day 1, and on the next
