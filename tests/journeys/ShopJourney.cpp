@@ -34,6 +34,7 @@
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "features/shop/screens/inapp/PopupNewInAppInducePurchase.h"
 #include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
+#include "features/shop/screens/inapp/SlotNewInAppItemGroup.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "features/shop/screens/skin/PageShopSkinVer3.h"
@@ -52,6 +53,7 @@
 #include "support/Holdings.h"
 #include "support/IslandsSteps.h"
 #include "support/Journey.h"
+#include "support/ScreenAudit.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
@@ -308,7 +310,8 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
 }
 
 // Every in-app card and slot finds its picture: each offer in its look (a downloaded banner, or an icon beside its
-// texts), the package slots' banners on their tabs, the cash tiles' icons and the pack's purchase popup.
+// texts), the package slots' banners (with their names) on their tabs and in an event's package groups, the cash
+// tiles' icons and the pack's purchase popup.
 TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -329,6 +332,7 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
                         : look == 1 ? offer->_bannerImage2.get()
                                     : offer->_iconImage2.get();
         EXPECT_TRUE(shows(picture)) << "the offer of entry " << entry->id << " (look " << look << ") has no picture";
+        shot(driver, "shop-offer-" + std::to_string(entry->id));
         UIManager::hide(UI::Type::ShopInAppInducePurchase);
         driver.wait(0.3);
     }
@@ -345,6 +349,10 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
                 for (auto* p = banner->parent(); p && !slot; p = p->parent())
                     slot = p->getComponent<SlotShopInAppPackageVer3>();
                 if (!slot || !slot->entry() || !seen.insert(slot->entry()->id).second) continue;
+                // The banner is a picture without words; the slot writes the package's name over it from the texts.
+                auto name = slot->_nameText->plainText();
+                EXPECT_TRUE(!name.empty() && !looksLikeTextKey(name))
+                    << "the package slot of entry " << slot->entry()->id << " is named \"" << name << "\"";
                 if (slot->_stateType->currentId == 1) continue;  // a locked slot loads no banner
                 EXPECT_TRUE(shows(banner->getComponent<engine::Image>()))
                     << "the package slot of entry " << slot->entry()->id << " has no banner";
@@ -356,6 +364,31 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
         UIManager::hide(UI::Type::ShopInApp);
         driver.wait(0.3);
     }
+
+    // An event's package groups: a group of one is titled with its package's name, which its slot leaves out.
+    ASSERT_TRUE(driver.open("DungeonEvent").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_packageTab").ok);
+    driver.wait(1);
+    int grouped = 0;
+    for (int n = 0; auto* banner = driver.find("_bannerImage", n); ++n) {
+        SlotShopInAppPackageVer3* slot = nullptr;
+        SlotNewPackageGroup* group = nullptr;
+        for (auto* p = banner->parent(); p && !group; p = p->parent()) {
+            if (!slot) slot = p->getComponent<SlotShopInAppPackageVer3>();
+            group = p->getComponent<SlotNewPackageGroup>();
+        }
+        if (!slot || !group || !slot->entry()) continue;
+        ++grouped;
+        EXPECT_TRUE(shows(banner->getComponent<engine::Image>()))
+            << "the event package slot of entry " << slot->entry()->id << " has no banner";
+        bool alone = group->entries().size() < 2;
+        EXPECT_EQ(slot->_nameText->gameObject().activeSelf(), !alone) << slot->entry()->id;
+        if (alone) EXPECT_EQ(group->_titleText->plainText(), slot->_nameText->plainText()) << slot->entry()->id;
+    }
+    EXPECT_GE(grouped, 2);
+    UIManager::HideAllPopup();
+    driver.wait(0.3);
 
     UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(ShopInAppType::Cash));
     driver.wait(1);
