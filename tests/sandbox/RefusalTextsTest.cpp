@@ -1,8 +1,7 @@
 // Every refusal the servers can send is told to the player in words of its own. A refused action's popup looks the
 // code up under "SERVER_" and the code; for 401 and 403 the common popup takes the reply's status line ("Unauthorized")
-// as its key. Each of those keys needs its text in both columns, or the player reads the general refusal message (or
-// the bare key, on the screens that show it). The codes are read from the servers' own sources, so that a new code
-// without a text fails here.
+// as its key. Each of those keys needs its text in both columns, or the player reads the general refusal message. The
+// codes are read from the servers' own sources, so that a new code without a text fails here.
 #include <gtest/gtest.h>
 
 #include <cctype>

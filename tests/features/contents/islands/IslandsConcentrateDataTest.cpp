@@ -3,6 +3,7 @@
 // order and staleness rules of the mark requests.
 #include <gtest/gtest.h>
 
+#include "engine/layout/Layouts.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/contents/islands/concentrate/ConcentrateRequestQueue.h"
@@ -12,7 +13,10 @@
 #include "features/contents/islands/screens/PopupIslandConcentrateDetail.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/ui/ToastManager.h"
+#include "support/EngineFixture.h"
 #include "support/GameServerFixture.h"
+#include "support/Journey.h"
 
 namespace islands_concentrate_data_test {
 
@@ -383,6 +387,22 @@ TEST_F(IslandsConcentrateDataTest, ErrorCodesHaveTheirOwnTexts) {
     foundation::Locale::localeDataSet("SERVER_told_in_words||Not enough.\nSYSTEM.ACTION_REFUSED||Refused.");
     EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("told_in_words"), "Not enough.");
     EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("odd_code"), "Refused.");
+    // So are the toasts of the roster, the party's free healing and the rare power star.
+    installKit();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* layer = engine::Layouts::open<ToastManager>("Common/ToastLayer", canvas.get());
+    ASSERT_NE(layer, nullptr);
+    layer->OnCreate();
+    for (auto toast : {&IslandsLogic::PlayRosterFailToast, &IslandsLogic::PlayPartyFreeHealFailToast,
+                       &IslandsLogic::PlayRarePowerStarFailToast}) {
+        toast("told_in_words");
+        toast("odd_code");
+        auto shown = testing_support::toastsShown();
+        EXPECT_NE(shown.find("Not enough."), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Refused."), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("odd_code"), std::string::npos) << shown;
+        for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    }
     foundation::Locale::localeDataSet("SERVER_told_in_words||\nSYSTEM.ACTION_REFUSED||");
     EXPECT_EQ(IslandsLogic::GetConcentrateCollectErrorText("already_max"),
               foundation::Locale::get("already_max", "该Tarrant碧屿印记收集已全部领取"));

@@ -246,7 +246,7 @@ void IslandsLogic::PlayRosterFailToast(const std::string& code) {
                  {"islands_reset_hero_not_confirmed", "未确认登岛，不可重置"},
                  {"islands_season_not_running", "dado赛季未开放"},
                  {"islands_roster_not_full", "登岛阵容未满，无法保存"}},
-                code);
+                "");
 }
 
 void IslandsLogic::RosterRequest(const std::string& action, const Params& params,

@@ -447,7 +447,7 @@ void IslandsLogic::PlayPartyFreeHealFailToast(const std::string& code) {
                  {"islands_party_no_need_heal", "没有需要恢复的登岛英雄"},
                  {"contents_not_open_islands", "dado未解锁"},
                  {"islands_season_not_running", "dado赛季未开放"}},
-                code);
+                "");
 }
 
 void IslandsLogic::RarePowerStar(int heroId, Action success, Action failure, Action redraw) {
@@ -486,7 +486,7 @@ void IslandsLogic::PlayRarePowerStarFailToast(const std::string& code) {
                 {{"invalid_hero", "英雄不存在或未拥有"},
                  {"reveal_max_level", "发现效果已满级"},
                  {"islands_item_not_enough", "珍稀超级星不足"}},
-                code);
+                "");
 }
 
 }  // namespace features
