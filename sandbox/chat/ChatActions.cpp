@@ -91,18 +91,25 @@ void answer(Call& call, int64_t channel) {
     call.reply["message_type"] = "chat_all";
     call.reply["message_all"] = channelWindow(call, channel);
     int64_t now = call.now();
-    call.reply["chat_notice_msg"] =
-        json::object{{"check_id", 1},
-                     {"start_at", now - 3600},
-                     {"expire_at", now + 7 * 86400},
-                     {"message_English", "The captains' festival starts this weekend: follow the news on our page."},
-                     {"link_English", "https://example.invalid/news"}};
-    if (call.sandbox().switches().urgentNotice)
-        call.reply["urgent_msg"] = json::object{{"check_id", 2},
-                                                {"start_at", now - 60},
-                                                {"expire_at", now + 3600},
-                                                {"content", "Maintenance soon"},
-                                                {"message_English", "The servers close for maintenance in an hour."}};
+    json::object notice{{"check_id", 1},
+                        {"start_at", now - 3600},
+                        {"expire_at", now + 7 * 86400},
+                        {"message_English", "The captains' festival starts this weekend: follow the news on our page."},
+                        {"link_English", "https://example.invalid/news"}};
+    json::object urgent{{"check_id", 2},
+                        {"start_at", now - 60},
+                        {"expire_at", now + 3600},
+                        {"content", "Maintenance soon"},
+                        {"message_English", "The servers close for maintenance in an hour."}};
+    // A notice carries a text for each language the servers write in; the client takes its own language's, else the
+    // English one.
+    if (speech() == Speech::Chinese) {
+        notice["message_ChineseSimplified"] = "船长庆典本周末开幕，详情请关注官方主页。";
+        notice["link_ChineseSimplified"] = "https://example.invalid/news";
+        urgent["message_ChineseSimplified"] = "服务器将在一小时后停机维护。";
+    }
+    call.reply["chat_notice_msg"] = std::move(notice);
+    if (call.sandbox().switches().urgentNotice) call.reply["urgent_msg"] = std::move(urgent);
 }
 
 /// The player's line or stamp, in the channel the player is in.

@@ -26,11 +26,13 @@ void gateInfo(Call& call) {
     call.reply["server"] =
         json::array{json::object{{"idx", 1}, {"code", "S1"}, {"state", s.serverState}, {"game_url", gameUrl(call)}}};
     call.reply["provider"] = provider(call, s);
-    call.reply["message"] = json::object{{"stop_link", gameUrl(call) + "notice"},
-                                         {"stop_message", "The servers are being looked after. Please come back soon."},
-                                         {"stop_title", "Maintenance"},
-                                         {"notice_message", ""},
-                                         {"notice_title", ""}};
+    call.reply["message"] = json::object{
+        {"stop_link", gameUrl(call) + "notice"},
+        {"stop_message",
+         say("The servers are being looked after. Please come back soon.", "服务器正在维护中，请稍后再来。")},
+        {"stop_title", say("Maintenance", "停机维护")},
+        {"notice_message", ""},
+        {"notice_title", ""}};
     call.reply["locale"] =
         json::array{json::object{{"locale", "chinesesimplified"}, {"checksum", call.sandbox().textsChecksum()}}};
 }

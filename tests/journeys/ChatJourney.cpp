@@ -160,6 +160,23 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
     }
 }
 
+// In the Chinese column the servers' notice over the chat is their Chinese text, which the client takes before the
+// English one.
+TEST(ChatJourney, TheNoticeIsWrittenInChineseInTheChineseColumn) {
+    Driver driver(veteranInChinese());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(driver.tap("_chatBtn").ok);
+    ASSERT_TRUE(driver.until("Chat").ok);
+    auto* chat = UIManager::get<features::PageChat>(UI::Type::Chat);
+    ASSERT_NE(chat, nullptr);
+    // The notice comes with the chat's next poll.
+    for (int i = 0; i < 30 && chat->_noticeText->plainText().empty(); ++i) driver.wait(0.5);
+    EXPECT_TRUE(chat->_noticeObj->activeSelf()) << "the notice runs now";
+    EXPECT_EQ(chat->_noticeText->plainText(), "船长庆典本周末开幕，详情请关注官方主页。");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A channel number that the servers do not have is refused in its own words, not the general ones, and the player
 // stays where they were.
 TEST(ChatJourney, AChannelThatDoesNotExistIsRefusedInItsOwnWords) {

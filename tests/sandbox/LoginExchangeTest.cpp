@@ -93,9 +93,9 @@ TEST_F(SandboxTest, TheTextsThePackerWroteComeFirst) {
               sandbox::checksumOf("TITLE.START||Begin\n"));
 }
 
-// Servers asked to write in Chinese send the Chinese column (the package's, else the repository's) and name the
-// things of their tables in Chinese; the English ones are the default. The tables' checksums differ, so a client
-// that kept the other language's tables takes these afresh.
+// Servers asked to write in Chinese send the Chinese column (the package's, else the repository's), their own
+// messages in Chinese, and name the things of their tables in Chinese; the English ones are the default. The tables'
+// checksums differ, so a client that kept the other language's tables takes these afresh.
 TEST_F(SandboxTest, ServersWritingChineseSendTheChineseColumnAndChineseNames) {
     auto runeNames = [&] {
         signIn();
@@ -124,6 +124,7 @@ TEST_F(SandboxTest, ServersWritingChineseSendTheChineseColumnAndChineseNames) {
     chinese.dataDir = dir / "chinese";
     open(chinese);
     EXPECT_EQ(post("/service/zv/gate/locale/get", ask).http.body, "TITLE.START||开始\nTITLE.ONLY_ZH||只\n");
+    EXPECT_EQ(textAt(post("/service/zv/gate/info", kGate).at("message"), "stop_title"), "停机维护");
     auto names = runeNames();
     ASSERT_EQ(names.size(), english.size());
     EXPECT_EQ(names.front(), "余烬符石");
