@@ -149,6 +149,15 @@ struct Parser {
                 upper = std::max(0, upper - 1);
                 return true;
             }
+            if (name == "margin") {
+                // The short closer ends whichever margin is open, the last one first.
+                for (auto it = open.rbegin(); it != open.rend(); ++it)
+                    if (it->kind == Span::Kind::MarginLeft || it->kind == Span::Kind::MarginRight) {
+                        end(it->kind);
+                        break;
+                    }
+                return true;
+            }
             if (name == "style") {
                 if (!openStyles.empty()) {
                     std::string style = openStyles.back();

@@ -44,6 +44,8 @@ TEST(Markup, ReadsTagsAndToleratesBadMarkup) {
         {"a & b &amp; &lt;b&gt;", "a & b & <b>"},
         {"<uppercase>héllo <b>wörld</b></uppercase> end", "HÉLLO WÖRLD end b[7,13)"},
         {"<align=center>mid</align><margin-left=20>m</margin-left>", "midm align[0,3) ml[3,4)"},
+        {"<align=right><margin-right=168px>Wren</align></margin> x</margin>", "Wren x align[0,4) mr[0,4)"},
+        {"<margin-left=8>a<margin-right=4>b</margin>c</margin>d", "abcd ml[0,3) mr[1,2)"},
         {"<sprite name=icon_1> 5", "\xEF\xBF\xBC 5 sprite:icon_1@0"},
         {"<sprite name=\"icon 2\" tint=1>", "\xEF\xBF\xBC sprite:icon 2@0+tint"},
         {"<sprite=gem>x", "\xEF\xBF\xBCx sprite:gem@0"},
