@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/gear/logic/EnchantLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -44,6 +49,40 @@ engine::GameObject* arrowButton() {
     for (auto* p = arrow->parent(); p; p = p->parent())
         if (p->getComponent<engine::Button>()) return p;
     return nullptr;
+}
+
+/// Why the player cannot see the guide's arrow where it shows, empty when it can: the middle of the arrow lies off the
+/// screen, or a quarter of it or more under something drawn by a screen drawn after the arrow's own (the bar of
+/// holdings over a button at the top of the stage).
+std::string arrowUnseen() {
+    auto* arrow = UIGuideManager::arrow();
+    auto* rect = arrow ? arrow->getComponent<engine::RectTransform>() : nullptr;
+    auto* canvas = arrow ? arrow->getComponentInParent<engine::Canvas>() : nullptr;
+    if (!rect || !canvas) return {};
+    auto box = rect->worldRect();
+    auto c = box.center();
+    if (!engine::Rect{0, 0, engine::Screen::designWidth, engine::Screen::designHeight}.contains(c))
+        return "its arrow lies off the screen";
+    auto& screen = canvas->gameObject();
+    bool past = false;
+    std::string over;
+    for (auto* scene : engine::World::scenes())
+        for (auto& root : scene->roots())
+            root->visit([&](engine::GameObject& o) {
+                if (!over.empty() || !o.activeInHierarchy()) return false;
+                if (&o == &screen) {
+                    past = true;
+                    return false;
+                }
+                auto* image = o.getComponent<engine::Image>();
+                auto* r = o.getComponent<engine::RectTransform>();
+                if (past && image && image->enabled() && image->color.a > 0.05f && r) {
+                    auto hidden = r->worldRect().intersect(box);
+                    if (hidden.w > 0 && hidden.h > 0 && hidden.w * hidden.h > box.w * box.h / 4) over = o.path();
+                }
+                return true;
+            });
+    return over.empty() ? std::string() : "its arrow lies under " + over;
 }
 
 /// A real tap on that very node: its index among the visible nodes of its name.
@@ -160,7 +199,12 @@ void GuidedPlayer::step() {
         }
     }
     if (auto* button = arrowButton()) {
+        // Told only when the button itself can be tapped: a page over both hides the arrow with its button.
+        auto why = arrowUnseen();
+        auto path = button->path();
         if (tapNode(driver, button).ok) {
+            if (!why.empty() && unseenArrows.insert(path).second)
+                ADD_FAILURE() << "the guide points at " << path << ", but " << why;
             note("tapped the arrow's " + button->name());
             driver.wait(0.8);
             return;

@@ -1,6 +1,7 @@
 #pragma once
 // A new player who follows the guide, as the journeys of a new account play it.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct GuidedPlayer {
     /// engine's steps for metal; 0 never does.
     double growEvery = 0;
     double grewAt = -1e9;
+    /// The buttons whose guide arrow was found out of sight, each told once.
+    std::set<std::string> unseenArrows;
 
     void note(const std::string& what);
     bool tapped(const std::string& name, const std::string& what);
