@@ -38,6 +38,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
 #include "journeys/ShopSteps.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
@@ -45,6 +46,7 @@
 #include "support/Driver.h"
 #include "support/GuidedPlayer.h"
 #include "support/Journey.h"
+#include "support/ScreenAudit.h"
 #include "support/TempFolder.h"
 
 namespace new_player_journey {
@@ -75,6 +77,19 @@ int lessonOf(const std::string& page) {
     for (auto type : engine::enumValues<UI::Type>())
         if (engine::enumName(type) == page) return TutorialManager::GetTutorialMeta(type);
     return 0;
+}
+
+/// A content's page as the new player first sees it: a picture for the record, and what a player would see wrong on
+/// it (a white block where a picture never came, a text still a key or out of its box, buttons over each other).
+void lookAtPage(Driver& driver, const std::string& name, const std::string& page) {
+    shot(driver, "new-player-" + name);
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        if (engine::enumName(type) != page) continue;
+        ScreenAudit audit;
+        audit.checkPictures = true;
+        for (auto& f : audit.check(row->obj.tryGet()))
+            ADD_FAILURE() << name << ": " << f.kind << " " << f.where << " " << f.detail;
+    }
 }
 
 /// A content's fight button; a content whose party was never set asks first, and the player goes ahead.
@@ -264,7 +279,7 @@ TEST_F(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfte
             driver.wait(1);
             closePopups(driver, 2);
             ASSERT_NO_FATAL_FAILURE(first.play(driver));
-            shot(driver, "new-player-" + name);
+            lookAtPage(driver, name, first.page);
             ASSERT_TRUE(driver.home().ok) << shown(driver);
         }
         RecordProperty("game_seconds", static_cast<int>(elapsed()));
@@ -443,7 +458,7 @@ TEST_F(NewPlayerJourney, TheContentsOfTheLevelOpenAsTheBossesFallAndStayOpenAfte
                 EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(lesson)) << "the lesson is seen";
             }
             driver.wait(1);
-            shot(driver, "new-player-" + name);
+            lookAtPage(driver, name, content.page);
             ASSERT_TRUE(driver.home().ok) << shown(driver);
         }
         RecordProperty("game_seconds", static_cast<int>(elapsed()));
@@ -834,7 +849,7 @@ TEST_F(NewPlayerJourney, AGrowingCrewPassesTheFirstNightAndMeetsTheContentsFurth
             }
             driver.wait(1);
             if (further.check) ASSERT_NO_FATAL_FAILURE(further.check(driver));
-            shot(driver, "new-player-" + name);
+            lookAtPage(driver, name, further.page);
             ASSERT_TRUE(driver.home().ok) << shown(driver);
         }
         // The captain is promoted on the pure souls, which the trials pay for when they run short. The sanctuary of
