@@ -211,6 +211,7 @@ void Label::showKeyText() {
     if (line == _text) return;
     _text = std::move(line);
     _last.reset();
+    _measuredAt = -1;  // a line of another length: the layout asks its size again
     contentChanged();
 }
 

@@ -327,6 +327,14 @@ TEST_F(LayoutLoaderTest, TextKeysFollowATableThatChangesUnderABuiltScreen) {
     root->findDeep("_later")->setActive(true);
     EXPECT_EQ(lookups, shown) << "showing again with the same table looks nothing up";
 
+    // A longer line is measured again, so the layout gives it its own width rather than the last line's.
+    auto* wake = root->findDeep("_wake")->getComponent<Label>();
+    settle();
+    float before = wake->preferredSize(0).x;
+    table["T.WAKE"] = "a much longer line from the servers";
+    Label::textsChanged();
+    EXPECT_GT(wake->preferredSize(0).x, before * 2);
+
     // A label ended before the table changes again is forgotten.
     root->destroy();
     settle();
