@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollView.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
@@ -328,6 +329,13 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     ASSERT_TRUE(driver.tap("tab", 1).ok) << "the double grade";
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-confirm.png");
     EXPECT_FALSE(CombatMain::isPlaying()) << "the battle waits while the player decides";
+    auto iconOf = [&](const std::string& name) {
+        auto* o = driver.find(name);
+        auto* image = o ? o->getComponent<engine::Image>() : nullptr;
+        return image && image->sprite() ? image->sprite()->name : std::string("no picture");
+    };
+    // The total is in magicite, drawn with the icon the result then shows for it.
+    std::string confirmIcon = iconOf("Popup-ReturnToggleConfirm/_totalMagiciteIcon");
     ASSERT_TRUE(driver.tap("_returnBtn", 1).ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_yesBtn").ok);
@@ -349,6 +357,7 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     EXPECT_GT(features::CaptainDataSet::returnMagicite, BBNumber::Zero);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-result.png");
     driver.wait(1);
+    EXPECT_EQ(confirmIcon, iconOf("Popup-ReturnResult/_iconImage")) << "the confirm's total shows another icon";
     EXPECT_LT(stageNow(), stageBefore) << "the stages start over";
     ASSERT_TRUE(driver.tap("_magiciteBtn").ok);
     driver.wait(2);

@@ -139,6 +139,7 @@ void PopupReturnToggleConfirm::onActivate(const ParamRef& param) {
             ZUtil::commaNotationPercent(
                 EventDataSet::GetSeasonalTotalBuffValue(features::EventSeasonalBuffType::ReturnMagicite) * 100, 2));
     _cashText->setText(ZUtil::commaNotation(totalCash()));
+    _totalMagiciteIcon->setSprite(ResultItemUtil::getResultItemSprite(ResultItemTarget::Magicite, 0).name);
     BuildCoolTime();
     _successReturn = false;
 }

@@ -36,6 +36,8 @@ public:
     /// The grades, each a toggle with its "x" multiplier and, past the free one, its price.
     VIEW_LIST(engine::Toggle, _bonusToggles);
     VIEW(engine::Label, _totalMagiciteText);
+    /// The magicite's own icon beside the total, as every other magicite amount shows it.
+    VIEW(engine::Image, _totalMagiciteIcon);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _returnBtn);
     VIEW(engine::Label, _coolTimeText);
