@@ -833,41 +833,60 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
         std::printf("status %d: %d actions failed, %d with faults\n", status, failedBy[status], faultsBy[status]);
 }
 
-// Every action that the journeys send, its reply held back five game seconds at the moment its journey sends it,
-// while the player goes on: the same input made again (a double tap), the back key, and another page opened from
-// the bottom menu where it shows. Once the reply has come the overlay ends, the action went to the servers once (a
-// second time only where they take it, as a second purchase), the player holds what the servers say, no error is
-// logged (a reply for a page that is gone draws on nothing), and the back key leads home from whatever the reply
-// opened. With CORVANE_LATE_ALL=1 every action on the journeys' list; otherwise the few of the table below.
-TEST(HardToBreakJourney, EveryActionAnsweredLateWhileThePlayerGoesOnLeavesPlayGoingOn) {
+namespace {
+/// How long the sweep holds each reply back: within the server overlay's own limit, and past it.
+class EveryActionAnsweredLate : public testing::TestWithParam<double> {};
+}  // namespace
+
+// Every action that the journeys send, its reply held back (five game seconds, or twenty: past the server overlay's
+// own limit of about sixteen, after which it gives up on the reply) at the moment its journey sends it, while the
+// player goes on: the same input made again (a double tap), the back key, and another page opened from the bottom
+// menu where it shows; past the overlay's limit the same again once it has given up, the input then taken. Once the
+// reply has come the overlay ends, the action went to the servers once (a second time only where they take it, as a
+// second purchase, or as the player's second try past the overlay), the player holds what the servers say, no error
+// is logged (a reply for a page that is gone draws on nothing), a reply past the overlay tells the player once at
+// most and opens nothing but its reward list, and the back key leads home from whatever the reply opened. With
+// CORVANE_LATE_ALL=1 every action on the journeys' list; otherwise the few of the table below.
+TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
     const char* build = std::getenv("CORVANE_BUILD");
     ASSERT_TRUE(build) << "CORVANE_BUILD names no build folder";
-    constexpr double kLate = 5;
+    const double late = GetParam();
     std::vector<FailedActionRun> runs;
     bool all = switchedOn("CORVANE_LATE_ALL");
     if (all) {
         auto hosts = sweptActions(build);
         ASSERT_FALSE(hosts.empty()) << "no journey has listed what it sends; run the journeys first";
-        for (auto& h : hosts) runs.push_back({h, 0, kLate});
+        for (auto& h : hosts) runs.push_back({h, 0, late});
     } else {
-        // A paid level (its overlay takes the second tap), a fight's start whose second tap sends nothing and its
-        // report, a name check sent again and taken, a claim whose journey fails its first tries, a stage's
-        // progress sent by the game while the player goes to another page, a help the servers refuse, and a move
-        // onto another account that restarts the game.
-        const ActionHost table[] = {
-            {"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"},
-            {"game/wasteland/battle_start", "DungeonsJourney.ARefusedWastelandReportLeadsBackToItsPage"},
-            {"game/arena/arena_end", "ArenaJourney.SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem"},
-            {"game/guild/check_valid", "GuildJourney.ACreationWhoseReplyIsLostLeadsIntoTheNewGuild"},
-            {"game/mission/limit_clear", "MissionJourney.AFailedOrSlowClaimPaysOnce"},
-            {"game/stage/stage_progression",
-             "NewPlayerJourney.TheCaptainAwakensAndWearsASmeltedColourAsANewCrewAndKeepsBothAfterARestart"},
-            {"game/farm/water", "OthersThingsJourney.HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn"},
-            {"game/auth/platform/change", "OptionsJourney.LoadingAnotherAccountMovesThisDeviceOntoIt"},
-            // A fight's progress report, while the fight sends its next ones.
-            {"game/guild_cash_boss/battle_update", "GuildBossJourney.ALateCashBossEndReplyLeavesTheFightForThePage"},
+        struct Row {
+            ActionHost host;
+            double late;
         };
-        for (auto& h : table) runs.push_back({h, 0, kLate});
+        const Row table[] = {
+            // Within the overlay's limit: a paid level (its overlay takes the second tap), a fight's start whose
+            // second tap sends nothing and its report, a name check sent again and taken, a claim whose journey
+            // fails its first tries, a stage's progress sent by the game while the player goes to another page, a
+            // help the servers refuse, and a move onto another account that restarts the game.
+            {{"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"}, 5},
+            {{"game/wasteland/battle_start", "DungeonsJourney.ARefusedWastelandReportLeadsBackToItsPage"}, 5},
+            {{"game/arena/arena_end", "ArenaJourney.SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem"}, 5},
+            {{"game/guild/check_valid", "GuildJourney.ACreationWhoseReplyIsLostLeadsIntoTheNewGuild"}, 5},
+            {{"game/mission/limit_clear", "MissionJourney.AFailedOrSlowClaimPaysOnce"}, 5},
+            {{"game/stage/stage_progression",
+              "NewPlayerJourney.TheCaptainAwakensAndWearsASmeltedColourAsANewCrewAndKeepsBothAfterARestart"},
+             5},
+            {{"game/farm/water", "OthersThingsJourney.HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn"}, 5},
+            {{"game/auth/platform/change", "OptionsJourney.LoadingAnotherAccountMovesThisDeviceOntoIt"}, 5},
+            // A fight's progress report, while the fight sends its next ones.
+            {{"game/guild_cash_boss/battle_update", "GuildBossJourney.ALateCashBossEndReplyLeavesTheFightForThePage"},
+             5},
+            // Past the overlay's limit, each tried again once the overlay gave up: a paid level, and a claim the
+            // servers refuse the second time.
+            {{"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"}, 20},
+            {{"game/mission/limit_clear", "MissionJourney.AFailedOrSlowClaimPaysOnce"}, 20},
+        };
+        for (auto& row : table)
+            if (row.late == late) runs.push_back({row.host, 0, late});
     }
     auto outcomes = playEachInTurn(runs, build, 600, "late-actions", all);
     // An action whose journey fails or loses each of its requests itself is never answered late there: it is tried
@@ -878,7 +897,7 @@ TEST(HardToBreakJourney, EveryActionAnsweredLateWhileThePlayerGoesOnLeavesPlayGo
             if (!o.reached) unreached[o.run.host.action] = &o;
         std::vector<FailedActionRun> again;
         for (auto& h : sweptActions(build, rank))
-            if (unreached.count(h.action)) again.push_back({h, 0, kLate});
+            if (unreached.count(h.action)) again.push_back({h, 0, late});
         if (again.empty()) break;
         for (auto& o : playEachInTurn(again, build, 600, "late-actions", all)) *unreached[o.run.host.action] = o;
     }
@@ -887,9 +906,14 @@ TEST(HardToBreakJourney, EveryActionAnsweredLateWhileThePlayerGoesOnLeavesPlayGo
         answered += o.reached ? 1 : 0;
         clean += o.reached && o.faults.empty() ? 1 : 0;
     }
-    std::printf("late by %d s: %d actions answered late, %d clean, %d with faults\n", static_cast<int>(kLate), answered,
+    std::printf("late by %d s: %d actions answered late, %d clean, %d with faults\n", static_cast<int>(late), answered,
                 clean, answered - clean);
 }
+
+INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, EveryActionAnsweredLate, testing::Values(5.0, 20.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return "By" + std::to_string(static_cast<int>(info.param)) + "s";
+                         });
 
 // The tables a first sign-in downloads, dropped (status 0), refused (406) or broken (500): the error shows, and the
 // player's way on, the message answered and the start button tapped again, leads through the opening to the stage.

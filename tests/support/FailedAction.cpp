@@ -21,6 +21,8 @@
 #include "engine/scene/Time.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/LoadingOverlays.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
@@ -35,6 +37,9 @@ namespace testing_support {
 namespace {
 // The client gives up on an exchange after 60 s; the overlay must be gone soon after.
 constexpr double kOverlayLimit = 65;
+// The server overlay gives up on its own after its delay and its countdown, whether or not the reply has come.
+constexpr double kCoverLimit =
+    foundation::UIServerLoading::BASE_DELAY_TIME + foundation::ServerLoadingCountdown::DurationSeconds;
 
 /// The report of one planned run: a line a finding, written at once, so that a run that dies leaves what it found.
 struct Report {
@@ -153,29 +158,19 @@ void checkWayHome(Driver& driver, Report& report) {
     std::_Exit(0);
 }
 
-/// A reply held back while the player goes on: the same input again, the back key, another page; then the reply.
-[[noreturn]] void checkLateAction(Driver& driver, const FailedActionPlan& plan) {
-    Report report(plan.report);
-    std::string step = driver.lastInput();
-    report.say("reached " + (step.empty() ? std::string("(no input yet)") : step));
-    size_t errorsBefore = driver.unexpectedErrors().size();
-    // The servers have made it in the first frame after it was sent; its reply is due that long after.
-    double due = engine::Time::unscaledTime + plan.lateBy;
-    int sentBefore = driver.sent(plan.action).count;
-    // A request its journey sends to be refused (help on a stranger's farm) logs that refusal when it comes.
-    int status = driver.sent(plan.action).lastStatus;
-    if (status != 200) report.say("note the servers refuse it with status " + std::to_string(status));
-
-    // A double tap: the input that sent it made again a moment later, where it can still be made.
+/// The player going on while a reply is out: the input that sent it made again where it can still be made (a double
+/// tap, or a second try once the cover has given up), the back key, then another page from the bottom menu (the hero
+/// list, or the engine when the hero list is the page already), past what else the back key closes on the way, short
+/// of the question whether to quit.
+void goOn(Driver& driver, Report& report, const std::string& step, const std::string& when) {
     if (canMake(driver, step)) {
         auto again = driver.run(step);
-        report.say(again.ok ? "note the same input again was taken" : "note the same input again: " + again.output);
+        report.say(again.ok ? "note " + when + " the same input again was taken"
+                            : "note " + when + " the same input again: " + again.output);
     } else if (!step.empty()) {
-        report.say("note the same input again cannot be made: nothing to tap");
+        report.say("note " + when + " the same input again cannot be made: nothing to tap");
     }
     driver.wait(0.3);
-    // The back key, then another page from the bottom menu (the hero list, or the engine when the hero list is the
-    // page already), past what else the back key closes on the way, short of the question whether to quit.
     driver.back();
     driver.wait(0.3);
     const char* tab = UIManager::isActive(UI::Type::HeroList) ? "_engineBtn" : "_tarrantBtn";
@@ -190,12 +185,70 @@ void checkWayHome(Driver& driver, Report& report) {
         driver.back();
         driver.wait(0.3);
     }
-    report.say(left.ok ? std::string("note another page opened: ") + tab : "note another page: " + left.output);
+    report.say(left.ok ? "note " + when + " another page opened: " + tab
+                       : "note " + when + " another page: " + left.output);
     driver.wait(0.3);
+}
+
+/// A reply held back while the player goes on: the same input again, the back key, another page; with a hold past
+/// the server overlay's own limit, the same again once the overlay has given up; then the reply.
+[[noreturn]] void checkLateAction(Driver& driver, const FailedActionPlan& plan) {
+    Report report(plan.report);
+    std::string step = driver.lastInput();
+    report.say("reached " + (step.empty() ? std::string("(no input yet)") : step));
+    size_t errorsBefore = driver.unexpectedErrors().size();
+    // The servers have made it in the first frame after it was sent; its reply is due that long after.
+    double sentAt = engine::Time::unscaledTime;
+    double due = sentAt + plan.lateBy;
+    int sentBefore = driver.sent(plan.action).count;
+    // A request its journey sends to be refused (help on a stranger's farm) logs that refusal when it comes.
+    int status = driver.sent(plan.action).lastStatus;
+    if (status != 200) report.say("note the servers refuse it with status " + std::to_string(status));
+
+    goOn(driver, report, step, "under the overlay");
+    // Past the overlay's limit it gives up on the reply: the player is free to tap again and to leave the page
+    // before the reply comes.
+    int sentBeforeCover = driver.sent(plan.action).count, sentPastCover = 0;
+    // Whether, past the overlay, the player left the page (the reply then comes for a page that is gone) without
+    // asking again.
+    bool pastCover = false, leftPastCover = false;
+    if (plan.lateBy > kCoverLimit && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server)) {
+        while (engine::Time::unscaledTime < due - 2 &&
+               foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server))
+            driver.frames(1);
+        if (foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server)) {
+            report.say("fault the loading overlay stayed up past its limit while the reply was out");
+        } else {
+            pastCover = true;
+            report.say("note the overlay gave up " +
+                       std::to_string(static_cast<int>(engine::Time::unscaledTime - sentAt)) + " s after the request");
+            int toldBefore = UIManager::toldCount();
+            auto onPage = driver.screens();
+            goOn(driver, report, step, "past the overlay");
+            // The second try's own reply (the servers answer it at once; the first is still held).
+            driver.wait(0.5);
+            // A second try the servers refuse (a claim already made) is told by its popup; its error lines are
+            // the refusal's.
+            if (auto again = driver.sent(plan.action); again.count > sentBeforeCover) {
+                sentPastCover = again.count - sentBeforeCover;
+                report.say("note sent again past the overlay, " +
+                           (again.lastStatus != 200 ? "refused with status " + std::to_string(again.lastStatus)
+                                                    : std::string("taken by the servers")));
+                for (size_t i = errorsBefore; i < driver.unexpectedErrors().size(); ++i)
+                    report.say("note error logged by the second try: " + driver.unexpectedErrors()[i]);
+                errorsBefore = driver.unexpectedErrors().size();
+            }
+            leftPastCover = sentPastCover == 0 && driver.screens() != onPage;
+            if (UIManager::toldCount() > toldBefore)
+                report.say("note told " + std::to_string(UIManager::toldCount() - toldBefore) +
+                           " time(s) while the player went on past the overlay");
+        }
+    }
     if (engine::Time::unscaledTime >= due) report.say("note the reply came before the player's steps ended");
     std::vector<std::string> screensBefore = driver.screens();
 
     // The reply comes.
+    int toldBeforeReply = UIManager::toldCount();
     while (engine::Time::unscaledTime < due + 0.2) driver.frames(1);
     waitOutExchanges(driver);
     driver.wait(1);
@@ -214,9 +267,18 @@ void checkWayHome(Driver& driver, Report& report) {
     for (auto& s : driver.screens())
         if (std::find(screensBefore.begin(), screensBefore.end(), s) == screensBefore.end()) opened += " " + s;
     if (!opened.empty()) report.say("note opened once the reply came:" + opened);
+    // A reply that comes after the overlay gave up tells the player once at most (its reward list, its error), and
+    // opens nothing else over the page the player went to.
+    if (int told = UIManager::toldCount() - toldBeforeReply; pastCover && told > 1)
+        report.say("fault told " + std::to_string(told) + " times once the reply came after the overlay gave up");
+    if (leftPastCover)
+        for (auto& s : driver.screens())
+            if (std::find(screensBefore.begin(), screensBefore.end(), s) == screensBefore.end() &&
+                s != engine::enumName(UI::Type::RewardList) && s != engine::enumName(UI::Type::SystemPopup))
+                report.say("fault the reply that came after the overlay gave up opened " + s + " over the page left");
     // Sent once, unless the servers took a second one that the player asked for.
     auto sent = driver.sent(plan.action);
-    if (int more = sent.count - sentBefore; more > 0) {
+    if (int more = sent.count - sentBefore - sentPastCover; more > 0) {
         std::string said = "sent " + std::to_string(more) + " more time" + (more > 1 ? "s" : "") + " while out";
         if (sent.lastStatus == 200)
             report.say("note " + said + ", taken by the servers");
@@ -407,7 +469,9 @@ std::string fileName(const FailedActionRun& run) {
     std::string name = run.host.action;
     for (auto& c : name)
         if (c == '/') c = '-';
-    return name + "-" + (run.lateBy > 0 ? std::string("late") : std::to_string(run.status)) + ".txt";
+    return name + "-" +
+           (run.lateBy > 0 ? "late" + std::to_string(static_cast<int>(run.lateBy)) : std::to_string(run.status)) +
+           ".txt";
 }
 
 FailedActionOutcome outcomeOf(const FailedActionRun& run, const Child& child, int waitStatus, bool timedOut,
