@@ -239,13 +239,16 @@ std::vector<int> CombatCaptainAwakeBattleState::Survivors() const {
 
 void CombatCaptainAwakeBattleState::report(bool isWin) {
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
+    auto back = [] {
+        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
+            GameMode::CaptainAwakeReady, PartyType::CaptainAwaken, UI::Type::CaptainAwakenBattle, nullptr));
+    };
     CaptainLogic::AwakenBattleEnd(
         state ? state->battle_id : 0, isWin, Survivors(),
-        [isWin] { showResult(UI::Type::BattleResultCaptainAwakenBattle, isWin); },
-        [] {
-            CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
-                GameMode::CaptainAwakeReady, PartyType::CaptainAwaken, UI::Type::CaptainAwakenBattle, nullptr));
-        });
+        [isWin, back] {
+            if (!leavesInsteadOfResult(back)) showResult(UI::Type::BattleResultCaptainAwakenBattle, isWin);
+        },
+        back);
 }
 
 void CombatCaptainAwakeBattleState::clear(bool isTestCombatMode) {

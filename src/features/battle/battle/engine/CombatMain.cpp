@@ -35,6 +35,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -55,6 +56,19 @@ void CombatState::OnEnd() {
 void CombatState::clear(bool) { engine::Time::timeScale = 1.0f; }
 void CombatState::defeat(bool) { engine::Time::timeScale = 1.0f; }
 void CombatState::AfterBattle() { UIManager::hide(UI::Type::BattleInfo); }
+
+namespace {
+engine::Routine leaveNextFrame(std::function<void()> leave) {
+    co_await engine::nextFrame();
+    leave();
+}
+}  // namespace
+
+bool leavesInsteadOfResult(std::function<void()> leave) {
+    if (!foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation()) return false;
+    if (auto* main = CombatMain::instance(); main && leave) main->startRoutine(leaveNextFrame(std::move(leave)));
+    return true;
+}
 
 std::vector<std::pair<GameMode, CombatMain::StateFactory>>& CombatMain::registry() {
     static std::vector<std::pair<GameMode, StateFactory>> r;

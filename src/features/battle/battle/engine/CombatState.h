@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Enum.h"
 #include "features/battle/data/BattleEnums.h"
 #include "foundation/core/FSMSystem.h"
@@ -36,6 +38,12 @@ public:
     virtual void AfterBattle();
     GameMode mode() const { return static_cast<GameMode>(state); }
 };
+
+/// Asked by a fight whose report is answered, before it opens its result: a reply that came after its overlay gave up
+/// opens no result (a late reply opens only the reward list), and the fight would never end. Then `leave`, the way a
+/// refused report leaves the fight, runs instead, the next frame and out of the late reply so that the page it leads
+/// to opens, and the answer is true.
+bool leavesInsteadOfResult(std::function<void()> leave);
 
 /// The idle mode: entering it ends whatever content was current.
 class CombatInitState : public CombatState {

@@ -180,6 +180,7 @@ void CombatAbyssState::report(bool win) {
 }
 
 void CombatAbyssState::AfterEnd(bool win) {
+    if (leavesInsteadOfResult(&ServerErrorCallback)) return;
     auto p = PopupBattleResultAbyssInfinite::makeParam(win, playerAbyss ? playerAbyss->floor : 0, "");
     p->set("rune_instances", AbyssLogic::GetBattleResultRuneInstances());
     p->set("blackcash_reward", AbyssLogic::GetBattleResultBlackcashReward());

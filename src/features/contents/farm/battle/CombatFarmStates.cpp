@@ -161,15 +161,17 @@ void CombatFarmState::BattleEnd(bool isWin) {
     if (auto* b = boss(); b && b->bossAnimController) b->bossAnimController->PlayOff();
     auto stage = FarmDataSet::BattleStage();
     int stageId = stage ? stage->id : 1;
+    auto back = [] {
+        FarmDataSet::SetFarmBossBattleMode(false);
+        ReturnToLobby();
+    };
     FarmLogic::BattleEnd(
         FarmDataSet::BossBattleId(), ReportedClearTime(), ReportedAttackLevel(), stageId, isWin,
-        [isWin](const FarmLogic::Lines& lines) {
+        [isWin, back](const FarmLogic::Lines& lines) {
+            if (leavesInsteadOfResult(back)) return;
             UIManager::show(UI::Type::BattleResultFarm, PopupBattleResultFarm::makeParam(isWin, lines));
         },
-        [] {
-            FarmDataSet::SetFarmBossBattleMode(false);
-            ReturnToLobby();
-        });
+        back);
 }
 
 void CombatFarmState::ReturnToLobby() {

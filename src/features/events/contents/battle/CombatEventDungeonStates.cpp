@@ -163,12 +163,12 @@ void CombatEventDungeonState::Report() {
     int floor = _floor;
     // A report the servers refuse shows their popup and leads back to the floor page: the fight is lost, the
     // game goes on.
-    EventLogic::DungeonBattleEnd(
-        _battleId, level,
-        [win, floor] {
-            UIManager::show(UI::Type::BattleResultEventDungeon, PopupBattleResultEventDungeon::makeParam(win, floor));
-        },
-        [] { EnterEventDungeonLobby(); });
+    auto back = [] { EnterEventDungeonLobby(); };
+    auto show = [win, floor, back] {
+        if (leavesInsteadOfResult(back)) return;
+        UIManager::show(UI::Type::BattleResultEventDungeon, PopupBattleResultEventDungeon::makeParam(win, floor));
+    };
+    EventLogic::DungeonBattleEnd(_battleId, level, show, back);
 }
 
 void CombatEventDungeonState::OnEnd() {
