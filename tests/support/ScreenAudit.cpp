@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/RectTransform.h"
@@ -124,6 +125,25 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                             faults.push_back({"text out of its button", o.path(), plain});
                     }
                 texts.push_back({&o, r});
+            }
+        }
+        // A figure drawn well past the framed box it stands in: its head or its feet over what lies beside.
+        if (auto* figure = o.getComponent<engine::SkeletonGraphic>(); figure && figure->enabled() && figure->visible) {
+            auto b = figure->bounds();
+            auto a = o.worldMatrix().transformPoint({b.x, b.y, 0});
+            auto z = o.worldMatrix().transformPoint({b.xMax(), b.yMax(), 0});
+            engine::Rect drawn{std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
+            for (auto* p = o.parent(); p && drawn.w > 0 && drawn.h > 0; p = p->parent()) {
+                auto* frame = p->getComponent<engine::Image>();
+                auto* frt = p->getComponent<engine::RectTransform>();
+                if (!frame || !frame->enabled() || frame->color.a <= 0.05f || !frt) continue;
+                auto f = frt->worldRect();
+                if (f.w >= screen.w - 1) break;
+                constexpr float kSlack = 12;
+                if (drawn.x < f.x - kSlack || drawn.y < f.y - kSlack || drawn.xMax() > f.xMax() + kSlack ||
+                    drawn.yMax() > f.yMax() + kSlack)
+                    faults.push_back({"figure out of its frame", o.path(), "past " + p->path()});
+                break;
             }
         }
         // A picture slot that was never given its picture draws as a plain white block.
