@@ -27,6 +27,13 @@ bool shows(const GameObject& o) {
     return true;
 }
 
+// The kit's popup frame: Panel / Inner / Header (its title and close button) and Body.
+bool isPopupTitleBar(const GameObject& o) {
+    auto* inner = o.parent();
+    auto* panel = inner ? inner->parent() : nullptr;
+    return o.name() == "Header" && inner && inner->name() == "Inner" && panel && panel->name() == "Panel";
+}
+
 void visitShown(GameObject* root, const std::function<void(GameObject&)>& fn) {
     auto walk = [&](GameObject& r) {
         r.visit([&](GameObject& o) {
@@ -77,6 +84,12 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
     // Buttons that take a tap, to find two lying over each other.
     std::vector<Text> buttons;
     visitShown(root, [&](GameObject& o) {
+        // A popup's title bar with no title in it shows as an empty band over the popup's own first row.
+        if (isPopupTitleBar(o)) {
+            auto* title = o.find("Title");
+            auto* label = title && shows(*title) ? title->getComponent<engine::Label>() : nullptr;
+            if (!label || label->plainText().empty()) faults.push_back({"empty title band", o.path(), ""});
+        }
         auto* rt = o.getComponent<engine::RectTransform>();
         if (!rt) return;
         auto r = rt->worldRect();

@@ -12,7 +12,8 @@ namespace testing_support {
 /// One thing wrong on a screen as a player would see it.
 struct ScreenFault {
     std::string kind;  // "raw text key", "missing sprite", "missing picture", "clipped text", "overlapping text",
-                       // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height"
+                       // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height",
+                       // "empty title band"
     std::string where;
     std::string detail;
 };
@@ -20,8 +21,8 @@ struct ScreenFault {
 /// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
 /// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other, text
 /// fields and texts laid out with no height, pictures that were never given one (with `checkPictures`), widgets that
-/// leave the screen, buttons that nothing listens to. Missing sprites are the error lines collected with
-/// `watchMissingSprites` since it began.
+/// leave the screen, buttons that nothing listens to, a popup's title bar with no title in it. Missing sprites are the
+/// error lines collected with `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
     ScreenAudit();

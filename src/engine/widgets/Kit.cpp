@@ -469,32 +469,39 @@ BuiltNode popupTag(const LayoutAttrs& a, GameObject& parent) {
     auto& ig = inner->addComponent<LayoutGroup>();
     ig.setKind(LayoutKind::Column);
 
-    auto* header = node(*inner, "Header");
-    auto& hg = header->addComponent<LayoutGroup>();
-    hg.setKind(LayoutKind::Row);
-    hg.setPadding({20, 8, 8, 8});
-    auto& title = label(*header, "Title", a, {}, TextAlign::Left, 30);
-    title.setTextKey(a.text("title"));
-    TextStyle st = title.style();
-    st.bold = true;
-    st.size = 30;
-    title.setStyle(st);
-    title.gameObject().getComponent<RectTransform>()->setGrow(1);
-    if (a.flag("close", true)) {
-        auto* close = node(*header, "_closeBtn");
-        close->getComponent<RectTransform>()->setFixedSize(64, 64);
-        auto& hit = close->addComponent<Image>();
-        hit.color = Color(0, 0, 0, 0);
-        auto& b = close->addComponent<Button>();
-        (void)b;
-        auto& x = label(*close, "Text", a, "✕", TextAlign::Center, 30);
-        x.gameObject().getComponent<RectTransform>()->stretch();
+    // A popup that draws its own heading row (no title, no close button) has no title bar: an empty one would show
+    // as a band above that row.
+    const bool hasTitle = a.has("title");
+    const bool hasClose = a.flag("close", true);
+    if (hasTitle || hasClose) {
+        auto* header = node(*inner, "Header");
+        auto& hg = header->addComponent<LayoutGroup>();
+        hg.setKind(LayoutKind::Row);
+        hg.setPadding({20, 8, 8, 8});
+        auto& title = label(*header, "Title", a, {}, TextAlign::Left, 30);
+        title.setTextKey(a.text("title"));
+        TextStyle st = title.style();
+        st.bold = true;
+        st.size = 30;
+        title.setStyle(st);
+        title.gameObject().getComponent<RectTransform>()->setGrow(1);
+        if (hasClose) {
+            auto* close = node(*header, "_closeBtn");
+            close->getComponent<RectTransform>()->setFixedSize(64, 64);
+            auto& hit = close->addComponent<Image>();
+            hit.color = Color(0, 0, 0, 0);
+            auto& b = close->addComponent<Button>();
+            (void)b;
+            auto& x = label(*close, "Text", a, "✕", TextAlign::Center, 30);
+            x.gameObject().getComponent<RectTransform>()->stretch();
+        }
     }
 
     auto* body = node(*inner, "Body");
     auto& bg = body->addComponent<LayoutGroup>();
     bg.setKind(LayoutKind::Column);
-    bg.setPadding(a.edges("padding", {16, 8, 16, 16}));
+    // Under no bar the body keeps the panel's side margin at its top too.
+    bg.setPadding(a.edges("padding", {16, hasTitle || hasClose ? 8.f : 16.f, 16, 16}));
     bg.setSpacing(a.number("spacing", 12));
     return {o, body};
 }

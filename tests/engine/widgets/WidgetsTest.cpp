@@ -197,6 +197,27 @@ TEST_F(WidgetsTest, SlidersKeepTheirValueInRangeAndSayOnlyRealChanges) {
     EXPECT_NEAR(s.gameObject().find("Track/Fill")->getComponent<RectTransform>()->size().x, 300, 0.5f);
 }
 
+TEST_F(WidgetsTest, APopupThatDrawsItsOwnHeadingHasNoEmptyTitleBarAboveIt) {
+    // How far below the panel's top edge the body's first row begins.
+    auto firstRowGap = [&](std::string_view xml) {
+        GameObject* root = load(xml);
+        settle();
+        auto top = [&](const char* path) {
+            return root->find(path)->getComponent<RectTransform>()->worldRect().yMax();
+        };
+        return top("Panel") - top("Panel/Inner/Body/R");
+    };
+    float own = firstRowGap(R"(<popup close="0"><row name="R"><label plain="Own heading"/></row></popup>)");
+    EXPECT_LE(own, 3 + 16 + 1) << "the row sits at the panel's margin, with no bar above it";
+    GameObject* plain = load(R"(<popup close="0"><label plain="Body"/></popup>)");
+    EXPECT_EQ(plain->find("Panel/Inner/Header"), nullptr);
+
+    float titled = firstRowGap(R"(<popup title="T.TITLE" close="0"><row name="R"><label plain="Body"/></row></popup>)");
+    EXPECT_GT(titled, own + 30) << "a title has its bar";
+    float closing = firstRowGap(R"(<popup><row name="R"><label plain="Body"/></row></popup>)");
+    EXPECT_GT(closing, own + 30) << "the close button has its bar";
+}
+
 TEST_F(WidgetsTest, AnInputFieldTakesTypingAndTheImeAndShowsItAsTyped) {
     // Laid out as the popups lay their fields out: in a column, at the height the field asks for.
     GameObject* root = load(
