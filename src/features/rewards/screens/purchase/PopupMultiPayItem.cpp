@@ -133,9 +133,6 @@ void PopupMultiPayItem::SetPrice(const std::string& text, bool lacking) {
 }
 
 void PopupMultiPayItem::SetPurchase(bool purchase) {
-    if (auto* title = gameObject().findDeep("Title"))
-        if (auto* label = title->getComponent<engine::Label>())
-            label->setText(Locale::get(purchase ? "STORE.ITEM_PURCHASE" : "COMMON.USE"));
     _buyWord = Locale::get(purchase ? "STORE.BUY" : "COMMON.CONFIRM");
     _buyBtn->setText(_buyWord);
 }
