@@ -32,14 +32,14 @@ struct Monster {
     const char* attribute;
 };
 constexpr Monster kMonsters[] = {
-    {101, "Gloomwing", "night_bat", 10, "Wind"},       {102, "Brine Frog", "marsh_frog", 15, "Water"},
-    {103, "Ember Imp", "pumpkin_imp", 13, "Fire"},     {104, "Rock Crab", "shore_crab", 7, "Earth"},
-    {105, "Storm Eagle", "storm_eagle", 9, "Wind"},    {106, "Ash Wolf", "grey_wolf", 3, "Fire"},
-    {107, "Night Spider", "cave_spider", 6, "Chaos"},  {108, "Frost Snake", "vine_snake", 5, "Water"},
-    {109, "Bone Walker", "bone_walker", 14, "Earth"},  {201, "Sky Tyrant", "ember_dragon", 17, "Fire"},
-    {202, "Reef Titan", "kraken", 20, "Water"},        {204, "Cloud Wyrm", "rex_tyrant", 18, "Wind"},
-    {203, "Void Herald", "ghost_king", 19, "Chaos"},   {205, "Steel Golem", "steel_golem", 23, "Earth"},
-    {206, "Iron Warden", "steel_golem", 23, "Earth"},  {207, "Tide Warden", "kraken", 20, "Water"},
+    {101, "Gloomwing", "night_bat", 10, "Wind"},         {102, "Brine Frog", "marsh_frog", 15, "Water"},
+    {103, "Ember Imp", "pumpkin_imp", 13, "Fire"},       {104, "Rock Crab", "shore_crab", 7, "Earth"},
+    {105, "Storm Eagle", "storm_eagle", 9, "Wind"},      {106, "Ash Wolf", "grey_wolf", 3, "Fire"},
+    {107, "Night Spider", "cave_spider", 6, "Chaos"},    {108, "Frost Snake", "vine_snake", 5, "Water"},
+    {109, "Bone Walker", "bone_walker", 14, "Earth"},    {201, "Sky Tyrant", "ember_dragon", 17, "Fire"},
+    {202, "Reef Titan", "kraken", 20, "Water"},          {204, "Cloud Wyrm", "rex_tyrant", 18, "Wind"},
+    {203, "Void Herald", "ghost_king", 19, "Chaos"},     {205, "Steel Golem", "steel_golem", 23, "Earth"},
+    {206, "Bulwark Warden", "steel_golem", 23, "Earth"}, {207, "Tide Warden", "kraken", 20, "Water"},
     {208, "Ember Warden", "ember_dragon", 17, "Fire"},
 };
 
