@@ -1354,10 +1354,10 @@ TEST(FarmJourney, ALookWornWhoseReplyIsLostShowsTheServersLook) {
     }
 }
 
-// An atlas stage's gems claimed, the reply lost or cut short after the servers paid them: after the one popup, and
-// no other, the atlas holds the servers' stages, its card draws them, the gems are the servers', and the next tap on
-// the card claims no stage twice.
-TEST(FarmJourney, AnAtlasRewardWhoseReplyIsLostShowsTheServersAtlas) {
+// An atlas stage's gems claimed, the reply answered, lost or cut short after the servers paid them: after the reward
+// list or the one popup, and no other, the atlas holds the servers' stages, its card draws them, the gems are the
+// servers', and the next tap on the card claims no stage twice.
+TEST(FarmJourney, AnAtlasRewardAnsweredLostOrCutShortShowsTheServersAtlasAndGems) {
     auto serverStages = [](Driver& d) {
         std::vector<int> out;
         auto farm = serverFarm(d, 0);
@@ -1367,8 +1367,9 @@ TEST(FarmJourney, AnAtlasRewardWhoseReplyIsLostShowsTheServersAtlas) {
         return out;
     };
     auto claimable = [](FarmCropItem& card) { return card.treward->activeSelf(); };
-    for (bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut short" : "lost");
+    for (const char* reply : {"answered", "lost", "cut short"}) {
+        SCOPED_TRACE(reply);
+        bool answered = std::string(reply) == "answered";
         Driver driver(veteranAtTitle());
         std::string why;
         ASSERT_TRUE(openFarm(driver, &why) && tapThrough(driver, "tBtn_Atlas", "PageRelationshipFarmSeed", &why))
@@ -1378,9 +1379,12 @@ TEST(FarmJourney, AnAtlasRewardWhoseReplyIsLostShowsTheServersAtlas) {
         auto* card = driver.find("thisBtn", k)->getComponentInParent<FarmCropItem>();
         int line = card->seedModel()->id / 100;
         auto before = serverStages(driver);
-        driver.loseReply("farm/atlas_unlock", cut);
+        if (!answered) driver.loseReply("farm/atlas_unlock", std::string(reply) == "cut short");
         ASSERT_TRUE(driver.tap("thisBtn", k).ok);
-        EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
+        if (answered)
+            EXPECT_TRUE(closeRewards(driver)) << "the reward list shows the gems";
+        else
+            EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
         driver.wait(1);
         EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a second popup";
         auto after = serverStages(driver);

@@ -147,6 +147,8 @@ void FarmLogic::AfterFarmApi(const std::string& action, const Json& reply, const
         MM::pub(MMKey::FarmShopBuy);
     }
     if (action == "farm/atlas_unlock") {
+        // The stage's gems come in the reply's result lines.
+        ResultItemUtil::setResultItemList(reply);
         Json all = reply.isObject() ? reply["atlas_list_all"] : Json();
         if (!all.exists() || all.isNull())
             FarmDataSet::ApplyAtlasStageUnlockLocal(_atlasUnlockRequestSeedId, _atlasUnlockRequestState);
