@@ -66,4 +66,18 @@ TEST(EveryScreen, OpensCleanWithTheVeteransThings) {
     openEachClean(driver, audit, nullptr, true);
 }
 
+// The same in the texts packed with the client (the other column): its longer or taller texts push a filled row
+// over its neighbour where the servers' texts fit.
+TEST(EveryScreen, OpensCleanWithTheVeteransThingsInThePackedTexts) {
+    auto options = veteranOnStage();
+    options.extraConfig += "texts=packaged\n";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    testing_support::ScreenAudit audit;
+    audit.checkPictures = true;
+    openEachClean(driver, audit, nullptr, true);
+}
+
 }  // namespace every_screen_test
