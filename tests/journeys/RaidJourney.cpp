@@ -243,6 +243,14 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         ASSERT_TAP(driver.tap("_rateBtn"));
         ASSERT_TRUE(driver.until("RaidSearchRate").ok);
         driver.wait(0.5);
+        // Each prize reads its name and count once, with no place of the text left unfilled.
+        int prizes = 0;
+        for (; auto* o = driver.find("Popup-RaidSearchRate/_nameText", prizes); ++prizes) {
+            auto text = o->getComponent<engine::Label>()->plainText();
+            EXPECT_EQ(text.find('{'), std::string::npos) << text;
+            EXPECT_EQ(text.find(" x"), text.rfind(" x")) << text;
+        }
+        EXPECT_GT(prizes, 0);
         ASSERT_TAP(tapOnScreen(driver, "RaidSearchRate", "_closeBtn"));
         driver.wait(0.5);
         ASSERT_TAP(driver.tap("_searchBtn"));

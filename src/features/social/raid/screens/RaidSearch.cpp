@@ -255,9 +255,8 @@ void SlotRaidSearchRate::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     auto row = param.getOr<Ref<RaidRewardModel>>("rewardModel", {});
     if (!row) return;
-    _nameText->setText(
-        Locale::getValue("COMMON.ITEM_NAME_AND_COUNT",
-                         ResultItemUtil::getNameAmount(row->rewardType, row->reward_id, row->reward_value)));
+    // The name already comes with its count ("Familiar magicite x100").
+    _nameText->setText(ResultItemUtil::getNameAmount(row->rewardType, row->reward_id, row->reward_value));
     _rateText->setText(RateText(row->weight, param.getOr<int>("totalWeight", 0)));
 }
 
