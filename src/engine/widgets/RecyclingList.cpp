@@ -130,6 +130,7 @@ void RecyclingList::measure() {
                 templateExtent = along() ? p.y : p.x;
             }
         if (templateExtent <= 0) templateExtent = 100;
+        templateExtent = std::max(templateExtent, _filledExtent);
     }
     _rowStart.assign(static_cast<size_t>(rows), 0);
     _rowExtent.assign(static_cast<size_t>(rows), 0);
@@ -189,6 +190,7 @@ void RecyclingList::place(bool refill) {
         _visible, [&](int i, const Handle<GameObject>& h) { return i < i0 || i >= i1 || !h.alive(); },
         [&](int i) { giveBack(i); });
 
+    float wanted = 0;
     for (int i = i0; i < i1; ++i) {
         if (refill && _visible.count(i))
             if (auto* held = _visible[i].tryGet(); held && !source()->fitsSlot(*held, i)) giveBack(i);
@@ -223,7 +225,17 @@ void RecyclingList::place(bool refill) {
             } catch (const std::exception& e) {
                 Log::e("[RecyclingList] {}: filling row {} failed: {}", gameObject().path(), i, e.what());
             }
+            if (!rowSize) {
+                Vec2 p = rt.preferredSize(along() ? _cellCross : INFINITY);
+                wanted = std::max(wanted, along() ? p.y : p.x);
+            }
         }
+    }
+    // A filled row that wants more room than the rows have: all rows grow to it, and those in view move down.
+    if (!rowSize && wanted > _filledExtent && !_rowExtent.empty() && wanted > _rowExtent.front() + 0.5f) {
+        _filledExtent = wanted;
+        measure();
+        place(false);
     }
 }
 
@@ -233,6 +245,7 @@ void RecyclingList::build(int count, int startRow) {
     _built = true;
     if (_selected >= _count) _selected = -1;
     giveBackWhere(_visible, [](int, const Handle<GameObject>&) { return true; }, [&](int i) { giveBack(i); });
+    _filledExtent = 0;
     measure();
     Layout::flush();
     _velocity = {};

@@ -97,6 +97,9 @@ private:
     std::vector<float> _rowStart;  // start of each row along the direction, within the content
     std::vector<float> _rowExtent;
     float _cellCross = 0;
+    // The most a filled row has wanted along the direction, when the rows take the template's size: a row filled
+    // with taller text than the bare template holds (another script's glyphs) makes every row that tall.
+    float _filledExtent = 0;
     Vec2 _measuredView{};
     std::map<int, Handle<GameObject>> _visible;
     std::deque<Handle<GameObject>> _idle;

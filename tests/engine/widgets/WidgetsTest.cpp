@@ -425,6 +425,27 @@ TEST_F(WidgetsTest, ARecyclingListLaysOutGridsAndHorizontalRowsFromItsTemplate) 
     EXPECT_EQ(h.slotObjects(), 6);
 }
 
+// Rows take the template's size, but the bare template may be shorter than a filled row (its texts are empty, or
+// taller glyphs fill them): the rows grow to the tallest filled row, so that none lies over the next.
+TEST_F(WidgetsTest, ARecyclingListsRowsGrowToARowFilledTallerThanTheTemplate) {
+    GameObject* root = load(R"(
+      <box>
+        <list name="L" anchor="topLeft" width="300" height="600" spacing="10">
+          <column name="Row" template="1"><label name="T" size="20"/></column>
+        </list>
+      </box>)");
+    auto& list = *root->find("L")->getComponent<RecyclingList>();
+    list.onFill = [](GameObject& row, int) { row.find("T")->getComponent<Label>()->setText("one\ntwo\nthree"); };
+    list.build(20);
+    settle();
+    Rect first = list.slotOf(0)->getComponent<RectTransform>()->worldRect();
+    Rect second = list.slotOf(1)->getComponent<RectTransform>()->worldRect();
+    Rect text = list.slotOf(0)->find("T")->getComponent<RectTransform>()->worldRect();
+    EXPECT_GE(first.h, text.h) << "the row holds its three lines";
+    EXPECT_GE(first.h, 3 * 20);
+    EXPECT_LE(second.yMax(), first.y - 10 + 0.5f) << "the next row starts below it, past the spacing";
+}
+
 TEST_F(WidgetsTest, APagerSnapsToPagesAndLeavesVerticalDragsToTheListInside) {
     GameObject* root = load(R"(
       <box>
