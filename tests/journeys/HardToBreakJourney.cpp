@@ -884,6 +884,9 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             // servers refuse the second time.
             {{"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"}, 20},
             {{"game/mission/limit_clear", "MissionJourney.AFailedOrSlowClaimPaysOnce"}, 20},
+            // The farm's page asked again past the overlay, whose late reply closed the page for one it could not
+            // open.
+            {{"game/farm/page", "FarmJourney.SeedsCombinedInTheBagAreKeptAcrossARestart"}, 20},
             // A fight's end report whose reply comes past the overlay, which may open no result.
             {{"game/abyss/battle_end", "AbyssJourney.TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThem"},
              20},

@@ -36,6 +36,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
@@ -1235,6 +1236,13 @@ void PageWorldmapFarm::OpenOwnFarm(std::function<void()> afterShown) {
         // A refused atlas leaves the farm closed, and the loading cover must not stay over the game.
         FarmLogic::AtlasPage(
             [afterShown] {
+                // A reply that came after its overlay gave up may open no page: the farm opened since (by the
+                // player's second try) or whatever the player went to stays, rather than being closed for a page
+                // that cannot open; the loading cover is lifted as the page would lift it.
+                if (foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse()) {
+                    if (!FarmLogic::IsSuppressTransitionLoading()) LoadingManager::endLoading(LoadingType::Common);
+                    return;
+                }
                 UIManager::hide(UI::Type::PageWorldmapFarm);
                 UIManager::show(UI::Type::PageWorldmapFarm);
                 if (afterShown) afterShown();
