@@ -890,6 +890,7 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             // A fight's end report whose reply comes past the overlay, which may open no result.
             {{"game/abyss/battle_end", "AbyssJourney.TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThem"},
              20},
+            {{"game/fly_island/win", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"}, 20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

@@ -127,12 +127,15 @@ void CombatFlyIslandState::report(bool won) {
     auto player = FlyIslandDataSet::playerFlyIsland();
     int battleId = player ? player->battle_id : 0;
     int ladder = _flyIslandId;
-    auto show = [won] { UIManager::show(UI::Type::BattleResultFlyIsland, UIBattleResultBase::makeParam(won)); };
     // A result the servers did not take leaves the fight for the ladder's page after the error popup.
     auto back = [ladder] {
         auto p = ::makeParam();
         p->set("fly_island_id", ladder);
         CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeIslandParam(GameMode::IslandReady, ladder, false, p));
+    };
+    auto show = [won, back] {
+        if (!leavesInsteadOfResult(back))
+            UIManager::show(UI::Type::BattleResultFlyIsland, UIBattleResultBase::makeParam(won));
     };
     if (won)
         FlyIslandLogic::win(battleId, show, back);
