@@ -891,6 +891,9 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             {{"game/abyss/battle_end", "AbyssJourney.TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThem"},
              20},
             {{"game/fly_island/win", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"}, 20},
+            {{"game/gvg/battle_end", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"}, 20},
+            {{"game/islands/attack_end", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
+             20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

@@ -445,6 +445,7 @@ void CombatIslandsState::BattleEnd(bool won) {
 }
 
 void CombatIslandsState::AfterBattleEnd(bool won, const Lines& lines) {
+    if (leavesInsteadOfResult([this] { OnBattleEndFail(); })) return;
     UIManager::hide(UI::Type::UIBattleIsland);
     UIManager::show(UI::Type::PopupBattleResultIsland, PopupBattleResultIsland::MakeParam(won, &lines));
 }

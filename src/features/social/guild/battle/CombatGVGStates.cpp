@@ -160,6 +160,7 @@ void CombatGVGState::Report() {
     GVGLogic::BattleEnd(
         battleId, battleFloor, ReportedLevel(), ReportedDamage(),
         [battleFloor, clearedBefore] {
+            if (leavesInsteadOfResult(&CombatGVGState::ReturnToLobby)) return;
             auto after = GVGDataSet::PlayerGVG();
             // Won when the fought floor now counts as cleared (a floor cleared before stays a win).
             bool isWin = after && after->floor >= battleFloor && battleFloor > 0;
