@@ -268,10 +268,12 @@ void goOn(Driver& driver, Report& report, const std::string& step, const std::st
         if (std::find(screensBefore.begin(), screensBefore.end(), s) == screensBefore.end()) opened += " " + s;
     if (!opened.empty()) report.say("note opened once the reply came:" + opened);
     // A reply that comes after the overlay gave up tells the player once at most (its reward list, its error), and
-    // opens nothing else over the page the player went to.
-    if (int told = UIManager::toldCount() - toldBeforeReply; pastCover && told > 1)
+    // opens nothing else over the page the player went to; what the game asked again by itself meanwhile, answered
+    // in time, may.
+    bool askedAgain = driver.sent(plan.action).count > sentBefore + sentPastCover;
+    if (int told = UIManager::toldCount() - toldBeforeReply; pastCover && !askedAgain && told > 1)
         report.say("fault told " + std::to_string(told) + " times once the reply came after the overlay gave up");
-    if (leftPastCover)
+    if (leftPastCover && !askedAgain)
         for (auto& s : driver.screens())
             if (std::find(screensBefore.begin(), screensBefore.end(), s) == screensBefore.end() &&
                 s != engine::enumName(UI::Type::RewardList) && s != engine::enumName(UI::Type::SystemPopup))
