@@ -894,6 +894,8 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             {{"game/gvg/battle_end", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"}, 20},
             {{"game/islands/attack_end", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
              20},
+            {{"game/level_tower/attack_end", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
+             20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

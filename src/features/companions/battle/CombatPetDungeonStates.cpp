@@ -99,12 +99,20 @@ void CombatPetDungeonState::SetFastMode(bool isFastMode) {
     StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
+namespace {
+/// Back to the lobby with the pet dungeon's page.
+void backToPetDungeon() { ContentLobby::Enter(GameMode::PetDungeonReady, PartyType::PetDungeon, UI::Type::PetDungeon); }
+}  // namespace
+
 void CombatPetDungeonState::Report() {
     // A result the servers did not take shows no result: the fight goes back to the dungeon's page.
     PetLogic::DungeonBattleEnd(
         CompletedLevels(), PetDataSet::BattleId,
-        [] { UIManager::show(UI::Type::BattleResultPetDungeon, UIBattleResultBase::makeParam(true)); },
-        [] { ContentLobby::Enter(GameMode::PetDungeonReady, PartyType::PetDungeon, UI::Type::PetDungeon); });
+        [] {
+            if (leavesInsteadOfResult(backToPetDungeon)) return;
+            UIManager::show(UI::Type::BattleResultPetDungeon, UIBattleResultBase::makeParam(true));
+        },
+        backToPetDungeon);
 }
 
 void PopupBattleResultPetDungeon::onCreate() {
@@ -134,7 +142,7 @@ void PopupBattleResultPetDungeon::BuildResultItem() {
 void PopupBattleResultPetDungeon::OnClickConfirmBtn() {
     UIManager::hide(*this);
     // Back to the lobby, with the pet dungeon page over it; the endless stages go on behind.
-    ContentLobby::Enter(GameMode::PetDungeonReady, PartyType::PetDungeon, UI::Type::PetDungeon);
+    backToPetDungeon();
 }
 
 void installPetDungeonBattle() {

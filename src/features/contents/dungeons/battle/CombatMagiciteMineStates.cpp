@@ -198,6 +198,7 @@ void CombatMagiciteMineState::report(bool waitForFall) {
     MagiciteMineLogic::BattleEnd(
         battleId, level,
         [this] {
+            if (leavesInsteadOfResult(&enterMineLobby)) return;
             _replied = true;
             afterBattleEnd();
         },

@@ -98,7 +98,10 @@ void CombatSoulDungeonState::clear(bool isTestCombatMode) {
     auto player = SoulDungeonDataSet::playerSoulDungeon();
     SoulDungeonLogic::Win(
         player ? player->battle_id : 0,
-        [] { UIManager::show(UI::Type::BattleResultSoul, PopupBattleResultSoul::MakeParam(true, false)); },
+        [] {
+            if (!leavesInsteadOfResult(&enterSoulLobby))
+                UIManager::show(UI::Type::BattleResultSoul, PopupBattleResultSoul::MakeParam(true, false));
+        },
         [] { enterSoulLobby(); });
 }
 

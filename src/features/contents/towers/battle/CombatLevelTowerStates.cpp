@@ -147,6 +147,7 @@ void CombatLevelTowerState::report(bool isWin) {
     LevelTowerLogic::End(
         isWin, clearMs,
         [isWin, floor] {
+            if (leavesInsteadOfResult(&CombatLevelTowerState::ReturnToLobby)) return;
             UIManager::show(UI::Type::PopupBattleResultLevelTower, PopupBattleResultLevelTower::makeParam(isWin, floor),
                             false);
         },

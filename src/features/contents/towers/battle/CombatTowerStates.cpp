@@ -181,10 +181,14 @@ void CombatTowerState::report(bool isWin) {
     }
     auto* log = CombatLogManager::getCurLog(&combatMain->m_playerGroup);
     BBNumber dealt = log ? log->getTotalDmg() : BBNumber::Zero;
+    auto back = [] { TowerLogic::towerPage([] { EnterTowerLobby(false); }); };
     TowerLogic::End(
         isWin, remainHp, dealt,
-        [isWin] { UIManager::show(UI::Type::BattleResultTower, UIBattleResultBase::makeParam(isWin)); },
-        [] { TowerLogic::towerPage([] { EnterTowerLobby(false); }); });
+        [isWin, back] {
+            if (!leavesInsteadOfResult(back))
+                UIManager::show(UI::Type::BattleResultTower, UIBattleResultBase::makeParam(isWin));
+        },
+        back);
 }
 
 void CombatTowerState::clear(bool isTestCombatMode) {
