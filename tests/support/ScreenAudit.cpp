@@ -57,7 +57,8 @@ std::vector<engine::Label*> shownLabels(GameObject* root) {
 }
 
 bool looksLikeTextKey(const std::string& text) {
-    static const std::regex key(R"(^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9_]+)+$)");
+    // "SECTION.NAME", or a refusal's key "SERVER_" and the servers' code.
+    static const std::regex key(R"(^([A-Z][A-Z0-9_]*(\.[A-Za-z0-9_]+)+|SERVER_[A-Za-z0-9_]+)$)");
     return std::regex_match(text, key);
 }
 

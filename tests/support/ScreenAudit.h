@@ -42,7 +42,7 @@ private:
 /// The texts shown now below `root` (all loaded scenes when null), in drawing order.
 std::vector<engine::Label*> shownLabels(engine::GameObject* root = nullptr);
 
-/// Whether a text reads as a text key ("SECTION.NAME") rather than words.
+/// Whether a text reads as a text key ("SECTION.NAME", or a refusal's "SERVER_" and code) rather than words.
 bool looksLikeTextKey(const std::string& text);
 
 }  // namespace testing_support
