@@ -896,6 +896,9 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
              20},
             {{"game/level_tower/attack_end", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
              20},
+            {{"game/tower/tower_infinite_end",
+              "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
+             20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

@@ -312,13 +312,15 @@ float CombatTowerInfiniteState::ClearTime() const {
 
 void CombatTowerInfiniteState::report(bool isWin) {
     int floor = playerTowerInfinite ? playerTowerInfinite->floor : 0;
+    auto back = [] { TowerLogic::towerInfinitePage([] { EnterTowerLobby(true); }); };
     TowerLogic::InfiniteEnd(
         isWin, HeroList(), ClearTime(),
-        [isWin, floor](const std::string& grade) {
+        [isWin, floor, back](const std::string& grade) {
+            if (leavesInsteadOfResult(back)) return;
             UIManager::show(UI::Type::BattleResultTowerInfinite,
                             PopupBattleResultTowerInfinite::makeParam(isWin, floor, grade));
         },
-        [] { TowerLogic::towerInfinitePage([] { EnterTowerLobby(true); }); });
+        back);
 }
 
 void CombatTowerInfiniteState::clear(bool isTestCombatMode) {
