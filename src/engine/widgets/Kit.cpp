@@ -157,6 +157,17 @@ GameObject* buttonFace(const LayoutAttrs& a, GameObject& parent, bool costed) {
     return o;
 }
 
+/// The bold title of a panel's or popup's title bar, its text keyed by `title`, taking the bar's free width.
+void titleLabel(GameObject& header, const LayoutAttrs& a, float size) {
+    auto& title = label(header, "Title", a, {}, TextAlign::Left, size);
+    title.setTextKey(a.text("title"));
+    TextStyle st = title.style();
+    st.bold = true;
+    st.size = size;
+    title.setStyle(st);
+    title.gameObject().getComponent<RectTransform>()->setGrow(1);
+}
+
 BuiltNode buttonTag(const LayoutAttrs& a, GameObject& parent) {
     auto* o = buttonFace(a, parent, false);
     auto& b = o->addComponent<Button>();
@@ -418,13 +429,7 @@ BuiltNode pageTag(const LayoutAttrs& a, GameObject& parent) {
         hg.setPadding({24, 16, 16, 8});
         hg.setSpacing(12);
         if (a.has("title")) {
-            auto& t = label(*header, "Title", a, {}, TextAlign::Left, 36);
-            t.setTextKey(a.text("title"));
-            TextStyle st = t.style();
-            st.bold = true;
-            st.size = 36;
-            t.setStyle(st);
-            t.gameObject().getComponent<RectTransform>()->setGrow(1);
+            titleLabel(*header, a, 36);
         }
         if (a.flag("close", false)) {
             auto* close = buttonFace(a, *header, false);
@@ -478,13 +483,7 @@ BuiltNode popupTag(const LayoutAttrs& a, GameObject& parent) {
         auto& hg = header->addComponent<LayoutGroup>();
         hg.setKind(LayoutKind::Row);
         hg.setPadding({20, 8, 8, 8});
-        auto& title = label(*header, "Title", a, {}, TextAlign::Left, 30);
-        title.setTextKey(a.text("title"));
-        TextStyle st = title.style();
-        st.bold = true;
-        st.size = 30;
-        title.setStyle(st);
-        title.gameObject().getComponent<RectTransform>()->setGrow(1);
+        titleLabel(*header, a, 30);
         if (hasClose) {
             auto* close = node(*header, "_closeBtn");
             close->getComponent<RectTransform>()->setFixedSize(64, 64);
