@@ -243,8 +243,6 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
     }
 }
 
-// The customisation from the profile: the female figure, a hair not owned is tried on with a toast and refused at
-// confirm; an owned hair and colour are confirmed and worn.
 // In the Chinese column the colours of the album read the names the servers give them in Chinese.
 TEST(CaptainLooksJourney, TheColoursAreNamedInChineseInTheChineseColumn) {
     Driver driver(veteranInChinese());
@@ -270,6 +268,8 @@ TEST(CaptainLooksJourney, TheColoursAreNamedInChineseInTheChineseColumn) {
     EXPECT_TRUE(driver.unexpectedErrors().empty());
 }
 
+// The customisation from the profile: the female figure, a hair not owned is tried on with a toast and refused at
+// confirm; an owned hair and colour are confirmed and worn.
 TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     testing_support::DriverOptions options;
     Driver driver(options);
