@@ -64,9 +64,13 @@ int main(int argc, char** argv) {
             options.realHttp = true;
         else if (a == "--sanitize")
             options.sanitize = true;
-        else if (a == "--texts" && next() == "packaged")
+        else if (a == "--texts") {
+            if (next() != "packaged") {
+                std::cerr << "drive: --texts takes only 'packaged'\n" << kHelp;
+                return 2;
+            }
             options.chinese = true;
-        else if (a == "--developer")
+        } else if (a == "--developer")
             options.profile = "dev";
         else {
             std::cerr << "drive: unknown option " << a << "\n" << kHelp;

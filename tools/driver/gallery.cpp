@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
         argv += 2;
         argc -= 2;
     }
-    if (argc < 2 || std::string(argv[1]) == "--help") {
+    // Anything else that looks like an option is a mistake, not a folder to draw into.
+    bool badOption = argc >= 2 && std::string(argv[1]).starts_with("--") && std::string(argv[1]) != "--help";
+    if (badOption) std::cerr << "gallery: unknown option " << argv[1] << " (only --texts packaged)\n";
+    if (argc < 2 || badOption || std::string(argv[1]) == "--help") {
         std::cout << "usage: tools/gallery [--texts packaged] DIR [SCREEN...]\n"
                      "Saves DIR/<screen type>.png for every screen that has a class, as the veteran account sees it,\n"
                      "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
                      "'N screens, M faults'; the exit status is non-zero when M is not 0. With --texts packaged the\n"
                      "screens show the texts packed with the client (Chinese), not the ones the servers send over\n"
                      "them (English), and the servers write the names in their replies in Chinese.\n";
-        return argc < 2 ? 2 : 0;
+        return argc < 2 || badOption ? 2 : 0;
     }
     fs::path dir = argv[1];
     fs::create_directories(dir);
