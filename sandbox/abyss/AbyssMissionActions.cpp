@@ -1,6 +1,8 @@
 // The abyss missions: step chains whose progress is the account's objective counters; a claimed step pays its
 // reward and the abyss pass score, and the chain moves to its next step.
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "abyss/AbyssRules.h"
 
@@ -65,12 +67,25 @@ json::array views(Call& call) {
     return out;
 }
 
+/// The goals an abyss mission can have; the account's other counters are the general missions' own.
+constexpr std::string_view kAbyssGoals[] = {
+    "AbyssChallenge",       "RuneComposite",       "RuneConversion",           "AbyssaTicketsConsume",
+    "AbyssSweep",           "AcquireAtkRune",      "AcquirePenetrationRune",   "AcquireCritMagRune",
+    "AcquireLifeRune",      "AcquireResistRune",   "AcquireCommonRune",        "PromotionRareRune",
+    "PromotionEpicRune",    "ConsumeBlackCash",    "FirstOpenedAbyss",         "FirstPassAbyss",
+    "FirstUnlockRareRune",  "FirstUnlockEpicRune", "FirstUnlockLegendaryRune", "PromotionLegendaryRune",
+    "ConversionCommonRune", "ConversionRareRune",  "ConversionEpicRune",       "ConversionLegendaryRune"};
+
+/// The counters of the abyss's goals, as the page sends them.
 json::array counts(Call& call) {
     json::array out;
-    for (auto& v : call.list("mission_count_list"))
+    for (auto& v : call.list("mission_count_list")) {
+        auto objective = textAt(v.as_object(), "objective");
+        if (std::find(std::begin(kAbyssGoals), std::end(kAbyssGoals), objective) == std::end(kAbyssGoals)) continue;
         out.push_back(json::object{{"player_id", 1},
                                    {"objective", textAt(v.as_object(), "objective")},
                                    {"count", intAt(v.as_object(), "total_count")}});
+    }
     return out;
 }
 
