@@ -215,9 +215,9 @@ void achieveAllClear(Call& call) {
         if (intAt(row, "id") != contentId || slot <= intAt(me, "achieve_slot") || slot > best) continue;
         std::string target = textAt(row, "reward_type");
         int64_t id = intAt(row, "reward_id"), amount = intAt(row, "reward_value");
-        sendMail(call, {.title = say("Gift points reward", "礼阁积分奖励"),
-                        .content = say("You reached ", "你的礼阁积分已达到") +
-                                   std::to_string(intAt(row, "achieve_count")) + say(" gift points.", "。"),
+        sendMail(call, {.title = both("Gift points reward", "礼阁积分奖励"),
+                        .content = both("You reached ", "你的礼阁积分已达到") +
+                                   std::to_string(intAt(row, "achieve_count")) + both(" gift points.", "。"),
                         .target = target,
                         .rewardId = id,
                         .amount = Amount(amount)});

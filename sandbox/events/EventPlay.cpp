@@ -397,9 +397,9 @@ void installEventPlay(Server& server) {
             // Every slot up to the claimed one is paid, by mail.
             for (int64_t s = claimed + 1; s <= slot; ++s)
                 if (auto* paid = eventRow(call, "achieve_reward", {{"id", track}, {"slot_id", s}}))
-                    sendMail(call, {.title = say("Event achievement reward", "活动成就奖励"),
-                                    .content = say("Your reward for the event's achievement track.",
-                                                   "你在活动成就进度中获得的奖励。"),
+                    sendMail(call, {.title = both("Event achievement reward", "活动成就奖励"),
+                                    .content = both("Your reward for the event's achievement track.",
+                                                    "你在活动成就进度中获得的奖励。"),
                                     .target = textAt(*paid, "reward_type"),
                                     .rewardId = intAt(*paid, "reward_id"),
                                     .amount = Amount(intAt(*paid, "reward_value")),
@@ -545,8 +545,8 @@ void installEventPlay(Server& server) {
             auto* paid =
                 eventRow(call, "short_score_model", {{"id", intAt(state, "contents_id")}, {"day", day}, {"idx", idx}});
             if (!paid) break;
-            sendMail(call, {.title = say("Event score reward", "活动积分奖励"),
-                            .content = say("Your reward for the day's event score.", "你当日活动积分的奖励。"),
+            sendMail(call, {.title = both("Event score reward", "活动积分奖励"),
+                            .content = both("Your reward for the day's event score.", "你当日活动积分的奖励。"),
                             .target = textAt(*paid, "reward_type"),
                             .rewardId = intAt(*paid, "reward_id"),
                             .amount = Amount(intAt(*paid, "reward_value")),
@@ -601,8 +601,8 @@ void installEventPlay(Server& server) {
                                          {{"id", shortContent(call)}, {"floor", floor}, {"idx", line}})) {
                     // A line's reward goes by mail, as the client's list of it says.
                     sendMail(call,
-                             {.title = say("Bingo line reward", "宾果连线奖励"),
-                              .content = say("Your reward for a completed bingo line.", "完成一条宾果连线的奖励。"),
+                             {.title = both("Bingo line reward", "宾果连线奖励"),
+                              .content = both("Your reward for a completed bingo line.", "完成一条宾果连线的奖励。"),
                               .target = textAt(*row, "reward_type"),
                               .rewardId = intAt(*row, "reward_id"),
                               .amount = Amount(intAt(*row, "reward_amount")),

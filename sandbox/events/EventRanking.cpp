@@ -66,8 +66,8 @@ void mailDailyBand(Call& call, int64_t contentId, int64_t rank) {
         for (int k = 1; k <= 3; ++k) {
             auto n = std::to_string(k);
             if (intAt(*row, "reward_amount_" + n) <= 0) continue;
-            sendMail(call, {.title = say("Event daily ranking", "活动每日排行"),
-                            .content = say("Your reward for yesterday's event ranking.", "你在昨日活动排行中的奖励。"),
+            sendMail(call, {.title = both("Event daily ranking", "活动每日排行"),
+                            .content = both("Your reward for yesterday's event ranking.", "你在昨日活动排行中的奖励。"),
                             .target = textAt(*row, "reward_target_" + n),
                             .rewardId = intAt(*row, "reward_id_" + n),
                             .amount = Amount(intAt(*row, "reward_amount_" + n)),

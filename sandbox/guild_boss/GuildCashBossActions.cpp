@@ -205,8 +205,8 @@ void cashBattleEnd(Call& call) {
         st["guild"].as_object()["current_grade"] = next;
         sendMail(
             call,
-            {.title = say("Crystal giant level ", "已击败") + std::to_string(grade) + say(" felled", "级碎晶巨灵"),
-             .content = say("Your guild felled a level of its crystal giant.", "你的公会击败了一个等级的碎晶巨灵。"),
+            {.title = both("Crystal giant level ", "已击败") + std::to_string(grade) + both(" felled", "级碎晶巨灵"),
+             .content = both("Your guild felled a level of its crystal giant.", "你的公会击败了一个等级的碎晶巨灵。"),
              .target = "GuildCoin",
              .amount = Amount(levelGuildCoin(grade))});
     } else {

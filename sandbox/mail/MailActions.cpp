@@ -15,6 +15,26 @@ constexpr size_t kKeptDeleted = 30;
 json::array& mailbox(json::object& account) { return arrayAt(objectAt(account, "_sandbox"), "mailbox"); }
 json::array& deleted(json::object& account) { return arrayAt(objectAt(account, "_sandbox"), "mailbox_deleted"); }
 
+json::object words(const Wording& w) { return json::object{{"english", w.english}, {"chinese", w.chinese}}; }
+
+/// A mail as the servers answering now write it: its title and text in their language, from the words the mail
+/// keeps (a mail kept from before it had them reads as it was written).
+json::object spoken(json::object mail) {
+    if (auto* kept = mail.if_contains("_words"); kept && kept->is_object()) {
+        for (const char* key : {"title", "content"})
+            if (auto* w = kept->as_object().if_contains(key); w && w->is_object())
+                mail[key] = Wording{textAt(w->as_object(), "english"), textAt(w->as_object(), "chinese")}.said();
+        mail.erase("_words");
+    }
+    return mail;
+}
+
+json::array spoken(const json::array& mails) {
+    json::array out;
+    for (auto& m : mails) out.push_back(spoken(m.as_object()));
+    return out;
+}
+
 bool hasReward(const json::object& mail) { return !textAt(mail, "reward_target").empty(); }
 
 bool isPickBox(const std::string& target) { return target.rfind("Pick", 0) == 0; }
@@ -54,8 +74,8 @@ void retire(Call& call, int64_t id) {
 
 void answerBox(Call& call) {
     tidy(call.account(), call.now());
-    call.reply["mail_view_list"] = mailbox(call.account());
-    call.reply["delete_mail_view_list"] = deleted(call.account());
+    call.reply["mail_view_list"] = spoken(mailbox(call.account()));
+    call.reply["delete_mail_view_list"] = spoken(deleted(call.account()));
     call.reply["mail_total_count"] = static_cast<int64_t>(mailbox(call.account()).size());
     call.reply["mail_is_exist"] = call.account()["mail_is_exist"];
 }
@@ -121,7 +141,7 @@ void receiveAll(Call& call) {
     for (auto& mail : taken) {
         grantMail(call, mail);
         retire(call, intAt(mail, "id"));
-        received.push_back(mail);
+        received.push_back(spoken(mail));
     }
     call.reply["receive_mail_view_list"] = std::move(received);
     answerBox(call);
@@ -133,7 +153,7 @@ void read(Call& call) {
     call.text("language");
     auto& mail = mailOf(call, id, type);
     mail["is_read"] = true;
-    call.reply["mail_view"] = mail;
+    call.reply["mail_view"] = spoken(mail);
 }
 
 /// Only a mail without a reward can be deleted; the form names the mail alone.
@@ -151,32 +171,32 @@ void sampleMails(json::object& account, SampleContext& s) {
     if (!s.veteran()) return;
     constexpr int64_t kHour = 3600, kDay = 24 * kHour;
     putMail(account, s.now - 3 * kDay,
-            {.title = say("Welcome gift", "欢迎礼物"),
-             .content = say("Gems for the road, from the crew.", "船员们为你备下的路上盘缠。"),
+            {.title = both("Welcome gift", "欢迎礼物"),
+             .content = both("Gems for the road, from the crew.", "船员们为你备下的路上盘缠。"),
              .target = "Cash",
              .amount = Amount(500),
              .expireAt = s.now + 5 * kDay});
     putMail(account, s.now - 2 * kDay,
-            {.title = say("Maintenance notice", "维护公告"),
-             .content = say("The harbour was serviced overnight. Thank you for waiting.",
-                            "港口已于昨夜完成检修，感谢耐心等待。")});
+            {.title = both("Maintenance notice", "维护公告"),
+             .content = both("The harbour was serviced overnight. Thank you for waiting.",
+                             "港口已于昨夜完成检修，感谢耐心等待。")});
     putMail(account, s.now - 2 * kHour,
-            {.title = say("Soul chest", "灵魂宝箱"),
-             .content = say("Choose the hero whose souls you want.", "选择你想要获得灵魂的英雄。"),
+            {.title = both("Soul chest", "灵魂宝箱"),
+             .content = both("Choose the hero whose souls you want.", "选择你想要获得灵魂的英雄。"),
              .target = "PickSoul",
              .rewardId = 5,
              .amount = Amount(1),
              .expireAt = s.now + kDay + 3 * kHour});
     putMail(account, s.now - kHour,
-            {.title = say("Mystery recruit", "神秘新船员"),
-             .content = say("A hero of the standard pool joins you.", "一位常驻卡池中的英雄将加入你的队伍。"),
+            {.title = both("Mystery recruit", "神秘新船员"),
+             .content = both("A hero of the standard pool joins you.", "一位常驻卡池中的英雄将加入你的队伍。"),
              .target = "RandomHero",
              .rewardId = 1,
              .amount = Amount(1),
              .expireAt = s.now + 1 * kHour + 59 * 60});
     putMail(account, s.now - 10 * 60,
-            {.title = say("Magicite crate", "魔晶石箱"),
-             .content = say("Found drifting near the last island.", "在最后一座岛屿附近漂流时被人发现。"),
+            {.title = both("Magicite crate", "魔晶石箱"),
+             .content = both("Found drifting near the last island.", "在最后一座岛屿附近漂流时被人发现。"),
              .target = "Magicite",
              .amount = Amount(2000)});
 }
@@ -188,8 +208,9 @@ int64_t putMail(json::object& account, int64_t now, const MailSpec& spec) {
     int64_t id = intAt(notes, "next_mail_id", 1);
     notes["next_mail_id"] = id + 1;
     json::object mail{{"id", id},
-                      {"title", spec.title},
-                      {"content", spec.content},
+                      {"title", spec.title.said()},
+                      {"content", spec.content.said()},
+                      {"_words", json::object{{"title", words(spec.title)}, {"content", words(spec.content)}}},
                       {"type", spec.target.empty() ? "Notice" : "Reward"},
                       {"reward_id", spec.rewardId},
                       {"is_read", false},

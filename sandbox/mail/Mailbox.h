@@ -5,6 +5,7 @@
 
 #include "server/Amount.h"
 #include "server/Json.h"
+#include "server/Speech.h"
 
 namespace sandbox {
 
@@ -12,8 +13,9 @@ class Call;
 
 /// One mail to send. Without a target it is a notice; `expireAt` 0 never expires.
 struct MailSpec {
-    std::string title;
-    std::string content;
+    /// Kept in both languages: the mail reads in the language of the servers answering when it is listed or read.
+    Wording title;
+    Wording content;
     std::string target;
     int64_t rewardId = 0;
     Amount amount;

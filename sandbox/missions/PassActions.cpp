@@ -94,8 +94,8 @@ void claimLevel(Call& call, json::object& state, int64_t level, bool gold, bool 
                 .push_back(json::object{{"reward_target", rewardOf(n, true)},
                                         {"reward_id", 0},
                                         {"reward_amount", Amount(amountOf(n, true)).text()}});
-            sendMail(call, {.title = say("Season pass reward", "赛季通行证奖励"),
-                            .content = say("The top reward of the season pass.", "赛季通行证的最高奖励。"),
+            sendMail(call, {.title = both("Season pass reward", "赛季通行证奖励"),
+                            .content = both("The top reward of the season pass.", "赛季通行证的最高奖励。"),
                             .target = rewardOf(n, true),
                             .amount = Amount(amountOf(n, true))});
             continue;

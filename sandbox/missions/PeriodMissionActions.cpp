@@ -118,8 +118,8 @@ void scoreReward(Call& call) {
     if (intAt(run, "score") < kScoreSteps[step - 1]) call.refuse(406, "period_mission_score_lack");
     run["get_score_id"] = step;
     call.reply["player_period_mission"] = run;
-    sendMail(call, {.title = say("Period mission score reward", "限时任务积分奖励"),
-                    .content = say("Your reward for the score you reached.", "你所达成积分的奖励。"),
+    sendMail(call, {.title = both("Period mission score reward", "限时任务积分奖励"),
+                    .content = both("Your reward for the score you reached.", "你所达成积分的奖励。"),
                     .target = stepReward(step).type,
                     .amount = Amount(stepReward(step).value),
                     .expireAt = call.now() + 7 * 86400});

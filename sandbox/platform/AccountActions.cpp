@@ -148,8 +148,8 @@ void useCoupon(Call& call) {
     for (auto& c : used)
         if (c.is_string() && c.as_string() == code) call.refuse(406, "used_coupon");
     used.push_back(json::string(code));
-    sendMail(call, {.title = say("Coupon ", "兑换码 ") + code,
-                    .content = say("The gift of the coupon you entered.", "你所输入兑换码的礼物。"),
+    sendMail(call, {.title = both("Coupon ", "兑换码 ") + code,
+                    .content = both("The gift of the coupon you entered.", "你所输入兑换码的礼物。"),
                     .target = "Cash",
                     .amount = Amount(300)});
 }

@@ -204,8 +204,8 @@ void newbieReward(Call& call) {
             auto line = std::to_string(k);
             if (intAt(*band, "reward_amount_" + line) <= 0) continue;
             sendMail(call,
-                     {.title = say("Newcomer ranking reward", "新人排行奖励"),
-                      .content = say("Your reward for your rank among the newcomers.", "你在新人排行中名次的奖励。"),
+                     {.title = both("Newcomer ranking reward", "新人排行奖励"),
+                      .content = both("Your reward for your rank among the newcomers.", "你在新人排行中名次的奖励。"),
                       .target = textAt(*band, "reward_target_" + line),
                       .amount = Amount(intAt(*band, "reward_amount_" + line)),
                       .expireAt = call.now() + 7 * 86400});

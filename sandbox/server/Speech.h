@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace sandbox {
 
@@ -21,6 +22,21 @@ struct Words {
 
 /// The name in the language of the servers answering now.
 inline const char* say(const char* english, const char* chinese) { return Words{english, chinese}.said(); }
+
+/// A text the servers keep to say later (a mail's title), in both languages: said in the language of the servers
+/// answering when it is read, not of those that wrote it.
+struct Wording {
+    std::string english;
+    std::string chinese;
+    std::string said() const;
+};
+
+/// Both languages of a text to keep.
+inline Wording both(const char* english, const char* chinese) { return {english, chinese}; }
+/// Texts put together, each language with its own.
+Wording operator+(Wording a, const Wording& b);
+/// A text followed by words that read the same in both (a number, a code).
+Wording operator+(Wording a, const std::string& b);
 
 /// Makes the servers of one sandbox the ones answering, for as long as it lives (the sandbox holds its lock).
 class Speaking {

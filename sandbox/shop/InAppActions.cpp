@@ -307,8 +307,8 @@ void firstPaidReward(Call& call) {
             rows.push_back(r);
             auto& row = r.as_object();
             sendMail(call,
-                     {.title = say("First purchase bonus, day ", "首充奖励·第") + std::to_string(day) + say("", "天"),
-                      .content = say("Thank you for your first purchase.", "感谢你的首次购买。"),
+                     {.title = both("First purchase bonus, day ", "首充奖励·第") + std::to_string(day) + both("", "天"),
+                      .content = both("Thank you for your first purchase.", "感谢你的首次购买。"),
                       .target = textAt(row, "reward_type"),
                       .rewardId = intAt(row, "reward_id"),
                       .amount = Amount(intAt(row, "reward_value")),

@@ -97,8 +97,8 @@ void claim(Call& call) {
     if (!already) {
         memoir["share_claimed"] = 1;
         memoir["share_claimed_at"] = call.now();
-        mailId = sendMail(call, {.title = say("Memoir share reward", "回忆录分享奖励"),
-                                 .content = say("Thank you for sharing your memoir.", "感谢你分享自己的回忆录。"),
+        mailId = sendMail(call, {.title = both("Memoir share reward", "回忆录分享奖励"),
+                                 .content = both("Thank you for sharing your memoir.", "感谢你分享自己的回忆录。"),
                                  .target = "Cash",
                                  .amount = Amount(200)});
     }

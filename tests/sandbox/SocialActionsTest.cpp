@@ -48,6 +48,46 @@ TEST_F(SocialSandboxTest, MailsAreOnlyTheCallersAndKeepTheirKind) {
     EXPECT_EQ(post("/game/mail/receive", {{"mail_id", cash}, {"type", "Reward"}}).status, 200);
 }
 
+// A mail keeps its words in both languages and reads in the language of the servers answering, whichever wrote
+// it: the veteran's mails made with the account, and a coupon's mail sent later.
+TEST_F(SocialSandboxTest, MailsReadInTheLanguageOfTheServersThatAnswer) {
+    auto titles = [&] {
+        signIn();
+        auto page = post("/game/mail/page", {{"language", "en"}});
+        std::vector<std::string> out;
+        for (auto& m : page.response().at("mail_view_list").as_array()) {
+            EXPECT_FALSE(m.as_object().contains("_words")) << "the servers' own notes stay theirs";
+            out.push_back(textAt(m.as_object(), "title"));
+        }
+        return out;
+    };
+    auto notice = std::to_string(mailWith(""));
+    ASSERT_EQ(post("/game/coupon/ambrisk/use", {{"code", "CORVANE2026"}}).status, 200);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Welcome gift", "Maintenance notice", "Soul chest", "Mystery recruit",
+                                                  "Magicite crate", "Coupon CORVANE2026"}));
+
+    auto chinese = options();
+    chinese.account = "veteran";
+    chinese.speech = sandbox::Speech::Chinese;
+    open(chinese);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"欢迎礼物", "维护公告", "灵魂宝箱", "神秘新船员", "魔晶石箱",
+                                                  "兑换码 CORVANE2026"}));
+    auto read = post("/game/mail/read", {{"mail_id", notice}, {"type", "Notice"}, {"language", "en"}});
+    ASSERT_EQ(read.status, 200);
+    EXPECT_EQ(textAt(read.at("mail_view"), "title"), "维护公告");
+    EXPECT_EQ(textAt(read.at("mail_view"), "content"), "港口已于昨夜完成检修，感谢耐心等待。");
+    ASSERT_EQ(post("/game/mail/delete", {{"mail_id", notice}}).status, 200);
+
+    auto english = options();
+    english.account = "veteran";
+    open(english);
+    signIn();
+    auto page = post("/game/mail/page", {{"language", "en"}});
+    auto& gone = page.response().at("delete_mail_view_list").as_array();
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(textAt(gone.at(0).as_object(), "title"), "Maintenance notice") << "a deleted mail as well";
+}
+
 TEST_F(SocialSandboxTest, FriendActionsNeedTheFriendOrTheRequestOfTheCaller) {
     struct Case {
         const char* action;
