@@ -112,6 +112,29 @@ TEST_F(GuildDataTest, RecordsReadTheirPackedListsAndNamesWithTheirDefaults) {
     EXPECT_TRUE(GuildDataSet::GetAcceptTypeStr(Guild::GuildAccept::NONE).empty());
 }
 
+// A research's effect as its slot and the guild's profile show it: the penetration and attack speed researches, which
+// the units' stats take as a factor, in the percent they add (a stat's whole points would read "0 -> 0" for 0.02
+// a level); the others in their stat's or feature's own wording.
+TEST_F(GuildDataTest, AResearchShowsItsEffectAsThePlayerCanReadIt) {
+    struct Case {
+        const char* research;
+        const char* value;
+        std::string shown;
+    } cases[] = {
+        {R"({"id":5,"stat_type":"Penetration"})", "2E-2", "2%"},
+        {R"({"id":5,"stat_type":"Penetration"})", "0E0", "0%"},
+        {R"({"id":6,"stat_type":"AtkSpd"})", "125E-3", "12.5%"},
+        {R"({"id":7,"stat_type":"SkillProb"})", "3E-2", "3%"},
+        {R"({"id":9})", "1E0", ""},
+    };
+    for (auto& c : cases) {
+        auto model = Bean::makeBean<GuildResearchModel>(Json::parse(c.research));
+        auto level =
+            Bean::makeBean<GuildResearchLevelModel>(Json::parse(std::string(R"({"value":")") + c.value + "\"}"));
+        EXPECT_EQ(model->ValueText(level->value), c.shown) << c.research << " " << c.value;
+    }
+}
+
 TEST_F(GuildDataTest, ATableLoadWithoutTheGuildSetKeepsEverythingAndWithItEmptiesThePlayersGuild) {
     GuildDataSet::initModel(Json::parse(R"({"other":{}})"));
     ASSERT_TRUE(GuildDataSet::getGuild());

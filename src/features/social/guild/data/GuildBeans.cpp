@@ -270,6 +270,12 @@ std::string GuildResearchModel::GetName() const { return Locale::get(fmt::format
 
 std::string GuildResearchModel::GetDesc() const { return Locale::get(fmt::format("GUILD.RESEARCH_DESC_{}", id)); }
 
+std::string GuildResearchModel::ValueText(const BBNumber& value) const {
+    // The two researches the unit stats take as a factor (see the stat layers).
+    if (id == 5 || id == 6) return (value * BBNumber(100)).toSimpleString(0, 2) + "%";
+    return foundation::CommonEnumUtil::getLocaleData(statType, researchType, value).second;
+}
+
 void GuildResearchLevelModel::setdata(const Json& json) {
     Bean::setdata(json);
     auto text = GetJsonText(json, "value");

@@ -246,6 +246,10 @@ public:
     void setdata(const engine::Json& json) override;
     std::string GetName() const;
     std::string GetDesc() const;
+    /// The effect of a level as the research shows it. The penetration and attack speed researches multiply the
+    /// units' stat by one plus their value, so they show it as the percent it adds ("2%"), where the stat's own
+    /// wording (whole points) would show a value under one as 0; the others are worded by their stat or feature.
+    std::string ValueText(const BBNumber& value) const;
 };
 
 /// One level of one research; the last level needs -1 contribution.

@@ -9,7 +9,6 @@
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
-#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -67,9 +66,7 @@ void SlotGuildInfoResearch::OnActivate(const UIParam& param) {
         Locale::getValue("GUILD.RESEARCH_NAME_TITLE", model->GetName(), std::to_string(research->level)));
     _descText->setText(model->GetDesc());
     auto level = GuildDataSet::getResearchLevelModel(research->research_id, research->level);
-    _effectValueText->setText(foundation::CommonEnumUtil::getLocaleData(model->statType, model->researchType,
-                                                                        level ? level->value : BBNumber())
-                                  .second);
+    _effectValueText->setText(model->ValueText(level ? level->value : BBNumber()));
 }
 
 // ---- PopupGuildInfo

@@ -4,7 +4,6 @@
 
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
-#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -23,7 +22,7 @@ namespace {
 std::string valueText(const GuildResearchModel& model, int level) {
     auto row = GuildDataSet::getResearchLevelModel(model.id, level);
     if (!row) return {};
-    return foundation::CommonEnumUtil::getLocaleData(model.statType, model.researchType, row->value).second;
+    return model.ValueText(row->value);
 }
 
 int contribution() {
