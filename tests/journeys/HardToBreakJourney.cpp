@@ -899,6 +899,7 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             {{"game/tower/tower_infinite_end",
               "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
              20},
+            {{"game/captain/promote_battle_result", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"}, 20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

@@ -131,12 +131,16 @@ void CombatCaptainPromoteState::report(bool isWin) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     int battleId = captain ? captain->promote_battle_id : 0;
     // A result the servers did not take shows no result: the fight goes back to the trials' page as it was.
+    auto back = [] {
+        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
+            GameMode::CaptainPromoteReady, PartyType::CaptainPromote, UI::Type::CaptainPromoteBattle, nullptr));
+    };
     CaptainLogic::PromoteBattleResult(
-        battleId, isWin, [isWin] { showResult(UI::Type::BattleResultCaptainPromote, isWin); },
-        [] {
-            CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
-                GameMode::CaptainPromoteReady, PartyType::CaptainPromote, UI::Type::CaptainPromoteBattle, nullptr));
-        });
+        battleId, isWin,
+        [isWin, back] {
+            if (!leavesInsteadOfResult(back)) showResult(UI::Type::BattleResultCaptainPromote, isWin);
+        },
+        back);
 }
 
 void CombatCaptainPromoteState::clear(bool isTestCombatMode) {
