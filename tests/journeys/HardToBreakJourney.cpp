@@ -900,6 +900,8 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
               "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
              20},
             {{"game/captain/promote_battle_result", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"}, 20},
+            // A skin bought, whose reply shows its reward list and whose slot asks for it again.
+            {{"game/shop/buy_skin", "ShopJourney.ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSells"}, 20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

@@ -500,7 +500,10 @@ void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
         copy->set("server_loading_late_response", true);
         param = copy;
     }
-    if (row->layer == UI::Layer::Popup || row->layer == UI::Layer::System) noteTold();
+    // A screen whose show is under way is not opened a second time (its show routine drops the second), so asking
+    // for it again tells the player nothing more: a reward list asked for by a reply and again by its caller shows
+    // once and counts once.
+    if ((row->layer == UI::Layer::Popup || row->layer == UI::Layer::System) && !isLoading(type)) noteTold();
     Impl::start(Impl::showCoroutine(type, std::move(param), isSavePrev));
 }
 
