@@ -902,6 +902,10 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             {{"game/captain/promote_battle_result", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"}, 20},
             // A skin bought, whose reply shows its reward list and whose slot asks for it again.
             {{"game/shop/buy_skin", "ShopJourney.ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSells"}, 20},
+            // Contents' pages asked for past the overlay, whose late reply opened the page over the one the player
+            // went to.
+            {{"game/pet/dungeon_page", "CompanionsJourney.ThePetDungeonPaysCrystalsAndThePetAscends"}, 20},
+            {{"game/wasteland/page", "DungeonsJourney.ARefusedWastelandReportLeadsBackToItsPage"}, 20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

@@ -19,6 +19,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIParam.h"
@@ -156,6 +157,14 @@ bool CombatLobbyMain::SkipsLounge(GameMode mode) {
 
 void CombatLobbyMain::EnterLobby(Param param, std::function<void()> after) {
     if (_isLobbyMaking) return;
+    // A content's page asked for by a reply that came after its overlay gave up does not open: the player has gone
+    // on meanwhile (to another page, or into the same page by a second try), and whatever the player went to stays.
+    // A fight waiting on its report is no page the player went to: it still leaves for its lobby.
+    if (foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse() &&
+        (CombatMain::IsStageMode() || CombatMain::IsReadyState())) {
+        Log::i("[CombatLobbyMain] a late reply opens no lobby");
+        return;
+    }
     if (!param) {
         Log::e("[CombatLobbyMain] EnterLobby without parameters");
         return;
