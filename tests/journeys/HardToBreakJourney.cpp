@@ -906,6 +906,9 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             // went to.
             {{"game/pet/dungeon_page", "CompanionsJourney.ThePetDungeonPaysCrystalsAndThePetAscends"}, 20},
             {{"game/wasteland/page", "DungeonsJourney.ARefusedWastelandReportLeadsBackToItsPage"}, 20},
+            // The starry coast's page asked for again past the overlay, whose late reply loaded the coast afresh
+            // over the one the second try opened, under a white cover that nothing ended.
+            {{"game/starry_coast/page", "StarryCoastJourney.AMapIsChangedDugOutAndFinishedWhichOpensTheNextMaps"}, 20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

@@ -19,10 +19,12 @@
 #include "features/shop/screens/token/PageShopToken.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
@@ -101,6 +103,12 @@ void ObjWorldmapStarryCoast::OnClickBtn() {
 }
 
 void ObjWorldmapStarryCoast::EnterStarryCoast() {
+    // A page reply that came after its overlay gave up opens no coast over what the player went to meanwhile (the
+    // coast itself, opened by a second try, would be loaded afresh under a cover that nothing ends).
+    if (foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse()) {
+        foundation::Log::i("[StarryCoast] a late reply opens no coast");
+        return;
+    }
     if (!ContentsDataSet::IsContentsUnlock(ContentsType::StarryCoast)) {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::StarryCoast));
         return;
