@@ -909,6 +909,9 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             // The starry coast's page asked for again past the overlay, whose late reply loaded the coast afresh
             // over the one the second try opened, under a white cover that nothing ended.
             {{"game/starry_coast/page", "StarryCoastJourney.AMapIsChangedDugOutAndFinishedWhichOpensTheNextMaps"}, 20},
+            // The endless tower's page asked for again past the overlay, which has the player claim its roll-back
+            // reward before anything else.
+            {{"game/tower/infinite_page", "TowersJourney.AStarShopPurchaseWhoseReplyIsLostShowsTheServersStars"}, 20},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

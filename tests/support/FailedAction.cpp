@@ -127,6 +127,11 @@ void checkWayHome(Driver& driver, Report& report) {
         } else if (UIManager::isActive(UI::Type::TutorialCapatinCustom)) {
             means = "the captain's card";
             if (!driver.createCaptain("Captain", &why)) report.say("note the captain's card: " + why);
+        } else if (UIManager::isActive(UI::Type::PopupMoneyInfo) && driver.find("_claimBtn") &&
+                   driver.tap("_claimBtn").ok) {
+            // The endless tower's roll-back reward, which its page has the player claim before anything else.
+            means = "the roll-back reward claimed";
+            driver.wait(1.5);
         } else if (driver.find("_runBtn") && driver.tap("_runBtn").ok) {
             means = "the fight's flag";
             driver.wait(0.8);
