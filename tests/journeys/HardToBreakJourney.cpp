@@ -912,6 +912,35 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             // The endless tower's page asked for again past the overlay, which has the player claim its roll-back
             // reward before anything else.
             {{"game/tower/infinite_page", "TowersJourney.AStarShopPurchaseWhoseReplyIsLostShowsTheServersStars"}, 20},
+
+            // Past the overlay's limit, tried again once it gave up, the first try's reply coming after the
+            // second's with the holdings from before it: a pass level's gems, a fruit sale's farm tokens, a sweep's
+            // event tokens, a pet's level's crystals, a star shop's stars, the abyss shop's black crystals.
+            {{"game/abyss/buy_pass_season_exp", "AbyssJourney.APassLevelWhoseReplyIsLostLeavesTheServersGems"}, 20},
+            {{"game/farm/fruit_sell", "FarmJourney.AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest"}, 20},
+            {{"game/event/dungeon_sweep",
+              "EventContentsJourney.DungeonActionsWhoseRepliesAreLostShowTheServersTicketsAndFloors"},
+             20},
+            {{"game/pet/level_up", "CaptainAndCompanionsFaultsJourney.ARefusedEnchantAndALatePetLevelLoseNothing"}, 20},
+            {{"game/tower/infinite_buy", "TowersJourney.TheEndlessTowersRankingAndStarShop"}, 20},
+            {{"game/abyss/shop_buy", "AbyssJourney.TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThem"},
+             20},
+            // The same with a fight's start, whose first reply started the fight over with its own id, which the
+            // fight's end then reported.
+            {{"game/captain/awaken_battle_start", "CaptainJourney.AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll"},
+             20},
+            {{"game/arena/arena_start", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"}, 20},
+            {{"game/fly_island/start", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"}, 20},
+            {{"game/magicite_mine/battle_start",
+              "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
+             20},
+            {{"game/pet/dungeon_battle_start", "CompanionsJourney.ThePetDungeonPaysCrystalsAndThePetAscends"}, 20},
+            {{"game/soul_dungeon/start", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
+             20},
+            // Within the overlay's limit, a claim whose gems other replies set too while it is out: within the
+            // overlay the replies are taken as they come, whatever their requests' order.
+            {{"game/farm/atlas_unlock", "FarmJourney.AnAtlasRewardAnsweredLostOrCutShortShowsTheServersAtlasAndGems"},
+             5},
         };
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late});

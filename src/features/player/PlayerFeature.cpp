@@ -8,12 +8,14 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/player/screens/FeatureTypeSlots.h"
 #include "features/player/screens/PlayerBuffSlots.h"
 #include "features/player/screens/PopupContentsOpen.h"
 #include "features/player/screens/PopupPlayerBuff.h"
 #include "features/player/screens/UILocaleTool.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -68,6 +70,8 @@ void installPlayer() {
     UIManager::sampleParams().set(UI::Type::CorvaneBuff, [] {
         return PopupMainBuff::MakeParam("CORVANE.ALL_CARRYING_EFFECT_TITLE", "CORVANE.ALL_CARRYING_EFFECT_DESC");
     });
+    // A reply overtaken by a later try, of a request that names nothing of its own to ask again.
+    foundation::Comm::hooks().askHoldingsAgain = [] { PlayerLogic::AskHoldingsAgain(nullptr); };
     ResultItemUtil::inventoryAmount = &inventoryAmount;
     ResultItemUtil::inventorySouls = &inventorySouls;
 }

@@ -1,5 +1,7 @@
 #include "foundation/session/Comm.h"
 
+#include <unordered_map>
+
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -21,6 +23,13 @@ struct CommState {
     engine::Handle<engine::Component> host;
     engine::Dict<int, std::string> siteMap;
     int _failCount = 0;
+    /// The number of the latest request sent to each address.
+    std::unordered_map<std::string, int> latestTry;
+    /// What the requests sent now do when their reply is overtaken (`Comm::WhenOvertaken`).
+    std::function<void()> askAgain;
+    bool dropWhenOvertaken = false;
+    /// An overtaken reply's holdings are being asked for again.
+    bool askingAgain = false;
 };
 CommState& S() {
     static CommState s;
@@ -239,9 +248,31 @@ void Comm::request(const std::string& action, ResponseCallback success,
 
 void Comm::call(const RequestBuilder& builder) { call(builder.build()); }
 
+Comm::WhenOvertaken::WhenOvertaken(std::function<void()> askAgain, bool drop)
+    : _askAgainBefore(S().askAgain), _dropBefore(S().dropWhenOvertaken) {
+    if (askAgain) S().askAgain = std::move(askAgain);
+    S().dropWhenOvertaken = _dropBefore || drop;
+}
+
+Comm::WhenOvertaken::~WhenOvertaken() {
+    S().askAgain = std::move(_askAgainBefore);
+    S().dropWhenOvertaken = _dropBefore;
+}
+
+bool Comm::overtaken(const Request& request, bool late) {
+    if (!late || request.askingAgain) return false;
+    auto latest = S().latestTry.find(request.uri);
+    return latest != S().latestTry.end() && latest->second > request.id;
+}
+
 void Comm::call(std::shared_ptr<Request> request) {
     request->serverLoadingContext =
         ServerLoadingLateResponsePolicy::Shared().CaptureRequestContext(engine::Time::frameCount);
+    if (!request->askAgain) request->askAgain = S().askAgain;
+    request->dropWhenOvertaken = request->dropWhenOvertaken || S().dropWhenOvertaken;
+    request->askingAgain = request->askingAgain || S().askingAgain;
+    int& latest = S().latestTry[request->uri];
+    latest = std::max(latest, request->id);
     engine::Log::i("[Comm #{}] {}\t{}", request->id, request->uri, request->paramString);
     auto* host = S().host.tryGet();
     if (!host) {
@@ -295,6 +326,8 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
     }
 
     auto scope = ServerLoadingLateResponsePolicy::Shared().EnterResponse(request->serverLoadingContext);
+    bool overtaken = response.success &&
+                     Comm::overtaken(*request, ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse());
     // The handlers below may change the player's data: what was made from it before is not kept past them, and
     // what they make in passing is not kept past their end.
     PlayerDataVersion::bump();
@@ -302,7 +335,12 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
         ~Moved() { PlayerDataVersion::bump(); }
     } moved;
     if (request->commonCallback) request->commonCallback(response);
-    if (response.success) {
+    if (overtaken && request->dropWhenOvertaken) {
+        engine::Log::w(
+            "[Comm #{} ok {}ms] the reply to {} came after its overlay gave up and a later try went out: "
+            "dropped, the page waits for the latest try",
+            request->id, elapsedMs(started), request->uri);
+    } else if (response.success) {
         engine::Log::i("[Comm #{} ok {}ms]", request->id, elapsedMs(started));
         try {
             success(*request, response);
@@ -326,6 +364,21 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
             failDamaged(*request, response);
         else
             error(*request, response);
+    }
+    if (overtaken) {
+        // Asked once this reply has been handled, as a request of the player's own, not a late one: its overlay
+        // closes on its reply.
+        scope.end();
+        engine::Log::i(
+            "[Comm #{}] the reply to {} came after its overlay gave up and a later try went out: the "
+            "holdings it set are asked for again",
+            request->id, request->uri);
+        auto ask = request->askAgain ? request->askAgain : hooks().askHoldingsAgain;
+        struct Asking {
+            Asking() { S().askingAgain = true; }
+            ~Asking() { S().askingAgain = false; }
+        } asking;
+        if (ask) ask();
     }
 }
 
@@ -420,6 +473,9 @@ void Comm::reset() {
     S().host.reset();
     S().siteMap.clear();
     S()._failCount = 0;
+    S().latestTry.clear();
+    S().askAgain = nullptr;
+    S().dropWhenOvertaken = S().askingAgain = false;
 }
 
 }  // namespace foundation

@@ -59,6 +59,12 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> paramList;
     std::string paramString;
     RequestContextRef serverLoadingContext;
+    /// For a reply overtaken by a later try (see `Comm::WhenOvertaken`): what asks the servers again for what the
+    /// reply sets (none: the transport's own, the player's gems and resources), and whether the reply is dropped.
+    std::function<void()> askAgain;
+    bool dropWhenOvertaken = false;
+    /// Sent while an overtaken reply's holdings were being asked for again: its own reply is not asked about again.
+    bool askingAgain = false;
 
     /// Starts the exchange. An address that cannot be used is a GameError.
     std::shared_ptr<engine::HttpExchange> send() const;
@@ -112,6 +118,9 @@ public:
         std::function<void(int64_t)> checkEvent;
         /// Ends the application.
         std::function<void()> quit;
+        /// Asks the servers for the player's gems and resources again, quietly: after an overtaken reply whose
+        /// request named nothing of its own to ask again.
+        std::function<void()> askHoldingsAgain;
     };
     static Hooks& hooks();
 
@@ -136,6 +145,30 @@ public:
     static std::optional<RequestBuilder> newBuilder(Type type);
     static void call(std::shared_ptr<Request> request);
     static void call(const RequestBuilder& builder);
+
+    /// The servers' replies carry nothing that tells the order the servers made them in (no time, no revision),
+    /// and each sets the player's holdings whole, as the servers held them when they made it. A reply that comes
+    /// after its overlay gave up, once the player has sent the same action again, is overtaken: it may have been
+    /// made before that later try or after it, so the holdings it sets cannot be trusted. Its handlers run (what it
+    /// pays by amounts, its reward list), and then the servers are asked for the holdings again, so that they end as
+    /// the servers hold them whatever order the replies came in. While this lives, the requests sent name how to ask
+    /// (the content's own state with the player's holdings; an inner scope's way before an outer one's), and whether
+    /// an overtaken reply is dropped whole instead: a fight's start, whose page waits for the fight of the latest
+    /// try, where the earlier start's reply would start it over with its own fight id.
+    class WhenOvertaken {
+    public:
+        explicit WhenOvertaken(std::function<void()> askAgain, bool drop = false);
+        ~WhenOvertaken();
+        WhenOvertaken(const WhenOvertaken&) = delete;
+        WhenOvertaken& operator=(const WhenOvertaken&) = delete;
+
+    private:
+        std::function<void()> _askAgainBefore;
+        bool _dropBefore;
+    };
+    /// Whether a reply is overtaken: it came after its overlay gave up (`late`), and the same action went out again
+    /// after its request.
+    static bool overtaken(const Request& request, bool late);
 
     /// The connection-failure count of the periodic progress reports.
     static void ResetServerDisconnectCount();

@@ -303,6 +303,68 @@ TEST_F(CommTest, ALateQuitPopupIsStillShown) {
     EXPECT_EQ(syncStops, 1);
 }
 
+// A purchase tried again once its overlay gave up, the first try's reply coming after the second's: the replies say
+// nothing of the order the servers made them in, so the first's holdings are asked for again once it has been
+// handled (the second may have come first or not); a fight's start waits for the latest try, and the first start's
+// reply is dropped. A reply within its overlay's time, or with no later try, is taken as it comes.
+TEST_F(CommTest, AReplyOvertakenByALaterTryIsAskedAgainOrDroppedWhenAFightWaitsForTheLatest) {
+    for (bool start : {false, true}) {
+        SCOPED_TRACE(start ? "a fight's start" : "a purchase");
+        int asked = 0, defaultAsked = 0;
+        std::vector<int> handled;
+        Comm::hooks().askHoldingsAgain = [&] { ++defaultAsked; };
+        auto tryOnce = [&](int n, double delay) {
+            answer(200, R"({"response":{"try":)" + std::to_string(n) + "}}");
+            reply.delaySeconds = delay;
+            LoadingManager::startLoading(LoadingType::Server);
+            Comm::WhenOvertaken overtaken([&] { ++asked; }, start);
+            Comm::request("shop/buy", [&](Response& r) {
+                handled.push_back(r.json["try"].asInt());
+                LoadingManager::endLoading(LoadingType::Server);
+            });
+            frames(1);
+        };
+        tryOnce(1, 20);
+        frames(17 * 60);
+        ASSERT_FALSE(serverOverlayOpen()) << "closed by its countdown";
+        tryOnce(2, 0);
+        frames(5 * 60);
+        EXPECT_EQ(handled, start ? std::vector<int>{2} : (std::vector<int>{2, 1}));
+        EXPECT_EQ(asked, 1) << "the first try's holdings are asked for again once";
+        EXPECT_EQ(defaultAsked, 0);
+        bool told = false;
+        for (auto& l : logs) told = told || l.find("a later try went out") != std::string::npos;
+        EXPECT_TRUE(told) << "no log line tells of the overtaken reply";
+        EXPECT_FALSE(serverOverlayOpen());
+        // Within the overlay's time the later try does not make the first reply untrusted: it shows the order.
+        handled.clear();
+        asked = 0;
+        tryOnce(3, 5);
+        tryOnce(4, 0);
+        frames(6 * 60);
+        EXPECT_EQ(handled, (std::vector<int>{4, 3}));
+        // Past the overlay's time with no later try, the reply is the latest the servers made of it.
+        handled.clear();
+        tryOnce(5, 20);
+        frames(22 * 60);
+        EXPECT_EQ(handled, std::vector<int>{5});
+        EXPECT_EQ(asked, 0);
+        logs.clear();
+    }
+    // A request that names nothing of its own to ask again asks for the player's gems and resources.
+    int defaultAsked = 0;
+    Comm::hooks().askHoldingsAgain = [&] { ++defaultAsked; };
+    for (double delay : {20.0, 0.0}) {
+        answer(200, "{}");
+        reply.delaySeconds = delay;
+        LoadingManager::startLoading(LoadingType::Server);
+        Comm::request("pass/buy", [](Response&) { LoadingManager::endLoading(LoadingType::Server); });
+        frames(delay > 0 ? 17 * 60 : 1);
+    }
+    frames(5 * 60);
+    EXPECT_EQ(defaultAsked, 1);
+}
+
 TEST_F(CommTest, FifteenDroppedProgressReportsInARowEndTheGame) {
     expectErrors();
     int battleStops = 0;

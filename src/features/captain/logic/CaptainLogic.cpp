@@ -190,6 +190,8 @@ void CaptainLogic::AfterAwaken(Response& res) {
 
 void CaptainLogic::AwakenBattleStart(int stage, Action done) {
     _awakenBattleStartCb = std::move(done);
+    // The page waits for the fight of the latest start: an earlier start's reply overtaken by it is dropped.
+    foundation::Comm::WhenOvertaken latestStart(nullptr, true);
     ServerOverlay::send("captain/awaken_battle_start", &CaptainLogic::AfterAwakenBattleStart, {{"stage", stage}});
 }
 

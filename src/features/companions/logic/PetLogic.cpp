@@ -79,6 +79,8 @@ void PetLogic::AfterDungeonPage(Response& res) {
 void PetLogic::DungeonBattleStart(Action done, Action fail, Action redraw) {
     _dungeonBattleStartCb = std::move(done);
     _dungeonBattleFailCb = std::move(fail);
+    // The page waits for the fight of the latest start: an earlier start's reply overtaken by it is dropped.
+    foundation::Comm::WhenOvertaken latestStart(nullptr, true);
     PlayerLogic::SendPaid("pet/dungeon_battle_start", &PetLogic::AfterDungeonBattleStart,
                           &PetLogic::AfterDungeonBattleFail, [redraw = std::move(redraw)] { DungeonPage(redraw); });
 }

@@ -157,6 +157,8 @@ void PlayerLogic::AfterGetPlayerBuff(Response& res) {
 void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
                            std::function<void()> again, const foundation::Params& params,
                            std::vector<std::string> reads) {
+    // A reply overtaken by the player's later try asks the same again as a failure does.
+    foundation::Comm::WhenOvertaken overtaken([again, reads] { AskHoldingsAgain(again, reads); });
     ServerOverlay::sendThenOnFailure(
         action, std::move(after),
         [again = std::move(again), reads = std::move(reads)] { AskHoldingsAgain(again, reads); }, params);
@@ -165,6 +167,7 @@ void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundat
 void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
                            std::function<void(foundation::Response&)> fail, std::function<void()> again,
                            const foundation::Params& params, std::vector<std::string> reads) {
+    foundation::Comm::WhenOvertaken overtaken([again, reads] { AskHoldingsAgain(again, reads); });
     ServerOverlay::send(
         action, std::move(after),
         [fail = std::move(fail), again = std::move(again), reads = std::move(reads)](Response& res) {

@@ -46,6 +46,8 @@ void FlyIslandLogic::start(int flyIslandId, int floor, Action cb, Action failCb,
     _startCb = std::move(cb);
     _startFailCb = std::move(failCb);
     battleFlyIslandId = flyIslandId;
+    // The page waits for the fight of the latest start: an earlier start's reply overtaken by it is dropped.
+    foundation::Comm::WhenOvertaken latestStart(nullptr, true);
     ContentsLogic::SendPaid("fly_island/start", &FlyIslandLogic::afterStart, &FlyIslandLogic::AfterStartFail,
                             std::move(redraw), {{"fly_island_id", flyIslandId}, {"floor", floor}});
 }

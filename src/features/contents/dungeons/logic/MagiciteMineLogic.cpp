@@ -49,6 +49,8 @@ void MagiciteMineLogic::EnterMagiciteMine() {
 void MagiciteMineLogic::BattleStart(int stage, Action cb, Action failCb, Action redraw) {
     _battleStartCb = std::move(cb);
     _battleStartFailCb = std::move(failCb);
+    // The page waits for the fight of the latest start: an earlier start's reply overtaken by it is dropped.
+    foundation::Comm::WhenOvertaken latestStart(nullptr, true);
     ContentsLogic::SendPaid("magicite_mine/battle_start", &MagiciteMineLogic::AfterBattleStart,
                             &MagiciteMineLogic::AfterBattleStartFail, std::move(redraw), {{"stage", stage}});
 }

@@ -5,6 +5,7 @@
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
 
@@ -73,6 +74,8 @@ void SoulDungeonLogic::AfterRefreshCube(Response& res) {
 void SoulDungeonLogic::Start(int floorId, Action cb, Action failCb, Action redraw) {
     _startCb = std::move(cb);
     _startFailCb = std::move(failCb);
+    // The page waits for the fight of the latest start: an earlier start's reply overtaken by it is dropped.
+    foundation::Comm::WhenOvertaken latestStart(nullptr, true);
     PlayerLogic::SendPaid("soul_dungeon/start", &SoulDungeonLogic::AfterStart, &SoulDungeonLogic::AfterStartFail,
                           [redraw = std::move(redraw)] { Page(redraw); }, {{"floor_id", floorId}});
 }

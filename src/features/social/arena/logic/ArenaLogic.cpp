@@ -131,6 +131,8 @@ void ArenaLogic::AfterRefreshTarget(Response& res) {
 void ArenaLogic::Start(int targetId, Action done, Action fail) {
     _startCb = std::move(done);
     _startFailCb = std::move(fail);
+    // The page waits for the fight of the latest start: an earlier start's reply overtaken by it is dropped.
+    foundation::Comm::WhenOvertaken latestStart(nullptr, true);
     ContentsLogic::SendPaid("arena/arena_start", &ArenaLogic::AfterStart, &ArenaLogic::AfterStartFail,
                             &ArenaLogic::RedrawTickets, {{"target_id", targetId}});
 }
