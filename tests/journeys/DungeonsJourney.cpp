@@ -26,6 +26,7 @@
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/PageGVG.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -491,12 +492,9 @@ void playLostStarts(const LostStart& c) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-}  // namespace
-
-// Each start that takes a ticket, whose reply is lost or comes cut short after the servers took it: the player is
-// told once, and after the popup the page shows the tickets the servers hold, and the holdings are theirs.
-TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
-    const LostStart cases[] = {
+/// Each start that takes a ticket, with the way to it and its counts.
+const std::vector<LostStart>& ticketStarts() {
+    static const std::vector<LostStart> cases = {
         {"soul dungeon", "soul_dungeon/start",
          [](Driver& driver) {
              ASSERT_NO_FATAL_FAILURE(enterSoulDungeon(driver));
@@ -608,9 +606,63 @@ TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
              return leadingCount(*popup->_ticketEnum->_enumValueText);
          }},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+/// A start the servers refuse, in words of their own and with their error: each time the player is told once, in
+/// those words, the overlay ends, and the page and the holdings keep what the servers hold.
+void playRefusedStarts(const LostStart& c) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(c.enterAndChoose(driver));
+    struct Refusal {
+        int status;
+        const char* code;
+        const char* text;
+    } refusals[] = {{406, "lack_ticket", "SERVER_lack_ticket"}, {500, "", "SERVER_internal_server_error"}};
+    for (auto& r : refusals) {
+        SCOPED_TRACE(r.status);
+        int64_t held = c.held(driver);
+        driver.fail(c.action, r.status, r.code);
+        int toldBefore = UIManager::toldCount();
+        ASSERT_TRUE(c.start(driver));
+        ASSERT_TRUE(waitUntil(driver, [&] { return UIManager::toldCount() > toldBefore; }, 5)) << "the player is told";
+        driver.wait(0.5);
+        std::string said = driver.tree() + toastsShown();
+        EXPECT_NE(said.find(foundation::Locale::get(r.text)), std::string::npos) << "told in other words";
+        closeErrorPopup(driver);
+        driver.wait(1.5);
+        EXPECT_EQ(UIManager::toldCount() - toldBefore, 1) << "told once";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stays up";
+        EXPECT_EQ(c.held(driver), held) << "the servers took nothing";
+        EXPECT_EQ(c.shown(), held) << "the tickets held";
+        EXPECT_EQ(c.onPage(), held) << "the page's tickets";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    }
+    EXPECT_TRUE(driver.home().ok) << "the way home";
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("fail406") == std::string::npos && e.find("fail500") == std::string::npos)
+            ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+// Each start that takes a ticket, whose reply is lost or comes cut short after the servers took it: the player is
+// told once, and after the popup the page shows the tickets the servers hold, and the holdings are theirs.
+TEST(DungeonsJourney, StartsWhoseRepliesAreLostShowTheServersTickets) {
+    for (const auto& c : ticketStarts()) {
         SCOPED_TRACE(c.name);
         playLostStarts(c);
+    }
+}
+
+// Each start that takes a ticket, refused by the servers in words of their own or with their error: the player is
+// told once in those words, and the page plays on with the tickets the servers hold.
+TEST(DungeonsJourney, StartsTheServersRefuseAreToldInTheirWords) {
+    for (const auto& c : ticketStarts()) {
+        SCOPED_TRACE(c.name);
+        playRefusedStarts(c);
     }
 }
 

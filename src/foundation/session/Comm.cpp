@@ -14,6 +14,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/PlayerDataVersion.h"
 #include "foundation/session/SessionText.h"
+#include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
 namespace foundation {
@@ -30,6 +31,7 @@ struct CommState {
     bool dropWhenOvertaken = false;
     /// An overtaken reply's holdings are being asked for again.
     bool askingAgain = false;
+    int quiet = 0;  // see keepFailureQuiet
 };
 CommState& S() {
     static CommState s;
@@ -74,6 +76,10 @@ static void quitPopup(const std::string& message) {
     auto scope = ServerLoadingLateResponsePolicy::Shared().EnterResponse(nullptr);
     Comm::showSystemPopup(message, Comm::quitApplication);
 }
+
+/// The popup of a failure chosen by its status, two of which end the application; and that of a refusal by its code.
+static void tellByStatus(Response& response);
+static void openRefusal(const std::string& body);
 
 void Comm::stopSync() {
     // The stage feature stops its progress sync through this hook.
@@ -405,26 +411,32 @@ void Comm::error(Request& request, Response& response) {
         if (request.onlyCallbackOnFail) return;
     }
     LoadingManager::endLoading(LoadingType::Server);
+    tellByStatus(response);
+}
+
+void Comm::openError(const std::string& body) { openRefusal(body); }
+
+static void tellByStatus(Response& response) {
     switch (response.statusCode) {
         case 0: {
             engine::Log::i("error_msg{}", response.statusCode);
             auto text = sessionText("SERVER_comm_error", response.message.value_or(""));
-            showSystemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
+            Comm::showSystemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
             break;
         }
         case 401:
         case 403:
-            showSystemPopup(sessionText(response.message.value_or("")), nullptr);
+            Comm::showSystemPopup(sessionText(response.message.value_or("")), nullptr);
             break;
         case 406:
-            openError(response.body);
+            openRefusal(response.body);
             break;
         case 409:
             Comm::stopSync();
             quitPopup(sessionText("SERVER_duplicate_user"));
             break;
         case 500:
-            showSystemPopup(sessionText("SERVER_internal_server_error"), nullptr);
+            Comm::showSystemPopup(sessionText("SERVER_internal_server_error"), nullptr);
             break;
         case 503:
             Comm::stopSync();
@@ -435,17 +447,17 @@ void Comm::error(Request& request, Response& response) {
     }
 }
 
-void Comm::openError(const std::string& body) {
+static void openRefusal(const std::string& body) {
     auto parsed = engine::Json::tryParse(body);
     if (!parsed || !parsed->isObject()) {
         engine::Log::e("error_view_parse{} , StackTrace = the body is not JSON", body);
-        showSystemPopup("", nullptr);
+        Comm::showSystemPopup("", nullptr);
         return;
     }
     auto message = (*parsed)["message"];
     std::string code = message.exists() && !message.isNull() ? message.asText() : std::string();
     engine::Log::i("orgKey= SERVER_{}", code);
-    showSystemPopup(refusalText(code), nullptr);
+    Comm::showSystemPopup(refusalText(code), nullptr);
 }
 
 void Comm::tellIfSilent(const std::function<void()>& step) {
@@ -455,6 +467,18 @@ void Comm::tellIfSilent(const std::function<void()>& step) {
     auto text = sessionText("SERVER_comm_error", "");
     showSystemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
 }
+
+void tellFailureIfSilent(const std::function<void()>& step, Response& failed) {
+    int toldBefore = UIManager::toldCount(), quietBefore = S().quiet;
+    step();
+    if (UIManager::toldCount() != toldBefore || S().quiet != quietBefore) return;
+    // Without a reply the message is only the transport's mark of a body it could not read: no words of the servers.
+    Response told = failed;
+    if (told.statusCode == 0) told.message.reset();
+    tellByStatus(told);
+}
+
+void keepFailureQuiet() { ++S().quiet; }
 
 void Comm::ResetServerDisconnectCount() { S()._failCount = 0; }
 

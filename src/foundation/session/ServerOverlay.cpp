@@ -1,6 +1,7 @@
 #include "foundation/session/ServerOverlay.h"
 
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/TellFailure.h"
 
 namespace foundation {
 
@@ -32,15 +33,11 @@ void ServerOverlay::send(const std::string& action, ResponseCallback after, Resp
                          const Params& params) {
     show();
     if (!fail) return Comm::request(CommType::main, action, std::move(after), params);
-    // The path is written for the servers' refusals; a connection that dropped with no reply is told to the player
-    // where it says nothing of it, as the transport tells it to any other action.
+    // A refusal, a servers' error or a connection that dropped with no reply is told to the player where the path
+    // says nothing of it, as the transport tells it to any other action.
     Comm::request(
         CommType::main, action, std::move(after),
-        [fail = std::move(fail)](Response& res) {
-            if (res.statusCode != 0) return fail(res);
-            Comm::tellIfSilent([&] { fail(res); });
-        },
-        params);
+        [fail = std::move(fail)](Response& res) { tellFailureIfSilent([&] { fail(res); }, res); }, params);
 }
 
 }  // namespace foundation

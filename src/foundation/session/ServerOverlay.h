@@ -16,8 +16,8 @@ public:
     static void hide();
     /// Shows the overlay and sends the action to the game server.
     static void send(const std::string& action, ResponseCallback after, const Params& params = {});
-    /// The same with a failure handler, which then takes over the overlay and the popup; a dropped connection that it
-    /// says nothing of is told as the transport tells it.
+    /// The same with a failure handler, which then takes over the overlay and the popup; a failure that it says
+    /// nothing of, unless it keeps quiet on purpose, is told as the transport tells it.
     static void send(const std::string& action, ResponseCallback after, ResponseCallback fail,
                      const Params& params = {});
     /// The same with the transport's own treatment of a failure (the popup, the overlay's end), after which

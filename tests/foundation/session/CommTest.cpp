@@ -6,6 +6,8 @@
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/PlayerDataVersion.h"
+#include "foundation/session/ServerOverlay.h"
+#include "foundation/session/TellFailure.h"
 #include "support/EngineFixture.h"
 
 namespace comm_test {
@@ -284,6 +286,49 @@ TEST_F(CommTest, ADamagedReplyToACallerThatTellsOfItIsShownOnce) {
         [](Response&) { Comm::showSystemPopup("its own words", nullptr); });
     frames(2);
     EXPECT_EQ(popups, std::vector<std::string>{"its own words"});
+}
+
+// A player's action with its own failure path: where that path tells the player nothing, the failure is told as the
+// transport tells it to any other action, once; a path that tells, or keeps quiet on purpose (it asks again), is
+// left to itself.
+TEST_F(CommTest, AnActionsFailureItsOwnPathSaysNothingOfIsToldOnce) {
+    expectErrors();
+    Locale::localeDataSet("SERVER_lack_ticket||No tickets left.");
+    enum Path { Silent, Tells, Quiet };
+    struct Case {
+        int status;
+        const char* body;
+        Path path;
+        std::vector<std::string> popups;
+    } cases[] = {
+        {406, R"({"message":"lack_ticket"})", Silent, {"No tickets left."}},
+        {500, R"({"message":"boom"})", Silent, {"SERVER_internal_server_error"}},
+        {0, "", Silent, {"SERVER_comm_error"}},
+        {406, R"({"message":"lack_ticket"})", Tells, {"its own words"}},
+        {500, "{}", Tells, {"its own words"}},
+        {406, R"({"message":"lack_ticket"})", Quiet, {}},
+        {0, "", Quiet, {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + std::to_string(c.path));
+        popups.clear();
+        answer(c.status, c.body);
+        int failures = 0;
+        ServerOverlay::send(
+            "gvg/battle_start", [](Response&) { FAIL() << "refused"; },
+            [&](Response& r) {
+                ++failures;
+                ServerOverlay::hide();
+                if (c.path == Tells) Comm::showSystemPopup("its own words", nullptr);
+                if (c.path == Quiet) keepFailureQuiet();
+                if (c.status == 406) EXPECT_EQ(r.message, std::optional<std::string>("lack_ticket"));
+            });
+        frames(2);
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(popups, c.popups);
+        EXPECT_FALSE(serverOverlayOpen());
+    }
+    Locale::localeDataSet("SERVER_lack_ticket||");
 }
 
 TEST_F(CommTest, ALateQuitPopupIsStillShown) {

@@ -10,6 +10,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
 using foundation::ServerOverlay;
@@ -103,7 +104,8 @@ void GachaLogic::pickGachaHundredProgressive(int gachaId, GachaDataSet::GachaCos
             RequestHundredRemain(serial, gachaId, costType, HundredGachaBatchTimes - 1);
         },
         [serial](Response& res) {
-            if (isChainCancelled(serial)) return;
+            // The player has left the chain: its failure is no longer theirs to answer.
+            if (isChainCancelled(serial)) return foundation::keepFailureQuiet();
             ServerOverlay::hide();
             std::string key = res.message.value_or("");
             UIManager::showSystemPopup(foundation::Locale::get(key.empty() ? "SERVER_comm_error" : "SERVER_" + key));

@@ -7,7 +7,9 @@
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
 namespace islands_logic_test {
@@ -96,6 +98,45 @@ TEST_F(IslandsLogicTest, AWithdrawalClearsTheIslandItNamed) {
     EXPECT_NE(forms.back().find("small_islands_id=102"), std::string::npos);
     EXPECT_EQ(forms.back().find("party_slot"), std::string::npos);
     EXPECT_EQ(IslandsDataSet::GetStationPartySlot(102), 0);
+}
+
+// A withdrawal or a party change the servers refuse, or fail at, whose screens say nothing of it: the player is told
+// once, in the words of the refusal or of the servers' error, and the overlay ends.
+TEST_F(IslandsLogicTest, ARefusedWithdrawalOrPartyChangeIsToldOnce) {
+    expectErrors();
+    std::vector<std::string> popups;
+    foundation::Comm::hooks().showSystemPopup = [&](const std::string& m, std::function<void()>) {
+        popups.push_back(m);
+    };
+    foundation::Locale::localeDataSet(
+        "SERVER_islands_not_stationed||This party is not stationed.\nSERVER_islands_party_stationed||It is stationed.");
+    struct Case {
+        const char* action;
+        int status;
+        const char* body;
+        const char* told;
+        std::function<void()> send;
+    } cases[] = {
+        {"islands/withdraw", 406, R"({"message":"islands_not_stationed"})", "This party is not stationed.",
+         [] { IslandsLogic::Withdraw(0, 102, nullptr, nullptr); }},
+        {"islands/withdraw", 500, "{}", "SERVER_internal_server_error",
+         [] { IslandsLogic::Withdraw(1, 0, nullptr, nullptr); }},
+        {"islands/party_set", 406, R"({"message":"islands_party_stationed"})", "It is stationed.",
+         [] { IslandsLogic::PartySet(1, {4, 3}, nullptr, nullptr); }},
+        {"islands/party_set", 500, "{}", "SERVER_internal_server_error",
+         [] { IslandsLogic::PartySet(1, {4, 3}, nullptr, nullptr); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.status));
+        popups.clear();
+        replies[c.action] = {c.status, c.body};
+        c.send();
+        settle();
+        EXPECT_EQ(popups, std::vector<std::string>{c.told});
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    foundation::Comm::hooks().showSystemPopup = nullptr;
+    foundation::Locale::localeDataSet("SERVER_islands_not_stationed||\nSERVER_islands_party_stationed||");
 }
 
 TEST_F(IslandsLogicTest, TheShopSendsItsFieldsAndAFailureChangesNothing) {

@@ -8,6 +8,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/TellFailure.h"
 
 namespace features {
 
@@ -43,8 +44,10 @@ void WastelandLogic::AfterPage(Response& res) {
 void WastelandLogic::BattleStart(Action cb, Action failCb) {
     _battleStartCb = std::move(cb);
     _battleStartFailCb = std::move(failCb);
-    foundation::Comm::request(foundation::CommType::main, "wasteland/battle_start", &WastelandLogic::AfterBattleStart,
-                              &WastelandLogic::AfterBattleStartFail);
+    // A refusal that the page's way back says nothing of is told as any other action's.
+    foundation::Comm::request(
+        foundation::CommType::main, "wasteland/battle_start", &WastelandLogic::AfterBattleStart,
+        [](Response& res) { foundation::tellFailureIfSilent([&] { AfterBattleStartFail(res); }, res); });
 }
 
 void WastelandLogic::AfterBattleStart(Response& res) {

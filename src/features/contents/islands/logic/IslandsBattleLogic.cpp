@@ -16,6 +16,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/session/SessionText.h"
+#include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -60,6 +61,8 @@ void IslandsLogic::Info(int islandId, Action success, Action failure, bool silen
             Action ok = TakeInfoCallback(), ko = TakeInfoFailCallback();
             ClearInfoCallbacks();
             ServerOverlay::hide();
+            // Asked again once the contents are known; that answer tells.
+            foundation::keepFailureQuiet();
             ContentsLogic::RefreshPlayerContents([id, ok, ko, silentNow] { Info(id, ok, ko, silentNow); }, true);
             return;
         }

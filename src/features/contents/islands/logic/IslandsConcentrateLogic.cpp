@@ -14,6 +14,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/session/SessionText.h"
+#include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -56,8 +57,11 @@ void IslandsLogic::SendConcentrate(const std::string& action, int heroId, const 
     _concentrateRequestQueue.Enqueue(heroId, [=] {
         auto token = _concentrateRequestTracker.Begin(heroId);
         auto fail = [=](Response& res) {
-            if (!EndConcentrateLoadingAndValidate(token))
+            if (!EndConcentrateLoadingAndValidate(token)) {
+                // A later request of the hero has taken its place: this one's failure is not told.
+                foundation::keepFailureQuiet();
                 return CompleteStaleConcentrateRequest(heroId, session, token, failure);
+            }
             _concentrateRequestQueue.Complete(heroId, session);
             PlayConcentrateFailToast(&res);
             IslandsUtil::Run(failure);

@@ -14,6 +14,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/session/SessionText.h"
+#include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -51,8 +52,10 @@ void toastByCode(const std::string& code, std::initializer_list<std::pair<const 
 
 void IslandsLogic::send(const std::string& action, Handler success, Handler failure, const Params& params,
                         bool overlay) {
-    if (overlay) ServerOverlay::show();
-    Comm::request(CommType::main, action, std::move(success), std::move(failure), params);
+    // A request the game makes by itself, without the overlay, is told of by its caller, if at all; the player's
+    // own is told as every action with its own failure path is, where that path says nothing.
+    if (!overlay) return Comm::request(CommType::main, action, std::move(success), std::move(failure), params);
+    ServerOverlay::send(action, std::move(success), std::move(failure), params);
 }
 
 void IslandsLogic::reset() {
@@ -76,9 +79,11 @@ IslandsLogic::Handler IslandsLogic::BindSession(Handler handler, bool endLoading
     return [handler = std::move(handler), endLoadingOnStale, epoch](Response& res) {
         if (epoch == _sessionEpoch) {
             if (handler) handler(res);
-        } else if (endLoadingOnStale) {
-            ServerOverlay::hide();
+            return;
         }
+        // A reply of a session that has ended is nobody's to tell.
+        foundation::keepFailureQuiet();
+        if (endLoadingOnStale) ServerOverlay::hide();
     };
 }
 
@@ -129,6 +134,8 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
         if (retryContentsOpen && IsContentsNotOpenIslands(code) &&
             ContentsDataSet::IsContentsUnlock(ContentsType::Islands)) {
             ServerOverlay::hide();
+            // Asked again once the contents are known; that answer tells.
+            foundation::keepFailureQuiet();
             ContentsLogic::RefreshPlayerContents([callback] { Page(callback, false); }, true);
             return;
         }

@@ -12,6 +12,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/session/SessionText.h"
+#include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -405,7 +406,11 @@ void IslandsLogic::MedicineRequest(const std::string& action, int heroId, Island
                 });
         },
         [mode, failure, silentFailToast](const std::string& code) {
-            if (!silentFailToast) PlayMedicineFailToast(code, mode);
+            // A batch of uses passes over the heroes the servers turn down, and tells the failure that ends it.
+            if (silentFailToast)
+                foundation::keepFailureQuiet();
+            else
+                PlayMedicineFailToast(code, mode);
             if (failure) failure(code);
         },
         again);
