@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Enum.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -78,6 +80,39 @@ TEST(EveryScreen, OpensCleanWithTheVeteransThingsInThePackedTexts) {
     testing_support::ScreenAudit audit;
     audit.checkPictures = true;
     openEachClean(driver, audit, nullptr, true);
+}
+
+// The result popups open as the game opens them, after the request or with the reply of the action that makes them
+// (a collectible's star-up, from its detail), so the checks above see them filled: each shows what its action gave,
+// where opened bare it showed zeros.
+TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    struct Case {
+        const char* screen;
+        const char* shows;
+    } cases[] = {
+        {"PopupCollectLevelUp", "300"},        // the third star's cost, not the first's 0
+        {"PopupCollectLevelUpResult", "150"},  // the experience the star-up gained
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        auto opened = openAsTheGameDoes(driver, c.screen);
+        ASSERT_TRUE(opened.ok) << opened.output;
+        driver.wait(0.5);
+        auto type = engine::enumTryParse<UI::Type>(c.screen);
+        ASSERT_TRUE(type);
+        std::string texts;
+        for (auto* label : shownLabels(UIMeta::dictionary().at(*type)->obj.tryGet()))
+            texts += label->plainText() + " | ";
+        EXPECT_NE(texts.find(c.shows), std::string::npos) << c.screen << " shows: " << texts;
+        closeAsTheGameDoes(driver, c.screen);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace every_screen_test

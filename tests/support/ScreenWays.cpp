@@ -12,6 +12,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/period/PeriodMissionLogic.h"
 #include "features/social/arena/logic/ArenaLogic.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
 #include "features/social/collections/universal/screens/PageCollectorDetail.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
@@ -39,6 +40,11 @@ struct Way {
     std::function<void()> enter;
 };
 
+using Target = foundation::ResultItem::Target;
+
+/// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
+void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
+
 const std::vector<Way>& ways() {
     using T = UI::Type;
     static const std::vector<Way> rows{
@@ -52,6 +58,16 @@ const std::vector<Way>& ways() {
          [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
         {{T::Raid, T::RaidLog, T::RaidRank, T::RaidSummonList, T::RaidAssist, T::RaidSearchRate},
          [](Done done) { RaidLogic::Page(std::move(done)); }},
+        // A collectible's star-up shows the star its detail holds, which the detail popup asked for; its result
+        // follows the star-up.
+        {{T::PopupCollectLevelUp}, shipDetail},
+        {{T::PopupCollectLevelUpResult},
+         [](Done done) {
+             shipDetail([done] {
+                 auto view = UniversalCollectionDataSet::GetItemDetail();
+                 UniversalCollectionLogic::StarUp(1, Target::Corvane, 2, (view ? view->star_level : 0) + 1, done);
+             });
+         }},
         {{T::GuildBossMasonry, T::PopupCashBossRanking}, [](Done done) { GuildBossLogic::CashPage(std::move(done)); }},
         {{T::PopupFarmTokenShop}, [](Done done) { FarmLogic::ShopPage(std::move(done)); }},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
