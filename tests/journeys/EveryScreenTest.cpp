@@ -82,9 +82,10 @@ TEST(EveryScreen, OpensCleanWithTheVeteransThingsInThePackedTexts) {
     openEachClean(driver, audit, nullptr, true);
 }
 
-// The result popups open as the game opens them, after the request or with the reply of the action that makes them
-// (a collectible's star-up, from its detail), so the checks above see them filled: each shows what its action gave,
-// where opened bare it showed zeros.
+// The result popups open as the game opens them, with the reply of the action that makes them (a mail's hero, a
+// part drawn from a box, a report, a raid's entries, the idle preview, the pet's ascension, a collectible's star-up),
+// so the checks above see them filled: each shows what its action gave, where opened bare it showed an empty list,
+// zeros or nothing.
 TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -94,8 +95,16 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         const char* screen;
         const char* shows;
     } cases[] = {
-        {"PopupCollectLevelUp", "300"},        // the third star's cost, not the first's 0
-        {"PopupCollectLevelUpResult", "150"},  // the experience the star-up gained
+        {"RewardListHero", "★"},                     // the hero the mail gave, with its stars
+        {"CorvaneComponentGet", "Sells for"},        // the drawn part
+        {"CorvaneComponentChange", "Sells for"},     // the drawn part beside the equipped one
+        {"PopupIslandReportInfo", "Island 101"},     // the report's opponent
+        {"RaidRank", "35.29B"},                      // the summoner's damage
+        {"RaidLog", "35.29B"},                       // the same entry in the log
+        {"PopupLevelTowerIdleReward", "up to 8 h"},  // the idle preview's cap
+        {"PopupPetAscendValue", "Crew attack"},      // the first ascension's effects
+        {"PopupCollectLevelUp", "300"},              // the third star's cost, not the first's 0
+        {"PopupCollectLevelUpResult", "150"},        // the experience the star-up gained
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);

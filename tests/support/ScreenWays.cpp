@@ -4,19 +4,37 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/companions/logic/PetLogic.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/contents/starry_coast/logic/StarryCoastLogic.h"
 #include "features/contents/starry_coast/screens/StarryCoastScreens.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/contents/towers/logic/TowerLogic.h"
+#include "features/contents/towers/screens/LevelTowerPopups.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/logic/CorvaneComponentLogic.h"
+#include "features/corvane/screens/component/UIComponent.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/logic/EventLogic.h"
 #include "features/missions/period/PeriodMissionLogic.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/arena/logic/ArenaLogic.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
 #include "features/social/collections/universal/screens/PageCollectorDetail.h"
+#include "features/social/collections/universal/screens/PopupCollectLevelUp.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/mail/data/MailDataSet.h"
+#include "features/social/mail/logic/MailLogic.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/logic/RaidLogic.h"
+#include "features/social/raid/screens/RaidPopups.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -42,6 +60,64 @@ struct Way {
 
 using Target = foundation::ResultItem::Target;
 
+// What the results' actions answered, for the calling page's arguments.
+foundation::ResultItemRef heroFromMail;
+int64_t drawnPart = 0;
+Ref<RaidBattleInfo> rankedRaid;
+std::vector<Ref<PlayerRaidBattle>> raidEntries;
+
+/// Receives the veteran's mystery recruit mail, as the mailbox does, and keeps the hero it gives.
+void receiveHeroMail(Done done) {
+    MailLogic::Page([done] {
+        for (auto& mail : MailDataSet::GetMailList())
+            if (mail && mail->rewardTarget == Target::RandomHero) {
+                MailLogic::Receive(mail->type, mail->id, [done] {
+                    auto& lines = MailDataSet::ReceiveRewardList;
+                    heroFromMail = lines && !lines->empty() ? lines->front() : nullptr;
+                    done();
+                });
+                return;
+            }
+        done();
+    });
+}
+
+/// Draws ship parts from the veteran's boxes until one comes of a kind the ship holds (`held`) or not: the game
+/// shows the first beside the one it would replace, the other alone.
+void drawPart(bool held, int tries, Done done) {
+    CorvaneComponentLogic::Pick([held, tries, done](int64_t id) {
+        auto part = CorvaneComponentDataSet::GetComponentTemp(id);
+        if (part && CorvaneComponentDataSet::IsExist(part->type) == held) {
+            drawnPart = id;
+            done();
+        } else if (tries > 1) {
+            drawPart(held, tries - 1, done);
+        } else {
+            done();
+        }
+    });
+}
+
+/// The raid page, then the entries of the veteran's first summoned raid, as its rank button asks for them.
+void raidEntriesOfFirstRaid(Done done) {
+    RaidLogic::Page([done] {
+        auto& mine = RaidDataSet::GetMyRaidBattleInfoList();
+        if (mine.empty()) return done();
+        rankedRaid = mine.front();
+        RaidLogic::BattleMember(rankedRaid->battle_id, [done](const std::vector<Ref<PlayerRaidBattle>>& entries) {
+            raidEntries = entries;
+            done();
+        });
+    });
+}
+
+/// Levels the party's pet up until it has ascended once: the pet's page offers its ascension values only then.
+void ascendPet(int tries, Done done) {
+    auto pet = PetDataSet::GetPlayerPet(PetDataSet::PartyPetId);
+    if (!pet || PetDataSet::StarCount(pet->level) > 0 || tries < 1) return done();
+    PetLogic::LevelUp([tries, done] { ascendPet(tries - 1, done); }, PetDataSet::PartyPetId, done);
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -56,7 +132,7 @@ const std::vector<Way>& ways() {
          [](Done done) { TowerLogic::towerPage(std::move(done)); }},
         {{T::Arena, T::ArenaBattleInfo, T::ArenaSeasonChampion, T::ArenaSeasonReward, T::ArenaTierChange},
          [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
-        {{T::Raid, T::RaidLog, T::RaidRank, T::RaidSummonList, T::RaidAssist, T::RaidSearchRate},
+        {{T::Raid, T::RaidSummonList, T::RaidAssist, T::RaidSearchRate},
          [](Done done) { RaidLogic::Page(std::move(done)); }},
         // A collectible's star-up shows the star its detail holds, which the detail popup asked for; its result
         // follows the star-up.
@@ -68,6 +144,32 @@ const std::vector<Way>& ways() {
                  UniversalCollectionLogic::StarUp(1, Target::Corvane, 2, (view ? view->star_level : 0) + 1, done);
              });
          }},
+        // A raid's rank (and its log, which takes the same) opens with the raid's entries its button asks for.
+        {{T::RaidRank}, raidEntriesOfFirstRaid, [] { return PopupRaidRank::MakeParam(rankedRaid, raidEntries); }},
+        {{T::RaidLog}, raidEntriesOfFirstRaid, [] { return PopupRaidLog::MakeParam(rankedRaid, raidEntries); }},
+        // The result popups open with the reply of the action that made them: the hero a mail gives, a part drawn
+        // from a box, the detail of an islands battle report, the idle reward's preview.
+        {{T::RewardListHero}, receiveHeroMail, [] { return PopupRewardListHero::MakeParam(heroFromMail, nullptr); }},
+        {{T::CorvaneComponentGet},
+         [](Done done) { drawPart(false, 8, std::move(done)); },
+         [] { return PopupComponentGet::MakeParam(drawnPart); }},
+        {{T::CorvaneComponentChange},
+         [](Done done) { drawPart(true, 8, std::move(done)); },
+         [] { return PopupComponentGet::MakeParam(drawnPart); }},
+        {{T::PopupIslandReportInfo},
+         [](Done done) { IslandsLogic::BattleLogList(0, 0, 20, done, done); },
+         [] {
+             auto info = IslandsDataSet::BattleLogInfo();
+             return PopupIslandReportInfo::MakeParam(info && !info->battleLogList.empty() ? info->battleLogList.front()
+                                                                                          : nullptr);
+         }},
+        {{T::PopupLevelTowerIdleReward},
+         [](Done done) { LevelTowerLogic::IdleInfo(done, done); },
+         [] { return PopupLevelTowerIdleReward::MakeParam(LevelTowerDataSet::getIdlePreview()); }},
+        {{T::PopupPetAscendValue}, [](Done done) { ascendPet(3, std::move(done)); }},
+        // The short event's popup asks for its page; its floor rewards and odds follow the floor it holds.
+        {{T::ShortEventFloorReward, T::ShortEventMiniGameRewardRate},
+         [](Done done) { EventLogic::ShortEventPage(done, done); }},
         {{T::GuildBossMasonry, T::PopupCashBossRanking}, [](Done done) { GuildBossLogic::CashPage(std::move(done)); }},
         {{T::PopupFarmTokenShop}, [](Done done) { FarmLogic::ShopPage(std::move(done)); }},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
