@@ -119,7 +119,7 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
         EXPECT_FALSE(driver.find("_deleteBtn")) << "a mail with a reward is only received";
         ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MailInfo").ok);
         ASSERT_TRUE(driver.until("RewardList", 5).ok);
-        EXPECT_TRUE(shows(driver, "Received 1 mails, 4 left")) << "the receive toast";
+        EXPECT_TRUE(shows(driver, "Mails received: 1, left: 4")) << "the receive toast";
         EXPECT_EQ(takeRequestsOf(driver, "mail/receive"), 1);
         EXPECT_FALSE(UIManager::isActive(UI::Type::MailInfo));
         ASSERT_TRUE(closeRewards(driver));
