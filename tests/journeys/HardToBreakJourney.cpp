@@ -31,6 +31,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PageIslandConcentrate.h"
@@ -42,9 +43,12 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/recruit/GachaDirection.h"
+#include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/chat/logic/ChatLogic.h"
 #include "features/social/collections/screens/PageHeroCollection.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/story/screens/UITutorial.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
@@ -54,8 +58,10 @@
 #include "support/Driver.h"
 #include "support/FailedAction.h"
 #include "support/Holdings.h"
+#include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
 
 namespace hard_to_break_journey {
 
@@ -971,6 +977,77 @@ INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, EveryActionAnsweredLate, testing::V
                          [](const testing::TestParamInfo<double>& info) {
                              return "By" + std::to_string(static_cast<int>(info.param)) + "s";
                          });
+
+// The requests the game makes by itself and sends again in silence, each failed in a row with the servers' error: a
+// failure that the next try mends tells nothing; the failures in a row up to the limit tell the player once, in a
+// toast of their own words; further failures say no more, and after one that goes through the count starts again.
+TEST(HardToBreakJourney, RequestsTheGameMakesByItselfTellOnlyOfFailuresInARow) {
+    struct Case {
+        const char* name;
+        const char* action;
+        int limit;
+        const char* text;
+        std::function<void(Driver&)> enter;
+        std::function<void(Driver&)> ask;
+    } cases[] = {
+        // The stage's fights stand still, so that no stage won saves in between.
+        {"the stage's progress save", "player/sync", 2, "PLAYER.SYNC_FAILED",
+         [](Driver&) { features::CombatMain::instance()->SetCombatPause(true); },
+         [](Driver& driver) {
+             features::PlayerDataSet::SaveData(true, false);
+             driver.wait(0.5);
+         }},
+        {"the chat's poll", "chat/chat_list", 3, "CHAT.POLL_FAILED", [](Driver&) {},
+         [](Driver& driver) {
+             features::ChatLogic::getAllChatList(nullptr, features::ChatDataSet::curChatChannel, false, false);
+             driver.wait(0.5);
+         }},
+        // The map asks again a minute after its last refresh.
+        {"the islands map's refresh", "islands/map", 3, "ISLANDS.MAP_REFRESH_FAILED",
+         [](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+             driver.wait(61);
+         },
+         [](Driver& driver) {
+             int before = driver.sent("game/islands/map").count;
+             for (int i = 0; i < 700 && driver.sent("game/islands/map").count == before; ++i) driver.wait(0.1);
+             driver.wait(0.5);
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver driver(veteranAtTitle());
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_NO_FATAL_FAILURE(c.enter(driver));
+        std::string words = foundation::Locale::get(c.text);
+        auto failInARow = [&](int count) {
+            int sent = driver.sent(std::string("game/") + c.action).count;
+            int told = UIManager::toldCount();
+            for (int i = 0; i < count; ++i) {
+                driver.fail(c.action, 500);
+                c.ask(driver);
+            }
+            EXPECT_GE(driver.sent(std::string("game/") + c.action).count, sent + count) << "asked each time";
+            return UIManager::toldCount() - told;
+        };
+        EXPECT_EQ(failInARow(c.limit - 1), 0) << "told before the limit";
+        int told = UIManager::toldCount();
+        driver.fail(c.action, 500);
+        c.ask(driver);
+        EXPECT_EQ(UIManager::toldCount() - told, 1) << "told at the limit";
+        EXPECT_NE(toastsShown().find(words), std::string::npos) << "told in other words: " << toastsShown();
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a popup for a request the player did not make";
+        EXPECT_EQ(failInARow(2), 0) << "told again while failing";
+        // One that goes through starts the count again.
+        c.ask(driver);
+        EXPECT_EQ(failInARow(c.limit - 1), 0) << "told again after a success";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading());
+        EXPECT_TRUE(driver.home().ok);
+        for (auto& e : driver.unexpectedErrors())
+            if (e.find("fail500") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
+    }
+}
 
 // The tables a first sign-in downloads, dropped (status 0), refused (406) or broken (500): the error shows, and the
 // player's way on, the message answered and the start button tapped again, leads through the opening to the stage.

@@ -68,6 +68,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/Comm.h"
+#include "foundation/session/FailureStreak.h"
 
 namespace features {
 
@@ -102,6 +103,13 @@ Ref<T> find(const Map& m, int id) {
     return it == m.end() ? nullptr : it->second;
 }
 
+/// The saves of the stage's progress that failed in a row: each save sends the whole progress, so one that a later
+/// save mends says nothing, and the second in a row tells the player that the progress is not saved.
+foundation::FailureStreak& syncFailures() {
+    static foundation::FailureStreak streak(2, "PLAYER.SYNC_FAILED");
+    return streak;
+}
+
 }  // namespace
 
 void PlayerDataSet::clearPlayerRecords() {
@@ -109,6 +117,7 @@ void PlayerDataSet::clearPlayerRecords() {
     csId.clear();
     playerStageInfo = nullptr;
     PlayerStageInfo::SyncStop = false;
+    syncFailures().succeeded();
     _playerCash = nullptr;
     _playerResource = nullptr;
     _playerCaptain = nullptr;
@@ -438,6 +447,7 @@ void PlayerDataSet::ServerSaveSyncData(const Ref<PlayerStageInfo>& stageInfo, bo
 
 void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
     foundation::Comm::ResetServerDisconnectCount();
+    syncFailures().succeeded();
     if (playerStageInfo) playerStageInfo->syncCount += 1;
     StageBattleRecordLogic::MarkSyncSuccess(_sentStageRecord);
     _sentStageRecord.clear();
@@ -460,6 +470,7 @@ void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
 
 void PlayerDataSet::AfterFailSyncCallback(foundation::Response& res) {
     foundation::Comm::checkSeverDisconnect(res);
+    syncFailures().failed();
     std::string key = "SERVER_" + res.message.value_or("");
     std::string text = Locale::get(key, key);
     auto fatal = [](const std::string& popup) {

@@ -20,6 +20,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
+#include "foundation/session/FailureStreak.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/PopupCommon.h"
@@ -36,6 +37,13 @@ using foundation::SoundManager;
 using Target = foundation::ResultItem::Target;
 
 namespace {
+
+/// The periodic refreshes of the map that failed in a row: the next one a minute later asks again, and the third in a
+/// row tells the player once that the map shown may be out of date.
+foundation::FailureStreak& mapRefreshFailures() {
+    static foundation::FailureStreak streak(3, "ISLANDS.MAP_REFRESH_FAILED");
+    return streak;
+}
 
 void endLoading(LoadingType type) {
     if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);
@@ -235,6 +243,8 @@ void PageWorldmapIsland::onActivate(const ParamRef& param) {
     }
     if (!_keepBattleScroll) _needInitialJump = true;
     BuildSlots(_keepBattleScroll);
+    // The refreshes count in a row while the page stays open.
+    mapRefreshFailures().succeeded();
     if (IslandsDataSet::TryConsumeMapPrefetch() || !IslandsUtil::Online())
         AfterMapLoaded();
     else
@@ -530,12 +540,16 @@ void PageWorldmapIsland::lateUpdate() {
         IslandsLogic::Map(
             [this] {
                 _periodicMapRefreshInFlight = false;
+                mapRefreshFailures().succeeded();
                 AfterMapLoaded();
                 if (auto* popup = UIManager::get<PopupBattleInfoIsland>(UI::Type::PopupBattleInfoIsland);
                     popup && UIManager::isActive(UI::Type::PopupBattleInfoIsland))
                     popup->RefreshSelfHpFromMap();
             },
-            [this] { _periodicMapRefreshInFlight = false; });
+            [this] {
+                _periodicMapRefreshInFlight = false;
+                mapRefreshFailures().failed();
+            });
     }
     if (auto* bg = (_background ? _background.get() : nullptr))
         if (auto* content = _stageScroll->content())

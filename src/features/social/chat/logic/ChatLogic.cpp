@@ -10,6 +10,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
+#include "foundation/session/FailureStreak.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
 
@@ -36,19 +37,28 @@ void run(const ChatLogic::Callback& cb) {
     if (cb) cb();
 }
 
-/// A poll: silent on failure, with the overlay only when the caller asked for it.
+/// The chat's polls that failed in a row, its world, language and guild lines alike: the next poll asks again, so
+/// one failure says nothing, and the third in a row tells the player once that the chat cannot be reached.
+foundation::FailureStreak& pollFailures() {
+    static foundation::FailureStreak streak(3, "CHAT.POLL_FAILED");
+    return streak;
+}
+
+/// A poll: silent on a failure the next one may mend, with the overlay only when the caller asked for it.
 void poll(const std::string& action, foundation::Params params, bool isNew, bool isLoading,
           std::function<void(Response&)> after, ChatLogic::Callback* cb) {
     if (isLoading) ServerOverlay::show();
     Comm::request(
         foundation::CommType::main, action,
         [after, isLoading](Response& res) {
+            pollFailures().succeeded();
             after(res);
             if (isLoading) ServerOverlay::hide();
         },
         [isNew, isLoading, cb](Response& res) {
             std::string key = "SERVER_" + res.message.value_or("");
             Log::i("FAIL RECEIVED CHAT - " + Locale::get(key, key));
+            pollFailures().failed();
             if (isNew && cb && *cb) (*cb)();
             if (isLoading) ServerOverlay::hide();
         },
@@ -168,6 +178,7 @@ void ChatLogic::getGuildChatList(Callback cb, bool isNew, bool isLoading) {
     auto params = guildParams();
     params.push_back({"is_new", isNew});
     auto after = [isLoading](Response& res) {
+        pollFailures().succeeded();
         Log::i("RECEIVED FROM WEBSOCKET :: " + res.json.dump());
         applyGuildReply(res);
         // Only the overlay this call showed is ended: a quiet reload must not lift a send's guard.
@@ -183,6 +194,7 @@ void ChatLogic::getGuildChatList(Callback cb, bool isNew, bool isLoading) {
         [](Response& res) {
             std::string key = "SERVER_" + res.message.value_or("");
             Log::i("FAIL RECEIVED GUILD CHAT - " + Locale::get(key, key));
+            pollFailures().failed();
         },
         params);
 }
@@ -335,6 +347,7 @@ void ChatLogic::reset() {
         sendLanguageStampCallback = listGuildCallback = sendGuildCallback = sendGuildStampCallback = _blockCb =
             _unblockCb = _reportCb = _changeChannelCb = nullptr;
     deactivateTime = 0;
+    pollFailures().succeeded();
     startUrgentTimer.reset();
     endUrgentTimer.reset();
 }
