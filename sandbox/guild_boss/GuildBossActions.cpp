@@ -189,7 +189,6 @@ bool countPurify(Call& call, int64_t purifyCount) {
         info["total_purify_count"] = intAt(info, "total_purify_count") + added;
         monster["purify_count"] = intAt(monster, "purify_count") + added;
         call.grant("GuildCoin", 0, Amount(guildBossPurifyCoin(static_cast<int>(grade)) * added));
-        call.count("GuildBossPurify", added);
     }
     if (intAt(monster, "purify_count") < need) return false;
     monster["grade"] = grade + 1;

@@ -595,7 +595,7 @@ void draw(Call& call, int64_t count) {
         }
         p["reward_exp"] = next < 0 ? 0 : exp;
     }
-    call.count("RaidSearch", count);
+    call.count("RaidSearchCount", count);
     call.reply["player_raid"] = p;
 }
 

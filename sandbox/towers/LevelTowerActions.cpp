@@ -142,7 +142,6 @@ void attackEnd(Call& call) {
                     call.grant(type, static_cast<int>(intAt(*reward, ("reward_id_" + std::to_string(k)).c_str())),
                                Amount(amount));
             }
-        call.count("LevelTowerFloor", 1);
     }
     t["battle_id"] = 0;
     t["battle_floor"] = 0;

@@ -284,7 +284,7 @@ void infiniteEnd(Call& call) {
         t["total_star"] = intAt(t, "total_star") + gained;
         t["floor"] = std::min<int64_t>(floor + 1, kInfiniteMaxFloor);
         call.reply["player_tower_infinite_floor"] = record;
-        call.count("TowerInfiniteBest", 1);
+        call.count("InfiniteTowerFloorReached", 1);
     }
     call.reply["player_tower_infinite"] = t;
     call.reply["clear_grade"] = accepted;

@@ -159,7 +159,7 @@ json::object towerTables() {
     const Shop shop[] = {{1, "PickHero", 1, "1", 300, 1, "", 0},
                          {2, "RandomEquipment", 4, "1", 120, 5, "", 0},
                          {3, "HeroSkin", 101, "1", 800, 1, "", 0},
-                         {4, "AwakenStone", 0, "20", 60, 10, "TowerInfiniteBest", 30},
+                         {4, "AwakenStone", 0, "20", 60, 10, "InfiniteTowerFloorReached", 30},
                          {5, "Magicite", 0, "50000", 20, 20, "", 0}};
     json::array shopRows;
     for (auto& s : shop)

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/core/Log.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/HeroRecords.h"
@@ -55,22 +54,6 @@ bool openPartyEditor(Driver& driver, std::string* why) {
 }
 
 BBNumber magicite() { return PlayerDataSet::playerResource()->familiar_magicite; }
-
-/// The warnings that a name the game does not know was read (a mission's objective in a reply, among others).
-struct UnknownNames {
-    std::vector<std::string> lines;
-    int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
-            lines.emplace_back(line);
-    });
-    UnknownNames() = default;
-    UnknownNames(const UnknownNames&) = delete;
-    ~UnknownNames() { engine::Log::unlisten(listener); }
-    void expectNone(const char* after) {
-        for (auto& l : lines) ADD_FAILURE() << "after " << after << ", a name the game does not know: " << l;
-        lines.clear();
-    }
-};
 
 /// From the pet dungeon's page, the pet from the dungeon party's editor (through the editor's lesson).
 void openPetFromDungeonParty(Driver& driver) {

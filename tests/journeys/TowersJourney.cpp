@@ -108,6 +108,7 @@ TEST(TowersJourney, ARefusedEndReportLeadsBackToTheTower) {
 // The endless tower: the unclaimed roll-back reward opens with the page and must be claimed; a fight on the next
 // floor takes the last free try, and going on once the tries are spent asks before it takes a ticket.
 TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) {
+    UnknownNames names;
     Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
@@ -145,6 +146,8 @@ TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) 
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirm"));
     ASSERT_TRUE(driver.until("TowerInfinite").ok);
     EXPECT_TRUE(driver.unexpectedErrors().empty());
+    // The star shop's floor condition and the floor's mission counter are named as the game names them.
+    names.expectNone("the tables and a fight on the endless tower");
 }
 
 namespace {

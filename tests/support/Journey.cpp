@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Enum.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
@@ -546,6 +547,20 @@ bool TestPanel::open(const std::string& button, std::string* why) {
     }
     if (why) *why = "no test button " + button;
     return false;
+}
+
+UnknownNames::UnknownNames() {
+    _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+            _lines.emplace_back(line);
+    });
+}
+
+UnknownNames::~UnknownNames() { engine::Log::unlisten(_listener); }
+
+void UnknownNames::expectNone(const char* after) {
+    for (auto& l : _lines) ADD_FAILURE() << "after " << after << ", a name the game does not know: " << l;
+    _lines.clear();
 }
 
 }  // namespace testing_support

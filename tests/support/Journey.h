@@ -174,6 +174,22 @@ private:
     engine::GameObject* _root = nullptr;
 };
 
+/// While it lives, the warnings that the game read a name it does not know (a mission's objective in a reply, a
+/// kind in a table): the servers must send the names the game knows.
+class UnknownNames {
+public:
+    UnknownNames();
+    ~UnknownNames();
+    UnknownNames(const UnknownNames&) = delete;
+    UnknownNames& operator=(const UnknownNames&) = delete;
+    /// Fails the test for each warning since the last call, saying after what it came.
+    void expectNone(const char* after);
+
+private:
+    std::vector<std::string> _lines;
+    int _listener = 0;
+};
+
 template <class C, class Pick>
 int nthWhere(Driver& driver, const std::string& name, Pick pick) {
     for (int n = 0; n < 400; ++n) {

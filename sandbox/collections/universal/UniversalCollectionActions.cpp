@@ -514,7 +514,6 @@ void starUp(Call& call) {
     call.reply["star_up_result"] =
         json::object{{"new_star", target},     {"consumed_points", row->cost}, {"returned_points", 0},
                      {"gained_exp", row->exp}, {"is_inspiration", false},      {"can_claim_achieve_slots", slots}};
-    call.count("CollectionStarUp");
     answerOwn(call);
 }
 

@@ -458,7 +458,6 @@ void plant(Call& call) {
     }
     addSeeds(call, seed, -static_cast<int64_t>(indexes.size()));
     gainExp(call, "plant", static_cast<int>(indexes.size()));
-    call.count("FarmPlant", static_cast<int64_t>(indexes.size()));
     call.reply["land_list"] = changed;
     call.reply["seed_list"] = seeds(call);
     farmReply(call);
@@ -590,7 +589,6 @@ void collect(Call& call) {
     }
     if (ok == 0) call.refuse(406, "farm_land_not_ripe");
     gainExp(call, "collect", ok);
-    call.count("FarmHarvest", ok);
     call.reply["op_result_list"] = results;
     call.reply["dew_reward_total"] = dewTotal;
     call.reply["land_list"] = changed;
@@ -1167,7 +1165,6 @@ void battleEnd(Call& call) {
     (*summary)["highest_floor"] = std::max(level, intAt(*summary, "highest_floor"));
     (*summary)["last_attack_time"] = call.now();
     objectAt(farmState(call), "battle") = json::object{};
-    call.count("FarmBossBattle");
     call.reply["farm_boss_battle"] =
         json::object{{"stage_id", stageId}, {"attack_level", level}, {"seed_id", firstSeed}};
     call.reply["player_farm_boss_stage_summary_list"] = list;

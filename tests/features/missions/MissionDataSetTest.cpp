@@ -2,6 +2,12 @@
 // replies raise and the toasts they queue once per claimable period, and the fixed kinds of the objectives.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/MM.h"
 #include "support/EngineFixture.h"
@@ -204,6 +210,32 @@ TEST(MissionObjectives, EachObjectiveHasItsFixedKind) {
     EXPECT_EQ(counts[static_cast<int>(ObjectiveType::CheckText)], 9);
     EXPECT_FALSE(engine::enumDefined<O>(18));
     EXPECT_EQ(MissionDataSet::GetAbyssObjectiveDesc(AbyssMissionObjective::AbyssSweep, 12000), "12,000");
+}
+
+// Every mission counter the stand-in servers move is named as the game names its goals (a general mission's or an
+// abyss mission's), since the game reads each counter of a reply by that name and warns of one it does not know. The
+// names are read from the servers' own sources, so that a new counter under another name fails here.
+TEST(MissionObjectives, EveryCounterTheStandInServersMoveIsAGoalTheGameKnows) {
+    namespace fs = std::filesystem;
+    const char* root = std::getenv("CORVANE_ROOT");
+    fs::path sources = fs::path(root ? root : ".") / "sandbox";
+    ASSERT_TRUE(fs::is_directory(sources)) << sources;
+    static const std::regex counted(R"re(call\.count\("([A-Za-z0-9_]+)"\s*[,)])re");
+    int seen = 0;
+    for (auto& entry : fs::recursive_directory_iterator(sources)) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        auto all = text.str();
+        for (auto it = std::sregex_iterator(all.begin(), all.end(), counted); it != std::sregex_iterator(); ++it) {
+            auto name = (*it)[1].str();
+            ++seen;
+            EXPECT_TRUE(engine::enumTryParse<O>(name) || engine::enumTryParse<AbyssMissionObjective>(name))
+                << entry.path().filename().string() << " counts \"" << name << "\", a goal the game does not know";
+        }
+    }
+    EXPECT_GT(seen, 50) << "the servers' counters were not found";
 }
 
 }  // namespace
