@@ -906,6 +906,8 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
               "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
              20},
             {{"game/captain/promote_battle_result", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"}, 20},
+            {{"game/stage/boss_end", "BattleJourney.AStageBossSinksTheShipOnceAndTheRunQuestionFreezesItMeanwhile"},
+             20},
             // A skin bought, whose reply shows its reward list and whose slot asks for it again.
             {{"game/shop/buy_skin", "ShopJourney.ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSells"}, 20},
             // Contents' pages asked for past the overlay, whose late reply opened the page over the one the player

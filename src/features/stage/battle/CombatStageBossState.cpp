@@ -136,7 +136,11 @@ void CombatStageBossState::clear(bool isTestCombatMode) {
 }
 
 void CombatStageBossState::AfterClear(const std::vector<foundation::ResultItemRef>& lines) {
-    UIManager::show(UI::Type::ReturnLevelUp, PopupReturnLevelUp::MakeParam([this] { AfterLevelUpFinished(); }, lines));
+    // A late reply may open no level-up popup, whose close is the way back to the stages: the fight goes back
+    // without it.
+    if (!leavesInsteadOfResult([this] { AfterLevelUpFinished(); }))
+        UIManager::show(UI::Type::ReturnLevelUp,
+                        PopupReturnLevelUp::MakeParam([this] { AfterLevelUpFinished(); }, lines));
     MM::pub(MMKey::StageBossFinish);
 }
 
@@ -193,10 +197,15 @@ void CombatStageBossState::AfterReportFailed() {
 }
 
 void CombatStageBossState::backToStages(std::function<void()> then) {
-    LoadingManager::startLoading(LoadingType::Common, [then = std::move(then)] {
-        if (auto* root = CombatMain::instance()) root->changeFSMState(GameMode::Stage);
-        if (then) then();
-    });
+    auto back = [then = std::move(then)] {
+        LoadingManager::startLoading(LoadingType::Common, [then] {
+            if (auto* root = CombatMain::instance()) root->changeFSMState(GameMode::Stage);
+            if (then) then();
+        });
+    };
+    // Inside a late reply the stages' own screens (the bottom menu, the holdings) could not open over the stage
+    // coming back: the way back is taken a frame later, outside the reply, by the fights' shared step.
+    if (!leavesInsteadOfResult(back)) back();
 }
 
 void CombatStageBossState::OnEnd() {
