@@ -1,11 +1,14 @@
 #include "engine/json/Json.h"
 #include "engine/json/JsonQuote.h"
+#include "engine/json/JsonRecord.h"
 
 #include <fmt/format.h>
 #include <boost/json.hpp>
 #include <boost/json/basic_parser_impl.hpp>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Checked.h"
@@ -517,6 +520,153 @@ std::string Json::describe() const {
 bool operator==(const Json& a, const Json& b) {
     if (!a._node || !b._node) return a._node == b._node;
     return val(a._node) == val(b._node);
+}
+
+// ---- records ----
+
+namespace {
+
+/// Whether two keys are the same. The keys of the tables are a few letters long, so they are compared here a word at
+/// a time (the last word overlapping the one before) rather than by a call to the library's comparison, which costs
+/// more than the bytes at this size.
+bool sameKey(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    auto differ = [&](size_t at, auto word) {
+        decltype(word) x, y;
+        std::memcpy(&x, p + at, sizeof x);
+        std::memcpy(&y, q + at, sizeof y);
+        return x != y;
+    };
+    if (n >= 8) {
+        for (size_t at = 0; at + 8 < n; at += 8)
+            if (differ(at, uint64_t{})) return false;
+        return !differ(n - 8, uint64_t{});
+    }
+    if (n >= 4) return !differ(0, uint32_t{}) && !differ(n - 4, uint32_t{});
+    for (size_t at = 0; at < n; ++at)
+        if (p[at] != q[at]) return false;
+    return true;
+}
+
+template <class T>
+T& slotAt(unsigned char* record, ptrdiff_t offset) {
+    return *reinterpret_cast<T*>(record + offset);
+}
+
+/// Stores the enumeration member that `name` names, as it stands, into an `Enum` field; false when it names none
+/// that way (a name with blanks around it, a number), which the field's own conversion then reads.
+bool storeMember(const JsonRecordReader::Field& field, unsigned char* record, const bj::string& name) {
+    if (name.empty() || static_cast<unsigned char>(name.front()) <= ' ' ||
+        static_cast<unsigned char>(name.back()) <= ' ')
+        return false;
+    auto value = field.names->valueOfAnyCase(std::string_view(name.data(), name.size()));
+    if (!value) return false;
+    unsigned char* at = record + field.offset;
+    switch (field.size) {
+        case 1:
+            slotAt<uint8_t>(at, 0) = static_cast<uint8_t>(*value);
+            return true;
+        case 2:
+            slotAt<uint16_t>(at, 0) = static_cast<uint16_t>(*value);
+            return true;
+        case 4:
+            slotAt<uint32_t>(at, 0) = static_cast<uint32_t>(*value);
+            return true;
+        case 8:
+            slotAt<uint64_t>(at, 0) = static_cast<uint64_t>(*value);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+JsonRecordReader::JsonRecordReader(std::vector<Field> fields) : _fields(std::move(fields)) {}
+
+uint32_t JsonRecordReader::fieldOf(std::string_view key) const {
+    for (size_t i = 0; i < _fields.size(); ++i)
+        if (sameKey(_fields[i].key, key)) return static_cast<uint32_t>(i);
+    return kNoField;
+}
+
+void JsonRecordReader::read(const Json& object, void* record, Hook other, void* context) {
+    if (!object.isObject()) fail("a record expected, found " + object.describe());
+    auto* base = static_cast<unsigned char*>(record);
+    const Field* field = nullptr;
+    try {
+        size_t i = 0;
+        for (const bj::key_value_pair& m : val(object.node()).get_object()) {
+            std::string_view key(m.key().data(), m.key().size());
+            if (i == _places.size())
+                _places.push_back({std::string(key), fieldOf(key)});
+            else if (!sameKey(_places[i].key, key))
+                _places[i] = {std::string(key), fieldOf(key)};
+            uint32_t index = _places[i++].field;
+            field = nullptr;
+            if (index == kNoField) continue;
+            field = &_fields[index];
+            const bj::value& v = m.value();
+            // The values as the tables write them are stored here; any other goes through the handle's conversion,
+            // which gives the same result for these.
+            Json handle;
+            handle._node = &v;
+            switch (field->slot) {
+                case Slot::Int: {
+                    int& out = slotAt<int>(base, field->offset);
+                    if (v.is_int64() && v.get_int64() >= INT_MIN && v.get_int64() <= INT_MAX)
+                        out = static_cast<int>(v.get_int64());
+                    else
+                        out = handle.asInt();
+                    break;
+                }
+                case Slot::Int64:
+                    slotAt<int64_t>(base, field->offset) = v.is_int64() ? v.get_int64() : handle.asInt64();
+                    break;
+                case Slot::Float: {
+                    float& out = slotAt<float>(base, field->offset);
+                    if (v.is_double() && std::abs(v.get_double()) <= std::numeric_limits<float>::max())
+                        out = static_cast<float>(v.get_double());
+                    else if (v.is_int64())
+                        out = static_cast<float>(static_cast<double>(v.get_int64()));
+                    else
+                        out = handle.asFloat();
+                    break;
+                }
+                case Slot::Bool:
+                    slotAt<bool>(base, field->offset) = v.is_bool() ? v.get_bool() : handle.asBool();
+                    break;
+                case Slot::Text: {
+                    auto& out = slotAt<std::string>(base, field->offset);
+                    if (v.is_string())
+                        out.assign(v.get_string().data(), v.get_string().size());
+                    else
+                        out = handle.asNullableText().value_or("");
+                    break;
+                }
+                case Slot::NullableText: {
+                    auto& out = slotAt<std::optional<std::string>>(base, field->offset);
+                    if (v.is_string())
+                        out.emplace(v.get_string().data(), v.get_string().size());
+                    else
+                        out = handle.asNullableText();
+                    break;
+                }
+                case Slot::Enum:
+                    if (v.is_string() && storeMember(*field, base, v.get_string())) break;
+                    other(context, index, handle);
+                    break;
+                case Slot::Other:
+                    other(context, index, handle);
+                    break;
+            }
+        }
+    } catch (const std::exception& e) {
+        if (!field) throw;
+        fail("\"" + field->key + "\": " + e.what());
+    }
 }
 
 // ---- building ----

@@ -120,6 +120,7 @@ public:
 
 private:
     friend class JsonBuilder;
+    friend class JsonRecordReader;
     Json(std::shared_ptr<const detail::JsonDoc> doc, const void* node) : _doc(std::move(doc)), _node(node) {}
     Json element(long long index, bool representable) const;
     Json elementAt(size_t i) const;

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <unordered_map>
 
+#include "engine/json/JsonRecord.h"
 #include "foundation/core/ZUtil.h"
 
 namespace foundation {
@@ -20,65 +22,64 @@ const std::vector<BeanField>& Bean::beanFields() const {
 
 namespace {
 
-/// Where each listed field's key stood among the members of the last record read with that list. The rows of one
-/// table come with their keys in one order, so the key is looked for there first, which costs one comparison
-/// instead of a search of the record; a key found elsewhere moves its field's place.
-std::vector<uint32_t>& placesOf(const std::vector<BeanField>& fields) {
+using engine::JsonRecordReader;
+
+JsonRecordReader::Slot beanSlotOf(BeanField::Type type) {
+    switch (type) {
+        case BeanField::Type::Int:
+            return JsonRecordReader::Slot::Int;
+        case BeanField::Type::Long:
+            return JsonRecordReader::Slot::Int64;
+        case BeanField::Type::Float:
+            return JsonRecordReader::Slot::Float;
+        case BeanField::Type::Bool:
+            return JsonRecordReader::Slot::Bool;
+        case BeanField::Type::String:
+            return JsonRecordReader::Slot::Text;
+        case BeanField::Type::NullableString:
+            return JsonRecordReader::Slot::NullableText;
+        case BeanField::Type::Enum:
+            return JsonRecordReader::Slot::Enum;
+        case BeanField::Type::BigNumber:
+            break;
+    }
+    return JsonRecordReader::Slot::Other;  // read by the field's own conversion
+}
+
+/// The reader of the beans of one field list, made from the first bean read with it: every bean of a class has its
+/// fields at the same places from its Bean part.
+JsonRecordReader& beanReaderOf(const std::vector<BeanField>& fields, Bean& first) {
     // The field lists are statics of their classes, so their addresses name them for the life of the program; beans
     // are read on the game's one thread.
-    static std::unordered_map<const std::vector<BeanField>*, std::vector<uint32_t>> places;
+    static std::unordered_map<const std::vector<BeanField>*, std::unique_ptr<JsonRecordReader>> readers;
     static const std::vector<BeanField>* lastFields = nullptr;
-    static std::vector<uint32_t>* lastPlaces = nullptr;
-    if (&fields != lastFields) {
-        lastPlaces = &places.try_emplace(&fields, fields.size(), 0u).first->second;
-        lastFields = &fields;
+    static JsonRecordReader* lastReader = nullptr;
+    if (&fields == lastFields) return *lastReader;
+    auto& reader = readers[&fields];
+    if (!reader) {
+        std::vector<JsonRecordReader::Field> slots;
+        slots.reserve(fields.size());
+        auto* base = reinterpret_cast<unsigned char*>(&first);
+        for (const auto& f : fields)
+            slots.push_back({f.name, beanSlotOf(f.type), static_cast<unsigned char*>(f.at(first, f.member)) - base,
+                             f.names, f.size});
+        reader = std::make_unique<JsonRecordReader>(std::move(slots));
     }
-    return *lastPlaces;
+    lastFields = &fields;
+    lastReader = reader.get();
+    return *reader;
 }
 
-/// Whether two keys are the same. The keys of the tables are a few letters long, so they are compared here a word at
-/// a time (the last word overlapping the one before) rather than by a call to the library's comparison, which costs
-/// more than the bytes at this size.
-bool sameKey(std::string_view a, std::string_view b) {
-    size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    auto differ = [&](size_t at, auto word) {
-        decltype(word) x, y;
-        std::memcpy(&x, p + at, sizeof x);
-        std::memcpy(&y, q + at, sizeof y);
-        return x != y;
-    };
-    if (n >= 8) {
-        for (size_t at = 0; at + 8 < n; at += 8)
-            if (differ(at, uint64_t{})) return false;
-        return !differ(n - 8, uint64_t{});
-    }
-    if (n >= 4) return !differ(0, uint32_t{}) && !differ(n - 4, uint32_t{});
-    for (size_t at = 0; at < n; ++at)
-        if (p[at] != q[at]) return false;
-    return true;
-}
+struct BeanReading {
+    Bean* bean;
+    const std::vector<BeanField>* fields;
+};
 
-/// The member under `key`, or an absent handle: first the member at `place`, then a search, which updates `place`.
-engine::Json memberOf(const engine::Json& record, const engine::Json::Members& members, std::string_view key,
-                      uint32_t& place) {
-    if (place < members.size()) {
-        engine::JsonMember m = *engine::Json::Members::iterator(&record, place);
-        if (sameKey(m.key, key)) return std::move(m.value);
-    }
-    engine::Json value = record[key];
-    if (value.isAbsent()) return value;  // a missing key leaves the place for the rows that have it
-    uint32_t i = 0;
-    for (const engine::JsonMember& m : members) {
-        if (m.value.node() == value.node()) {
-            place = i;
-            break;
-        }
-        ++i;
-    }
-    return value;
+/// The reader's hook: a big number, or an enumeration not written as one of its names, by the field's own conversion.
+void writeByField(void* context, size_t i, const engine::Json& value) {
+    auto& reading = *static_cast<BeanReading*>(context);
+    const auto& f = (*reading.fields)[i];
+    f.write(*reading.bean, value, f.member);
 }
 
 }  // namespace
@@ -86,24 +87,8 @@ engine::Json memberOf(const engine::Json& record, const engine::Json::Members& m
 void Bean::setdata(const engine::Json& json) {
     const auto& fields = beanFields();
     if (fields.empty()) return;
-    if (!json.isObject()) engine::fail("a record expected, found " + json.describe());
-    auto& places = placesOf(fields);
-    // The record is held by the caller, and the fields keep no handle of it: the handles read here share nothing.
-    engine::Json record = json.borrowed();
-    engine::Json::Members members = record.members();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const auto& f = fields[i];
-        // One lookup a field: an absent handle is a missing key, a present null is a value.
-        engine::Json value = memberOf(record, members, f.name, places[i]);
-        if (value.isAbsent()) continue;
-        try {
-            f.write(*this, value, f.member);
-        } catch (const engine::GameError& e) {
-            engine::fail("\"" + f.name + "\": " + e.what());
-        } catch (const std::exception& e) {
-            engine::fail("\"" + f.name + "\": " + e.what());
-        }
-    }
+    BeanReading reading{this, &fields};
+    beanReaderOf(fields, *this).read(json, this, writeByField, &reading);
 }
 
 namespace {

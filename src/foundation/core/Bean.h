@@ -78,10 +78,15 @@ private:
 
 /// One field of a bean that is filled from the JSON key of the same name.
 struct BeanField {
-    enum class Type { Int, String, Long, Float, Bool, Enum, BigNumber };
+    enum class Type { Int, String, NullableString, Long, Float, Bool, Enum, BigNumber };
     std::string name;
     Type type;
     void (*write)(Bean& bean, const engine::Json& value, const void* member);
+    /// Where the member lies in a bean, which is the same place in every bean of the class.
+    void* (*at)(Bean& bean, const void* member);
+    /// An enumeration's members and the bytes of its values.
+    const engine::EnumInfo* names = nullptr;
+    uint8_t size = 0;
     /// The bytes of the member pointer; `write` knows its real type. A pointer to a data member is a plain value, so
     /// it is kept in place rather than on the heap.
     alignas(std::max_align_t) unsigned char member[sizeof(void*) * 2] = {};
@@ -92,15 +97,16 @@ struct BeanField {
 
 /// Base of every record that reaches the game as JSON: table rows (named ...Model) and the player's state (named
 /// Player...). A bean class lists its fields once with BEAN_FIELDS; the name of each is its JSON key. `setdata` then
-/// copies the keys that are present, in the order listed; a missing key keeps the field as it was. What the list
-/// cannot fill (nested beans, lists), the class reads in its own `setdata` after calling the base one.
+/// copies the keys that are present, in the order the record writes them; a missing key keeps the field as it was.
+/// What the list cannot fill (nested beans, lists), the class reads in its own `setdata` after calling the base one.
 class Bean {
 public:
     using Field = BeanField;
     virtual ~Bean() = default;
 
     /// Fills the listed fields from a JSON object. A value that does not convert (null into a number, a text that
-    /// holds no such number, an object into a text) is a GameError; the fields before it keep their new values.
+    /// holds no such number, an object into a text) is a GameError; the members read before it, in the object's
+    /// order, keep their new values.
     virtual void setdata(const engine::Json& json);
     /// The listed fields; none unless the class uses BEAN_FIELDS.
     virtual const std::vector<BeanField>& beanFields() const;
@@ -169,8 +175,10 @@ consteval BeanField::Type typeOf() {
         return BeanField::Type::Float;
     else if constexpr (std::is_same_v<T, bool>)
         return BeanField::Type::Bool;
-    else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>)
+    else if constexpr (std::is_same_v<T, std::string>)
         return BeanField::Type::String;
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>)
+        return BeanField::Type::NullableString;
     else if constexpr (std::is_same_v<T, BBNumber>)
         return BeanField::Type::BigNumber;
     else if constexpr (std::is_enum_v<T>)
@@ -215,12 +223,22 @@ BeanField BeanField::make(const char* name, T C::* member) {
     constexpr Type type = bean_detail::typeOf<T>();
     using Ptr = T C::*;
     static_assert(sizeof(Ptr) <= sizeof(BeanField::member));
-    BeanField field{name, type, [](Bean& bean, const engine::Json& v, const void* m) {
+    BeanField field{name, type,
+                    [](Bean& bean, const engine::Json& v, const void* m) {
                         Ptr ptr;
                         std::memcpy(&ptr, m, sizeof ptr);
                         bean_detail::assign(static_cast<Self&>(bean).*ptr, v);
+                    },
+                    [](Bean& bean, const void* m) -> void* {
+                        Ptr ptr;
+                        std::memcpy(&ptr, m, sizeof ptr);
+                        return &(static_cast<Self&>(bean).*ptr);
                     }};
     std::memcpy(field.member, &member, sizeof member);
+    if constexpr (std::is_enum_v<T>) {
+        field.names = &engine::enumInfo<T>();
+        field.size = sizeof(T);
+    }
     return field;
 }
 

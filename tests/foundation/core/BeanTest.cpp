@@ -163,6 +163,127 @@ TEST(Bean, RowsWhoseKeysMoveOrGoMissingFillEachFieldFromItsOwnKey) {
     EXPECT_EQ(again->name, "g");
 }
 
+}  // namespace
+
+namespace bean_test {
+ENUM(SmallKind, uint8_t, Low, Mid = 200, High)
+ENUM(WideKind, int64_t, Far = -5000000000, Near = 1)
+}  // namespace bean_test
+
+namespace {
+
+using bean_test::SmallKind;
+using bean_test::WideKind;
+
+struct Tagged {
+    virtual ~Tagged() = default;
+    double tag = 0;
+};
+
+/// A bean whose Bean part is not at its start, with fields of every kind.
+struct MixedModel : Tagged, Bean {
+    int id = 1;
+    int64_t start_at = 2;
+    float rate = 3;
+    bool active = false;
+    std::string name = "unset";
+    std::optional<std::string> title;
+    Attribute attribute = Attribute::NONE;
+    SmallKind small = SmallKind::Low;
+    WideKind wide = WideKind::Near;
+    BBNumber power;
+    BEAN_FIELDS(id, start_at, rate, active, name, title, attribute, small, wide, power)
+};
+
+bool operator==(const MixedModel& a, const MixedModel& b) {
+    return a.id == b.id && a.start_at == b.start_at && std::memcmp(&a.rate, &b.rate, sizeof a.rate) == 0 &&
+           a.active == b.active && a.name == b.name && a.title == b.title && a.attribute == b.attribute &&
+           a.small == b.small && a.wide == b.wide && a.power == b.power && a.tag == b.tag;
+}
+
+// A record's members are stored where they lie, without the handle of each that the fields' own conversions take:
+// every value of every kind, in a record alone or beside the others in any order, gives what each field's own
+// conversion gives from its key, and a value that fails, fails with the same message.
+TEST(Bean, EachValueReadsAsItsFieldsOwnConversionReadsIt) {
+    const char* values[] = {"0",
+                            "-1",
+                            "7",
+                            "2147483647",
+                            "2147483648",
+                            "-2147483649",
+                            "9223372036854775807",
+                            "18446744073709551615",
+                            "2.5",
+                            "-3.5",
+                            "0.1",
+                            "1e39",
+                            "-1e39",
+                            "1e-50",
+                            "true",
+                            "false",
+                            "null",
+                            R"("12")",
+                            R"(" 12 ")",
+                            R"("1.5")",
+                            R"("x")",
+                            R"("")",
+                            R"("wind")",
+                            R"("WIND")",
+                            R"(" wind")",
+                            R"("Mid")",
+                            R"("mid")",
+                            R"("HIGH")",
+                            R"("far")",
+                            R"("200")",
+                            R"("-5000000000")",
+                            R"("+3")",
+                            R"("True")",
+                            "[1]",
+                            "{}"};
+    // Each member in the record's order, by the field of its name: the first value that fails is the one told.
+    auto byKey = [](const Json& record, MixedModel& out) {
+        for (const auto& [key, value] : record.members())
+            for (const auto& f : out.beanFields())
+                if (f.name == key) try {
+                        f.write(out, value, f.member);
+                    } catch (const std::exception& e) {
+                        engine::fail("\"" + f.name + "\": " + e.what());
+                    }
+    };
+    auto same = [&](const std::string& text) {
+        Json record = Json::parse(text);
+        MixedModel read, expected;
+        std::string readError, expectedError;
+        try {
+            read.setdata(record);
+        } catch (const engine::GameError& e) {
+            readError = e.what();
+        }
+        try {
+            byKey(record, expected);
+        } catch (const engine::GameError& e) {
+            expectedError = e.what();
+        }
+        EXPECT_EQ(readError, expectedError) << text;
+        if (expectedError.empty()) EXPECT_TRUE(read == expected) << text;
+    };
+    const auto& fields = MixedModel().beanFields();
+    for (const auto& f : fields)
+        for (const char* v : values) same(fmt::format(R"({{"other":1,"{}":{}}})", f.name, v));
+    // Whole records, their members in turn shifted by one place, among keys that name no field.
+    for (size_t shift = 0; shift < fields.size(); ++shift)
+        for (size_t row = 0; row < 3; ++row) {
+            std::string text = "{";
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const auto& f = fields[(i + shift) % fields.size()];
+                text += fmt::format(R"("{}":{},"x{}":0,)", f.name,
+                                    values[(i * 7 + row * 3 + shift) % std::size(values)], i);
+            }
+            text.back() = '}';
+            same(text);
+        }
+}
+
 struct CountedModel : Bean {
     static inline int alive = 0;
     int id = 0;
