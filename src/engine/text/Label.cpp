@@ -12,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "engine/text/Markup.h"
 #include "engine/text/TextEngine.h"
+#include "engine/widgets/Image.h"
 
 namespace engine {
 
@@ -24,10 +25,10 @@ std::unordered_set<Label*>& keyedLabels() {
 // Counts the changes of the text table; a label compares it with the version its line came from.
 uint32_t tableVersion = 1;
 
-/// Where the text goes. A label given no width or no height (one anchored to a point with no size of its own) takes
-/// the size its text wants there, placed about its pivot as a fitted rectangle would be: a centred one is centred on
-/// its point rather than starting at it.
-Rect textRect(const Label& label) {
+/// What the label covers, its backing included. A label given no width or no height (one anchored to a point with no
+/// size of its own) takes the size its text wants there, placed about its pivot as a fitted rectangle would be: a
+/// centred one is centred on its point rather than starting at it.
+Rect labelRect(const Label& label) {
     Rect r = label.rect();
     if (r.w > 0 && r.h > 0) return r;
     Vec2 pivot{0.5f, 0.5f};
@@ -44,6 +45,15 @@ Rect textRect(const Label& label) {
     }
     return r;
 }
+
+/// Where the text goes: the label's rectangle less its backing's padding.
+Rect textRect(const Label& label, const Rect& outer) {
+    if (!label.backing()) return outer;
+    const Edges& pad = label.backing()->padding;
+    return {outer.x + pad.left, outer.y + pad.bottom, std::max(0.f, outer.w - pad.horizontal()),
+            std::max(0.f, outer.h - pad.vertical())};
+}
+Rect textRect(const Label& label) { return textRect(label, labelRect(label)); }
 /// The glyphs a label last added, as they went into the draw list but for the move of its world transform, so a
 /// label that has not changed since, or has only moved (a row of a list that scrolls), adds them again with the move
 /// added. Kept beside the labels, by label, while they show.
@@ -292,12 +302,21 @@ const RenderedText& Label::rendered(float scale) const {
 int Label::characterCount() const { return rendered().characters; }
 
 Vec2 Label::preferredSize(float maxWidth) const {
+    // A backing's padding is room around the text: the text wraps within what is left of the width.
+    Edges pad = _backing ? _backing->padding : Edges{};
+    if (maxWidth > 0) maxWidth = std::max(1.f, maxWidth - pad.horizontal());
     if (maxWidth != _measuredAt || _measuredFonts != TextEngine::generation()) {
         _measured = TextEngine::measure(_text, _style, maxWidth);
         _measuredAt = maxWidth;
         _measuredFonts = TextEngine::generation();
     }
-    return _measured;
+    return {_measured.x + pad.horizontal(), _measured.y + pad.vertical()};
+}
+
+void Label::setBacking(std::optional<LabelBacking> backing) {
+    _backing = backing;
+    _measuredAt = -1;
+    contentChanged();
 }
 
 float Label::fittedSize() const { return rendered().fittedSize; }
@@ -328,13 +347,18 @@ void Label::draw(DrawList& list) {
         if (!FrameClock::mayLayOutText()) return;
         asked = true;
     }
-    Rect r = textRect(*this);
+    Rect outer = labelRect(*this);
+    Rect r = textRect(*this, outer);
     bool same = _last && Vec2{r.w, r.h} == _lastBox && color.withAlpha(1) == _lastColor;
     bool fresh = same && scale == _lastScale;
     // Glyphs cost little to put together at any size; a picture of its own is kept while the label shrinks.
     bool held = same && scale < _lastScale && !_lastFromGlyphs && holdsLargerPicture(this, scale);
     if (!held && (fresh || asked || FrameClock::mayLayOutText())) rendered(scale);
     const Mat4& w = world();
+    if (_backing) {
+        Color fade{1, 1, 1, color.a};
+        drawPanel(list, w, outer, _backing->top * fade, _backing->bottom * fade, _backing->radius);
+    }
     if (_lastFromGlyphs) {
         // White glyphs, tinted with the text's colour.
         Color tint{_lastColor.r, _lastColor.g, _lastColor.b, color.a};

@@ -2,15 +2,26 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/render/Graphic.h"
 #include "engine/text/TextStyle.h"
 
 namespace engine {
 
 struct RenderedText;
+
+/// A panel drawn behind a label's text (a tag, a badge, a well, a mark over a picture): the label's rectangle,
+/// coloured from `top` to `bottom` and rounded by `radius`, with `padding` kept free around the text inside it. The
+/// label wants its text's size and the padding.
+struct LabelBacking {
+    Color top, bottom;
+    float radius = 0;
+    Edges padding;
+};
 
 /// A text on screen. It lays out its text in its rectangle (wrapping, shrinking, aligning) with the game's fonts and
 /// markup and draws the result, which is kept by text and style, so an unchanged label costs one quad a frame.
@@ -38,6 +49,9 @@ public:
     void setStyle(const TextStyle& style);
     void setFontSize(float size);
     void setAlign(TextAlign align, TextVAlign valign = TextVAlign::Middle);
+    /// The panel behind the text, if any; it shows while the text does and fades with it.
+    const std::optional<LabelBacking>& backing() const { return _backing; }
+    void setBacking(std::optional<LabelBacking> backing);
 
     /// Shows only the first `count` characters (markup aside); -1 shows all. For texts revealed as if typed.
     void setVisibleCharacters(int count);
@@ -45,7 +59,8 @@ public:
     /// The characters the whole text shows, inline sprites counting one each and line breaks none.
     int characterCount() const;
 
-    /// The size the text wants: on one line, or wrapped at `maxWidth` when that is above 0 (and the style wraps).
+    /// The size the text wants: on one line, or wrapped at `maxWidth` when that is above 0 (and the style wraps); with
+    /// a backing, its padding around that.
     Vec2 preferredSize(float maxWidth = 0) const;
     /// The font size in use after shrinking to fit the rectangle.
     float fittedSize() const;
@@ -64,6 +79,7 @@ private:
     std::string _key;
     uint32_t _keyTable = 0;  // the table version the key's line was taken from
     TextStyle _style;
+    std::optional<LabelBacking> _backing;
     int _visible = -1;
     // The last result and what it was made from, so an unchanged label skips even the cache lookup.
     mutable std::shared_ptr<const RenderedText> _last;

@@ -125,6 +125,26 @@ SpriteRef roundedSprite(float radius) {
     return sprite;
 }
 
+namespace {
+/// The rounded-corner texture of `radius` and its nine-slice borders, in units and in texture coordinates.
+void roundedSlices(float radius, TextureRef& tex, SliceBorder& unitBorder, SliceBorder& uvBorder) {
+    SpriteRef round = roundedSprite(radius);
+    tex = round->texture;
+    float tw = static_cast<float>(tex->width());
+    float b = round->border.left;
+    float scale = roundScale(radius);
+    unitBorder = {b / scale, b / scale, b / scale, b / scale};
+    uvBorder = {b / tw, b / tw, b / tw, b / tw};
+}
+}  // namespace
+
+void drawPanel(DrawList& list, const Mat4& world, Rect r, Color top, Color bottom, float radius) {
+    TextureRef tex;
+    SliceBorder unitBorder, uvBorder;
+    if (radius > 0) roundedSlices(radius, tex, unitBorder, uvBorder);
+    Slicer{list, world}.draw(tex, r, {0, 0, 1, 1}, unitBorder, uvBorder, top, bottom);
+}
+
 void forgetIdleRoundedSprites() {
     constexpr double kIdleSeconds = 60;
     double before = Time::unscaledTime - kIdleSeconds;
@@ -179,13 +199,7 @@ void Image::draw(DrawList& list) {
             uvBorder = {unitBorder.left / tw, unitBorder.bottom / th, unitBorder.right / tw, unitBorder.top / th};
         }
     } else if (radius > 0) {
-        SpriteRef round = roundedSprite(radius);
-        tex = round->texture;
-        float tw = static_cast<float>(tex->width());
-        float b = round->border.left;
-        float scale = roundScale(radius);
-        unitBorder = {b / scale, b / scale, b / scale, b / scale};
-        uvBorder = {b / tw, b / tw, b / tw, b / tw};
+        roundedSlices(radius, tex, unitBorder, uvBorder);
     }
 
     if (shadowOffset > 0 && type != ImageType::Filled) {

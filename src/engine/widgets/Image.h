@@ -57,4 +57,8 @@ private:
 /// twice the resolution so it stays smooth on large windows.
 SpriteRef roundedSprite(float radius);
 
+/// Draws a panel with no sprite, as an image without one draws it: the rectangle `r` of an object placed by `world`,
+/// coloured from `top` to `bottom`, its corners rounded by `radius` (square at 0).
+void drawPanel(DrawList& list, const Mat4& world, Rect r, Color top, Color bottom, float radius);
+
 }  // namespace engine

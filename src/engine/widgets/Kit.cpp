@@ -28,18 +28,26 @@ GameObject* node(GameObject& parent, std::string_view name) {
     return o.get();
 }
 
+/// The colours of the element's `bg`, top and bottom (a colour gives the same twice); none without a `bg`, with
+/// "none", or with what is no colour (an error line).
+std::optional<std::pair<Color, Color>> backgroundColours(const LayoutAttrs& a, std::string_view fallback) {
+    std::string bg = a.text("bg", fallback);
+    if (bg.empty() || bg == "none") return std::nullopt;
+    auto g = Theme::parseGradient(bg);
+    if (!g) a.error("bg=\"" + bg + "\" is not a colour");
+    return g;
+}
+
 /// A rounded panel behind the element: `bg` (a colour or gradient), `radius`, `shadow`.
 Image* background(GameObject& go, const LayoutAttrs& a, std::string_view fallback = {}, float radius = 0) {
     std::string bg = a.text("bg", fallback);
     if (bg.empty() || bg == "none") return nullptr;
     auto& img = go.addComponent<Image>();
-    if (auto g = Theme::parseGradient(bg)) {
+    if (auto g = backgroundColours(a, fallback)) {
         if (g->first == g->second)
             img.color = g->first;
         else
             img.gradient = g;
-    } else {
-        a.error("bg=\"" + bg + "\" is not a colour");
     }
     img.radius = a.number("radius", radius);
     img.shadowOffset = a.number("shadow", 0);
@@ -140,6 +148,10 @@ BuiltNode imageTag(const LayoutAttrs& a, GameObject& parent) {
 
 BuiltNode labelTag(const LayoutAttrs& a, GameObject& parent) {
     auto& l = keyedLabel(parent, "label", a, TextAlign::Left, 22);
+    // A label's `bg` is a panel of the label's own behind its text, padded by `padding`: the text alone is laid out.
+    if (auto g = backgroundColours(a, {}))
+        l.setBacking(
+            LabelBacking{g->first, g->second, a.number("radius", Theme::size("radius", 16)), a.edges("padding", {})});
     return {&l.gameObject(), &l.gameObject()};
 }
 

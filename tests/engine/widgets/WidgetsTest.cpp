@@ -218,6 +218,68 @@ TEST_F(WidgetsTest, APopupThatDrawsItsOwnHeadingHasNoEmptyTitleBarAboveIt) {
     EXPECT_GT(closing, own + 30) << "the close button has its bar";
 }
 
+TEST_F(WidgetsTest, ALabelsBackgroundIsAPanelOfItsOwnBehindItsPaddedText) {
+    // A sale tag padded around its text, a tick in a round badge of its own size, and the same text bare.
+    GameObject* root = load(R"(
+<row anchor="topLeft" spacing="16">
+  <label name="Bare" plain="Sale" size="18" bold="1"/>
+  <label name="Tag" plain="Sale" size="18" bold="1" bg="#ff0000" radius="8" padding="2,6"/>
+  <label name="Badge" plain="✔" width="36" height="36" textAlign="center" bg="#0e1326dd" radius="18"/>
+</row>)");
+    settle();
+    auto rectOf = [&](const char* name) { return root->find(name)->getComponent<RectTransform>()->worldRect(); };
+    Rect bare = rectOf("Bare"), tag = rectOf("Tag"), badge = rectOf("Badge");
+    EXPECT_FLOAT_EQ(tag.w, bare.w + 12) << "the row gives the tag its text and its padding";
+    EXPECT_FLOAT_EQ(tag.h, bare.h + 4);
+    EXPECT_FLOAT_EQ(badge.w, 36) << "a label of a size of its own keeps it";
+
+    // The bounds and the colour of each batch a label adds to a frame.
+    struct Batch {
+        Rect bounds;
+        Color32 colour;
+    };
+    auto drawn = [&](const char* name) {
+        DrawList list;
+        root->find(name)->getComponent<Label>()->draw(list);
+        std::vector<Batch> out;
+        for (const auto& b : list.batches()) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            Color32 colour;
+            for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+                const Vertex& v = list.vertices()[list.indices()[i]];
+                x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
+                x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+                colour = v.color;
+            }
+            out.push_back({{x0, y0, x1 - x0, y1 - y0}, colour});
+        }
+        return out;
+    };
+    auto t = drawn("Tag");
+    ASSERT_EQ(t.size(), 2u) << "the panel, then the text over it";
+    EXPECT_NEAR(t[0].bounds.x, tag.x, 0.01f);
+    EXPECT_NEAR(t[0].bounds.w, tag.w, 0.01f);
+    EXPECT_NEAR(t[0].bounds.y, tag.y, 0.01f);
+    EXPECT_NEAR(t[0].bounds.h, tag.h, 0.01f);
+    EXPECT_EQ(t[0].colour, (Color32{255, 0, 0, 255}));
+    auto plain = drawn("Bare");
+    ASSERT_EQ(plain.size(), 1u) << "no background, no panel";
+    EXPECT_NEAR(t[1].bounds.x - tag.x, plain[0].bounds.x - bare.x + 6, 0.5f) << "the text sits inside the padding";
+    EXPECT_NEAR(t[1].bounds.w, plain[0].bounds.w, 0.5f);
+    auto b = drawn("Badge");
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(b[0].bounds.w, 36, 0.01f);
+    EXPECT_NEAR(b[0].bounds.h, 36, 0.01f);
+    EXPECT_EQ(b[0].colour.a, 0xdd);
+
+    // A fading label fades its panel with it; with no text there is no panel.
+    auto& label = *root->find("Tag")->getComponent<Label>();
+    label.color.a = 0.5f;
+    EXPECT_EQ(drawn("Tag")[0].colour.a, 128);
+    label.setText("");
+    EXPECT_TRUE(drawn("Tag").empty());
+}
+
 TEST_F(WidgetsTest, AnInputFieldTakesTypingAndTheImeAndShowsItAsTyped) {
     // Laid out as the popups lay their fields out: in a column, at the height the field asks for.
     GameObject* root = load(
