@@ -9,6 +9,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
@@ -336,6 +337,14 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     };
     // The total is in magicite, drawn with the icon the result then shows for it.
     std::string confirmIcon = iconOf("Popup-ReturnToggleConfirm/_totalMagiciteIcon");
+    // The start-stage research's value stands under its name, as every other line of the popup.
+    auto textOf = [&](const std::string& name) {
+        auto* o = driver.find(name);
+        auto* label = o && o->activeInHierarchy() ? o->getComponent<engine::Label>() : nullptr;
+        return label ? label->plainText() : std::string("not shown");
+    };
+    EXPECT_EQ(textOf("Popup-ReturnToggleConfirm/_startStageName"), "Starting stage");
+    EXPECT_EQ(textOf("Popup-ReturnToggleConfirm/_startStageText").substr(0, 1), "+");
     ASSERT_TRUE(driver.tap("_returnBtn", 1).ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_yesBtn").ok);

@@ -124,7 +124,11 @@ void PopupReturnToggleConfirm::onActivate(const ParamRef& param) {
     for (int i = 1; i < BONUS_COUNT; ++i)
         if (auto* label = bonusLabel(i, "_bonusCostText"))
             label->setText(ResultItemUtil::getAmountStr(ResultItemTarget::Cash, static_cast<int64_t>(cashOf(i)), true));
-    _startStageText->setText(startStageText(privileged));
+    // The start-stage research's value, under the name the laboratory gives it.
+    std::string startStage = startStageText(privileged);
+    _startStageObj->setActive(!startStage.empty());
+    _startStageName->setText(features::LaboratoryDataSet::GetDesc(foundation::FeatureType::IncStartStage));
+    _startStageText->setText(startStage);
     // The return-magicite boost's line while it runs, the seasonal growth diary's while its event is in view.
     using features::EventDataSet;
     auto boost = EventDataSet::GetEventBoostEvent(features::EventBoostType::ReturnMagiciteBonus);

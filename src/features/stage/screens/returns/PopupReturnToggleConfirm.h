@@ -43,6 +43,8 @@ public:
     VIEW(engine::Label, _coolTimeText);
     VIEW(engine::Button, _privilegeBtn);
     VIEW(engine::Image, _privilegeImage);
+    VIEW(engine::GameObject, _startStageObj);
+    VIEW(engine::Label, _startStageName);
     VIEW(engine::Label, _startStageText);
     VIEW(engine::Button, _advLevelInfoBtn);
     VIEW_EVENT(OnClickAdvLevelInfo);
