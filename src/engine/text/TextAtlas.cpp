@@ -113,11 +113,16 @@ TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba, Pool poo
     int cw = w + 1, ch = h + 1;
     Page* page = nullptr;
     size_t shelfIndex = 0, spanIndex = 0;
-    for (auto& p : a.pages)
-        if (p->pool == pool && find(*p, cw, ch, shelfIndex, spanIndex)) {
-            page = p.get();
-            break;
-        }
+    auto onAPage = [&] {
+        for (auto& p : a.pages)
+            if (p->pool == pool && find(*p, cw, ch, shelfIndex, spanIndex)) {
+                page = p.get();
+                return true;
+            }
+        return false;
+    };
+    // Pictures no text shows give way to this one before a page is added for it.
+    if (!onAPage() && pool == Pool::Texts && reclaim && reclaim()) onAPage();
     if (!page) {
         auto fresh = std::make_unique<Page>();
         fresh->pool = pool;

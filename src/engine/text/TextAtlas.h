@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -30,6 +31,10 @@ public:
     static size_t pageCount();
     static size_t pageCount(Pool pool);
     static double usedShare();
+    /// Asked before another page of texts is added: lets go of the pictures that no text shows and only a cache
+    /// keeps, and says whether any went. A new text then takes their room on the pages there are, rather than a page
+    /// of its own that the texts drawn with it cannot share one batch with.
+    static inline std::function<bool()> reclaim;
 };
 
 }  // namespace engine

@@ -2100,6 +2100,27 @@ void trim(bool givePagesBack = false, double staleBefore = 0) {
     c.trimAt = inUse + kIdleBytes;
 }
 
+/// Lets go of the kept pictures on shared pages that no label shows, for a text that finds no room on the pages
+/// there are: such pictures would otherwise push it onto a page of its own.
+bool dropIdlePictures() {
+    auto& c = C();
+    size_t before = c.rendered.size();
+    for (auto it = c.rendered.begin(); it != c.rendered.end();) {
+        const Cached& e = it->second;
+        if (e.text.use_count() == 1 && pageOf(*e.text)) {
+            c.bytes -= e.bytes;
+            it = c.rendered.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return c.rendered.size() != before;
+}
+[[maybe_unused]] const bool reclaimsIdlePictures = [] {
+    TextAtlas::reclaim = dropIdlePictures;
+    return true;
+}();
+
 }  // namespace
 
 Rect RenderedText::uv() const {

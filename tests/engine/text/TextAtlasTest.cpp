@@ -126,4 +126,26 @@ TEST_F(TextAtlasDrawing, ATextAddedToAShownPageShows) {
     EXPECT_GT(inkAround(300), 100);
 }
 
+// Pictures that no label shows (kept in case their texts show again) give way to a new text before a page is added
+// for it: on a page of its own, it would take a batch of its own beside the texts drawn with it.
+TEST_F(TextAtlasDrawing, PicturesNoLabelShowsGiveWayBeforeAPageIsAdded) {
+    TextEngine::clearCache();
+    TextStyle style;
+    style.size = 90;
+    auto picture = [&](int n) {
+        std::string text = "Text " + std::to_string(n);
+        return TextEngine::render({text, &style, Color{1, 1, 1, 1}, Vec2{420, 120}, 1});
+    };
+    auto shown = picture(0);  // one a label holds
+    ASSERT_TRUE(shown->texture);
+    ASSERT_LE(shown->region.w, TextAtlas::kPageSize / 2) << "on a shared page";
+    size_t most = 0;
+    for (int n = 1; n <= 60; ++n) {
+        picture(n);  // shown once, then kept by the cache alone
+        most = std::max(most, TextAtlas::pageCount(TextAtlas::Pool::Texts));
+    }
+    EXPECT_EQ(most, 1u) << "sixty texts that no label holds, one after another, on one page";
+    EXPECT_EQ(picture(0), shown) << "the one a label holds is kept";
+}
+
 }  // namespace text_atlas_test
