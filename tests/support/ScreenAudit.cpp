@@ -1,5 +1,6 @@
 #include "support/ScreenAudit.h"
 
+#include <cctype>
 #include <regex>
 
 #include "engine/animation/SkeletonAnimation.h"
@@ -32,6 +33,54 @@ bool isPopupTitleBar(const GameObject& o) {
     auto* inner = o.parent();
     auto* panel = inner ? inner->parent() : nullptr;
     return o.name() == "Header" && inner && inner->name() == "Inner" && panel && panel->name() == "Panel";
+}
+
+/// Whether a text reads as words (two letters or digits at least, of any script), not as an icon or a sign.
+bool readsAsWords(const std::string& text) {
+    int letters = 0;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = c < 0x80 ? c : c < 0xE0 ? c & 0x1F : c < 0xF0 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k < n && i + static_cast<size_t>(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        // Letters and digits of the Latin scripts, and the CJK, kana and hangul blocks.
+        if ((cp < 0x80 && std::isalnum(static_cast<int>(cp))) || (cp >= 0xC0 && cp < 0x250) ||
+            (cp >= 0x3040 && cp < 0xA000) || (cp >= 0xAC00 && cp < 0xD7B0))
+            ++letters;
+        i += static_cast<size_t>(n);
+    }
+    return letters >= 2;
+}
+
+/// A badge pinned to a button's corner (a red dot, a count) that reaches the button's name, or comes within two
+/// units of it: the two read as one smudge. An icon's corner is where such a badge sits.
+void badgesOnText(GameObject& button, std::vector<ScreenFault>& faults) {
+    engine::Rect text;
+    bool named = false;
+    for (auto& c : button.children()) {
+        auto* label = c->getComponent<engine::Label>();
+        auto* rt = c->getComponent<engine::RectTransform>();
+        if (!label || !rt || rt->ignoreLayout() || !shows(*c) || !readsAsWords(label->plainText())) continue;
+        text = rt->worldRect();
+        named = true;
+        break;
+    }
+    if (!named) return;
+    constexpr float kClear = 2, kBadge = 40;
+    for (auto& c : button.children()) {
+        auto* rt = c->getComponent<engine::RectTransform>();
+        if (!rt || !rt->ignoreLayout() || !shows(*c)) continue;
+        auto r = rt->worldRect();
+        if (r.w <= 0 || r.h <= 0 || r.w > kBadge || r.h > kBadge) continue;
+        auto* image = c->getComponent<engine::Image>();
+        auto* label = c->getComponent<engine::Label>();
+        bool drawn = (image && image->enabled() && image->color.a > 0.05f) ||
+                     (label && label->enabled() && !label->plainText().empty());
+        if (drawn && r.x < text.xMax() + kClear && text.x < r.xMax() + kClear && r.y < text.yMax() + kClear &&
+            text.y < r.yMax() + kClear)
+            faults.push_back({"badge on text", c->path(), "on " + button.path()});
+    }
 }
 
 void visitShown(GameObject* root, const std::function<void(GameObject&)>& fn) {
@@ -139,6 +188,22 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                             faults.push_back({"text out of its button", o.path(), plain});
                     }
                 texts.push_back({&o, r});
+                // A text a row or column lays out that runs past the panel it lies on (a card, a button's face, a
+                // popup) shows half on it, half over what lies beside.
+                if (!rt->ignoreLayout())
+                    for (auto* p = o.parent(); p; p = p->parent()) {
+                        if (p->getComponent<engine::RectMask>()) break;  // what it clips, a player does not see
+                        auto* frame = p->getComponent<engine::Image>();
+                        auto* frt = p->getComponent<engine::RectTransform>();
+                        if (!frame || !frame->enabled() || frame->color.a <= 0.05f || !frt) continue;
+                        auto f = frt->worldRect();
+                        if (f.w >= screen.w - 1) break;
+                        constexpr float kSlack = 2;
+                        if (full.x < f.x - kSlack || full.y < f.y - kSlack || full.xMax() > f.xMax() + kSlack ||
+                            full.yMax() > f.yMax() + kSlack)
+                            faults.push_back({"text past its frame", o.path(), "past " + p->path()});
+                        break;
+                    }
             }
         }
         // A figure drawn well past the framed box it stands in: its head or its feet over what lies beside.
@@ -167,6 +232,7 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             if (c.r > 0.99f && c.g > 0.99f && c.b > 0.99f && c.a > 0.5f)
                 faults.push_back({"missing picture", o.path(), "an image with no sprite"});
         }
+        if (o.getComponent<engine::Button>()) badgesOnText(o, faults);
         // A disabled button answers no tap by design; an enabled one must do something.
         if (auto* button = o.getComponent<engine::Button>(); button && button->interactable) {
             if (button->onClick.count() == 0 && button->onPress.count() == 0 && button->onRelease.count() == 0)

@@ -13,7 +13,7 @@ namespace testing_support {
 struct ScreenFault {
     std::string kind;  // "raw text key", "missing sprite", "missing picture", "clipped text", "overlapping text",
                        // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height",
-                       // "empty title band"
+                       // "empty title band", "badge on text", "text past its frame"
     std::string where;
     std::string detail;
 };
