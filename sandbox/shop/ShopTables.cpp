@@ -67,7 +67,9 @@ json::object shopTable() {
                             {"is_active", true},
                             {"order", order}};
     };
-    json::array skins{skin(1, "HeroSkin", "SkinTicket", 5, 2, 5), skin(2, "HeroSkin", "Cash", 600, 3, 9),
+    // Every hero's first look shares one name, so the two hero skins on sale side by side are one hero's first look
+    // and another's look of its own name.
+    json::array skins{skin(1, "HeroSkin", "SkinTicket", 5, 2, 5), skin(2, "HeroSkin", "Cash", 600, 1, 9),
                       skin(3, "Costume", "SkinTicket", 8, 0, 1)};
     // A limited sale of two skin packages in one group, open from 2026 to 2036.
     for (int id : {4, 5}) {
@@ -80,7 +82,7 @@ json::object shopTable() {
     auto item = [](int shop, const char* type, int id, int value = 1) {
         return json::object{{"shop_id", shop}, {"reward_type", type}, {"reward_id", id}, {"reward_value", value}};
     };
-    json::array skinItems{item(1, "HeroSkin", 201),    item(2, "HeroSkin", 301),    item(3, "CaptainSkin", 2),
+    json::array skinItems{item(1, "HeroSkin", 201),    item(2, "HeroSkin", 103),    item(3, "CaptainSkin", 2),
                           item(4, "HeroSkin", 401),    item(4, "SkinTicket", 0, 2), item(5, "HeroSkin", 501),
                           item(5, "GachaTicket", 0, 5)};
     json::array roulette;
