@@ -414,8 +414,6 @@ void Comm::error(Request& request, Response& response) {
     tellByStatus(response);
 }
 
-void Comm::openError(const std::string& body) { openRefusal(body); }
-
 static void tellByStatus(Response& response) {
     switch (response.statusCode) {
         case 0: {

@@ -190,7 +190,6 @@ private:
     static engine::Routine callCoroutin(std::shared_ptr<Request> request);
     static void success(Request& request, Response& response);
     static void error(Request& request, Response& response);
-    static void openError(const std::string& body);
 };
 
 }  // namespace foundation
