@@ -917,6 +917,9 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             // The starry coast's page asked for again past the overlay, whose late reply loaded the coast afresh
             // over the one the second try opened, under a white cover that nothing ended.
             {{"game/starry_coast/page", "StarryCoastJourney.AMapIsChangedDugOutAndFinishedWhichOpensTheNextMaps"}, 20},
+            // The ship's page asked for again past the overlay, whose late reply started the covers of a tab screen it
+            // could not open, which then stayed up.
+            {{"game/corvane/page", "CompanionsJourney.TheRemodelRoomOpensTheFamiliars"}, 20},
             // The endless tower's page asked for again past the overlay, which has the player claim its roll-back
             // reward before anything else.
             {{"game/tower/infinite_page", "TowersJourney.AStarShopPurchaseWhoseReplyIsLostShowsTheServersStars"}, 20},

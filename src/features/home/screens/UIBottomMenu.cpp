@@ -13,10 +13,12 @@
 #include "features/rewards/logic/GachaLogic.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/SettingInfo.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/ui/UIManager.h"
 
 using features::ContentsDataSet;
@@ -219,6 +221,12 @@ void UIBottomMenu::AfterFailedCorvanePage(BottomMenuType before, bool isLoading)
 }
 
 void UIBottomMenu::AfterCorvanePage(bool isLoading) {
+    // A page reply that came after its overlay gave up opens no ship over what the player went to meanwhile: its
+    // covers would wait for a tab screen that a late reply may not open, and stay up.
+    if (foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse()) {
+        foundation::Log::i("[UIBottomMenu] a late reply opens no ship page");
+        return;
+    }
     _buttonAnim->active(4);
     showStageMain();
     showTabScreen(UI::Type::Corvane, isLoading);
