@@ -9,15 +9,8 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class AbyssAltarSandboxTest : public SandboxTest {
+class AbyssAltarSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     int64_t cash() {
         auto account = stored();
         auto& c = account.at("player_cash").as_object();

@@ -9,15 +9,8 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class AbyssMissionSandboxTest : public SandboxTest {
+class AbyssMissionSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     /// The page's counters, goal by goal.
     std::map<std::string, int64_t> pageCounts() {
         auto page = post("/game/abyss/mission_page");

@@ -8,15 +8,8 @@ namespace {
 
 using sandbox::intAt;
 
-class ArenaSandboxTest : public SandboxTest {
+class ArenaSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     int64_t arena(const char* key) { return intAt(stored().at("player_arena").as_object(), key); }
 };
 

@@ -10,15 +10,8 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class CollectionSandboxTest : public SandboxTest {
+class CollectionSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     int64_t relationshipLevel(int64_t id) {
         auto account = stored();
         for (auto& r : account.at("player_relationship").as_array())

@@ -9,15 +9,8 @@ namespace {
 
 using sandbox::intAt;
 
-class ColorSandboxTest : public SandboxTest {
+class ColorSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     int64_t stone(int item) {
         auto account = stored();
         for (auto& s : account.at("player_captain_skin_color_stone").as_array())

@@ -8,15 +8,8 @@ namespace {
 
 using sandbox::intAt;
 
-class CompanionSandboxTest : public SandboxTest {
+class CompanionSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     sandbox::json::object familiar(int id) {
         auto account = stored();
         for (auto& f : account.at("familiar_list").as_array())

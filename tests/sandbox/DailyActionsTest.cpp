@@ -9,16 +9,7 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class DailySandboxTest : public SandboxTest {
-protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
-};
+class DailySandboxTest : public VeteranSandboxTest {};
 
 TEST_F(DailySandboxTest, WheelSpinsFreeThenByVideoAndEveryVideoStampsTheCard) {
     auto main = post("/game/player/main");

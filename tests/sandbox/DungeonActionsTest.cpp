@@ -16,15 +16,8 @@ int64_t magicitePaid(const Reply& reply) {
     return paid;
 }
 
-class DungeonSandboxTest : public SandboxTest {
+class DungeonSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     int64_t mine(const char* key) { return intAt(stored().at("player_magicite_mine").as_object(), key); }
     int64_t fly(const char* key) { return intAt(stored().at("player_fly_island").as_object(), key); }
 };

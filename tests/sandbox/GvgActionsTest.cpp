@@ -8,15 +8,8 @@ namespace {
 
 using sandbox::intAt;
 
-class GvgSandboxTest : public SandboxTest {
+class GvgSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     object war() {
         auto account = stored();
         return account.at("_sandbox").as_object().at("gvg").as_object();

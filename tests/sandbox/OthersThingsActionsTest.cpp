@@ -14,16 +14,7 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class OthersThingsSandboxTest : public SandboxTest {
-protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
-};
+class OthersThingsSandboxTest : public VeteranSandboxTest {};
 
 TEST_F(OthersThingsSandboxTest, AnActionOnWhatIsNotTheCallersIsRefusedAndChangesNothing) {
     // The veteran hands the guild to a member and is a plain member from then on.

@@ -10,15 +10,8 @@ namespace {
 using sandbox::intAt;
 namespace json = boost::json;
 
-class RaidSandboxTest : public SandboxTest {
+class RaidSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     json::object raidState() { return stored().at("player_raid").as_object(); }
     json::object mine(const json::object& reply, int64_t id) {
         for (auto& r : reply.at("raid_battle_info_my").as_array())

@@ -8,15 +8,8 @@ namespace {
 
 using sandbox::textAt;
 
-class RelicSandboxTest : public SandboxTest {
+class RelicSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     bool restored(int64_t id) {
         auto account = stored();
         for (auto& r : account.at("player_relic").as_array())

@@ -73,4 +73,12 @@ Reply SandboxTest::signIn(const std::string& device) {
     return post("/game/auth/login/ambrisk", {{"device_uid", device}, {"version", "1.0.0"}, {"json", "{\"uid\":1}"}});
 }
 
+void VeteranSandboxTest::SetUp() {
+    SandboxTest::SetUp();
+    auto opts = options();
+    opts.account = "veteran";
+    open(opts);
+    signIn();
+}
+
 }  // namespace sandbox_testing

@@ -46,4 +46,10 @@ protected:
     std::string cookie;
 };
 
+/// The servers opened on the veteran account, signed in from one device.
+class VeteranSandboxTest : public SandboxTest {
+protected:
+    void SetUp() override;
+};
+
 }  // namespace sandbox_testing

@@ -10,15 +10,8 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class SocialSandboxTest : public SandboxTest {
+class SocialSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     /// The id of the first mail whose reward target is `target` ("" for a notice).
     int64_t mailWith(const std::string& target) {
         auto account = stored();

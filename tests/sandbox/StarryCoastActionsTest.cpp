@@ -10,15 +10,8 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class StarryCoastSandboxTest : public SandboxTest {
+class StarryCoastSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     int64_t coast(const char* key) { return intAt(stored().at("player_starry_coast").as_object(), key); }
     int64_t budget() { return intAt(stored().at("player_starry_coast_map").as_object(), "current_hp"); }
     /// A cell of the stored board whose tile still stands, under which `key` lies (or nothing, for "").

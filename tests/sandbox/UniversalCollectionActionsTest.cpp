@@ -10,15 +10,8 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class UniversalCollectionSandboxTest : public SandboxTest {
+class UniversalCollectionSandboxTest : public VeteranSandboxTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        auto opts = options();
-        opts.account = "veteran";
-        open(opts);
-        signIn();
-    }
     int64_t points() { return intAt(stored().at("universal_collection_main").as_object(), "universe_points"); }
 };
 
