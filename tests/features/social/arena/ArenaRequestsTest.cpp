@@ -70,9 +70,11 @@ TEST_F(ArenaRequestsTest, AnEndKeepsTheScoreBeforeItTheCheckedLeagueTheRecordAnd
     EXPECT_EQ(D::battleReward->target, ResultItem::Target::HonorCoin);
 }
 
-TEST_F(ArenaRequestsTest, AFailedEndAlwaysEndsWithTheFailureCodeAndOnlyAServerFaultShowsAPopup) {
+TEST_F(ArenaRequestsTest, AFailedEndAlwaysEndsWithTheFailureCodeAndIsToldOnce) {
     expectErrors();
-    for (auto [status, popupCount] : std::vector<std::pair<int, size_t>>{{500, 1}, {406, 0}}) {
+    // A servers' fault is told by the end itself; a refusal by the transport, as the caller here tells nothing (the
+    // fight's own caller does, and then nothing more is shown).
+    for (auto [status, popupCount] : std::vector<std::pair<int, size_t>>{{500, 1}, {406, 1}}) {
         popups.clear();
         failures["arena/arena_end"] = status;
         D::setPlayerArena(Json::parse(R"({"score":100})"));
