@@ -69,14 +69,15 @@ TEST_F(GVGTest, AClaimMergesItsLinesAndASweepWithoutGainsCallsBackEmpty) {
     EXPECT_EQ(forms.back(), "floor=3&count=2&");
 }
 
-TEST_F(GVGTest, ARefusedBattleStartShowsNoPopupAndCallsItsFailOnce) {
+TEST_F(GVGTest, ARefusedBattleStartIsToldOnceAndCallsItsFailOnce) {
     expectErrors();
     int popups = 0, started = 0, failed = 0;
     foundation::Comm::hooks().showSystemPopup = [&](const std::string&, std::function<void()>) { ++popups; };
     replies["gvg/battle_start"] = {406, R"({"message":"lack_ticket"})"};
     GVGLogic::BattleStart(2, [&] { ++started; }, [&] { ++failed; });
     settle();
-    EXPECT_EQ(popups, 0);
+    // The fail path shows nothing of its own, so the transport tells the refusal.
+    EXPECT_EQ(popups, 1);
     EXPECT_EQ(started, 0);
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(overlay());
