@@ -21,8 +21,10 @@ json::object words(const Wording& w) { return json::object{{"english", w.english
 /// keeps (a mail kept from before it had them reads as it was written).
 json::object spoken(json::object mail) {
     if (auto* kept = mail.if_contains("_words"); kept && kept->is_object()) {
+        // A copy: writing the mail's own keys may move its members, and the words with them.
+        json::object words = kept->as_object();
         for (const char* key : {"title", "content"})
-            if (auto* w = kept->as_object().if_contains(key); w && w->is_object())
+            if (auto* w = words.if_contains(key); w && w->is_object())
                 mail[key] = Wording{textAt(w->as_object(), "english"), textAt(w->as_object(), "chinese")}.said();
         mail.erase("_words");
     }
