@@ -83,6 +83,25 @@ void badgesOnText(GameObject& button, std::vector<ScreenFault>& faults) {
     }
 }
 
+/// The panel a box is drawn on (the nearest shown picture among the object's parents, short of one as wide as the
+/// screen) when the box runs past it by more than `slack`; none when it fits or lies on none. `stopAtMask`: a box
+/// inside a clipping parent counts as fitting, as a player sees only what the mask shows.
+const GameObject* panelRunPast(const GameObject& o, const engine::Rect& box, float slack, float screenWidth,
+                               bool stopAtMask) {
+    for (auto* p = o.parent(); p; p = p->parent()) {
+        if (stopAtMask && p->getComponent<engine::RectMask>()) return nullptr;
+        auto* frame = p->getComponent<engine::Image>();
+        auto* frt = p->getComponent<engine::RectTransform>();
+        if (!frame || !frame->enabled() || frame->color.a <= 0.05f || !frt) continue;
+        auto f = frt->worldRect();
+        if (f.w >= screenWidth - 1) return nullptr;
+        bool past = box.x < f.x - slack || box.y < f.y - slack || box.xMax() > f.xMax() + slack ||
+                    box.yMax() > f.yMax() + slack;
+        return past ? p : nullptr;
+    }
+    return nullptr;
+}
+
 void visitShown(GameObject* root, const std::function<void(GameObject&)>& fn) {
     auto walk = [&](GameObject& r) {
         r.visit([&](GameObject& o) {
@@ -191,19 +210,8 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                 // A text a row or column lays out that runs past the panel it lies on (a card, a button's face, a
                 // popup) shows half on it, half over what lies beside.
                 if (!rt->ignoreLayout())
-                    for (auto* p = o.parent(); p; p = p->parent()) {
-                        if (p->getComponent<engine::RectMask>()) break;  // what it clips, a player does not see
-                        auto* frame = p->getComponent<engine::Image>();
-                        auto* frt = p->getComponent<engine::RectTransform>();
-                        if (!frame || !frame->enabled() || frame->color.a <= 0.05f || !frt) continue;
-                        auto f = frt->worldRect();
-                        if (f.w >= screen.w - 1) break;
-                        constexpr float kSlack = 2;
-                        if (full.x < f.x - kSlack || full.y < f.y - kSlack || full.xMax() > f.xMax() + kSlack ||
-                            full.yMax() > f.yMax() + kSlack)
-                            faults.push_back({"text past its frame", o.path(), "past " + p->path()});
-                        break;
-                    }
+                    if (auto* p = panelRunPast(o, full, 2, screen.w, true))
+                        faults.push_back({"text past its frame", o.path(), "past " + p->path()});
             }
         }
         // A figure drawn well past the framed box it stands in: its head or its feet over what lies beside.
@@ -212,18 +220,9 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             auto a = o.worldMatrix().transformPoint({b.x, b.y, 0});
             auto z = o.worldMatrix().transformPoint({b.xMax(), b.yMax(), 0});
             engine::Rect drawn{std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
-            for (auto* p = o.parent(); p && drawn.w > 0 && drawn.h > 0; p = p->parent()) {
-                auto* frame = p->getComponent<engine::Image>();
-                auto* frt = p->getComponent<engine::RectTransform>();
-                if (!frame || !frame->enabled() || frame->color.a <= 0.05f || !frt) continue;
-                auto f = frt->worldRect();
-                if (f.w >= screen.w - 1) break;
-                constexpr float kSlack = 12;
-                if (drawn.x < f.x - kSlack || drawn.y < f.y - kSlack || drawn.xMax() > f.xMax() + kSlack ||
-                    drawn.yMax() > f.yMax() + kSlack)
+            if (drawn.w > 0 && drawn.h > 0)
+                if (auto* p = panelRunPast(o, drawn, 12, screen.w, false))
                     faults.push_back({"figure out of its frame", o.path(), "past " + p->path()});
-                break;
-            }
         }
         // A picture slot that was never given its picture draws as a plain white block.
         if (auto* image = checkPictures ? o.getComponent<engine::Image>() : nullptr;
