@@ -401,6 +401,48 @@ void countActions(Call& call) {
     }
 }
 
+/// A sample account's missions whose counts already meet their targets start claimable, as the servers would have
+/// made them when the counts moved: a mission is never shown met and not claimable.
+void markMetAtStart(json::object& table, const json::array& counts, json::array& limits, json::array& repeats,
+                    json::array& achievements) {
+    auto count = [&](std::string_view objective, const char* key) -> int64_t {
+        for (auto& c : counts)
+            if (textAt(c.as_object(), "objective") == objective) return intAt(c.as_object(), key);
+        return 0;
+    };
+    auto& set = table["mission_model_set"].as_object();
+    auto row = [&](const char* key, auto&& matches) -> const json::object* {
+        for (auto& r : set[key].as_array())
+            if (matches(r.as_object())) return &r.as_object();
+        return nullptr;
+    };
+    auto mark = [](json::object& state, bool met) {
+        if (met && isReady(state)) state["state"] = "CanClear";
+    };
+    for (auto& v : limits) {
+        auto& state = v.as_object();
+        auto* r =
+            row("model", [&](const json::object& m) { return intAt(m, "mission_id") == intAt(state, "mission_id"); });
+        const char* key = textAt(state, "mission_type") == "Weekly" ? "weekly_count" : "daily_count";
+        mark(state, r && count(textAt(*r, "objective"), key) >= intAt(*r, "objective_value"));
+    }
+    for (auto& v : repeats) {
+        auto& state = v.as_object();
+        auto* r =
+            row("model", [&](const json::object& m) { return intAt(m, "mission_id") == intAt(state, "mission_id"); });
+        mark(state, r && count(textAt(*r, "objective"), "total_count") >=
+                             intAt(*r, "objective_value") * (intAt(state, "clear_count") + 1));
+    }
+    for (auto& v : achievements) {
+        auto& state = v.as_object();
+        auto* r = row("achievement_model", [&](const json::object& m) {
+            return intAt(m, "mission_id") == intAt(state, "mission_id") &&
+                   intAt(m, "idx") == intAt(state, "current_idx");
+        });
+        mark(state, r && count(textAt(*r, "objective"), "total_count") >= intAt(*r, "objective_value"));
+    }
+}
+
 void makeMissionState(json::object& account, SampleContext& s) {
     bool vet = s.veteran();
     account["mission_manager"] = json::object{{"daily_refresh_at", ServerClock::nextDayStart(s.now)},
@@ -423,16 +465,19 @@ void makeMissionState(json::object& account, SampleContext& s) {
         achievements.push_back(json::object{{"mission_id", chain},
                                             {"current_idx", vet && chain == 101 ? 2 : 1},
                                             {"state", vet && chain == 103 ? "CanClear" : "Ready"}});
-    account["mission_limit_list"] = std::move(limits);
-    account["mission_repeat_list"] = std::move(repeats);
-    account["mission_achievement_list"] = std::move(achievements);
+    json::array counts;
     if (vet)
-        account["mission_count_list"] = json::array{
+        counts = json::array{
             json::object{{"objective", "GachaCount"}, {"daily_count", 1}, {"weekly_count", 12}, {"total_count", 41}},
             json::object{
                 {"objective", "StageClearBest"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", 120}},
             json::object{{"objective", "DailyClear"}, {"daily_count", 2}, {"weekly_count", 6}, {"total_count", 60}},
             json::object{{"objective", "Attendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 90}}};
+    markMetAtStart(table, counts, limits, repeats, achievements);
+    account["mission_limit_list"] = std::move(limits);
+    account["mission_repeat_list"] = std::move(repeats);
+    account["mission_achievement_list"] = std::move(achievements);
+    if (vet) account["mission_count_list"] = std::move(counts);
     json::array seasonal, dungeon;
     for (int setId = 1; setId <= 2; ++setId)
         for (int n = 1; n <= 2; ++n)
