@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arena/ArenaRules.h"
+#include "guild/GuildRules.h"
 #include "ranking/RankingRows.h"
 #include "server/Server.h"
 
@@ -144,25 +145,50 @@ void eventReply(Call& call, const std::string& prefix) {
     }
 }
 
-/// Guilds, best first.
-json::array guilds(Call& call, const char* value, const char* changedAt) {
+/// The player's guild as its own page shows it; none while the player is in no guild.
+const json::object* shownGuild(Call& call) {
+    if (intAt(call.state("player"), "guild_id") < 1) return nullptr;
+    auto* record = myGuildRecord(call);
+    auto* guild = record ? record->if_contains("guild") : nullptr;
+    return guild && guild->is_object() ? &guild->as_object() : nullptr;
+}
+
+/// The player's guild's row of a guild ranking at a rank (0: not ranked), with what its page shows of it; none while
+/// the player is in no guild.
+json::value myGuild(Call& call, int64_t rank, json::object values) {
+    auto* guild = shownGuild(call);
+    if (!guild) return nullptr;
+    json::object row{{"guild_id", intAt(*guild, "id")},       {"name", textAt(*guild, "name")},
+                     {"level", intAt(*guild, "level")},       {"rank", rank},
+                     {"frame_id", intAt(*guild, "frame_id")}, {"thumb_id", intAt(*guild, "thumb_id")},
+                     {"member", intAt(*guild, "member")}};
+    for (auto& [k, v] : values) row[k] = v;
+    return row;
+}
+
+/// Guilds, best first, each with `value` (the best 47,500, each place 2,500 less). With `mine` (the player's guild's
+/// place and value) the player's guild takes its place among them, and the others' values lie about its own.
+json::array guilds(Call& call, const char* value, const char* changedAt, std::pair<int64_t, int64_t> mine = {0, 0}) {
+    auto [myRank, myValue] = mine;
     json::array rows;
     for (int rank = 1; rank <= kRankedGuilds; ++rank) {
-        auto row = rankingGuild(kRankedGuildIds + rank);
-        row[value] = 50000 - 2500 * rank;
+        auto row = rank == myRank ? myGuild(call, rank, {}).as_object() : rankingGuild(kRankedGuildIds + rank);
+        row[value] = myRank > 0 ? myValue + (myRank - rank) * (myValue / (kRankedGuilds + 1))
+                                : 50000 - 2500 * static_cast<int64_t>(rank);
         row[changedAt] = call.now() - 600 * rank;
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-/// The player's guild's row; none while the player is in no guild.
-json::value myGuild(Call& call, json::object values) {
-    auto& me = call.state("player");
-    if (intAt(me, "guild_id") < 1) return nullptr;
-    json::object row{{"guild_id", intAt(me, "guild_id")}, {"name", textAt(me, "guild_name")}, {"rank", 0}};
-    for (auto& [k, v] : values) row[k] = v;
-    return row;
+/// The fame ranking: the player's guild at the place its page shows, with its fame.
+void guildFameReply(Call& call) {
+    auto* guild = shownGuild(call);
+    int64_t rank = guild ? intAt(*guild, "fame_rank") : 0;
+    if (rank < 1 || rank > kRankedGuilds) rank = 0;
+    int64_t fame = guild ? intAt(*guild, "fame") : 0;
+    call.reply["rank_fame_all"] = guilds(call, "fame", "fame_change_at", {rank, fame});
+    call.reply["rank_fame_guild"] = myGuild(call, rank, {{"fame", fame}, {"fame_change_at", call.now()}});
 }
 
 }  // namespace
@@ -231,10 +257,7 @@ void installRanking(Server& server) {
               [](Call& call) { abyssReply(call, "rank_abyss_daily", "abyss_daily_season"); });
     server.on("ranking/ranking_event_seasonal", [](Call& call) { eventReply(call, "event_seasonal"); });
     server.on("ranking/ranking_event_dungeon", [](Call& call) { eventReply(call, "event_dungeon"); });
-    server.on("ranking/ranking_guild_fame", [](Call& call) {
-        call.reply["rank_fame_all"] = guilds(call, "fame", "fame_change_at");
-        call.reply["rank_fame_guild"] = myGuild(call, {{"fame", 1200}, {"fame_change_at", call.now()}});
-    });
+    server.on("ranking/ranking_guild_fame", guildFameReply);
     server.on("ranking/ranking_guild_boss", [](Call& call) {
         auto rows = guilds(call, "grade", "score_change_at");
         for (auto& r : rows) {
@@ -243,7 +266,7 @@ void installRanking(Server& server) {
             row["purify_count"] = 20 - intAt(row, "rank");
         }
         call.reply["rank_guild_boss_all"] = std::move(rows);
-        call.reply["rank_guild_boss"] = myGuild(call, {{"grade", 1}, {"purify_count", 2}});
+        call.reply["rank_guild_boss"] = myGuild(call, 0, {{"grade", 1}, {"purify_count", 2}});
         call.reply["guild_boss_season"] = rankingSeason(call, 24 * 60);
     });
 

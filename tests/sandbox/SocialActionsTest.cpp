@@ -174,6 +174,29 @@ TEST_F(SocialSandboxTest, EveryGuildTheRankingsListHasItsInfo) {
     }
     EXPECT_EQ(post("/game/guild/guild_info", {{"guild_id", "999"}}).status, 406) << "a guild nobody names";
 }
+
+TEST_F(SocialSandboxTest, TheFameRankingShowsThePlayersGuildAsItsPageDoes) {
+    auto info = post("/game/guild/guild_info", {{"guild_id", "100"}});
+    ASSERT_EQ(info.status, 200);
+    auto& guild = info.at("target_guild");
+    int64_t place = intAt(guild, "fame_rank");
+    ASSERT_GE(place, 1);
+    auto listed = post("/game/ranking/ranking_guild_fame");
+    ASSERT_EQ(listed.status, 200);
+    auto& mine = listed.at("rank_fame_guild");
+    for (auto* key : {"level", "fame", "frame_id", "thumb_id", "member"})
+        EXPECT_EQ(intAt(mine, key), intAt(guild, key)) << key;
+    EXPECT_EQ(textAt(mine, "name"), textAt(guild, "name"));
+    EXPECT_EQ(intAt(mine, "rank"), place);
+    // Its place in the list is its own, the list still best first.
+    int64_t last = INT64_MAX;
+    for (auto& r : listed.response().at("rank_fame_all").as_array()) {
+        auto& row = r.as_object();
+        EXPECT_EQ(intAt(row, "guild_id") == 100, intAt(row, "rank") == place) << "place " << intAt(row, "rank");
+        EXPECT_LE(intAt(row, "fame"), last);
+        last = intAt(row, "fame");
+    }
+}
 TEST_F(SocialSandboxTest, AReferrerIsNamedOnceAndTiersAreClaimedInTurnWhenReached) {
     auto me = std::to_string(playerId());
     EXPECT_EQ(post("/game/refferal/refferal_player", {{"refferal_id", me}}).status, 406) << "not oneself";
