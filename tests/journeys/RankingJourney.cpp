@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
@@ -129,6 +130,26 @@ TEST(RankingJourney, AVeteranBrowsesEveryPageAndARestartKeepsTheirOwnRow) {
         EXPECT_EQ(textOf(driver, "_titleTabText"), foundation::Locale::get("GUILD.TAB_RANKING"));
         EXPECT_NE(textOf(driver, "_remainSeasonText"), "") << "the fame ranking counts down to the month";
         EXPECT_FALSE(RankingDataSet::getGuildRankingFameList().empty());
+        // Each guild's emblem fills its well, over the well's stand-in shield, and runs onto nothing beside it.
+        int emblems = 0;
+        for (int n = 0; auto* holder = driver.find("_emblemParent", n); ++n) {
+            auto* well = holder->parent();
+            ASSERT_TRUE(well);
+            auto box = well->getComponent<engine::RectTransform>()->worldRect();
+            for (auto& c : holder->children()) {
+                if (!c->activeSelf()) continue;
+                ++emblems;
+                auto r = c->getComponent<engine::RectTransform>()->worldRect();
+                EXPECT_TRUE(r.x >= box.x - 1 && r.y >= box.y - 1 && r.xMax() <= box.xMax() + 1 &&
+                            r.yMax() <= box.yMax() + 1)
+                    << "an emblem of " << r.w << "x" << r.h << " in a well of " << box.w << "x" << box.h;
+            }
+            for (auto& c : well->children())
+                if (c.get() != holder && c->getComponent<engine::Label>())
+                    EXPECT_LT(c->siblingIndex(), holder->siblingIndex())
+                        << "the stand-in shield is drawn over the emblem";
+        }
+        EXPECT_GT(emblems, 3);
         shot(driver, "ranking-guild");
 
         // Abyss, then round to the player page, which shows the stage ranking it was left on.
