@@ -240,6 +240,11 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         // The searches: the odds, five searches with raid points revealed one by one, one by advert.
         ASSERT_TAP(driver.tap("_researchToggle"));
         driver.wait(0.5);
+        // The page's head gives the season's total of raid points, the search the raid points held: two figures that
+        // differ, so they are named apart.
+        EXPECT_NE(textOf(driver, "_raidPointText"), textOf(driver, "_raidPointEnum/_enumValueText"));
+        EXPECT_NE(foundation::Locale::get("RAID.RAID_POINT_TOTAL"), foundation::Locale::get("REWARD.NAME_901"))
+            << "both read as the raid points held";
         ASSERT_TAP(driver.tap("_rateBtn"));
         ASSERT_TRUE(driver.until("RaidSearchRate").ok);
         driver.wait(0.5);
