@@ -209,6 +209,9 @@ void Game::shutdown() {
     features::CombatMain::stageViewEnable = true;
     // The service gateway's answers and the count towards its next check belong to this start too.
     foundation::ZVManager::reset();
+    // So is the configuration it read: a start told to show the packed texts only would otherwise have every later
+    // start in the same process lay none of the servers' texts over them.
+    foundation::BuildConfig::clear();
     engine::HttpClient::install(nullptr);
     engine::Clock::install(nullptr);
     NodeReport::watch("");

@@ -1,0 +1,92 @@
+// The text column changed between two starts of one process, and back: every start shows its own column on the
+// screens that kept the other's (the options, the level tower's page and idle income, the mailbox and its receipt),
+// whatever an earlier start in the process read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "features/contents/towers/screens/PageLevelTower.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TitleSignIn.h"
+
+namespace text_column_journey {
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+/// What the screens read in one column.
+struct Column {
+    const char* name;
+    bool chinese;
+    const char* logOut;
+    const char* towerStage;
+    const char* idleLimit;
+    const char* noExpiry;
+    const char* received;
+};
+
+const Column kChinese{"Chinese", true, "退出登录", "雾隐回廊", "(最多8小时)", "永久有效", "已领取"};
+const Column kEnglish{"English", false, "Log out", "Misty Cloister", "(up to 8 h)", "never expires", "Mails received"};
+
+bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
+
+/// Signs the veteran in in that column and visits the screens, each checked to read in it.
+void visitIn(const Column& column) {
+    SCOPED_TRACE(column.name);
+    auto options = veteranAtTitle();
+    options.chinese = column.chinese;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+
+    ASSERT_TRUE(openOptions(driver));
+    ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
+    driver.wait(0.3);
+    EXPECT_TRUE(shows(driver, column.logOut)) << "the packed text, or the servers' over it";
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-GameOptionChina").ok);
+    ASSERT_TRUE(driver.home().ok);
+
+    ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 2));
+    ASSERT_TRUE(driver.until("PageLevelTower", 60).ok);
+    driver.wait(1);
+    auto* tower = UIManager::get<PageLevelTower>(UI::Type::PageLevelTower);
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->_stageNameText->plainText(), column.towerStage) << "the name of the servers' table";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rewardBtn"));
+    ASSERT_TRUE(driver.until("PopupLevelTowerIdleReward").ok);
+    driver.wait(0.5);
+    auto idle = textOf(driver, "PopupLevelTowerIdleReward/_timeText");
+    EXPECT_NE(idle.find(column.idleLimit), std::string::npos) << idle;
+    ASSERT_TRUE(driver.home().ok);
+
+    // The day's gifts to friends come back in a reward list that leads to the mailbox, whose mails the servers word
+    // in the column.
+    ASSERT_TRUE(tapPast(driver, "_friendBtn").ok);
+    ASSERT_TRUE(driver.until("Friend").ok);
+    driver.wait(0.8);
+    ASSERT_TRUE(tapIn(driver, "_sendGiftAllBtn", "Page-Friend").ok);
+    ASSERT_TRUE(driver.until("RewardList", 5).ok);
+    driver.wait(2);
+    ASSERT_TRUE(tapIn(driver, "_mailBtn", "Popup-RewardList").ok);
+    ASSERT_TRUE(driver.until("Mail", 5).ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(shows(driver, column.noExpiry));
+    ASSERT_TRUE(tapIn(driver, "_receiveAllBtn", "Popup-Mail").ok);
+    driver.wait(1);
+    EXPECT_NE(toastsShown().find(column.received), std::string::npos) << toastsShown();
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+TEST(TextColumnJourney, EachStartOfOneProcessShowsItsOwnColumn) {
+    ASSERT_NO_FATAL_FAILURE(visitIn(kChinese));
+    ASSERT_NO_FATAL_FAILURE(visitIn(kEnglish));
+    ASSERT_NO_FATAL_FAILURE(visitIn(kChinese));
+}
+
+}  // namespace text_column_journey
