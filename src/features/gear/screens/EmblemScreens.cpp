@@ -6,13 +6,10 @@
 #include "features/gear/logic/EmblemLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/session/LoadingManager.h"
-#include "foundation/session/SoundManager.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -303,12 +300,7 @@ void PopupEmblem::OnClickCrestBtn() {
 }
 
 void PopupEmblem::AfterCrest() {
-    foundation::LoadingManager::startLoading(foundation::LoadingType::Transparent);
-    if (auto* root = startup::UIMain::instance)
-        root->startRoutine(endTransparentLater());
-    else
-        foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
-    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_alchemy_magic_powder");
+    playCrestChange();
     _crestChangeEff->setActive(true);
     if (auto emblem = playerEmblem())
         for (auto& slot : _crestSlotList) {

@@ -3,13 +3,10 @@
 #include "features/gear/logic/EquipmentLogic.h"
 #include "features/gear/screens/GearScreenShared.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/startup/UIMain.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
-#include "foundation/session/LoadingManager.h"
-#include "foundation/session/SoundManager.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -203,12 +200,7 @@ void PopupEquipInfo::OnClickCrestBtn() {
 }
 
 void PopupEquipInfo::AfterCrest() {
-    foundation::LoadingManager::startLoading(foundation::LoadingType::Transparent);
-    if (auto* root = startup::UIMain::instance)
-        root->startRoutine(endTransparentLater());
-    else
-        foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
-    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_alchemy_magic_powder");
+    playCrestChange();
     RefreshPiece();
     if (_playerEquipment && _playerEquipment->is_equip) MM::pub(MMKey::EquipmentCrestChange);
     _crestChangeEffect->setActive(false);
