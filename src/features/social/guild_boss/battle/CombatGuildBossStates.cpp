@@ -15,16 +15,15 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/corvane/data/CorvaneDataSet.h"
-#include "features/home/screens/UIBottomMenu.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/player/logic/ContentsLogic.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
+#include "features/social/guild_boss/screens/GuildBossEntry.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -60,13 +59,7 @@ void leaveForWorldmap(CombatMain& root) {
         main->changeFSMState(GameMode::Stage);
         UIManager::hide(UI::Type::GuildBossBattleResult);
         LoadingManager::endLoading(LoadingType::Common);
-        ContentsLogic::worldmapPage(
-            [] {
-                UIManager::show(UI::Type::Worldmap);
-                UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
-                UIManager::show(UI::Type::EnumInfo);
-            },
-            true);
+        LeaveGuildBossForWorldmap();
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "features/home/screens/UIBottomMenu.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
@@ -30,6 +32,18 @@ void ConfirmGuildBossEntry(PartyType partyType, const Mine* mine, std::function<
         return;
     }
     confirm();
+}
+
+/// The way out of either guild boss, its page's back or its fight's end when the page is refused: the world map's
+/// contents are asked for afresh, then the map shows with the bottom menu and the holdings.
+inline void LeaveGuildBossForWorldmap() {
+    ContentsLogic::worldmapPage(
+        [] {
+            UIManager::show(UI::Type::Worldmap);
+            UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
+            UIManager::show(UI::Type::EnumInfo);
+        },
+        true);
 }
 
 }  // namespace features

@@ -4,10 +4,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
-#include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/player/logic/ContentsLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
@@ -453,13 +451,7 @@ void PageGuildBoss::AfterStartFail() {
 
 void PageGuildBoss::onBack() {
     if (isBlockBack()) return;
-    ContentsLogic::worldmapPage(
-        [] {
-            UIManager::show(UI::Type::Worldmap);
-            UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
-            UIManager::show(UI::Type::EnumInfo);
-        },
-        true);
+    LeaveGuildBossForWorldmap();
 }
 
 }  // namespace features

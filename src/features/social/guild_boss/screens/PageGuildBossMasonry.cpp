@@ -7,9 +7,7 @@
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
-#include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
@@ -135,13 +133,7 @@ void PageGuildBossMasonry::onDeactivate() {
 
 void PageGuildBossMasonry::onBack() {
     if (isBlockBack()) return;
-    ContentsLogic::worldmapPage(
-        [] {
-            UIManager::show(UI::Type::Worldmap);
-            UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
-            UIManager::show(UI::Type::EnumInfo);
-        },
-        true);
+    LeaveGuildBossForWorldmap();
 }
 
 void PageGuildBossMasonry::BuildSeason() {
