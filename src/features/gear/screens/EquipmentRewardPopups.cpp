@@ -92,19 +92,8 @@ void SlotResultItemEquipSelect::OnActivate(const UIParam& param) {
     _ownObj->setActive(EquipmentDataSet::IsOwn(_equipmentData));
 }
 
-ParamRef PopupResultItemEquipSelect::MakeParam(ResultItemTarget rewardType, int rewardId,
-                                               std::function<void(int)> selectCb) {
-    auto p = makeParam();
-    p->set("rewardType", rewardType);
-    p->set("rewardId", rewardId);
-    p->set("selectCb", std::move(selectCb));
-    return p;
-}
-
 void PopupResultItemEquipSelect::onCreate() {
-    UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _selectBtn->onClick.add(*this, [this] { OnClickSelect(); });
+    PopupResultItemChoice::onCreate();
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotResultItemEquipSelect>();
         if (!slot) return;
@@ -119,12 +108,7 @@ void PopupResultItemEquipSelect::onCreate() {
 }
 
 void PopupResultItemEquipSelect::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    _rewardType = param->get<ResultItemTarget>("rewardType");
-    _rewardId = param->get<int>("rewardId");
-    _selectCb = param->getOr<std::function<void(int)>>("selectCb", nullptr);
-    _filter.Init();
-    _uiFilter->initData(*this, nullptr);
+    PopupResultItemChoice::onActivate(param);
     _equipmentList.clear();
     if (_rewardType == ResultItemTarget::PickEquipmentCondition) {
         if (auto row = PickItemDataSet::GetEquipConditionModel(_rewardId)) _equipmentList = row->GetEquipmentDataList();

@@ -11,6 +11,7 @@
 #include "features/gear/screens/EquipmentSlots.h"
 #include "features/gear/screens/PageAlchemy.h"
 #include "features/rewards/data/RandomItemTables.h"
+#include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/FilterManager.h"
 
@@ -58,31 +59,21 @@ private:
 
 /// The pieces a choose-one equipment box offers, filtered by hero element and role; the chosen equipment id goes
 /// to the caller.
-class PopupResultItemEquipSelect : public UIBase, public IFilter {
+class PopupResultItemEquipSelect : public PopupResultItemChoice {
     COMPONENT(PopupResultItemEquipSelect)
 public:
-    VIEW(UIObjFilter, _uiFilter);
-    VIEW(engine::RecyclingList, _scroll);
-    VIEW(engine::Button, _closeBtn);
-    VIEW(engine::Button, _selectBtn);
-    static ParamRef MakeParam(foundation::ResultItemTarget rewardType, int rewardId, std::function<void(int)> selectCb);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    foundation::FilterManager& filterManager() override { return _filter; }
     void CompleteFilter() override;
     const std::vector<EquipmentData>& shown() const { return _shown; }
     const EquipmentData& selected() const { return _currentEquipmentData; }
-    void OnClickSelect();
+    void OnClickSelect() override;
     void OnTapRow(int index, const EquipmentData& data);
 
 private:
     void BuildList();
-    foundation::ResultItemTarget _rewardType = foundation::ResultItemTarget::None;
-    int _rewardId = 0;
-    std::function<void(int)> _selectCb;
     EquipmentData _currentEquipmentData;
     std::vector<EquipmentData> _equipmentList, _shown;
-    foundation::FilterManager _filter;
 };
 
 /// One hero's chance of one part's piece in a random equipment box.

@@ -9,8 +9,7 @@ namespace features {
 
 using T = foundation::ResultItemTarget;
 
-namespace {
-ParamRef choiceParam(T rewardType, int rewardId, std::function<void(int)> selectCb) {
+ParamRef PopupResultItemChoice::MakeParam(T rewardType, int rewardId, std::function<void(int)> selectCb) {
     auto p = makeParam();
     p->set("rewardType", rewardType);
     p->set("rewardId", rewardId);
@@ -20,17 +19,27 @@ ParamRef choiceParam(T rewardType, int rewardId, std::function<void(int)> select
         p->setNull("selectCb");
     return p;
 }
-}  // namespace
 
-ParamRef PopupResultItemHeroSelect::MakeParam(T rewardType, int rewardId, std::function<void(int)> selectCb) {
-    return choiceParam(rewardType, rewardId, std::move(selectCb));
-}
-
-void PopupResultItemHeroSelect::onCreate() {
+void PopupResultItemChoice::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _selectBtn->onClick.add(*this, [this] { OnClickSelectBtn(); });
+    _selectBtn->onClick.add(*this, [this] { OnClickSelect(); });
     _filter.Init();
+}
+
+void PopupResultItemChoice::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _rewardType = param ? param->getOr<T>("rewardType", T::None) : T::None;
+    _rewardId = param ? param->getOr<int>("rewardId", 0) : 0;
+    _selectCb = param ? param->getOr<std::function<void(int)>>("selectCb", nullptr) : nullptr;
+    _filter.Init();
+    _uiFilter->initData(*this, nullptr);
+}
+
+// ---- the hero choice ----
+
+void PopupResultItemHeroSelect::onCreate() {
+    PopupResultItemChoice::onCreate();
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotResultItemHeroSelect>();
         if (!slot || i >= static_cast<int>(_shown.size())) return;
@@ -43,12 +52,7 @@ void PopupResultItemHeroSelect::onCreate() {
 }
 
 void PopupResultItemHeroSelect::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    _rewardType = param ? param->getOr<T>("rewardType", T::None) : T::None;
-    _rewardId = param ? param->getOr<int>("rewardId", 0) : 0;
-    _selectCb = param ? param->getOr<std::function<void(int)>>("selectCb", nullptr) : nullptr;
-    _filter.Init();
-    _uiFilter->initData(*this, nullptr);
+    PopupResultItemChoice::onActivate(param);
     BuildHeroList();
     BuildScroll();
 }
@@ -80,33 +84,15 @@ void PopupResultItemHeroSelect::OnClickSlot(int index, int heroId) {
     _scroll->refresh();
 }
 
-void PopupResultItemHeroSelect::OnClickSelectBtn() {
+void PopupResultItemHeroSelect::OnClickSelect() {
     if (_currentHeroId == 0) return;
     if (_selectCb) _selectCb(_currentHeroId);
     onBack();
 }
 
-ParamRef PopupResultItemSoulSelect::MakeParam(T rewardType, int rewardId, std::function<void(int)> selectCb) {
-    return choiceParam(rewardType, rewardId, std::move(selectCb));
-}
+// ---- the soul choice ----
 
-void PopupResultItemSoulSelect::onCreate() {
-    UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _selectBtn->onClick.add(*this, [this] { OnClickSelectBtn(); });
-    _filter.Init();
-}
-
-void PopupResultItemSoulSelect::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    _rewardType = param ? param->getOr<T>("rewardType", T::None) : T::None;
-    _rewardId = param ? param->getOr<int>("rewardId", 0) : 0;
-    _selectCb = param ? param->getOr<std::function<void(int)>>("selectCb", nullptr) : nullptr;
-    _filter.Init();
-    _uiFilter->initData(*this, nullptr);
-}
-
-void PopupResultItemSoulSelect::OnClickSelectBtn() {
+void PopupResultItemSoulSelect::OnClickSelect() {
     if (_currerntHeroId == 0) return;
     if (_selectCb) _selectCb(_currerntHeroId);
     onBack();

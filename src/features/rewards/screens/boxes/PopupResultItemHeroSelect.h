@@ -12,63 +12,64 @@
 
 namespace features {
 
-/// The heroes of one hero box, narrowed by element and role, best grades first; the chosen hero's id goes to the
-/// caller when the player confirms.
-class PopupResultItemHeroSelect : public UIBase, public IFilter {
-    COMPONENT(PopupResultItemHeroSelect)
+/// What the choose-one popups of the reward boxes share: the box's kind and id, a filter by element and role over
+/// what it offers, a close button and a select button that hands the chosen id to the caller.
+class PopupResultItemChoice : public UIBase, public IFilter {
 public:
     VIEW(UIObjFilter, _uiFilter);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _selectBtn);
 
+    /// {"rewardType", "rewardId", "selectCb"}: the box and what takes the chosen id.
     static ParamRef MakeParam(foundation::ResultItemTarget rewardType, int rewardId, std::function<void(int)> selectCb);
     void onCreate() override;
+    /// Takes the box and the callback (none, 0 and no callback where the param lacks them) and resets the filter.
     void onActivate(const ParamRef& param) override;
     foundation::FilterManager& filterManager() override { return _filter; }
+    /// The select button: hands the choice to the caller and closes, or does nothing without one.
+    virtual void OnClickSelect() = 0;
+
+protected:
+    foundation::ResultItemTarget _rewardType = foundation::ResultItemTarget::None;
+    int _rewardId = 0;
+    std::function<void(int)> _selectCb;
+    foundation::FilterManager _filter;
+};
+
+/// The heroes of one hero box, narrowed by element and role, best grades first; the chosen hero's id goes to the
+/// caller when the player confirms.
+class PopupResultItemHeroSelect : public PopupResultItemChoice {
+    COMPONENT(PopupResultItemHeroSelect)
+public:
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
     foundation::FilterManager& FilterManager() { return _filter; }
     /// The filter changed: the list is built again and the choice dropped.
     void CompleteFilter() override { BuildScroll(); }
     void BuildHeroList();
     void BuildScroll();
     void OnClickSlot(int index, int heroId);
-    void OnClickSelectBtn();
+    void OnClickSelect() override;
 
     const std::vector<Ref<HeroModel>>& shown() const { return _shown; }
     int currentHeroId() const { return _currentHeroId; }
 
 private:
-    foundation::ResultItemTarget _rewardType = foundation::ResultItemTarget::None;
-    int _rewardId = 0;
-    std::function<void(int)> _selectCb;
     std::vector<Ref<HeroModel>> _heroList, _shown;
     int _currentHeroId = 0;
-    foundation::FilterManager _filter;
 };
 
 /// The frame of a soul choice: the same opening as the hero choice, with a filter and a close button. It lists
 /// nothing of its own, so only its close button leaves it.
-class PopupResultItemSoulSelect : public UIBase, public IFilter {
+class PopupResultItemSoulSelect : public PopupResultItemChoice {
     COMPONENT(PopupResultItemSoulSelect)
 public:
-    VIEW(UIObjFilter, _uiFilter);
-    VIEW(engine::RecyclingList, _scroll);
-    VIEW(engine::Button, _closeBtn);
-    VIEW(engine::Button, _selectBtn);
-
-    static ParamRef MakeParam(foundation::ResultItemTarget rewardType, int rewardId, std::function<void(int)> selectCb);
-    void onCreate() override;
-    void onActivate(const ParamRef& param) override;
-    foundation::FilterManager& filterManager() override { return _filter; }
     void CompleteFilter() override {}
-    void OnClickSelectBtn();
+    void OnClickSelect() override;
 
 private:
-    foundation::ResultItemTarget _rewardType = foundation::ResultItemTarget::None;
-    int _rewardId = 0;
-    std::function<void(int)> _selectCb;
     int _currerntHeroId = 0;
-    foundation::FilterManager _filter;
 };
 
 }  // namespace features
