@@ -61,15 +61,11 @@ void SlotIslandRanking::BuildMyRanking(const Ref<RankingItemIslands>& rankingIte
 
 void SlotIslandRanking::Build() {
     if (!_rankingItem) {
-        show(&*_rankContentObj, false);
-        show(&*_coverObj, false);
-        show(&*_emptyObj, true);
+        ranking_rows::ShowFilled(*this, false);
         return;
     }
     const auto& item = *_rankingItem;
-    show(&*_rankContentObj, true);
-    show(&*_coverObj, true);
-    show(&*_emptyObj, false);
+    ranking_rows::ShowFilled(*this, true);
     show(&*_loadingObj, false);
     _rankingText->setText(SlotRanking::RankText(item.rank));
     _rankingTypeSetting->active(item.rank >= 1 && item.rank <= 3 ? item.rank : 0);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/text/Markup.h"
-#include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -21,10 +20,6 @@ using foundation::ZUtil;
 using D = TowerDataSet;
 
 namespace {
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-
 /// Every list of these screens is built anew from its first row.
 void buildFromTop(engine::RecyclingList& list, int count) { list.build(count, 0); }
 }  // namespace
@@ -64,37 +59,20 @@ std::string SlotTowerInfiniteRanking::ClearTimeText(float seconds) { return ZUti
 
 void SlotTowerInfiniteRanking::Build() {
     if (!_rankingItem) {
-        show(&*_rankContentObj, false);
-        show(&*_coverObj, false);
-        show(&*_emptyObj, true);
+        ranking_rows::ShowFilled(*this, false);
         return;
     }
     const auto& item = *_rankingItem;
     _bestFloorText->setText(Locale::getValue("TOWER_INFINITE_BEST_FLOOR", ZUtil::commaNotation(item.best_floor)));
     _totalStarText->setText(ZUtil::commaNotation(item.total_star));
     _clearTimeText->setText(Locale::getValue("TOWER_INFINITE_CLEAR_TIME", ClearTimeText(item.clear_time)));
-    show(&*_rankContentObj, true);
-    show(&*_coverObj, true);
-    show(&*_emptyObj, false);
+    ranking_rows::ShowFilled(*this, true);
     int rank = RankOf(item, _isLeague);
     _rankingText->setText(rank == 0 ? std::string("-") : BBNumber(rank).toSimpleString(0, 0));
     _rankingTypeSetting->active(rank >= 1 && rank <= 3 ? rank : 0);
-    show(&*_loadingObj, true);
-    show(&_captainSD->gameObject(), false);
-    auto self = handle<SlotTowerInfiniteRanking>();
-    SDManager::loadCaptainAssetUI(
-        &*_captainSD, item.captainView, SDManager::ANIM_EMPTY,
-        [self] {
-            if (auto* slot = self.tryGet()) slot->AfterLoadCaptainAsset();
-        },
-        item.player_id);
+    ranking_rows::LoadCaptain(*this, item.captainView, item.player_id);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(item.level)));
     _nameText->setText(engine::markup::escapeLine(item.name.value_or("")));
-}
-
-void SlotTowerInfiniteRanking::AfterLoadCaptainAsset() {
-    show(&*_loadingObj, false);
-    show(&_captainSD->gameObject(), true);
 }
 
 void SlotTowerInfiniteRanking::OnClickBtn() {

@@ -44,7 +44,6 @@ public:
     void OnActivate(const UIParam& param) override;
     void BuildMyRanking(const Ref<RankingItemTowerInfinite>& rankingItem, bool isLeague);
     void OnClickBtn();
-    void AfterLoadCaptainAsset();
     /// The rank a row shows: the league place on the league tab, the overall one otherwise.
     static int RankOf(const RankingItemTowerInfinite& item, bool isLeague);
     /// The clear time with digit grouping and at most two decimals.

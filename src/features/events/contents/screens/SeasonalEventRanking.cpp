@@ -4,7 +4,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/text/Markup.h"
-#include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -26,10 +25,6 @@ using foundation::ResultItemUtil;
 using foundation::ZUtil;
 
 namespace {
-
-void show(engine::GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
 
 /// The content id of the seasonal event running now, 0 without one.
 int seasonalContentId() {
@@ -67,30 +62,15 @@ bool SlotEventRanking::isRanked() const { return _rankingItem && _rankingItem->s
 
 void SlotEventRanking::Build() {
     if (!isRanked()) {
-        show(&*_rankContentObj, false);
-        show(&*_coverObj, false);
-        show(&*_emptyObj, true);
+        ranking_rows::ShowFilled(*this, false);
         return;
     }
     const auto& row = *_rankingItem;
     _scoreText->setText(ZUtil::commaNotation(row.score));
-    show(&*_rankContentObj, true);
-    show(&*_coverObj, true);
-    show(&*_emptyObj, false);
+    ranking_rows::ShowFilled(*this, true);
     _rankingText->setText(SlotRanking::RankText(row.rank));
     _rankingTypeSetting->active(row.rank >= 1 && row.rank <= 3 ? row.rank : 0);
-    show(&*_loadingObj, true);
-    show(&_captainSD->gameObject(), false);
-    auto self = handle<SlotEventRanking>();
-    SDManager::loadCaptainAssetUI(
-        &*_captainSD, row.captainView, SDManager::ANIM_EMPTY,
-        [self] {
-            auto* slot = self.tryGet();
-            if (!slot) return;
-            show(&*slot->_loadingObj, false);
-            show(&slot->_captainSD->gameObject(), true);
-        },
-        row.player_id);
+    ranking_rows::LoadCaptain(*this, row.captainView, row.player_id);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(row.level)));
     _tagText->setText(PlayerDataSet::GetTagName(row.tag));
     _nameText->setText(engine::markup::escapeLine(row.name.value_or("")));

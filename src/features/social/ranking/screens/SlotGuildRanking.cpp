@@ -52,9 +52,7 @@ void SlotGuildRanking::BuildMyGuildRanking(GuildRankingState state, engine::Ref<
 
 void SlotGuildRanking::Build() {
     if (!_rankingItemGuild || !IsRowOfState(_state, _rankingItemGuild.get())) {
-        _rankContentObj->setActive(false);
-        _coverObj->setActive(false);
-        _emptyObj->setActive(true);
+        ranking_rows::ShowFilled(*this, false);
         return;
     }
     if (_state == GuildRankingState::GuildBoss) {
@@ -64,9 +62,7 @@ void SlotGuildRanking::Build() {
         _slotTypeSetting->active(0);
         BuildFame();
     }
-    _rankContentObj->setActive(true);
-    _coverObj->setActive(true);
-    _emptyObj->setActive(false);
+    ranking_rows::ShowFilled(*this, true);
     const auto& item = *_rankingItemGuild;
     _rankingText->setText(SlotRanking::RankText(item.rank));
     _rankingTypeSetting->active(item.rank >= 0 && item.rank < 4 ? item.rank : 0);

@@ -97,17 +97,11 @@ void SlotRanking::BuildMyRanking(RankingState state, engine::Ref<RankingItem> it
     Build();
 }
 
-void SlotRanking::ShowEmpty() {
-    show(&*_rankContentObj, false);
-    show(&*_coverObj, false);
-    show(&*_emptyObj, true);
-}
+void SlotRanking::ShowEmpty() { ranking_rows::ShowFilled(*this, false); }
 
 void SlotRanking::Build() {
     if (!_rankingItem) return ShowEmpty();
-    show(&*_rankContentObj, true);
-    show(&*_coverObj, true);
-    show(&*_emptyObj, false);
+    ranking_rows::ShowFilled(*this, true);
     BuildValue();
     BuildCommon();
 }
@@ -235,18 +229,7 @@ void SlotRanking::BuildCaptainSD(bool skipIfUnchanged) {
     std::string key = GetCaptainDisplayKey();
     if (skipIfUnchanged && key == _lastCaptainDisplayKey) return;
     _lastCaptainDisplayKey = key;
-    show(&*_loadingObj, true);
-    show(&_captainSD->gameObject(), false);
-    auto self = handle<SlotRanking>();
-    SDManager::loadCaptainAssetUI(
-        &*_captainSD, _rankingItem->captainView, SDManager::ANIM_EMPTY,
-        [self] {
-            auto* slot = self.tryGet();
-            if (!slot) return;
-            show(&*slot->_loadingObj, false);
-            show(&slot->_captainSD->gameObject(), true);
-        },
-        _rankingItem->player_id);
+    ranking_rows::LoadCaptain(*this, _rankingItem->captainView, _rankingItem->player_id);
 }
 
 bool SlotRanking::IsLocalRankingPlayer() const {

@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/social/ranking/data/RankingItems.h"
 #include "features/social/ranking/screens/RankingStates.h"
 #include "foundation/ui/SlotPool.h"
@@ -91,7 +92,35 @@ private:
     bool _hasShownName = false;
 };
 
-class CaptainView;
+/// Steps that the rows of every ranking share, on their views of the same names.
+namespace ranking_rows {
+
+/// A row's look: its content and its cover over a row, the empty note alone without one.
+template <class Row>
+void ShowFilled(Row& row, bool filled) {
+    row._rankContentObj->setActive(filled);
+    row._coverObj->setActive(filled);
+    row._emptyObj->setActive(!filled);
+}
+
+/// A row's captain figure in a look: the loading mark shows until the figure has loaded, then the figure.
+template <class Row>
+void LoadCaptain(Row& row, const engine::Ref<CaptainView>& look, int playerId) {
+    row._loadingObj->setActive(true);
+    row._captainSD->gameObject().setActive(false);
+    auto self = row.template handle<Row>();
+    SDManager::loadCaptainAssetUI(
+        &*row._captainSD, look, SDManager::ANIM_EMPTY,
+        [self] {
+            if (auto* slot = self.tryGet()) {
+                slot->_loadingObj->setActive(false);
+                slot->_captainSD->gameObject().setActive(true);
+            }
+        },
+        playerId);
+}
+
+}  // namespace ranking_rows
 
 /// One place of a podium: the captain figure, a line under it and the name. The screens of the contents fill their
 /// places in order with their first rows and clear the rest.

@@ -1,7 +1,6 @@
 #include "features/events/campaigns/screens/rookie/RookieKingRanking.h"
 
 #include "engine/text/Markup.h"
-#include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
 #include "features/events/campaigns/screens/rookie/RookieKingScreens.h"
@@ -51,29 +50,14 @@ void SlotRookieKingRanking::BuildMyRanking(const Ref<RookieKingRankingItem>& row
 
 void SlotRookieKingRanking::Build() {
     if (!_rankingItem) {
-        showIfPresent(&*_rankContentObj, false);
-        showIfPresent(&*_coverObj, false);
-        showIfPresent(&*_emptyObj, true);
+        ranking_rows::ShowFilled(*this, false);
         return;
     }
     const auto& item = *_rankingItem;
-    showIfPresent(&*_rankContentObj, true);
-    showIfPresent(&*_coverObj, true);
-    showIfPresent(&*_emptyObj, false);
+    ranking_rows::ShowFilled(*this, true);
     _rankingText->setText(item.rank == 0 ? std::string("-") : BBNumber(item.rank).toSimpleString(0, 0));
     _rankingTypeSetting->active(item.rank < 4 ? item.rank : 0);
-    showIfPresent(&*_loadingObj, true);
-    showIfPresent(&_captainSD->gameObject(), false);
-    auto self = handle<SlotRookieKingRanking>();
-    SDManager::loadCaptainAssetUI(
-        &*_captainSD, item.captain_view, SDManager::ANIM_EMPTY,
-        [self] {
-            if (auto* slot = self.tryGet()) {
-                showIfPresent(&*slot->_loadingObj, false);
-                showIfPresent(&slot->_captainSD->gameObject(), true);
-            }
-        },
-        item.player_id);
+    ranking_rows::LoadCaptain(*this, item.captain_view, item.player_id);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(item.level)));
     _nameText->setText(engine::markup::escapeLine(item.name));
     _stageText->setText(std::to_string(item.max_stage));
