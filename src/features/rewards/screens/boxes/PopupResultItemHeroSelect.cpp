@@ -69,11 +69,17 @@ void PopupResultItemHeroSelect::BuildHeroList() {
     }
 }
 
+std::vector<Ref<HeroModel>> PopupResultItemHeroSelect::Choosable(const std::vector<Ref<HeroModel>>& heroes,
+                                                                 const foundation::FilterManager& filter) {
+    std::vector<Ref<HeroModel>> shown;
+    for (auto& row : HeroListManager::modelFilterSorting(heroes, filter))
+        if (row && row->role != foundation::Role::NONE) shown.push_back(row);
+    return shown;
+}
+
 void PopupResultItemHeroSelect::BuildScroll() {
     _currentHeroId = 0;
-    _shown.clear();
-    for (auto& row : HeroListManager::modelFilterSorting(_heroList, _filter))
-        if (row && row->role != foundation::Role::NONE) _shown.push_back(row);
+    _shown = Choosable(_heroList, _filter);
     _scroll->select(-1);
     _scroll->build(static_cast<int>(_shown.size()));
 }

@@ -51,6 +51,9 @@ public:
     void BuildScroll();
     void OnClickSlot(int index, int heroId);
     void OnClickSelect() override;
+    /// The heroes a hero choice lists of `heroes` under a filter: best grades first, and only those with a role.
+    static std::vector<Ref<HeroModel>> Choosable(const std::vector<Ref<HeroModel>>& heroes,
+                                                 const foundation::FilterManager& filter);
 
     const std::vector<Ref<HeroModel>>& shown() const { return _shown; }
     int currentHeroId() const { return _currentHeroId; }

@@ -1,8 +1,8 @@
 #include "features/rewards/screens/recruit/PopupGachaMileageHeroSelect.h"
 
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/heroes/logic/HeroListManager.h"
 #include "features/rewards/data/GachaDataSet.h"
+#include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
@@ -55,9 +55,7 @@ void PopupGachaMileageHeroSelect::BuildHeroList() {
 
 void PopupGachaMileageHeroSelect::BuildScroll() {
     _currentHeroId = 0;
-    _shown.clear();
-    for (auto& row : HeroListManager::modelFilterSorting(_heroList, _filter))
-        if (row && row->role != foundation::Role::NONE) _shown.push_back(row);
+    _shown = PopupResultItemHeroSelect::Choosable(_heroList, _filter);
     _scroll->select(-1);
     _scroll->build(static_cast<int>(_shown.size()));
 }
