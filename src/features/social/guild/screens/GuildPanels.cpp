@@ -360,6 +360,13 @@ ParamRef SlotGuildApplicationList::makeParam(const Ref<GuildRequestMsg>& request
     return p;
 }
 
+void SlotGuildApplicationList::FillRow(engine::GameObject& row, const Ref<GuildRequestMsg>& request) {
+    auto* slot = row.getComponent<SlotGuildApplicationList>();
+    if (!slot) return;
+    if (!slot->isInit) slot->OnCreate();
+    slot->OnActivate(*makeParam(request));
+}
+
 void SlotGuildApplicationList::OnCreate() {
     CustomSlotInterface::OnCreate();
     infoButton->onClick.add(*this, [this] {
@@ -402,10 +409,7 @@ void PanelGuildMember::OnCreate() {
         slot->OnActivate(*SlotGuildMemberList::MakeParam(_members.at(static_cast<size_t>(i)), _sortType, false));
     };
     _requestScroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotGuildApplicationList>();
-        if (!slot) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(*SlotGuildApplicationList::makeParam(_requests.at(static_cast<size_t>(i))));
+        SlotGuildApplicationList::FillRow(row, _requests.at(static_cast<size_t>(i)));
     };
 }
 
@@ -655,10 +659,7 @@ void PopupGuildApplication::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _applicationScroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotGuildApplicationList>();
-        if (!slot) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(*SlotGuildApplicationList::makeParam(_requests.at(static_cast<size_t>(i))));
+        SlotGuildApplicationList::FillRow(row, _requests.at(static_cast<size_t>(i)));
     };
 }
 

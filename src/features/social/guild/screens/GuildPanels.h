@@ -171,6 +171,8 @@ public:
     VIEW(engine::Button, approvalButton);
     VIEW(engine::Button, rejectButton);
     static ParamRef makeParam(const Ref<GuildRequestMsg>& request);
+    /// Shows a request on a row of a list of them (the members tab's and the requests popup's).
+    static void FillRow(engine::GameObject& row, const Ref<GuildRequestMsg>& request);
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
 
