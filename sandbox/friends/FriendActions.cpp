@@ -99,21 +99,19 @@ void sendRequest(Call& call) {
     call.reply["send_friend_request"] = sent;
 }
 
-void cancelFriendRequest(Call& call) {
+/// Takes the request named by "request_id" off one of the player's two request lists (the sent or the received)
+/// and answers that list; a request not on it is refused.
+void dropRequest(Call& call, const char* listKey) {
     int64_t id = call.integer("request_id");
-    auto& sent = call.list("send_friend_request");
-    if (!findIn(sent, "id", id)) call.refuse(406, "not_found_friend_request");
-    removeFrom(sent, "id", id);
-    call.reply["send_friend_request"] = sent;
+    auto& requests = call.list(listKey);
+    if (!findIn(requests, "id", id)) call.refuse(406, "not_found_friend_request");
+    removeFrom(requests, "id", id);
+    call.reply[listKey] = requests;
 }
 
-void rejectRequest(Call& call) {
-    int64_t id = call.integer("request_id");
-    auto& received = call.list("receive_friend_request");
-    if (!findIn(received, "id", id)) call.refuse(406, "not_found_friend_request");
-    removeFrom(received, "id", id);
-    call.reply["receive_friend_request"] = received;
-}
+void cancelFriendRequest(Call& call) { dropRequest(call, "send_friend_request"); }
+
+void rejectRequest(Call& call) { dropRequest(call, "receive_friend_request"); }
 
 /// Accepts the request that player sent: only a pending received request makes a friend.
 void apply(Call& call) {
