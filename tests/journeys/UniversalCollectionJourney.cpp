@@ -1,8 +1,14 @@
 // The universal collection as the veteran meets it: the own profile's collection button, the collection page with
 // the collector's level and the attack bonus, the ships' book, a ship raised from two stars to three with the
-// attack line, the collector ranks with a reward to claim, the privacy settings, and the new star and the bonus
-// kept over a restart. A stranger's hidden collection answers with its toast.
+// attack line (its new star swelling clear of the row's texts), the collector ranks with a reward to claim, the
+// privacy settings, and the new star and the bonus kept over a restart. A stranger's hidden collection answers with its
+// toast.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/layout/RectTransform.h"
+#include "engine/text/Label.h"
 
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/player/data/PlayerBeans.h"
@@ -32,6 +38,37 @@ namespace {
 
 constexpr int kShips = 1;
 constexpr int kTwoStarShip = 2;
+
+/// Plays the result's star sequence a frame at a time: the star swells on the star the row gains (the third), and at
+/// no frame does it reach the row's name, its icon or its value.
+void expectStarSwellClear(Driver& driver, PopupCollectLevelUpResult& result) {
+    auto rectOf = [](engine::GameObject& o) { return o.getComponent<engine::RectTransform>()->worldRect(); };
+    auto& row = *result.tSlotCollectBookReward;
+    auto* line = row.gameObject().findDeep("_starText");
+    ASSERT_NE(line, nullptr);
+    float widest = 0;
+    // The sequence starts once the popup has opened, and lasts under a second.
+    for (int i = 0; i < 2 * Driver::kFrameRate; ++i) {
+        driver.frames(1);
+        if (!result.PromoteStar->activeInHierarchy()) continue;
+        auto star = rectOf(*result.PromoteStar);
+        auto stars = rectOf(*line);
+        widest = std::max(widest, star.w);
+        // The line's text in canvas units: the popup may still be scaling in.
+        float scale = stars.w / line->getComponent<engine::RectTransform>()->rect().w;
+        float text = line->getComponent<engine::Label>()->preferredSize().x * scale;
+        EXPECT_NEAR(star.x + star.w / 2, stars.x + text * 2.5f / 3, 3) << "on the third star";
+        EXPECT_NEAR(star.y + star.h / 2, stars.y + stars.h / 2, 2) << "on the star line";
+        for (auto* o : {&row.name->gameObject(), &row.Text_num->gameObject(), &row.Img_icon->gameObject(),
+                        &row.tSlotResultReward->gameObject()}) {
+            auto overlap = rectOf(*o).intersect(star);
+            EXPECT_TRUE(overlap.w <= 0 || overlap.h <= 0) << "the star over " << o->path() << " at frame " << i;
+        }
+    }
+    EXPECT_GT(widest, 30) << "the star swelled past the row's stars";
+    EXPECT_FALSE(result.sequenceRunning());
+    EXPECT_FALSE(result.PromoteStar->activeSelf()) << "the star went when the row showed the new one";
+}
 
 int bookOf(Driver& driver, int moduleId) {
     return nthWhere<SlotCollectBook>(driver, "clickButton", [moduleId](SlotCollectBook& book) {
@@ -169,10 +206,11 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         shot(driver, "collection-star-up");
         ASSERT_TRUE(tapOnScreen(driver, "PopupCollectLevelUp", "_confirmBtn").ok);
         ASSERT_TRUE(driver.until("PopupCollectLevelUpResult").ok);
-        driver.wait(1.5);
-        shot(driver, "collection-star-up-result");
         auto* result = UIManager::get<PopupCollectLevelUpResult>(UI::Type::PopupCollectLevelUpResult);
         ASSERT_NE(result, nullptr);
+        ASSERT_NO_FATAL_FAILURE(expectStarSwellClear(driver, *result));
+        driver.wait(1.5);
+        shot(driver, "collection-star-up-result");
         EXPECT_EQ(result->newStar(), 3);
         EXPECT_TRUE(result->Text_Desc_2->gameObject().activeSelf()) << "the third star's attack line";
         ASSERT_TRUE(tapOnScreen(driver, "PopupCollectLevelUpResult", "Btn_OK").ok);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/text/Label.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
 #include "foundation/core/Locale.h"
@@ -195,9 +196,29 @@ void PopupCollectLevelUpResult::onDeactivate() {
     UIBase::onDeactivate();
 }
 
+void PopupCollectLevelUpResult::PlaceStarOnNewStar() {
+    auto* line = tSlotCollectBookReward->gameObject().findDeep("_starText");
+    auto* label = line ? line->getComponent<engine::Label>() : nullptr;
+    auto* lineRect = line ? line->getComponent<engine::RectTransform>() : nullptr;
+    auto* star = PromoteStar->getComponent<engine::RectTransform>();
+    auto* box = star ? star->parentRect() : nullptr;
+    if (!label || !lineRect || !box) return;
+    // The row's line reads the three stars from its left edge, in the middle of its height: the star gained is the
+    // new star's third of the text. Taken through the canvas, so a popup still scaling in places it the same.
+    auto r = lineRect->rect();
+    float width = std::min(label->preferredSize().x, r.w);
+    float n = static_cast<float>(std::clamp(_newStar, 1, 3));
+    auto onCanvas = line->worldMatrix().transformPoint({r.x + width * (n - 0.5f) / 3, r.y + r.h / 2}).xy();
+    auto inBox = box->toLocal(onCanvas);
+    auto boxRect = box->rect();
+    star->setAnchoredPosition(
+        inBox - engine::Vec2{boxRect.x + boxRect.w * star->anchorMin().x, boxRect.y + boxRect.h * star->anchorMin().y});
+}
+
 engine::Routine PopupCollectLevelUpResult::PlayStarPromoteSequence() {
     tSlotCollectBookReward->SetStarDisplay(GetPreviousStar());
     co_await engine::nextFrame();
+    PlaceStarOnNewStar();
     PromoteStar->setActive(true);
     auto* clip = promoteClip();
     clip->setEnabled(true);

@@ -73,6 +73,8 @@ public:
     engine::Ref<UniversalCollectionItemSummaryModel> ResolveSummaryItem() const;
     int GetPreviousStar() const { return std::max(0, _newStar - 1); }
     engine::Routine PlayStarPromoteSequence();
+    /// Puts the swelling star on the star the row gains, clear of the name above it and the value beside it.
+    void PlaceStarOnNewStar();
     void OnClickOk();
     void PlayGradeGridSequential(const std::string& clip) override;
     void PlaySoundEffect(const std::string& clip) override;
