@@ -1,8 +1,11 @@
 #include "engine/widgets/Image.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/render/PictureRows.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/widgets/RoundedSprites.h"
@@ -24,8 +27,18 @@ Color greyOf(Color c) {
     return {l, l, l, c.a};
 }
 
+/// Greys `bytes` of RGBA pixels in place, keeping their alpha.
+void greyPixels(uint8_t* px, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
+        auto l = static_cast<uint8_t>((px[i] * 77 + px[i + 1] * 151 + px[i + 2] * 28) >> 8);
+        px[i] = px[i + 1] = px[i + 2] = l;
+    }
+}
+
 /// A grey copy of a texture, made once per texture version. Its pixels are made from the texture's when first
-/// needed and go like those of a packed page; a copy goes with its texture.
+/// needed and go like those of a packed page; a copy goes with its texture. Its rows can be made one at a time from
+/// the texture's, so the grey copy of a packed page is drawn in parts, as the page is, without the whole grey page
+/// (and the whole page decoded for it) in memory at once.
 TextureRef greyTexture(const TextureRef& t) {
     struct Entry {
         std::weak_ptr<Texture> source;
@@ -40,11 +53,27 @@ TextureRef greyTexture(const TextureRef& t) {
         auto from = source.lock();
         if (!from) return std::vector<uint8_t>{};
         std::vector<uint8_t> px = from->copyOfPixels();
-        for (size_t i = 0; i + 3 < px.size(); i += 4) {
-            auto l = static_cast<uint8_t>((px[i] * 77 + px[i + 1] * 151 + px[i + 2] * 28) >> 8);
-            px[i] = px[i + 1] = px[i + 2] = l;
-        }
+        greyPixels(px.data(), px.size());
         return px;
+    });
+    setRowSource(*grey, [source = std::weak_ptr<Texture>(t)](const RowSink& sink) {
+        auto from = source.lock();
+        if (!from) return false;
+        const size_t rowBytes = static_cast<size_t>(from->width()) * 4;
+        std::vector<uint8_t> row(rowBytes);
+        auto greyRow = [&](int y, const uint8_t* rgba) {
+            std::copy_n(rgba, rowBytes, row.data());
+            greyPixels(row.data(), rowBytes);
+            return sink(y, row.data());
+        };
+        if (const RowSource* rows = rowSourceOf(*from)) return (*rows)(greyRow);
+        // A texture that cannot give its rows but holds its pixels gives them from there; one that holds neither
+        // is greyed whole.
+        if (!from->hasPixels()) return false;
+        const auto& px = from->pixels();
+        for (int y = 0; y < from->height(); ++y)
+            if (!greyRow(y, px.data() + static_cast<size_t>(y) * rowBytes)) break;
+        return true;
     });
     cache[t.get()] = {t, t->version(), grey};
     return grey;

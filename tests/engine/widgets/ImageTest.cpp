@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "WidgetFixture.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PictureRows.h"
 #include "engine/scene/Time.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RoundedSprites.h"
@@ -115,6 +118,42 @@ TEST_F(ImageTest, SlicedSpritesKeepTheirBordersAndGreyDropsTheColour) {
     EXPECT_EQ(greyPage->pixels()[0], (200 * 77) >> 8) << "the page's red, grey";
     EXPECT_EQ(decoded, 1);
     EXPECT_FALSE(page->hasPixels()) << "the page's own pixels were not kept";
+
+    // A page that gives its rows one at a time gives its grey copy rows too, greyed from its own as they come, so
+    // that the renderer copies the parts it draws of the grey page from them: neither page is made whole.
+    int wholes = 0, rowReads = 0;
+    auto rowPage = Texture::deferred(64, 64, [&wholes] {
+        ++wholes;
+        return std::vector<uint8_t>(64 * 64 * 4, 0);
+    });
+    setRowSource(*rowPage, [&rowReads](const RowSink& sink) {
+        ++rowReads;
+        std::vector<uint8_t> row(64 * 4);
+        for (int y = 0; y < 64; ++y) {
+            for (size_t i = 0; i < row.size(); i += 4) row[i] = static_cast<uint8_t>(y), row[i + 3] = 128;
+            if (!sink(y, row.data())) break;
+        }
+        return true;
+    });
+    auto onRows = std::make_shared<Sprite>();
+    onRows->texture = rowPage;
+    onRows->region = {8, 8, 16, 16};
+    img.setSprite(onRows);
+    drawnBounds(img);
+    const Texture* greyRows = list.batches().back().texture;
+    ASSERT_NE(greyRows, rowPage.get());
+    const RowSource* rows = rowSourceOf(*greyRows);
+    ASSERT_NE(rows, nullptr) << "the grey copy gives its rows one at a time";
+    std::vector<std::array<int, 4>> seen;
+    EXPECT_TRUE((*rows)([&](int y, const uint8_t* rgba) {
+        seen.push_back({y, rgba[0], rgba[1], rgba[3]});
+        return y < 20;
+    }));
+    ASSERT_EQ(seen.size(), 21u) << "the rows stop where the renderer has what it needs";
+    EXPECT_EQ(seen[20], (std::array<int, 4>{20, (20 * 77) >> 8, (20 * 77) >> 8, 128})) << "row 20, grey";
+    EXPECT_EQ(rowReads, 1);
+    EXPECT_EQ(wholes, 0) << "the page was never made whole";
+    EXPECT_FALSE(greyRows->hasPixels()) << "nor its grey copy";
 
     img.grey = false;
     img.gradient = std::pair{Color(1, 1, 1), Color(0, 0, 0)};
