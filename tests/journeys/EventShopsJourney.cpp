@@ -1,7 +1,7 @@
 // The event shops with real taps: the dungeon event's popup from the main stage, its package tab with the event's
 // packs, a token shop purchase that a restart remembers; the holiday's point shop and its package popup, whose
 // closing tells the servers it was seen; a player who has not seen the package meets it at home before the other
-// purchase suggestions, and only once.
+// purchase suggestions, and only once; after a late seen-report the next suggestion waits for the home page.
 #include <gtest/gtest.h>
 
 #include "features/events/contents/screens/EventShopPanels.h"
@@ -10,6 +10,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -194,6 +195,43 @@ TEST(EventShopsJourney, AReturningPlayerMeetsTheHolidayPackageAtHomeFirstAndOnce
             << "seen, the package does not come again";
         for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
     }
+}
+
+// The package closed while its seen-report is answered late, past its overlay, with the player gone on to the hero
+// list meanwhile: the next suggestion does not open over the hero list; it comes once the player is back home.
+TEST(EventShopsJourney, APackageReportAnsweredLateLetsTheNextSuggestionWaitForHome) {
+    TempFolder dir("holiday-late-journey");
+    auto options = returningAtTitle();
+    options.dataDir = dir.path().string();
+    options.beforeBoot = [](sandbox::Sandbox& servers) {
+        auto account = servers.makeAccount("returning");
+        for (auto& row : account["player_holiday_event"].as_array()) row.as_object()["is_popup_view"] = 0;
+        servers.saveAccount("returning", account);
+    };
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_EQ(firstSuggestion(driver), UI::Type::HolidayEventPackage);
+    driver.wait(0.5);
+    driver.delay("holiday_event/view_popup", 20);
+    ASSERT_TRUE(tapOnScreen(driver, "HolidayEventPackage", "_closeBtn").ok);
+    // The overlay gives up on the reply; the player goes to the hero list before it comes.
+    driver.wait(17);
+    ASSERT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    auto heroes = tapPast(driver, "_tarrantBtn");
+    std::string screens;
+    for (auto& name : driver.screens()) screens += " " + name;
+    ASSERT_TRUE(heroes.ok) << heroes.output << ";" << screens;
+    driver.wait(6);
+    EXPECT_EQ(HolidayEventDataSet::GetUnseenPackage(), nullptr) << "the late reply is taken";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::HeroList));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ShopInAppInducePurchase)) << "no suggestion over the hero list";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin)) << "no suggestion over the hero list";
+    ASSERT_TRUE(tapIn(driver, "_homeBtn", "UI-BottomMenu").ok);
+    EXPECT_TRUE(waitUntil(
+        driver, [] { return UIManager::isActive(UI::Type::ShopInAppInducePurchase); }, 10))
+        << "the next suggestion comes at home";
+    for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
 }
 
 }  // namespace event_shops_journey

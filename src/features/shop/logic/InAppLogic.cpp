@@ -25,6 +25,7 @@
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
 
@@ -85,6 +86,7 @@ void InAppLogic::reset() {
     isShop = false;
     _shopType = ShopInAppType::Special;
     _checkViewCb = nullptr;
+    _turnEndedLate = false;
     _pageCb = _viewCb = _freeCb = _tokenCb = nullptr;
     _firstCb = nullptr;
     _repeatCb = nullptr;
@@ -340,26 +342,48 @@ void InAppLogic::checkViewPopup(Action cb) {
     UIManager::run(InducePopupEnumerator());
 }
 
+void InAppLogic::endSuggestionTurn() {
+    if (_inSequence && foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse())
+        _turnEndedLate = true;
+    Lock::end(LockKey::InAppFlow);
+}
+
+bool InAppLogic::atHome() { return UIManager::isMainPage() && UIManager::isActive(UI::Type::Home); }
+
+engine::Routine InAppLogic::waitForTurn(bool& wentOn) {
+    co_await engine::whileTrue([] { return Lock::onLock(LockKey::InAppFlow); });
+    if (!std::exchange(_turnEndedLate, false) || atHome()) co_return;
+    // Past the overlay the player was free to go on (to the hero list, a content); a suggestion over that page would
+    // come out of nowhere, so it waits for the home screen, where the sequence shows its suggestions.
+    wentOn = true;
+    Log::i("[InAppLogic] a suggestion's turn ended past its overlay; the next waits for the home screen");
+    co_await engine::whileTrue([] { return !atHome(); });
+}
+
 engine::Routine InAppLogic::InducePopupEnumerator() {
-    // A holiday's package comes first, once: its popup releases the flag when the server has noted it as seen.
+    bool wentOn = false;
+    // A holiday's package comes first, once: its popup ends the turn when the server has noted it as seen.
     if (auto holiday = HolidayEventDataSet::GetUnseenPackage()) {
         Lock::start(LockKey::InAppFlow);
         UIManager::show(UI::Type::HolidayEventPackage, PopupEventInAppPackage::MakeParam(holiday->id, nullptr));
-        co_await engine::whileTrue([] { return Lock::onLock(LockKey::InAppFlow); });
+        co_await waitForTurn(wentOn);
     }
     for (auto& entry : InAppDataSet::GetAllInAppModelList()) {
         if (!entry->isAvailable() || !entry->isInducePopup()) continue;
         Lock::start(LockKey::InAppFlow);
-        // A failed request must not keep the sequence waiting: the flag is released and the next entry comes.
-        Action release = [] { Lock::end(LockKey::InAppFlow); };
+        // A failed request must not keep the sequence waiting: the turn ends and the next entry comes.
+        Action release = [] { endSuggestionTurn(); };
         if (isShop)
             ViewPopup(entry->id, release, release);
         else
             showViewPopupUI(entry, &InAppLogic::callbackBuy, &InAppLogic::callbackShop, false);
-        co_await engine::whileTrue([] { return Lock::onLock(LockKey::InAppFlow); });
+        co_await waitForTurn(wentOn);
     }
     _inSequence = false;
-    if (isShop) {
+    // The shop a suggestion's shop button asked for opens at the end, unless the player went on past an overlay
+    // meanwhile: the player has been elsewhere since, and no late reply opens a page.
+    if (isShop && wentOn) Log::i("[InAppLogic] the player went on past an overlay; the shop asked for does not open");
+    if (isShop && !wentOn) {
         ShopInAppType type = _shopType;
         Page([type] { UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(type)); });
     }
@@ -379,8 +403,10 @@ void InAppLogic::showViewPopupUI(const Ref<ShopInAppModel>& entry, EntryAction b
         [id, buyCb, shopCb, isSpecialInduce] {
             auto fresh = InAppDataSet::GetInAppModel(id);
             auto product = fresh ? fresh->shopInAppProductModel() : nullptr;
-            if (!product) {
-                Lock::end(LockKey::InAppFlow);
+            // A catalogue that came after its overlay gave up opens no popup (the player has gone on): the turn
+            // ends with it, or the sequence would wait for a popup that never closes.
+            if (!product || foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse()) {
+                endSuggestionTurn();
                 return;
             }
             if (product->productType == InAppProductType::Skin)
@@ -390,7 +416,7 @@ void InAppLogic::showViewPopupUI(const Ref<ShopInAppModel>& entry, EntryAction b
                 UIManager::show(UI::Type::ShopInAppInducePurchase,
                                 PopupNewInAppInducePurchase::MakeParam(id, buyCb, shopCb, isSpecialInduce));
         },
-        [] { Lock::end(LockKey::InAppFlow); });
+        [] { endSuggestionTurn(); });
 }
 
 void InAppLogic::showViewPopupOne(const Ref<ShopInAppModel>& entry) {

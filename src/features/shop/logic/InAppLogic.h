@@ -56,6 +56,10 @@ public:
     static void ShowInducePopupContents(int inappId);
     static void ShowInducePopupAdRemover();
     static void deleteInduceCheck();
+    /// Ends the turn of the suggestion that shows now (its popup closed and reported as seen), which lets the
+    /// sequence go on. A turn ended by a reply that came after its overlay gave up finds the player gone on
+    /// meanwhile: the sequence's next suggestion waits until the player is back home.
+    static void endSuggestionTurn();
 
     static constexpr int INAPP_ID_ADREMOVER = 200;
     static inline const std::vector<int> contentsInappIdList = {500, 501, 502, 503, 504, 505, 507};
@@ -73,6 +77,14 @@ private:
     static inline bool _inSequence = false;
     static inline ShopInAppType _shopType = ShopInAppType::Special;
     static inline Action _checkViewCb;
+    /// The suggestion's turn was ended by a late reply; the sequence has not yet waited for the player.
+    static inline bool _turnEndedLate = false;
+    /// Waits for the turn of the suggestion showing now to end, and after a late end that finds the player away
+    /// from home for the player to be back; `wentOn` is then set.
+    static engine::Routine waitForTurn(bool& wentOn);
+    /// The home tab shows on the main stage with no page and no popup over it: where the sequence shows its
+    /// suggestions.
+    static bool atHome();
     static inline Action _pageCb, _viewCb, _freeCb, _tokenCb;
     static inline FirstPurchaseCallback _firstCb;
     static inline LinesCallback _repeatCb;

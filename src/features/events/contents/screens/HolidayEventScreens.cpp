@@ -9,7 +9,6 @@
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
-#include "foundation/core/Lock.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -19,8 +18,6 @@
 namespace features {
 
 using foundation::Locale;
-using foundation::Lock;
-using foundation::LockKey;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::ResultItem;
@@ -260,7 +257,7 @@ void PopupEventInAppPackage::onDeactivate() {
     UIBase::onDeactivate();
     // The server notes the popup as seen at every close; the purchase suggestions wait for that reply, or go on
     // after its failure.
-    auto release = [] { Lock::end(LockKey::InAppFlow); };
+    auto release = [] { InAppLogic::endSuggestionTurn(); };
     if (!foundation::Comm::site(foundation::CommType::main)) return release();
     HolidayEventLogic::ViewPopup(_holidayEventId, release, release);
 }

@@ -7,7 +7,6 @@
 #include "features/shop/screens/inapp/InAppText.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
-#include "foundation/core/Lock.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
@@ -18,8 +17,6 @@
 namespace features {
 
 using foundation::Locale;
-using foundation::Lock;
-using foundation::LockKey;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::TimeControl;
@@ -40,9 +37,9 @@ ParamRef induceParam(int id, InAppEntryAction buyCb, InAppEntryAction shopCb, bo
     return p;
 }
 
-/// The view report of a closed suggestion; its reply, or its failure, frees the suggestion sequence.
+/// The view report of a closed suggestion; its reply, or its failure, ends the suggestion's turn.
 void reportSeen(int id) {
-    InAppLogic::Action release = [] { Lock::end(LockKey::InAppFlow); };
+    InAppLogic::Action release = [] { InAppLogic::endSuggestionTurn(); };
     // A popup closed because the session ended has no server to tell.
     if (!foundation::Comm::site(foundation::CommType::main)) return release();
     InAppLogic::ViewPopup(id, release, release);
