@@ -165,6 +165,53 @@ TEST(BattleJourney, ABossFightBlendsToTheBossCountsItsBarAndFreezesOnTheRunQuest
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A boss start answered past its overlay, with the player gone on meanwhile (the boss list closed, a tab tapped),
+// starts no fight: the stage plays on, and the boss is fought from its button again, whose end the servers take.
+TEST(BattleJourney, ABossStartAnsweredLateStartsNoFightAndTheBossWaitsForItsButton) {
+    testing_support::DriverOptions options;
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    ASSERT_TRUE(waitUntil(game, [] { return PlayerDataSet::getPlayerStageInfo()->GetStage() >= 11; }, 120));
+    auto startBoss = [&] {
+        ASSERT_TRUE(game.tap("_bossBtn").ok);
+        ASSERT_TRUE(game.until("StageMainBoss").ok);
+        game.wait(1);
+        for (int i = 0; i < 5 && game.find("_nextBtn"); ++i) game.tap("_nextBtn"), game.wait(0.5);
+        auto battle = game.tap("_battleBtn");
+        ASSERT_TRUE(battle.ok) << battle.output;
+        game.wait(0.3);
+        if (game.find("_yesBtn")) ASSERT_TRUE(game.tap("_yesBtn").ok);
+    };
+    game.delay("stage/boss_start", 20);
+    ASSERT_NO_FATAL_FAILURE(startBoss());
+    // The overlay gives up on the reply; the player closes the boss list and goes on before the reply comes.
+    game.wait(17);
+    ASSERT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    game.back();
+    game.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::StageMainBoss));
+    tapPast(game, "_tarrantBtn");
+    game.wait(6);
+    EXPECT_EQ(game.sent("game/stage/boss_start").count, 1);
+    EXPECT_TRUE(CombatMain::IsStageMode()) << "no fight starts";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BossMain));
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "no cover is left up";
+    // From its button again the fight starts, and its end (the player runs) is the servers' open battle.
+    tapPast(game, "_homeBtn");
+    game.wait(1);
+    ASSERT_NO_FATAL_FAILURE(startBoss());
+    ASSERT_TRUE(game.until("BossMain", 10).ok);
+    ASSERT_TRUE(waitUntil(game, [] { return CombatMain::isPlaying(); }, 10));
+    ASSERT_TRUE(game.tap("_runBtn").ok);
+    game.frames(15);
+    ASSERT_TRUE(game.tap("_yesBtn").ok);
+    EXPECT_TRUE(waitUntil(game, [&] { return game.sent("game/stage/boss_end").lastStatus >= 0; }, 10));
+    EXPECT_EQ(game.sent("game/stage/boss_end").lastStatus, 200) << "the servers take the fight's end";
+    EXPECT_TRUE(waitUntil(game, [] { return CombatMain::IsStageMode(); }, 20));
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A hero's skill explained: the hero page's skill button opens the skill's card with its name and text.
 TEST(BattleJourney, TheHeroPageSkillButtonOpensTheSkillCard) {
     Driver game(veteranOnStage());

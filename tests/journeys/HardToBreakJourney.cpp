@@ -949,11 +949,13 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             {{"game/soul_dungeon/start", "WholeGameJourney.TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart"},
              20},
             // A suggestion's seen-report answered past the overlay, which let the next suggestion open over the page
-            // the player went to.
+            // the player went to; and the stage boss's start, which started the fight over it.
             {{"game/in_app/view_popup", "ShopAndRecruitFaultsJourney.AFailedCatalogueReloadDoesNotStopTheSuggestions"},
              20},
             {{"game/holiday_event/view_popup",
               "EventShopsJourney.AReturningPlayerMeetsTheHolidayPackageAtHomeFirstAndOnce"},
+             20},
+            {{"game/stage/boss_start", "BattleJourney.ABossFightBlendsToTheBossCountsItsBarAndFreezesOnTheRunQuestion"},
              20},
             // Within the overlay's limit, a claim whose gems other replies set too while it is out: within the
             // overlay the replies are taken as they come, whatever their requests' order.

@@ -23,6 +23,7 @@
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/ServerOverlay.h"
 
 using foundation::ServerOverlay;
@@ -52,6 +53,15 @@ void StageLogic::BossStart(int stageBossId, std::function<void()> cb) {
 }
 
 void StageLogic::AfterBossStart(Response& res) {
+    // A start answered after its overlay gave up starts no fight: the player has gone on meanwhile (the fight would
+    // open over the page they went to) or has asked again, and the fight of the latest start is the one to report.
+    // Nothing is paid to start, and the servers keep one open boss battle that the next start replaces, so the
+    // boss stays to be fought from its button.
+    if (foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse()) {
+        Log::i("[StageLogic] a boss start answered past its overlay starts no fight");
+        ServerOverlay::hide();
+        return;
+    }
     StageDataSet::BossBattleId = foundation::Bean::GetJsonInt(res.json, "battle_id", 0);
     if (_bossStartCb) _bossStartCb();
     ServerOverlay::hide();
