@@ -44,6 +44,7 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/BuildConfig.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/SettingInfo.h"
 #include "foundation/core/TickGenerator.h"
@@ -178,6 +179,7 @@ void Game::shutdown() {
     foundation::ServerLoadingLateResponsePolicy::Shared().reset();
     // What the asset bring-up and a code patch set up belongs to this start; the next start does it again.
     engine::Sprites::setResolver(nullptr);
+    foundation::CommonEnumUtil::spriteExists = nullptr;
     ResourceManager::forgetLoadedAssets();
     ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
     engine::package::PackageRuntime::reset();

@@ -10,6 +10,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/TextResources.h"
 
 namespace testing_support {
@@ -44,6 +45,8 @@ void PackageTest::TearDown() {
     ResourceManager::forgetLoadedAssets();
     ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
     engine::package::PackageRuntime::reset();
+    // A test that put the package in use leaves the icons' stand-ins to the tests after it as it found them.
+    foundation::CommonEnumUtil::spriteExists = nullptr;
     engine::PreferenceStore::install(nullptr);
     if (_textsSet) foundation::TextResources::setRoot(_savedTextRoot);
     fs::remove_all(data);

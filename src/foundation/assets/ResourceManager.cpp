@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/YooAssetPolicies.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextResources.h"
@@ -121,6 +122,11 @@ void ResourceManager::useActivePackage() {
         return;
     }
     engine::Sprites::setResolver([package](std::string_view name) { return spriteOf(package, name); });
+    // The icons with a stand-in for a missing picture (a skill's, a reward's, an attribute's) ask the package, which
+    // finds a sprite by its name alone, as the screens draw it.
+    foundation::CommonEnumUtil::spriteExists = [](const std::string&, const std::string& name) {
+        return engine::Sprites::tryFind(name) != nullptr;
+    };
     locatorPreload();
     if (layoutsFromPackage) useLayoutsOf(package);
 }
