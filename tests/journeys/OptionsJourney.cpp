@@ -8,6 +8,8 @@
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
@@ -17,6 +19,7 @@
 #include "features/platform/account/logic/PlatformSignIn.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -36,6 +39,36 @@ using namespace testing_support;
 namespace {
 
 bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
+
+/// Whether a label shows in the frame drawn last: the frame differs where it lies from the same frame with the
+/// label's text emptied.
+bool drawnOnTop(engine::GameObject& o) {
+    auto* label = o.getComponent<engine::Label>();
+    auto* rect = o.getComponent<engine::RectTransform>();
+    if (!label || !rect) return false;
+    auto box = rect->worldRect();
+    int w = 0, h = 0;
+    auto with = engine::Renderer::readPixels(w, h);
+    std::string text = label->plainText();
+    label->setText("");
+    engine::Renderer::renderFrame();
+    int w2 = 0, h2 = 0;
+    auto without = engine::Renderer::readPixels(w2, h2);
+    label->setText(text);
+    engine::Renderer::renderFrame();
+    if (w == 0 || w != w2 || h != h2) return false;
+    float sx = static_cast<float>(w) / engine::Screen::designWidth,
+          sy = static_cast<float>(h) / engine::Screen::designHeight;
+    int differ = 0;
+    for (int y = static_cast<int>((engine::Screen::designHeight - box.yMax()) * sy);
+         y < static_cast<int>((engine::Screen::designHeight - box.y) * sy); ++y)
+        for (int x = static_cast<int>(box.x * sx); x < static_cast<int>(box.xMax() * sx); ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            size_t i = (static_cast<size_t>(y) * w + x) * 4;
+            differ += with[i] != without[i] || with[i + 1] != without[i + 1] || with[i + 2] != without[i + 2];
+        }
+    return differ > 20;
+}
 
 /// From the title's start button to a quiet main stage, as a player taps.
 bool throughTitle(Driver& driver, std::string* why) {
@@ -148,6 +181,21 @@ TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
         for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
         ASSERT_NE(driver.find("_startBtn"), nullptr) << "the logout goes back to the title";
         EXPECT_EQ(engine::Time::targetFrameRate, 60) << "the logout forgets this device's options";
+
+        // Start with the agreement not ticked (the logout forgot it): the title's toast says why, drawn over the title
+        // the logout loaded after the game's screens.
+        {
+            auto* agree = engine::World::findObject("_agreeToggle");
+            ASSERT_TRUE(agree && !agree->getComponent<engine::Toggle>()->isOn()) << "the agreement is forgotten";
+            for (int i = 0; i < 100 && !driver.tap("_startBtn").ok; ++i) driver.wait(0.1);
+            driver.wait(0.3);
+            auto* toast = driver.find("Toast/_text");
+            ASSERT_TRUE(toast) << "no toast";
+            EXPECT_EQ(toast->getComponent<engine::Label>()->plainText(),
+                      foundation::Locale::get("COMMON.NEED_AGREEMENT"));
+            EXPECT_TRUE(drawnOnTop(*toast)) << "the toast lies under the title";
+            driver.wait(3);
+        }
 
         // Another player signs in on this device.
         driver.servers().useAccount("veteran");

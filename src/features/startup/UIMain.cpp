@@ -154,9 +154,11 @@ void UIMain::buildLayers() {
         for (auto& child : popups->children())
             if (auto* d = child->getComponent<UIPopupLayer>()) depths.push_back(d);
     UIManager::initLayer(layers, depths);
-    // The system messages (a failed exchange, a restart) are answered even over a scene loaded after this one.
-    if (auto* system = layersRoot->find(engine::enumName(UI::Layer::System)))
-        system->getOrAddComponent<engine::Canvas>().overScenes = true;
+    // The system messages (a failed exchange, a restart) are answered even over a scene loaded after this one, and
+    // the toasts show over everything too: the title a logout loads again comes after this scene.
+    for (auto layer : {UI::Layer::Toast, UI::Layer::System})
+        if (auto* obj = layersRoot->find(engine::enumName(layer)))
+            obj->getOrAddComponent<engine::Canvas>().overScenes = true;
     // The loading overlays cover every screen: they live on the loading layer. A stage change's fade is the
     // exception: it hides only the battle while its field is rebuilt, so it lies under every screen, and a page or
     // popup open over the battle neither darkens nor loses a tap to a stage that changes behind it.
