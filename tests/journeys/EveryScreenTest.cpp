@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Enum.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -21,24 +23,52 @@ using namespace testing_support;
 // open, also lists the screens that have a class. Signed in, each opens as the game opens it (after the request the
 // game makes first, with its calling page's arguments), filled as the player sees it; at the title, bare.
 void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nullptr, bool signedIn = false) {
-    for (auto& [type, row] : UIMeta::dictionary()) {
-        if (!engine::ComponentRegistry::has(row->script_class)) continue;
+    auto openOne = [&](UI::Type type, UIMeta& row) {
         auto name = engine::enumName(type);
-        if (built && *built) *built << name << "\n";
         UIManager::HideAllPopup();
         driver.wait(0.3);
         audit.clearMissing();
         auto opened = signedIn ? openAsTheGameDoes(driver, name) : driver.open(name);
         EXPECT_TRUE(opened.ok) << opened.output;
-        if (!opened.ok) continue;
-        for (auto& f : audit.check(row->obj.tryGet()))
+        if (!opened.ok) return;
+        for (auto& f : audit.check(row.obj.tryGet()))
             ADD_FAILURE() << name << ": " << f.kind << " " << f.where << " " << f.detail;
         if (signedIn)
             closeAsTheGameDoes(driver, name);
         else
             UIManager::hide(type);
+    };
+    // Signed in, a screen filled only in another turn of a rotation opens last, once the game has played on into it.
+    std::vector<UI::Type> later;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        if (!engine::ComponentRegistry::has(row->script_class)) continue;
+        auto name = engine::enumName(type);
+        if (built && *built) *built << name << "\n";
+        if (signedIn && timeToTurnOf(driver, name) > 0)
+            later.push_back(type);
+        else
+            openOne(type, *row);
+    }
+    for (auto type : later) {
+        enterTurnOf(driver, engine::enumName(type));
+        openOne(type, *UIMeta::dictionary().at(type));
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+/// Opens the screen as the game does and gives the texts it shows, one after another.
+std::string textsOpened(Driver& driver, const char* screen) {
+    UIManager::HideAllPopup();
+    driver.wait(0.3);
+    auto opened = openAsTheGameDoes(driver, screen);
+    EXPECT_TRUE(opened.ok) << opened.output;
+    if (!opened.ok) return {};
+    driver.wait(0.5);
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    std::string texts;
+    for (auto* label : shownLabels(UIMeta::dictionary().at(*type)->obj.tryGet())) texts += label->plainText() + " | ";
+    closeAsTheGameDoes(driver, screen);
+    return texts;
 }
 
 // Every screen that has a class opens for the veteran player and shows no fault a player would see: no text key,
@@ -108,18 +138,33 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        UIManager::HideAllPopup();
-        driver.wait(0.3);
-        auto opened = openAsTheGameDoes(driver, c.screen);
-        ASSERT_TRUE(opened.ok) << opened.output;
-        driver.wait(0.5);
-        auto type = engine::enumTryParse<UI::Type>(c.screen);
-        ASSERT_TRUE(type);
-        std::string texts;
-        for (auto* label : shownLabels(UIMeta::dictionary().at(*type)->obj.tryGet()))
-            texts += label->plainText() + " | ";
+        auto texts = textsOpened(driver, c.screen);
         EXPECT_NE(texts.find(c.shows), std::string::npos) << c.screen << " shows: " << texts;
-        closeAsTheGameDoes(driver, c.screen);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The short event's floor rewards and digging odds belong to its mining turn, which the veteran's clock is not in:
+// opened there they list nothing. Played on into that turn, they open filled.
+TEST(EveryScreen, TheShortEventsMiningScreensOpenFilledInTheirTurn) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    EXPECT_GT(timeToTurnOf(driver, "ShortEventFloorReward"), 0) << "the veteran's day is another game's turn";
+    struct Case {
+        const char* screen;
+        const char* shows;
+    } cases[] = {
+        {"ShortEventFloorReward", "Floor 1"},        // the first floor's rewards
+        {"ShortEventMiniGameRewardRate", "Portal"},  // the special finds, the portal among them
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        enterTurnOf(driver, c.screen);
+        EXPECT_EQ(timeToTurnOf(driver, c.screen), 0);
+        auto texts = textsOpened(driver, c.screen);
+        EXPECT_NE(texts.find(c.shows), std::string::npos) << c.screen << " shows: " << texts;
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

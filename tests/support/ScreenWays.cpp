@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "events/EventRules.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -37,6 +38,7 @@
 #include "features/social/raid/screens/RaidPopups.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 
 namespace testing_support {
 
@@ -56,6 +58,8 @@ struct Way {
     std::function<ParamRef()> param;
     /// The game's own way in, when it enters a scene that opens the screen by itself.
     std::function<void()> enter;
+    /// The game time to the turn of a rotation in which the game shows the screens, 0 when it is on.
+    std::function<double(Driver&)> turn;
 };
 
 using Target = foundation::ResultItem::Target;
@@ -118,6 +122,19 @@ void ascendPet(int tries, Done done) {
     PetLogic::LevelUp([tries, done] { ascendPet(tries - 1, done); }, PetDataSet::PartyPetId, done);
 }
 
+/// Game time to the servers' next turn of the short event whose game is `game`, a little past that turn's 06:00; 0
+/// while it runs.
+double toShortEventTurnOf(Driver& driver, ShortMiniGameType game) {
+    constexpr int64_t kTurn = 3 * 86400;
+    auto now = driver.servers().now();
+    for (int k = 0; k < 3; ++k) {
+        auto event = sandbox::runningEvent(now + k * kTurn, "ShortEvent");
+        auto row = EventDataSet::getShortModel(event.contentId);
+        if (row && row->shortMiniGameType == game) return k == 0 ? 0 : static_cast<double>(event.start - now) + 60;
+    }
+    return 0;
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -167,9 +184,13 @@ const std::vector<Way>& ways() {
          [](Done done) { LevelTowerLogic::IdleInfo(done, done); },
          [] { return PopupLevelTowerIdleReward::MakeParam(LevelTowerDataSet::getIdlePreview()); }},
         {{T::PopupPetAscendValue}, [](Done done) { ascendPet(3, std::move(done)); }},
-        // The short event's popup asks for its page; its floor rewards and odds follow the floor it holds.
+        // The short event's popup asks for its page; its floor rewards and odds follow the floor it holds, in the
+        // turn of its mining game.
         {{T::ShortEventFloorReward, T::ShortEventMiniGameRewardRate},
-         [](Done done) { EventLogic::ShortEventPage(done, done); }},
+         [](Done done) { EventLogic::ShortEventPage(done, done); },
+         nullptr,
+         nullptr,
+         [](Driver& driver) { return toShortEventTurnOf(driver, ShortMiniGameType::Mining); }},
         {{T::GuildBossMasonry, T::PopupCashBossRanking}, [](Done done) { GuildBossLogic::CashPage(std::move(done)); }},
         {{T::PopupFarmTokenShop}, [](Done done) { FarmLogic::ShopPage(std::move(done)); }},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
@@ -229,6 +250,21 @@ Driver::Result openAsTheGameDoes(Driver& driver, const std::string& screen) {
     else
         samples.erase(*type);
     return opened;
+}
+
+double timeToTurnOf(Driver& driver, const std::string& screen) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    const Way* way = type ? wayOf(*type) : nullptr;
+    return way && way->turn ? way->turn(driver) : 0;
+}
+
+void enterTurnOf(Driver& driver, const std::string& screen) {
+    double wait = timeToTurnOf(driver, screen);
+    if (wait <= 0) return;
+    UIManager::HideAllPopup();
+    driver.clock(wait);
+    driver.wait(2);
+    driver.closeDayPopups();
 }
 
 void closeAsTheGameDoes(Driver& driver, const std::string& screen) {

@@ -12,6 +12,14 @@ namespace testing_support {
 /// the screen does not open.
 Driver::Result openAsTheGameDoes(Driver& driver, const std::string& screen);
 
+/// Game time from now to the turn in which the game shows that screen filled: the short event's floor rewards and
+/// digging odds belong to its mining turn, and show nothing in the turn of another game. 0 for a screen of any
+/// turn, or when the turn is on already.
+double timeToTurnOf(Driver& driver, const std::string& screen);
+/// Plays on into that turn, as a player would: game time and the servers' clock move to it, the day's first replies
+/// bring the new calendar, and the day's popups are closed. Nothing when the turn is on.
+void enterTurnOf(Driver& driver, const std::string& screen);
+
 /// Closes the screen again, and leaves the scene its opening entered, back to the main stage.
 void closeAsTheGameDoes(Driver& driver, const std::string& screen);
 

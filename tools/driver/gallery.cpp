@@ -119,10 +119,7 @@ int main(int argc, char** argv) {
             "color:#f3f5fb;font-family:sans-serif}figure{display:inline-block;margin:8px;vertical-align:top}"
             "img{width:240px;border:1px solid #2f3b69}.f{color:#ff4d5e;font-size:12px;max-width:240px}</style>\n";
     int screens = 0, faults = 0;
-    for (auto& [type, row] : UIMeta::dictionary()) {
-        std::string name = engine::enumName(type);
-        if (!only.empty() && !only.count(name)) continue;
-        if (!engine::ComponentRegistry::has(row->script_class)) continue;
+    auto draw = [&](UI::Type type, const std::string& name, UIMeta& row) {
         ++screens;
         std::vector<testing_support::ScreenFault> found;
         UIManager::HideAllPopup();
@@ -139,7 +136,7 @@ int main(int argc, char** argv) {
         auto png = dir / (name + ".png");
         driver.shot(png.string());
         if (opened.ok) {
-            auto* obj = row->obj.tryGet();
+            auto* obj = row.obj.tryGet();
             for (auto& f : audit.check(obj)) found.push_back(f);
         }
         if (!reached.empty() && openedInCode.count(name) && !reached.count(name))
@@ -153,6 +150,25 @@ int main(int argc, char** argv) {
         html << "</figure>\n";
         faults += static_cast<int>(found.size());
         if (opened.ok) testing_support::closeAsTheGameDoes(driver, name);
+    };
+    // A screen the game shows filled only in another turn of a rotation (the short event's mining floors) waits
+    // until every other screen is drawn at the gallery's own time; then the game plays on into that turn, as a
+    // player would, and opens it there.
+    std::vector<UI::Type> later;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        std::string name = engine::enumName(type);
+        if (!only.empty() && !only.count(name)) continue;
+        if (!engine::ComponentRegistry::has(row->script_class)) continue;
+        if (testing_support::timeToTurnOf(driver, name) > 0) {
+            later.push_back(type);
+            continue;
+        }
+        draw(type, name, *row);
+    }
+    for (auto type : later) {
+        std::string name = engine::enumName(type);
+        testing_support::enterTurnOf(driver, name);
+        draw(type, name, *UIMeta::dictionary().get(type));
     }
     std::ofstream(dir / "index.html") << html.str();
     driver.stop();
