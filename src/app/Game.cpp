@@ -34,6 +34,7 @@
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/devtools/DevtoolsInstall.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -198,6 +199,9 @@ void Game::shutdown() {
     // The gift shop's tables too: with them, its page shown at the next start's title would ask for a content of
     // servers not yet reached.
     features::GiftShopDataSet::clear();
+    // And the rookie contest's, with the spending tab the player last turned to: its page shown at the next start's
+    // title would turn to that tab and ask the servers for it.
+    features::RookieKingDataSet::clear();
     // The islands state and requests, with the automatic income claim that runs once per start.
     features::IslandsLogic::reset();
     features::IslandsDataSet::ClearPlayerSessionData();
