@@ -10,6 +10,7 @@
 #include "foundation/assets/IFixPatchLoader.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/WebBannerManager.h"
+#include "foundation/core/Locale.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -152,13 +153,15 @@ TEST_F(AssetJourney, APatchAppliesOnlyWithItsDigestAndAClosedGateAsksForNothing)
     writeAll(dir / "package/PC/CorvaneClient_2.10.patch.bytes", patch);
     auto o = options();
     o.extraConfig = "patch_sha256_PC_2.10=" + pkg::sha256Hex(patch) + "\n";
-    auto calm = startup::StartupLoadingPresentationPolicy::ResourceLoadingMessage("");
+    // The unpatched loading line is the text of its key in the running start's table (read before a start, it would
+    // be whatever text an earlier start in the process left).
+    auto calm = [] { return foundation::Locale::get("SYSTEM.LOADING_LOCAL_RESOURCES"); };
     {
         Driver driver(o);
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         EXPECT_TRUE(IFixPatchLoader::Loaded);
-        EXPECT_NE(startup::StartupLoadingPresentationPolicy::ResourceLoadingMessage(""), calm);
+        EXPECT_NE(startup::StartupLoadingPresentationPolicy::ResourceLoadingMessage(""), calm());
     }
     patch[patch.size() / 2] = static_cast<char>(patch[patch.size() / 2] ^ 1);
     writeAll(dir / "package/PC/CorvaneClient_2.10.patch.bytes", patch);
@@ -167,7 +170,7 @@ TEST_F(AssetJourney, APatchAppliesOnlyWithItsDigestAndAClosedGateAsksForNothing)
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         EXPECT_FALSE(IFixPatchLoader::Loaded);
-        EXPECT_EQ(startup::StartupLoadingPresentationPolicy::ResourceLoadingMessage(""), calm);
+        EXPECT_EQ(startup::StartupLoadingPresentationPolicy::ResourceLoadingMessage(""), calm());
     }
     writeAll(dir / "package/PC/ResourceUpdateGate.json", "{}");
     o.beforeBoot = [](sandbox::Sandbox& s) { s.setAccessText("SOMEONE_ELSES_NETWORK"); };
