@@ -122,9 +122,10 @@ constexpr Special kSpecial[] = {
     {"PartyEdit", "Stage", 1, true},
     {"BossStage", "Stage", 1, true},
     {"CaptainSkinColor", "Relationship", 3},
-    // The heroes' and the ship's tabs open together a few minutes in, and both are announced.
-    {"TarrantsTab", "Stage", 12, true, true},
-    {"CorvaneTab", "Stage", 12, true, true},
+    // The heroes' and the ship's tabs open together a few minutes in, and both are announced: at the first stage
+    // boss's stage, as the guide's step after that boss sends the player to the heroes tab.
+    {"TarrantsTab", "Stage", 10, true, true},
+    {"CorvaneTab", "Stage", 10, true, true},
     // The last bottom tab, the mana engine, follows a few minutes later, within a new player's first half hour.
     {"EngineTab", "Stage", kLastTabStage, true, true},
     // The party's places open in the order the fight's cells count them, the fourth before the third, on the four

@@ -16,6 +16,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Json.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -223,7 +224,11 @@ TEST(PlayerJourney, TwoContentsOpenedTogetherAreShownInTurnAPickBoxPaysAndAResta
 
         closePopups(driver);
         driver.wait(65);  // the next sync saves the stage and the mana
-        stage = stageNow();
+        // The stage as that sync saved it: the ship flies on after it, and a restart finds what was saved.
+        auto account = driver.servers().storedAccount(driver.servers().accountName());
+        ASSERT_TRUE(account);
+        stage = static_cast<int>(sandbox::intAt(account->at("player_sync_data").as_object(), "stage"));
+        EXPECT_LE(stage, stageNow());
         mana = PlayerDataSet::getPlayerStageInfo()->getMana().ToString();
         buffEnd = PlayerDataSet::GetPlayerBuff(1)->end_at;
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -25,6 +25,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "foundation/ui/UITutorialData.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 
@@ -83,6 +84,30 @@ std::string arrowUnseen() {
                 return true;
             });
     return over.empty() ? std::string() : "its arrow lies under " + over;
+}
+
+/// The button the guide's step points at that still shows its padlock, or null: the step asks for what the player
+/// cannot open yet.
+engine::GameObject* lockedGuideButton(int indicatorId) {
+    if (indicatorId == 0) return nullptr;
+    engine::GameObject* locked = nullptr;
+    for (auto* scene : engine::World::scenes())
+        for (auto& root : scene->roots())
+            root->visit([&](engine::GameObject& o) {
+                if (locked || !o.activeInHierarchy()) return false;
+                auto* anchor = o.getComponent<UIGuideIndicatorAnchor>();
+                if (!anchor || *anchor->guide != indicatorId) return true;
+                for (auto* p = o.parent(); p; p = p->parent()) {
+                    if (!p->getComponent<engine::Button>()) continue;
+                    for (auto& c : p->children()) {
+                        auto& name = c->name();
+                        if (c->activeInHierarchy() && name.size() > 4 && name.ends_with("Lock")) locked = p;
+                    }
+                    break;
+                }
+                return true;
+            });
+    return locked;
 }
 
 /// A real tap on that very node: its index among the visible nodes of its name.
@@ -189,6 +214,11 @@ void GuidedPlayer::step() {
     }
     auto manager = MissionDataSet::playerMissionManager();
     auto row = manager ? manager->getGuideModel() : nullptr;
+    // The step the mission box shows asks for a button the player can use.
+    if (row && manager && !manager->isCompleteGuide())
+        if (auto* button = lockedGuideButton(row->indicator_id); button && lockedSteps.insert(manager->guide_id).second)
+            ADD_FAILURE() << "guide step " << manager->guide_id << " points at " << button->path()
+                          << ", which is still locked";
     // A finished step is claimed at the stage's mission box.
     if (active(UI::Type::StageMain) && manager && manager->CanClearGuide() && !popupShown()) {
         int claimed = guideId();

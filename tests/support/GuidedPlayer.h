@@ -37,6 +37,8 @@ struct GuidedPlayer {
     double grewAt = -1e9;
     /// The buttons whose guide arrow was found out of sight, each told once.
     std::set<std::string> unseenArrows;
+    /// The guide steps already told to point at a locked button.
+    std::set<int> lockedSteps;
 
     void note(const std::string& what);
     bool tapped(const std::string& name, const std::string& what);
