@@ -307,6 +307,8 @@ void arenaPage(Call& call) {
         notes.erase("arena_prev_snapshot");
     }
     call.reply["arena_season"] = arenaSeason(call.now());
+    // The rankings place the player first, so that the standing the page shows has the rank they list.
+    arenaRankings(call, call.reply);
     call.reply["player_arena"] = arena(call);
     // The page carries the player's coins and gems, which the ended season's rewards may just have raised.
     call.reply["player_resource"] = call.state("player_resource");
@@ -315,7 +317,6 @@ void arenaPage(Call& call) {
     call.reply["player_cash"] = call.state("player_cash");
     replyHistories(call);
     putTargets(call);
-    arenaRankings(call, call.reply);
 }
 
 void refreshTarget(Call& call) {

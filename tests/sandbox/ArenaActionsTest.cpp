@@ -33,6 +33,17 @@ TEST_F(ArenaSandboxTest, ThePageTellsTheEndedSeasonOnceWithItsRewardsAndThreeRiv
     }
 }
 
+TEST_F(ArenaSandboxTest, ThePagesStandingHasTheRankTheRankingsList) {
+    auto page = post("/game/arena/page");
+    ASSERT_EQ(page.status, 200);
+    int64_t shown = intAt(page.at("player_arena"), "ranking");
+    EXPECT_EQ(shown, intAt(page.at("rank_arena_player"), "rank"));
+    int64_t me = intAt(stored().at("player").as_object(), "id"), listed = 0;
+    for (auto& r : page.response().at("rank_arena_all").as_array())
+        if (intAt(r.as_object(), "player_id") == me) listed = intAt(r.as_object(), "rank");
+    EXPECT_EQ(shown, listed) << "the standing's rank is not the player's place in the ranking";
+}
+
 TEST_F(ArenaSandboxTest, ABattleSpendsATicketAndOnlyTheStartedBattleEnds) {
     EXPECT_EQ(post("/game/arena/arena_end", {{"is_win", "True"}}).status, 406) << "no battle was started";
     post("/game/arena/page");
