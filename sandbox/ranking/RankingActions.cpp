@@ -191,6 +191,31 @@ void guildFameReply(Call& call) {
     call.reply["rank_fame_guild"] = myGuild(call, rank, {{"fame", fame}, {"fame_change_at", call.now()}});
 }
 
+/// The guild boss ranking: the player's guild at the place its guild boss page gives, with the boss's grade and
+/// purifications there; the others a grade apart from it for each place (at least grade 1), the purifications
+/// falling down the list.
+void guildBossReply(Call& call) {
+    int64_t rank = 0, grade = 1, purified = 0;
+    if (auto* boss = call.notes().if_contains("guild_boss"); boss && boss->is_object() && shownGuild(call)) {
+        rank = std::atoll(textAt(boss->as_object(), "ranking", "0").c_str());
+        if (auto* monster = boss->as_object().if_contains("monster"); monster && monster->is_object()) {
+            grade = std::max<int64_t>(1, intAt(monster->as_object(), "grade"));
+            purified = intAt(monster->as_object(), "purify_count");
+        }
+    }
+    if (rank < 1 || rank > kRankedGuilds) rank = 0;
+    auto rows = guilds(call, "grade", "score_change_at", {rank, 0});
+    for (auto& r : rows) {
+        auto& row = r.as_object();
+        int64_t place = intAt(row, "rank");
+        row["grade"] = rank > 0 ? std::max<int64_t>(1, grade + rank - place) : 5 - (place - 1) / 4;
+        row["purify_count"] = place == rank ? purified : 20 - place;
+    }
+    call.reply["rank_guild_boss_all"] = std::move(rows);
+    call.reply["rank_guild_boss"] = myGuild(call, rank, {{"grade", grade}, {"purify_count", purified}});
+    call.reply["guild_boss_season"] = rankingSeason(call, 24 * 60);
+}
+
 }  // namespace
 
 json::object rankingRival(int rank) { return rival(rank); }
@@ -258,17 +283,7 @@ void installRanking(Server& server) {
     server.on("ranking/ranking_event_seasonal", [](Call& call) { eventReply(call, "event_seasonal"); });
     server.on("ranking/ranking_event_dungeon", [](Call& call) { eventReply(call, "event_dungeon"); });
     server.on("ranking/ranking_guild_fame", guildFameReply);
-    server.on("ranking/ranking_guild_boss", [](Call& call) {
-        auto rows = guilds(call, "grade", "score_change_at");
-        for (auto& r : rows) {
-            auto& row = r.as_object();
-            row["grade"] = 1 + intAt(row, "grade") / 10000;
-            row["purify_count"] = 20 - intAt(row, "rank");
-        }
-        call.reply["rank_guild_boss_all"] = std::move(rows);
-        call.reply["rank_guild_boss"] = myGuild(call, 0, {{"grade", 1}, {"purify_count", 2}});
-        call.reply["guild_boss_season"] = rankingSeason(call, 24 * 60);
-    });
+    server.on("ranking/ranking_guild_boss", guildBossReply);
 
     // The newcomers' window of each sample: the veteran's has ended with its reward still to claim, the returning
     // player's has run out without being ended (the end notice), and a new player's is set but not started.

@@ -175,6 +175,29 @@ TEST_F(SocialSandboxTest, EveryGuildTheRankingsListHasItsInfo) {
     EXPECT_EQ(post("/game/guild/guild_info", {{"guild_id", "999"}}).status, 406) << "a guild nobody names";
 }
 
+TEST_F(SocialSandboxTest, TheGuildBossRankingShowsThePlayersGuildAsItsBossPageDoes) {
+    auto page = post("/game/guild_boss/page");
+    ASSERT_EQ(page.status, 200);
+    int64_t place = std::atoll(textAt(page.response(), "ranking").c_str());
+    ASSERT_GE(place, 1);
+    auto& monster = page.at("guild_boss_monster");
+    auto listed = post("/game/ranking/ranking_guild_boss");
+    ASSERT_EQ(listed.status, 200);
+    auto& mine = listed.at("rank_guild_boss");
+    EXPECT_EQ(intAt(mine, "rank"), place);
+    EXPECT_EQ(intAt(mine, "grade"), intAt(monster, "grade"));
+    EXPECT_EQ(intAt(mine, "purify_count"), intAt(monster, "purify_count"));
+    // Its place in the list is its own, the list best first: by grade, then purifications.
+    std::pair<int64_t, int64_t> last{INT64_MAX, INT64_MAX};
+    for (auto& r : listed.response().at("rank_guild_boss_all").as_array()) {
+        auto& row = r.as_object();
+        EXPECT_EQ(intAt(row, "guild_id") == 100, intAt(row, "rank") == place) << "place " << intAt(row, "rank");
+        std::pair<int64_t, int64_t> now{intAt(row, "grade"), intAt(row, "purify_count")};
+        EXPECT_LE(now, last) << "place " << intAt(row, "rank");
+        last = now;
+    }
+}
+
 TEST_F(SocialSandboxTest, TheFameRankingShowsThePlayersGuildAsItsPageDoes) {
     auto info = post("/game/guild/guild_info", {{"guild_id", "100"}});
     ASSERT_EQ(info.status, 200);
