@@ -891,7 +891,7 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             {{"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"}, 20},
             {{"game/mission/limit_clear", "MissionJourney.AFailedOrSlowClaimPaysOnce"}, 20},
             // The farm's page asked again past the overlay, whose late reply closed the page for one it could not
-            // open.
+            // open, and asked for the farm's atlas behind an overlay that the atlas's reply could not close.
             {{"game/farm/page", "FarmJourney.SeedsCombinedInTheBagAreKeptAcrossARestart"}, 20},
             // A fight's end report whose reply comes past the overlay, which may open no result.
             {{"game/abyss/battle_end", "AbyssJourney.TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThem"},

@@ -41,6 +41,9 @@ constexpr double kOverlayLimit = 65;
 constexpr double kCoverLimit =
     foundation::UIServerLoading::BASE_DELAY_TIME + foundation::ServerLoadingCountdown::DurationSeconds;
 
+// Once every reply is in, the server overlay is gone within this (its close is at most a fade away).
+constexpr double kIdleCoverLimit = 2;
+
 /// The report of one planned run: a line a finding, written at once, so that a run that dies leaves what it found.
 struct Report {
     std::ofstream out;
@@ -257,14 +260,23 @@ void goOn(Driver& driver, Report& report, const std::string& step, const std::st
     while (engine::Time::unscaledTime < due + 0.2) driver.frames(1);
     waitOutExchanges(driver);
     driver.wait(1);
-    int frames = 0;
-    for (; frames < kOverlayLimit * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++frames)
+    // The server overlay ends with the reply of the request it was raised for: once no exchange is out, it does
+    // not wait out its countdown (a reply that came and could not close its own overlay).
+    int frames = 0, idle = 0;
+    for (; frames < kOverlayLimit * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++frames) {
+        if (foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server) &&
+            !engine::HttpClient::current().running())
+            ++idle;
         driver.frames(1);
+    }
     if (foundation::LoadingManager::GetNowLoading())
         report.say("fault the loading overlay stayed up for " + std::to_string(static_cast<int>(kOverlayLimit)) +
                    " s after the reply");
     else if (frames > 0)
         report.say("note the overlay ended " + std::to_string(frames / Driver::kFrameRate) + " s after the reply");
+    if (idle > kIdleCoverLimit * Driver::kFrameRate)
+        report.say("fault the server overlay stayed up " + std::to_string(idle / Driver::kFrameRate) +
+                   " s with every reply in: the reply of the request it was raised for did not close it");
     // What the steps or the reply sent meanwhile (a fight's report) has come too, before the holdings are compared.
     waitOutExchanges(driver, kOverlayLimit);
     // What the reply opened over the screens the player had gone to.

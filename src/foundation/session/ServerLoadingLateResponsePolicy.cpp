@@ -15,22 +15,34 @@ int ServerLoadingLateResponsePolicy::BeginLoading(long long frame) {
     int session = ++_nextLoadingSessionId;
     _activeLoadingSessions.insert(session);
     _latestActiveLoadingSessionId = session;
-    for (auto& pending : _pendingUnboundRequests)
+    _unpairedSessionId = session;
+    _unpairedFrame = frame;
+    // The requests of this frame sent before the overlay and bound to none are bound to it, but it is not theirs:
+    // the game's own requests go out in the same frames as the player's actions, just before their overlays.
+    for (auto& pending : _pendingUnpairedRequests)
         if (pending->DispatchFrame == frame) pending->LoadingSessionId = session;
-    _pendingUnboundRequests.clear();
+    _pendingUnpairedRequests.clear();
     return session;
 }
 
 RequestContextRef ServerLoadingLateResponsePolicy::CaptureRequestContext(long long dispatchFrame) {
     int session = _latestActiveLoadingSessionId;
+    // The overlay opened in this frame and not yet paired was raised for this request: it is this request's to
+    // close, whatever the reply it is sent from.
+    bool owns = _unpairedSessionId != 0 && _unpairedFrame == dispatchFrame &&
+                _activeLoadingSessions.count(_unpairedSessionId) != 0;
+    if (owns) {
+        session = _unpairedSessionId;
+        _unpairedSessionId = 0;
+    }
     if (session == 0 && !_responseStack.empty() && _responseStack.back().RequestContext)
         session = _responseStack.back().RequestContext->LoadingSessionId;
     auto context = std::make_shared<ServerLoadingRequestContext>(
-        ServerLoadingRequestContext{session, IsHandlingLateResponse(), dispatchFrame});
+        ServerLoadingRequestContext{session, IsHandlingLateResponse(), dispatchFrame, owns});
     if (session == 0) {
-        std::erase_if(_pendingUnboundRequests,
+        std::erase_if(_pendingUnpairedRequests,
                       [&](const RequestContextRef& c) { return c->DispatchFrame != dispatchFrame; });
-        _pendingUnboundRequests.push_back(context);
+        _pendingUnpairedRequests.push_back(context);
     }
     return context;
 }
@@ -61,10 +73,10 @@ std::function<void()> ServerLoadingLateResponsePolicy::WrapCurrentResponse(std::
     if (_responseStack.empty()) return callback;
     const auto& top = _responseStack.back();
     int session = top.RequestContext ? top.RequestContext->LoadingSessionId : 0;
-    bool late = top.IsLateResponse;
-    return [this, session, late, callback = std::move(callback)] {
+    bool late = top.IsLateResponse, owns = top.RequestContext && top.RequestContext->OwnsSession;
+    return [this, session, late, owns, callback = std::move(callback)] {
         auto scope = EnterResponse(
-            std::make_shared<ServerLoadingRequestContext>(ServerLoadingRequestContext{session, late, -1}));
+            std::make_shared<ServerLoadingRequestContext>(ServerLoadingRequestContext{session, late, -1, owns}));
         callback();
     };
 }
@@ -81,7 +93,10 @@ bool ServerLoadingLateResponsePolicy::TryEndLoading() {
         _activeLoadingSessions.erase(_latestActiveLoadingSessionId);
     } else {
         const auto& top = _responseStack.back();
-        if (!top.RequestContext || top.IsLateResponse) return false;
+        if (!top.RequestContext) return false;
+        // A late reply closes only an overlay raised for its own request (one that its countdown has not closed);
+        // any other open overlay is a later request's, left to that one's reply.
+        if (top.IsLateResponse && !top.RequestContext->OwnsSession) return false;
         int session = top.RequestContext->LoadingSessionId;
         if (session == 0 || _activeLoadingSessions.count(session) == 0) return false;
         _activeLoadingSessions.erase(session);

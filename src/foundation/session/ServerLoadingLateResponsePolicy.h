@@ -8,19 +8,29 @@
 namespace foundation {
 
 /// What a request remembers of the server overlay when it is sent: the overlay session it belongs to (0 for none
-/// yet; a request sent in the frame before its overlay opens is bound to it then), whether it was sent while a late
-/// reply was being handled, and the frame it was sent in (-1 for the context of a deferred callback).
+/// yet; a request sent in the frame of its overlay, before it opens, is bound to it then), whether it was sent while
+/// a late reply was being handled, the frame it was sent in (-1 for the context of a deferred callback), and whether
+/// the overlay of its session was raised for it (see `ServerLoadingLateResponsePolicy`).
 struct ServerLoadingRequestContext {
     int LoadingSessionId = 0;
     bool InheritsLateResponse = false;
     long long DispatchFrame = 0;
+    bool OwnsSession = false;
 };
 using RequestContextRef = std::shared_ptr<ServerLoadingRequestContext>;
 
 /// The server overlay closes itself after its countdown even when a reply has not come. This policy remembers which
 /// overlay session each request belonged to, so that a reply arriving after its overlay closed itself is recognised
 /// as late: its data is applied, but while its callbacks run no screen, popup or toast opens except the reward list,
-/// and it closes no overlay. A reply closes the overlay only when it ends the last open session it belongs to.
+/// and it closes no overlay but one raised for a request of its own. A reply closes the overlay only when it ends
+/// the last open session it belongs to.
+///
+/// A session is paired with the request it was raised for: the first request sent after it in the frame it opened
+/// (a request sent before it in that frame is bound to it but is not its own: the game's own requests go out in the
+/// same frames as the player's actions). That request's reply closes it even when the reply counts as late because
+/// the request went out while a late reply was being handled (a late page reply that asks for the page's next part
+/// behind an overlay of its own); a late reply closes no session that it did not raise, such as the one of a later
+/// try the player made once the overlay had given up.
 class ServerLoadingLateResponsePolicy {
 public:
     struct ResponseState {
@@ -70,10 +80,13 @@ private:
     void refreshLatest();
     std::set<int> _activeLoadingSessions;
     std::set<int> _timedOutLoadingSessions;
-    std::vector<RequestContextRef> _pendingUnboundRequests;
+    std::vector<RequestContextRef> _pendingUnpairedRequests;
     std::vector<ResponseState> _responseStack;
     int _nextLoadingSessionId = 0;
     int _latestActiveLoadingSessionId = 0;
+    /// The session opened last, while no request of its frame is bound to it yet.
+    int _unpairedSessionId = 0;
+    long long _unpairedFrame = 0;
 };
 
 /// The countdown of a shown server overlay: 15 seconds of real time, shown in whole seconds.

@@ -69,6 +69,18 @@ TEST_F(LoadingTest, EachStartIsASessionThatOnlyItsOwnReplyCloses) {
     reply(a);
     EXPECT_FALSE(serverOpen()) << "one start, two requests: the first reply closes it";
     reply(b);
+
+    // The game's own request going out just before two actions' overlays in one frame takes neither.
+    auto own = send();
+    LoadingManager::startLoading(LoadingType::Server);
+    auto c = send();
+    LoadingManager::startLoading(LoadingType::Server);
+    auto d = send();
+    reply(c);
+    EXPECT_TRUE(serverOpen()) << "the second action's request is still pending";
+    reply(d);
+    EXPECT_FALSE(serverOpen()) << "each action's overlay is closed by its own reply";
+    policy().EnterResponse(own);  // the game's own reply, which closes nothing
 }
 
 TEST_F(LoadingTest, ARequestWithoutAnOverlayClosesNone) {
@@ -110,6 +122,51 @@ TEST_F(LoadingTest, TheCountdownClosesItselfAndALateReplyIsQuietAndClosesNothing
     EXPECT_TRUE(serverOpen()) << "a late reply closes nothing";
     reply(other);
     EXPECT_FALSE(serverOpen());
+}
+
+// A late reply that asks for its next part behind an overlay of its own (a page's reply come after its overlay gave
+// up, and the player's second try meanwhile): that overlay is closed by its own request's reply, which still counts
+// as late, also when the late reply sent a request of no overlay just before it, or raised it from a callback it
+// deferred; and the late reply itself closes no overlay but its own.
+TEST_F(LoadingTest, AnOverlayRaisedFromALateReplyIsClosedByItsOwnRequestsReply) {
+    for (int order : {0, 1, 2}) {
+        SCOPED_TRACE(order == 0 ? "overlay, then request" : order == 1 ? "another request first" : "deferred");
+        LoadingManager::startLoading(LoadingType::Server);
+        auto first = send();
+        frames(17 * 60);
+        ASSERT_FALSE(serverOpen()) << "closed by its countdown";
+        LoadingManager::startLoading(LoadingType::Server);  // the player's second try
+        auto second = send();
+        RequestContextRef before, next;
+        auto askNext = [&] {
+            if (order == 1) before = send();
+            LoadingManager::startLoading(LoadingType::Server);
+            next = send();
+        };
+        bool lateNext = false;
+        {
+            auto scope = policy().EnterResponse(first);
+            if (order == 2)
+                LoadingManager::startLoading(LoadingType::Common, askNext);
+            else
+                askNext();
+            LoadingManager::endLoading(LoadingType::Server);
+        }
+        if (order == 2) frames(60);
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(serverOpen());
+        reply(second);
+        EXPECT_TRUE(serverOpen()) << "the late reply's own overlay is left to its request's reply";
+        if (before) policy().EnterResponse(before);  // a reply that closes nothing
+        reply(next, &lateNext);
+        EXPECT_TRUE(lateNext) << "its reply still counts as late: it opens nothing but the reward list";
+        EXPECT_FALSE(serverOpen()) << "the overlay raised for the request stayed up after its reply";
+        frames(60);
+        EXPECT_FALSE(visualShown());
+        LoadingManager::endLoading(LoadingType::Common);
+        frames(60);
+    }
+    EXPECT_EQ(policy().openSessionCount(), 0u);
 }
 
 TEST_F(LoadingTest, DeferredCallbacksKeepTheLatenessOfTheirReply) {
