@@ -883,6 +883,9 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
              5},
             {{"game/farm/water", "OthersThingsJourney.HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn"}, 5},
             {{"game/auth/platform/change", "OptionsJourney.LoadingAnotherAccountMovesThisDeviceOntoIt"}, 5},
+            // A visitor's look at another player's collection, which the servers refuse: its request raises no
+            // overlay, so the second tap meets its button while the first is out.
+            {{"game/universal_collection/main", "UniversalCollectionJourney.AVisitorMeetsWhatTheOwnerHides"}, 5},
             // A fight's progress report, while the fight sends its next ones.
             {{"game/guild_cash_boss/battle_update", "GuildBossJourney.ALateCashBossEndReplyLeavesTheFightForThePage"},
              5},

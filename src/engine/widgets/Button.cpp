@@ -1,11 +1,16 @@
 #include "engine/widgets/Button.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
 #include "engine/layout/Theme.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/TapHold.h"
 
 namespace engine {
 
@@ -58,8 +63,66 @@ void Button::onPointerUp(const PointerData&) {
     onRelease();
 }
 
+namespace {
+Handle<Button>& clickingNow() {
+    static Handle<Button> h;
+    return h;
+}
+/// The holds of each button, with the button they were made for (an address may come back for another button).
+struct Holds {
+    std::weak_ptr<Component> owner;
+    std::vector<std::weak_ptr<std::function<bool()>>> holds;
+};
+std::unordered_map<const Button*, Holds>& holdsOf() {
+    static std::unordered_map<const Button*, Holds> m;
+    return m;
+}
+}  // namespace
+
+Button* TapHold::clicking() { return clickingNow().tryGet(); }
+
+TapHold::Clicking::Clicking(Button& button) : _outer(std::exchange(clickingNow(), button.handle<Button>())) {}
+
+TapHold::Clicking::~Clicking() { clickingNow() = std::move(_outer); }
+
+void TapHold::hold(Button& button, const Hold& hold) {
+    if (!hold) return;
+    // The buttons whose holds have all ended are forgotten.
+    std::erase_if(holdsOf(), [](const auto& kv) {
+        return std::all_of(kv.second.holds.begin(), kv.second.holds.end(), [](auto& w) { return w.expired(); });
+    });
+    auto& entry = holdsOf()[&button];
+    auto self = button.weak_from_this();
+    if (entry.owner.owner_before(self) || self.owner_before(entry.owner)) entry = {self, {}};
+    std::erase_if(entry.holds, [](const auto& w) { return w.expired(); });
+    entry.holds.push_back(hold);
+}
+
+bool TapHold::held(const Button& button) {
+    auto& m = holdsOf();
+    auto it = m.find(&button);
+    if (it == m.end()) return false;
+    auto self = button.weak_from_this();
+    auto& entry = it->second;
+    if (entry.owner.owner_before(self) || self.owner_before(entry.owner)) {
+        m.erase(it);
+        return false;
+    }
+    std::erase_if(entry.holds, [](const auto& w) { return w.expired(); });
+    bool held = false;
+    for (auto& w : entry.holds)
+        if (auto h = w.lock(); h && *h && (*h)()) held = true;
+    if (entry.holds.empty()) m.erase(it);
+    return held;
+}
+
 void Button::onPointerClick(const PointerData&) {
     if (!interactableInHierarchy(*this, interactable)) return;
+    if (TapHold::held(*this)) {
+        Log::i("[Button] {}: what its last tap sent is still out; this tap is not taken", gameObject().name());
+        return;
+    }
+    TapHold::Clicking clicking(*this);
     onClick();
 }
 

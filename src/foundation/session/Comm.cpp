@@ -9,6 +9,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
+#include "engine/widgets/TapHold.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
@@ -32,6 +33,8 @@ struct CommState {
     /// An overtaken reply's holdings are being asked for again.
     bool askingAgain = false;
     int quiet = 0;  // see keepFailureQuiet
+    /// The holds on the buttons whose taps sent requests still out, by request number (`engine::TapHold`).
+    std::unordered_map<int, engine::TapHold::Hold> tapHolds;
 };
 CommState& S() {
     static CommState s;
@@ -285,11 +288,26 @@ void Comm::call(std::shared_ptr<Request> request) {
         engine::Log::e("[Comm #{}] no host to run the exchange on", request->id);
         return;
     }
+    // A request that a tap sends holds the tapped button until its reply has been handled, so that a second tap
+    // does not send it again; unless the server overlay was raised for it, which takes the taps (and once that has
+    // given up, a second try is the player's to make).
+    if (auto* button = engine::TapHold::clicking()) {
+        auto hold = std::make_shared<std::function<bool()>>(
+            [context = request->serverLoadingContext] { return !context->OwnsSession; });
+        engine::TapHold::hold(*button, hold);
+        S().tapHolds[request->id] = std::move(hold);
+    }
     host->startRoutine(callCoroutin(std::move(request)));
 }
 
 engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
     double started = engine::Clock::current().monotonic();
+    // Once the reply has been handled (or the exchange is given up with its host), the button whose tap sent it
+    // takes taps again.
+    struct ReleaseTap {
+        int id;
+        ~ReleaseTap() { S().tapHolds.erase(id); }
+    } releaseTap{request->id};
     Response response;
     bool damaged = false;  // a reply came but could not be used
     // A caller with its own failure path is written for the servers' refusals and for dropped connections, and may
@@ -496,6 +514,7 @@ void Comm::reset() {
     S().siteMap.clear();
     S()._failCount = 0;
     S().latestTry.clear();
+    S().tapHolds.clear();
     S().askAgain = nullptr;
     S().dropWhenOvertaken = S().askingAgain = false;
 }

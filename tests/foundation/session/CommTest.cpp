@@ -2,6 +2,7 @@
 
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Button.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
@@ -408,6 +409,49 @@ TEST_F(CommTest, AReplyOvertakenByALaterTryIsAskedAgainOrDroppedWhenAFightWaitsF
     }
     frames(5 * 60);
     EXPECT_EQ(defaultAsked, 1);
+}
+
+// A tap whose request goes out with no cover to take the next tap: while it is out, the button sends it no more (a
+// refusal is told once, not once a tap); once its reply has been handled the button takes taps again. A request
+// that raises the cover is left to the cover, and once the cover has given up a second try goes out.
+TEST_F(CommTest, AButtonWhoseRequestIsOutWithoutACoverDoesNotSendItAgain) {
+    expectErrors();
+    auto holder = engine::GameObject::create("Collect");
+    holder->setParent(root.get());
+    auto& button = holder->addComponent<engine::Button>();
+    bool covered = false;
+    button.onClick.add(button, [&] {
+        if (covered) return ServerOverlay::send("box/claim", [](Response&) { ServerOverlay::hide(); });
+        Comm::request("collection/main", [](Response&) {});
+    });
+    auto tap = [&] { button.onPointerClick({}); };
+    answer(406, R"({"message":"collection_hidden"})");
+    reply.delaySeconds = 2;
+    tap();
+    frames(1);
+    tap();
+    tap();
+    EXPECT_EQ(sent.size(), 1u) << "the taps while the request was out sent it again";
+    frames(3 * 60);
+    EXPECT_EQ(popups.size(), 1u) << "the refusal is told once a request";
+    tap();
+    frames(1);
+    EXPECT_EQ(sent.size(), 2u) << "once its reply has been handled the button takes taps again";
+    frames(3 * 60);
+
+    covered = true;
+    sent.clear();
+    answer(200, "{}");
+    reply.delaySeconds = 20;
+    tap();
+    frames(17 * 60);
+    ASSERT_FALSE(serverOverlayOpen()) << "closed by its countdown";
+    reply.delaySeconds = 0;
+    tap();
+    frames(1);
+    EXPECT_EQ(sent.size(), 2u) << "past the cover a second try is the player's to make";
+    frames(5 * 60);
+    EXPECT_FALSE(serverOverlayOpen());
 }
 
 TEST_F(CommTest, FifteenDroppedProgressReportsInARowEndTheGame) {
