@@ -889,6 +889,9 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             // A fight's progress report, while the fight sends its next ones.
             {{"game/guild_cash_boss/battle_update", "GuildBossJourney.ALateCashBossEndReplyLeavesTheFightForThePage"},
              5},
+            // A fight's progress report answered after the fight's end went out, whose reply carries the guild
+            // coins from before the end's.
+            {{"game/guild_boss/battle_update", "GuildBossJourney.TheVeteranPurifiesTheGradeInAFight"}, 5},
             // Past the overlay's limit, each tried again once the overlay gave up: a paid level, and a claim the
             // servers refuse the second time.
             {{"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"}, 20},

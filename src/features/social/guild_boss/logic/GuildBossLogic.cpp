@@ -1,6 +1,7 @@
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
@@ -88,20 +89,20 @@ bool GuildBossLogic::CanAsk() {
 void GuildBossLogic::reset() {
     _battleJoinCb = _battleJoinFailCb = _battleUpdateFailCb = _battleEndFailCb = nullptr;
     _battleUpdateCb = _battleEndCb = nullptr;
-    _battleUpdateRefused = _battleUpdateOut = false;
+    _battleUpdateRefused = _battleUpdateOut = _battleUpdateBeforeEnd = false;
     _pageCb = _refreshCb = _torchCb = _memberInfoCb = _changePartyMember = nullptr;
     _getBattleMemberCb = nullptr;
     _getMemberGuildBossCb = nullptr;
     _cashPageCb = _cashRefreshCb = _cashBattleJoinCb = _cashBattleJoinFailCb = nullptr;
     _cashBattleUpdateCb = _cashBattleEndCb = nullptr;
     _cashBattleUpdateFailCb = _cashBattleEndFailCb = nullptr;
-    _cashBattleUpdateRefused = _cashBattleUpdateOut = false;
+    _cashBattleUpdateRefused = _cashBattleUpdateOut = _cashBattleUpdateBeforeEnd = false;
 }
 
 void GuildBossLogic::BattleJoin(int grade, Action cb, Action failCb) {
     _battleJoinCb = std::move(cb);
     _battleJoinFailCb = std::move(failCb);
-    _battleUpdateRefused = _battleUpdateOut = false;
+    _battleUpdateRefused = _battleUpdateOut = _battleUpdateBeforeEnd = false;
     ServerOverlay::send("guild_boss/battle_join", &GuildBossLogic::AfterBattleJoin,
                         &GuildBossLogic::AfterBattleJoinFail, {{"grade", grade}});
 }
@@ -140,14 +141,19 @@ void GuildBossLogic::BattleUpdate(int purifyCount, BoolAction cb, Action failCb)
 
 void GuildBossLogic::AfterBattleUpdate(Response& res) {
     _battleUpdateOut = false;
-    storeReport(res.json);
+    // A report answered after the fight's end went out was made before it: its holdings, fight state and reward
+    // lines are older than the end's reply, which sets them.
+    if (std::exchange(_battleUpdateBeforeEnd, false))
+        foundation::Log::i("[GuildBossLogic] a progress report answered after the fight's end went out: left");
+    else
+        storeReport(res.json);
     bool complete = boolOf(res.json, "is_complete_purify");
     if (_battleUpdateCb) _battleUpdateCb(complete);
     MM::pub(MMKey::GuildBossBattleUpdate);
 }
 
 void GuildBossLogic::AfterBattleUpdateFail(Response& res) {
-    _battleUpdateOut = false;
+    _battleUpdateOut = _battleUpdateBeforeEnd = false;
     // Only the servers' word that the player is no longer in the fight stops it; any other lost report is
     // made good by the next one.
     if (res.message.value_or("") == "guild_boss_not_join_battle" && !_battleUpdateRefused) {
@@ -161,6 +167,7 @@ void GuildBossLogic::AfterBattleUpdateFail(Response& res) {
 void GuildBossLogic::BattleEnd(int purifyCount, BoolAction cb, Action failCb) {
     _battleEndCb = std::move(cb);
     _battleEndFailCb = std::move(failCb);
+    _battleUpdateBeforeEnd = _battleUpdateOut;
     ServerOverlay::send("guild_boss/battle_end", &GuildBossLogic::AfterBattleEnd, &GuildBossLogic::AfterBattleEndFail,
                         {{"purify_count", purifyCount}});
 }
@@ -353,7 +360,7 @@ void GuildBossLogic::AfterCashRefresh(Response& res) {
 void GuildBossLogic::CashBossBattleJoin(int grade, Action cb, Action failCb) {
     _cashBattleJoinCb = std::move(cb);
     _cashBattleJoinFailCb = std::move(failCb);
-    _cashBattleUpdateRefused = _cashBattleUpdateOut = false;
+    _cashBattleUpdateRefused = _cashBattleUpdateOut = _cashBattleUpdateBeforeEnd = false;
     ServerOverlay::send("guild_cash_boss/battle_join", &GuildBossLogic::AfterCashBattleJoin,
                         &GuildBossLogic::AfterCashBattleJoinFail, {{"grade", grade}});
 }
@@ -385,13 +392,18 @@ void GuildBossLogic::CashBossBattleUpdate(int purifyCount, BoolAction cb, Action
 
 void GuildBossLogic::AfterCashBattleUpdate(Response& res) {
     _cashBattleUpdateOut = false;
-    storeCashFight(res.json);
-    GuildCashBossDataSet::BattleRewardList = ResultItemUtil::setResultItemList(res.json);
+    // As the guild boss's: a report older than the end's reply leaves what that reply sets.
+    if (std::exchange(_cashBattleUpdateBeforeEnd, false)) {
+        foundation::Log::i("[GuildBossLogic] a cash boss report answered after the fight's end went out: left");
+    } else {
+        storeCashFight(res.json);
+        GuildCashBossDataSet::BattleRewardList = ResultItemUtil::setResultItemList(res.json);
+    }
     if (_cashBattleUpdateCb) _cashBattleUpdateCb(boolOf(res.json, "is_complete"));
 }
 
 void GuildBossLogic::AfterCashBattleUpdateFail(Response& res) {
-    _cashBattleUpdateOut = false;
+    _cashBattleUpdateOut = _cashBattleUpdateBeforeEnd = false;
     if (res.message.value_or("") == "guild_cash_boss_not_join_battle") {
         // One popup leads back to the page; the reports already under way are refused in silence.
         if (!_cashBattleUpdateRefused) {
@@ -407,6 +419,7 @@ void GuildBossLogic::CashBossBattleEnd(const BBNumber& totalDamage, const BBNumb
                                        BoolAction cb, Action failCb) {
     _cashBattleEndCb = std::move(cb);
     _cashBattleEndFailCb = std::move(failCb);
+    _cashBattleUpdateBeforeEnd = _cashBattleUpdateOut;
     std::string battleId = GuildCashBossDataSet::GetBattleId().value_or("");
     foundation::Log::i("[GuildBossLogic] cash boss battle end", battleId, totalDamage.ToString(), remainHp.ToString(),
                        isKillBoss);

@@ -90,6 +90,8 @@ private:
     static inline BoolAction _battleUpdateCb;
     static inline Action _battleUpdateFailCb;
     static inline bool _battleUpdateRefused = false, _battleUpdateOut = false;
+    /// The fight's end went out while a progress report was: that report's reply is older than the end's.
+    static inline bool _battleUpdateBeforeEnd = false, _cashBattleUpdateBeforeEnd = false;
     static inline BoolAction _battleEndCb;
     static inline Action _battleEndFailCb;
     static inline Action _pageCb, _refreshCb, _torchCb, _memberInfoCb, _changePartyMember;
