@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+
 #include "app/Features.h"
 #include "engine/layout/LayoutGroup.h"
+#include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/startup/StartupInstall.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "support/EngineFixture.h"
 
 namespace layout_classes_test {
@@ -33,6 +39,49 @@ TEST_F(LayoutClasses, NoClassTheGameRegistersDerivesFromTheOnesTheLayoutFindsByN
             EXPECT_EQ(c->className(), engine::LayoutGroup::kClassName) << name;
         if (dynamic_cast<engine::Label*>(c.get())) EXPECT_EQ(c->className(), engine::Label::kClassName) << name;
     }
+}
+
+// A button's usable and unusable looks switch the nodes its list names under the button itself: an entry naming a
+// node beside the button, or a class the node does not have, switches nothing (a hero look's lock dim stayed over
+// every owned look, an alchemy offer's selection frame never showed). Every layout's lists name nodes there are.
+TEST_F(LayoutClasses, EveryButtonsLooksNameNodesUnderTheButton) {
+    engine::installWidgets();
+    startup::install();
+    features::installBattleView();
+    app::installFeatures();
+    installKit();
+    auto names = engine::Layouts::names();
+    ASSERT_GT(names.size(), 100u);
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);  // built, bound, and never started
+    int lists = 0;
+    std::string faults;
+    for (const auto& name : names) {
+        auto* root = engine::Layouts::load(name, holder.get());
+        if (!root) continue;
+        root->visit([&](engine::GameObject& o) {
+            auto* util = o.getComponent<UIButtonUtil>();
+            if (!util || !*util->isActiveEnableSetting) return true;
+            ++lists;
+            std::istringstream entries(*util->enableSettingList);
+            for (std::string entry; entries >> entry;) {
+                std::string path = entry.substr(0, entry.rfind(':')), cls;
+                if (auto slash = path.find('/'); slash != std::string::npos) {
+                    cls = path.substr(slash + 1);
+                    path = path.substr(0, slash);
+                }
+                auto* node = path == o.name() ? &o : o.findDeep(path);
+                bool found = node && (cls.empty() || std::any_of(node->components().begin(), node->components().end(),
+                                                                 [&](auto& c) { return c->className() == cls; }));
+                if (!found) faults += "\n" + name + ": " + o.path() + " names " + entry;
+            }
+            return true;
+        });
+        root->destroy();
+    }
+    EXPECT_GT(lists, 20);
+    EXPECT_EQ(faults, "");
+    takeErrors();  // pictures the test has no package for: not what it looks at
 }
 
 }  // namespace layout_classes_test

@@ -64,6 +64,37 @@ engine::Button& UIButtonUtil::button() {
     return *b;
 }
 
+namespace {
+/// The nodes of a button's looks list ("node:1", "node/Class:0"), under the button or the button itself.
+std::vector<UIButtonUtil::ButtonEnableSetting> readSettings(UIButtonUtil& util) {
+    std::vector<UIButtonUtil::ButtonEnableSetting> settings;
+    auto& self = util.gameObject();
+    for (auto entry : words(*util.enableSettingList)) {
+        auto colon = entry.rfind(':');
+        UIButtonUtil::ButtonEnableSetting setting;
+        setting.isActiveState = colon != std::string_view::npos && entry.substr(colon + 1) == "1";
+        std::string_view path = colon == std::string_view::npos ? entry : entry.substr(0, colon);
+        std::string_view cls;
+        if (auto slash = path.find('/'); slash != std::string_view::npos) {
+            cls = path.substr(slash + 1);
+            path = path.substr(0, slash);
+        }
+        engine::GameObject* node = path == self.name() ? &self : self.findDeep(path);
+        engine::Component* c = nullptr;
+        if (node)
+            for (auto& comp : node->components())
+                if (cls.empty() ? comp->className() != "RectTransform" : comp->className() == cls) {
+                    c = comp.get();
+                    break;
+                }
+        if (!c) Log::w("[UIButtonUtil] {} has no {} to switch", self.name(), entry);
+        if (c) setting.behaviour = c->handle<engine::Component>();
+        settings.push_back(setting);
+    }
+    return settings;
+}
+}  // namespace
+
 void UIButtonUtil::awake() {
     if (*isActiveAnim) {
         _press.capture(gameObject());
@@ -75,29 +106,7 @@ void UIButtonUtil::awake() {
             b->onClick.add(*this, [this] {
                 if (playClickSound) playClickSound(*sound);
             });
-    _settings.clear();
-    for (auto entry : words(*enableSettingList)) {
-        auto colon = entry.rfind(':');
-        ButtonEnableSetting setting;
-        setting.isActiveState = colon != std::string_view::npos && entry.substr(colon + 1) == "1";
-        std::string_view path = colon == std::string_view::npos ? entry : entry.substr(0, colon);
-        std::string_view cls;
-        if (auto slash = path.find('/'); slash != std::string_view::npos) {
-            cls = path.substr(slash + 1);
-            path = path.substr(0, slash);
-        }
-        engine::GameObject* node = path == gameObject().name() ? &gameObject() : gameObject().findDeep(path);
-        engine::Component* c = nullptr;
-        if (node)
-            for (auto& comp : node->components())
-                if (cls.empty() ? comp->className() != "RectTransform" : comp->className() == cls) {
-                    c = comp.get();
-                    break;
-                }
-        if (!c) Log::w("[UIButtonUtil] {} has no {} to switch", gameObject().name(), entry);
-        if (c) setting.behaviour = c->handle<engine::Component>();
-        _settings.push_back(setting);
-    }
+    _settings = readSettings(*this);
     if (!graphic->empty())
         if (auto* node = gameObject().findDeep(*graphic))
             if (auto* g = node->getComponent<engine::Graphic>()) _graphic = g->handle<engine::Graphic>();
@@ -120,6 +129,8 @@ void UIButtonUtil::EnableSettingActive(bool isEnable) {
         Log::w("[UIButtonUtil] {} Warning!! isActiveEnableSetting is false", gameObject().name());
         return;
     }
+    // A slot filled before it first shows (a pooled row made hidden) is asked before its start.
+    if (_settings.empty()) _settings = readSettings(*this);
     for (auto& s : _settings) {
         auto* c = s.behaviour.tryGet();
         if (!c) break;  // the walk ends at a missing entry

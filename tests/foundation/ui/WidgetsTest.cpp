@@ -410,6 +410,15 @@ TEST_F(WidgetsTest, TheButtonHelperSwitchesItsLooksAndTintsTheCost) {
     util.SetLackResourceColor(false);
     EXPECT_EQ(part<engine::Label>(*o, "cost").color, engine::Color(1, 1, 1, 1));
 
+    // A slot filled while it is not yet shown (a pooled row made inactive) switches its looks all the same.
+    auto* hidden = load(R"(<box class="Holder"><box name="row" active="0">
+        <button name="b" class="UIButtonUtil" isActiveEnableSetting="1" enableSettingList="dim:0">
+          <box name="dim" bg="#00000080"/></button></box></box>)");
+    auto& rowUtil = part<UIButtonUtil>(*hidden, "b");
+    rowUtil.EnableSettingActive(true);
+    hidden->findDeep("row")->setActive(true);
+    EXPECT_FALSE(part<engine::Image>(*hidden, "dim").enabled()) << "the owned look stays dimmed";
+
     auto& b = *o->findDeep("b");
     engine::Layout::flush();
     auto at = b.getComponent<engine::RectTransform>()->worldRect().center();
