@@ -11,6 +11,7 @@
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/contents/lobby/ContentLobby.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -156,17 +157,9 @@ void PageCaptainPromoteBattle::OnClickFormationBtn() {
 void PageCaptainPromoteBattle::OnClickStartBtn() {
     PageWorldmapContents::OnClickStartBtn();
     auto c = PlayerDataSet::GetPlayerCaptain();
-    if (_currentId != (c ? c->clear_promote_battle : 0) + 1) {
-        UIManager::playToast(Locale::get("SERVER_invalid_promote_grade"));
-        AfterStartFail();
-        return;
-    }
-    auto party = PartyDataSet::GetParty(PartyType::CaptainPromote);
-    if (party && party->IsEmptyHero())
-        UIManager::showYesnoPopup(
-            Locale::get("FORMATION.EMPTY_NOTICE"), [this] { BattleStart(); }, [this] { AfterStartFail(); });
-    else
-        BattleStart();
+    if (_currentId != (c ? c->clear_promote_battle : 0) + 1)
+        return ContentLobby::RefuseStart(*this, "SERVER_invalid_promote_grade");
+    ContentLobby::ConfirmPartyThenStart(*this, PartyType::CaptainPromote, [this] { BattleStart(); });
 }
 
 void PageCaptainPromoteBattle::BattleStart() {
@@ -346,12 +339,9 @@ void PageCaptainAwakenBattle::OnClickBattleStartBtn() {
         return;
     }
     PageWorldmapContents::OnClickStartBtn();
-    auto start = [this] { CaptainLogic::AwakenBattleStart(_currentStage, [this] { AfterBattleStart(); }); };
-    auto party = PartyDataSet::GetParty(PartyType::CaptainAwaken);
-    if (party && party->IsEmptyHero())
-        UIManager::showYesnoPopup(Locale::get("FORMATION.EMPTY_NOTICE"), start, [this] { AfterStartFail(); });
-    else
-        start();
+    ContentLobby::ConfirmPartyThenStart(*this, PartyType::CaptainAwaken, [this] {
+        CaptainLogic::AwakenBattleStart(_currentStage, [this] { AfterBattleStart(); });
+    });
 }
 
 void PageCaptainAwakenBattle::AfterBattleStart() {

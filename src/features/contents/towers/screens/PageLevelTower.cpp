@@ -14,6 +14,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/dungeons/logic/MagiciteMineLogic.h"
+#include "features/contents/lobby/ContentLobby.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/contents/towers/screens/LevelTowerPopups.h"
@@ -21,7 +22,6 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
-#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "foundation/assets/ResourceManager.h"
@@ -433,14 +433,7 @@ void PageLevelTower::OnClickStartBtn() {
     if (!next) return UIManager::playToast(Locale::get("LEVEL_TOWER_MAX_FLOOR_CLEARED", "已通关全部层"));
     if (!D::IsFloorObjectiveMet(next.get())) return UIManager::playToast(MakeFloorObjectiveText(next.get()));
     PageWorldmapContents::OnClickStartBtn();
-    auto party = PartyDataSet::GetParty(PartyType::LevelTower);
-    if (party && party->IsEmptyHero()) {
-        UIManager::show(UI::Type::CommonPopup, PopupCommon::makeParam(
-                                                   CommonPopupType::YesOrNo, Locale::get("FORMATION.EMPTY_NOTICE"),
-                                                   [this] { BattleStart(); }, [this] { AfterStartFail(); }));
-        return;
-    }
-    BattleStart();
+    ContentLobby::ConfirmPartyThenStart(*this, PartyType::LevelTower, [this] { BattleStart(); });
 }
 
 void PageLevelTower::BattleStart() {

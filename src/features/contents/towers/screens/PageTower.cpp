@@ -4,13 +4,13 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
+#include "features/contents/lobby/ContentLobby.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
-#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "foundation/assets/ResourceManager.h"
@@ -19,7 +19,6 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
-#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -166,21 +165,9 @@ void PageTower::BuildSeasonRewardPopup() {
 }
 
 void PageTower::OnClickStartBtn() {
-    PageWorldmapContents::OnClickStartBtn();
     auto tower = TowerDataSet::getPlayerTower();
-    if (!tower || tower->ticket_count < 1) {
-        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
-        AfterStartFail();
-        return;
-    }
-    auto party = PartyDataSet::GetParty(PartyType::Tower);
-    if (party && party->IsEmptyHero()) {
-        UIManager::show(UI::Type::CommonPopup, PopupCommon::makeParam(
-                                                   CommonPopupType::YesOrNo, Locale::get("FORMATION.EMPTY_NOTICE"),
-                                                   [this] { BattleStart(); }, [this] { AfterStartFail(); }));
-        return;
-    }
-    BattleStart();
+    ContentLobby::StartWithTicket(*this, tower ? tower->ticket_count : 0, "SERVER_lack_ticket", PartyType::Tower,
+                                  [this] { BattleStart(); });
 }
 
 void PageTower::BattleStart() {

@@ -5,6 +5,7 @@
 #include "engine/text/Markup.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/contents/lobby/ContentLobby.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
@@ -308,16 +309,9 @@ void PageTowerInfinite::OnClickStartBtn() {
     auto tower = TowerDataSet::getPlayerTowerInfinite();
     auto c = TowerDataSet::getTowerConstModel();
     int tries = c ? c->try_count_infinite : 0;
-    if (_currentFloor == _bestFloor + 1 && tower && tower->try_count >= tries && tower->ticket_count <= 0) {
-        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
-        AfterStartFail();
-        return;
-    }
-    if (_currentFloor > _bestFloor + 1) {
-        UIManager::playToast(Locale::get("SERVER_invalid_floor"));
-        AfterStartFail();
-        return;
-    }
+    if (_currentFloor == _bestFloor + 1 && tower && tower->try_count >= tries && tower->ticket_count <= 0)
+        return ContentLobby::RefuseStart(*this, "SERVER_lack_ticket");
+    if (_currentFloor > _bestFloor + 1) return ContentLobby::RefuseStart(*this, "SERVER_invalid_floor");
     PageWorldmapContents::OnClickStartBtn();
     BattleStart();
 }
