@@ -809,9 +809,7 @@ void UIStageMain::OnClickRaidFinishedBtn() {
             features::RaidLogic::Page([] {
                 using features::CombatLobbyMain;
                 if (CombatLobbyMain::isLobbyState()) return;
-                CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(features::GameMode::RaidReady,
-                                                                           features::PartyType::Raid, UI::Type::Raid,
-                                                                           features::PageRaid::MakeParam(false)));
+                features::PageRaid::EnterLobby(false);
             });
         },
         true);

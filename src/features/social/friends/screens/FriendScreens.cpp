@@ -5,7 +5,6 @@
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Markup.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -234,14 +233,7 @@ void SlotFriend::OnClickRaid() {
         UIManager::playToast(Locale::get("FRIEND.RAID_UNABLE_JOIN"));
         return;
     }
-    ContentsLogic::worldmapPage(
-        [] {
-            RaidLogic::Page([] {
-                CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::RaidReady, PartyType::Raid,
-                                                                           UI::Type::Raid, PageRaid::MakeParam(false)));
-            });
-        },
-        true);
+    ContentsLogic::worldmapPage([] { RaidLogic::Page([] { PageRaid::EnterLobby(false); }); }, true);
 }
 
 void SlotFriend::OnClickVisitFarm() {

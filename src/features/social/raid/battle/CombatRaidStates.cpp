@@ -32,10 +32,7 @@ using foundation::Log;
 
 namespace {
 
-void backToPage() {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::RaidReady, PartyType::Raid, UI::Type::Raid,
-                                                               PageRaid::MakeParam(true)));
-}
+void backToPage() { PageRaid::EnterLobby(true); }
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "features/social/raid/screens/ObjWorldmapRaid.h"
 
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/PageRaid.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -47,9 +46,6 @@ void ObjWorldmapRaid::OnClickBtn() {
     });
 }
 
-void ObjWorldmapRaid::AfterPage() {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::RaidReady, PartyType::Raid, UI::Type::Raid,
-                                                               PageRaid::MakeParam(false)));
-}
+void ObjWorldmapRaid::AfterPage() { PageRaid::EnterLobby(false); }
 
 }  // namespace features

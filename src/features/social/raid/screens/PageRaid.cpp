@@ -2,6 +2,7 @@
 
 #include "features/companions/screens/familiar/FamiliarWidgets.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
+#include "features/contents/lobby/ContentLobby.h"
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
@@ -44,6 +45,10 @@ ParamRef PageRaid::MakeParam(bool afterBattle) {
     auto p = ::makeParam();
     p->set("afterBattle", afterBattle);
     return p;
+}
+
+void PageRaid::EnterLobby(bool afterBattle) {
+    ContentLobby::Enter(GameMode::RaidReady, PartyType::Raid, UI::Type::Raid, MakeParam(afterBattle));
 }
 
 void PageRaid::onCreate() {

@@ -108,6 +108,8 @@ public:
     bool afterBattle = false;
 
     static ParamRef MakeParam(bool afterBattle);
+    /// Enters the raid's lobby with this page over it: from the world map, or back from a fight (`afterBattle`).
+    static void EnterLobby(bool afterBattle);
     static Ref<features::PlayerRaid> PlayerRaid() { return RaidDataSet::PlayerRaid; }
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

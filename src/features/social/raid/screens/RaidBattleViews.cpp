@@ -1,7 +1,6 @@
 #include "features/social/raid/screens/RaidBattleViews.h"
 
 #include "features/battle/battle/units/CombatUnit.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/screens/PageRaid.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -250,8 +249,7 @@ void PopupBattleResultRaid::BuildResultItem() {
 }
 
 void PopupBattleResultRaid::OnClickConfirmBtn() {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::RaidReady, PartyType::Raid, UI::Type::Raid,
-                                                               PageRaid::MakeParam(true)));
+    PageRaid::EnterLobby(true);
     UIBattleResultBase::OnClickConfirmBtn();
 }
 
