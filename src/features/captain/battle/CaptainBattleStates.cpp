@@ -12,6 +12,7 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/screens/CaptainBattlePages.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -131,10 +132,7 @@ void CombatCaptainPromoteState::report(bool isWin) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     int battleId = captain ? captain->promote_battle_id : 0;
     // A result the servers did not take shows no result: the fight goes back to the trials' page as it was.
-    auto back = [] {
-        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
-            GameMode::CaptainPromoteReady, PartyType::CaptainPromote, UI::Type::CaptainPromoteBattle, nullptr));
-    };
+    auto back = [] { PageCaptainPromoteBattle::EnterLobby(); };
     CaptainLogic::PromoteBattleResult(
         battleId, isWin,
         [isWin, back] {
@@ -243,10 +241,7 @@ std::vector<int> CombatCaptainAwakeBattleState::Survivors() const {
 
 void CombatCaptainAwakeBattleState::report(bool isWin) {
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
-    auto back = [] {
-        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
-            GameMode::CaptainAwakeReady, PartyType::CaptainAwaken, UI::Type::CaptainAwakenBattle, nullptr));
-    };
+    auto back = [] { PageCaptainAwakenBattle::EnterLobby(); };
     CaptainLogic::AwakenBattleEnd(
         state ? state->battle_id : 0, isWin, Survivors(),
         [isWin, back] {

@@ -4,7 +4,6 @@
 
 #include "engine/layout/RectTransform.h"
 #include "features/battle/battle/engine/CombatMain.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/battle/CaptainBattleStates.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
@@ -152,6 +151,11 @@ void PageCaptainPromoteBattle::OnClickCaptainBtn() {
 
 void PageCaptainPromoteBattle::OnClickFormationBtn() {
     UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::CaptainPromote), true);
+}
+
+void PageCaptainPromoteBattle::EnterLobby(std::function<void()> after) {
+    ContentLobby::Enter(GameMode::CaptainPromoteReady, PartyType::CaptainPromote, UI::Type::CaptainPromoteBattle,
+                        nullptr, std::move(after));
 }
 
 void PageCaptainPromoteBattle::OnClickStartBtn() {
@@ -331,6 +335,11 @@ void PageCaptainAwakenBattle::AfterStageSelect(const MM::Args& args) {
     BuildCurrentStageInfo();
 }
 
+void PageCaptainAwakenBattle::EnterLobby(std::function<void()> after) {
+    ContentLobby::Enter(GameMode::CaptainAwakeReady, PartyType::CaptainAwaken, UI::Type::CaptainAwakenBattle, nullptr,
+                        std::move(after));
+}
+
 void PageCaptainAwakenBattle::OnClickBattleStartBtn() {
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
     int best = state ? state->best_stage : 0;
@@ -414,11 +423,9 @@ void PopupBattleResultCaptainAwaken::OnClickConfirmBtn() {
     UIManager::hide(*this);
     // Back to the lobby with the awakening page over it; the closing cutscene plays once it stands.
     engine::Handle<PopupBattleResultCaptainAwaken> self = handle<PopupBattleResultCaptainAwaken>();
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::CaptainAwakeReady, PartyType::CaptainAwaken,
-                                                               UI::Type::CaptainAwakenBattle, nullptr),
-                                [self] {
-                                    if (self) self->ShowCutscene();
-                                });
+    PageCaptainAwakenBattle::EnterLobby([self] {
+        if (self) self->ShowCutscene();
+    });
 }
 
 void PopupBattleResultCaptainAwaken::ShowCutscene() {
@@ -452,12 +459,10 @@ void PopupBattleResultCaptainPromote::OnClickConfirmBtn() {
     UIManager::hide(*this);
     bool win = _isWin;
     // Back to the lobby with the trials' page over it; a won trial may open contents once it stands.
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::CaptainPromoteReady, PartyType::CaptainPromote,
-                                                               UI::Type::CaptainPromoteBattle, nullptr),
-                                [win] {
-                                    auto c = PlayerDataSet::GetPlayerCaptain();
-                                    if (win && c) ContentsLogic::AfterPromoteStageClear(c->clear_promote_battle);
-                                });
+    PageCaptainPromoteBattle::EnterLobby([win] {
+        auto c = PlayerDataSet::GetPlayerCaptain();
+        if (win && c) ContentsLogic::AfterPromoteStageClear(c->clear_promote_battle);
+    });
 }
 
 }  // namespace features

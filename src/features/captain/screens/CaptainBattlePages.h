@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 #include "engine/animation/SkeletonAnimation.h"
@@ -22,6 +23,8 @@ namespace features {
 class PageCaptainPromoteBattle : public PageWorldmapContents {
     COMPONENT(PageCaptainPromoteBattle)
 public:
+    /// Enters the trials' lobby with this page over it; `after` runs once it stands.
+    static void EnterLobby(std::function<void()> after = nullptr);
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
@@ -64,6 +67,8 @@ private:
 class PageCaptainAwakenBattle : public PageWorldmapContents {
     COMPONENT(PageCaptainAwakenBattle)
 public:
+    /// Enters the awaken battles' lobby with this page over it; `after` runs once it stands.
+    static void EnterLobby(std::function<void()> after = nullptr);
     /// The grade panel: the chosen stage's three conditions, ticked once met.
     class Progress {
     public:

@@ -1,7 +1,7 @@
 #include "features/captain/screens/ObjWorldmapCaptainPromoteBattle.h"
 
 #include "engine/scene/GameObject.h"
-#include "features/battle/view/CombatLobbyMain.h"
+#include "features/captain/screens/CaptainBattlePages.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIManager.h"
 
@@ -24,8 +24,7 @@ void ObjWorldmapCaptainPromoteBattle::OnClickBtn() {
         playLockToast();
         return;
     }
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::CaptainPromoteReady, PartyType::CaptainPromote,
-                                                               UI::Type::CaptainPromoteBattle, nullptr));
+    PageCaptainPromoteBattle::EnterLobby();
 }
 
 }  // namespace features

@@ -6,10 +6,10 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/captain/screens/CaptainBattlePages.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/SDManager.h"
@@ -582,8 +582,7 @@ void PanelCaptainInfoAwaken::OnClickAwakenBattle() {
         UIManager::playToast(Locale::get("CONTENTS.CAPTAIN_GRADE_LOCKED"));
         return;
     }
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::CaptainAwakeReady, PartyType::CaptainAwaken,
-                                                               UI::Type::CaptainAwakenBattle, nullptr));
+    PageCaptainAwakenBattle::EnterLobby();
 }
 
 void PanelCaptainInfoAwaken::AfterCaptainPresetChange(const MM::Args&) {

@@ -71,8 +71,9 @@ void StartWithTicket(PageWorldmapContents& page, int tickets, std::string_view l
     ConfirmPartyThenStart(page, party, std::move(start));
 }
 
-void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam) {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(readyMode, party, page, std::move(pageParam)));
+void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam, std::function<void()> after) {
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(readyMode, party, page, std::move(pageParam)),
+                                std::move(after));
 }
 
 }  // namespace ContentLobby

@@ -59,8 +59,10 @@ void ConfirmPartyThenStart(PageWorldmapContents& page, PartyType party, std::fun
 /// `lackToastKey`, then the party question.
 void StartWithTicket(PageWorldmapContents& page, int tickets, std::string_view lackToastKey, PartyType party,
                      std::function<void()> start);
-/// Enters the content's lobby with its page over the battle (after a result, or after a refused report).
-void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam = nullptr);
+/// Enters the content's lobby with its page over the battle (after a result, or after a refused report); `after`
+/// runs once the lobby stands.
+void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam = nullptr,
+           std::function<void()> after = nullptr);
 
 }  // namespace ContentLobby
 

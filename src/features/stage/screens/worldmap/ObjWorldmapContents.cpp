@@ -1,7 +1,7 @@
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
 
 #include "engine/scene/GameObject.h"
-#include "features/battle/view/CombatLobbyMain.h"
+#include "features/captain/screens/CaptainBattlePages.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIManager.h"
 
@@ -76,8 +76,5 @@ void ObjWorldmapSanctuary::OnClickBtn() {
         playLockToast();
         return;
     }
-    using features::CombatLobbyMain;
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(features::GameMode::CaptainAwakeReady,
-                                                               features::PartyType::CaptainAwaken,
-                                                               UI::Type::CaptainAwakenBattle, nullptr));
+    features::PageCaptainAwakenBattle::EnterLobby();
 }
