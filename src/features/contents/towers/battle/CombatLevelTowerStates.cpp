@@ -84,10 +84,7 @@ int CombatLevelTowerState::RoundClearMs(float milliseconds) {
     return static_cast<int>(std::nearbyint(milliseconds));
 }
 
-void CombatLevelTowerState::ReturnToLobby() {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::LevelTowerReady, PartyType::LevelTower,
-                                                               UI::Type::PageLevelTower, nullptr));
-}
+void CombatLevelTowerState::ReturnToLobby() { LevelTowerLogic::EnterLobby(); }
 
 void CombatLevelTowerState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_level_tower_combat", false);

@@ -112,11 +112,15 @@ engine::Routine rewardListAboveResult(L::Lines lines) {
 
 }  // namespace
 
+void LevelTowerLogic::EnterLobby() {
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::LevelTowerReady, PartyType::LevelTower,
+                                                               UI::Type::PageLevelTower, nullptr));
+}
+
 void LevelTowerLogic::EnterLevelTower() {
     Page(
         [] {
-            CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::LevelTowerReady, PartyType::LevelTower,
-                                                                       UI::Type::PageLevelTower, nullptr));
+            EnterLobby();
             foundation::MM::pub(foundation::MMKey::SelectTower);
         },
         true);

@@ -47,6 +47,8 @@ public:
 
     /// Loads the page with the overlay and opens the level tower's lobby; a failed page opens nothing.
     static void EnterLevelTower();
+    /// Enters the level tower's lobby with its page over it (from the world map, after a result or a refused report).
+    static void EnterLobby();
     /// Once a run of the client, after the home screen's popups: claims the chests of earlier days silently and
     /// shows what they gave.
     static void AutoClaimChestMakeupOnLogin();

@@ -5,7 +5,6 @@
 #include "engine/layout/Layouts.h"
 #include "engine/render/Canvas.h"
 #include "features/battle/battle/engine/CombatMain.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -42,10 +41,7 @@ int PopupBattleResultLevelTower::FloorOf(const ParamRef& param) {
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-void PopupBattleResultLevelTower::OpenLobby() {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::LevelTowerReady, PartyType::LevelTower,
-                                                               UI::Type::PageLevelTower, nullptr));
-}
+void PopupBattleResultLevelTower::OpenLobby() { LevelTowerLogic::EnterLobby(); }
 
 void PopupBattleResultLevelTower::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
