@@ -472,9 +472,7 @@ void UIStageMain::onClickAbyssBtn() {
 }
 
 void UIStageMain::AfterAbyssPage() {
-    using features::CombatLobbyMain;
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
-        features::GameMode::AbyssReady, features::PartyType::AbyssDungeon, UI::Type::PageAbyssInfinit, nullptr));
+    features::AbyssLogic::EnterLobby();
     // The enchant screen left open behind goes once the lobby is up.
     UIManager::run([]() -> engine::Routine {
         co_await engine::seconds(2);

@@ -43,12 +43,6 @@ void shiftShip(CombatMain& main) {
     main.SetFamiliarAndPetCellOffset(-0.75f, 1.1f);
 }
 
-void enterAbyssLobby(std::function<void()> after = nullptr) {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::AbyssReady, PartyType::AbyssDungeon,
-                                                               UI::Type::PageAbyssInfinit, nullptr),
-                                std::move(after));
-}
-
 bool partyHasBarredHero() {
     auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon);
     if (!party) return false;
@@ -108,7 +102,7 @@ void CombatAbyssState::OnBegin(const foundation::FSMParam* param) {
         Log::e("[CombatAbyssState] no abyss record, enemy or boss row for the floor; back to the abyss page");
         LoadingManager::endLoading(LoadingType::CommonWhite);
         LoadingManager::endLoading(LoadingType::Transparent);
-        enterAbyssLobby();
+        AbyssLogic::EnterLobby();
         return;
     }
     combatMain->startRoutine(StageRoutine(this, std::move(enemies), _bossModel->GetName()));
@@ -192,7 +186,7 @@ void CombatAbyssState::ServerErrorCallback() {
     AbyssLogic::Page([] {
         LoadingManager::endLoading(LoadingType::Server);
         UIManager::hide(UI::Type::PopupBattleResultAbyssInfinite);
-        enterAbyssLobby();
+        AbyssLogic::EnterLobby();
     });
 }
 
@@ -336,7 +330,7 @@ void PopupBattleResultAbyssInfinite::Continue() {
 void PopupBattleResultAbyssInfinite::BackToPage(const char* toastKey) {
     UIManager::hide(UI::Type::PopupBattleResultAbyssInfinite);
     std::string key = toastKey ? toastKey : "";
-    enterAbyssLobby([key] {
+    AbyssLogic::EnterLobby([key] {
         if (!key.empty()) UIManager::playToast(Locale::get(key));
     });
 }

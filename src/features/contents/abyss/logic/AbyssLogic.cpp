@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -10,6 +11,7 @@
 #include "features/missions/passes/PassLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -120,6 +122,12 @@ void AbyssLogic::applyInstances(const Json& reply) {
 }
 
 // ---- the page pair ----
+
+void AbyssLogic::EnterLobby(Action after) {
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::AbyssReady, PartyType::AbyssDungeon,
+                                                               UI::Type::PageAbyssInfinit, nullptr),
+                                std::move(after));
+}
 
 void AbyssLogic::Page(Action done) {
     _pageRequestCount = 0;

@@ -30,6 +30,8 @@ public:
     // ---- the main flow ----
     /// The page and the inlaid page, one after the other; done runs once both replies are in, either order.
     static void Page(Action done);
+    /// Enters the abyss's lobby with its page over it; `after` runs once it stands.
+    static void EnterLobby(Action after = nullptr);
     static void InlaidPageRequest(Action done);
     /// Paid in gems: after a lost or broken reply the holdings and then the page are asked again, and `failed` runs.
     static void BuyTicket(int buyCount, LinesAction done, Action failed);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -325,10 +324,7 @@ void PageRelationship::OnClickAbyssBoss() {
     });
 }
 
-void PageRelationship::afterAbyssPage() {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::AbyssReady, PartyType::AbyssDungeon,
-                                                               UI::Type::PageAbyssInfinit, nullptr));
-}
+void PageRelationship::afterAbyssPage() { AbyssLogic::EnterLobby(); }
 
 // ---- the filter popup ----
 
