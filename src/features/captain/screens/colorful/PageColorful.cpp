@@ -6,7 +6,6 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -345,11 +344,7 @@ void PageColorful::OnClickRelic() {
     }
     // The farm boss's page comes back here, resumed, when it is left.
     _isTransitionToFarmBattle = true;
-    FarmLogic::BattlePage([] {
-        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::FarmReady, PartyType::Farm,
-                                                                   UI::Type::PageWorldmapFarmBattle,
-                                                                   PageWorldmapFarmBattle::MakeParam(true)));
-    });
+    FarmLogic::BattlePage([] { PageWorldmapFarmBattle::EnterLobby(true); });
 }
 
 void PageColorful::onBack() {

@@ -18,7 +18,6 @@
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
-#include "features/contents/lobby/ContentLobby.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -177,8 +176,7 @@ void CombatFarmState::BattleEnd(bool isWin) {
 void CombatFarmState::ReturnToLobby() {
     UIManager::hide(UI::Type::UIBossMainFame);
     UIManager::hide(UI::Type::BattleInfo);
-    ContentLobby::Enter(GameMode::FarmReady, PartyType::Farm, UI::Type::PageWorldmapFarmBattle,
-                        PageWorldmapFarmBattle::MakeLobbyReenterUiParam());
+    PageWorldmapFarmBattle::ReenterLobby();
 }
 
 void CombatFarmState::OnEnd() {

@@ -14,7 +14,6 @@
 #include "engine/scene/Time.h"
 #include "engine/text/Markup.h"
 #include "features/battle/data/BattleParse.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -1184,11 +1183,7 @@ void PageWorldmapFarm::OnClickShop() {
 
 void PageWorldmapFarm::OnClickRelic() {
     _isTransitionToFarmBattle = true;
-    FarmLogic::BattlePage([] {
-        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::FarmReady, PartyType::Farm,
-                                                                   UI::Type::PageWorldmapFarmBattle,
-                                                                   PageWorldmapFarmBattle::MakeParam(false)));
-    });
+    FarmLogic::BattlePage([] { PageWorldmapFarmBattle::EnterLobby(false); });
 }
 
 void PageWorldmapFarm::OnClickBuddy() {

@@ -14,6 +14,7 @@
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/lobby/ContentLobby.h"
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
@@ -88,6 +89,16 @@ ParamRef PageWorldmapFarmBattle::MakeParam(bool returnToColorful) {
 }
 
 ParamRef PageWorldmapFarmBattle::MakeLobbyReenterUiParam() { return MakeParam(s_returnToColorful); }
+
+void PageWorldmapFarmBattle::EnterLobby(bool returnToColorful) {
+    ContentLobby::Enter(GameMode::FarmReady, PartyType::Farm, UI::Type::PageWorldmapFarmBattle,
+                        MakeParam(returnToColorful));
+}
+
+void PageWorldmapFarmBattle::ReenterLobby(std::function<void()> after) {
+    ContentLobby::Enter(GameMode::FarmReady, PartyType::Farm, UI::Type::PageWorldmapFarmBattle,
+                        MakeLobbyReenterUiParam(), std::move(after));
+}
 
 void PageWorldmapFarmBattle::onCreate() {
     PageWorldmapContents::onCreate();

@@ -60,6 +60,11 @@ public:
     static ParamRef MakeParam(bool returnToColorful);
     /// The parameter that brings the player back to this page after a fight, with the remembered flag.
     static ParamRef MakeLobbyReenterUiParam();
+    /// Enters the farm boss's lobby with this page over it, from the farm or (`returnToColorful`) the colourful
+    /// captain's page.
+    static void EnterLobby(bool returnToColorful);
+    /// Enters the lobby again after a fight, with the remembered flag; `after` runs once it stands.
+    static void ReenterLobby(std::function<void()> after = nullptr);
     static int NormalizeDifficultyId(int id);
 
     void onCreate() override;

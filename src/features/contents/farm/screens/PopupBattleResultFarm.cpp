@@ -7,7 +7,6 @@
 #include "engine/animation/SkeletonData.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
@@ -30,13 +29,6 @@ namespace {
 constexpr const char* kIdleClose = "idle_close";
 constexpr const char* kOpen = "open";
 constexpr const char* kIdleOpen = "idle_open";
-
-void enterBossLobby(std::function<void()> after = nullptr) {
-    CombatLobbyMain::EnterLobby(
-        CombatLobbyMain::MakeBaseParam(GameMode::FarmReady, PartyType::Farm, UI::Type::PageWorldmapFarmBattle,
-                                       PageWorldmapFarmBattle::MakeLobbyReenterUiParam()),
-        std::move(after));
-}
 
 void play(engine::SkeletonGraphic& chest, const char* name, bool loop) {
     if (chest.valid() && chest.hasAnimation(name)) chest.state().setAnimation(0, name, loop);
@@ -185,7 +177,7 @@ engine::Routine PopupBattleResultFarm::RewardAutoClose() {
 
 void PopupBattleResultFarm::CloseAndReturn() {
     UIManager::hide(*this);
-    enterBossLobby();
+    PageWorldmapFarmBattle::ReenterLobby();
 }
 
 void PopupBattleResultFarm::AutoContinueBattle() {
@@ -194,7 +186,7 @@ void PopupBattleResultFarm::AutoContinueBattle() {
     auto farm = FarmDataSet::PlayerFarm();
     if (!farm || farm->ticket_count <= 0) {
         UIManager::hide(*this);
-        enterBossLobby([] { UIManager::playToast(Locale::get("SERVER_lack_ticket")); });
+        PageWorldmapFarmBattle::ReenterLobby([] { UIManager::playToast(Locale::get("SERVER_lack_ticket")); });
         return;
     }
     auto stage = FarmDataSet::BattleStage();
