@@ -164,6 +164,18 @@ json::object& raidState(Call& call) {
     return p;
 }
 
+/// The raid pass, which scores the season's raid points.
+constexpr int64_t kRaidPass = 2;
+
+/// Raid points earned this season: the raid's record and the raid pass's score both count them.
+void addSeasonRaidPoints(Call& call, int64_t points) {
+    auto& p = raidState(call);
+    p["accumulate_raid_point"] = intAt(p, "accumulate_raid_point") + points;
+    for (auto& pass : call.list("player_pass_season"))
+        if (intAt(pass.as_object(), "pass_id") == kRaidPass)
+            pass.as_object()["score"] = intAt(pass.as_object(), "score") + points;
+}
+
 json::array& raids(Call& call) { return arrayAt(call.notes(), "raids"); }
 json::array& entries(Call& call) { return arrayAt(call.notes(), "raid_entries"); }
 
@@ -464,7 +476,7 @@ int strike(Call& call, json::object& raid, Amount damage, Amount remain, bool wi
     if (mine && intAt(e, "remain_battle_count") == 0 && !finish) raid["can_assist"] = true;
     if (paid) {
         call.grant("RaidPoint", 0, Amount(kBattleRaidPoint));
-        p["accumulate_raid_point"] = intAt(p, "accumulate_raid_point") + kBattleRaidPoint;
+        addSeasonRaidPoints(call, kBattleRaidPoint);
         call.grant("FamiliarMagicite", 0, Amount(state ? 700 : 200));
         if (!mine) call.grant("FriendPoint", 0, Amount(kFriendPoint));
         if (state == 2) call.grant("SummonStone", 0, Amount(1));
@@ -525,7 +537,7 @@ bool collect(Call& call, const json::object& raid) {
     if (won) {
         int64_t points = clearPoint(tier, level);
         call.grant("RaidPoint", 0, Amount(points));
-        p["accumulate_raid_point"] = intAt(p, "accumulate_raid_point") + points;
+        addSeasonRaidPoints(call, points);
         call.grant("FamiliarMagicite", 0, Amount(1000 * tier));
         if (tier == intAt(p, "tier") && level == intAt(p, "level")) {
             if (level < kMaxLevel)
@@ -671,6 +683,10 @@ void makeRaid(json::object& account, SampleContext& sample) {
                                           {"sweep_tier", vet ? 2 : 0},
                                           {"sweep_level", vet ? 30 : 0}};
     if (!vet) return;
+    // The raid pass scores the season's raid points, as the raid's own record counts them.
+    for (auto& pass : arrayAt(account, "player_pass_season"))
+        if (intAt(pass.as_object(), "pass_id") == kRaidPass)
+            pass.as_object()["score"] = intAt(objectAt(account, "player_raid"), "accumulate_raid_point");
     objectAt(account, "player_resource")["raid_point"] = 1500;
     auto& notes = objectAt(account, "_sandbox");
     int64_t me = intAt(objectAt(account, "player"), "id");

@@ -44,6 +44,27 @@ TEST_F(RaidSandboxTest, APageTellsTheVeteransRaidsAndASummonStaysWithinTheBestRe
     EXPECT_EQ(intAt(summon.response().at("raid_battle_info_my").as_object(), "level"), 30);
 }
 
+// The raid pass scores the season's raid points: its score is the raid's record of them, from the start and as a
+// fight pays more.
+TEST_F(RaidSandboxTest, TheRaidPassScoresTheSeasonsRaidPoints) {
+    auto passScore = [&] {
+        auto account = stored();
+        for (auto& s : account.at("player_pass_season").as_array())
+            if (intAt(s.as_object(), "pass_id") == 2) return intAt(s.as_object(), "score");
+        return int64_t{-1};
+    };
+    int64_t before = intAt(raidState(), "accumulate_raid_point");
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(passScore(), before);
+    ASSERT_EQ(post("/game/raid/battle_start", {{"battle_id", "1001"}}).status, 200);
+    ASSERT_EQ(post("/game/raid/battle_finish",
+                   {{"battle_id", "1001"}, {"damage", "5"}, {"remain_hp", "1e30"}, {"is_win", "False"}})
+                  .status,
+              200);
+    EXPECT_GT(intAt(raidState(), "accumulate_raid_point"), before) << "the fight paid raid points";
+    EXPECT_EQ(passScore(), intAt(raidState(), "accumulate_raid_point"));
+}
+
 TEST_F(RaidSandboxTest, OnlyTheStartedFightReportsAndItsHealthNeverRises) {
     EXPECT_EQ(post("/game/raid/battle_finish",
                    {{"battle_id", "1001"}, {"damage", "1"}, {"remain_hp", "0"}, {"is_win", "True"}})
