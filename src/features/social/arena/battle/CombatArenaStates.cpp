@@ -60,11 +60,6 @@ bool testParam(const foundation::FSMParam* param) {
     return false;
 }
 
-void enterArenaLobby() {
-    CombatLobbyMain::EnterLobby(
-        CombatLobbyMain::MakeBaseParam(GameMode::ArenaReady, PartyType::Arena, UI::Type::Arena, nullptr));
-}
-
 }  // namespace
 
 // ---- ready ----
@@ -281,7 +276,7 @@ void CombatArenaState::arenaGoMainCausedByResultError() {
 
 void CombatArenaState::ReturnToLobby() {
     if (!useCombatSkip) {
-        enterArenaLobby();
+        ArenaLogic::EnterLobby();
         return;
     }
     combatMain->changeFSMState(GameMode::Stage);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -10,6 +11,7 @@
 #include "features/social/arena/screens/PageArena.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -52,6 +54,11 @@ void skipEnded() {
 }
 
 }  // namespace
+
+void ArenaLogic::EnterLobby() {
+    CombatLobbyMain::EnterLobby(
+        CombatLobbyMain::MakeBaseParam(GameMode::ArenaReady, PartyType::Arena, UI::Type::Arena, nullptr));
+}
 
 void ArenaLogic::SetTargets(const Json& r) {
     for (int n = 1; n <= 3; ++n) {

@@ -16,6 +16,8 @@ namespace features {
 /// callback slot: a second call before the first reply replaces the first caller's callback.
 class ArenaLogic {
 public:
+    /// Enters the arena's lobby with its page over it: from the world map, after a fight or a refused report.
+    static void EnterLobby();
     using Action = std::function<void()>;
     using Lines = std::vector<foundation::ResultItemRef>;
 

@@ -1,6 +1,5 @@
 #include "features/social/arena/screens/ObjWorldmapArena.h"
 
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/social/arena/logic/ArenaLogic.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
@@ -66,9 +65,6 @@ void ObjWorldmapArena::OnClickBtn() {
     });
 }
 
-void ObjWorldmapArena::AfterPage() {
-    CombatLobbyMain::EnterLobby(
-        CombatLobbyMain::MakeBaseParam(GameMode::ArenaReady, PartyType::Arena, UI::Type::Arena, nullptr));
-}
+void ObjWorldmapArena::AfterPage() { ArenaLogic::EnterLobby(); }
 
 }  // namespace features

@@ -5,7 +5,6 @@
 #include "engine/core/Random.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatCameraManager.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/arena/logic/ArenaLogic.h"
@@ -134,8 +133,7 @@ void PopupBattleResultArena::OnClickConfirmBtn() {
     UIManager::hide(UI::Type::ArenaTierChange);
     UIManager::hide(*this);
     if (!CombatArenaState::useCombatSkip) {
-        CombatLobbyMain::EnterLobby(
-            CombatLobbyMain::MakeBaseParam(GameMode::ArenaReady, PartyType::Arena, UI::Type::Arena, nullptr));
+        ArenaLogic::EnterLobby();
         return;
     }
     if (auto* main = CombatMain::instance()) {
