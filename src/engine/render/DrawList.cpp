@@ -59,17 +59,23 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
     auto base = static_cast<uint32_t>(_vertices.size());
     float alpha = _alphas.back();
     const Mat4& view = _views.back();
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    bool seen = false;
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
-    for (Vertex& out : std::span(_vertices).subspan(base)) {
-        if (!_viewIsIdentity) out.pos = view.transformPoint(Vec3(out.pos)).xy();
-        if (alpha < 1) out.color.a = roundByte(out.color.a * alpha);
-        seen = seen || out.color.a > 0;
+    // Each step its own pass, taken only when it changes something: on a canvas at full alpha (most of what a frame
+    // draws) the vertices are only read for their bounds. The flags are read once, as writing a vertex's bytes may
+    // change anything as far as the compiler knows.
+    const std::span<Vertex> added = std::span(_vertices).subspan(base);
+    if (!_viewIsIdentity)
+        for (Vertex& out : added) out.pos = view.transformPoint(Vec3(out.pos)).xy();
+    if (alpha < 1)
+        for (Vertex& out : added) out.color.a = roundByte(out.color.a * alpha);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    uint8_t inked = 0;
+    for (const Vertex& out : added) {
+        inked |= out.color.a;
         x0 = std::min(x0, out.pos.x), y0 = std::min(y0, out.pos.y);
         x1 = std::max(x1, out.pos.x), y1 = std::max(y1, out.pos.y);
     }
-    if (!seen) {
+    if (!inked) {
         // Wholly transparent (a button's clear face over its row): it changes no pixel, and as a batch of its own it
         // would only stand between the row's pieces and those of the rows after it.
         _vertices.resize(base);
@@ -142,8 +148,11 @@ void DrawList::settle() const {
 
 void DrawList::triangles(const TextureRef& texture, std::span<const Vertex> vertices,
                          std::span<const uint32_t> indices) {
-    for (uint32_t i : indices)
-        if (i >= vertices.size()) return;  // a broken mesh draws nothing rather than garbage
+    // A broken mesh draws nothing rather than garbage. The largest index is found without stopping early, which
+    // lets the loop take several indices at once.
+    uint32_t largest = 0;
+    for (uint32_t i : indices) largest = std::max(largest, i);
+    if (!indices.empty() && largest >= vertices.size()) return;
     append(texture ? texture.get() : Texture::white().get(), vertices, indices);
 }
 

@@ -133,6 +133,30 @@ TEST(DrawList, GroupAlphaMultipliesAndTheViewMapsPositions) {
     EXPECT_EQ(list.vertices()[6].pos, (Vec2{10, 10}));
 }
 
+// Triangles that would read past their vertices, or that the group alpha leaves wholly transparent, add nothing:
+// no vertex, no index and no batch that later draws would have to pass.
+TEST(DrawList, ABrokenOrWhollyTransparentMeshAddsNothing) {
+    DrawList list;
+    const Vertex v[3] = {{{0, 0}, {0, 0}, {255, 255, 255, 255}},
+                         {{10, 0}, {1, 0}, {255, 255, 255, 255}},
+                         {{0, 10}, {0, 1}, {255, 255, 255, 1}}};
+    const uint32_t broken[6] = {0, 1, 2, 2, 1, 3};
+    list.triangles(nullptr, v, broken);
+    EXPECT_TRUE(list.vertices().empty()) << "an index past the vertices";
+    list.pushAlpha(0.001f);
+    const uint32_t whole[3] = {0, 1, 2};
+    list.triangles(nullptr, v, whole);
+    EXPECT_TRUE(list.vertices().empty()) << "every corner rounds to no alpha";
+    list.popAlpha();
+    const Vertex faint[3] = {{{0, 0}, {0, 0}, {255, 255, 255, 0}},
+                             {{10, 0}, {1, 0}, {255, 255, 255, 0}},
+                             {{0, 10}, {0, 1}, {255, 255, 255, 1}}};
+    list.triangles(nullptr, faint, whole);
+    EXPECT_EQ(list.vertices().size(), 3u) << "one corner with any alpha is drawn";
+    EXPECT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.indices().size(), 3u);
+}
+
 TEST(DrawList, NineSlicesKeepTheBorders) {
     DrawList list;
     Sprite s;
