@@ -455,6 +455,50 @@ TEST_F(WidgetsTest, AScrollingListOfTextsAsksTheHeapForNothing) {
     EXPECT_LE(rows.made, 12);
 }
 
+// A list's work in a frame is that of the rows in view, whatever its length: scrolled over the same rows, a list of
+// 10,000 rows asks for no row's size and fills the same rows as a list of 20, and holds as many row objects.
+TEST_F(WidgetsTest, AScrollingListWorksOnTheRowsInViewWhateverItsLength) {
+    struct Work {
+        int sizes = 0, fills = 0, made = 0;
+        std::vector<int> filled;
+    };
+    auto scrolled = [&](int count) {
+        GameObject* root = load(R"(<box><list name="L" anchor="center" width="600" height="500" spacing="8"/></box>)");
+        auto& list = *root->find("L")->getComponent<RecyclingList>();
+        RowSource rows(list.content()->gameObject());
+        Work work;
+        rows.onFill = [&](GameObject&, int index) { work.filled.push_back(index); };
+        list.setSource(&rows);
+        list.rowSize = [&](int) {
+            ++work.sizes;
+            return 60.f;
+        };
+        list.build(count);
+        settle();
+        work.sizes = 0;
+        work.filled.clear();
+        float y = 0, step = 37;
+        for (int i = 0; i < 120; ++i) {
+            y += step;
+            if (y < 0 || y > 700) step = -step, y = std::clamp(y, 0.f, 700.f);
+            list.setScrollPosition({0, y});
+            frames(1);
+        }
+        work.fills = static_cast<int>(work.filled.size());
+        work.made = rows.made;
+        list.setSource(nullptr);
+        root->destroy();
+        frames(1);
+        return work;
+    };
+    Work few = scrolled(20), many = scrolled(10000);
+    EXPECT_EQ(many.sizes, 0) << "no row's size is asked for while the list scrolls";
+    EXPECT_EQ(few.sizes, 0);
+    EXPECT_GT(many.fills, 0);
+    EXPECT_EQ(many.filled, few.filled) << "the rows filled are those that come into view, in both lists";
+    EXPECT_EQ(many.made, few.made);
+}
+
 TEST_F(WidgetsTest, ARecyclingListLaysOutGridsAndHorizontalRowsFromItsTemplate) {
     GameObject* root = load(R"(
       <box>
