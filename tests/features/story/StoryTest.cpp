@@ -56,6 +56,17 @@ TEST_F(StoryTest, TutorialStagesParseTheirPoolAndKnowTheirKind) {
     EXPECT_EQ(TutorialStageModel::GetTutorialStageType(31), StageType::NormalStage);
 }
 
+// A tutorial stage keeps its whole row for the stage built from it, as a copy: a handle into the table would keep
+// the table's whole document alive until the next load.
+TEST_F(StoryTest, TutorialStagesKeepACopyOfTheirRowAlone) {
+    Json table = Json::parse(R"([{"id":2,"bg_res_key":"bg_2","level_adjust":3,"weight":0.1,"big":18446744073709551615,
+                                   "pool":[1,{"k":"\u00e9\n"}],"none":null}])");
+    auto stage = foundation::Bean::makeBeanList<TutorialStageModel>(table).front();
+    EXPECT_TRUE(stage->row == table[0]);
+    EXPECT_EQ(stage->row.dump(), table[0].dump());
+    EXPECT_NE(stage->row.node(), table[0].node());
+}
+
 TEST_F(StoryTest, JobTitlesFallBackToABlankAndHidePlaceholders) {
     foundation::Locale::clear();
     foundation::Locale::localeDataSet("CUTSCENE_JOB_7||Navigator\nCUTSCENE_JOB_8||_De\n");

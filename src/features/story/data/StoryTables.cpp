@@ -98,7 +98,7 @@ void DialogueDirectionModel::setdata(const engine::Json& json) {
 }
 
 void HelpModel::setdata(const engine::Json& json) {
-    KeptRowBean::setdata(json);
+    Bean::setdata(json);
     linkList.clear();
     if (!json["link_list"].isText()) return;
     std::istringstream in{std::string(json["link_list"].text())};

@@ -13,12 +13,13 @@ class MonsterModel;
 
 // The rows of the tutorial, cutscene and help tables that arrive with the content tables.
 
-/// A row whose named fields are read into members and which keeps the whole row for the screens.
+/// A row whose named fields are read into members and which keeps a copy of the whole row for the screens. The copy
+/// is a document of its own: a handle into the table would keep the table's whole document until its next load.
 class KeptRowBean : public foundation::Bean {
 public:
     void setdata(const engine::Json& json) override {
         Bean::setdata(json);
-        row = json;
+        row = engine::Json::parse(json.dump());
     }
     engine::Json row;
 };
@@ -117,7 +118,7 @@ public:
 };
 
 /// A help page: its banner is the row's own picture, or the numbered help banner of the banner folder.
-class HelpModel : public KeptRowBean {
+class HelpModel : public foundation::Bean {
 public:
     int id = 0;
     std::string banner_img;
