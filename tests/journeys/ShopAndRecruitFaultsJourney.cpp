@@ -1,9 +1,10 @@
 // What goes wrong in the shop and at recruitment leaves the game playable and loses nothing: a refused or dropped
 // purchase changes no currency and can be tried again, a double tap buys once, a failed catalogue reload does not
 // stop the suggestions, a sold-out offer opened from its info button is refused before payment, a closed timed skin
-// suggestion lets the next ones come, a timed suggestion's shop button opens the shop, a late banner stays off a
-// recycled slot, a premium countdown keeps counting from its reply, a pull that the server refuses keeps the
-// tickets, and a reveal without its timelines, or one that no result page follows, gives the screens back.
+// suggestion lets the next ones come, a timed suggestion's shop button opens the shop, a timed suggestion whose
+// catalogue comes late or is refused lets the next come on the main stage, a late banner stays off a recycled slot, a
+// premium countdown keeps counting from its reply, a pull that the server refuses keeps the tickets, and a reveal
+// without its timelines, or one that no result page follows, gives the screens back.
 #include <gtest/gtest.h>
 
 #include "engine/animation/Timeline.h"
@@ -25,8 +26,11 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "journeys/ShopSteps.h"
+#include "server/Json.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 namespace shop_and_recruit_faults_journey {
@@ -200,6 +204,90 @@ TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsShopButtonOpensTheShopOnItsTa
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->shopType(), offered) << "on the offer's tab";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A timed suggestion whose catalogue comes after its overlay gave up, with the player gone on to the hero list
+// meanwhile, opens nothing there; one whose catalogue is refused tells it. Either way the next timed one still
+// comes, once no page covers the main stage.
+TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsLateOrRefusedCatalogueLetsTheNextComeOnTheMainStage) {
+    for (bool late : {true, false}) {
+        SCOPED_TRACE(late ? "answered late" : "refused");
+        TempFolder dir("timed-late-journey");
+        auto options = returningAtTitle();
+        options.dataDir = dir.path().string();
+        // The offer's window has just opened: its first showing is eight hours away.
+        options.beforeBoot = [](sandbox::Sandbox& servers) {
+            auto account = servers.makeAccount("returning");
+            for (auto& row : account["inapp_user"].as_array()) {
+                auto& user = row.as_object();
+                user["start_at"] = sandbox::intAt(user, "start_at") + 8 * 3600;
+            }
+            servers.saveAccount("returning", account);
+        };
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+        auto suggestionUp = [] {
+            return UIManager::isActive(UI::Type::ShopInAppInducePurchase) ||
+                   UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin);
+        };
+        // The login's own suggestions and popups, closed one by one, until the home screen is quiet.
+        for (int quiet = 0, i = 0; i < 1500 && quiet < 30; ++i) {
+            driver.wait(0.1);
+            bool busy = foundation::Lock::onLock(foundation::LockKey::InAppFlow) || !InAppLogic::IsAbleInduce() ||
+                        UIManager::IsLayerActive(UI::Layer::Popup);
+            quiet = busy ? 0 : quiet + 1;
+            if (UIManager::isActive(UI::Type::ShopInAppInducePurchase)) {
+                driver.wait(0.5);
+                tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchase");
+            } else if (UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin)) {
+                driver.wait(0.5);
+                tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin");
+            } else if (UIManager::IsLayerActive(UI::Layer::Popup)) {
+                driver.wait(0.6);
+                if (!suggestionUp() && !LoadingManager::GetNowLoading(LoadingType::Server)) driver.back();
+            }
+        }
+        ASSERT_TRUE(InAppLogic::IsAbleInduce()) << "the home screen's suggestions are done";
+        ASSERT_FALSE(suggestionUp());
+        // Eight hours on, the main stage offers the timed suggestion; its catalogue comes late, or is refused.
+        if (late) {
+            driver.delay("in_app/page", 20);
+            driver.clock(8 * 3600 + 60);
+            ASSERT_TRUE(waitUntil(
+                driver, [] { return LoadingManager::GetNowLoading(LoadingType::Server); }, 5))
+                << "the timed suggestion asks for its catalogue";
+            driver.wait(16);
+            ASSERT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server)) << "the overlay gave up";
+            ASSERT_TRUE(tapPast(driver, "_tarrantBtn").ok);
+            driver.wait(6);
+            EXPECT_TRUE(UIManager::isActive(UI::Type::HeroList));
+            EXPECT_FALSE(suggestionUp()) << "no suggestion over the hero list";
+        } else {
+            driver.fail("in_app/page", 406);
+            driver.clock(8 * 3600 + 60);
+            EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+            driver.wait(1);
+            EXPECT_FALSE(suggestionUp());
+        }
+        // Eight hours more, with the shop's page open: the offer's next showing waits for the main stage.
+        ASSERT_TRUE(tapIn(driver, "_homeBtn", "UI-BottomMenu").ok);
+        ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
+        ASSERT_TRUE(driver.until("ShopInApp", 20).ok);
+        driver.clock(8 * 3600);
+        driver.wait(3);
+        EXPECT_FALSE(suggestionUp()) << "no timed suggestion over a page";
+        driver.back();
+        EXPECT_TRUE(waitUntil(
+            driver,
+            [] {
+                auto* popup = UIManager::get<PopupNewInAppInducePurchase>(UI::Type::ShopInAppInducePurchase);
+                return UIManager::isActive(UI::Type::ShopInAppInducePurchase) && popup && popup->isSpecialInduce();
+            },
+            10))
+            << "the next timed suggestion comes on the main stage";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }
 
 // The package list hands its slots to other entries as it scrolls: a banner still on its way for the entry a slot

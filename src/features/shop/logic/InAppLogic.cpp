@@ -342,9 +342,16 @@ void InAppLogic::checkViewPopup(Action cb) {
     UIManager::run(InducePopupEnumerator());
 }
 
-void InAppLogic::endSuggestionTurn() {
-    if (_inSequence && foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse())
-        _turnEndedLate = true;
+void InAppLogic::endSuggestionTurn(bool timed) {
+    bool late = foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();
+    if (timed) {
+        // A timed suggestion that opened no popup has no close to let the next ones come: its turn ends here. The
+        // next comes from the main stage's tick, so only while the main stage is the page shown.
+        if (late) Log::i("[InAppLogic] a timed suggestion's catalogue came past its overlay; it opens no popup");
+        if (!_inSequence) isAbleInduce = true;
+        return;
+    }
+    if (_inSequence && late) _turnEndedLate = true;
     Lock::end(LockKey::InAppFlow);
 }
 
@@ -406,7 +413,7 @@ void InAppLogic::showViewPopupUI(const Ref<ShopInAppModel>& entry, EntryAction b
             // A catalogue that came after its overlay gave up opens no popup (the player has gone on): the turn
             // ends with it, or the sequence would wait for a popup that never closes.
             if (!product || foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse()) {
-                endSuggestionTurn();
+                endSuggestionTurn(isSpecialInduce);
                 return;
             }
             if (product->productType == InAppProductType::Skin)
@@ -416,7 +423,7 @@ void InAppLogic::showViewPopupUI(const Ref<ShopInAppModel>& entry, EntryAction b
                 UIManager::show(UI::Type::ShopInAppInducePurchase,
                                 PopupNewInAppInducePurchase::MakeParam(id, buyCb, shopCb, isSpecialInduce));
         },
-        [] { endSuggestionTurn(); });
+        [isSpecialInduce] { endSuggestionTurn(isSpecialInduce); });
 }
 
 void InAppLogic::showViewPopupOne(const Ref<ShopInAppModel>& entry) {

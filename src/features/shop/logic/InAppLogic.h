@@ -58,8 +58,9 @@ public:
     static void deleteInduceCheck();
     /// Ends the turn of the suggestion that shows now (its popup closed and reported as seen), which lets the
     /// sequence go on. A turn ended by a reply that came after its overlay gave up finds the player gone on
-    /// meanwhile: the sequence's next suggestion waits until the player is back home.
-    static void endSuggestionTurn();
+    /// meanwhile: the sequence's next suggestion waits until the player is back home. A `timed` suggestion (the
+    /// main stage's, outside the sequence) that opened no popup lets the next timed ones come.
+    static void endSuggestionTurn(bool timed = false);
 
     static constexpr int INAPP_ID_ADREMOVER = 200;
     static inline const std::vector<int> contentsInappIdList = {500, 501, 502, 503, 504, 505, 507};
