@@ -196,7 +196,9 @@ void guildFameReply(Call& call) {
 /// falling down the list.
 void guildBossReply(Call& call) {
     int64_t rank = 0, grade = 1, purified = 0;
-    if (auto* boss = call.notes().if_contains("guild_boss"); boss && boss->is_object() && shownGuild(call)) {
+    // The guild is looked up first: finding it may add to the notes, which would move the boss's entry.
+    bool inGuild = shownGuild(call) != nullptr;
+    if (auto* boss = call.notes().if_contains("guild_boss"); inGuild && boss && boss->is_object()) {
         rank = std::atoll(textAt(boss->as_object(), "ranking", "0").c_str());
         if (auto* monster = boss->as_object().if_contains("monster"); monster && monster->is_object()) {
             grade = std::max<int64_t>(1, intAt(monster->as_object(), "grade"));
