@@ -466,11 +466,13 @@ void makeMissionState(json::object& account, SampleContext& s) {
                                             {"current_idx", vet && chain == 101 ? 2 : 1},
                                             {"state", vet && chain == 103 ? "CanClear" : "Ready"}});
     json::array counts;
+    // The best-stage goal holds the stage the account has reached, as a stage result would leave it.
+    int64_t bestStage = intAt(account.at("player").as_object(), "max_stage");
     if (vet)
         counts = json::array{
             json::object{{"objective", "GachaCount"}, {"daily_count", 1}, {"weekly_count", 12}, {"total_count", 41}},
             json::object{
-                {"objective", "StageClearBest"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", 120}},
+                {"objective", "StageClearBest"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", bestStage}},
             json::object{{"objective", "DailyClear"}, {"daily_count", 2}, {"weekly_count", 6}, {"total_count", 60}},
             json::object{{"objective", "Attendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 90}}};
     markMetAtStart(table, counts, limits, repeats, achievements);

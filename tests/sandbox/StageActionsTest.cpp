@@ -115,6 +115,25 @@ TEST_F(SandboxTest, StageResultsAreTakenOnlyWithinReach) {
     EXPECT_EQ(post("/game/stage/stage_progression", {{"stage_id", "0"}, {"is_win", "True"}}).status, 406);
 }
 
+// The best-stage goal starts where the account stands, not where its first stage result would move it.
+TEST_F(VeteranSandboxTest, TheBestStageGoalCountsTheStageReachedFromTheStart) {
+    auto main = post("/game/player/main");
+    ASSERT_EQ(main.status, 200);
+    int64_t reached = intAt(stored().at("player").as_object(), "max_stage");
+    ASSERT_GT(reached, 1);
+    auto best = [&](const object& reply) -> int64_t {
+        for (auto& c : reply.at("mission_count_list").as_array())
+            if (sandbox::textAt(c.as_object(), "objective") == "StageClearBest")
+                return intAt(c.as_object(), "total_count");
+        return -1;
+    };
+    EXPECT_EQ(best(main.response()), reached);
+    ASSERT_EQ(
+        post("/game/stage/stage_progression", {{"stage_id", std::to_string(reached - 1)}, {"is_win", "True"}}).status,
+        200);
+    EXPECT_EQ(best(post("/game/player/main").response()), reached) << "a result within reach leaves the count";
+}
+
 TEST_F(SandboxTest, APartyIsSavedOnlyWithOwnedHeroesEachOnce) {
     open();
     signIn();
