@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
@@ -284,6 +285,14 @@ TEST(TowersJourney, TheMinesDailyChestsOpenOnceADay) {
         ASSERT_NE(chests, nullptr) << "the way in asks for the day's chests";
         EXPECT_TRUE(chests->claimable);
         EXPECT_EQ(textOf(driver, "_dailyRewardText"), "1") << "floor 9 grants one chest a day";
+        // The count reads beside the chest on the button's middle line, as the page's other counts do.
+        auto* count = driver.find("_dailyRewardText");
+        auto* button = driver.find("_dailyRewardBtn");
+        ASSERT_TRUE(count && button);
+        auto c = count->getComponent<engine::RectTransform>()->worldRect();
+        auto b = button->getComponent<engine::RectTransform>()->worldRect();
+        EXPECT_NEAR(c.center().y, b.center().y, 4) << "the chest count sits off the button's middle";
+        EXPECT_GT(c.x, b.x + b.w / 3) << "the count stands after the chest";
         BBNumber before = magicite();
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_dailyRewardBtn"));
         ASSERT_TRUE(driver.until("CommonPopup").ok);
