@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
@@ -270,6 +271,20 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_GE(slot, 0);
         auto* countText = driver.find("_buyCountText", slot)->getComponent<engine::Label>();
         EXPECT_EQ(countText->text(), "(0/1)");
+        // The friends' tab mixes names on one line and on two, with and without a count: every card keeps its
+        // price button at the same distance from its foot, so a row's buttons stand in line.
+        ASSERT_TRUE(tapOnScreen(driver, "ShopToken", "_friendTab").ok);
+        driver.wait(0.5);
+        std::vector<float> feet;
+        for (int i = 0; auto* button = driver.find("_buyBtn", i); ++i) {
+            auto* card = button->getComponentInParent<SlotShopToken>();
+            if (!button->activeInHierarchy() || !card) continue;
+            auto b = button->getComponent<engine::RectTransform>()->worldRect();
+            auto c = card->gameObject().getComponent<engine::RectTransform>()->worldRect();
+            feet.push_back(c.yMax() - b.yMax());
+        }
+        ASSERT_GE(feet.size(), 4u);
+        for (float f : feet) EXPECT_NEAR(f, feet.front(), 1) << "a buy button out of line with its neighbours";
         ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken").ok);
         driver.wait(0.5);
 
