@@ -160,16 +160,21 @@ TEST(EventShopsJourney, TheHolidayShopSellsForPointsAndItsPackageIsMarkedSeen) {
     for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
 }
 
-TEST(EventShopsJourney, AReturningPlayerMeetsTheHolidayPackageAtHomeFirstAndOnce) {
-    TempFolder dir("holiday-home-journey");
+// A returning player at the title, in a folder of its own, who has not seen the holiday's package yet.
+DriverOptions packageUnseenAtTitle(const TempFolder& dir) {
     auto options = returningAtTitle();
     options.dataDir = dir.path().string();
-    // This player has not seen the holiday's package yet.
     options.beforeBoot = [](sandbox::Sandbox& servers) {
         auto account = servers.makeAccount("returning");
         for (auto& row : account["player_holiday_event"].as_array()) row.as_object()["is_popup_view"] = 0;
         servers.saveAccount("returning", account);
     };
+    return options;
+}
+
+TEST(EventShopsJourney, AReturningPlayerMeetsTheHolidayPackageAtHomeFirstAndOnce) {
+    TempFolder dir("holiday-home-journey");
+    auto options = packageUnseenAtTitle(dir);
     {
         Driver driver(options);
         std::string why;
@@ -201,13 +206,7 @@ TEST(EventShopsJourney, AReturningPlayerMeetsTheHolidayPackageAtHomeFirstAndOnce
 // list meanwhile: the next suggestion does not open over the hero list; it comes once the player is back home.
 TEST(EventShopsJourney, APackageReportAnsweredLateLetsTheNextSuggestionWaitForHome) {
     TempFolder dir("holiday-late-journey");
-    auto options = returningAtTitle();
-    options.dataDir = dir.path().string();
-    options.beforeBoot = [](sandbox::Sandbox& servers) {
-        auto account = servers.makeAccount("returning");
-        for (auto& row : account["player_holiday_event"].as_array()) row.as_object()["is_popup_view"] = 0;
-        servers.saveAccount("returning", account);
-    };
+    auto options = packageUnseenAtTitle(dir);
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
