@@ -18,6 +18,7 @@
 #include "features/heroes/screens/UIHeroList.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -481,6 +482,21 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfoStatus").ok);
     driver.wait(0.5);
     shot(driver, "captain-status");
+    {
+        // The resistances read as the stat rows: the elements' in points, debuff and control in per cent (the
+        // veteran's captain holds 0.02 of all and 0.05 of both others).
+        std::vector<std::string> resists;
+        if (auto* list = driver.find("_slotResistList"))
+            for (auto& row : list->children())
+                if (auto* label = row->getComponent<engine::Label>()) resists.push_back(label->plainText());
+        ASSERT_EQ(resists.size(), 7u);
+        EXPECT_EQ(resists[0],
+                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistAll) + "  2");
+        EXPECT_EQ(resists[5],
+                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistDebuff) + "  5%");
+        EXPECT_EQ(resists[6],
+                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistCC) + "  5%");
+    }
     // Its two buttons explain how the stats are made, on land and aboard.
     ASSERT_TRUE(driver.tap("Popup-CaptainInfoStatus/_basicStatBtn").ok);
     ASSERT_TRUE(driver.until("HeroInfoBasicStatus").ok);

@@ -597,8 +597,9 @@ void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
     for (size_t i = 0; i < _slotResistList.size(); ++i) {
         int n = static_cast<int>(i) + 15;
         auto t = static_cast<StatType>(n < 20 ? n : n + 1);
+        // Resistances read as the stat rows do: the elements' in points, the debuff and control ones in per cent.
         _slotResistList[i].setText(CommonEnumUtil::getStatTypeLocaleShort(t) + "  " +
-                                   CommonEnumUtil::getStatStrPercent(t, data->GetPlayerCaptainStat(t)));
+                                   CommonEnumUtil::getStatStr(t, data->GetPlayerCaptainStat(t)));
     }
 }
 
