@@ -472,6 +472,8 @@ void makeMissionState(json::object& account, SampleContext& s) {
         counts = json::array{
             json::object{{"objective", "GachaCount"}, {"daily_count", 1}, {"weekly_count", 12}, {"total_count", 41}},
             json::object{
+                {"objective", "TarrantLevelUpCount"}, {"daily_count", 0}, {"weekly_count", 9}, {"total_count", 43}},
+            json::object{
                 {"objective", "StageClearBest"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", bestStage}},
             json::object{{"objective", "DailyClear"}, {"daily_count", 2}, {"weekly_count", 6}, {"total_count", 60}},
             json::object{{"objective", "Attendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 90}}};
