@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
@@ -535,7 +536,23 @@ TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
         ASSERT_TRUE(driver.tap("_playBtn").ok);
         ASSERT_TRUE(cutscenePlaying(driver, 10));
         for (int i = 0; i < 100 && !driver.find("_autoToggle"); ++i) driver.wait(0.1);
+        // The line under the auto toggle shows nothing while auto is off, and runs across the toggle while it is on.
+        auto spanOf = [&](const char* name) {
+            auto* o = driver.find(name);
+            auto* rect = o ? o->getComponent<engine::RectTransform>() : nullptr;
+            return rect ? rect->worldRect() : engine::Rect{};
+        };
+        EXPECT_LT(spanOf("_autoToggleTween").w, 1) << "the auto line shows while auto is off";
         ASSERT_TRUE(driver.tap("_autoToggle").ok);
+        driver.wait(0.4);
+        auto toggle = spanOf("_autoToggle");
+        auto line = spanOf("_autoToggleTween");
+        EXPECT_GT(line.w, 1) << "no line runs while auto is on";
+        EXPECT_TRUE(line.x >= toggle.x - 1 && line.xMax() <= toggle.xMax() + 1)
+            << "the auto line lies at " << line.x << "-" << line.xMax() << ", the toggle at " << toggle.x << "-"
+            << toggle.xMax();
+        driver.wait(0.3);
+        EXPECT_NE(spanOf("_autoToggleTween").w, line.w) << "the auto line stands still";
         for (double t = 0; t < 240 && ContentsDataSet::isCutscenePlaying(); t += 0.5) driver.wait(0.5);
         EXPECT_FALSE(ContentsDataSet::isCutscenePlaying()) << "auto reads the prologue to its end";
         features::UIDialogue::setAuto(false);

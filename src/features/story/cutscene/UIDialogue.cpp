@@ -32,7 +32,9 @@ using Pos = DialogueModel::SpeakerPosType;
 
 namespace {
 constexpr const char* kAutoKey = "dialogue_auto";
-}
+/// One run of the auto toggle's line across it.
+constexpr float kToggleRunSeconds = 1.5f;
+}  // namespace
 
 // ---- auto play
 
@@ -224,6 +226,7 @@ void UIDialogue::onCreate() {
     _coverBtn->onClick.add(*this, [this] { onClickCoverBtn(); });
     _skipBtn->onClick.add(*this, [this] { onClickSkipBtn(); });
     _autoToggle->onValueChanged.add(*this, [this](bool on) { onChangeAutoToggle(on); });
+    prepareToggleAnimation();
 }
 
 void UIDialogue::init(int chapterId, CutsceneManager& manager, CutsceneController& controller) {
@@ -424,6 +427,22 @@ void UIDialogue::onClickSkipBtn() {
     stopTypingSound();
 }
 
+void UIDialogue::prepareToggleAnimation() {
+    if (!_autoToggleTween || _autoToggleTween->getComponent<engine::TweenPlayer>()) return;
+    // The line under the toggle fills from its left end (where the layout holds it), over and over, and stands empty
+    // while paused.
+    auto& line = *_autoToggleTween;
+    line.setLocalScale({0, 1, 1});
+    auto run = engine::tween::value(line, 0, 1, kToggleRunSeconds, [&line](float v) { line.setLocalScale({v, 1, 1}); });
+    run->id = "dialogue_auto";
+    run->easing = engine::Ease::Linear;
+    run->loops = -1;
+    run->rewind();
+    auto& player = *line.getComponent<engine::TweenPlayer>();
+    player.id = run->id;
+    player.duration = kToggleRunSeconds;
+}
+
 void UIDialogue::playToggleAnimation(bool on) {
     if (!_autoToggleTween) return;
     auto* player = _autoToggleTween->getComponent<engine::TweenPlayer>();
@@ -432,7 +451,8 @@ void UIDialogue::playToggleAnimation(bool on) {
         player->rewindAll();
         player->restart(player->id);
     } else {
-        for (auto& t : player->tweens()) t->pause();
+        // Paused back at its start, so that the line shows only while auto is on.
+        player->rewindAll();
     }
 }
 

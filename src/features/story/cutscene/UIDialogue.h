@@ -193,6 +193,8 @@ private:
     void playSequentialTextSound() {}
     /// The line of the chapter with that id, as a place in the list; the end when there is none.
     std::list<engine::Ref<DialogueModel>>::iterator locate(int id);
+    /// Gives the auto toggle's line its animation, once.
+    void prepareToggleAnimation();
     void playToggleAnimation(bool on);
 
     CutsceneManager* _cutsceneManager = nullptr;
