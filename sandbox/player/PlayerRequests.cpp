@@ -2,7 +2,10 @@
 // ranking, the account reset and the opening of pick boxes.
 #include <algorithm>
 
+#include "abyss/AbyssRules.h"
+#include "guild/GuildRules.h"
 #include "mail/Mailbox.h"
+#include "ranking/RankingRows.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -53,6 +56,29 @@ void playerInfo(Call& call) {
                             {"channel", intAt(me, "channel")},
                             {"best_stage", intAt(me, "max_stage")},
                             {"return_count", intAt(me, "return_count")}};
+        // One's own guild, crew and places, as the guild's page, the heroes and the leaderboards give them.
+        if (auto* record = myGuildRecord(call)) {
+            auto& guild = objectAt(*record, "guild");
+            info["guild_name"] = textAt(guild, "name");
+            info["guild_level"] = intAt(guild, "level", 1);
+        }
+        auto& heroes = call.list("hero");
+        info["hero_count"] = static_cast<int64_t>(heroes.size());
+        info["hero_awake_count"] = static_cast<int64_t>(std::count_if(
+            heroes.begin(), heroes.end(), [](const json::value& h) { return intAt(h.as_object(), "awake") > 0; }));
+        for (auto& [key, value] : rankingPlaces(call)) info[key] = value;
+        // The abyss as read, so that a player who never entered it is given no abyss record.
+        auto& account = call.readAccount();
+        auto* abyss = account.if_contains("player_abyss");
+        info["abyss_max_floor"] = abyss && abyss->is_object() ? intAt(abyss->as_object(), "best_floor") : 0;
+        json::object runes;
+        if (auto* units = account.if_contains("player_abyss_rune_instances"); units && units->is_array())
+            for (auto& unit : units->as_array())
+                if (auto* row = abyssRuneRow(intAt(unit.as_object(), "rune_id"))) {
+                    auto& n = runes[textAt(*row, "quality")];
+                    n = (n.is_int64() ? n.as_int64() : 0) + 1;
+                }
+        info["abyss_rune_quality_count"] = std::move(runes);
     } else {
         if (id < 1) call.refuse(406, "not_found_player");
         info = json::object{{"player_id", id},

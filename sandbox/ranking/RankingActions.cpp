@@ -78,19 +78,34 @@ void stageReply(Call& call, int count) {
     call.reply["rank_stage_player"] = std::move(me);
 }
 
-void heroReply(Call& call, int count) {
+/// The heroes counted by grade for the hero ranking: three stars and up, four, five, and the awakened.
+struct HeroGrades {
     int64_t g3 = 0, g4 = 0, g5 = 0, awake = 0;
+};
+HeroGrades heroGrades(Call& call) {
+    HeroGrades n;
     for (auto& h : call.list("hero")) {
         int64_t grade = intAt(h.as_object(), "grade");
-        g3 += grade >= 3, g4 += grade >= 4, g5 += grade >= 5, awake += intAt(h.as_object(), "awake") > 0;
+        n.g3 += grade >= 3, n.g4 += grade >= 4, n.g5 += grade >= 5, n.awake += intAt(h.as_object(), "awake") > 0;
     }
+    return n;
+}
+
+/// The more heroes of three stars and up, the better the rank.
+int64_t heroRank(const HeroGrades& n) { return std::max<int64_t>(1, 5000 - 10 * (n.g3 + n.g4 + n.g5)); }
+
+/// The abyss ranking places the player 57th, at floor 88.
+constexpr int64_t kAbyssRank = 57;
+
+void heroReply(Call& call, int count) {
+    auto [g3, g4, g5, awake] = heroGrades(call);
     call.reply["rank_hero_all"] = rivals(count, [&](json::object& row, int rank) {
         row["grade3"] = 60 - rank;
         row["grade4"] = 40 - rank;
         row["grade5"] = std::max(0, 20 - rank);
         row["grade8"] = std::max(0, 8 - rank / 4);
     });
-    auto me = mine(call, std::max<int64_t>(1, 5000 - 10 * (g3 + g4 + g5)));
+    auto me = mine(call, heroRank({g3, g4, g5, awake}));
     me["grade3"] = g3, me["grade4"] = g4, me["grade5"] = g5, me["grade8"] = awake;
     call.reply["rank_hero_player"] = std::move(me);
 }
@@ -120,7 +135,7 @@ void abyssReply(Call& call, const std::string& prefix, const char* seasonKey) {
     call.reply[prefix + "_all"] = std::move(rows);
     call.reply[prefix + "_rune_amount_list"] = std::move(runes);
     call.reply[prefix + "_hide_rune_list"] = std::move(hides);
-    auto me = mine(call, 57);
+    auto me = mine(call, kAbyssRank);
     me["best_floor"] = 88;
     me["floor_first_battle_at"] = call.now() - 7200;
     call.reply[prefix + "_player"] = std::move(me);
@@ -232,6 +247,23 @@ json::object rankingGuild(int64_t guildId) {
         {"member", 30 - rank}};
 }
 json::object rankingMine(Call& call, int64_t rank) { return mine(call, rank); }
+
+json::object rankingPlaces(Call& call) {
+    // The arena ranks a player with a standing among its own rivals; the tower's ranking has not ranked anyone yet.
+    int64_t arenaRank = 40, arenaLeague = 2;
+    if (call.readAccount().contains("player_arena")) {
+        json::object arena;
+        arenaRankings(call, arena);
+        arenaRank = intAt(arena.at("rank_arena_player").as_object(), "rank");
+        arenaLeague = intAt(arena.at("rank_arena_player").as_object(), "league_id");
+    }
+    return json::object{{"current_stage_ranking", stageRank(call)},
+                        {"current_arena_league", arenaLeague},
+                        {"current_arena_ranking", arenaRank},
+                        {"current_hero_ranking", heroRank(heroGrades(call))},
+                        {"current_tower_ranking", -1},
+                        {"current_abyss_ranking", kAbyssRank}};
+}
 
 void installRanking(Server& server) {
     server.on("ranking/ranking_stage", [](Call& call) { stageReply(call, kRivalCount); });

@@ -8,6 +8,9 @@ namespace sandbox {
 json::object rankingRival(int rank);
 /// The player's own row at a rank; 0 is not ranked.
 json::object rankingMine(Call& call, int64_t rank);
+/// The player's places as the leaderboards give them, under the keys of a profile: stage, arena (and its league),
+/// heroes, tower and abyss; -1 where a ranking holds no place for the player.
+json::object rankingPlaces(Call& call);
 
 /// The guilds that the guild rankings list, ids 700 + rank, none of them one the player can meet in the world.
 constexpr int64_t kRankedGuildIds = 700;

@@ -42,6 +42,48 @@ TEST_F(SandboxTest, NewcomersRankingAndTheWorldMapDay) {
         EXPECT_TRUE(info.at("player_info").contains(view)) << view;
 }
 
+// One's own profile names the guild its page names, counts the heroes held, and gives the places the arena and the
+// leaderboards give (the tower's ranking has no place for the player: "-"), with the abyss's best floor and the runes
+// held.
+TEST_F(VeteranSandboxTest, TheOwnProfileAgreesWithTheGuildTheHeroesAndTheRankings) {
+    auto info = post("/game/player/player_info",
+                     {{"player_id", std::to_string(intAt(stored().at("player").as_object(), "id"))}});
+    ASSERT_EQ(info.status, 200);
+    auto& profile = info.at("player_info");
+    auto guild = post("/game/guild/guild_info", {{"guild_id", "100"}});
+    ASSERT_EQ(guild.status, 200);
+    EXPECT_FALSE(textAt(guild.at("target_guild"), "name").empty());
+    EXPECT_EQ(textAt(profile, "guild_name"), textAt(guild.at("target_guild"), "name"));
+    EXPECT_EQ(intAt(profile, "guild_level"), intAt(guild.at("target_guild"), "level"));
+    EXPECT_EQ(intAt(profile, "hero_count"), static_cast<int64_t>(stored().at("hero").as_array().size()));
+    EXPECT_GT(intAt(profile, "hero_count"), 0);
+    auto arena = post("/game/arena/page");
+    ASSERT_EQ(arena.status, 200);
+    EXPECT_EQ(intAt(profile, "current_arena_ranking"), intAt(arena.at("player_arena"), "ranking"));
+    EXPECT_EQ(intAt(profile, "current_arena_league"), intAt(arena.at("player_arena"), "league_id"));
+    struct Place {
+        const char* profileKey;
+        const char* path;
+        const char* row;
+    };
+    for (auto p : {Place{"current_stage_ranking", "/game/ranking/ranking_stage", "rank_stage_player"},
+                   Place{"current_hero_ranking", "/game/ranking/ranking_hero", "rank_hero_player"},
+                   Place{"current_abyss_ranking", "/game/ranking/ranking_abyss", "rank_abyss_player"}}) {
+        auto ranked = post(p.path);
+        ASSERT_EQ(ranked.status, 200) << p.path;
+        EXPECT_EQ(intAt(profile, p.profileKey), intAt(ranked.at(p.row), "rank")) << p.profileKey;
+    }
+    EXPECT_EQ(intAt(profile, "current_tower_ranking"), -1);
+    // The abyss's best floor and the runes held, counted by quality.
+    auto abyss = stored().at("player_abyss").as_object();
+    EXPECT_EQ(intAt(profile, "abyss_max_floor"), intAt(abyss, "best_floor"));
+    EXPECT_GT(intAt(profile, "abyss_max_floor"), 0);
+    int64_t runes = 0;
+    for (auto& [quality, n] : profile.at("abyss_rune_quality_count").as_object()) runes += n.as_int64();
+    EXPECT_EQ(runes, static_cast<int64_t>(stored().at("player_abyss_rune_instances").as_array().size()));
+    EXPECT_GT(runes, 0);
+}
+
 // The veteran's ended window still owes its reward: the claim mails a line of each band that holds a rank, once.
 TEST_F(SandboxTest, TheNewcomersRewardIsMailedOnce) {
     auto o = options();
