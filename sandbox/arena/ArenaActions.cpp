@@ -526,6 +526,8 @@ void arenaRankings(Call& call, json::object& into) {
         json::object o{{"player_id", id}, {"name", name}, {"level", level},          {"rank", r},
                        {"tag", 0},        {"score", s},   {"league_id", leagueOf(s)}};
         if (look.is_object()) o["captain_view"] = look;
+        // The player's own row names the player's guild, as the other leaderboards do.
+        if (id == intAt(me, "id")) o["guild_name"] = textAt(me, "guild_name");
         return o;
     };
     json::value myLook = nullptr;

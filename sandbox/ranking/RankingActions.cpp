@@ -135,8 +135,10 @@ void abyssReply(Call& call, const std::string& prefix, const char* seasonKey) {
     call.reply[prefix + "_all"] = std::move(rows);
     call.reply[prefix + "_rune_amount_list"] = std::move(runes);
     call.reply[prefix + "_hide_rune_list"] = std::move(hides);
+    // The player's row holds the floor the abyss holds as the player's best.
     auto me = mine(call, kAbyssRank);
-    me["best_floor"] = 88;
+    auto* abyss = call.readAccount().if_contains("player_abyss");
+    me["best_floor"] = abyss && abyss->is_object() ? intAt(abyss->as_object(), "best_floor") : 0;
     me["floor_first_battle_at"] = call.now() - 7200;
     call.reply[prefix + "_player"] = std::move(me);
     call.reply[seasonKey] = rankingSeason(call, 90);

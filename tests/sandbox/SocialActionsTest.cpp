@@ -198,6 +198,32 @@ TEST_F(SocialSandboxTest, TheGuildBossRankingShowsThePlayersGuildAsItsBossPageDo
     }
 }
 
+// The player's own row names the player's guild on the arena's leaderboard as on the others, and holds the abyss's
+// best floor on the abyss's two leaderboards.
+TEST_F(SocialSandboxTest, TheArenaAndAbyssRowsOfThePlayerShowTheGuildAndTheBestFloor) {
+    auto guild = post("/game/guild/guild_info", {{"guild_id", "100"}});
+    ASSERT_EQ(guild.status, 200);
+    std::string name = textAt(guild.at("target_guild"), "name");
+    ASSERT_FALSE(name.empty());
+    auto stage = post("/game/ranking/ranking_stage");
+    ASSERT_EQ(stage.status, 200);
+    EXPECT_EQ(textAt(stage.at("rank_stage_player"), "guild_name"), name);
+    auto arena = post("/game/ranking/ranking_arena");
+    ASSERT_EQ(arena.status, 200);
+    EXPECT_EQ(textAt(arena.at("rank_arena_player"), "guild_name"), name);
+    int64_t own = intAt(stored().at("player").as_object(), "id");
+    for (auto& row : arena.response().at("rank_arena_all").as_array())
+        if (intAt(row.as_object(), "player_id") == own) EXPECT_EQ(textAt(row.as_object(), "guild_name"), name);
+    int64_t best = intAt(stored().at("player_abyss").as_object(), "best_floor");
+    ASSERT_GT(best, 0);
+    for (auto [path, row] : {std::pair{"/game/ranking/ranking_abyss", "rank_abyss_player"},
+                             std::pair{"/game/ranking/ranking_abyss_daily", "rank_abyss_daily_player"}}) {
+        auto ranked = post(path);
+        ASSERT_EQ(ranked.status, 200) << path;
+        EXPECT_EQ(intAt(ranked.at(row), "best_floor"), best) << path;
+    }
+}
+
 TEST_F(SocialSandboxTest, TheFameRankingShowsThePlayersGuildAsItsPageDoes) {
     auto info = post("/game/guild/guild_info", {{"guild_id", "100"}});
     ASSERT_EQ(info.status, 200);
