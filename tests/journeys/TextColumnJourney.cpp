@@ -1,14 +1,16 @@
 // The text column changed between two starts of one process, and back: every start shows its own column on the
 // screens that kept the other's (the options, the level tower's page and idle income, the mailbox and its receipt),
-// whatever an earlier start in the process read.
+// whatever an earlier start in the process read, or an earlier start on the same device kept in its store.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "features/contents/towers/screens/PageLevelTower.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 namespace text_column_journey {
@@ -34,11 +36,21 @@ const Column kEnglish{"English", false, "Log out", "Misty Cloister", "(up to 8 h
 
 bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
 
-/// Signs the veteran in in that column and visits the screens, each checked to read in it.
-void visitIn(const Column& column) {
+/// Where a start keeps its store and the servers theirs: its own folder, or one that earlier starts used.
+struct Device {
+    std::string folder;
+    bool giftsSentToday = false;
+    int textDownloads = 0;   // the servers' texts, in this test so far
+    int tableDownloads = 0;  // the servers' tables that the store did not hold as the servers have them
+};
+
+/// Signs the veteran in in that column and visits the screens, each checked to read in it. The day's gifts go once
+/// a day, so a start after one that sent them on the same device leaves the mailbox out.
+void visitIn(const Column& column, Device* device = nullptr) {
     SCOPED_TRACE(column.name);
     auto options = veteranAtTitle();
     options.chinese = column.chinese;
+    if (device) options.dataDir = device->folder;
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
@@ -62,6 +74,14 @@ void visitIn(const Column& column) {
     auto idle = textOf(driver, "PopupLevelTowerIdleReward/_timeText");
     EXPECT_NE(idle.find(column.idleLimit), std::string::npos) << idle;
     ASSERT_TRUE(driver.home().ok);
+    if (device) {
+        device->textDownloads = driver.sent("service/zv/gate/locale/get").count;
+        device->tableDownloads = driver.sent("game/model/detail_multi").count;
+    }
+    if (device && std::exchange(device->giftsSentToday, true)) {
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        return;
+    }
 
     // The day's gifts to friends come back in a reward list that leads to the mailbox, whose mails the servers word
     // in the column.
@@ -87,6 +107,24 @@ TEST(TextColumnJourney, EachStartOfOneProcessShowsItsOwnColumn) {
     ASSERT_NO_FATAL_FAILURE(visitIn(kChinese));
     ASSERT_NO_FATAL_FAILURE(visitIn(kEnglish));
     ASSERT_NO_FATAL_FAILURE(visitIn(kChinese));
+}
+
+// One device started in one column, then the other, then the first again: the servers' texts and tables it stored
+// belong to the column that fetched them. The packed start lays none of the stored English texts over its own and
+// takes none of the English tables; the next English start takes the stored texts, unchanged on the servers, with
+// no download, and the English tables again over the Chinese ones the packed start stored.
+TEST(TextColumnJourney, StartsInTurnInBothColumnsOnOneDeviceEachShowTheirOwn) {
+    TempFolder folder("text-columns");
+    Device device{folder.string()};
+    ASSERT_NO_FATAL_FAILURE(visitIn(kEnglish, &device));
+    EXPECT_EQ(device.textDownloads, 1);
+    EXPECT_EQ(device.tableDownloads, 1);
+    ASSERT_NO_FATAL_FAILURE(visitIn(kChinese, &device));
+    EXPECT_EQ(device.textDownloads, 1) << "the packed start asks for no texts";
+    EXPECT_EQ(device.tableDownloads, 2) << "the Chinese tables differ from the stored English ones";
+    ASSERT_NO_FATAL_FAILURE(visitIn(kEnglish, &device));
+    EXPECT_EQ(device.textDownloads, 1) << "the stored texts are the servers' still";
+    EXPECT_EQ(device.tableDownloads, 3);
 }
 
 }  // namespace text_column_journey
