@@ -1,6 +1,7 @@
 // The passes of the game server: four contents passes counted by objectives and five season passes counted by
 // score, each a track of levels with a base and a gold reward claimed in order. Daily mission claims add season
 // score; the top gold reward of a season goes to the mailbox.
+#include "events/EventRules.h"
 #include "mail/Mailbox.h"
 #include "missions/MissionRules.h"
 
@@ -29,7 +30,18 @@ const char* rewardOf(int level, bool gold) {
 }
 int64_t amountOf(int level, bool gold) { return (gold ? 100 : 40) * level; }
 
-json::object levelRow(const char* idKey, int passId, int level, bool season) {
+/// The contents a season pass runs through: the seasonal and dungeon events' passes one season for each content the
+/// event takes in turn, the others one.
+int seasonContents(int passId) { return passId == 3 ? kSeasonalCount : passId == 4 ? kDungeonCount : 1; }
+
+/// The content of the season a pass runs now: that of its event while the event runs, else the first.
+int runningContent(int passId, int64_t now) {
+    if (passId != 3 && passId != 4) return 1;
+    int content = runningEvent(now, kSeasonEventTypes[passId - 1]).contentId;
+    return content > 0 ? content : 1;
+}
+
+json::object levelRow(const char* idKey, int passId, int level, bool season, int contentId = 1) {
     json::object row{{idKey, passId},
                      {"level", level},
                      {"base_reward_type", rewardOf(level, false)},
@@ -38,7 +50,7 @@ json::object levelRow(const char* idKey, int passId, int level, bool season) {
                      {"gold_reward_type", rewardOf(level, true)},
                      {"gold_reward_id", 0},
                      {"gold_reward_value", amountOf(level, true)}};
-    if (season) row["content_id"] = 1;
+    if (season) row["content_id"] = contentId;
     return row;
 }
 
@@ -158,7 +170,7 @@ void makePassState(json::object& account, SampleContext& s) {
             json::object{{"pass_id", c.id}, {"base_level", vet ? 1 : 0}, {"gold_level", 0}, {"is_gold", vet}});
     for (int id = 1; id <= 5; ++id)
         seasons.push_back(json::object{{"pass_id", id},
-                                       {"content_id", 1},
+                                       {"content_id", runningContent(id, s.now)},
                                        {"score", vet ? 350 : 0},
                                        {"base_level", vet ? 1 : 0},
                                        {"gold_level", 0},
@@ -180,15 +192,16 @@ json::object passTable() {
             levels.push_back(std::move(row));
         }
     }
-    for (int id = 1; id <= 5; ++id) {
-        seasons.push_back(json::object{{"id", id},
-                                       {"content_id", 1},
-                                       {"mail_id", 0},
-                                       {"level_score", kLevelScore},
-                                       {"banner_url", "pass_season_" + std::to_string(id)},
-                                       {"pass_chain_id", id == 1 ? 1 : 0}});
-        for (int l = 1; l <= kLevels; ++l) seasonLevels.push_back(levelRow("pass_id", id, l, true));
-    }
+    for (int id = 1; id <= 5; ++id)
+        for (int content = 1; content <= seasonContents(id); ++content) {
+            seasons.push_back(json::object{{"id", id},
+                                           {"content_id", content},
+                                           {"mail_id", 0},
+                                           {"level_score", kLevelScore},
+                                           {"banner_url", "pass_season_" + std::to_string(id)},
+                                           {"pass_chain_id", id == 1 ? 1 : 0}});
+            for (int l = 1; l <= kLevels; ++l) seasonLevels.push_back(levelRow("pass_id", id, l, true, content));
+        }
     // The daily missions' score for the season pass of content 1.
     for (int mission : {1, 2, 3})
         seasonMissions.push_back(json::object{{"pass_season_id", 1}, {"mission_id", mission}, {"score", kLevelScore}});
@@ -209,6 +222,22 @@ void addSeasonScore(Call& call, int64_t score) {
 void installPassActions(Server& server) {
     server.table("pass", passTable);
     server.sample(makePassState);
+    // When the seasonal or dungeon event moves on to its next content, its pass begins that content's season afresh.
+    server.onNewDay([](Call& call) {
+        if (!call.readAccount().contains("player_pass_season")) return;
+        for (int id : {3, 4}) {
+            int content = runningContent(id, call.now());
+            for (auto& v : call.list("player_pass_season")) {
+                auto& state = v.as_object();
+                if (intAt(state, "pass_id") != id || intAt(state, "content_id") == content) continue;
+                state["content_id"] = content;
+                state["score"] = 0;
+                state["base_level"] = 0;
+                state["gold_level"] = 0;
+                state["is_gold"] = false;
+            }
+        }
+    });
     server.wallet().define(
         "PassSeasonScore",
         {.balance = [](Call& call, int id) { return Amount(intAt(seasonState(call, id), "score")); },

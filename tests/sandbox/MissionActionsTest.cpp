@@ -1,5 +1,8 @@
 // The missions of the servers' sample accounts: what the counts already meet starts claimable.
+#include <set>
+
 #include "SandboxFixture.h"
+#include "events/EventRules.h"
 #include "missions/MissionRules.h"
 
 namespace sandbox_testing {
@@ -64,6 +67,54 @@ TEST_F(MissionSandboxTest, EveryMissionTheVeteranCanClaimHasItsCountMet) {
                 << "mission " << intAt(state, "mission_id") << " (" << textAt(*r, "objective") << ") is claimable";
         }
     EXPECT_GE(claimable, 4) << "something claimable on every tab";
+}
+
+// The seasonal and dungeon events take their contents in turn, and their passes run a season of the content the
+// event runs: the pass table holds that season and its levels on every day of a month, the veteran's passes are in
+// it, and when the event moves on the pass begins the next content's season afresh.
+TEST_F(MissionSandboxTest, TheEventsPassesRunTheSeasonOfTheContentTheirEventRuns) {
+    auto& table = servers->tables().get("pass").at("pass").as_object();
+    auto has = [&](const char* list, int64_t id, int64_t content) {
+        for (auto& r : table.at(list).as_array())
+            if (intAt(r.as_object(), list == std::string("model_season") ? "id" : "pass_id") == id &&
+                intAt(r.as_object(), "content_id") == content)
+                return true;
+        return false;
+    };
+    auto passState = [&](int64_t id) {
+        auto account = stored();
+        for (auto& v : account.at("player_pass_season").as_array())
+            if (intAt(v.as_object(), "pass_id") == id) return v.as_object();
+        return object{};
+    };
+    struct Pass {
+        int64_t id;
+        const char* event;
+    };
+    std::set<int64_t> contents;
+    int64_t start = servers->clock().now();
+    for (int day = 0; day < 30; ++day)
+        for (auto p : {Pass{3, "SeasonalEvent"}, Pass{4, "DungeonEvent"}}) {
+            auto running = sandbox::runningEvent(start + day * 86400, p.event);
+            if (!running.running()) continue;
+            contents.insert(p.id * 10 + running.contentId);
+            EXPECT_TRUE(has("model_season", p.id, running.contentId)) << p.event << " on day " << day;
+            EXPECT_TRUE(has("model_season_level", p.id, running.contentId)) << p.event << " on day " << day;
+        }
+    EXPECT_GE(contents.size(), 4u) << "the events turn to other contents within the month";
+    for (auto p : {Pass{3, "SeasonalEvent"}, Pass{4, "DungeonEvent"}})
+        EXPECT_EQ(intAt(passState(p.id), "content_id"), sandbox::runningEvent(start, p.event).contentId) << p.event;
+    // Past the dungeon event's turn, its pass holds the next content's season from its start.
+    auto before = sandbox::runningEvent(start, "DungeonEvent");
+    ASSERT_TRUE(before.running());
+    servers->moveClock(before.end - start + 3600);
+    ASSERT_EQ(post("/game/pass/season_page").status, 200);
+    auto after = sandbox::runningEvent(servers->clock().now(), "DungeonEvent");
+    ASSERT_NE(after.contentId, before.contentId);
+    auto dungeon = passState(4);
+    EXPECT_EQ(intAt(dungeon, "content_id"), after.contentId);
+    EXPECT_EQ(intAt(dungeon, "score"), 0);
+    EXPECT_EQ(intAt(dungeon, "base_level"), 0);
 }
 
 }  // namespace
