@@ -2,8 +2,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
@@ -215,6 +220,112 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
 
 // A claim the servers refuse, break or drop is told and pays nothing: the mission stays claimable and the next
 // tap claims it. A slow reply tapped twice claims once.
+namespace {
+/// A glyph drawn into a packed picture: the "glyph x y size" entries of its source's data-glyphs, in the source's
+/// units (y down from the top), with the source's size.
+struct Glyph {
+    float x, y, size;
+};
+std::vector<Glyph> glyphsOf(const std::filesystem::path& svg, float& width, float& height) {
+    std::ifstream in(svg);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto number = [&](const std::string& attr) {
+        auto at = text.find(" " + attr + "=\"");
+        return at == std::string::npos ? 0.f : std::stof(text.substr(at + attr.size() + 3));
+    };
+    width = number("width");
+    height = number("height");
+    std::vector<Glyph> out;
+    auto at = text.find("data-glyphs=\"");
+    if (at == std::string::npos) return out;
+    std::string list = text.substr(at + 13, text.find('"', at + 13) - at - 13);
+    std::stringstream entries(list);
+    for (std::string entry; std::getline(entries, entry, ';');) {
+        std::stringstream words(entry);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.size() >= 4)
+            out.push_back({std::stof(w[w.size() - 3]), std::stof(w[w.size() - 2]), std::stof(w[w.size() - 1])});
+    }
+    return out;
+}
+}  // namespace
+
+// Each season pass's tab shows its own pass, the one its event runs, and on every pass's tab the little pictures of
+// its banner lie clear of the pass's name and description written over it.
+TEST(MissionJourney, EachSeasonPassTabShowsItsOwnPassAndEveryBannerLeavesItsTextsClear) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    driver.wait(1);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(tapPast(driver, "_passContentsBtn").ok);
+    ASSERT_TRUE(driver.until("Pass").ok);
+    driver.wait(0.8);
+    const char* root = std::getenv("CORVANE_ROOT");
+    ASSERT_NE(root, nullptr);
+    auto images = std::filesystem::path(root) / "content/missions/images";
+    // The banner of a panel, drawn from that source, against the texts written over it.
+    auto clearOfTexts = [&](const std::string& panel, const std::filesystem::path& svg) {
+        float w = 0, h = 0;
+        auto glyphs = glyphsOf(svg, w, h);
+        ASSERT_FALSE(glyphs.empty()) << svg;
+        ASSERT_GT(w * h, 0);
+        auto* banner = driver.find(panel + "/_bannerImage");
+        ASSERT_TRUE(banner);
+        auto at = banner->getComponent<engine::RectTransform>()->worldRect();
+        for (const char* name : {"_titleText", "_descText"}) {
+            auto* text = driver.find(panel + "/" + name);
+            ASSERT_TRUE(text) << name;
+            auto box = text->getComponent<engine::RectTransform>()->worldRect();
+            auto size = text->getComponent<engine::Label>()->preferredSize(box.w);
+            engine::Rect written{box.x, box.yMax() - size.y, size.x, size.y};
+            float sx = at.w / w, sy = at.h / h;
+            for (auto& g : glyphs) {
+                engine::Rect drawn{at.x + (g.x - g.size / 2) * sx, at.yMax() - (g.y + g.size / 2) * sy, g.size * sx,
+                                   g.size * sy};
+                auto both = drawn.intersect(written);
+                EXPECT_FALSE(both.w > 0 && both.h > 0)
+                    << svg.filename() << ": a picture at " << g.x << "," << g.y << " lies under \""
+                    << text->getComponent<engine::Label>()->text() << "\"";
+            }
+        }
+    };
+    struct Tab {
+        const char* name;
+        SeasonPassType type;
+    };
+    for (auto tab : {Tab{"tabSeasonPass", SeasonPassType::SeasonPass}, Tab{"tabRaidPass", SeasonPassType::RaidPass},
+                     Tab{"tabSeasonalEventPass", SeasonPassType::SeasonalEventPass},
+                     Tab{"tabDungeonEventPass", SeasonPassType::DungeonEventPass},
+                     Tab{"tabAbyssPass", SeasonPassType::AbyssPass}}) {
+        SCOPED_TRACE(tab.name);
+        ASSERT_TRUE(driver.tap(std::string("_seasonPanel/") + tab.name).ok);
+        driver.wait(0.8);
+        int id = static_cast<int>(tab.type);
+        auto row = PassDataSet::GetSeasonModel(id, PassDataSet::ActiveSeasonContentId(tab.type));
+        ASSERT_TRUE(row) << "no season of this pass for the content its event runs";
+        auto* title = driver.find("_seasonPanel/_titleText");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->getComponent<engine::Label>()->text(), PassDataSet::GetPassSeasonName(id, row->content_id));
+        clearOfTexts("_seasonPanel", images / "02Resource/UI/loadImg/banner" / (row->banner_url + ".svg"));
+    }
+    ASSERT_TRUE(driver.tap("tabContents").ok);
+    driver.wait(0.8);
+    for (const char* tab : {"tabStoryPass", "tabTowerPass", "tabRaidPass", "tabRelicPass"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(driver.tap(std::string("_contentsPanel/") + tab).ok);
+        driver.wait(0.8);
+        auto* banner = driver.find("_contentsPanel/_bannerImage");
+        ASSERT_TRUE(banner && banner->getComponent<engine::Image>()->sprite());
+        auto picture = std::filesystem::path(banner->getComponent<engine::Image>()->sprite()->name).stem();
+        clearOfTexts("_contentsPanel", images / "02Resource/UI/loadImg/banner" / (picture.string() + ".svg"));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
     Driver driver(veteranOnStage());
     std::string why;
