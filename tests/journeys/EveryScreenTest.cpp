@@ -95,6 +95,7 @@ TEST(EveryScreen, OpensCleanWithTheVeteransThings) {
     markFirstVisitGuidesSeen();
     testing_support::ScreenAudit audit;
     audit.checkPictures = true;  // the stage has loaded the atlases
+    audit.checkCounts = true;    // and the screens open filled
     openEachClean(driver, audit, nullptr, true);
 }
 
@@ -109,6 +110,7 @@ TEST(EveryScreen, OpensCleanWithTheVeteransThingsInThePackedTexts) {
     markFirstVisitGuidesSeen();
     testing_support::ScreenAudit audit;
     audit.checkPictures = true;
+    audit.checkCounts = true;
     openEachClean(driver, audit, nullptr, true);
 }
 

@@ -190,6 +190,9 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         if (auto* label = o.getComponent<engine::Label>(); label && label->enabled()) {
             auto plain = label->plainText();
             if (looksLikeTextKey(plain)) faults.push_back({"raw text key", o.path(), plain});
+            // "0/0": a count against a maximum that was never filled in, as a screen shows before its data came.
+            static const std::regex emptyCount(R"(^\s*0\s*/\s*0\s*$)");
+            if (checkCounts && std::regex_match(plain, emptyCount)) faults.push_back({"empty count", o.path(), plain});
             if (!plain.empty()) {
                 auto want = label->preferredSize(label->style().wrap ? full.w : 0);
                 bool tooBig = want.y > full.h + 2 || (!label->style().wrap && want.x > full.w + 2);

@@ -13,7 +13,7 @@ namespace testing_support {
 struct ScreenFault {
     std::string kind;  // "raw text key", "missing sprite", "missing picture", "clipped text", "overlapping text",
                        // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height",
-                       // "empty title band", "badge on text", "text past its frame"
+                       // "empty title band", "badge on text", "text past its frame", "empty count"
     std::string where;
     std::string detail;
 };
@@ -21,8 +21,8 @@ struct ScreenFault {
 /// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
 /// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other, text
 /// fields and texts laid out with no height, pictures that were never given one (with `checkPictures`), widgets that
-/// leave the screen, buttons that nothing listens to, a popup's title bar with no title in it. Missing sprites are the
-/// error lines collected with `watchMissingSprites` since it began.
+/// leave the screen, buttons that nothing listens to, a popup's title bar with no title in it, a count that reads
+/// "0/0" (with `checkCounts`). Missing sprites are the error lines collected with `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
     ScreenAudit();
@@ -31,6 +31,8 @@ public:
     /// Also reports pictures that were never given one. Only where the game has loaded its atlases, as on the main
     /// stage: before that, every picture is still empty.
     bool checkPictures = false;
+    /// Also reports a count that reads "0/0". Only where the screens are opened filled, as the game opens them.
+    bool checkCounts = false;
     /// Forgets the missing sprites seen so far.
     void clearMissing();
 

@@ -5,6 +5,9 @@
 
 #include "engine/core/Enum.h"
 #include "events/EventRules.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/captain/logic/ColorSkinLogic.h"
+#include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -24,6 +27,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/missions/period/PeriodMissionLogic.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/arena/logic/ArenaLogic.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
@@ -192,6 +196,20 @@ const std::vector<Way>& ways() {
          nullptr,
          [](Driver& driver) { return toShortEventTurnOf(driver, ShortMiniGameType::Mining); }},
         {{T::GuildBossMasonry, T::PopupCashBossRanking}, [](Done done) { GuildBossLogic::CashPage(std::move(done)); }},
+        // The guild lobby's boss button asks for the guild boss's page; its grades, members and next boss follow it.
+        {{T::GuildBoss, T::GuildBossInfo, T::GuildBossNext}, [](Done done) { GuildBossLogic::Page(std::move(done)); }},
+        // The stage's map button asks for the world map's page: the contents' tickets and states on their buttons.
+        {{T::Worldmap}, [](Done done) { ContentsLogic::worldmapPage(std::move(done), false); }},
+        // The mail button asks for the mailbox's page before it opens the mailbox.
+        {{T::Mail}, [](Done done) { MailLogic::Page(std::move(done)); }},
+        // The colour workshop places stones for the outfit chosen on its page, after asking for the page again.
+        {{T::ColorfulSmelt},
+         [](Done done) { ColorSkinLogic::ColorPage(std::move(done)); },
+         [] {
+             auto& choices = CaptainSkinColorDataSet::GetConfigChoiceList();
+             int skin = choices.empty() || !choices.front() ? 0 : choices.front()->captainskin_id;
+             return PopupColorfulSmelt::MakeParam(skin, "", nullptr);
+         }},
         {{T::PopupFarmTokenShop}, [](Done done) { FarmLogic::ShopPage(std::move(done)); }},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
         {{T::PageCollectorDetail},

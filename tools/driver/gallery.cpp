@@ -85,10 +85,11 @@ int main(int argc, char** argv) {
         std::cout << "usage: tools/gallery [--texts packaged] DIR [SCREEN...]\n"
                      "Saves DIR/<screen type>.png for every screen that has a class, as the veteran account sees it,\n"
                      "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
-                     "off the screen, buttons without a handler and screens no journey reached. The last line is\n"
-                     "'N screens, M faults'; the exit status is non-zero when M is not 0. With --texts packaged the\n"
-                     "screens show the texts packed with the client (Chinese), not the ones the servers send over\n"
-                     "them (English), and the servers write the names in their replies in Chinese.\n";
+                     "off the screen, buttons without a handler, counts that read 0/0 and screens no journey\n"
+                     "reached. The last line is 'N screens, M faults'; the exit status is non-zero when M is not 0.\n"
+                     "With --texts packaged the screens show the texts packed with the client (Chinese), not the\n"
+                     "ones the servers send over them (English), and the servers write the names in their replies in\n"
+                     "Chinese.\n";
         return argc < 2 || badOption ? 2 : 0;
     }
     fs::path dir = argv[1];
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
 
     testing_support::ScreenAudit audit;
     audit.checkPictures = true;  // the game stands on the main stage, its atlases loaded
+    audit.checkCounts = true;    // and opens each screen filled, as the game does
     std::ostringstream html;
     html << "<!doctype html><meta charset=utf-8><title>Corvane screens</title><style>body{background:#0e1326;"
             "color:#f3f5fb;font-family:sans-serif}figure{display:inline-block;margin:8px;vertical-align:top}"
