@@ -3,6 +3,8 @@
 // assists by sweep past the day's rewarded ones, the searches, the records and the rewards; a restart keeps it all.
 #include <gtest/gtest.h>
 
+#include "engine/layout/RectTransform.h"
+#include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 #include "features/social/raid/data/RaidDataSet.h"
@@ -159,6 +161,25 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         driver.wait(1);
         auto* list = UIManager::get<PopupRaidSummonList>(UI::Type::RaidSummonList);
         ASSERT_NE(list, nullptr);
+        // Each raid's state (running, ended, gold boss) reads inside that raid's summary, not between two of them.
+        int tags = 0;
+        for (auto* slot : list->gameObject().getComponentsInChildren<SlotRaidSummonList>()) {
+            auto* thumb = slot->gameObject().findDeep("_bossThumb");
+            auto* card = thumb && thumb->parent() ? thumb->parent()->parent() : nullptr;
+            ASSERT_TRUE(card && card->getComponent<engine::RectTransform>());
+            auto inside = card->getComponent<engine::RectTransform>()->worldRect();
+            for (const char* tag : {"_goldText", "_runningText", "_endedText"}) {
+                auto* o = slot->gameObject().findDeep(tag);
+                if (!o || !o->activeInHierarchy()) continue;
+                ++tags;
+                auto at = o->getComponent<engine::RectTransform>()->worldRect();
+                EXPECT_TRUE(at.x >= inside.x - 1 && at.xMax() <= inside.xMax() + 1 && at.y >= inside.y - 1 &&
+                            at.yMax() <= inside.yMax() + 1)
+                    << tag << " at " << at.x << "," << at.y << " lies outside its raid's summary at " << inside.x << ","
+                    << inside.y << " " << inside.w << "x" << inside.h;
+            }
+        }
+        EXPECT_GT(tags, 0);
         int cleared = nthWhere<SlotRaidSummonList>(
             driver, "_thisBtn", [](SlotRaidSummonList& s) { return s._raidBattleInfo && s._raidBattleInfo->is_clear; });
         ASSERT_GE(cleared, 0);
