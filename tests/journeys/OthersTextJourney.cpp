@@ -4,19 +4,28 @@
 // and a stranger guild's list and info, the farm's visitors, the arena's opponents, and the contents' own lists
 // (raids, the islands', towers' and rookie contest's rankings, the guild boss, the referral search). Nothing of it is
 // read as markup, no control character shows, every text stays in its box, and nothing breaks. And what the servers
-// refuse of another player's things: help on a stranger's farm is refused with its popup, and play goes on.
+// refuse of another player's things, each told with a popup while the client keeps what it shows: help on a
+// stranger's farm, a guild notice by a master no more, a mail gone from the mailbox, a friend request past the
+// servers' limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/text/Label.h"
+#include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
+#include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/mail/data/MailDataSet.h"
+#include "features/social/mail/screens/MailScreens.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
 #include "support/TitleSignIn.h"
@@ -95,6 +104,39 @@ bool opened(Driver& driver, const Driver::Result& tap, const std::string& screen
     return false;
 }
 
+/// From the stage's friend button through the day's gifts and their reward list to the mailbox.
+bool toMailbox(Driver& driver, std::string* why) {
+    if (!opened(driver, tapPast(driver, "_friendBtn"), "Friend", why)) return false;
+    driver.wait(0.8);
+    if (!opened(driver, tapIn(driver, "_sendGiftAllBtn", "Page-Friend"), "RewardList", why)) return false;
+    driver.wait(2);
+    return opened(driver, tapIn(driver, "_mailBtn", "Popup-RewardList"), "Mail", why);
+}
+
+/// Changes the account as the servers hold it, behind the client's back, as another player's act would.
+void behindTheClient(Driver& driver, const std::function<void(boost::json::object&)>& change) {
+    auto& servers = driver.servers();
+    auto account = servers.storedAccount(servers.accountName());
+    ASSERT_TRUE(account);
+    change(*account);
+    servers.saveAccount(servers.accountName(), *account);
+}
+
+/// Closes the refusal's popup after checking that it tells the servers' words for `code`.
+void expectRefusal(Driver& driver, const std::string& code) {
+    ASSERT_TRUE(driver.until("SystemPopup", 5).ok) << code << ": the refusal shows";
+    driver.wait(0.8);
+    EXPECT_NE(driver.tree().find(foundation::Locale::get("SERVER_" + code)), std::string::npos) << code;
+    shot(driver, "others-refused-" + code);
+    ASSERT_TRUE(closeErrorPopup(driver));
+}
+
+/// The refusals' own lines are the only errors expected.
+void expectOnlyRefusalsLogged(Driver& driver) {
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("fail406") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
+}
+
 /// The servers spoil what other players wrote from the first sign-in on.
 DriverOptions spoilingOthers(DriverOptions options) {
     options.beforeBoot = [](sandbox::Sandbox& servers) {
@@ -117,13 +159,7 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
     });
     visit(driver, "friends", UI::Type::Friend, 3,
           [&](std::string* why) { return opened(driver, tapPast(driver, "_friendBtn"), "Friend", why); });
-    visit(driver, "mail", UI::Type::Mail, 0, [&](std::string* why) {
-        if (!opened(driver, tapPast(driver, "_friendBtn"), "Friend", why)) return false;
-        driver.wait(0.8);
-        if (!opened(driver, tapIn(driver, "_sendGiftAllBtn", "Page-Friend"), "RewardList", why)) return false;
-        driver.wait(2);
-        return opened(driver, tapIn(driver, "_mailBtn", "Popup-RewardList"), "Mail", why);
-    });
+    visit(driver, "mail", UI::Type::Mail, 0, [&](std::string* why) { return toMailbox(driver, why); });
     visit(driver, "ranking", UI::Type::NewRanking, 5,
           [&](std::string* why) { return opened(driver, tapPast(driver, "_rankingBtn"), "NewRanking", why); });
     visit(driver, "profile", UI::Type::UserInfoPopup, 1, [&](std::string* why) {
@@ -327,20 +363,130 @@ TEST(OthersThingsJourney, HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn) 
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_Farmland", growing - 1).ok);
     driver.wait(0.5);
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_water").ok);
-    ASSERT_TRUE(driver.until("SystemPopup", 5).ok) << "the refusal shows";
-    driver.wait(0.8);
-    EXPECT_NE(driver.tree().find(foundation::Locale::get("SERVER_farm_not_friend")), std::string::npos);
-    shot(driver, "others-farm-refused");
-    ASSERT_TRUE(closeErrorPopup(driver));
+    ASSERT_NO_FATAL_FAILURE(expectRefusal(driver, "farm_not_friend"));
     EXPECT_EQ(FarmDataSet::AssistDaily() ? FarmDataSet::AssistDaily()->help_water_used : 0, used);
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "Btn_homeFarm").ok);
     EXPECT_TRUE(waitUntil(
         driver, [&] { return page() && !page()->isVisiting() && page()->isActive; }, 15))
         << "the way home opens the own farm";
     EXPECT_TRUE(driver.home().ok);
-    // The refusal's own line is the one error expected.
-    for (auto& e : driver.unexpectedErrors())
-        if (e.find("fail406") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
+    expectOnlyRefusalsLogged(driver);
+}
+
+// The master opens the notice's editor; before the new notice goes out, a sub-master takes the guild over (as the
+// servers allow of a master long away). The notice is refused with the servers' words, the guild's notice stays the
+// old one on the page, and the guild page plays on.
+TEST(OthersThingsJourney, ANoticeOfAMasterNoMoreIsRefusedWithAPopupAndTheNoticeStays) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", &why)) << why;
+    if (driver.until("RewardList", 5).ok) closeRewards(driver);
+    driver.wait(1);
+    ASSERT_TRUE(GuildDataSet::getGuild());
+    const std::string notice = GuildDataSet::getGuild()->notice;
+    ASSERT_TRUE(opened(driver, tapOnScreen(driver, "GuildMain", "_noticeBtn"), "GuildNoticeEdit", &why)) << why;
+    driver.wait(0.6);
+    ASSERT_NO_FATAL_FAILURE(behindTheClient(driver, [](boost::json::object& account) {
+        account["player_guild"].as_object()["position"] = "member";
+        for (auto& g : account["_sandbox"].as_object()["guild_world"].as_array())
+            if (g.as_object()["guild"].as_object()["id"].to_number<int64_t>() == 100) {
+                auto& member = g.as_object()["members"].as_array().at(0).as_object();
+                member["position"] = "master";
+                g.as_object()["guild"].as_object()["leader_id"] = member["player_id"];
+            }
+    }));
+    ASSERT_TRUE(tapIn(driver, "noticeInput", "Popup-GuildNoticeChange").ok);
+    ASSERT_TRUE(driver.type("ours now").ok);
+    ASSERT_TRUE(tapIn(driver, "changeBtn", "Popup-GuildNoticeChange").ok);
+    ASSERT_NO_FATAL_FAILURE(expectRefusal(driver, "not_guild_manager"));
+    EXPECT_EQ(GuildDataSet::getGuild()->notice, notice) << "the notice the servers keep";
+    EXPECT_EQ(driver.tree().find(foundation::Locale::get("GUILD.NOTICE_CHANGE_SUCCESS")), std::string::npos)
+        << "nothing tells the new notice as set";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::GuildMain)) << "the guild page stays";
+    EXPECT_TRUE(driver.home().ok);
+    expectOnlyRefusalsLogged(driver);
+}
+
+// A gift mail runs out on the servers while the mailbox is open: opening it is refused with the servers' words, no
+// detail opens, the holdings stay the servers', and the next mail is received.
+TEST(OthersThingsJourney, AMailGoneFromTheMailboxIsRefusedWithAPopupAndTheHoldingsStay) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(toMailbox(driver, &why)) << why;
+    driver.wait(0.5);
+    auto mailTitled = [](const std::string& title) -> MailViewRef {
+        for (auto& m : MailDataSet::GetMailList())
+            if (m && m->title == title) return m;
+        return nullptr;
+    };
+    auto gone = mailTitled("Welcome gift");
+    ASSERT_TRUE(gone);
+    ASSERT_NO_FATAL_FAILURE(behindTheClient(driver, [&](boost::json::object& account) {
+        auto& box = account["_sandbox"].as_object()["mailbox"].as_array();
+        box.erase(
+            std::remove_if(box.begin(), box.end(),
+                           [&](auto& m) { return m.as_object()["id"].template to_number<int64_t>() == gone->id; }),
+            box.end());
+    }));
+    auto tapMail = [&](const std::string& title) {
+        for (int n = 0;; ++n) {
+            auto* o = driver.find("_thisBtn", n);
+            if (!o) return false;
+            auto* row = o->parent() ? o->parent()->getComponent<SlotMail>() : nullptr;
+            if (row && row->mail() && row->mail()->title == title) return driver.tap("_thisBtn", n).ok;
+        }
+    };
+    auto openMail = [&](const std::string& title) { return tapMail(title) && driver.until("MailInfo", 5).ok; };
+    // An unread mail is read before it opens: the reading is refused.
+    ASSERT_TRUE(tapMail("Welcome gift"));
+    ASSERT_NO_FATAL_FAILURE(expectRefusal(driver, "not_found_mail"));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MailInfo)) << "no detail of a mail the servers do not hold";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "nothing told as received";
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings are the servers'";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Mail)) << "the mailbox stays";
+    driver.wait(0.5);
+    ASSERT_TRUE(openMail("Magicite crate"));
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MailInfo").ok);
+    EXPECT_TRUE(driver.until("RewardList", 5).ok) << "the next mail is received";
+    closeRewards(driver);
+    EXPECT_TRUE(driver.home().ok);
+    expectOnlyRefusalsLogged(driver);
+}
+
+// A friend request from a rival's profile, after the servers' list of sent requests has filled up elsewhere (another
+// device of the same player): refused with the servers' words, the profile stays up, and nothing counts as sent.
+TEST(OthersThingsJourney, AFriendRequestFromAProfileTheServersRefuseIsToldAndTheProfileStays) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(opened(driver, tapPast(driver, "_rankingBtn"), "NewRanking", &why)) << why;
+    driver.wait(1);
+    ASSERT_TRUE(opened(driver, tapIn(driver, "_thisBtn", "_scroll"), "UserInfoPopup", &why)) << why;
+    driver.wait(1);
+    auto* profile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup);
+    ASSERT_TRUE(profile && profile->_addFriendBtn->gameObject().activeInHierarchy()) << "a stranger's profile";
+    int sent = FriendDataSet::getSendReqCount();
+    ASSERT_NO_FATAL_FAILURE(behindTheClient(driver, [](boost::json::object& account) {
+        auto& list = account["send_friend_request"];
+        if (!list.is_array()) list = boost::json::array{};
+        for (int64_t i = 0; list.as_array().size() < 20; ++i)
+            list.as_array().push_back(boost::json::object{{"id", 9000 + i},
+                                                          {"player_id", 77000 + i},
+                                                          {"requester_id", 0},
+                                                          {"target_id", 77000 + i},
+                                                          {"create_at", 0}});
+    }));
+    ASSERT_TRUE(tapOnScreen(driver, "UserInfoPopup", "_addFriendBtn").ok);
+    ASSERT_NO_FATAL_FAILURE(expectRefusal(driver, "max_friend_request_send"));
+    EXPECT_TRUE(UIManager::isActive(UI::Type::UserInfoPopup)) << "the profile stays";
+    EXPECT_EQ(FriendDataSet::getSendReqCount(), sent) << "nothing counted as sent";
+    EXPECT_EQ(driver.tree().find(foundation::Locale::get("FRIEND.SEND_REQUEST")), std::string::npos)
+        << "no word of a request sent";
+    EXPECT_TRUE(driver.home().ok);
+    expectOnlyRefusalsLogged(driver);
 }
 
 }  // namespace others_text_journey

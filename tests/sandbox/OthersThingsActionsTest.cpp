@@ -1,8 +1,10 @@
-// What the servers do with an action that names something the caller has no right to: a guild the caller no longer
-// leads, a mail that is not in the caller's mailbox, a farm of someone who is not a friend, another player's
-// collection. Each is refused with a message the client has a text for, and nothing of the account changes. And
-// the switch that spoils what other players wrote: off unless asked, never the caller's own words.
+// What the servers do with an action that names something the caller has no right to, a table of cases for each
+// kind: a guild the caller does not lead or is not in, a mail that is not in the caller's mailbox, a farm of someone
+// who is not a friend, another player's collection, a profile of nobody. Each is refused with a message the client
+// has a text for, and nothing of the account changes. And the switch that spoils what other players wrote: off unless
+// asked, never the caller's own words.
 #include <set>
+#include <vector>
 
 #include "SandboxFixture.h"
 #include "others/OthersText.h"
@@ -14,31 +16,102 @@ namespace {
 using sandbox::intAt;
 using sandbox::textAt;
 
-class OthersThingsSandboxTest : public VeteranSandboxTest {};
-
-TEST_F(OthersThingsSandboxTest, AnActionOnWhatIsNotTheCallersIsRefusedAndChangesNothing) {
-    // The veteran hands the guild to a member and is a plain member from then on.
-    ASSERT_EQ(post("/game/guild/delegate", {{"target_id", "30002"}}).status, 200);
-
-    const std::string other = "50001";
+class OthersThingsSandboxTest : public VeteranSandboxTest {
+protected:
     struct Case {
         const char* action;
         sandbox::Pairs fields;
         const char* message;
-    } refused[] = {
+    };
+    /// Each case is refused with its message, and the account and the servers' own records (the guilds of the
+    /// world, the mailbox) stay as they were.
+    void expectRefusedAndUnchanged(const std::vector<Case>& cases) {
+        auto before = stored();
+        for (auto& c : cases) {
+            auto reply = post(std::string("/game/") + c.action, c.fields);
+            EXPECT_EQ(reply.status, 406) << c.action;
+            EXPECT_EQ(textAt(reply.response(), "message"), c.message) << c.action;
+        }
+        auto after = stored();
+        for (auto& [key, value] : before)
+            if (key != "_sandbox") EXPECT_EQ(value, after.at(key)) << key << " unchanged";
+        for (const char* kept : {"guild_world", "guild_my_requests", "mailbox"}) {
+            auto* was = before.at("_sandbox").as_object().if_contains(kept);
+            auto* is = after.at("_sandbox").as_object().if_contains(kept);
+            EXPECT_TRUE(was == is || (was && is && *was == *is)) << kept << " unchanged";
+        }
+    }
+    int64_t me() { return intAt(stored().at("player").as_object(), "id"); }
+};
+
+// The veteran hands the guild to a member and is a plain member from then on: nothing a manager or the master does
+// is theirs.
+TEST_F(OthersThingsSandboxTest, APlainMembersGuildActionsAreOnlyAMembers) {
+    ASSERT_EQ(post("/game/guild/delegate", {{"target_id", "30002"}}).status, 200);
+    expectRefusedAndUnchanged({
         {"guild/change_notice", {{"notice", "ours now"}}, "not_guild_manager"},
         {"guild/change_setting_info", {{"intro", "ours now"}, {"is_accept", "Instant"}}, "not_guild_manager"},
+        {"guild/change_setting_emblem", {{"frame_id", "1"}, {"thumb_id", "1"}}, "not_guild_manager"},
         {"guild/change_guild_name", {{"name", "Takeover"}}, "not_guild_master"},
         {"guild/promote", {{"target_id", "30005"}}, "not_guild_master"},
+        {"guild/demote", {{"target_id", "30003"}}, "not_guild_master"},
+        {"guild/delegate", {{"target_id", "30005"}}, "not_guild_master"},
+        {"guild/dismiss", {}, "not_guild_sub_master"},
         {"guild/deport", {{"target_id", "30005"}}, "not_guild_manager"},
         {"guild/accept", {{"request_id", "1"}}, "not_guild_manager"},
+        {"guild/reject", {{"request_id", "1"}}, "not_guild_manager"},
+        {"guild/reject_all", {}, "not_guild_manager"},
         {"guild/break", {}, "not_guild_master"},
+        {"guild_boss/torch", {}, "guild_boss_torch_dont_have_right"},
+    });
+}
+
+// The master of one guild has no say over another guild's people, requests or teamworks, nor over a request that
+// another player sent.
+TEST_F(OthersThingsSandboxTest, AMastersGuildActionsReachOnlyTheOwnGuild) {
+    const std::string stranger = "20102";  // a member of another guild
+    expectRefusedAndUnchanged({
+        {"guild/promote", {{"target_id", stranger}}, "not_found_member"},
+        {"guild/demote", {{"target_id", stranger}}, "not_found_member"},
+        {"guild/delegate", {{"target_id", stranger}}, "not_found_member"},
+        {"guild/deport", {{"target_id", stranger}}, "not_found_member"},
+        {"guild/accept", {{"request_id", "424242"}}, "not_found_request"},
+        {"guild/reject", {{"request_id", "424242"}}, "not_found_request"},
+        {"guild/cancel_request", {{"request_id", "1"}}, "not_found_request"},  // a request another player sent
+        {"guild/join_teamwork", {{"teamwork_id", "424242"}}, "not_found_teamwork"},
+        {"guild/join", {{"guild_id", "101"}}, "already_join_guild"},
+        {"guild/send_join", {{"guild_id", "102"}}, "already_join_guild"},
+        {"guild/guild_info", {{"guild_id", "424242"}}, "not_found_guild"},
+    });
+}
+
+TEST_F(OthersThingsSandboxTest, AMailNotInTheCallersMailboxIsNotTheirs) {
+    expectRefusedAndUnchanged({
         {"mail/read", {{"mail_id", "424242"}, {"type", "Notice"}, {"language", "en"}}, "not_found_mail"},
         {"mail/delete", {{"mail_id", "424242"}}, "not_found_mail"},
         {"mail/receive", {{"mail_id", "424242"}, {"type", "Reward"}}, "not_found_mail"},
+        {"mail/receive_pick",
+         {{"mail_id", "424242"}, {"type", "Reward"}, {"pick_id", "1"}, {"language", "en"}},
+         "not_found_mail"},
+    });
+}
+
+TEST_F(OthersThingsSandboxTest, AFarmIsTendedOnlyForAFriend) {
+    expectRefusedAndUnchanged({
         {"farm/water", {{"owner_player_id", "90101"}, {"land_index", "[1]"}}, "farm_not_friend"},
         {"farm/fertilize", {{"owner_player_id", "90101"}, {"land_index", "[1]"}}, "farm_not_friend"},
         {"farm/exchange_farmseed", {{"friend_id", "90101"}}, "not_found_friend"},
+    });
+    // A friend's farm is tended.
+    auto water = post("/game/farm/water", {{"owner_player_id", "5001"}, {"land_index", "[1,2,3,4,5,6]"}});
+    EXPECT_NE(textAt(water.response(), "message"), "farm_not_friend");
+}
+
+// Another player's collection is looked at as its owner allows, and nothing of it is claimed, raised, bought or
+// set by the caller; a form that names another player answers nothing of the caller's own in its place.
+TEST_F(OthersThingsSandboxTest, AnotherPlayersCollectionIsOnlyLookedAt) {
+    const std::string other = "50001", hidden = "50015";
+    expectRefusedAndUnchanged({
         {"universal_collection/box_claim", {{"module_id", "1"}, {"target_player_id", other}}, "not_found_collection"},
         {"universal_collection/star_up",
          {{"module_id", "1"},
@@ -53,32 +126,33 @@ TEST_F(OthersThingsSandboxTest, AnActionOnWhatIsNotTheCallersIsRefusedAndChanges
         {"universal_collection/privacy_set",
          {{"privacy_mode", "2"}, {"target_player_id", other}},
          "not_found_collection"},
+        {"universal_collection/privacy_detail", {{"target_player_id", other}}, "not_found_collection"},
+        {"universal_collection/bonus_detail", {{"target_player_id", other}}, "not_found_collection"},
         {"universal_collection/direct_purchase",
          {{"item_id", "1"}, {"target_player_id", other}},
          "not_found_collection"},
-    };
-    auto before = stored();
-    for (auto& c : refused) {
-        auto reply = post(std::string("/game/") + c.action, c.fields);
-        EXPECT_EQ(reply.status, 406) << c.action;
-        EXPECT_EQ(textAt(reply.response(), "message"), c.message) << c.action;
-    }
-    auto after = stored();
-    for (auto& [key, value] : before)
-        if (key != "_sandbox") EXPECT_EQ(value, after.at(key)) << key << " unchanged";
-    EXPECT_EQ(before.at("_sandbox").at("guild_world"), after.at("_sandbox").at("guild_world")) << "the guilds";
-    EXPECT_EQ(before.at("_sandbox").at("mailbox"), after.at("_sandbox").at("mailbox"));
-
-    // A friend's farm is tended; the caller's own collection is set.
-    auto water = post("/game/farm/water", {{"owner_player_id", "5001"}, {"land_index", "[1,2,3,4,5,6]"}});
-    EXPECT_NE(textAt(water.response(), "message"), "farm_not_friend");
+        {"universal_collection/main", {{"target_player_id", hidden}}, "collection_hidden"},
+        {"universal_collection/achieve_info", {{"target_player_id", hidden}}, "collection_hidden"},
+        {"universal_collection/module_detail", {{"module_id", "1"}, {"target_player_id", hidden}}, "collection_hidden"},
+    });
+    // The caller's own collection is set, also when the form names the caller.
     EXPECT_EQ(post("/game/universal_collection/privacy_set", {{"privacy_mode", "1"}}).status, 200);
     EXPECT_EQ(post("/game/universal_collection/privacy_set",
-                   {{"privacy_mode", "1"},
-                    {"target_player_id", std::to_string(intAt(stored().at("player").as_object(), "id"))}})
+                   {{"privacy_mode", "1"}, {"target_player_id", std::to_string(me())}})
                   .status,
               200)
         << "naming oneself is one's own";
+    EXPECT_EQ(post("/game/universal_collection/privacy_detail", {{"target_player_id", std::to_string(me())}}).status,
+              200);
+}
+
+// What a profile leads to: a nobody has no profile, no friendship and no collection.
+TEST_F(OthersThingsSandboxTest, AProfileOfNobodyIsRefused) {
+    expectRefusedAndUnchanged({
+        {"player/player_info", {{"player_id", "0"}}, "not_found_player"},
+        {"friend/send_request", {{"target_id", "99"}}, "not_found_player"},
+        {"universal_collection/main", {{"target_player_id", "-4"}}, "not_found_player"},
+    });
 }
 
 TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCallersOwn) {

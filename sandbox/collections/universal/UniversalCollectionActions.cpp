@@ -377,8 +377,8 @@ Viewed viewed(Call& call) {
     return {h, false};
 }
 
-/// Claims, upgrades, purchases and settings act on the caller's own collection only: a form that names another
-/// player's is refused, never carried out on the caller's.
+/// Claims, upgrades, purchases, settings and the caller's own bonus and privacy act on the caller's own collection
+/// only: a form that names another player's is refused, never carried out or answered with the caller's.
 void requireOwn(Call& call) {
     int64_t target = call.optionalInteger("target_player_id").value_or(0);
     if (target != 0 && target != ownId(call)) call.refuse(406, "not_found_collection");
@@ -560,6 +560,7 @@ void achieveReward(Call& call) {
 }
 
 void bonusDetail(Call& call) {
+    requireOwn(call);
     Holder h = ownHolder(call);
     json::array items;
     for (auto& i : kItems) {
@@ -607,7 +608,10 @@ void privacySet(Call& call) {
     call.reply["privacy_detail"] = privacyRecord(h);
 }
 
-void privacyDetail(Call& call) { call.reply["privacy_detail"] = privacyRecord(ownHolder(call)); }
+void privacyDetail(Call& call) {
+    requireOwn(call);
+    call.reply["privacy_detail"] = privacyRecord(ownHolder(call));
+}
 
 /// Buys an item that is for sale and not yet owned, for gems; it arrives at its first star.
 void directPurchase(Call& call) {
