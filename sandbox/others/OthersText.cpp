@@ -1,7 +1,9 @@
 // Other players' text as a careless or hostile player writes it. With the servers' `hostileText` switch on, every
 // reply's texts that other players wrote (names, guild names, notices and introductions, chat lines, the owners and
 // visitors of farms, opponents) come out with markup, control characters, right-to-left marks, words of 200
-// letters and mixed scripts, the same text always spoiled the same way. The player's own records stay as they are.
+// letters and mixed scripts, or are left empty, the same text always spoiled the same way. The player's own records
+// stay as they are.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -18,9 +20,6 @@ constexpr std::array<std::string_view, 14> kOthersKeys = {
     "player_name",       "guild_name", "opponent_name", "owner_name", "visitor_name",  "leader_name",   "create_name",
     "first_player_name", "rival_name", "notice",        "intro",      "target_name_1", "target_name_2", "nickname"};
 
-/// The mark every spoiled text carries, so that a check can find them on screen.
-constexpr std::string_view kMark = "\xE1\x9A\xA0";  // U+16A0, a rune no sample text uses
-
 bool onlyDigits(std::string_view s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
@@ -30,9 +29,9 @@ bool onlyDigits(std::string_view s) {
 }  // namespace
 
 std::string hostileText(std::string_view plain) {
-    std::string s(plain), mark(kMark);
+    std::string s(plain), mark(kOthersMark);
     std::string longWord = mark + std::string(199, 'W');
-    switch (checksumOf(plain) % 6) {
+    switch (checksumOf(plain) % 7) {
         case 0:
             return "<b>" + mark + s + "</b><size=90><color=#ff00ff>!</color></size><sprite=missing>";
         case 1:
@@ -45,6 +44,8 @@ std::string hostileText(std::string_view plain) {
             return mark + s +
                    " \xE9\xBE\x8D\xE3\x81\xAE\xE5\x90\x8D \xD0\x98\xD0\xBC\xD1\x8F "
                    "\xE0\xB8\x8A\xE0\xB8\xB7\xE0\xB9\x88\xE0\xB8\xAD \xF0\x9F\x90\x89";
+        case 5:
+            return "";
         default:
             return "<color=red>" + mark + s + "</color>\xE2\x80\xAE\x01" + longWord +
                    " \xE5\x90\x8D\xE5\x89\x8D &amp; &lt;b&gt;";
@@ -54,22 +55,28 @@ std::string hostileText(std::string_view plain) {
 namespace {
 
 bool isCallers(const json::object& o, int64_t me) {
+    // A row that carries a player's view is that player's, whoever else it names: a request the caller received
+    // names the caller as the one asked, and shows the one who asked.
+    if (auto* v = o.if_contains("info_id")) return intOf(*v, -1) == me;
     for (const char* key : {"player_id", "info_id", "id", "target_player_id", "guild_player_id"})
         if (auto* v = o.if_contains(key); v && intOf(*v, -1) == me) return true;
     return false;
 }
 
-void spoil(json::value& value, int64_t me) {
+/// Lists whose rows are other players named by a bare "id" (the players the caller blocked).
+constexpr std::array<std::string_view, 2> kPlayerLists = {"chat_block_list", "player_name_view_list"};
+
+void spoil(json::value& value, int64_t me, bool players = false) {
     if (value.is_array()) {
-        for (auto& v : value.as_array()) spoil(v, me);
+        for (auto& v : value.as_array()) spoil(v, me, players);
         return;
     }
     if (!value.is_object()) return;
     auto& o = value.as_object();
     bool mine = isCallers(o, me);
     // A bare "name" is a player's or a guild's only in a row that names one; "message" is a player's in a chat line.
-    bool namesSomeone =
-        o.contains("player_id") || o.contains("guild_id") || o.contains("info_id") || o.contains("leader_id");
+    bool namesSomeone = players || o.contains("player_id") || o.contains("guild_id") || o.contains("info_id") ||
+                        o.contains("leader_id");
     bool chatLine = o.contains("chat_id");
     for (auto& [key, v] : o) {
         if (v.is_string()) {
@@ -96,7 +103,7 @@ void installOthersText(Server& server) {
         for (auto& [key, v] : call.reply) {
             // The player's own record, with their own guild's name, stays.
             if (key == "player") continue;
-            spoil(v, me);
+            spoil(v, me, std::find(kPlayerLists.begin(), kPlayerLists.end(), key) != kPlayerLists.end());
         }
     });
 }

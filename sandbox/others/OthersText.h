@@ -4,8 +4,11 @@
 
 namespace sandbox {
 
-/// The hostile form of another player's text: markup, control characters, right-to-left marks, a 200-letter word
-/// or mixed scripts, chosen by the text, each carrying the rune U+16A0.
+/// The mark every spoiled text carries, so that a check can find them on screen: U+16A0, a rune no sample text uses.
+inline constexpr std::string_view kOthersMark = "\xE1\x9A\xA0";
+
+/// The hostile form of another player's text: markup, control characters, right-to-left marks, a 200-letter word,
+/// mixed scripts, or nothing at all, chosen by the text; all but the empty one carry `kOthersMark`.
 std::string hostileText(std::string_view plain);
 
 }  // namespace sandbox

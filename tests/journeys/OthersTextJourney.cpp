@@ -1,18 +1,19 @@
 // Other players' words as a careless or hostile player writes them (markup, control characters, right-to-left
-// marks, 200-letter words, mixed scripts), with real taps through every screen that shows them: the chat, the
-// friends, the mailbox, the rankings and a profile, the seasonal event's ranking, the guild's main page, its members
-// and a stranger guild's list and info, the farm's visitors, the arena's opponents, and the contents' own lists
-// (raids, the islands', towers' and rookie contest's rankings, the guild boss, the referral search). Nothing of it is
-// read as markup, no control character shows, every text stays in its box, and nothing breaks. And what the servers
-// refuse of another player's things, each told with a popup while the client keeps what it shows: help on a
-// stranger's farm, a guild notice by a master no more, a mail gone from the mailbox, a friend request past the
-// servers' limit.
+// marks, 200-letter words, mixed scripts, nothing at all), with real taps through the screens that show them: the
+// chat's channels, the friends' lists, the mailbox, the rankings and a profile, the seasonal event's ranking, the
+// guild's main page and its tabs, a stranger guild's list and info, the farm's visitors, the arena's opponents and a
+// fight's head, and the contents' own lists (raids, the islands', towers' and rookie contest's rankings, the guild
+// boss, the referral search); and every such screen opened as the game opens it. Nothing of it is read as markup, no
+// control character shows, every text stays in its box, and nothing breaks. And what the servers refuse of another
+// player's things, each told with a popup while the client keeps what it shows: help on a stranger's farm, a guild
+// notice by a master no more, a mail gone from the mailbox, a friend request past the servers' limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <utility>
 
-#include "engine/text/Label.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
@@ -28,6 +29,7 @@
 #include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
+#include "support/ScreenWays.h"
 #include "support/TitleSignIn.h"
 
 namespace others_text_journey {
@@ -36,9 +38,6 @@ using namespace features;
 using namespace testing_support;
 
 namespace {
-
-/// The rune every spoiled text of the servers carries.
-constexpr std::string_view kMark = "\xE1\x9A\xA0";
 
 /// What the screens show of the spoiled texts now: how many texts carry one, and what is wrong with them.
 struct Look {
@@ -52,25 +51,9 @@ Look look(engine::GameObject* root) {
     for (auto& f : audit.check(root))
         if (f.kind == "clipped text" || f.kind == "overlapping text" || f.kind == "off screen" || f.kind == "no height")
             seen.faults.push_back(f.kind + ": " + f.where + " " + f.detail);
-    for (auto* label : shownLabels(root)) {
-        auto plain = label->plainText();
-        if (plain.find(kMark) == std::string::npos) continue;
-        ++seen.spoiled;
-        const auto& raw = label->text();
-        // The servers' markup, had it been read, would be gone from what shows and still in the label's text.
-        if (label->style().markup)
-            for (std::string tag : {"<b>" + std::string(kMark), "<color=red>" + std::string(kMark),
-                                    std::string("<size=90><color=#ff00ff>"), std::string("<sprite=missing>")})
-                if (raw.find(tag) != std::string::npos)
-                    seen.faults.push_back("markup read: " + label->gameObject().path() + " " + raw);
-        for (unsigned char c : plain)
-            if ((c < 0x20 && c != '\n') || c == 0x7f) {
-                seen.faults.push_back("control character shown: " + label->gameObject().path());
-                break;
-            }
-        if (plain.find("\xE2\x80\xAE") != std::string::npos)
-            seen.faults.push_back("reordering mark kept: " + label->gameObject().path());
-    }
+    auto words = othersWords(root);
+    seen.spoiled = words.shown;
+    for (auto& f : words.faults) seen.faults.push_back(f.kind + ": " + f.where + " " + f.detail);
     return seen;
 }
 
@@ -159,6 +142,23 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
     });
     visit(driver, "friends", UI::Type::Friend, 3,
           [&](std::string* why) { return opened(driver, tapPast(driver, "_friendBtn"), "Friend", why); });
+    // The friends page's other lists: the requests received and sent, and the players it recommends.
+    for (const char* tab : {"_receivedReqToggle", "_sendReqToggle", "_recommendToggle"})
+        visit(driver, std::string("friends") + tab, UI::Type::Friend, 1, [&, tab](std::string* why) {
+            if (!opened(driver, tapPast(driver, "_friendBtn"), "Friend", why)) return false;
+            driver.wait(0.8);
+            auto tap = tapIn(driver, tab, "Page-Friend");
+            if (!tap.ok) return *why = std::string("no tab ") + tab + ": " + tap.output, false;
+            return true;
+        });
+    // The chat's guild channel.
+    visit(driver, "chat-guild", UI::Type::Chat, 2, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_chatBtn"), "Chat", why)) return false;
+        driver.wait(0.8);
+        auto tap = tapIn(driver, "_guildToggle", "Page-Chat");
+        if (!tap.ok) return *why = std::string("no guild channel: ") + tap.output, false;
+        return true;
+    });
     visit(driver, "mail", UI::Type::Mail, 0, [&](std::string* why) { return toMailbox(driver, why); });
     visit(driver, "ranking", UI::Type::NewRanking, 5,
           [&](std::string* why) { return opened(driver, tapPast(driver, "_rankingBtn"), "NewRanking", why); });
@@ -180,13 +180,15 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
         if (driver.until("RewardList", 5).ok) closeRewards(driver);
         return true;
     });
-    visit(driver, "guild-members", UI::Type::GuildMain, 3, [&](std::string* why) {
-        if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", why)) return false;
-        if (driver.until("RewardList", 3).ok) closeRewards(driver);
-        auto tap = driver.tap("toggleMember");
-        if (!tap.ok) return *why = "no member tab: " + tap.output, false;
-        return true;
-    });
+    // The guild page's tabs of others' words: its members, its chat and its teamworks' makers.
+    for (auto [tab, atLeast] : {std::pair{"toggleMember", 3}, {"toggleChat", 3}, {"toggleTeamworkBoard", 1}})
+        visit(driver, std::string("guild-") + tab, UI::Type::GuildMain, atLeast, [&, tab = tab](std::string* why) {
+            if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", why)) return false;
+            if (driver.until("RewardList", 3).ok) closeRewards(driver);
+            auto tap = driver.tap(tab);
+            if (!tap.ok) return *why = std::string("no tab ") + tab + ": " + tap.output, false;
+            return true;
+        });
     visit(driver, "guild-info", UI::Type::GuildInfo, 1, [&](std::string* why) {
         if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", why)) return false;
         if (driver.until("RewardList", 3).ok) closeRewards(driver);
@@ -298,7 +300,8 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
         if (!tap.ok) return *why = "no member tab: " + tap.output, false;
         return true;
     });
-    visit(driver, "referral-search", UI::Type::Refferal, 2, [&](std::string* why) {
+    // Of the two captains found, one comes with no name at all.
+    visit(driver, "referral-search", UI::Type::Refferal, 1, [&](std::string* why) {
         UIManager::HideAllPopup();
         if (!opened(driver, tapPast(driver, "_menuBtn"), "QuickMenu", why)) return false;
         driver.wait(0.5);
@@ -313,6 +316,69 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// Every screen that shows what other players wrote as the veteran meets it, opened the way the game opens it while
+// the servers spoil those words: each shows some of them, none is read as markup or drawn with its control
+// characters or reordering marks, and no text runs past its box, its panel or its button, or over another text.
+// The screens that only taps reach are the visits above.
+TEST(OthersTextJourney, EveryScreenOfOthersWordsShowsThemAsTypedAndInTheirBoxes) {
+    Driver driver(spoilingOthers(veteranOnStage()));
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    // The screen, and how many texts of others it shows at least.
+    const std::pair<const char*, int> screens[] = {
+        {"NewRanking", 5},
+        {"PageRookieKingVanGuard", 1},
+        {"PageRookieKingRanking", 5},
+        {"GuildBefore", 3},
+        {"Friend", 2},
+        {"TowerInfiniteRanking", 5},
+        {"GuildInfo", 1},
+        {"GuildMemberManage", 1},
+        {"PopupCashBossRanking", 3},
+        {"GuildNameChange", 1},
+        {"UserInfoPopup", 1},
+        {"ArenaBattleInfo", 1},
+        {"RaidAssist", 1},
+        {"GuildBoss", 1},
+        {"GuildBossMasonry", 1},
+        {"GuildBossSeasonReward", 1},
+        {"GuildMain", 2},
+        {"GuildNoticeEdit", 1},
+        {"ChatBlockList", 1},
+    };
+    const std::set<std::string> textFaults = {"clipped text",        "overlapping text", "text out of its button",
+                                              "text past its frame", "off screen",       "no height",
+                                              "badge on text"};
+    ScreenAudit audit;
+    for (auto& [name, atLeast] : screens) {
+        SCOPED_TRACE(name);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        auto open = openAsTheGameDoes(driver, name);
+        ASSERT_TRUE(open.ok) << open.output;
+        driver.wait(0.5);
+        auto type = engine::enumTryParse<UI::Type>(name);
+        ASSERT_TRUE(type);
+        auto* row = UIMeta::find(*type);
+        auto* root = row ? row->obj.tryGet() : nullptr;
+        ASSERT_TRUE(root) << "not up";
+        // A page is looked at without the popups its opening brought over it (a season's roll-back reward).
+        if (row->layer == UI::Layer::Page) {
+            UIManager::HideAllPopup();
+            driver.wait(0.5);
+        }
+        for (auto& f : audit.check(root))
+            if (textFaults.count(f.kind)) ADD_FAILURE() << f.kind << ": " << f.where << " " << f.detail;
+        auto words = othersWords(root);
+        EXPECT_GE(words.shown, atLeast) << "shows others' words";
+        for (auto& f : words.faults) ADD_FAILURE() << f.kind << ": " << f.where << " " << f.detail;
+        shot(driver, std::string("others-screen-") + name);
+        closeAsTheGameDoes(driver, name);
+    }
+    driver.stop();
+}
+
 // A player in no guild meets the guilds of others: the list of recommended guilds and a guild's info.
 TEST(OthersTextJourney, HostileGuildsInTheListAndTheirInfo) {
     Driver driver(spoilingOthers(returningAtTitle()));
@@ -320,8 +386,9 @@ TEST(OthersTextJourney, HostileGuildsInTheListAndTheirInfo) {
     ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
     visit(driver, "guild-list", UI::Type::GuildBefore, 2,
           [&](std::string* why) { return opened(driver, tapPast(driver, "_guildBtn"), "GuildBefore", why); });
-    // Another guild's info: its name, introduction, master and members.
-    visit(driver, "guild-other-info", UI::Type::GuildInfo, 3, [&](std::string* why) {
+    // Another guild's info: its name, introduction, master and members. Its name comes empty; its master's name and
+    // its introduction show.
+    visit(driver, "guild-other-info", UI::Type::GuildInfo, 2, [&](std::string* why) {
         if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildBefore", why)) return false;
         driver.wait(1);
         return opened(driver, driver.tap("btnInfo"), "GuildInfo", why);

@@ -158,6 +158,8 @@ TEST_F(OthersThingsSandboxTest, AProfileOfNobodyIsRefused) {
 TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCallersOwn) {
     const std::string mark = "\xE1\x9A\xA0";
     auto spoiled = [&](const std::string& text) { return text.find(mark) != std::string::npos; };
+    // Some are spoiled to nothing at all.
+    auto changed = [&](const std::string& text) { return text.empty() || spoiled(text); };
     auto plain = post("/game/ranking/ranking_stage");
     ASSERT_EQ(plain.status, 200);
     for (auto& row : plain.response().at("rank_stage_all").as_array())
@@ -166,11 +168,15 @@ TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCal
     servers->configure([](sandbox::Switches& s) { s.hostileText = true; });
     auto ranking = post("/game/ranking/ranking_stage");
     ASSERT_EQ(ranking.status, 200);
+    int emptied = 0;
     for (auto& row : ranking.response().at("rank_stage_all").as_array()) {
-        EXPECT_TRUE(spoiled(textAt(row.as_object(), "name"))) << textAt(row.as_object(), "name");
+        auto name = textAt(row.as_object(), "name");
+        emptied += name.empty();
+        EXPECT_TRUE(changed(name)) << name;
         auto guild = textAt(row.as_object(), "guild_name");
-        EXPECT_TRUE(guild.empty() || spoiled(guild)) << guild;
+        EXPECT_TRUE(changed(guild)) << guild;
     }
+    EXPECT_LT(emptied, static_cast<int>(ranking.response().at("rank_stage_all").as_array().size()) / 2);
     EXPECT_FALSE(spoiled(textAt(ranking.at("rank_stage_player"), "name"))) << "the caller's own row";
     int64_t me = intAt(stored().at("player").as_object(), "id");
     auto chat = post("/game/chat/chat_list", {{"chat_channel_id", std::to_string(intAt(stored(), "chat_channel"))}});
@@ -180,13 +186,29 @@ TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCal
         auto& l = line.as_object();
         if (intAt(l, "player_id") == me) continue;
         ++rivals;
-        EXPECT_TRUE(spoiled(textAt(l, "player_name"))) << "a rival in the chat";
-        if (textAt(l, "action_type") == "Message") EXPECT_TRUE(spoiled(textAt(l, "message")));
+        EXPECT_TRUE(changed(textAt(l, "player_name"))) << "a rival in the chat";
+        if (textAt(l, "action_type") == "Message") EXPECT_TRUE(changed(textAt(l, "message")));
     }
     EXPECT_GT(rivals, 0);
     auto info = post("/game/player/player_info", {{"player_id", "50001"}});
     ASSERT_EQ(info.status, 200);
-    EXPECT_TRUE(spoiled(textAt(info.at("player_info"), "player_name")));
+    EXPECT_TRUE(changed(textAt(info.at("player_info"), "player_name")));
+    // A request the caller received names the caller as the one asked; the one who asked is another player.
+    auto page = post("/game/friend/friend_page");
+    ASSERT_EQ(page.status, 200);
+    int asking = 0;
+    for (auto& row : page.response().at("receive_friend_request").as_array())
+        asking += spoiled(textAt(row.as_object(), "player_name"));
+    EXPECT_GT(asking, 0) << "the players asking";
+    // The players the caller blocked are named by their id alone.
+    auto blocked = post("/game/chat/block", {{"blocked_player_id", "7003"}});
+    ASSERT_EQ(blocked.status, 200);
+    int blockedSpoiled = 0;
+    for (auto& row : blocked.response().at("player_name_view_list").as_array()) {
+        EXPECT_TRUE(changed(textAt(row.as_object(), "name"))) << "a blocked player";
+        blockedSpoiled += spoiled(textAt(row.as_object(), "name"));
+    }
+    EXPECT_GT(blockedSpoiled, 0);
     EXPECT_FALSE(spoiled(textAt(stored().at("player").as_object(), "name"))) << "nothing spoiled is stored";
     // Every kind of spoiling comes up among a few names, and the same name is always spoiled alike.
     std::set<size_t> kinds;
@@ -194,13 +216,14 @@ TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCal
                              "Orrin", "Talia", "Bram"}) {
         auto text = sandbox::hostileText(name);
         EXPECT_EQ(text, sandbox::hostileText(name));
-        kinds.insert(text.find('<') != std::string::npos              ? 0
+        kinds.insert(text.empty()                                     ? 5
+                     : text.find('<') != std::string::npos            ? 0
                      : text.find('\x01') != std::string::npos         ? 1
                      : text.find("\xE2\x80\xAE") != std::string::npos ? 2
                      : text.size() >= 200                             ? 3
                                                                       : 4);
     }
-    EXPECT_GE(kinds.size(), 4u);
+    EXPECT_GE(kinds.size(), 5u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
+#include "others/OthersText.h"
 
 using engine::GameObject;
 
@@ -122,6 +123,33 @@ std::vector<engine::Label*> shownLabels(GameObject* root) {
         if (auto* label = o.getComponent<engine::Label>(); label && label->enabled()) labels.push_back(label);
     });
     return labels;
+}
+
+OthersWords othersWords(GameObject* root) {
+    OthersWords seen;
+    const std::string mark(sandbox::kOthersMark);
+    for (auto* label : shownLabels(root)) {
+        auto plain = label->plainText();
+        if (plain.find(mark) == std::string::npos) continue;
+        ++seen.shown;
+        auto where = label->gameObject().path();
+        const auto& raw = label->text();
+        // The servers' markup, had it been read, would be gone from what shows and still in the label's text.
+        if (label->style().markup)
+            for (std::string tag : {"<b>" + mark, "<color=red>" + mark, std::string("<size=90><color=#ff00ff>"),
+                                    std::string("<sprite=missing>")})
+                if (raw.find(tag) != std::string::npos) {
+                    seen.faults.push_back({"markup read", where, raw});
+                    break;
+                }
+        for (unsigned char c : plain)
+            if ((c < 0x20 && c != '\n') || c == 0x7f) {
+                seen.faults.push_back({"control character shown", where, ""});
+                break;
+            }
+        if (plain.find("\xE2\x80\xAE") != std::string::npos) seen.faults.push_back({"reordering mark kept", where, ""});
+    }
+    return seen;
 }
 
 bool looksLikeTextKey(const std::string& text) {

@@ -44,6 +44,15 @@ private:
 /// The texts shown now below `root` (all loaded scenes when null), in drawing order.
 std::vector<engine::Label*> shownLabels(engine::GameObject* root = nullptr);
 
+/// How the texts that other players wrote show below `root`, as the stand-in servers spoil them with their
+/// `hostileText` switch (each spoiled text carries `sandbox::kOthersMark`): how many shown texts carry one, and
+/// what is wrong with them (markup read as markup, a control character or a reordering mark drawn).
+struct OthersWords {
+    int shown = 0;
+    std::vector<ScreenFault> faults;
+};
+OthersWords othersWords(engine::GameObject* root);
+
 /// Whether a text reads as a text key ("SECTION.NAME", or a refusal's "SERVER_" and code) rather than words.
 bool looksLikeTextKey(const std::string& text);
 

@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
@@ -72,24 +73,32 @@ std::set<std::string> openedByCode(const fs::path& root) {
 
 int main(int argc, char** argv) {
     // --texts packaged: the texts packed with the client (the Chinese column), without the servers' laid over them,
-    // and the servers' names in Chinese.
-    bool packagedTexts = argc >= 3 && std::string(argv[1]) == "--texts" && std::string(argv[2]) == "packaged";
-    if (packagedTexts) {
-        argv += 2;
-        argc -= 2;
+    // and the servers' names in Chinese. --hostile-text: other players' words as a hostile player writes them.
+    bool packagedTexts = false, hostileText = false;
+    while (argc >= 2) {
+        std::string arg = argv[1];
+        int used = arg == "--texts" && argc >= 3 && std::string(argv[2]) == "packaged" ? 2 : arg == "--hostile-text";
+        if (used == 0) break;
+        (used == 2 ? packagedTexts : hostileText) = true;
+        argv += used;
+        argc -= used;
     }
     // Anything else that looks like an option is a mistake, not a folder to draw into.
     bool badOption = argc >= 2 && std::string(argv[1]).starts_with("--") && std::string(argv[1]) != "--help";
-    if (badOption) std::cerr << "gallery: unknown option " << argv[1] << " (only --texts packaged)\n";
+    if (badOption)
+        std::cerr << "gallery: unknown option " << argv[1] << " (only --texts packaged and --hostile-text)\n";
     if (argc < 2 || badOption || std::string(argv[1]) == "--help") {
-        std::cout << "usage: tools/gallery [--texts packaged] DIR [SCREEN...]\n"
+        std::cout << "usage: tools/gallery [--texts packaged] [--hostile-text] DIR [SCREEN...]\n"
                      "Saves DIR/<screen type>.png for every screen that has a class, as the veteran account sees it,\n"
                      "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
                      "off the screen, buttons without a handler, counts that read 0/0 and screens no journey\n"
                      "reached. The last line is 'N screens, M faults'; the exit status is non-zero when M is not 0.\n"
                      "With --texts packaged the screens show the texts packed with the client (Chinese), not the\n"
                      "ones the servers send over them (English), and the servers write the names in their replies in\n"
-                     "Chinese.\n";
+                     "Chinese. With --hostile-text the servers spoil what other players wrote (markup, control\n"
+                     "characters, reordering marks, 200-letter words, mixed scripts, empty names); markup read,\n"
+                     "control characters or reordering marks shown are faults too, and the line before the last\n"
+                     "names the screens that show such words.\n";
         return argc < 2 || badOption ? 2 : 0;
     }
     fs::path dir = argv[1];
@@ -99,6 +108,10 @@ int main(int argc, char** argv) {
 
     testing_support::DriverOptions options;
     if (packagedTexts) options.chinese = true;
+    if (hostileText)
+        options.beforeBoot = [](sandbox::Sandbox& servers) {
+            servers.configure([](sandbox::Switches& s) { s.hostileText = true; });
+        };
     options.account = "veteran";
     // The developer build, so that its test screens are drawn beside the game's.
     options.profile = "dev";
@@ -121,6 +134,7 @@ int main(int argc, char** argv) {
             "color:#f3f5fb;font-family:sans-serif}figure{display:inline-block;margin:8px;vertical-align:top}"
             "img{width:240px;border:1px solid #2f3b69}.f{color:#ff4d5e;font-size:12px;max-width:240px}</style>\n";
     int screens = 0, faults = 0;
+    std::vector<std::string> showingOthers;
     auto draw = [&](UI::Type type, const std::string& name, UIMeta& row) {
         ++screens;
         std::vector<testing_support::ScreenFault> found;
@@ -140,6 +154,11 @@ int main(int argc, char** argv) {
         if (opened.ok) {
             auto* obj = row.obj.tryGet();
             for (auto& f : audit.check(obj)) found.push_back(f);
+            if (hostileText) {
+                auto words = testing_support::othersWords(obj);
+                for (auto& f : words.faults) found.push_back(f);
+                if (words.shown > 0) showingOthers.push_back(name + " " + std::to_string(words.shown));
+            }
         }
         if (!reached.empty() && openedInCode.count(name) && !reached.count(name))
             found.push_back({"never reached", name, "the game opens it, but no journey does"});
@@ -174,6 +193,11 @@ int main(int argc, char** argv) {
     }
     std::ofstream(dir / "index.html") << html.str();
     driver.stop();
+    if (hostileText) {
+        std::cout << showingOthers.size() << " screens show other players' words:";
+        for (auto& s : showingOthers) std::cout << " " << s;
+        std::cout << "\n";
+    }
     std::cout << screens << " screens, " << faults << " faults\n";
     return faults == 0 ? 0 : 1;
 }

@@ -26,9 +26,13 @@ std::string GuildScreenUtil::Plain(const std::string& text) { return engine::mar
 
 std::string GuildScreenUtil::Name(const std::string& text) { return engine::markup::escapeLine(text); }
 
+std::string GuildScreenUtil::Notice(const std::string& text) { return engine::markup::escapeLine(text, kNoticeChars); }
+
 void GuildScreenUtil::SetPlaceholder(engine::InputField& input, const std::string& text) {
     if (auto* hint = input.gameObject().findDeep("Placeholder", true))
-        if (auto* label = hint->getComponent<engine::Label>()) label->setText(Plain(text));
+        if (auto* label = hint->getComponent<engine::Label>())
+            label->setText(engine::markup::escapeLine(
+                text, input.characterLimit > 0 ? static_cast<size_t>(input.characterLimit) : kNoticeChars));
 }
 
 void GuildScreenUtil::WarnMissing(const char* rowName, const char* path) {

@@ -19,7 +19,11 @@ public:
     static std::string Plain(const std::string& text);
     /// The same for a text of one line (a guild's or a member's name): kept on one line and cut when too long.
     static std::string Name(const std::string& text);
-    /// The grey hint an empty input shows.
+    /// The guild's notice as its one-line banner shows it: on one line, cut past the characters its editor takes.
+    static std::string Notice(const std::string& text);
+    /// As many characters as the notice's editor takes.
+    static constexpr size_t kNoticeChars = 40;
+    /// The grey hint an empty input shows: the text on one line, cut past the characters the input takes.
     static void SetPlaceholder(engine::InputField& input, const std::string& text);
     /// A view of a row found by its path of child names ("Frame/Text"); an empty handle, with a warning naming
     /// the row's class, when the row has no such view.

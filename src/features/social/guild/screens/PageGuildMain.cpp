@@ -165,7 +165,7 @@ void PageGuildMain::BuildInfo() {
     _guildNameText->setText(GuildScreenUtil::Name(_curGuild->name));
     _guildLevelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_curGuild->level)));
     _noticeText->setText(_curGuild->notice.empty() ? Locale::get("GUILD.DEFAULT_NOTICE", "공동 작전에 참여하세요!")
-                                                   : GuildScreenUtil::Plain(_curGuild->notice));
+                                                   : GuildScreenUtil::Notice(_curGuild->notice));
     savedExp = -1;
     BuildExp();
 }
