@@ -345,6 +345,8 @@ TEST(OthersTextJourney, EveryScreenOfOthersWordsShowsThemAsTypedAndInTheirBoxes)
         {"GuildBossSeasonReward", 1},
         {"GuildMain", 2},
         {"GuildNoticeEdit", 1},
+        {"TowerInfinite", 3},
+        {"PageLevelTower", 3},
         {"ChatBlockList", 1},
     };
     const std::set<std::string> textFaults = {"clipped text",        "overlapping text", "text out of its button",

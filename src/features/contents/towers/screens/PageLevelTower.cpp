@@ -363,7 +363,7 @@ void PageLevelTower::BuildRanking() {
     engine::Label* texts[] = {&*_rankingFirstText, &*_rankingSecondText, &*_rankingThirdText};
     for (size_t i = 0; i < TOP_RANKING_COUNT; ++i) {
         std::string name = i < rows.size() && rows[i] ? rows[i]->name.value_or("") : std::string();
-        texts[i]->setText(name.empty() ? "-" : engine::markup::escape(name));
+        texts[i]->setText(name.empty() ? "-" : engine::markup::escapeLine(name));
     }
 }
 
