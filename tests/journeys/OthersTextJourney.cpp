@@ -347,6 +347,7 @@ TEST(OthersTextJourney, EveryScreenOfOthersWordsShowsThemAsTypedAndInTheirBoxes)
         {"GuildNoticeEdit", 1},
         {"TowerInfinite", 3},
         {"PageLevelTower", 3},
+        {"GuildInfoEdit", 2},
         {"ChatBlockList", 1},
     };
     const std::set<std::string> textFaults = {"clipped text",        "overlapping text", "text out of its button",

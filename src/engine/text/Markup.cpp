@@ -318,6 +318,10 @@ std::pair<char32_t, size_t> codePointAt(std::string_view text, size_t i) {
 /// The embeddings, overrides and isolates that would reorder the text around an outside text.
 bool isBidiControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
 
+/// Control characters draw as boxes or break the line where nobody asked; the reordering marks of another player
+/// would turn the texts around theirs.
+bool isDropped(char32_t c) { return (c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F) || isBidiControl(c); }
+
 bool isRightToLeft(char32_t c) {
     return c == 0x200F || (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
@@ -339,9 +343,7 @@ std::string escapeOutside(std::string_view text, bool oneLine, size_t maxChars) 
             c = ' ';
             piece = " ";
         }
-        // Control characters draw as boxes or break the line where nobody asked; the reordering marks of another
-        // player would turn the texts around theirs.
-        if ((c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F) || isBidiControl(c)) continue;
+        if (isDropped(c)) continue;
         if (oneLine && chars == maxChars) {
             cut = true;
             break;
@@ -371,6 +373,17 @@ std::string escapeOutside(std::string_view text, bool oneLine, size_t maxChars) 
 std::string escape(std::string_view text) { return escapeOutside(text, false, 0); }
 
 std::string escapeLine(std::string_view text, size_t maxChars) { return escapeOutside(text, true, maxChars); }
+
+std::string withoutControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        auto [c, n] = codePointAt(text, i);
+        if (!isDropped(c)) out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
 
 void defineStyle(const std::string& name, std::string open, std::string close) {
     styles()[name] = {std::move(open), std::move(close)};

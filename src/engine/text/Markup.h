@@ -57,6 +57,9 @@ std::string escape(std::string_view text);
 /// The same for a text that must stay on one line (a name, a guild's name): line breaks and tabs become spaces, and
 /// a text longer than `maxChars` characters is cut there and ends in "…".
 std::string escapeLine(std::string_view text, size_t maxChars = 16);
+/// A text from outside as it shows where no markup is read (a text field): the control characters and reordering
+/// marks that `escape` drops are dropped, the rest kept as it is.
+std::string withoutControls(std::string_view text);
 
 /// Styles for <style=NAME>: the markup put in place of the opening and of the closing tag.
 void defineStyle(const std::string& name, std::string open, std::string close);

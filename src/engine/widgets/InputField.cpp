@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "engine/text/Markup.h"
 #include "engine/widgets/Button.h"
 
 namespace engine {
@@ -35,7 +36,9 @@ void utf8PopBack(std::string& text) {
 }
 
 void InputField::set(std::string_view text, bool notify) {
-    std::string next = utf8Truncate(text, characterLimit);
+    // A text set from outside (another player's guild name to edit) holds what no keyboard types: control
+    // characters and reordering marks, which would draw as boxes or turn the field's text around.
+    std::string next = utf8Truncate(markup::withoutControls(text), characterLimit);
     if (next == _text) return;
     _text = std::move(next);
     _blinkFrom = Time::unscaledTime;
