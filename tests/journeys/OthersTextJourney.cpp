@@ -348,6 +348,7 @@ TEST(OthersTextJourney, EveryScreenOfOthersWordsShowsThemAsTypedAndInTheirBoxes)
         {"TowerInfinite", 3},
         {"PageLevelTower", 3},
         {"GuildInfoEdit", 2},
+        {"PageMemoir", 1},
         {"ChatBlockList", 1},
     };
     const std::set<std::string> textFaults = {"clipped text",        "overlapping text", "text out of its button",

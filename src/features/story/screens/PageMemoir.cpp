@@ -8,6 +8,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Markup.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
@@ -119,8 +120,9 @@ void PageMemoir::RefreshCaptainAndLevel() {
     int level = page.player ? page.player->level : page.player_memoir ? page.player_memoir->level : 0;
     Text_LevelValue->setText(Locale::getValue("COMMON.LEVEL", bbtext::grouped(level)));
     player_Name->setText(page.player ? page.player->name : std::string());
-    guild_Name->setText(
-        GuildDataSet::GetGuildNameStr(page.player ? std::optional(page.player->guild_name) : std::nullopt));
+    // The guild's name is its master's words, shown as typed.
+    guild_Name->setText(engine::markup::escapeLine(
+        GuildDataSet::GetGuildNameStr(page.player ? std::optional(page.player->guild_name) : std::nullopt)));
     int tag = page.player && page.player->tag_id != 0 ? page.player->tag_id : 0;
     if (tag == 0)
         if (auto me = PlayerDataSet::getPlayer()) tag = me->tag;
