@@ -17,6 +17,7 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
@@ -221,6 +222,17 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
             if (!tap.ok) return *why = tap.output, false;
             return true;
         });
+    // A shown fight against an opponent whose name carries markup: the fight's head names the opponent.
+    visit(driver, "arena-fight", UI::Type::BattleInfo_Enemy, 1, [&](std::string* why) {
+        if (!toArena(why)) return false;
+        for (auto type : {UI::Type::ArenaSeasonChampion, UI::Type::ArenaSeasonReward}) UIManager::hide(type);
+        driver.wait(0.5);
+        int slot = 0;
+        for (int k = 3; k >= 1; --k)
+            if (ArenaDataSet::GetTargetInfo(k).name.find('<') != std::string::npos) slot = k;
+        if (slot == 0) return *why = "no opponent's name carries markup", false;
+        return opened(driver, tapUnder(driver, "_battleBtn", "_seedPanel", slot - 1), "BattleInfo_Enemy", why);
+    });
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

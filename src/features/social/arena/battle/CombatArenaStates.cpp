@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/text/Markup.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
@@ -137,7 +138,9 @@ engine::Routine CombatArenaState::StartStageProc(CombatArenaState* self, bool te
     if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Arena, 2);
     LoadingManager::endLoading(LoadingType::CommonWhite);
     auto& enemy = ArenaDataSet::battleEnemyInfo;
-    std::string enemyName = test ? "TEST_ENEMY_PLAYER" : (enemy.playerArena ? enemy.playerArena->name : "");
+    // The opponent's name is their own words: the fight's head shows it as typed, on one line.
+    std::string enemyName =
+        test ? "TEST_ENEMY_PLAYER" : (enemy.playerArena ? engine::markup::escapeLine(enemy.playerArena->name) : "");
     UIManager::show(UI::Type::BattleInfo_Enemy,
                     UIBattleInfoEnemy::MakeParam(BattleInfoType::Arena, enemyName, &main->m_playerGroup,
                                                  &main->m_enemyGroup, 1, 1));
