@@ -14,6 +14,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Slider.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -24,6 +25,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/StageMonsterInfo.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
@@ -949,6 +951,36 @@ TEST(StageJourney, ARefusedMapPageOpensNothingAndTheNextTapOpensIt) {
     }
     ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
     ASSERT_TRUE(driver.until("Worldmap").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The ship fights on under a page over the stage: a foe met there starts the stage's time bar as it does on the
+// stage, so that back on it the bar shows the time the stage has left, where it stayed empty until the next foe.
+TEST(StageJourney, TheTimeBarOfAFoeMetUnderAPageShowsBackOnTheStage) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto* info = StageMonsterInfo::instance;
+    ASSERT_NE(info, nullptr);
+    auto in = driver.enter("islands");
+    ASSERT_TRUE(in.ok) << in.output;
+    ASSERT_FALSE(info->gameObject().activeInHierarchy()) << "the islands' page covers the stage";
+    // The foes come one after another; each bar fills in under a second once its foe is met.
+    bool started = false;
+    for (int i = 0; i < 40 && !started; ++i) {
+        driver.wait(0.5);
+        started = info->isTimerOn;
+    }
+    EXPECT_TRUE(started) << "no foe met under the page started the time bar";
+    auto home = driver.home();
+    ASSERT_TRUE(home.ok) << home.output;
+    // Back on the stage the bar shows the time left (a foe that falls just then empties it for a moment).
+    bool shown = false;
+    for (int i = 0; i < 10 && !shown; ++i) {
+        driver.wait(0.05);
+        shown = info->m_timeSlider->value() > 0.f;
+    }
+    EXPECT_TRUE(shown) << "back on the stage the time bar is empty";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

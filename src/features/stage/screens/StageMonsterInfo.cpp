@@ -8,6 +8,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/screens/BattleBars.h"
 #include "features/stage/data/StageTables.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -28,6 +29,7 @@ void StageMonsterInfo::Init(engine::Label& countdown) {
 }
 
 void StageMonsterInfo::onDestroy() {
+    if (_fill.valid()) _fill.stop();
     if (instance == this) instance = nullptr;
 }
 
@@ -77,8 +79,12 @@ void StageMonsterInfo::UpdateTargetHpRatio(CombatUnit& unit) {
 void StageMonsterInfo::InitTimeSlider() {
     if (_fill.valid()) _fill.stop();
     m_timeSlider->setValue(0);
-    // The bar fills as the ship comes up to the foe; a faster ship fills it sooner.
-    _fill = startRoutine(fillTime(0.8f / std::max(0.1f, CombatMain::GetCorvaneSpd())));
+    // The bar fills as the ship comes up to the foe; a faster ship fills it sooner. It fills on the UI root: the
+    // ship fights on under a page over the stage, and a foe met there must start its bar all the same, or back on
+    // the stage the bar stays empty until the next foe.
+    engine::Component* host = startup::UIMain::instance;
+    if (!host) host = this;
+    _fill = host->startRoutine(fillTime(0.8f / std::max(0.1f, CombatMain::GetCorvaneSpd())));
 }
 
 engine::Routine StageMonsterInfo::fillTime(float playTime) {
