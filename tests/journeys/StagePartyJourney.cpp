@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -255,6 +256,40 @@ TEST(StagePartyJourney, ThePartyEditorsHeroesRiseAsTheyTakeTheirPlaces) {
     for (auto& clip : clips()) EXPECT_EQ(clip, "idle") << "a hero does not stand idle after rising";
     engine::Log::unlisten(listener);
     for (auto& w : warnings) ADD_FAILURE() << "warning logged: " << w;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A hero that a line-up bars shows its mark on its place from the editor's first opening on: the places are filled
+// while their rows are still hidden, where the mark was left to the figure's rise, which a hidden row never starts.
+TEST(StagePartyJourney, ABarredHeroShowsItsMarkFromTheEditorsFirstOpening) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    // Every hero has spent its battles in the abyss, which bars them from its line-up for the season.
+    std::string spent;
+    for (auto& hero : features::HeroListManager::HaveHeroList())
+        if (hero)
+            spent += (spent.empty() ? "" : ",") + std::string("{\"hero_id\":") + std::to_string(hero->hero_id) +
+                     ",\"battle_count\":99}";
+    features::AbyssDungeonDataSet::SetPlayerAbyssPartyList(engine::Json::parse("[" + spent + "]"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::AbyssDungeon));
+        ASSERT_TRUE(driver.until("PartyEdit").ok);
+        driver.wait(0.5);
+        auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+        ASSERT_NE(page, nullptr);
+        int placed = 0;
+        for (size_t i = 0; i < page->_slotPartyList.size(); ++i) {
+            auto& slot = page->_slotPartyList[static_cast<long long>(i)];
+            if (slot.HeroId() == 0 || !slot._banObj) continue;
+            ++placed;
+            EXPECT_TRUE(slot._banObj->activeSelf()) << "place " << i + 1 << " shows no bar mark on its barred hero";
+        }
+        EXPECT_GT(placed, 0) << "the line-up shows no hero";
+        UIManager::hide(UI::Type::PartyEdit);
+        driver.wait(1);
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -42,6 +42,7 @@
 #include "features/stage/logic/PartyLogic.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "features/stage/screens/party/PartyUtil.h"
+#include "features/startup/UIMain.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/CommonEnum.h"
@@ -472,22 +473,28 @@ void SlotPartyEdit::BuildHeroInfo() {
     }
     BuildLevel();
     _heroSDTween.stop();
-    _heroSDTween = startRoutine(AppearFigure());
+    // The rise, and the bar mark it brings, run on the UI root: the places are filled while their rows are still
+    // hidden, where a routine of the slot's own would not start.
+    engine::Component* host = startup::UIMain::instance;
+    if (!host) host = this;
+    _heroSDTween = host->startRoutine(AppearFigure());
 }
 
 engine::Routine SlotPartyEdit::AppearFigure() {
     constexpr float FROM = 0.6f, SECONDS = 0.25f;
-    auto& figure = _heroSD->gameObject();
-    figure.setLocalScale({FROM, FROM, 1});
+    auto self = handle<SlotPartyEdit>();
+    _heroSD->gameObject().setLocalScale({FROM, FROM, 1});
     BuildBan();
     for (float t = 0; t < SECONDS; t += static_cast<float>(engine::Time::deltaTime)) {
+        auto* slot = self.tryGet();
+        if (!slot) co_return;
         // Out-back: a little past full size, then settling.
         float u = t / SECONDS - 1, c = 1.70158f;
         float v = FROM + (1 - FROM) * (1 + (c + 1) * u * u * u + c * u * u);
-        figure.setLocalScale({v, v, 1});
+        slot->_heroSD->gameObject().setLocalScale({v, v, 1});
         co_await engine::nextFrame();
     }
-    figure.setLocalScale({1, 1, 1});
+    if (auto* slot = self.tryGet()) slot->_heroSD->gameObject().setLocalScale({1, 1, 1});
 }
 
 void SlotPartyEdit::BuildSD() {
