@@ -11,6 +11,7 @@
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/screens/UIGuideManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
@@ -30,6 +31,7 @@
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/GuidedPlayer.h"
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
@@ -414,6 +416,64 @@ TEST(SessionJourney, AfterTheVeteranOpensEveryContentTheNextAccountsFindOnlyThei
     settle(driver);
     expectAsIfAlone(footprint(), newAlone);
     expectOneTickASecond(driver);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+/// Where the guide's arrow shows, NONE while it is down.
+UI::Type guideArrowOn() {
+    auto* arrow = features::UIGuideManager::arrow();
+    return arrow && arrow->activeInHierarchy() ? features::UIGuideManager::shownOn() : UI::Type::NONE;
+}
+
+/// Signs out through the options and in again as `account`, on the same run, and settles on its stage.
+void switchTo(Driver& driver, const char* account) {
+    std::string why;
+    ASSERT_TRUE(testing_support::logOutThroughOptions(driver, &why)) << why;
+    driver.servers().useAccount(account);
+    ASSERT_TRUE(throughTitle(driver, &why)) << why;
+    settle(driver);
+}
+
+// The guide's arrow is the signed-in account's: the returning player, whose guide points at the recruit tab, signs
+// out, and the veteran, whose guide is done, finds no arrow, as when it signs in alone, also after its screens have
+// shown and hidden; back as the returning player, the arrow points at its step again. Both ways, twice in one run.
+TEST(SessionJourney, TheGuideArrowFollowsTheAccountSignedIn) {
+    auto veteranAlone = [] {
+        Driver driver(atTitle("veteran"));
+        std::string why;
+        if (!signIn(driver, &why)) ADD_FAILURE() << why;
+        settle(driver);
+        return guideArrowOn();
+    }();
+    ASSERT_EQ(veteranAlone, UI::Type::NONE) << "the veteran alone has finished the guide";
+
+    Driver driver(atTitle("returning"));
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    settle(driver);
+    // The returning player looks at its heroes and comes back: its guide's arrow is on the recruit tab.
+    ASSERT_TRUE(driver.tap("_tarrantBtn").ok && driver.until("HeroList", 10).ok);
+    ASSERT_TRUE(driver.home().ok);
+    auto step = guideId();
+    auto returningArrow = guideArrowOn();
+    ASSERT_NE(returningArrow, UI::Type::NONE) << "the returning player's guide points at a button, step " << step;
+    auto* recruit = driver.find("_recruitBtn");
+    ASSERT_TRUE(recruit && features::UIGuideManager::arrow()->isChildOf(*recruit)) << "the arrow is on the recruit tab";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(switchTo(driver, "veteran"));
+        ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Aldric");
+        EXPECT_EQ(engine::enumName(guideArrowOn()), engine::enumName(veteranAlone))
+            << "the returning player's arrow over the veteran's stage";
+        // The veteran goes to its heroes and back: screens that show and hide move the arrow, if it has one.
+        ASSERT_TRUE(driver.tap("_tarrantBtn").ok && driver.until("HeroList", 10).ok);
+        ASSERT_TRUE(driver.home().ok);
+        EXPECT_EQ(engine::enumName(guideArrowOn()), engine::enumName(veteranAlone)) << "after the heroes";
+        ASSERT_NO_FATAL_FAILURE(switchTo(driver, "returning"));
+        ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Wren");
+        EXPECT_EQ(guideId(), step);
+        EXPECT_EQ(engine::enumName(guideArrowOn()), engine::enumName(returningArrow)) << "its own step's arrow again";
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -55,7 +55,7 @@ void UIGuideManager::HideUI(UI::Type uiType) { mark(uiType, false); }
 
 void UIGuideManager::hideArrow() {
     _shownOn = UI::Type::NONE;
-    if (auto* arrow = _arrowTransform.get()) arrow->setActive(false);
+    if (auto* arrow = _arrowTransform.tryGet()) arrow->setActive(false);
 }
 
 void UIGuideManager::UpdateGuide() {
@@ -87,7 +87,7 @@ void UIGuideManager::UpdateGuide() {
     auto* data = screens->at(chosen).get();
     if (!data || row->indicator_id == 0) return;
     auto* anchor = data->GetIndicatorTransform(row->indicator_id);
-    auto* arrow = _arrowTransform.get();
+    auto* arrow = _arrowTransform.tryGet();
     if (!anchor || !arrow) return;
     arrow->setParent(anchor, false);
     float lift = row->indicator_id == 5 ? 50.f : 25.f;

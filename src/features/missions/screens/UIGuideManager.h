@@ -36,9 +36,12 @@ public:
     static void CheckGuideProcessing();
     /// The screen the arrow sits on now, NONE while hidden; for tests and the driver.
     static UI::Type shownOn() { return _shownOn; }
-    static engine::GameObject* arrow() { return _arrowTransform.get(); }
+    static engine::GameObject* arrow() { return _arrowTransform.tryGet(); }
     /// Forgets every registration (a fresh UI scene).
     static void Reset();
+    /// Takes the arrow down with the guide of the account signing out: the screens keep their anchors, and the next
+    /// account's step puts it up again as its screens show.
+    static void ClearPlayerSessionData() { hideArrow(); }
 
 private:
     static int currentIndicatorId();

@@ -39,6 +39,7 @@
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/screens/UIGuideManager.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
@@ -217,6 +218,9 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     IdleRewardDataSet::ClearPlayerSessionData();
     // The shop's suggestions and the missions' dots read the counts: the last account's would unlock this one's.
     MissionDataSet::ClearPlayerSessionData();
+    // The guide's arrow points at the last account's step: a kept screen would show it to the next, whose own step,
+    // or finished guide, moves it no more.
+    UIGuideManager::ClearPlayerSessionData();
     // The attendance calendars' claims, the newcomers' days among them.
     AttendanceDataSet::ResetPlayer();
     // One account's bonuses must never reach the next: every source is sent again at the next login.
