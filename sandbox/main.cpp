@@ -23,7 +23,7 @@ void usage(FILE* out) {
         "  --client-key K   the key the service server expects (default: sandbox-client-key)\n"
         "  --offer-update   offer the package's next version, as the packer wrote it under samples/\n"
         "  --hostile-text   other players' names, notices and chat lines carry markup, control characters,\n"
-        "                   right-to-left marks, 200-letter words and mixed scripts, or come empty\n"
+        "                   right-to-left marks, 200-letter words and mixed scripts; some names come empty\n"
         "  --language L     the language of the service texts and of the names in the tables and replies:\n"
         "                   english (the texts' English column, the default) or chinese (the client's own)\n",
         out);

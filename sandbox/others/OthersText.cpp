@@ -1,8 +1,8 @@
 // Other players' text as a careless or hostile player writes it. With the servers' `hostileText` switch on, every
 // reply's texts that other players wrote (names, guild names, notices and introductions, chat lines, the owners and
 // visitors of farms, opponents) come out with markup, control characters, right-to-left marks, words of 200
-// letters and mixed scripts, or are left empty, the same text always spoiled the same way. The player's own records
-// stay as they are.
+// letters and mixed scripts, and some names empty, the same text always spoiled the same way. The player's own
+// records stay as they are.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -28,7 +28,7 @@ bool onlyDigits(std::string_view s) {
 
 }  // namespace
 
-std::string hostileText(std::string_view plain) {
+std::string hostileText(std::string_view plain, bool name) {
     std::string s(plain), mark(kOthersMark);
     std::string longWord = mark + std::string(199, 'W');
     switch (checksumOf(plain) % 7) {
@@ -45,7 +45,8 @@ std::string hostileText(std::string_view plain) {
                    " \xE9\xBE\x8D\xE3\x81\xAE\xE5\x90\x8D \xD0\x98\xD0\xBC\xD1\x8F "
                    "\xE0\xB8\x8A\xE0\xB8\xB7\xE0\xB9\x88\xE0\xB8\xAD \xF0\x9F\x90\x89";
         case 5:
-            return "";
+            if (name) return "";
+            [[fallthrough]];
         default:
             return "<color=red>" + mark + s + "</color>\xE2\x80\xAE\x01" + longWord +
                    " \xE5\x90\x8D\xE5\x89\x8D &amp; &lt;b&gt;";
@@ -86,7 +87,9 @@ void spoil(json::value& value, int64_t me, bool players = false) {
             for (auto ok : kOthersKeys) others = others || k == ok;
             others = others || (k == "name" && namesSomeone) || (k == "message" && chatLine);
             std::string_view text = v.as_string();
-            if (others && !text.empty() && !onlyDigits(text)) v = hostileText(text);
+            // Only a name comes empty: the servers take no empty line, notice or introduction.
+            bool name = k == "nickname" || (k.size() >= 4 && k.substr(k.size() - 4) == "name");
+            if (others && !text.empty() && !onlyDigits(text)) v = hostileText(text, name);
         } else {
             spoil(v, me);
         }

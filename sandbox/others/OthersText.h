@@ -8,7 +8,7 @@ namespace sandbox {
 inline constexpr std::string_view kOthersMark = "\xE1\x9A\xA0";
 
 /// The hostile form of another player's text: markup, control characters, right-to-left marks, a 200-letter word,
-/// mixed scripts, or nothing at all, chosen by the text; all but the empty one carry `kOthersMark`.
-std::string hostileText(std::string_view plain);
+/// mixed scripts, or for a `name` nothing at all, chosen by the text; all but the empty one carry `kOthersMark`.
+std::string hostileText(std::string_view plain, bool name = true);
 
 }  // namespace sandbox

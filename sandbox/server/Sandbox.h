@@ -67,7 +67,7 @@ struct Switches {
     /// The chat replies carry an urgent notice, shown over every screen from a minute ago to an hour ahead.
     bool urgentNotice = false;
     /// Other players' names, guild names, notices and chat lines come with markup, control characters,
-    /// right-to-left marks, 200-letter words and mixed scripts, or come empty.
+    /// right-to-left marks, 200-letter words and mixed scripts; some names come empty.
     bool hostileText = false;
 };
 

@@ -210,12 +210,14 @@ TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCal
     }
     EXPECT_GT(blockedSpoiled, 0);
     EXPECT_FALSE(spoiled(textAt(stored().at("player").as_object(), "name"))) << "nothing spoiled is stored";
-    // Every kind of spoiling comes up among a few names, and the same name is always spoiled alike.
+    // Every kind of spoiling comes up among a few names, and the same name is always spoiled alike; a line, a notice
+    // or an introduction never comes empty.
     std::set<size_t> kinds;
     for (const char* name : {"Rival1", "Rival2", "Rival3", "Rival4", "Rival5", "Rival6", "Rival7", "Rival8", "Mira",
                              "Orrin", "Talia", "Bram"}) {
         auto text = sandbox::hostileText(name);
         EXPECT_EQ(text, sandbox::hostileText(name));
+        EXPECT_FALSE(sandbox::hostileText(name, false).empty()) << "only a name comes empty";
         kinds.insert(text.empty()                                     ? 5
                      : text.find('<') != std::string::npos            ? 0
                      : text.find('\x01') != std::string::npos         ? 1

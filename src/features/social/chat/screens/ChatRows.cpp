@@ -138,7 +138,9 @@ void SlotChat::BuildSender(int playerId, int tagId, const std::string& name, con
     std::string shown = engine::markup::escapeLine(_name);
     _nameText->setText(isMe(_playerId) ? "<color=#2882fc>" + shown + "</color>" : shown);
     _content = message;
-    if (_contentText) _contentText->setText(engine::markup::escape(_content));
+    // A line is one line as typed, at most as long as the chat's field takes: a longer one (another client's) would
+    // not fit its row, which drew nothing of it.
+    if (_contentText) _contentText->setText(engine::markup::escapeLine(_content, kLineChars));
     _timeText->setText(TimeControl::getPassingTimeStr(createAt));
 }
 

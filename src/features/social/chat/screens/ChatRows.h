@@ -43,6 +43,8 @@ public:
 class SlotChat : public SlotChatBase {
     COMPONENT(SlotChat)
 public:
+    /// As many characters as the chat's field takes.
+    static constexpr size_t kLineChars = 100;
     VIEW(engine::Label, _tagText);
     VIEW(engine::Label, _nameText);
     VIEW_OPTIONAL(engine::Label, _contentText);
