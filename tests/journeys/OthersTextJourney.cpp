@@ -195,7 +195,7 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
         if (driver.until("RewardList", 3).ok) closeRewards(driver);
         return opened(driver, driver.tap("Page-GuildMain/_infoBtn"), "GuildInfo", why);
     });
-    visit(driver, "farm-visitors", UI::Type::PopupFarmFriendVistor, 1, [&](std::string* why) {
+    auto toFarmVisits = [&](std::string* why) {
         UIManager::HideAllPopup();
         if (!opened(driver, driver.tap("_worldmapBtn"), "Worldmap", why)) return false;
         driver.wait(0.5);
@@ -203,6 +203,28 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
         driver.wait(1);
         return opened(driver, tapOnScreen(driver, "PageWorldmapFarm", "tBtn_FriendVistor"), "PopupFarmFriendVistor",
                       why);
+    };
+    visit(driver, "farm-visitors", UI::Type::PopupFarmFriendVistor, 1, toFarmVisits);
+    // The farms the player visited, named by their owners.
+    visit(driver, "farm-my-visits", UI::Type::PopupFarmFriendVistor, 1, [&](std::string* why) {
+        if (!toFarmVisits(why)) return false;
+        driver.wait(1);
+        auto tap = tapOnScreen(driver, "PopupFarmFriendVistor", "Tab_2");
+        if (!tap.ok) return *why = "no tab of the player's visits: " + tap.output, false;
+        return true;
+    });
+    // A visitor's farm, from the visitor's profile: its owner's name and guild head the farm.
+    visit(driver, "farm-visited", UI::Type::PageWorldmapFarm, 1, [&](std::string* why) {
+        if (!toFarmVisits(why)) return false;
+        driver.wait(2);
+        if (!opened(driver, tapUnder(driver, "_thisBtn", "Popup-FarmFriendVistor", 0, 0.5), "UserInfoPopup", why))
+            return false;
+        driver.wait(1);
+        if (!tapOnScreen(driver, "UserInfoPopup", "_visitFarmBtn").ok) return *why = "no visit button", false;
+        auto page = [] { return UIManager::get<PageWorldmapFarm>(UI::Type::PageWorldmapFarm); };
+        if (!waitUntil(driver, [&] { return page() && page()->isVisiting(); }, 15))
+            return *why = "the visitor's farm did not open", false;
+        return true;
     });
     auto toArena = [&](std::string* why) {
         UIManager::HideAllPopup();
@@ -408,6 +430,18 @@ TEST(OthersTextJourney, HostileGuildsInTheListAndTheirInfo) {
         if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildBefore", why)) return false;
         driver.wait(1);
         return opened(driver, driver.tap("btnInfo"), "GuildInfo", why);
+    });
+    // The guilds a search finds by name.
+    visit(driver, "guild-search", UI::Type::GuildSearch, 1, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildBefore", why)) return false;
+        driver.wait(1);
+        if (!opened(driver, tapOnScreen(driver, "GuildBefore", "searchBtn"), "GuildSearch", why)) return false;
+        driver.wait(0.6);
+        if (!tapOnScreen(driver, "GuildSearch", "_inputField").ok || !driver.type("Harbor").ok ||
+            !tapOnScreen(driver, "GuildSearch", "_searchBtn").ok)
+            return *why = "the search could not be typed", false;
+        driver.wait(1);
+        return true;
     });
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
