@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <utility>
 
@@ -163,6 +164,34 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
     visit(driver, "mail", UI::Type::Mail, 0, [&](std::string* why) { return toMailbox(driver, why); });
     visit(driver, "ranking", UI::Type::NewRanking, 5,
           [&](std::string* why) { return opened(driver, tapPast(driver, "_rankingBtn"), "NewRanking", why); });
+    // Every page and tab of the rankings: the players', the contents', the guilds' and the abyss's.
+    struct RankingTab {
+        int page;
+        const char* tab;
+    };
+    for (auto [page, tab] : std::initializer_list<RankingTab>{{0, "_promoteToggle"},
+                                                              {0, "_stageToggle"},
+                                                              {1, "_towerToggle"},
+                                                              {1, "_arenaToggle"},
+                                                              {1, "_levelTowerToggle"},
+                                                              {1, "_wastelandToggle"},
+                                                              {2, "_fameToggle"},
+                                                              {2, "_bossToggle"},
+                                                              {3, "_dailyToggle"},
+                                                              {3, "_seasonToggle"}})
+        visit(driver, "ranking-" + std::to_string(page) + tab, UI::Type::NewRanking, 3,
+              [&, page = page, tab = tab](std::string* why) {
+                  if (!opened(driver, tapPast(driver, "_rankingBtn"), "NewRanking", why)) return false;
+                  driver.wait(1);
+                  for (int k = 0; k < page; ++k) {
+                      if (!tapOnScreen(driver, "NewRanking", "_rightBtn").ok) return *why = "no next page", false;
+                      driver.wait(0.8);
+                  }
+                  auto tap = tapOnScreen(driver, "NewRanking", tab);
+                  if (!tap.ok) return *why = std::string("no tab ") + tab + ": " + tap.output, false;
+                  driver.wait(0.8);
+                  return true;
+              });
     visit(driver, "profile", UI::Type::UserInfoPopup, 1, [&](std::string* why) {
         if (!opened(driver, tapPast(driver, "_rankingBtn"), "NewRanking", why)) return false;
         driver.wait(1);
