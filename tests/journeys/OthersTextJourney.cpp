@@ -15,6 +15,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/widgets/InputField.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
@@ -363,18 +364,27 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
         if (!tap.ok) return *why = "no member tab: " + tap.output, false;
         return true;
     });
-    // Of the two captains found, one comes with no name at all.
-    visit(driver, "referral-search", UI::Type::Refferal, 1, [&](std::string* why) {
+    auto toReferralSearch = [&](std::string* why) {
         UIManager::HideAllPopup();
         if (!opened(driver, tapPast(driver, "_menuBtn"), "QuickMenu", why)) return false;
         driver.wait(0.5);
         if (!opened(driver, driver.tap("_recommendBtn"), "Refferal", why)) return false;
         driver.wait(0.8);
+        // The field keeps what an earlier search typed.
+        if (auto* field = driver.find("_searchInput"))
+            if (auto* input = field->getComponent<engine::InputField>()) input->setText("");
         if (!tapIn(driver, "_searchInput", "Popup-Refferal").ok || !driver.type("ira").ok ||
             !tapIn(driver, "_searchBtn", "Popup-Refferal").ok)
             return *why = "the search could not be typed", false;
         driver.wait(1);
         return true;
+    };
+    // Of the two captains found, one comes with no name at all.
+    visit(driver, "referral-search", UI::Type::Refferal, 1, toReferralSearch);
+    // The captain named as the referrer, asked about once more.
+    visit(driver, "referral-confirm", UI::Type::RefferalConfirm, 1, [&](std::string* why) {
+        if (!toReferralSearch(why)) return false;
+        return opened(driver, tapIn(driver, "_refferalBtn", "Popup-Refferal", 1), "RefferalConfirm", why);
     });
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
