@@ -392,9 +392,11 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
 // Every screen that shows what other players wrote as the veteran meets it, opened the way the game opens it while
 // the servers spoil those words: each shows some of them, none is read as markup or drawn with its control
 // characters or reordering marks, and no text runs past its box, its panel or its button, or over another text.
-// The screens that only taps reach are the visits above.
-TEST(OthersTextJourney, EveryScreenOfOthersWordsShowsThemAsTypedAndInTheirBoxes) {
-    Driver driver(spoilingOthers(veteranOnStage()));
+// The screens that only taps reach are the visits above. In either text column, whose fonts differ.
+static void everyScreenOfOthersWords(bool chinese) {
+    auto options = spoilingOthers(veteranOnStage());
+    options.chinese = chinese;
+    Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     markFirstVisitGuidesSeen();
@@ -454,6 +456,12 @@ TEST(OthersTextJourney, EveryScreenOfOthersWordsShowsThemAsTypedAndInTheirBoxes)
         closeAsTheGameDoes(driver, name);
     }
     driver.stop();
+}
+
+TEST(OthersTextJourney, EveryScreenOfOthersWordsShowsThemAsTypedAndInTheirBoxes) { everyScreenOfOthersWords(false); }
+
+TEST(OthersTextJourney, EveryScreenOfOthersWordsShowsThemAsTypedAndInTheirBoxesInChinese) {
+    everyScreenOfOthersWords(true);
 }
 
 // A player in no guild meets the guilds of others: the list of recommended guilds and a guild's info.
