@@ -1,12 +1,16 @@
 // The text column changed between two starts of one process, and back: every start shows its own column on the
 // screens that kept the other's (the options, the level tower's page and idle income, the mailbox and its receipt),
-// whatever an earlier start in the process read, or an earlier start on the same device kept in its store.
+// whatever an earlier start in the process read, or an earlier start on the same device kept in its store, or another
+// copy of the game on the device stored while it ran.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
+#include "engine/storage/PreferenceStore.h"
 #include "features/contents/towers/screens/PageLevelTower.h"
+#include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -40,8 +44,9 @@ bool shows(Driver& driver, const std::string& text) { return driver.tree().find(
 struct Device {
     std::string folder;
     bool giftsSentToday = false;
-    int textDownloads = 0;   // the servers' texts, in this test so far
-    int tableDownloads = 0;  // the servers' tables that the store did not hold as the servers have them
+    int textDownloads = 0;          // the servers' texts, in this test so far
+    int tableDownloads = 0;         // the servers' tables that the store did not hold as the servers have them
+    std::function<void()> atTitle;  // what happens on the device while this start stands at its title
 };
 
 /// Signs the veteran in in that column and visits the screens, each checked to read in it. The day's gifts go once
@@ -50,7 +55,10 @@ void visitIn(const Column& column, Device* device = nullptr) {
     SCOPED_TRACE(column.name);
     auto options = veteranAtTitle();
     options.chinese = column.chinese;
-    if (device) options.dataDir = device->folder;
+    if (device) {
+        options.dataDir = device->folder;
+        options.atTitle = device->atTitle;
+    }
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
@@ -125,6 +133,33 @@ TEST(TextColumnJourney, StartsInTurnInBothColumnsOnOneDeviceEachShowTheirOwn) {
     ASSERT_NO_FATAL_FAILURE(visitIn(kEnglish, &device));
     EXPECT_EQ(device.textDownloads, 1) << "the stored texts are the servers' still";
     EXPECT_EQ(device.tableDownloads, 3);
+}
+
+// Two copies of the game on one device at once, one in each column: while the English one stands at its title, the
+// packed one signs in and stores the Chinese tables over the English ones. The English one then signs in against
+// the English servers, whose checksums are those it read from the store at its start: it takes none of the Chinese
+// tables for its own, and downloads its tables again.
+TEST(TextColumnJourney, ACopyInTheOtherColumnStoringItsTablesMeanwhileLendsNoneToThisOne) {
+    TempFolder folder("text-columns"), packedFolder("text-columns-packed");
+    Device device{folder.string()}, packed{packedFolder.string()};
+    ASSERT_NO_FATAL_FAILURE(visitIn(kEnglish, &device));
+    ASSERT_NO_FATAL_FAILURE(visitIn(kChinese, &packed));
+    // What the packed copy's start stores, written into the device's store by a store of its own, as the other
+    // copy's is.
+    device.atTitle = [&] {
+        engine::PreferenceStore from(packedFolder.string() + "/client"), to(folder.string() + "/client");
+        int tables = 0;
+        for (auto& [key, init] : startup::StartFlowLogin::modelInitializer())
+            if (auto* table = from.findText("model" + key)) {
+                to.setText("model" + key, *table);
+                to.setText("model_checksum" + key, from.getText("model_checksum" + key));
+                ++tables;
+            }
+        EXPECT_GT(tables, 50);
+        EXPECT_TRUE(to.save());
+    };
+    ASSERT_NO_FATAL_FAILURE(visitIn(kEnglish, &device));
+    EXPECT_EQ(device.tableDownloads, 3) << "one for each start";
 }
 
 }  // namespace text_column_journey

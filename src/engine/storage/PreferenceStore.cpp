@@ -5,10 +5,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,7 +28,12 @@ struct Value {
     /// A long text that is not held in memory: it is in the file, or in changes handed to a save that has not
     /// written them yet.
     bool elsewhere = false;
+    /// The digest of such a text as this store read or wrote it, so that a text another copy of the game has written
+    /// over it since is not taken for it.
+    size_t digest = 0;
 };
+
+size_t digestOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 /// Texts from this length on (the cached tables) are kept in memory only until a save takes them to the file;
 /// they are read from there when asked for. Nothing else need stay in memory the whole run.
@@ -98,10 +105,8 @@ struct PreferenceStore::Impl {
                           " kind INTEGER NOT NULL, value)",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
-        // Long texts are left in the file, to be read when asked for.
-        Statement read(db,
-                       "SELECT key, kind, CASE WHEN kind = ?1 AND length(value) >= ?2 THEN NULL ELSE value END,"
-                       " kind = ?1 AND length(value) >= ?2 FROM preferences");
+        // Long texts are left in the file, to be read when asked for; only their digests are kept.
+        Statement read(db, "SELECT key, kind, value, kind = ?1 AND length(value) >= ?2 FROM preferences");
         if (read.prepared() != SQLITE_OK) return read.prepared();
         sqlite3_bind_int(read.get(), 1, static_cast<int>(Kind::Text));
         sqlite3_bind_int64(read.get(), 2, static_cast<sqlite3_int64>(kLongText));
@@ -114,6 +119,8 @@ struct PreferenceStore::Impl {
             Value v{static_cast<Kind>(kind)};
             if (sqlite3_column_int(s, 3)) {
                 v.elsewhere = true;
+                auto* data = static_cast<const char*>(sqlite3_column_blob(s, 2));
+                v.digest = digestOf({data ? data : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))});
             } else if (v.kind == Kind::Text) {
                 auto* data = static_cast<const char*>(sqlite3_column_blob(s, 2));
                 v.text.assign(data ? data : "", sqlite3_column_bytes(s, 2));
@@ -201,6 +208,7 @@ struct PreferenceStore::Impl {
             }
             Value& v = it->second;
             if (v.kind == Kind::Text && !v.elsewhere && v.text.size() >= kLongText) {
+                v.digest = digestOf(v.text);
                 Value moved{Kind::Text, 0, 0, std::move(v.text)};
                 v.text = std::string();
                 v.elsewhere = true;
@@ -344,8 +352,11 @@ struct PreferenceStore::Impl {
     }
 
     /// A long text that is not in memory: from changes not yet written, which stand over the file, or from the
-    /// file once no save is under way. Nothing, with an error line, when the file has lost it.
-    std::optional<std::string> readElsewhere(std::string_view key) {
+    /// file once no save is under way. Nothing, with an error line, when the file has lost it; nothing, with a
+    /// warning, when another copy of the game running on the same file has written another text there since this
+    /// store read or wrote it: the other copy's text may belong with values this store does not hold (a stored table
+    /// of the servers of another language, beside this store's checksum of its own).
+    std::optional<std::string> readElsewhere(std::string_view key, size_t digest) {
         std::unique_lock l(lock);
         done.wait(l, [&] { return !writing; });
         if (auto it = handed.keys.find(key); it != handed.keys.end() && it->second) return it->second->text;
@@ -359,7 +370,15 @@ struct PreferenceStore::Impl {
             return std::nullopt;
         }
         auto* data = static_cast<const char*>(sqlite3_column_blob(get.get(), 0));
-        return std::string(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(get.get(), 0)));
+        std::string text(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(get.get(), 0)));
+        if (digestOf(text) != digest) {
+            Log::w(
+                "[Store] the text under {} in {} was written by another run of the game since this one read it; "
+                "it is not used",
+                key, path);
+            return std::nullopt;
+        }
+        return text;
     }
 
     const Value* find(std::string_view key, Kind kind) const {
@@ -411,14 +430,14 @@ float PreferenceStore::getFloat(std::string_view key, float fallback) const {
 }
 std::string PreferenceStore::getText(std::string_view key, std::string_view fallback) const {
     auto* v = _impl->find(key, Kind::Text);
-    if (v && v->elsewhere) return _impl->readElsewhere(key).value_or(std::string(fallback));
+    if (v && v->elsewhere) return _impl->readElsewhere(key, v->digest).value_or(std::string(fallback));
     return v ? v->text : std::string(fallback);
 }
 const std::string* PreferenceStore::findText(std::string_view key) const {
     auto* v = _impl->find(key, Kind::Text);
     if (!v || !v->elsewhere) return v ? &v->text : nullptr;
     // Asked for in place, a long text comes back into memory, where it stays while it is not changed.
-    auto text = _impl->readElsewhere(key);
+    auto text = _impl->readElsewhere(key, v->digest);
     if (!text) return nullptr;
     auto& held = _impl->values.find(key)->second;
     held.text = std::move(*text);

@@ -50,7 +50,10 @@ std::optional<std::string> CSave::getModelData(const std::string& table) {
     // Read without being kept: a table lives on as its records, and its text only in the store's file.
     std::string key = "model" + table;
     if (store().kindOf(key) != engine::PreferenceStore::Kind::Text) return std::nullopt;
-    return store().getText(key);
+    // No table is an empty text: the store gives one for a text it could not read or would not take.
+    auto text = store().getText(key);
+    if (text.empty()) return std::nullopt;
+    return text;
 }
 
 void CSave::setModelData(const std::string& table, const std::string& data) { store().setText("model" + table, data); }

@@ -184,25 +184,30 @@ void ZVManager::checkLocaleServer() {
         Lock::end(LockKey::LocaleFlow);
         return;
     }
-    if (zvLocale->clientChecksum != zvLocale->serverChecksum) {
-        Comm::request(
-            CommType::service, "zv/gate/locale/get",
-            [](Response& r) {
-                Locale::setLocaleText(r.text);
-                engine::Log::i("success get locale");
-                Locale::localeDataSet(r.text);
-                Locale::setLocaleChecksum(zvLocale ? zvLocale->serverChecksum : 0);
-                Lock::end(LockKey::LocaleFlow);
-            },
-            [](Response&) {
-                Log::i("Get Locale Failed!!");
-                Lock::end(LockKey::LocaleFlow);
-            },
-            ResponseType::text, {{"locale", Locale::getCurLocaleLangStr()}, {"client_key", GetZvClientKey()}});
-        return;
+    if (zvLocale->clientChecksum == zvLocale->serverChecksum) {
+        // The stored texts are the servers' still, unless the store no longer has them (or another run of the game
+        // on this device wrote others over them): then they are fetched again, as the checksum alone cannot tell.
+        auto stored = Locale::getLocaleText();
+        if (!stored.empty() || zvLocale->serverChecksum == 0) {
+            Locale::localeDataSet(stored);
+            Lock::end(LockKey::LocaleFlow);
+            return;
+        }
     }
-    Locale::localeDataSet(Locale::getLocaleText());
-    Lock::end(LockKey::LocaleFlow);
+    Comm::request(
+        CommType::service, "zv/gate/locale/get",
+        [](Response& r) {
+            Locale::setLocaleText(r.text);
+            engine::Log::i("success get locale");
+            Locale::localeDataSet(r.text);
+            Locale::setLocaleChecksum(zvLocale ? zvLocale->serverChecksum : 0);
+            Lock::end(LockKey::LocaleFlow);
+        },
+        [](Response&) {
+            Log::i("Get Locale Failed!!");
+            Lock::end(LockKey::LocaleFlow);
+        },
+        ResponseType::text, {{"locale", Locale::getCurLocaleLangStr()}, {"client_key", GetZvClientKey()}});
 }
 
 std::string ZVManager::getGameServerUrl() {

@@ -28,6 +28,7 @@ protected:
         fs::remove_all(folder);
         listener = Log::listen([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) errors.emplace_back(line);
+            if (level == LogLevel::Warning) warnings.emplace_back(line);
         });
     }
     void TearDown() override {
@@ -35,7 +36,7 @@ protected:
         fs::remove_all(folder);
     }
     fs::path folder;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors, warnings;
     int listener = 0;
 };
 
@@ -218,9 +219,15 @@ TEST_F(PreferenceStoreTest, LongTextsLeaveMemoryOnceSavedAndAreReadFromTheFile) 
         store.setText("name", "Mira");
         EXPECT_EQ(store.getText("modelHero"), table) << "unsaved, from memory";
         ASSERT_TRUE(store.save());
-        rewriteInFile(store.path(), "modelHero", "from the file");
+        EXPECT_EQ(store.getText("modelHero"), table) << "saved, a long text is read where it lies";
+        // Another copy of the game on the same file writes over both: the short value stays as this store has it,
+        // and the long text is not taken for this store's (it may go with values this store holds otherwise).
+        rewriteInFile(store.path(), "modelHero", std::string(200 * 1024, 'o'));
         rewriteInFile(store.path(), "name", "from the file");
-        EXPECT_EQ(store.getText("modelHero"), "from the file") << "saved, a long text is read where it lies";
+        EXPECT_TRUE(store.getText("modelHero", "none") == "none");
+        EXPECT_EQ(store.findText("modelHero"), nullptr);
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_NE(warnings[0].find("modelHero"), std::string::npos) << warnings[0];
         EXPECT_EQ(store.getText("name"), "Mira") << "short values stay in memory";
         EXPECT_EQ(store.kindOf("modelHero"), PreferenceStore::Kind::Text);
 
@@ -239,11 +246,13 @@ TEST_F(PreferenceStoreTest, LongTextsLeaveMemoryOnceSavedAndAreReadFromTheFile) 
         EXPECT_EQ(*store.findText("modelHero"), later);
         errors.clear();  // the refused background save was told
     }
-    // Opened again, the long text is not read until asked for.
+    // Opened again, the long text is read from the file as it was when the store opened; written over by another
+    // copy since, it is not.
     PreferenceStore store(folder.string());
     EXPECT_TRUE(store.exists("modelHero"));
-    rewriteInFile(store.path(), "modelHero", std::string(70 * 1024, 'v'));
-    EXPECT_EQ(store.getText("modelHero"), std::string(70 * 1024, 'v'));
+    EXPECT_EQ(store.getText("modelHero"), later);
+    rewriteInFile(store.path(), "modelHero", std::string(300 * 1024, 'v'));
+    EXPECT_TRUE(store.getText("modelHero", "none") == "none");
     store.remove("modelHero");
     EXPECT_FALSE(store.exists("modelHero"));
     EXPECT_EQ(store.getText("modelHero", "none"), "none");

@@ -101,6 +101,17 @@ TEST_F(ZVManagerTest, TextsAreFetchedOnlyWhenTheirChecksumChanged) {
     frames(2);
     EXPECT_EQ(actions.size(), 1u) << "the cached texts serve";
     EXPECT_EQ(Locale::get("TITLE.HELLO"), "你好");
+
+    // The same checksum over texts the store no longer gives (another run of the game wrote others there): the
+    // texts are fetched again rather than none laid over the packaged ones.
+    Locale::clear();
+    Locale::setLocaleText("");
+    Lock::start(LockKey::LocaleFlow);
+    ZVManager::checkLocaleServer();
+    frames(2);
+    EXPECT_EQ(actions.size(), 2u);
+    EXPECT_FALSE(Lock::onLock(LockKey::LocaleFlow));
+    EXPECT_EQ(Locale::get("TITLE.HELLO"), "你好");
 }
 
 TEST_F(ZVManagerTest, TheVersionIsCheckedAgainEverySixtySecondTick) {

@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/platform/AmbriskManager.h"
@@ -223,10 +222,10 @@ void StartFlowLogin::modelListLoaded(const engine::Json& reply) {
             auto key = entry["key"].asText();
             auto checksum = entry["checksum"].asInt64();
             auto stored = storedChecksum(key);
-            if (stored >= 1 && stored == checksum) {
+            // A table the store no longer gives as it was stored with this checksum (another run of the game on
+            // the device wrote over it, which the store has told) is downloaded again.
+            if (auto cached = stored >= 1 && stored == checksum ? foundation::CSave::getModelData(key) : std::nullopt) {
                 try {
-                    auto cached = foundation::CSave::getModelData(key);
-                    if (!cached) engine::fail("no cached text");
                     initModel(key, engine::Json::parse(*cached));
                     continue;
                 } catch (const std::exception& e) {
