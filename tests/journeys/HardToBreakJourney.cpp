@@ -867,6 +867,7 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
         struct Row {
             ActionHost host;
             double late;
+            bool overJourney = false;
         };
         const Row table[] = {
             // Within the overlay's limit: a paid level (its overlay takes the second tap), a fight's start whose
@@ -967,9 +968,11 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             // overlay the replies are taken as they come, whatever their requests' order.
             {{"game/farm/atlas_unlock", "FarmJourney.AnAtlasRewardAnsweredLostOrCutShortShowsTheServersAtlasAndGems"},
              5},
+            // A paid creation whose only journey loses its reply, held back past the overlay in place of that loss.
+            {{"game/guild/create", "GuildJourney.ACreationWhoseReplyIsLostLeadsIntoTheNewGuild"}, 20, true},
         };
         for (auto& row : table)
-            if (row.late == late) runs.push_back({row.host, 0, late});
+            if (row.late == late) runs.push_back({row.host, 0, late, row.overJourney});
     }
     auto outcomes = playEachInTurn(runs, build, 600, "late-actions", all);
     // An action whose journey fails or loses each of its requests itself is never answered late there: it is tried
@@ -983,6 +986,16 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
             if (unreached.count(h.action)) again.push_back({h, 0, late});
         if (again.empty()) break;
         for (auto& o : playEachInTurn(again, build, 600, "late-actions", all)) *unreached[o.run.host.action] = o;
+    }
+    // An action that only such journeys send (a purchase whose every reply each of them loses) has its reply held
+    // back in place of the journey's first loss of it.
+    if (all) {
+        std::vector<FailedActionRun> over;
+        for (auto& o : outcomes)
+            if (!o.reached) over.push_back({o.run.host, 0, late, true});
+        auto held = playEachInTurn(over, build, 600, "late-actions", all);
+        for (size_t i = 0, k = 0; i < outcomes.size() && k < held.size(); ++i)
+            if (!outcomes[i].reached) outcomes[i] = held[k++];
     }
     int answered = 0, clean = 0;
     for (auto& o : outcomes) {

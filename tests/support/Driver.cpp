@@ -234,6 +234,14 @@ struct Driver::Impl {
     std::set<std::string> spoiledByTests;  // actions whose next reply the test has spoiled or lost
     int sentToHoldBack = 0;                // requests of a late plan's action that the test does not spoil
 
+    /// Whether a late plan held over the journey's own failures takes this action's next reply, not the test's
+    /// failure or loss of it.
+    bool heldInsteadOfSpoiled(const std::string& action) const {
+        auto& plan = failedActionPlan();
+        return plan && plan->lateBy > 0 && plan->overJourney && !spoiled &&
+               plan->action.substr(plan->action.find('/') + 1) == action;
+    }
+
     /// Hands a request to the servers, counting what the game sends and spoiling (or holding back) the reply that a
     /// planned failure names.
     engine::InProcessHttpClient::Reply exchange(Driver& driver, const engine::InProcessHttpClient::Handler& servers,
@@ -860,6 +868,7 @@ void Driver::clock(double seconds) {
 }
 
 void Driver::fail(const std::string& action, int status, const std::string& code) {
+    if (_impl->heldInsteadOfSpoiled(action)) return;
     _impl->servers->fail(action, status, code);
     _impl->spoiledByTests.insert(action);
     ++_impl->expectedFailures;
@@ -868,6 +877,7 @@ void Driver::fail(const std::string& action, int status, const std::string& code
 void Driver::delay(const std::string& action, double seconds) { _impl->servers->delay(action, seconds); }
 
 void Driver::loseReply(const std::string& action, bool cut) {
+    if (_impl->heldInsteadOfSpoiled(action)) return;
     _impl->servers->loseReply(action, cut);
     _impl->spoiledByTests.insert(action);
     // The transport's line, the caller's own failure path's, and that of a reply that cannot be read.

@@ -327,10 +327,13 @@ const std::optional<FailedActionPlan>& failedActionPlan() {
         auto w = words(at);
         if (w.size() != 3) return std::nullopt;
         FailedActionPlan plan{w[0], std::atoi(w[1].c_str()), 0, 0, report};
-        if (isLate)
+        if (isLate) {
             plan.lateBy = std::max(0.1, std::atof(w[2].c_str()));
-        else
+            const char* over = std::getenv("CORVANE_LATE_OVER_JOURNEY");
+            plan.overJourney = over && std::string(over) == "1";
+        } else {
             plan.status = std::atoi(w[2].c_str());
+        }
         return plan;
     }();
     return plan;
@@ -402,7 +405,9 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
 }
 
 std::string describe(const FailedActionRun& run) {
-    if (run.lateBy > 0) return "late by " + std::to_string(static_cast<int>(run.lateBy)) + " s";
+    if (run.lateBy > 0)
+        return "late by " + std::to_string(static_cast<int>(run.lateBy)) + " s" +
+               (run.overJourney ? " over the journey's own loss" : "");
     return "with status " + std::to_string(run.status);
 }
 
@@ -457,8 +462,8 @@ pid_t spawnRun(const FailedActionRun& run, const fs::path& dir) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        for (const char* name :
-             {"CORVANE_FAIL_AT=", "CORVANE_LATE_AT=", "CORVANE_FAIL_REPORT=", "TMPDIR=", "GTEST_OUTPUT="})
+        for (const char* name : {"CORVANE_FAIL_AT=", "CORVANE_LATE_AT=", "CORVANE_LATE_OVER_JOURNEY=",
+                                 "CORVANE_FAIL_REPORT=", "TMPDIR=", "GTEST_OUTPUT="})
             if (v.rfind(name, 0) == 0) v.clear();
         if (!v.empty()) env.push_back(v);
     }
@@ -466,6 +471,7 @@ pid_t spawnRun(const FailedActionRun& run, const fs::path& dir) {
         env.push_back("CORVANE_LATE_AT=" + run.host.action + " 1 " + std::to_string(run.lateBy));
     else
         env.push_back("CORVANE_FAIL_AT=" + run.host.action + " 1 " + std::to_string(run.status));
+    if (run.lateBy > 0 && run.overJourney) env.push_back("CORVANE_LATE_OVER_JOURNEY=1");
     env.push_back("CORVANE_FAIL_REPORT=" + (dir / "report.txt").string());
     // The journey's store and accounts lie in the run's folder, which goes when it ends.
     env.push_back("TMPDIR=" + dir.string());

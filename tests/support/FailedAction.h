@@ -22,9 +22,13 @@ struct FailedActionPlan {
     int status = 0;
     double lateBy = 0;
     std::string report;
+    /// A late reply held back even where the journey itself fails or loses that request: for an action whose only
+    /// journeys spoil every one of its replies (a purchase whose reply is lost), which are otherwise never late.
+    bool overJourney = false;
 };
 /// The plan that CORVANE_FAIL_AT ("ACTION NTH STATUS") or CORVANE_LATE_AT ("ACTION NTH SECONDS"), and
-/// CORVANE_FAIL_REPORT, give this process, if any.
+/// CORVANE_FAIL_REPORT, give this process, if any; CORVANE_LATE_OVER_JOURNEY=1 holds the late reply over the
+/// journey's own failures.
 const std::optional<FailedActionPlan>& failedActionPlan();
 
 /// Run by the driver once the planned failure is answered: the loading overlay must end within the client's
@@ -53,6 +57,8 @@ struct FailedActionRun {
     int status = 0;
     /// Above 0: the reply comes that many game seconds late instead of failing.
     double lateBy = 0;
+    /// The late reply is held back even where the journey spoils that request itself.
+    bool overJourney = false;
 };
 /// "with status 500" or "late by 5 s", for the messages.
 std::string describe(const FailedActionRun& run);
