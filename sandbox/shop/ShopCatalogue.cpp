@@ -251,7 +251,8 @@ json::object inAppCatalogue(int64_t now) {
     } chains[] = {{1, "INAPP.CHAIN_TITLE_1", true, 3},      {920, "INAPP.CHAIN_TITLE_920", false, 2},
                   {923, "INAPP.CHAIN_TITLE_923", false, 2}, {924, "INAPP.CHAIN_TITLE_924", false, 3},
                   {926, "INAPP.CHAIN_TITLE_926", false, 2}, {41, "INAPP.CHAIN_TITLE_41", false, 3},
-                  {931, "INAPP.CHAIN_TITLE_931", false, 3}};
+                  {931, "INAPP.CHAIN_TITLE_931", false, 3}, {922, "INAPP.CHAIN_TITLE_922", false, 2},
+                  {925, "INAPP.CHAIN_TITLE_925", false, 2}};
     for (auto& ch : chains) {
         c.chains.push_back(json::object{
             {"id", ch.id},
@@ -268,6 +269,8 @@ json::object inAppCatalogue(int64_t now) {
                 c.item(id, "PetCrystal", 0, 200 * s);
             else if (ch.id == 931)
                 c.item(id, "IslTicket", 0, 2 * s);
+            else if (ch.id == 922 || ch.id == 925)
+                c.item(id, "FarmToken", 0, 100 * s);
             else
                 c.item(id, ch.id == 926 ? "SkinTicket" : "GachaTicket", 0, s);
             auto& e = c.entry(id, "Package", id, key, 1, 100 + s);

@@ -12,11 +12,14 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "features/captain/screens/colorful/PageColorful.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
@@ -42,6 +45,7 @@
 #include "features/shop/screens/skin/SlotSkinGroup.h"
 #include "features/shop/screens/token/PageShopMileage.h"
 #include "features/shop/screens/token/PageShopToken.h"
+#include "features/social/collections/universal/screens/PopupCollectInfo.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/core/Locale.h"
@@ -327,6 +331,32 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
 // Every in-app card and slot finds its picture: each offer in its look (a downloaded banner, or an icon beside its
 // texts), the package slots' banners (with their names) on their tabs and in an event's package groups, the cash
 // tiles' icons and the pack's purchase popup.
+// Every step-up chain that a content's own button opens is on sale, with its title and its steps; the farm's gift
+// button opens its chain with the steps listed.
+TEST(ShopJourney, EveryChainAContentsButtonOpensIsOnSale) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver, 1);
+    for (int id : {PageWorldmapFarm::FarmGiftPackageId, PopupCollectInfo::FarmGiftPackageId,
+                   PageColorful::ColorSkinGiftPackageId, PageShopSkinVer3::SkinGiftPackageId,
+                   PageWorldmapIsland::IslandsGiftPackageId}) {
+        SCOPED_TRACE(id);
+        auto chain = InAppDataSet::GetChainModel(id);
+        ASSERT_TRUE(chain) << "the chain is not on sale";
+        EXPECT_FALSE(InAppDataSet::GetInAppModelChainList(id).empty()) << "the chain sells nothing";
+    }
+    ASSERT_TRUE(driver.enter("farm").ok);
+    ASSERT_TRUE(driver.tap("Btn_Gift").ok);
+    ASSERT_TRUE(driver.until("ShopInAppChain").ok);
+    driver.wait(0.8);
+    auto* popup = UIManager::get<PopupChainPackage>(UI::Type::ShopInAppChain);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->currentChainId(), PageWorldmapFarm::FarmGiftPackageId);
+    EXPECT_FALSE(popup->rows().empty()) << "the farm's gift popup lists no step";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -353,12 +383,13 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
     }
     EXPECT_GE(composed, 3) << "the sample shop offers packages in the composed look";
 
-    // Each tab's slots, scrolled through to its last one.
+    // Each tab's slots, scrolled through to its last one half a page at a time, so that no card lies across the
+    // edge at every look, each look once the banners scrolled in have loaded.
     for (auto tab : {ShopInAppType::Package, ShopInAppType::Special, ShopInAppType::Limit}) {
         UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(tab));
         driver.wait(1);
         std::set<int> seen;
-        for (int page = 0; page < 12; ++page) {
+        for (int page = 0; page < 20; ++page) {
             for (int n = 0; auto* banner = driver.find("_bannerImage", n); ++n) {
                 SlotShopInAppPackageVer3* slot = nullptr;
                 for (auto* p = banner->parent(); p && !slot; p = p->parent())
@@ -372,8 +403,8 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
                 EXPECT_TRUE(shows(banner->getComponent<engine::Image>()))
                     << "the package slot of entry " << slot->entry()->id << " has no banner";
             }
-            driver.drag("_packagePanel/_scroll", 0, 600);
-            driver.wait(0.6);
+            driver.drag("_packagePanel/_scroll", 0, 300);
+            driver.wait(1.5);
         }
         EXPECT_EQ(seen.size(), PanelShopInAppPackageVer3::ListedEntries(tab).size()) << engine::enumName(tab);
         UIManager::hide(UI::Type::ShopInApp);
