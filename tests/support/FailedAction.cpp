@@ -288,8 +288,14 @@ void goOn(Driver& driver, Report& report, const std::string& step, const std::st
     // opens nothing else over the page the player went to; what the game asked again by itself meanwhile, answered
     // in time, may.
     bool askedAgain = driver.sent(plan.action).count > sentBefore + sentPastCover;
-    if (int told = UIManager::toldCount() - toldBeforeReply; pastCover && !askedAgain && told > 1)
+    int told = UIManager::toldCount() - toldBeforeReply;
+    if (told > 0) report.say("note told " + std::to_string(told) + " time(s) once the reply came");
+    if (pastCover && !askedAgain && told > 1)
         report.say("fault told " + std::to_string(told) + " times once the reply came after the overlay gave up");
+    // A refusal held back is told when it comes, wherever the player has gone meanwhile: its error line alone
+    // would leave the player waiting on a tap that did nothing.
+    if (status != 200 && told == 0)
+        report.say("fault the refusal (status " + std::to_string(status) + ") told the player nothing when it came");
     if (leftPastCover && !askedAgain)
         for (auto& s : driver.screens())
             if (std::find(screensBefore.begin(), screensBefore.end(), s) == screensBefore.end() &&
