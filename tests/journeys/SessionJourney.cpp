@@ -477,6 +477,58 @@ TEST(SessionJourney, TheGuideArrowFollowsTheAccountSignedIn) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+/// The options' guild torch notice switch on the user tab, as it reads; tapped first when `tap` is set, its reply
+/// waited for. Back on the stage after.
+bool torchNoticeSwitch(Driver& driver, bool tap) {
+    EXPECT_TRUE(testing_support::openOptions(driver));
+    EXPECT_TRUE(driver.tap("_userSettingToggle").ok);
+    driver.wait(0.5);
+    auto* object = driver.find("_pushGuildTorch");
+    auto* toggle = object ? object->getComponent<engine::Toggle>() : nullptr;
+    EXPECT_TRUE(toggle) << "the options show the guild torch's switch";
+    if (tap && toggle) {
+        int sent = driver.sent("game/push/set_is_push").count;
+        EXPECT_TRUE(driver.tap("_pushGuildTorch").ok);
+        driver.wait(1);
+        EXPECT_EQ(driver.sent("game/push/set_is_push").count, sent + 1) << "one request a tap";
+    }
+    bool on = toggle && toggle->isOn();
+    EXPECT_TRUE(driver.home().ok);
+    return on;
+}
+
+// The guild torch's notice switch in the options is the account's own, kept by the servers and carried by no login:
+// the veteran switches it on, signs out, and the returning player's switch reads off, as when it signs in alone; the
+// returning player switches its own on, and the veteran, back, finds its switch as a first start shows it. Twice in
+// one run.
+TEST(SessionJourney, TheGuildTorchNoticeSwitchIsTheSignedInAccounts) {
+    auto alone = [](const char* account) {
+        Driver driver(atTitle(account));
+        std::string why;
+        if (!signIn(driver, &why)) ADD_FAILURE() << account << ": " << why;
+        settle(driver);
+        return torchNoticeSwitch(driver, false);
+    };
+    bool returningAlone = alone("returning"), veteranAlone = alone("veteran");
+
+    Driver driver(atTitle("veteran"));
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    settle(driver);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(torchNoticeSwitch(driver, false), veteranAlone) << "the veteran's switch at sign-in";
+        EXPECT_TRUE(torchNoticeSwitch(driver, !veteranAlone)) << "the veteran switched it on";
+        ASSERT_NO_FATAL_FAILURE(switchTo(driver, "returning"));
+        ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Wren");
+        EXPECT_EQ(torchNoticeSwitch(driver, false), returningAlone) << "the veteran's switch in the returning options";
+        EXPECT_TRUE(torchNoticeSwitch(driver, !returningAlone)) << "the returning player switched its own on";
+        ASSERT_NO_FATAL_FAILURE(switchTo(driver, "veteran"));
+        ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Aldric");
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace
 
 // A game that ends and starts again in the same process (as the journeys and the gallery do) begins as a first start:

@@ -40,6 +40,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/UIGuideManager.h"
+#include "features/platform/notify/PushDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
@@ -223,6 +224,9 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     UIGuideManager::ClearPlayerSessionData();
     // The attendance calendars' claims, the newcomers' days among them.
     AttendanceDataSet::ResetPlayer();
+    // The guild torch's notice switch is the account's on the servers, and no login carries it: kept, the next
+    // account's options would show the last one's until it touched the switch itself.
+    platform::PushDataSet::clear();
     // One account's bonuses must never reach the next: every source is sent again at the next login.
     FeatureTypeManager::clear();
     // The heroes, familiars, pets, relics and the equipment collection each lend the account a bonus: the next
