@@ -529,6 +529,81 @@ TEST(SessionJourney, TheGuildTorchNoticeSwitchIsTheSignedInAccounts) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+/// The ship's parts, through the engine tab and its parts button.
+void openShipParts(Driver& driver) {
+    ASSERT_TRUE(tapPast(driver, "_engineBtn").ok && driver.until("Engine", 10).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapInWhenFree(driver, "_componentBtn", "UI-Engine").ok && driver.until("CorvaneComponent", 10).ok);
+    driver.wait(1);
+}
+
+/// Back to the home screen through its tab, as from the engine or the parts.
+void leaveForHome(Driver& driver) {
+    ASSERT_TRUE(tapPast(driver, "_homeBtn").ok && driver.until("Home", 10).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.home().ok);
+}
+
+// The ship parts' automatic draw is the account's that started it: the veteran starts one over its boxes and signs
+// out while a draw's reply is still on its way; the returning player, signing in, draws nothing, finds no automatic
+// draw on and no part of the veteran's among its undecided ones, as when it signs in alone. Back as the veteran, no
+// draw runs that it did not start, and its draw button draws. Twice in one run.
+TEST(SessionJourney, AnAutomaticDrawOfShipPartsEndsWithTheAccountThatStartedIt) {
+    bool returningAlone = [] {
+        Driver driver(atTitle("returning"));
+        std::string why;
+        if (!signIn(driver, &why)) ADD_FAILURE() << why;
+        settle(driver);
+        return features::CorvaneComponentDataSet::IsExistTemp();
+    }();
+    ASSERT_FALSE(returningAlone) << "the returning player alone has no undecided part";
+
+    Driver driver(atTitle("veteran"));
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    settle(driver);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(openShipParts(driver));
+        int boxes = features::CorvaneComponentDataSet::GetPlayerComponent()->box;
+        ASSERT_GT(boxes, 2) << "the veteran has boxes to draw from";
+        ASSERT_TRUE(driver.tap("_autoBtn").ok && driver.until("CorvaneComponentAutoPick").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapInWhenFree(driver, "_grade7Toggle", "Popup-ComponentAutoPick").ok);
+        // The first draw's reply takes a while, as on a slow network.
+        driver.delay("corvane_component/auto_pick", 6);
+        ASSERT_TRUE(tapInWhenFree(driver, "_autoBtn", "Popup-ComponentAutoPick").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(features::CorvaneComponentDataSet::IsAutoPick) << "the automatic draw runs";
+        ASSERT_NO_FATAL_FAILURE(leaveForHome(driver));
+        ASSERT_NO_FATAL_FAILURE(switchTo(driver, "returning"));
+        ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Wren");
+        int drawn = driver.sent("game/corvane_component/auto_pick").count;
+        driver.wait(8);
+        EXPECT_EQ(driver.sent("game/corvane_component/auto_pick").count, drawn) << "draws under the returning player";
+        EXPECT_FALSE(features::CorvaneComponentDataSet::IsAutoPick) << "the veteran's draw still on";
+        EXPECT_EQ(features::CorvaneComponentDataSet::IsExistTemp(), returningAlone)
+            << "the veteran's drawn part among the returning player's undecided ones";
+        ASSERT_NO_FATAL_FAILURE(switchTo(driver, "veteran"));
+        ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Aldric");
+        EXPECT_FALSE(features::CorvaneComponentDataSet::IsAutoPick) << "an automatic draw the veteran did not start";
+        ASSERT_NO_FATAL_FAILURE(openShipParts(driver));
+        auto box = [] { return features::CorvaneComponentDataSet::GetPlayerComponent()->box; };
+        EXPECT_EQ(box(), boxes - 1) << "the one draw went through on the servers";
+        // The draw button draws: one box more, its part sold.
+        ASSERT_TRUE(tapInWhenFree(driver, "_pickBtn", "UI-Component").ok);
+        driver.wait(1);
+        EXPECT_EQ(box(), boxes - 2) << "the draw button drew nothing";
+        if (features::CorvaneComponentDataSet::IsExistTemp()) {
+            EXPECT_TRUE(driver.tap("_sellBtn").ok);
+            driver.wait(1);
+        }
+        EXPECT_FALSE(features::CorvaneComponentDataSet::IsExistTemp());
+        ASSERT_NO_FATAL_FAILURE(leaveForHome(driver));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace
 
 // A game that ends and starts again in the same process (as the journeys and the gallery do) begins as a first start:

@@ -101,6 +101,7 @@ void CorvaneComponentDataSet::ClearPlayerSessionData() {
     _playerComponent = nullptr;
     _componentDic = {};
     _componentTempDic = {};
+    IsAutoPick = false;
 }
 
 BBNumber CorvaneComponentDataSet::GetStatValue(StatType) { return BBNumber::Zero; }

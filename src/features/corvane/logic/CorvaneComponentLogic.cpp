@@ -152,6 +152,7 @@ void CorvaneComponentLogic::StartAutoPick(engine::Component* host) {
 void CorvaneComponentLogic::reset() {
     if (_autoHandle.valid()) _autoHandle.stop();
     _autoHandle = {};
+    ++_autoCycle;  // the reply of a draw still out frees no later draw's lock
     Lock::end(LockKey::CorvaneComponentAuto);
     _pickCb = nullptr;
     _selectCb = _sellComponentTempCb = nullptr;

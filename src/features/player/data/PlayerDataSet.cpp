@@ -27,6 +27,7 @@
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
@@ -252,6 +253,9 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     CaptainSkinColorDataSet::ClearPlayerSessionData();
     // A login adds its ship components still to be kept or sold to those held, so the last account's would stay.
     CorvaneComponentDataSet::ClearPlayerSessionData();
+    // An automatic draw still running drew from the last account's boxes: it ends with the session, and a reply of
+    // its last draw still on its way lands nowhere.
+    CorvaneComponentLogic::reset();
     CollectionDataSet::ClearPlayerSessionData();
     // The towers' progress and stars come with the world map, not with the login: kept, the next account would count
     // the last one's until it opened the map. The coast's board comes with its page, and its coins stay when a login
