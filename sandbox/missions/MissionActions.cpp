@@ -476,7 +476,12 @@ void makeMissionState(json::object& account, SampleContext& s) {
             json::object{
                 {"objective", "StageClearBest"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", bestStage}},
             json::object{{"objective", "DailyClear"}, {"daily_count", 2}, {"weekly_count", 6}, {"total_count", 60}},
-            json::object{{"objective", "Attendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 90}}};
+            json::object{{"objective", "Attendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 90}},
+            // Signed in today during both events: their check-ins, which the veteran may claim, are met.
+            json::object{
+                {"objective", "SSEventAttendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 9}},
+            json::object{
+                {"objective", "DGEventAttendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 9}}};
     markMetAtStart(table, counts, limits, repeats, achievements);
     account["mission_limit_list"] = std::move(limits);
     account["mission_repeat_list"] = std::move(repeats);

@@ -117,6 +117,33 @@ TEST_F(MissionSandboxTest, TheEventsPassesRunTheSeasonOfTheContentTheirEventRuns
     EXPECT_EQ(intAt(dungeon, "base_level"), 0);
 }
 
+// The veteran's daily event missions that start claimable (each event's check-in) are met by the day's count that
+// the screens show beside them: none reads 0/1 with its claim open.
+TEST_F(MissionSandboxTest, TheVeteransClaimableEventMissionsShowTheirCountsMet) {
+    auto account = stored();
+    auto table = sandbox::missionTable();
+    const auto& rows = table.at("mission_model_set").as_object().at("event_model").as_array();
+    auto dailyCount = [&](std::string_view objective) -> int64_t {
+        for (auto& c : account.at("mission_count_list").as_array())
+            if (textAt(c.as_object(), "objective") == objective) return intAt(c.as_object(), "daily_count");
+        return 0;
+    };
+    int claimable = 0;
+    for (const char* list : {"mission_event_seasonal_list", "mission_event_dungeon_list"})
+        for (auto& v : account.at(list).as_array()) {
+            auto& state = v.as_object();
+            if (textAt(state, "state") != "CanClear" || textAt(state, "mission_type") != "Daily") continue;
+            for (auto& r : rows) {
+                auto& row = r.as_object();
+                if (intAt(row, "mission_id") != intAt(state, "mission_id")) continue;
+                ++claimable;
+                EXPECT_GE(dailyCount(textAt(row, "objective")), intAt(row, "objective_value"))
+                    << list << " " << intAt(state, "mission_id") << " " << textAt(row, "objective");
+            }
+        }
+    EXPECT_EQ(claimable, 2);
+}
+
 }  // namespace
 }  // namespace mission_actions_test
 }  // namespace sandbox_testing
