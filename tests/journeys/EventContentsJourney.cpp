@@ -71,6 +71,16 @@ TEST(EventContentsJourney, TheSevenDayMissionsOpenTheEventPageAcrossARestart) {
         // Each listed mission shows: its slot finds the player's state and count that the page's reply brought.
         EXPECT_FALSE(panel->gameObject().getComponentsInChildren<SlotPeriodMissionDetail>().empty())
             << "the day's missions show";
+        // A mission's claim looks usable only once it is met (the veteran's third day: the log-in is, the stage
+        // boss is not), as on the missions page.
+        int usable = 0, greyed = 0;
+        for (auto* slot : panel->gameObject().getComponentsInChildren<SlotPeriodMissionDetail>()) {
+            if (!slot->gameObject().activeInHierarchy()) continue;
+            bool met = slot->_stateTypeSetting->currentId == static_cast<int>(MissionState::CanClear);
+            EXPECT_EQ(slot->_getRewardBtn->usableLook(), met) << slot->_descText->plainText();
+            ++(slot->_getRewardBtn->usableLook() ? usable : greyed);
+        }
+        if (run == 0) EXPECT_TRUE(usable > 0 && greyed > 0) << usable << " usable, " << greyed << " greyed";
         shot(driver, "seven-day-missions");
         if (run == 0)
             day = panel->currentDay();

@@ -81,6 +81,8 @@ void SlotPeriodMissionDetail::Build() {
     _countText->setText(CountText(type, _playerCount->count, row.objective_value, state));
     _countSlider->setValue(CountFraction(type, _playerCount->count, row.objective_value, state));
     _stateTypeSetting->active(state);
+    // As on the missions page: the claim is greyed until the mission is met.
+    _getRewardBtn->setUsableLook(state == MissionState::CanClear);
 }
 
 void SlotPeriodMissionDetail::OnClickGetReward() {
