@@ -71,6 +71,20 @@ std::string textsOpened(Driver& driver, const char* screen) {
     return texts;
 }
 
+// The popups that show what a content pays (the mine's, the guild war's, the pet dungeon's, the guild boss's and the
+// raid's rewards, the guild boss's season frames) show each reward's kind with no amount, where they read "0".
+TEST(EveryScreen, RewardPreviewsShowWhatAContentPaysWithNoAmount) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    for (auto* screen :
+         {"MagiciteMineReward", "GVGRewardList", "PetDungeonReward", "GuildBossRewardInfo", "RaidRewardInfo"}) {
+        auto texts = " | " + textsOpened(driver, screen);
+        EXPECT_EQ(texts.find(" | 0 | "), std::string::npos) << screen << ": " << texts;
+    }
+}
+
 // Every screen that has a class opens for the veteran player and shows no fault a player would see: no text key,
 // no missing picture, no clipped or overlapping text, no buttons over each other, nothing off the screen, no button
 // that does nothing.

@@ -84,7 +84,7 @@ void PopupPetDungeonReward::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (auto* slot = _coreSlot->getComponent<SlotResultReward>())
-        slot->BuildInfo(foundation::ResultItem::Target::PetCrystal, 0, BBNumber::Zero);
+        slot->BuildKind(foundation::ResultItem::Target::PetCrystal, 0);
 }
 
 void SlotPetPackage::Purchase() {

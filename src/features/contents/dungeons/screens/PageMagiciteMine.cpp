@@ -435,8 +435,8 @@ void PopupMagiciteMineReward::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _magiciteSlot->OnCreate();
     _cashSlot->OnCreate();
-    _magiciteSlot->BuildInfo(Target::Magicite, 0, BBNumber::Zero);
-    _cashSlot->BuildInfo(Target::Cash, 0, BBNumber::Zero);
+    _magiciteSlot->BuildKind(Target::Magicite, 0);
+    _cashSlot->BuildKind(Target::Cash, 0);
 }
 
 void PopupBattleResultMagiciteMine::onCreate() {

@@ -314,8 +314,7 @@ void PopupResultRewardInfo::onActivate(const ParamRef& param) {
     }
     _equipImage->setActive(false);
     _rewardSlot->gameObject().setActive(true);
-    _rewardSlot->BuildInfo(target, id, BBNumber(0));
-    _rewardSlot->BuildAmountStr("");
+    _rewardSlot->BuildKind(target, id);
     if (_countObj) _countObj->setActive(false);
     if (target == RewardTarget::HeroSoul && id == 0) {
         _nameText->setText(ResultItemUtil::GetName(target, 0, true));

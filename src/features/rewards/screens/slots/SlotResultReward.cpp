@@ -114,6 +114,11 @@ void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& am
     uITypeSetting->active(look);
 }
 
+void SlotResultReward::BuildKind(RewardTarget target, int id) {
+    BuildInfo(target, id, BBNumber::Zero);
+    _amountText->setText("");
+}
+
 void SlotResultReward::BuildInfo(const ResultItem& line) { BuildInfo(line.target, line.reward_id, slotAmount(line)); }
 
 void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& have, const BBNumber& need) {
@@ -185,6 +190,11 @@ void SlotResultRewardBtn::BuildInfo(RewardTarget target, int id, const BBNumber&
     _itemId = id;
     _amount = amount;
     _rewardSlot->BuildInfo(target, id, amount);
+}
+
+void SlotResultRewardBtn::BuildKind(RewardTarget target, int id) {
+    BuildInfo(target, id, BBNumber::Zero);
+    BuildAmountStr("");
 }
 
 void SlotResultRewardBtn::BuildInfo(const ResultItem& line) {

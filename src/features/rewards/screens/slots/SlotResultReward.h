@@ -46,6 +46,8 @@ public:
     void SetIconSprite(const std::string& atlas, const std::string& icon);
     void BuildAmountStr(const std::string& text) { _amountText->setText(text); }
     void BuildAmountStrEmpty() { _amountText->setText("-"); }
+    /// A reward's kind with no amount: what a content pays, shown before any amount is known.
+    void BuildKind(RewardTarget target, int id);
     void BuildFarmWarehouseFruit(int fruitId, int quality, int count);
 
 private:
@@ -74,6 +76,8 @@ public:
     void SetLockUi(bool isLocked, const std::string& lockText);
     void SetRewardScale(float scale);
     void BuildAmountStr(const std::string& text) { _rewardSlot->BuildAmountStr(text); }
+    /// A reward's kind with no amount, as the plain slot shows it.
+    void BuildKind(RewardTarget target, int id);
     void SetTypeSetting(int index);
     void SetSelectedEffect(bool isSelected);
     void SetGray(bool isGray) { _rewardSlot->SetGray(isGray); }

@@ -398,9 +398,9 @@ void PopupGVGRewardList::onCreate() {
     _tokenBtn->OnCreate();
     _cashBtn->OnCreate();
     _essenceBtn->OnCreate();
-    _tokenBtn->BuildInfo(Target::GVGEventToken, 0, BBNumber::Zero);
-    _cashBtn->BuildInfo(Target::Cash, 0, BBNumber::Zero);
-    _essenceBtn->BuildInfo(Target::Essence, 0, BBNumber::Zero);
+    _tokenBtn->BuildKind(Target::GVGEventToken, 0);
+    _cashBtn->BuildKind(Target::Cash, 0);
+    _essenceBtn->BuildKind(Target::Essence, 0);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 

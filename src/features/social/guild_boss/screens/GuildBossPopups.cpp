@@ -313,7 +313,9 @@ void SlotGuildBossRewardInfo::OnActivate(const UIParam& param) {
     show(*_pickFamiliarBtn, m->pick_familiar_soul_amount != 0, Target::PickFamiliarSoul, m->pick_familiar_soul_id,
          m->pick_familiar_soul_amount);
     show(*_randomItemBtn, m->random_hero_count != 0, Target::PickSoul, m->random_hero_id, m->random_hero_count);
-    show(*_guildFrameBtn, m->guild_frame_id != 0, Target::GuildFrame, m->guild_frame_id, 0);
+    // A frame is one thing, named with no amount.
+    _guildFrameBtn->gameObject().setActive(m->guild_frame_id != 0);
+    if (m->guild_frame_id != 0) _guildFrameBtn->BuildKind(Target::GuildFrame, m->guild_frame_id);
     if (m->IsPercent()) {
         _rankingText->setText(ZUtil::commaNotation(m->start) + "% ~ " + ZUtil::commaNotation(m->end) + "%");
         return;
@@ -333,10 +335,10 @@ void PopupGuildBossRewardInfo::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     fillWith(*_scroll, _rows, activateSlot<SlotGuildBossRewardInfo>);
     // The kinds of reward a battle and a purification give.
-    _battleFameSlot->BuildInfo(Target::GuildFame, 0, BBNumber::Zero);
-    _battleGuildCoinSlot->BuildInfo(Target::GuildCoin, 0, BBNumber::Zero);
-    _battleGuildContributionSlot->BuildInfo(Target::GuildContribution, 0, BBNumber::Zero);
-    _purifyGuildCoinSlot->BuildInfo(Target::GuildCoin, 0, BBNumber::Zero);
+    _battleFameSlot->BuildKind(Target::GuildFame, 0);
+    _battleGuildCoinSlot->BuildKind(Target::GuildCoin, 0);
+    _battleGuildContributionSlot->BuildKind(Target::GuildContribution, 0);
+    _purifyGuildCoinSlot->BuildKind(Target::GuildCoin, 0);
     OnChangeSeasonToggle(_seasonToggle->isOn());
 }
 
@@ -431,7 +433,7 @@ void PopupGuildBossSeasonReward::BuildReward() {
                                     BBNumber(row ? row->random_hero_count : 0));
     bool frame = row && row->guild_frame_id != 0;
     _frameRewardBtn->gameObject().setActive(frame);
-    if (frame) _frameRewardBtn->BuildInfo(Target::GuildFrame, row->guild_frame_id, BBNumber::Zero);
+    if (frame) _frameRewardBtn->BuildKind(Target::GuildFrame, row->guild_frame_id);
 }
 
 void PopupGuildBossSeasonReward::onBack() {

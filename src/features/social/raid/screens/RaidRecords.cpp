@@ -141,7 +141,7 @@ void PopupRaidRewardInfo::onCreate() {
         {&*_equipmentOrbBtn, ResultItem::Target::EquipmentOrb}};
     for (auto& [button, target] : buttons) {
         button->OnCreate();
-        button->BuildInfo(target, 0, BBNumber::Zero);
+        button->BuildKind(target, 0);
     }
     auto c = RaidDataSet::GetConst();
     _descText3->setText(
