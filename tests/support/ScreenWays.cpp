@@ -200,6 +200,8 @@ const std::vector<Way>& ways() {
         {{T::GuildBoss, T::GuildBossInfo, T::GuildBossNext}, [](Done done) { GuildBossLogic::Page(std::move(done)); }},
         // The stage's map button asks for the world map's page: the contents' tickets and states on their buttons.
         {{T::Worldmap}, [](Done done) { ContentsLogic::worldmapPage(std::move(done), false); }},
+        // The seasonal event's ranking button asks for the event's ranking before it opens it.
+        {{T::PopupSesonalEventRanking}, [](Done done) { EventLogic::rankingEventSeasonal(std::move(done)); }},
         // The mail button asks for the mailbox's page before it opens the mailbox.
         {{T::Mail}, [](Done done) { MailLogic::Page(std::move(done)); }},
         // The colour workshop places stones for the outfit chosen on its page, after asking for the page again.
