@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
@@ -46,6 +48,38 @@ void openStory(Driver& driver) {
 }
 
 }  // namespace
+
+// The hero's figure steps in as the story popup opens: up from a little lower, growing to its size. Its figure is
+// loaded while the popup is still hidden, where a routine of the popup's own would not start, so it only stood.
+TEST(HeroStoryJourney, TheFigureStepsInAsThePopupOpens) {
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
+            warnings.emplace_back(line);
+    });
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+    ASSERT_TRUE(driver.tap("_storyBtn").ok);
+    float smallest = 1;
+    for (int i = 0; i < 60; ++i) {
+        driver.wait(0.02);
+        if (auto* popup = story(); popup && popup->_mainSD->gameObject().activeInHierarchy())
+            smallest = std::min(smallest, popup->_mainSD->gameObject().localScale().x);
+    }
+    ASSERT_TRUE(story());
+    EXPECT_LT(smallest, 0.95f) << "the figure stood at its size from the first frame";
+    EXPECT_FLOAT_EQ(story()->_mainSD->gameObject().localScale().x, 1.f) << "the figure ends at its size";
+    engine::Log::unlisten(listener);
+    for (auto& w : warnings) ADD_FAILURE() << "warning logged: " << w;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 // The story popup from the hero page: the arrows page round the list, the eye hides all but the illustration, an
 // owned look is worn (kept over a restart), one not owned only toasts, and closing shows the hero it ended on.

@@ -7,6 +7,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/HeroManager.h"
+#include "features/startup/UIMain.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -220,19 +221,21 @@ void PopupHeroInfoStoryDetail::BuildMainSD() {
     int skinId = _currentSkinModel ? _currentSkinModel->skin_id : 0;
     auto handle = gameObject().handle();
     _mainSD->gameObject().setActive(true);
-    HeroManager::setHeroSkinModelSkeletonGraphic(*_mainSD, _heroModel->id, skinId, "idle_armed", 1.f, false,
-                                                 [this, handle] {
-                                                     if (!handle.tryGet()) return;
-                                                     _mainSDTween.stop();
-                                                     _mainSDTween = startRoutine(playMainSDTween());
-                                                 });
+    HeroManager::setHeroSkinModelSkeletonGraphic(
+        *_mainSD, _heroModel->id, skinId, "idle_armed", 1.f, false, [this, handle] {
+            if (!handle.tryGet()) return;
+            // The step-in runs on the UI root: the figure may load while the popup is still hidden.
+            engine::Component* host = startup::UIMain::instance;
+            if (!host) host = this;
+            _mainSDTween.stop();
+            _mainSDTween = host->startRoutine(playMainSDTween(_mainSD->gameObject().handle(), _mainSDRest));
+        });
 }
 
-engine::Routine PopupHeroInfoStoryDetail::playMainSDTween() {
+engine::Routine PopupHeroInfoStoryDetail::playMainSDTween(engine::Handle<engine::GameObject> figure,
+                                                          engine::Vec3 start) {
     // The figure steps in: up from a little lower, growing to its size, with a small overshoot.
     constexpr float kSeconds = 0.35f;
-    engine::Handle<engine::GameObject> figure = _mainSD->gameObject().handle();
-    auto start = _mainSDRest;
     for (float t = 0; t < kSeconds; t += engine::Time::deltaTime) {
         float u = t / kSeconds - 1, k = 1 + 2.70158f * u * u * u + 1.70158f * u * u;
         if (auto* o = figure.tryGet()) {

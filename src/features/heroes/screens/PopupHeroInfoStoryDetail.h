@@ -101,7 +101,8 @@ private:
     void OnClickUiOn();
     void OnClickSkinSlot(int index, const Ref<HeroSkinModel>& skin);
     void OnClickSkinEquip();
-    engine::Routine playMainSDTween();
+    /// The figure's step-in to its resting place `start`; it touches nothing of the popup, which may be gone.
+    static engine::Routine playMainSDTween(engine::Handle<engine::GameObject> figure, engine::Vec3 start);
 
     /// The skin row's slots: pooled copies of the template, three made ahead.
     class SkinScrollInterface : public engine::SlotSource {
