@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/input/Collider2D.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/InputField.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -350,6 +351,20 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
 
     TAP(driver, "toggleMember");
     driver.wait(1);
+    // Each member's fame has the room its number takes, the master's too (its row has no manage button to stop it),
+    // so that it reads whole inside the row.
+    {
+        int shown = 0;
+        for (int n = 0; auto* o = driver.find("_fameText", n); ++n) {
+            auto* label = o->getComponent<engine::Label>();
+            auto box = o->getComponent<engine::RectTransform>()->worldRect();
+            auto want = label->preferredSize(0);
+            ++shown;
+            EXPECT_GE(box.w + 2, want.x) << "\"" << label->plainText() << "\" takes " << want.x << " in a box of "
+                                         << box.w;
+        }
+        EXPECT_GT(shown, 0);
+    }
     TAP(driver, "_sortBtn");
     UNTIL(driver, "GuildSorting");
     TAP(driver, "Level");
