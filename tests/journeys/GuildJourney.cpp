@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <regex>
 
 #include "engine/input/Collider2D.h"
 #include "engine/layout/RectTransform.h"
@@ -15,6 +16,7 @@
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/PageGuildMain.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
@@ -294,6 +296,25 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
 }
 
 // The master of a guild opens its info and every editor, changes the lobby state, sorts and manages members.
+// What a research, a relic or a facility adds reads in words in both text columns: the value texts of every kind
+// ("+5" for a count, "+1 grade", "+2 times", "+30s") have their texts, where a count read "+LABORATORY.EA".
+TEST(GuildJourney, EveryResearchValueReadsInWordsInBothColumns) {
+    static const std::regex key(R"([A-Z][A-Z0-9_]{2,}\.[A-Z][A-Z0-9_]*)");
+    for (bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "packed texts" : "the servers' texts");
+        auto options = veteranAtTitle();
+        options.chinese = chinese;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        for (auto f : engine::enumValues<foundation::FeatureType>()) {
+            if (f == foundation::FeatureType::NONE) continue;
+            auto text = foundation::CommonEnumUtil::getFeatureTypeValueStr(f, 2, false);
+            EXPECT_FALSE(std::regex_search(text, key)) << engine::enumName(f) << " reads \"" << text << "\"";
+        }
+    }
+}
+
 TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     Driver driver(veteranAtTitle());
     std::string why;
