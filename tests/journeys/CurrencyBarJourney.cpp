@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/text/Label.h"
 #include "features/home/screens/UIEnumInfo.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/ui/UIManager.h"
@@ -40,6 +41,29 @@ TEST(CurrencyBarJourney, TheVoyageLogsDotComesBackByItselfOnceThereIsSomethingTo
     driver.wait(static_cast<double>(constants->base_min_limit_time) + 2);
     EXPECT_TRUE(driver.find("_idleRewardCanRewardObj")) << "the dot comes back on its own";
     EXPECT_FALSE(bar->maxRewardEffectPlaying());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The gains under the bar's amounts are the signed-in account's: the veteran's last ones are gone once it signs out,
+// so that the next account's bar does not show them under its own amounts.
+TEST(CurrencyBarJourney, TheLastGainsGoWithTheAccountSigningOut) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto* bar = UIManager::get<UIEnumInfo>(UI::Type::EnumInfo);
+    ASSERT_TRUE(bar);
+    const char* names[] = {"_addManaText", "_addMetalText", "_addCashText", "_addEssenceText"};
+    auto gains = [&] {
+        std::string all;
+        for (const char* name : names)
+            if (auto* o = bar->gameObject().findDeep(name))
+                if (auto* label = o->getComponent<engine::Label>()) all += label->text();
+        return all;
+    };
+    for (int i = 0; i < 60 && gains().empty(); ++i) driver.wait(0.5);
+    ASSERT_FALSE(gains().empty()) << "the stage's kills show a gain under the bar";
+    ASSERT_TRUE(logOutThroughOptions(driver, &why)) << why;
+    EXPECT_EQ(gains(), "") << "the veteran's gains stay under the bar";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

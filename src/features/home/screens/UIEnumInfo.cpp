@@ -105,6 +105,9 @@ void UIEnumInfo::onDeactivate() {
 void UIEnumInfo::EndSession() {
     _canRewardTimer.tickOff();
     _maxRewardTimer.tickOff();
+    // The last gains under the amounts were the account's that signs out.
+    for (auto* gain : {_addManaText.get(), _addMetalText.get(), _addCashText.get(), _addEssenceText.get()})
+        if (gain) gain->setText("");
 }
 
 void UIEnumInfo::BuildMana() {

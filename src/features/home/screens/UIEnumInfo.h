@@ -31,7 +31,8 @@ public:
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
     void onDeactivate() override;
-    /// Stops the voyage log's countdowns of the account signing out; the bar's next showing starts the next one's.
+    /// Stops the voyage log's countdowns of the account signing out and empties its last gains; the bar's next
+    /// showing starts the next one's.
     void EndSession();
 
     void BuildMana();
