@@ -10,6 +10,7 @@
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
+#include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
@@ -202,6 +203,8 @@ const std::vector<Way>& ways() {
         {{T::Worldmap}, [](Done done) { ContentsLogic::worldmapPage(std::move(done), false); }},
         // The seasonal event's ranking button asks for the event's ranking before it opens it.
         {{T::PopupSesonalEventRanking}, [](Done done) { EventLogic::rankingEventSeasonal(std::move(done)); }},
+        // The wasteland's button asks for its page (its best run and the period's top three) before the lobby opens.
+        {{T::Wasteland}, [](Done done) { WastelandLogic::Page(std::move(done)); }},
         // The mail button asks for the mailbox's page before it opens the mailbox.
         {{T::Mail}, [](Done done) { MailLogic::Page(std::move(done)); }},
         // The colour workshop places stones for the outfit chosen on its page, after asking for the page again.
