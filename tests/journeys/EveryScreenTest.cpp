@@ -71,15 +71,16 @@ std::string textsOpened(Driver& driver, const char* screen) {
     return texts;
 }
 
-// The popups that show what a content pays (the mine's, the guild war's, the pet dungeon's, the guild boss's and the
-// raid's rewards, the guild boss's season frames) show each reward's kind with no amount, where they read "0".
+// The popups that show what a content pays (the mine's, the guild war's, the pet dungeon's, the guild boss's, the
+// raid's and the wasteland's rewards, the guild boss's season frames) show each reward's kind with no amount, where
+// they read "0".
 TEST(EveryScreen, RewardPreviewsShowWhatAContentPaysWithNoAmount) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     markFirstVisitGuidesSeen();
-    for (auto* screen :
-         {"MagiciteMineReward", "GVGRewardList", "PetDungeonReward", "GuildBossRewardInfo", "RaidRewardInfo"}) {
+    for (auto* screen : {"MagiciteMineReward", "GVGRewardList", "PetDungeonReward", "GuildBossRewardInfo",
+                         "RaidRewardInfo", "WastelandReward"}) {
         auto texts = " | " + textsOpened(driver, screen);
         EXPECT_EQ(texts.find(" | 0 | "), std::string::npos) << screen << ": " << texts;
     }

@@ -346,9 +346,9 @@ void PopupWastelandReward::onCreate() {
     _coreSlot->OnCreate();
     _magiciteSlot->OnCreate();
     _essenceSlot->OnCreate();
-    _coreSlot->BuildInfo(Target::Core, 0, BBNumber::Zero);
-    _magiciteSlot->BuildInfo(Target::Magicite, 0, BBNumber::Zero);
-    _essenceSlot->BuildInfo(Target::Essence, 0, BBNumber::Zero);
+    _coreSlot->BuildKind(Target::Core, 0);
+    _magiciteSlot->BuildKind(Target::Magicite, 0);
+    _essenceSlot->BuildKind(Target::Essence, 0);
 }
 
 void PopupBattleResultWasteland::onCreate() {
