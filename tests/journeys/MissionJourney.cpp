@@ -218,8 +218,6 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
     }
 }
 
-// A claim the servers refuse, break or drop is told and pays nothing: the mission stays claimable and the next
-// tap claims it. A slow reply tapped twice claims once.
 namespace {
 /// A glyph drawn into a packed picture: the "glyph x y size" entries of its source's data-glyphs, in the source's
 /// units (y down from the top), with the source's size.
@@ -326,6 +324,8 @@ TEST(MissionJourney, EachSeasonPassTabShowsItsOwnPassAndEveryBannerLeavesItsText
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A claim the servers refuse, break or drop is told and pays nothing: the mission stays claimable and the next
+// tap claims it. A slow reply tapped twice claims once.
 TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
     Driver driver(veteranOnStage());
     std::string why;
