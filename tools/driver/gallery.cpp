@@ -6,8 +6,10 @@
 #include <set>
 #include <sstream>
 
+#include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -67,6 +69,18 @@ std::set<std::string> openedByCode(const fs::path& root) {
         }
     }
     return out;
+}
+
+/// Whether a loading cover still shows over the screen about to be drawn, fading in or out (a page behind a scene's
+/// load opens while its cover still fades away).
+bool coverShowing() {
+    for (const char* name :
+         {"CommonLoading", "CommonWhiteLoading", "BelowLoading", "StageLoading", "GameStartLoading"}) {
+        auto* o = engine::World::findObject(name);
+        auto* group = o && o->activeInHierarchy() ? o->getComponent<engine::CanvasGroup>() : nullptr;
+        if (group && group->alpha > 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -147,6 +161,7 @@ int main(int argc, char** argv) {
                                                 : testing_support::openAsTheGameDoes(driver, name);
         if (!opened.ok) found.push_back({"does not open", name, opened.output});
         driver.wait(0.5);
+        for (int i = 0; i < 15 && coverShowing(); ++i) driver.wait(0.1);
         if (auto& tutorial = UIManager::hooks().isTutorialActive; tutorial && tutorial())
             found.push_back({"covered", name, "a tutorial shows over the screen"});
         auto png = dir / (name + ".png");
