@@ -13,7 +13,8 @@ constexpr int kGiftPoints = 10;
 json::object friendOf(int64_t id, int64_t now, bool canSend, bool canReceive) {
     auto f = viewOf(id, now);
     f["friend_id"] = id;
-    f["send_reward_at"] = 0;
+    // A gift already sent went out earlier today.
+    f["send_reward_at"] = canSend ? 0 : std::max(ServerClock::dayStart(now), now - 1800);
     f["receive_reward_at"] = 0;
     f["available_send_reward"] = canSend;
     f["available_receive_reward"] = canReceive;
@@ -198,11 +199,15 @@ void installFriends(Server& server) {
             received.push_back(requestOf(2, me, kFirstOther + 6, kFirstOther + 6, s.now - 7200));
             received.push_back(requestOf(3, me, kFirstOther + 7, kFirstOther + 7, s.now - 600));
         }
+        // The day's count holds the gifts already sent.
+        auto sentToday = std::count_if(list.begin(), list.end(),
+                                       [](auto& f) { return !f.as_object()["available_send_reward"].as_bool(); });
+        account["player_friend"] = json::object{{"today_send_gift", static_cast<int64_t>(sentToday)},
+                                                {"refresh_at", ServerClock::nextDayStart(s.now)},
+                                                {"friend", static_cast<int64_t>(list.size())}};
         account["friend"] = std::move(list);
         account["send_friend_request"] = std::move(sent);
         account["receive_friend_request"] = std::move(received);
-        account["player_friend"] = json::object{
-            {"today_send_gift", 0}, {"refresh_at", ServerClock::nextDayStart(s.now)}, {"friend", s.veteran() ? 5 : 0}};
     });
     // The gifts come back at 06:00.
     server.onNewDay([](Call& call) {

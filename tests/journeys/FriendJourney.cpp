@@ -54,6 +54,7 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         auto* page = UIManager::get<PageFriend>(UI::Type::Friend);
         ASSERT_TRUE(page);
         EXPECT_EQ(page->rows().size(), 5u);
+        EXPECT_EQ(textOf(driver, "_sendRewardCountText"), "Gifts sent today 2/30") << "the two friends given today";
         auto byLogin = rowIds(*page);
         EXPECT_TRUE(std::is_sorted(byLogin.begin(), byLogin.end(), [](int a, int b) {
             return FriendDataSet::getFriend(a)->login_at > FriendDataSet::getFriend(b)->login_at;
@@ -84,7 +85,7 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         EXPECT_EQ(takeRequestsOf(driver, "friend/exchange_gift_all"), 1);
         EXPECT_EQ(features::PlayerDataSet::playerResource()->friend_point, points + 60)
             << "three gifts taken and three sent, ten points each";
-        EXPECT_EQ(FriendDataSet::getPlayerFriend()->today_send_gift, 3);
+        EXPECT_EQ(FriendDataSet::getPlayerFriend()->today_send_gift, 5) << "two sent earlier today and three now";
         ASSERT_TRUE(closeRewards(driver));
 
         ASSERT_TRUE(tapIn(driver, "_recommendToggle", "Page-Friend").ok);

@@ -104,6 +104,24 @@ TEST_F(SocialSandboxTest, FriendActionsNeedTheFriendOrTheRequestOfTheCaller) {
     EXPECT_EQ(post("/game/friend/send_request", {{"target_id", "7001"}}).status, 200) << "a captain met in chat";
 }
 
+// The day's gift count holds the gifts the veteran's friends show as sent, and grows with each gift sent after.
+TEST_F(SocialSandboxTest, TheGiftsSentTodayCountTheFriendsAlreadyGiven) {
+    auto sentAmong = [](const object& account) {
+        int sent = 0;
+        for (auto& f : account.at("friend").as_array())
+            if (!f.as_object().at("available_send_reward").as_bool()) ++sent;
+        return sent;
+    };
+    auto account = stored();
+    int given = sentAmong(account);
+    ASSERT_GT(given, 0) << "the veteran has sent some of today's gifts";
+    EXPECT_EQ(intAt(account.at("player_friend").as_object(), "today_send_gift"), given);
+    ASSERT_EQ(post("/game/friend/exchange_gift_all").status, 200);
+    account = stored();
+    EXPECT_EQ(sentAmong(account), static_cast<int>(account.at("friend").as_array().size()));
+    EXPECT_EQ(intAt(account.at("player_friend").as_object(), "today_send_gift"), sentAmong(account));
+}
+
 TEST_F(SocialSandboxTest, ChatSpeaksOnTheCallersChannelWithOwnedStampsAndUnblocksOnlyTheBlocked) {
     auto channel = std::to_string(intAt(stored(), "chat_channel"));
     EXPECT_EQ(post("/game/chat/send_chat", {{"chat_channel_id", "77"}, {"msg", "hi"}}).status, 406) << "not in it";
