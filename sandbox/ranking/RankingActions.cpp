@@ -66,6 +66,27 @@ int64_t bestStage(Call& call) { return intAt(call.state("player"), "max_stage");
 /// The further the stage, the better the rank: a veteran at stage 1,200 stands 12,345th.
 int64_t stageRank(Call& call) { return std::max<int64_t>(1, 13545 - bestStage(call)); }
 
+/// The newcomers' rank the account holds for one of its two rankings ("cur_stage_rank", "cur_hero_rank"); 0 when it
+/// has none.
+int64_t newbieRank(Call& call, const char* key) {
+    auto* n = call.readAccount().if_contains("player_newbie");
+    return n && n->is_object() ? std::max<int64_t>(0, intAt(n->as_object(), key)) : 0;
+}
+
+/// The rivals of a ranking of `count` rows with the player's row among them at `myRank` (the rows from there on one
+/// place lower), each filled by `fill(row, rank)`.
+template <class Fill>
+json::array rivalsAround(Call& call, int count, int64_t myRank, Fill fill) {
+    json::array rows;
+    for (int rank = 1; rank <= count; ++rank) {
+        auto row = rank == myRank ? mine(call, rank) : rival(rank - (rank > myRank ? 1 : 0));
+        row["rank"] = rank;
+        fill(row, rank);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void stageReply(Call& call, int count) {
     int64_t best = bestStage(call);
     call.reply["rank_stage_all"] = rivals(count, [&](json::object& row, int rank) {
@@ -75,6 +96,23 @@ void stageReply(Call& call, int count) {
     auto me = mine(call, stageRank(call));
     me["stage"] = best;
     me["stage_change_at"] = call.now();
+    call.reply["rank_stage_player"] = std::move(me);
+}
+
+/// The newcomers' stage ranking ranks the player where the account's newcomer window placed it (the rank its
+/// reward is claimed by), the other newcomers' stages about the player's.
+void newbieStageReply(Call& call, int count) {
+    int64_t myRank = newbieRank(call, "cur_stage_rank");
+    if (myRank < 1) return stageReply(call, count);
+    int64_t best = bestStage(call);
+    auto stageAt = [&](int64_t rank) { return std::max<int64_t>(1, best + 40 * (myRank - rank)); };
+    call.reply["rank_stage_all"] = rivalsAround(call, count, myRank, [&](json::object& row, int rank) {
+        row["stage"] = stageAt(rank);
+        row["stage_change_at"] = call.now() - 3600 * rank;
+    });
+    auto me = mine(call, myRank);
+    me["stage"] = stageAt(myRank);
+    me["stage_change_at"] = call.now() - 3600 * myRank;
     call.reply["rank_stage_player"] = std::move(me);
 }
 
@@ -107,6 +145,23 @@ void heroReply(Call& call, int count) {
     });
     auto me = mine(call, heroRank({g3, g4, g5, awake}));
     me["grade3"] = g3, me["grade4"] = g4, me["grade5"] = g5, me["grade8"] = awake;
+    call.reply["rank_hero_player"] = std::move(me);
+}
+
+/// The newcomers' hero ranking, as its stage ranking: the player at the account's newcomer rank, the others'
+/// heroes about the player's, a hero of each grade more for each place above.
+void newbieHeroReply(Call& call, int count) {
+    int64_t myRank = newbieRank(call, "cur_hero_rank");
+    if (myRank < 1) return heroReply(call, count);
+    auto [g3, g4, g5, awake] = heroGrades(call);
+    auto fill = [&](json::object& row, int64_t rank) {
+        int64_t more = myRank - rank;
+        row["grade3"] = std::max<int64_t>(0, g3 + more), row["grade4"] = std::max<int64_t>(0, g4 + more);
+        row["grade5"] = std::max<int64_t>(0, g5 + more), row["grade8"] = std::max<int64_t>(0, awake + more / 4);
+    };
+    call.reply["rank_hero_all"] = rivalsAround(call, count, myRank, fill);
+    auto me = mine(call, myRank);
+    fill(me, myRank);
     call.reply["rank_hero_player"] = std::move(me);
 }
 
@@ -269,9 +324,9 @@ json::object rankingPlaces(Call& call) {
 
 void installRanking(Server& server) {
     server.on("ranking/ranking_stage", [](Call& call) { stageReply(call, kRivalCount); });
-    server.on("ranking/ranking_newbie_stage", [](Call& call) { stageReply(call, 10); });
+    server.on("ranking/ranking_newbie_stage", [](Call& call) { newbieStageReply(call, 10); });
     server.on("ranking/ranking_hero", [](Call& call) { heroReply(call, kRivalCount); });
-    server.on("ranking/ranking_newbie_hero", [](Call& call) { heroReply(call, 10); });
+    server.on("ranking/ranking_newbie_hero", [](Call& call) { newbieHeroReply(call, 10); });
     server.on("ranking/ranking_arena", [](Call& call) {
         // A player with an arena standing is ranked among the arena's own rivals.
         if (call.readAccount().contains("player_arena")) {

@@ -264,6 +264,39 @@ TEST_F(SocialSandboxTest, TheFameRankingShowsThePlayersGuildAsItsPageDoes) {
         last = intAt(row, "fame");
     }
 }
+// The newcomers' rankings place the player at the ranks its newcomer reward is claimed by (the veteran's stage
+// second, heroes twelfth): in the list when the list reaches that far, the list still best first.
+TEST_F(SocialSandboxTest, TheNewcomersRankingsPlaceThePlayerAtTheRanksItsRewardGoesBy) {
+    auto account = stored();
+    auto& newbie = account.at("player_newbie").as_object();
+    struct Ranking {
+        const char* path;
+        const char* prefix;
+        const char* held;
+        const char* value;
+    } rankings[] = {{"/game/ranking/ranking_newbie_stage", "rank_stage", "cur_stage_rank", "stage"},
+                    {"/game/ranking/ranking_newbie_hero", "rank_hero", "cur_hero_rank", "grade3"}};
+    for (auto& r : rankings) {
+        SCOPED_TRACE(r.path);
+        int64_t place = intAt(newbie, r.held);
+        ASSERT_GE(place, 1);
+        auto listed = post(r.path);
+        ASSERT_EQ(listed.status, 200);
+        auto& mine = listed.at(std::string(r.prefix) + "_player");
+        EXPECT_EQ(intAt(mine, "rank"), place);
+        int64_t last = INT64_MAX, rank = 0;
+        for (auto& v : listed.response().at(std::string(r.prefix) + "_all").as_array()) {
+            auto& row = v.as_object();
+            EXPECT_EQ(intAt(row, "rank"), ++rank);
+            EXPECT_EQ(intAt(row, "player_id") == playerId(), rank == place) << "place " << rank;
+            if (rank == place) EXPECT_EQ(intAt(row, r.value), intAt(mine, r.value));
+            EXPECT_LE(intAt(row, r.value), last);
+            last = intAt(row, r.value);
+        }
+        if (place > rank) EXPECT_LE(intAt(mine, r.value), last) << "below the last listed";
+    }
+}
+
 TEST_F(SocialSandboxTest, AReferrerIsNamedOnceAndTiersAreClaimedInTurnWhenReached) {
     auto me = std::to_string(playerId());
     EXPECT_EQ(post("/game/refferal/refferal_player", {{"refferal_id", me}}).status, 406) << "not oneself";
