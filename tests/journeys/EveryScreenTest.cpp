@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -152,12 +153,33 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupPetAscendValue", "Crew attack"},      // the first ascension's effects
         {"PopupCollectLevelUp", "300"},              // the third star's cost, not the first's 0
         {"PopupCollectLevelUpResult", "150"},        // the experience the star-up gained
+        {"PopupFarmSellOpt", "1/24"},                // one of the chosen warehouse slot's 24 fruit
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);
         auto texts = textsOpened(driver, c.screen);
         EXPECT_NE(texts.find(c.shows), std::string::npos) << c.screen << " shows: " << texts;
     }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The farm boss's page opens on the difficulty the boss stands at on the servers, and its choice opens on the
+// page's: the gallery showed the first difficulty on both, or the second on the page beside the first in the choice.
+TEST(EveryScreen, TheFarmBossChoiceOpensOnThePagesDifficulty) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    auto page = textsOpened(driver, "PageWorldmapFarmBattle");
+    EXPECT_NE(page.find("Difficulty 2"), std::string::npos) << page;
+    EXPECT_NE(page.find("3/5"), std::string::npos) << "the veteran's tickets: " << page;
+    UIManager::HideAllPopup();
+    driver.wait(0.3);
+    ASSERT_TRUE(openAsTheGameDoes(driver, "PopupFarmBattleDifficulty").ok);
+    auto* choice = UIManager::get<features::PopupFarmBattleDifficulty>(UI::Type::PopupFarmBattleDifficulty);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->pendingDifficultyId(), 2);
+    closeAsTheGameDoes(driver, "PopupFarmBattleDifficulty");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

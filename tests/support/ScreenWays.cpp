@@ -12,6 +12,7 @@
 #include "features/companions/logic/PetLogic.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
@@ -216,6 +217,15 @@ const std::vector<Way>& ways() {
              return PopupColorfulSmelt::MakeParam(skin, "", nullptr);
          }},
         {{T::PopupFarmTokenShop}, [](Done done) { FarmLogic::ShopPage(std::move(done)); }},
+        // The farm's boss button asks for the boss's page; the page opens on the difficulty the boss stands at, and
+        // its choice button opens the difficulties on the page's.
+        {{T::PageWorldmapFarmBattle}, [](Done done) { FarmLogic::BattlePage(std::move(done)); }},
+        {{T::PopupFarmBattleDifficulty},
+         [](Done done) { FarmLogic::BattlePage(std::move(done)); },
+         [] { return PopupFarmBattleDifficulty::MakeParam(nullptr, PageWorldmapFarmBattle::ShownDifficultyId()); }},
+        // The warehouse asks for its page as it opens; its sell button sells the fruit of a slot chosen there.
+        {{T::PopupSellFarmReinforce, T::PopupFarmSellOpt},
+         [](Done done) { FarmLogic::WarehousePage(std::move(done)); }},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
         {{T::PageCollectorDetail},
          [](Done done) { UniversalCollectionLogic::AchieveInfo(0, std::move(done)); },

@@ -80,6 +80,13 @@ void FarmSeepRewardLikelihood::Hide() {
 
 int PageWorldmapFarmBattle::NormalizeDifficultyId(int id) { return std::clamp(id, MinDifficultyId, MaxDifficultyId); }
 
+int PageWorldmapFarmBattle::ShownDifficultyId() {
+    int selected = PopupFarmBattleDifficulty::GetSavedDifficultyId();
+    auto farm = FarmDataSet::PlayerFarm();
+    if (farm && farm->boss_cur_stage_id >= 1) selected = farm->boss_cur_stage_id;
+    return NormalizeDifficultyId(selected);
+}
+
 ParamRef PageWorldmapFarmBattle::MakeParam(bool returnToColorful) {
     s_returnToColorful = returnToColorful;
     if (!returnToColorful) return nullptr;
@@ -124,10 +131,7 @@ void PageWorldmapFarmBattle::onActivate(const ParamRef& param) {
     _returnToColorful = s_returnToColorful;
     SoundManager::SetStageMuteState(true);
     SoundManager::PlayContentBgm(true, kReadyBgm);
-    int selected = PopupFarmBattleDifficulty::GetSavedDifficultyId();
-    auto farm = FarmDataSet::PlayerFarm();
-    if (farm && farm->boss_cur_stage_id >= 1) selected = farm->boss_cur_stage_id;
-    _selectedDifficultyId = NormalizeDifficultyId(selected);
+    _selectedDifficultyId = ShownDifficultyId();
     BuildTicket();
     BuildDifficultyTexts(_selectedDifficultyId);
     BuildCountdown();

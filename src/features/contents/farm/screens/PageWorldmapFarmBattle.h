@@ -66,6 +66,9 @@ public:
     /// Enters the lobby again after a fight, with the remembered flag; `after` runs once it stands.
     static void ReenterLobby(std::function<void()> after = nullptr);
     static int NormalizeDifficultyId(int id);
+    /// The difficulty the page opens on: the one the boss stands at on the servers, else the one last chosen on
+    /// the device.
+    static int ShownDifficultyId();
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
