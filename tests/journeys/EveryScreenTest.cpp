@@ -153,6 +153,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupPetAscendValue", "Crew attack"},      // the first ascension's effects
         {"PopupCollectLevelUp", "300"},              // the third star's cost, not the first's 0
         {"PopupCollectLevelUpResult", "150"},        // the experience the star-up gained
+        {"PopupIdleRewardOffline", "1,200"},         // the stage the crew reached while the player was away
         {"PopupFarmSellOpt", "1/24"},                // one of the chosen warehouse slot's 24 fruit
     };
     for (auto& c : cases) {

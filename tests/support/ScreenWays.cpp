@@ -30,6 +30,7 @@
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/missions/period/PeriodMissionLogic.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/arena/logic/ArenaLogic.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
@@ -226,6 +227,9 @@ const std::vector<Way>& ways() {
         // The warehouse asks for its page as it opens; its sell button sells the fruit of a slot chosen there.
         {{T::PopupSellFarmReinforce, T::PopupFarmSellOpt},
          [](Done done) { FarmLogic::WarehousePage(std::move(done)); }},
+        // The summary of the time away comes with the sign-in's reply.
+        {{T::PopupIdleRewardOffline},
+         [](Done done) { PlayerLogic::AskHoldingsAgain(std::move(done), {"offline_reward"}); }},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
         {{T::PageCollectorDetail},
          [](Done done) { UniversalCollectionLogic::AchieveInfo(0, std::move(done)); },
