@@ -155,6 +155,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupCollectLevelUpResult", "150"},        // the experience the star-up gained
         {"PopupIdleRewardOffline", "1,200"},         // the stage the crew reached while the player was away
         {"PopupFarmSellOpt", "1/24"},                // one of the chosen warehouse slot's 24 fruit
+        {"PopupAbyssRollbackClaim", "floor: 18"},    // the last season's best floor, beside its chest
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);

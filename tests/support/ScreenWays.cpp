@@ -10,6 +10,7 @@
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
@@ -217,6 +218,8 @@ const std::vector<Way>& ways() {
              int skin = choices.empty() || !choices.front() ? 0 : choices.front()->captainskin_id;
              return PopupColorfulSmelt::MakeParam(skin, "", nullptr);
          }},
+        // The abyss asks for its page, with the season chest of the last season, and opens the chest's claim over it.
+        {{T::PopupAbyssRollbackClaim}, [](Done done) { AbyssLogic::Page(std::move(done)); }},
         {{T::PopupFarmTokenShop}, [](Done done) { FarmLogic::ShopPage(std::move(done)); }},
         // The farm's boss button asks for the boss's page; the page opens on the difficulty the boss stands at, and
         // its choice button opens the difficulties on the page's.
