@@ -156,6 +156,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupIdleRewardOffline", "1,200"},         // the stage the crew reached while the player was away
         {"PopupFarmSellOpt", "1/24"},                // one of the chosen warehouse slot's 24 fruit
         {"PopupAbyssRollbackClaim", "floor: 18"},    // the last season's best floor, beside its chest
+        {"PopupBattleInfoIsland", "Island 104"},     // the next island's guards, against a party of the player's
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -16,6 +16,7 @@
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/contents/starry_coast/logic/StarryCoastLogic.h"
 #include "features/contents/starry_coast/screens/StarryCoastScreens.h"
@@ -143,6 +144,15 @@ double toShortEventTurnOf(Driver& driver, ShortMiniGameType game) {
     return 0;
 }
 
+/// The islands' marker on the world map asks for the islands' page, with their map, before the map opens; a tap on
+/// the next island to take asks for that island and for the parties, and opens its attack.
+void nextIslandAttack(Done done) {
+    IslandsLogic::Page([done] {
+        IslandsLogic::Info(
+            IslandsDataSet::GetPlayableTopLayer(), [done] { IslandsLogic::PartyGet(done, done); }, done, false);
+    });
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -172,6 +182,10 @@ const std::vector<Way>& ways() {
         // A raid's rank (and its log, which takes the same) opens with the raid's entries its button asks for.
         {{T::RaidRank}, raidEntriesOfFirstRaid, [] { return PopupRaidRank::MakeParam(rankedRaid, raidEntries); }},
         {{T::RaidLog}, raidEntriesOfFirstRaid, [] { return PopupRaidLog::MakeParam(rankedRaid, raidEntries); }},
+        // The attack of the next island to take, as a tap on it opens it from the islands' map.
+        {{T::PopupBattleInfoIsland},
+         nextIslandAttack,
+         [] { return PopupBattleInfoIsland::MakeParam(IslandsDataSet::GetPlayableTopLayer()); }},
         // The result popups open with the reply of the action that made them: the hero a mail gives, a part drawn
         // from a box, the detail of an islands battle report, the idle reward's preview.
         {{T::RewardListHero}, receiveHeroMail, [] { return PopupRewardListHero::MakeParam(heroFromMail, nullptr); }},
