@@ -131,9 +131,9 @@ TEST(EveryScreen, OpensCleanWithTheVeteransThingsInThePackedTexts) {
 }
 
 // The result popups open as the game opens them, with the reply of the action that makes them (a mail's hero, a
-// part drawn from a box, a report, a raid's entries, the idle preview, the pet's ascension, a collectible's star-up),
-// so the checks above see them filled: each shows what its action gave, where opened bare it showed an empty list,
-// zeros or nothing.
+// part drawn from a box, a report, a raid's entries, the idle preview, the pet's ascension, a collectible's star-up,
+// a content's fight played from its lobby), so the checks above see them filled: each shows what its action gave,
+// where opened bare it showed an empty list, zeros or nothing.
 TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -157,6 +157,8 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupFarmSellOpt", "1/24"},                // one of the chosen warehouse slot's 24 fruit
         {"PopupAbyssRollbackClaim", "floor: 18"},    // the last season's best floor, beside its chest
         {"PopupBattleInfoIsland", "Island 104"},     // the next island's guards, against a party of the player's
+        {"SoulDungeonBattleInfo_Enemy", "Hard 3"},   // the floor fought, from its lobby
+        {"BattleResultSoul", " | 10 | "},            // the orbs a hard floor's win paid, beside its souls
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);

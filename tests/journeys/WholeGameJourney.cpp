@@ -84,39 +84,6 @@ void fromMap(Driver& driver, const std::string& button, const std::string& scree
     ASSERT_NO_FATAL_FAILURE(tapTo(driver, button + "/_btn", screen));
 }
 
-bool isPopup(UI::Type type) {
-    auto* row = UIMeta::find(type);
-    return row && (row->layer == UI::Layer::Popup || row->layer == UI::Layer::System);
-}
-
-/// Closes what a content's page brings up on a visit (the end of a season, a chest to claim, the rewards they
-/// paid), as a player does: the popup's own claim or close button, else the back key. Returns how many rewards were
-/// listed on the way.
-int closeEntryPopups(Driver& driver, const std::set<UI::Type>& pages) {
-    int rewards = 0;
-    for (int round = 0; round < 12; ++round) {
-        driver.wait(0.6);
-        std::vector<UI::Type> popups;
-        for (auto type : UIManager::shownTypes())
-            if (isPopup(type) && !pages.count(type)) popups.push_back(type);
-        if (popups.empty()) return rewards;
-        if (UIManager::isActive(UI::Type::RewardList)) {
-            ++rewards;
-            closeRewards(driver);
-            continue;
-        }
-        bool closed = false;
-        for (auto it = popups.rbegin(); it != popups.rend() && !closed; ++it)
-            for (const char* name : {"_claimBtn", "_confimBtn", "_dimBtn", "_closeBtn", "_confirmBtn"})
-                if (tapOnScreen(driver, std::string(engine::enumName(*it)), name).ok) {
-                    closed = true;
-                    break;
-                }
-        if (!closed) driver.back();
-    }
-    return rewards;
-}
-
 /// A fight from its button to the result and back to the content's page: a question before it is answered yes,
 /// and what the result brings over itself (a new league, the rewards) is closed before its confirm.
 void fight(Driver& driver, const std::string& on, const std::string& button, const std::string& result, int nth = 0,

@@ -29,6 +29,7 @@
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "server/Sandbox.h"
 
@@ -144,6 +145,36 @@ void closePopups(Driver& driver, double seconds) {
         UIManager::HideAllPopup();
         driver.wait(0.2);
     }
+}
+
+bool isPopup(UI::Type type) {
+    auto* row = UIMeta::find(type);
+    return row && (row->layer == UI::Layer::Popup || row->layer == UI::Layer::System);
+}
+
+int closeEntryPopups(Driver& driver, const std::set<UI::Type>& pages) {
+    int rewards = 0;
+    for (int round = 0; round < 12; ++round) {
+        driver.wait(0.6);
+        std::vector<UI::Type> popups;
+        for (auto type : UIManager::shownTypes())
+            if (isPopup(type) && !pages.count(type)) popups.push_back(type);
+        if (popups.empty()) return rewards;
+        if (UIManager::isActive(UI::Type::RewardList)) {
+            ++rewards;
+            closeRewards(driver);
+            continue;
+        }
+        bool closed = false;
+        for (auto it = popups.rbegin(); it != popups.rend() && !closed; ++it)
+            for (const char* name : {"_claimBtn", "_confimBtn", "_dimBtn", "_closeBtn", "_confirmBtn"})
+                if (tapOnScreen(driver, std::string(engine::enumName(*it)), name).ok) {
+                    closed = true;
+                    break;
+                }
+        if (!closed) driver.back();
+    }
+    return rewards;
 }
 
 bool waitFor(Driver& driver, const std::string& screen, int rounds) {

@@ -2,11 +2,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/UI.h"
 #include "support/Driver.h"
 
 class UIObjEnum;
@@ -76,6 +78,12 @@ Driver::Result tapPast(Driver& driver, const std::string& name, int nth = 0, dou
 Driver::Result tapWhenShown(Driver& driver, const std::string& name, double seconds = 5);
 /// Closes every popup, a few times over `seconds`, for the ones that a closing brings.
 void closePopups(Driver& driver, double seconds = 4);
+/// Whether a screen of that type lies over the pages, as a popup or a system message does.
+bool isPopup(UI::Type type);
+/// Closes what a content's page brings up on a visit (the end of a season, a chest to claim, the rewards they
+/// paid), as a player does: the popup's own claim or close button, else the back key; `pages` are the screens that
+/// stay. Returns how many rewards were listed on the way.
+int closeEntryPopups(Driver& driver, const std::set<UI::Type>& pages);
 
 /// A screen change (the ship's hub and its rooms, among others) runs under the transparent overlay, which the new
 /// screen ends once its figures are in: waits for that, at most ten seconds, and a moment more.

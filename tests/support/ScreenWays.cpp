@@ -5,13 +5,17 @@
 
 #include "engine/core/Enum.h"
 #include "events/EventRules.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/screens/UIBattleInfo.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
+#include "features/contents/dungeons/screens/PageSoulDungeon.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
@@ -48,6 +52,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
+#include "support/Journey.h"
 
 namespace testing_support {
 
@@ -69,6 +74,11 @@ struct Way {
     std::function<void()> enter;
     /// The game time to the turn of a rotation in which the game shows the screens, 0 when it is on.
     std::function<double(Driver&)> turn;
+    /// The fight that shows the screens (a content's fight screens and its result): from the main stage into the
+    /// content's lobby and a start of its fight there with the veteran's party, with real taps as a player starts
+    /// it. For a result the fight plays on at double speed to its end, where the end request goes to the servers and
+    /// the result opens from their reply; a fight screen is drawn as the fight is laid out. See `playFight`.
+    std::function<Driver::Result(Driver&)> fight;
 };
 
 using Target = foundation::ResultItem::Target;
@@ -151,6 +161,74 @@ void nextIslandAttack(Done done) {
         IslandsLogic::Info(
             IslandsDataSet::GetPlayableTopLayer(), [done] { IslandsLogic::PartyGet(done, done); }, done, false);
     });
+}
+
+/// Runs script lines (tools/drive --help) one after another; stops at the first that fails.
+Driver::Result steps(Driver& driver, std::initializer_list<const char*> lines) {
+    for (const char* line : lines) {
+        auto r = driver.run(line);
+        if (!r.ok) return {false, std::string(line) + ": " + r.output};
+    }
+    return {};
+}
+
+/// The index among the visible nodes of that name of the first one that lies in no component of type C (a page's
+/// own button beside the same-named buttons of its rows); -1 when there is none.
+template <class C>
+int nthOutside(Driver& driver, const std::string& name) {
+    for (int n = 0; auto* o = driver.find(name, n); ++n) {
+        bool inside = false;
+        for (auto* p = o; p && !inside; p = p->parent()) inside = p->getComponent<C>() != nullptr;
+        if (!inside) return n;
+    }
+    return -1;
+}
+
+/// The start button's answer: a party with an open place asks whether to start all the same, and the player says
+/// yes.
+void startAnyway(Driver& driver) {
+    driver.wait(0.5);
+    if (UIManager::isActive(UI::Type::CommonPopup) && driver.find("_yesBtn")) driver.tap("_yesBtn");
+}
+
+/// The soul dungeon's fight: through the world map into its lobby, a tap on the floor after the best one (or, with
+/// that one played since the refresh, the last one open; the difficulty turned until it shows), then on the start.
+Driver::Result startSoulDungeonFight(Driver& driver) {
+    auto went = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _soulDungeon/_btn",
+                               "until SoulDungeon", "wait 1.5"});
+    if (!went.ok) return went;
+    auto soul = SoulDungeonDataSet::playerSoulDungeon();
+    int floor = 0;
+    for (int f = soul ? soul->max_floor_id + 1 : 0; f > 0 && floor == 0; --f)
+        if (soul->isUnlock(f) && !soul->isAlreadyPlay(f) && SoulDungeonDataSet::getModel(f)) floor = f;
+    if (floor == 0) return {false, "the soul dungeon has no floor to fight"};
+    auto slotOf = [&] {
+        return nthWhere<SlotWorldContentsSoul>(driver, "_battleBtn",
+                                               [floor](SlotWorldContentsSoul& s) { return s.floor() == floor; });
+    };
+    for (int turn = 0; turn < 4 && slotOf() < 0; ++turn) {
+        auto* page = UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon);
+        bool after = page && SoulDungeonDataSet::getModel(floor) &&
+                     SoulDungeonDataSet::getModel(floor)->difficulty > page->difficulty();
+        if (!driver.tap(after ? "_nextDifficultyBtn" : "_prevDifficultyBtn").ok) break;
+        driver.wait(0.5);
+    }
+    if (slotOf() < 0) return {false, "the soul dungeon shows no floor " + std::to_string(floor)};
+    // A floor that a win has just opened plays its unlock on the slot, and reads locked until the floors are laid
+    // out again: the player turns the difficulty away and back.
+    auto* slot = componentWhere<SlotWorldContentsSoul>(
+        driver, "_battleBtn", [floor](SlotWorldContentsSoul& s) { return s.floor() == floor; });
+    if (slot && slot->state() == SlotWorldContentsSoul::State::Lock) {
+        for (const char* turn : {"_prevDifficultyBtn", "_nextDifficultyBtn"})
+            if (driver.tap(turn).ok) driver.wait(0.5);
+    }
+    if (slotOf() < 0) return {false, "the soul dungeon shows no floor " + std::to_string(floor)};
+    auto picked = driver.tap("_battleBtn", slotOf());
+    if (!picked.ok) return picked;
+    driver.wait(0.3);
+    auto started = driver.tap("_battleBtn", nthOutside<SlotWorldContentsSoul>(driver, "_battleBtn"));
+    if (started.ok) startAnyway(driver);
+    return started;
 }
 
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
@@ -255,6 +333,14 @@ const std::vector<Way>& ways() {
         {{T::Event},
          [](Done done) { PeriodMissionLogic::Page(std::move(done)); },
          [] { return PageEvent::MakeParam(EventDataSet::GetEventByType(GameEventType::PeriodMission)); }},
+        // The soul dungeon's fight screens and result show its fight, started from its lobby: the shared fight
+        // screen with the party's figures, the enemy hero's bar, the souls and orbs the win paid.
+        {{T::BattleInfo, T::SoulDungeonBattleInfo_Enemy, T::BattleResultSoul},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         startSoulDungeonFight},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
         {{T::StarryCoast},
          [](Done done) { StarryCoastLogic::Page(std::move(done)); },
@@ -275,12 +361,61 @@ void waitForLoading(Driver& driver) {
     for (int i = 0; i < 20 * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++i) driver.frames(1);
 }
 
+/// The fight's speed button set to double or normal speed, as a player sets it, where the fight offers it.
+void setSpeed(Driver& driver, bool fast) {
+    auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    if (hud && UIManager::isActive(UI::Type::BattleInfo) && CombatMain::isPlaying() && hud->useFastMode != fast &&
+        driver.find("spdModeBtn"))
+        driver.tap("spdModeBtn");
+}
+
+/// Plays the row's fight from the main stage until the screen shows: the fight started as its lobby starts it. A
+/// result waits for the fight's end at double speed, for as long as a fight may take, and shows the servers' reply
+/// to its end request; a fight screen is drawn as the fight is laid out.
+Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const std::string& screen) {
+    auto home = driver.home();
+    if (!home.ok && !UIManager::isActive(UI::Type::StageMain)) {
+        // A page or a fight's heads-up opened bare, with its sample, takes the stage's screens down as it opens,
+        // and closing it by hand does not bring them back, as its own way out would: they are shown again as the
+        // game shows them on its way back to the stage.
+        UIManager::HideAllPopup();
+        UIManager::ReturnMainStage();
+        home = driver.home();
+    }
+    if (!home.ok) return {false, "home before the fight of " + screen + ": " + home.output};
+    auto started = way.fight(driver);
+    if (!started.ok) return {false, "the fight before " + screen + " did not start: " + started.output};
+    auto* row = UIMeta::find(type);
+    bool result = row && row->layer == UI::Layer::Popup;
+    constexpr double kLongestFight = 240;
+    for (double t = 0; t < kLongestFight && !UIManager::isActive(type); t += 0.5) {
+        driver.wait(0.5);
+        setSpeed(driver, result);
+    }
+    if (!UIManager::isActive(type)) {
+        std::string shown;
+        for (auto& name : driver.screens()) shown += " " + name;
+        return {false, "the fight did not show " + screen + "; showing:" + shown};
+    }
+    if (result) {
+        driver.wait(1);
+        return {};
+    }
+    // The veteran's party ends a fight within a second of its start: its screen is drawn as the fight is laid out,
+    // both sides on the field and their bars filled in (they fill over the two seconds after the screen shows),
+    // at normal speed, before the first blow.
+    setSpeed(driver, false);
+    for (int i = 0; i < 2 * Driver::kFrameRate && !CombatMain::isPlaying(); ++i) driver.frames(1);
+    return {};
+}
+
 }  // namespace
 
 Driver::Result openAsTheGameDoes(Driver& driver, const std::string& screen) {
     auto type = engine::enumTryParse<UI::Type>(screen);
     const Way* way = type ? wayOf(*type) : nullptr;
     if (!way) return driver.open(screen);
+    if (way->fight) return playFight(driver, *way, *type, screen);
     if (way->ask) {
         bool replied = false;
         way->ask([&replied] { replied = true; });
@@ -325,7 +460,9 @@ void closeAsTheGameDoes(Driver& driver, const std::string& screen) {
     auto type = engine::enumTryParse<UI::Type>(screen);
     if (!type) return;
     const Way* way = wayOf(*type);
-    if (way && way->enter) {
+    // A fight is left as a player leaves it: run from (a question answered yes), its result confirmed, its lobby
+    // left for the stage.
+    if (way && (way->enter || way->fight)) {
         driver.home();
         waitForLoading(driver);
         return;
