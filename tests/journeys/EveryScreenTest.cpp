@@ -188,6 +188,37 @@ TEST(EveryScreen, TheFarmBossChoiceOpensOnThePagesDifficulty) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The arena tells a season that ended once, on the first arena page after it: its champions, then the league the
+// player ended it in beside the one the new season starts them in. Opened alone in a season already told, they showed
+// empty cards and an unranked last season; played on into the next season, they open filled.
+TEST(EveryScreen, TheSeasonSummariesOpenFilledInTheNextSeason) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    struct Case {
+        const char* screen;
+        const char* shows;
+    };
+    auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.screen);
+        enterTurnOf(driver, c.screen);
+        EXPECT_EQ(timeToTurnOf(driver, c.screen), 0);
+        auto texts = textsOpened(driver, c.screen);
+        EXPECT_NE(texts.find(c.shows), std::string::npos) << c.screen << " shows: " << texts;
+    };
+    // The season the veteran has still to be told, on the page's first reply.
+    for (auto& c : {Case{"ArenaSeasonChampion", "Rival42"}, Case{"ArenaSeasonReward", "2,700"}}) check(c);
+    // The page again: the season is told, and its popups wait for the next one.
+    textsOpened(driver, "ArenaBattleInfo");
+    EXPECT_GT(timeToTurnOf(driver, "ArenaSeasonChampion"), 0);
+    for (auto& c : {Case{"ArenaSeasonChampion", "Rival42"},
+                    Case{"ArenaSeasonReward", "3,400"},   // the score the veteran ended this season with
+                    Case{"ArenaSeasonReward", "2,200"}})  // and the next season's, half the way back to the start
+        check(c);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The short event's floor rewards and digging odds belong to its mining turn, which the veteran's clock is not in:
 // opened there they list nothing. Played on into that turn, they open filled.
 TEST(EveryScreen, TheShortEventsMiningScreensOpenFilledInTheirTurn) {

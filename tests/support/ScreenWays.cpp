@@ -38,6 +38,7 @@
 #include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/arena/logic/ArenaLogic.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
@@ -231,6 +232,23 @@ Driver::Result startSoulDungeonFight(Driver& driver) {
     return started;
 }
 
+/// Game time to a little past the start of the arena's next season, whose first arena page tells the season that
+/// ended: its champions and the league the player ended it in. 0 while the summary of a season told is held, as the
+/// game holds it until its popups are closed, and once the season the client knows of has ended.
+double toNextArenaSeason(Driver& driver) {
+    auto season = ArenaDataSet::getArenaSeason();
+    int64_t now = driver.servers().now();
+    if (ArenaDataSet::prevSeasonData || !season || season->end_at <= now) return 0;
+    return static_cast<double>(season->end_at - now) + 60;
+}
+
+/// The arena page, as the page asks for it when the player opens it in a new season; a summary held already (told
+/// by a page opened before and not yet seen) opens as it stands.
+void arenaSeasonTold(Done done) {
+    if (ArenaDataSet::prevSeasonData) return done();
+    ArenaLogic::ArenaPage(std::move(done));
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -243,8 +261,10 @@ const std::vector<Way>& ways() {
          [](Done done) { TowerLogic::towerInfinitePage(std::move(done)); }},
         {{T::Tower, T::TowerLevel, T::BattleResultTower, T::TowerSeasonReward},
          [](Done done) { TowerLogic::towerPage(std::move(done)); }},
-        {{T::Arena, T::ArenaBattleInfo, T::ArenaSeasonChampion, T::ArenaSeasonReward, T::ArenaTierChange},
-         [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
+        {{T::Arena, T::ArenaBattleInfo, T::ArenaTierChange}, [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
+        // The season's champions and its rewards open on the first arena page of a new season, which tells the one
+        // that ended.
+        {{T::ArenaSeasonChampion, T::ArenaSeasonReward}, arenaSeasonTold, nullptr, nullptr, toNextArenaSeason},
         {{T::Raid, T::RaidSummonList, T::RaidAssist, T::RaidSearchRate},
          [](Done done) { RaidLogic::Page(std::move(done)); }},
         // A collectible's star-up shows the star its detail holds, which the detail popup asked for; its result
