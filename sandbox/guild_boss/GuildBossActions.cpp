@@ -1,7 +1,8 @@
 // The guild boss actions of the game server. The guild's boss, its monster and the members' purifications live in
-// the servers' notes ("guild_boss"); the player's tickets and battle info live in the account. A refusal changes
-// nothing.
+// the servers' notes ("guild_boss"); the player's tickets and battle info live in the account. A season that ends is
+// told once on the next page, and the boss starts again. A refusal changes nothing.
 #include <algorithm>
+#include <cstdlib>
 
 #include "guild/GuildRules.h"
 #include "guild_boss/GuildBossRules.h"
@@ -32,23 +33,96 @@ void refillDaily(Call& call) {
     me["daily_refresh_at"] = nextPetRefresh(call.now());
 }
 
-/// A guild that has never met the boss starts it at grade 1.
-void ensureBoss(Call& call) {
+int64_t seasonNow(Call& call) { return intAt(call.state("guild_boss_season"), "id"); }
+
+/// A guild that has never met the boss, or meets it in a new season, starts it at grade 1.
+void startBoss(Call& call, int64_t torches) {
     auto& st = bossState(call);
-    if (st.contains("guild_boss")) return;
-    int64_t guildId = intAt(myMemberRow(call), "guild_id");
-    st["guild_boss"] = json::object{{"guild_id", guildId},   {"season_id", 7},     {"torch_count", 1},
-                                    {"recent_member_id", 0}, {"current_grade", 1}, {"torch_end_at", 0}};
-    st["monster"] = json::object{{"guild_id", guildId}, {"season_id", 7}, {"grade", 1}, {"purify_count", 0}};
+    int64_t guildId = intAt(myMemberRow(call), "guild_id"), season = seasonNow(call);
+    st["guild_boss"] = json::object{{"guild_id", guildId},   {"season_id", season}, {"torch_count", torches},
+                                    {"recent_member_id", 0}, {"current_grade", 1},  {"torch_end_at", 0}};
+    st["monster"] = json::object{{"guild_id", guildId}, {"season_id", season}, {"grade", 1}, {"purify_count", 0}};
     st["seated"] = json::array{};
     st["battle_infos"] = json::array{};
+    st.erase("fight");
+}
+
+void ensureBoss(Call& call) {
+    if (!bossState(call).contains("guild_boss")) startBoss(call, 1);
+}
+
+constexpr int64_t kSeasonPrepare = 86400, kSeasonBattle = 6 * 86400, kSeasonSettle = 86400;
+
+/// The season reward row of a guild's place: 1, 2 to 3, 4 to 10, then the top share.
+int64_t seasonRewardRow(int64_t rank) { return rank == 1 ? 1 : rank <= 3 ? 2 : rank <= 10 ? 3 : 4; }
+
+/// A season that has ended gives way to the next, a day of preparation and six of fighting after it. The guild's
+/// result (its place, the grade it reached, the purifications of that grade) and the season's top three are told
+/// once on the next page; the boss, the members' fights and the tickets start again.
+void rollSeason(Call& call) {
+    auto& season = call.state("guild_boss_season");
+    if (!season.contains("end_at")) return;
+    while (call.now() >= intAt(season, "end_at")) {
+        int64_t start = intAt(season, "end_at"), ended = intAt(season, "id");
+        season["id"] = ended + 1;
+        season["start_at"] = start;
+        season["battle_start_at"] = start + kSeasonPrepare;
+        season["close_at"] = start + kSeasonPrepare + kSeasonBattle;
+        season["end_at"] = start + kSeasonPrepare + kSeasonBattle + kSeasonSettle;
+        auto& me = playerBoss(call);
+        me["season_id"] = ended + 1;
+        me["ticket"] = kGuildBossMaxTicket;
+        me["battle_count"] = 0;
+        me["battle_hero"] = "";
+        call.state("player_guild_boss_battle_info") = json::object{};
+        json::object* record = myGuildRecord(call);
+        auto& st = bossState(call);
+        if (!record || !st.contains("guild_boss")) continue;
+        const auto& guild = record->at("guild").as_object();
+        int64_t rank = std::max<int64_t>(1, std::strtoll(textAt(st, "ranking", "1").c_str(), nullptr, 10));
+        auto& monster = st["monster"].as_object();
+        st["snapshot"] = json::object{{"league_id", seasonRewardRow(rank)},
+                                      {"rank", rank},
+                                      {"grade", intAt(monster, "grade")},
+                                      {"purify_count", intAt(monster, "purify_count")}};
+        // The guild among the season's best, the others the stand-in rivals.
+        json::array podium;
+        struct Rival {
+            const char* name;
+            int64_t frame, thumb;
+        };
+        constexpr Rival rivals[] = {{"Storm Riders", 3, 2}, {"Iron Gale", 1, 4}, {"Cloud Lancers", 2, 1}};
+        for (int64_t place = 1, rival = 0; place <= 3; ++place) {
+            bool ours = place == rank;
+            podium.push_back(json::object{{"season_id", ended},
+                                          {"guild_id", ours ? intAt(guild, "id") : 110 + rival},
+                                          {"name", ours ? textAt(guild, "name") : rivals[rival].name},
+                                          {"level", ours ? intAt(guild, "level") : 7 - rival},
+                                          {"frame_id", ours ? intAt(guild, "frame_id") : rivals[rival].frame},
+                                          {"thumb_id", ours ? intAt(guild, "thumb_id") : rivals[rival].thumb},
+                                          {"rank", place},
+                                          {"league_id", seasonRewardRow(place)},
+                                          {"grade", intAt(monster, "grade") + 3 - place},
+                                          {"purify_count", 2 + place}});
+            if (!ours) ++rival;
+        }
+        st["history"] = std::move(podium);
+        startBoss(call, intAt(st["guild_boss"].as_object(), "torch_count"));
+        for (auto& m : arrayAt(st, "member_bosses")) {
+            auto& row = m.as_object();
+            row["season_id"] = ended + 1;
+            row["battle_count"] = 0;
+            row["battle_hero"] = "";
+        }
+    }
+    season["state"] = call.now() < intAt(season, "battle_start_at") ? "prepare" : "running";
 }
 
 json::object& myBattleInfo(Call& call) {
     auto& info = call.state("player_guild_boss_battle_info");
     if (!info.contains("player_id")) {
         info["player_id"] = intAt(call.state("player"), "id");
-        info["season_id"] = 7;
+        info["season_id"] = seasonNow(call);
         info["guild_id"] = intAt(myMemberRow(call), "guild_id");
         info["grade"] = intAt(bossState(call)["monster"].as_object(), "grade");
         info["current_purify_count"] = 0;
@@ -102,6 +176,7 @@ void replyPageState(Call& call) {
 
 void page(Call& call) {
     bossGuildOrRefuse(call);
+    rollSeason(call);
     ensureBoss(call);
     refillDaily(call);
     replyPageState(call);
@@ -117,6 +192,7 @@ void page(Call& call) {
 
 void refresh(Call& call) {
     bossGuildOrRefuse(call);
+    rollSeason(call);
     ensureBoss(call);
     refillDaily(call);
     replyPageState(call);
@@ -141,6 +217,7 @@ std::vector<int64_t> guildBossParty(Call& call) { return partyOfType(call, "Guil
 void battleJoin(Call& call) {
     int64_t grade = call.integer("grade");
     bossGuildOrRefuse(call);
+    rollSeason(call);
     ensureBoss(call);
     refillDaily(call);
     auto& season = call.state("guild_boss_season");
@@ -310,6 +387,7 @@ void installGuildBoss(Server& server) {
     // The world map and the guild's reload carry the season and the player's tickets.
     server.afterAction([](Call& call) {
         if (!call.hasAccount()) return;
+        if (call.action() == "contents/worldmap_page" || call.action() == "guild/reload") rollSeason(call);
         if (call.action() == "contents/worldmap_page") {
             call.reply["guild_boss_season"] = call.state("guild_boss_season");
             call.reply["player_guild_boss"] = call.state("player_guild_boss");

@@ -188,9 +188,10 @@ TEST(EveryScreen, TheFarmBossChoiceOpensOnThePagesDifficulty) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// The arena tells a season that ended once, on the first arena page after it: its champions, then the league the
-// player ended it in beside the one the new season starts them in. Opened alone in a season already told, they showed
-// empty cards and an unranked last season; played on into the next season, they open filled.
+// A content tells a season that ended once, on its first page after it: the arena its champions, then the league the
+// player ended it in beside the one the new season starts them in; the guild boss the season's top three guilds,
+// then the guild's place, grade and rewards. Opened alone in a season already told, they showed empty cards, an
+// unranked last season or "Grade 0 No. 0"; played on into the next season, they open filled.
 TEST(EveryScreen, TheSeasonSummariesOpenFilledInTheNextSeason) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -207,12 +208,18 @@ TEST(EveryScreen, TheSeasonSummariesOpenFilledInTheNextSeason) {
         auto texts = textsOpened(driver, c.screen);
         EXPECT_NE(texts.find(c.shows), std::string::npos) << c.screen << " shows: " << texts;
     };
-    // The season the veteran has still to be told, on the page's first reply.
-    for (auto& c : {Case{"ArenaSeasonChampion", "Rival42"}, Case{"ArenaSeasonReward", "2,700"}}) check(c);
-    // The page again: the season is told, and its popups wait for the next one.
+    // The seasons the veteran has still to be told, on the pages' first replies.
+    for (auto& c : {Case{"ArenaSeasonChampion", "Rival42"}, Case{"ArenaSeasonReward", "2,700"},
+                    Case{"GuildBossSeasonChampion", "Storm Riders"}, Case{"GuildBossSeasonReward", "No. 3"}})
+        check(c);
+    // The pages again: the seasons are told, and their popups wait for the next ones.
     textsOpened(driver, "ArenaBattleInfo");
+    textsOpened(driver, "GuildBossInfo");
     EXPECT_GT(timeToTurnOf(driver, "ArenaSeasonChampion"), 0);
-    for (auto& c : {Case{"ArenaSeasonChampion", "Rival42"},
+    EXPECT_GT(timeToTurnOf(driver, "GuildBossSeasonReward"), 0);
+    for (auto& c : {Case{"GuildBossSeasonChampion", "Skyward Wings"},  // the veteran's guild, third
+                    Case{"GuildBossSeasonReward", "Grade 4"},          // the grade it reached this season
+                    Case{"ArenaSeasonChampion", "Rival42"},
                     Case{"ArenaSeasonReward", "3,400"},   // the score the veteran ended this season with
                     Case{"ArenaSeasonReward", "2,200"}})  // and the next season's, half the way back to the start
         check(c);

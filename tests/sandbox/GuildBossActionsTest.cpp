@@ -52,6 +52,47 @@ TEST_F(GuildBossSandboxTest, ThePageTellsLastSeasonOnceAndTheFightCountsPurifica
     EXPECT_EQ(post("/game/guild_boss/battle_join", {{"grade", "5"}}).status, 406);
 }
 
+// A season ends: the next page tells how the guild ended it and who led it, once, and the guild meets the boss of the
+// new season afresh, after a day of preparation.
+TEST_F(GuildBossSandboxTest, AnEndedSeasonIsToldOnceAndTheNextStartsAfresh) {
+    open("veteran");
+    post("/game/guild_boss/page");  // last season's result, the sample's own
+    auto before = post("/game/guild_boss/page");
+    ASSERT_EQ(before.status, 200);
+    auto season = before.at("guild_boss_season");
+    int64_t id = intAt(season, "id"), end = intAt(season, "end_at");
+    servers->moveClock(end - servers->now() + 60);
+
+    auto page = post("/game/guild_boss/page");
+    ASSERT_EQ(page.status, 200);
+    auto next = page.at("guild_boss_season");
+    EXPECT_EQ(intAt(next, "id"), id + 1);
+    EXPECT_EQ(intAt(next, "start_at"), end);
+    EXPECT_GT(intAt(next, "battle_start_at"), servers->now());
+    EXPECT_EQ(textAt(next, "state"), "prepare");
+    ASSERT_TRUE(page.response().contains("prev_season_snapshot"));
+    auto snapshot = page.at("prev_season_snapshot");
+    EXPECT_EQ(intAt(snapshot, "rank"), 3) << "the guild's place";
+    EXPECT_EQ(intAt(snapshot, "league_id"), 2) << "the reward row of places 2 to 3";
+    EXPECT_EQ(intAt(snapshot, "grade"), 4) << "the grade the guild reached";
+    EXPECT_EQ(intAt(snapshot, "purify_count"), 8);
+    auto& podium = page.response().at("season_history").as_array();
+    ASSERT_EQ(podium.size(), 3u);
+    EXPECT_EQ(textAt(podium[2].as_object(), "name"), "Skyward Wings") << "the guild in its place";
+    EXPECT_EQ(intAt(podium[2].as_object(), "season_id"), id);
+    EXPECT_EQ(intAt(page.at("guild_boss"), "current_grade"), 1);
+    EXPECT_EQ(intAt(page.at("guild_boss_monster"), "season_id"), id + 1);
+    EXPECT_EQ(intAt(page.at("player_guild_boss"), "battle_count"), 0);
+    EXPECT_EQ(intAt(page.at("player_guild_boss_battle_info"), "total_purify_count"), 0);
+    EXPECT_FALSE(post("/game/guild_boss/page").response().contains("prev_season_snapshot")) << "told once";
+    EXPECT_EQ(post("/game/guild_boss/battle_join", {{"grade", "1"}}).status, 406) << "the preparation day";
+
+    servers->moveClock(intAt(next, "battle_start_at") - servers->now() + 60);
+    auto fight = post("/game/guild_boss/page");
+    EXPECT_EQ(textAt(fight.at("guild_boss_season"), "state"), "running");
+    EXPECT_EQ(post("/game/guild_boss/battle_join", {{"grade", "1"}}).status, 200);
+}
+
 TEST_F(GuildBossSandboxTest, TheTorchIsAManagersAndBurnsOnce) {
     open("veteran");
     auto lit = post("/game/guild_boss/torch");

@@ -44,6 +44,7 @@
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
 #include "features/social/collections/universal/screens/PageCollectorDetail.h"
 #include "features/social/collections/universal/screens/PopupCollectLevelUp.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/mail/logic/MailLogic.h"
@@ -249,6 +250,26 @@ void arenaSeasonTold(Done done) {
     ArenaLogic::ArenaPage(std::move(done));
 }
 
+/// Game time to a little past the end of the guild boss's season, whose next guild boss page tells how the guild
+/// ended it and which guilds led it. 0 while a season told is held (the game holds it until its popups are closed),
+/// and once the season the client knows of has ended.
+double toNextGuildBossSeason(Driver& driver) {
+    auto season = GuildBossDataSet::GetGuildBossSeason();
+    int64_t now = driver.servers().now();
+    if (GuildBossDataSet::GetGuildBossSnapshot() || !GuildBossDataSet::GetGuildBossSeasonHistoryList().empty() ||
+        !season || season->end_at <= now)
+        return 0;
+    return static_cast<double>(season->end_at - now) + 60;
+}
+
+/// The guild boss's page, as the guild lobby's boss button asks for it in a new season; a season told and not yet
+/// seen opens as it stands.
+void guildBossSeasonTold(Done done) {
+    if (GuildBossDataSet::GetGuildBossSnapshot() || !GuildBossDataSet::GetGuildBossSeasonHistoryList().empty())
+        return done();
+    GuildBossLogic::Page(std::move(done));
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -314,6 +335,12 @@ const std::vector<Way>& ways() {
         {{T::GuildBossMasonry, T::PopupCashBossRanking}, [](Done done) { GuildBossLogic::CashPage(std::move(done)); }},
         // The guild lobby's boss button asks for the guild boss's page; its grades, members and next boss follow it.
         {{T::GuildBoss, T::GuildBossInfo, T::GuildBossNext}, [](Done done) { GuildBossLogic::Page(std::move(done)); }},
+        // The last season's podium and the guild's result open on the first guild boss page after the season ends.
+        {{T::GuildBossSeasonChampion, T::GuildBossSeasonReward},
+         guildBossSeasonTold,
+         nullptr,
+         nullptr,
+         toNextGuildBossSeason},
         // The stage's map button asks for the world map's page: the contents' tickets and states on their buttons.
         {{T::Worldmap}, [](Done done) { ContentsLogic::worldmapPage(std::move(done), false); }},
         // The seasonal event's ranking button asks for the event's ranking before it opens it.
