@@ -132,8 +132,8 @@ TEST(EveryScreen, OpensCleanWithTheVeteransThingsInThePackedTexts) {
 
 // The result popups open as the game opens them, with the reply of the action that makes them (a mail's hero, a
 // part drawn from a box, a report, a raid's entries, the idle preview, the pet's ascension, a collectible's star-up,
-// a content's fight played from its lobby), so the checks above see them filled: each shows what its action gave,
-// where opened bare it showed an empty list, zeros or nothing.
+// a content's fight played from its lobby, the collection of an ended raid and of all of them), so the checks above
+// see them filled: each shows what its action gave, where opened bare it showed an empty list, zeros or nothing.
 TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -159,6 +159,8 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupBattleInfoIsland", "Island 104"},     // the next island's guards, against a party of the player's
         {"SoulDungeonBattleInfo_Enemy", "Hard 3"},   // the floor fought, from its lobby
         {"BattleResultSoul", " | 10 | "},            // the orbs a hard floor's win paid, beside its souls
+        {"RaidCalculateResult", "Sky Tyrant"},       // the cleared raid collected, with its boss
+        {"RaidCalculateAllResult", "900"},           // the magicite of the raid whose time ran out
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);

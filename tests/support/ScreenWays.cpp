@@ -136,6 +136,39 @@ void raidEntriesOfFirstRaid(Done done) {
     });
 }
 
+/// The raid page, then the collection of the veteran's first ended raid (a cleared one before one whose time ran
+/// out), as the summon list's collect button asks for it on the raid chosen.
+Ref<RaidBattleInfo> collectedRaid;
+std::vector<foundation::ResultItemRef> collectedLines;
+void collectEndedRaid(Done done) {
+    RaidLogic::Page([done] {
+        Ref<RaidBattleInfo> ended;
+        for (auto& raid : RaidDataSet::GetMyRaidBattleInfoList())
+            if (raid && !raid->is_battle && raid->isRaidEnd() && (!ended || (raid->is_clear && !ended->is_clear)))
+                ended = raid;
+        if (!ended) return done();
+        RaidLogic::Calculate(ended->battle_id, [done](const Ref<RaidBattleInfo>& raid, const auto& lines) {
+            collectedRaid = raid;
+            collectedLines = lines;
+            done();
+        });
+    });
+}
+
+/// The raid page, then the collection of every ended raid of the veteran's, as the summon list's collect-all button
+/// asks for it.
+int collectedWins = 0, collectedLosses = 0;
+void collectEveryEndedRaid(Done done) {
+    RaidLogic::Page([done] {
+        RaidLogic::CalculateAll([done](int win, int lose, const auto& lines) {
+            collectedWins = win;
+            collectedLosses = lose;
+            collectedLines = lines;
+            done();
+        });
+    });
+}
+
 /// Levels the party's pet up until it has ascended once: the pet's page offers its ascension values only then.
 void ascendPet(int tries, Done done) {
     auto pet = PetDataSet::GetPlayerPet(PetDataSet::PartyPetId);
@@ -305,6 +338,13 @@ const std::vector<Way>& ways() {
         {{T::PopupBattleInfoIsland},
          nextIslandAttack,
          [] { return PopupBattleInfoIsland::MakeParam(IslandsDataSet::GetPlayableTopLayer()); }},
+        // The collect popups show the raid collected and what it paid, or the counts and rewards of all collected.
+        {{T::RaidCalculateResult},
+         collectEndedRaid,
+         [] { return PopupRaidCalculateResult::MakeParam(collectedRaid, collectedLines); }},
+        {{T::RaidCalculateAllResult},
+         collectEveryEndedRaid,
+         [] { return PopupRaidCalculateAllResult::MakeParam(collectedWins, collectedLosses, collectedLines); }},
         // The result popups open with the reply of the action that made them: the hero a mail gives, a part drawn
         // from a box, the detail of an islands battle report, the idle reward's preview.
         {{T::RewardListHero}, receiveHeroMail, [] { return PopupRewardListHero::MakeParam(heroFromMail, nullptr); }},
