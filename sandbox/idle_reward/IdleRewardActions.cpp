@@ -105,6 +105,11 @@ void makeIdleState(json::object& account, SampleContext& sample) {
 void installIdleReward(Server& server) {
     server.table("idle_reward", idleTable);
     server.sample(makeIdleState);
+    // The summary of the time away comes once, with the sign-in after it: a later sign-in has no offline run to tell.
+    server.afterAction([](Call& call) {
+        if (call.action() == "player/main" && call.readAccount().contains("offline_reward"))
+            call.account().erase("offline_reward");
+    });
     server.on("idle_reward/page", idleRewardPage);
     server.on("idle_reward/base_reward", baseReward);
     server.on("idle_reward/base_reward_adv", baseRewardAdv);

@@ -20,6 +20,8 @@
 #include "journeys/ShopSteps.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
 
 namespace day_turn_journey {
 
@@ -309,12 +311,70 @@ TEST_P(LeftOpen, OverTheResetOrTheEnd) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+std::string rowName(std::string name) {
+    for (auto& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(DayTurnJourney, LeftOpen, testing::Range<size_t>(0, places().size()),
+                         [](const testing::TestParamInfo<size_t>& info) { return rowName(places()[info.param].name); });
+
+namespace {
+
+/// The veteran signs in, closes what the sign-in brings, goes away for a while (the servers' clock moves on) and
+/// signs in again through the title.
+struct Return {
+    const char* name;
+    double away;
+    /// What the second sign-in brings, read before the day's popups are closed.
+    std::function<void(Driver&)> greeted;
+};
+
+/// Whether the time away's summary comes within a few seconds of the sign-in.
+bool timeAwayShows(Driver& driver) {
+    return waitUntil(driver, [] { return UIManager::isActive(UI::Type::PopupIdleRewardOffline); }, 5);
+}
+
+const std::vector<Return>& returns() {
+    static const std::vector<Return> rows = {
+        // The servers tell the offline run once, with the sign-in after it: a minute later there is none to tell.
+        {"a minute later", 60,
+         [](Driver& d) { EXPECT_FALSE(timeAwayShows(d)) << "the time away told again a minute later"; }},
+    };
+    return rows;
+}
+
+class ComingBack : public testing::TestWithParam<size_t> {};
+
+}  // namespace
+
+TEST_P(ComingBack, AfterTimeAway) {
+    const Return& row = returns()[GetParam()];
+    TempFolder dir("day-turn-return-" + rowName(row.name));
+    auto options = veteranAtTitleIn(dir);
+    std::string why;
+    {
+        Driver driver(options);
+        ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+        ASSERT_TRUE(timeAwayShows(driver)) << "the first sign-in tells the time away";
+        driver.closeDayPopups();
+        driver.clock(row.away);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    Driver driver(options);
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(row.greeted(driver));
+    driver.closeDayPopups();
+    for (auto& line : negativeTimes(driver)) ADD_FAILURE() << "a time below zero: " << line;
+    auto home = driver.home();
+    EXPECT_TRUE(home.ok) << "stuck on: " << home.output;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(DayTurnJourney, ComingBack, testing::Range<size_t>(0, returns().size()),
                          [](const testing::TestParamInfo<size_t>& info) {
-                             std::string name = places()[info.param].name;
-                             for (auto& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
+                             return rowName(returns()[info.param].name);
                          });
 
 }  // namespace day_turn_journey
