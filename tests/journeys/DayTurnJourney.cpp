@@ -15,6 +15,7 @@
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "features/shop/screens/token/PageShopToken.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "journeys/ShopSteps.h"
@@ -115,6 +116,18 @@ std::string cardTimeLeft(Driver& driver) {
 int64_t cardEnd() {
     auto status = features::InAppDataSet::GetPremiumStatus(300);
     return status ? status->received_at + status->remaining_seconds : 0;
+}
+
+/// An event popup's time left once its event has ended: none left, or the end's own text.
+void expectEventEnded(Driver& driver, const std::string& popup) {
+    std::string shown = textOf(driver, popup + "/_remainTimeText");
+    EXPECT_TRUE(shown.ends_with("0d 00:00:00") || shown == foundation::Locale::get("EVENT.ALERT_END_2"))
+        << "the ended event's time left: " << shown;
+}
+void expectEventRunning(Driver& driver, const std::string& popup) {
+    std::string shown = textOf(driver, popup + "/_remainTimeText");
+    EXPECT_NE(shown.find("d "), std::string::npos) << "the next turn's time left: " << shown;
+    EXPECT_FALSE(shown.ends_with("0d 00:00:00")) << "the next turn's time left: " << shown;
 }
 
 const std::vector<Place>& places() {
@@ -245,6 +258,17 @@ const std::vector<Place>& places() {
              auto shown = cardTimeLeft(d);
              EXPECT_TRUE(shown.empty() || shown.ends_with("0d 00:00:00")) << shown;
          }},
+        // The festival and the dungeon event end while their popups show: the time left comes down to nothing
+        // rather than keeping the time it showed when the game went away, and the popup opened again counts down
+        // to the end of the next turn.
+        {"seasonal event", [](Driver& d) { tapTo(d, "_seasonalEventBtn", "SesonalEvent"); },
+         [] { return 7 * 86400.0 + 3600; }, [](Driver& d) { expectEventEnded(d, "Popup-SeasonalEvent"); },
+         [](Driver& d) { tapTo(d, "_seasonalEventBtn", "SesonalEvent"); },
+         [](Driver& d) { expectEventRunning(d, "Popup-SeasonalEvent"); }},
+        {"dungeon event", [](Driver& d) { tapTo(d, "_dungeonEventBtn", "DungeonEvent"); },
+         [] { return 5 * 86400.0 + 3600; }, [](Driver& d) { expectEventEnded(d, "Popup-DungeonEvent"); },
+         [](Driver& d) { tapTo(d, "_dungeonEventBtn", "DungeonEvent"); },
+         [](Driver& d) { expectEventRunning(d, "Popup-DungeonEvent"); }},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {

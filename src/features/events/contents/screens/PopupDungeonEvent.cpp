@@ -35,8 +35,12 @@ void PopupDungeonEvent::onCreate() {
     _tokenBUIObjEnum->OnCreate(Target::DungeonEventTokenB, eventId, false);
     _tokenAUIObjEnum->OnCreate(Target::DungeonEventTokenA, eventId, false);
     _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
-    // At the end the text turns to the end's.
-    _remainTimer.setCompleteCallback([this] { BuildRemainTimer(); });
+    // At the end the time comes down to nothing (the game may have been away past it), then turns to the end's text
+    // while the event is still in view.
+    _remainTimer.setCompleteCallback([this] {
+        OnTickRemainTimer();
+        BuildRemainTimer();
+    });
 }
 
 void PopupDungeonEvent::onActivate(const ParamRef& param) {

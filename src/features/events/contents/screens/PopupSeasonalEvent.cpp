@@ -37,8 +37,12 @@ void PopupSeasonalEvent::onCreate() {
                                        row ? static_cast<int>(row->miniGameType) : 0, false);
     _tokenUIObjEnum->OnCreate(foundation::ResultItemTarget::SeasonalEventToken, row ? row->id : 0, false);
     _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
-    // At the end the text turns to the end's.
-    _remainTimer.setCompleteCallback([this] { BuildRemainTimer(); });
+    // At the end the time comes down to nothing (the game may have been away past it), then turns to the end's text
+    // while the event is still in view.
+    _remainTimer.setCompleteCallback([this] {
+        OnTickRemainTimer();
+        BuildRemainTimer();
+    });
 }
 
 void PopupSeasonalEvent::onActivate(const ParamRef& param) {
