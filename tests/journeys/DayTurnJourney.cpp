@@ -174,6 +174,23 @@ const std::vector<Place>& places() {
         // The raid's summon stones come back with the day.
         {"raid", [](Driver& d) { worldmapTo(d, "_raid/_btn", "Raid"); }, toNextDay,
          [](Driver& d) { EXPECT_EQ(textOf(d, "_summonStoneText"), "5 / 5"); }, nullptr, nullptr},
+        // The raid's assist list counts down to the reset of the fights on other players' raids; the raid opened
+        // again from the world map shows the servers' new count.
+        {"raid assist",
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(worldmapTo(d, "_raid/_btn", "Raid"));
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_assistBtn", "RaidAssist"));
+         },
+         toNextDay, [](Driver& d) { EXPECT_EQ(textOf(d, "_enterTimeText"), "00:00:00") << "the reset has come"; },
+         [](Driver& d) {
+             d.back();
+             d.wait(1.5);
+             ASSERT_TRUE(tapIn(d, "_raid/_btn", "Page-Worldmap").ok);
+             ASSERT_TRUE(d.until("Raid").ok);
+             d.wait(1.5);
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_assistBtn", "RaidAssist"));
+         },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_enterCountText"), "5 / 5") << "the fights of the new day"; }},
         // A friend's gift can be sent again on the new day.
         {"friends", [](Driver& d) { tapTo(d, "_friendBtn", "Friend"); }, toNextDay,
          [](Driver& d) {

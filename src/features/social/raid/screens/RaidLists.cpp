@@ -396,6 +396,9 @@ void PopupRaidAssist::onCreate() {
     _sortToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSortToggle(on); });
     _list.Create(*_scroll, *_tempSlot, 10);
     _enterTimer.setTickCallback([this] { OnTickEnterTimer(); });
+    // The game may have been away past the reset: the time left comes down to nothing rather than staying at the
+    // last second drawn.
+    _enterTimer.setCompleteCallback([this] { OnTickEnterTimer(); });
 }
 
 void PopupRaidAssist::onActivate(const ParamRef& param) {
