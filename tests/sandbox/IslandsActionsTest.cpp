@@ -1,5 +1,7 @@
 // The islands actions of the servers: the veteran's season in the middle, limits of the shop, the tickets and the
 // free heals, the income that waits on held islands, the pass and missions, and a new account that cannot enter.
+#include <set>
+
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -42,7 +44,22 @@ TEST_F(IslandsSandboxTest, TheVeteransSeasonIsUnderWay) {
         post("/game/islands/rank_list", {{"rank_type", "group"}}).response().at("rank_islands_all").as_array().size(),
         4u);
     auto logs = post("/game/islands/battle_log_list", {{"offset", "0"}, {"count", "20"}});
-    EXPECT_EQ(logs.response().at("battle_log_list").as_array().size(), 5u);
+    auto& reports = logs.response().at("battle_log_list").as_array();
+    ASSERT_EQ(reports.size(), 5u);
+    // Each report has the figures of its own fight: the side that won dealt more, and no two read the same.
+    std::set<double> dealt;
+    for (auto& r : reports) {
+        auto sum = [&](const char* side) {
+            double total = 0;
+            for (auto& h : r.as_object().at(side).as_object().at("heroes").as_array())
+                total += h.as_object().at("damage").to_number<double>();
+            return total;
+        };
+        bool attackerWon = (intAt(r.as_object(), "is_attacker") == 1) == (intAt(r.as_object(), "is_win") == 1);
+        EXPECT_EQ(sum("attacker") > sum("defender"), attackerWon) << intAt(r.as_object(), "id");
+        dealt.insert(sum("attacker"));
+    }
+    EXPECT_EQ(dealt.size(), 5u);
 }
 
 TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
@@ -197,6 +214,14 @@ TEST_F(IslandsSandboxTest, AnAttackSpendsATicketAndItsEndIsTakenOnceWithItsToken
     auto map = post("/game/islands/map");
     EXPECT_EQ(intAt(map.response().at("islands_map").as_array()[3].as_object(), "station_party_slot"), 2);
     EXPECT_EQ(intAt(map.response().at("islands_map").as_array()[4].as_object(), "status"), 1) << "the next one opens";
+    // The newest report is that fight, with the heroes and figures it reported.
+    auto logs = post("/game/islands/battle_log_list", {{"offset", "0"}, {"count", "1"}});
+    auto& newest = logs.response().at("battle_log_list").as_array().at(0).as_object();
+    auto& heroes = newest.at("attacker").as_object().at("heroes").as_array();
+    ASSERT_EQ(heroes.size(), 2u);
+    EXPECT_EQ(intAt(heroes[1].as_object(), "hero_id"), 10);
+    EXPECT_EQ(heroes[1].as_object().at("damage").to_number<double>(), 10);
+    EXPECT_TRUE(newest.at("defender").as_object().at("heroes").as_array().empty());
 }
 
 TEST_F(IslandsSandboxTest, MarksOpenRiseAndSwapWithTheirRefusals) {

@@ -883,23 +883,19 @@ void battleLogList(Call& call) {
         if (k++ < offset || static_cast<int64_t>(out.size()) >= count) continue;
         log["player_id"] = playerId(call);
         bool attack = intAt(log, "is_attacker") == 1;
-        auto side = [&](bool npc, int64_t player) {
+        // Each side's heroes are those its fight reported, kept with the report.
+        auto side = [&](const char* kept, bool npc, int64_t player) {
             json::array heroes;
-            for (int h = 0; h < 3; ++h)
-                heroes.push_back(json::object{{"hero_id", npc ? 30 + h : 3 + h},
-                                              {"damage", 1200.5 * (h + 1)},
-                                              {"taken", 800.0 * (3 - h)},
-                                              {"kills", h % 2},
-                                              {"hp", 500 * h},
-                                              {"max_hp", 1500}});
+            if (auto* h = log.if_contains(kept); h && h->is_array()) heroes = h->as_array();
+            log.erase(kept);
             return json::object{{"player_id", player},
-                                {"party_slot", npc ? 0 : 1},
+                                {"party_slot", npc ? 0 : intAt(log, "party_slot")},
                                 {"npc", npc},
                                 {"small_islands_id", intAt(log, "small_islands_id")},
                                 {"heroes", std::move(heroes)}};
         };
-        log["attacker"] = attack ? side(false, playerId(call)) : side(false, kIslandsRivalId);
-        log["defender"] = attack ? side(true, 0) : side(false, playerId(call));
+        log["attacker"] = side("attacker_heroes", false, attack ? playerId(call) : kIslandsRivalId);
+        log["defender"] = side("defender_heroes", attack, attack ? 0 : playerId(call));
         out.push_back(std::move(log));
     }
     call.reply["battle_log_list"] = std::move(out);
@@ -1102,7 +1098,9 @@ void attackEnd(Call& call) {
                                            {"small_islands_id", id},
                                            {"party_slot", slot},
                                            {"is_win", won ? 1 : 0},
-                                           {"battle_at", call.now()}});
+                                           {"battle_at", call.now()},
+                                           {"attacker_heroes", attacker},
+                                           {"defender_heroes", defender}});
     b = json::object{};
     refreshMissions(call);
     call.reply["player_islands_hero"] = std::move(changed);

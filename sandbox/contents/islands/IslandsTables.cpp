@@ -313,9 +313,32 @@ void makeIslands(json::object& account, SampleContext& s) {
     state["mission_counts"] = json::object{
         {"IslandsAttack", vet ? 3 : 0}, {"IslandsIncomeClaim", vet ? 1 : 0}, {"IslandsClear", vet ? 3 : 0}};
     json::array logs;
+    // A report keeps both sides' heroes as their fight reported them: what each dealt and took, and the health it
+    // ended on; the winners dealt more and stand, the losers fell.
+    auto reported = [](std::initializer_list<int64_t> ids, int k, bool won) {
+        json::array out;
+        int64_t n = static_cast<int64_t>(ids.size()), h = 0;
+        // A side of three heroes deals and takes what one of six does twice over.
+        double share = 3.0 / static_cast<double>(n);
+        for (int64_t id : ids) {
+            int64_t max = 1500 + 100 * h;
+            out.push_back(
+                json::object{{"hero_id", id},
+                             {"damage", ((won ? 2400.0 : 1100.0) * static_cast<double>(h + 1) + 310.0 * k) * share},
+                             {"taken", ((won ? 900.0 : 2100.0) * static_cast<double>(n - h) + 170.0 * k) * share},
+                             {"kills", won && h % 2 == 0 ? 1 : 0},
+                             {"hp", won ? max * (h + 1) / (n + 1) : 0},
+                             {"max_hp", max}});
+            ++h;
+        }
+        return out;
+    };
     if (vet)
         for (int k = 0; k < 5; ++k) {
-            bool attack = k < 3;
+            bool attack = k < 3, won = k % 2 == 0, attackerWon = attack == won;
+            // The attacks are the first party's on the guards; the defences a rival's on that party.
+            auto mine = reported({3, 4, 5, 6, 7, 8}, k, attack ? attackerWon : !attackerWon);
+            auto theirs = attack ? reported({30, 31, 32}, k, !attackerWon) : reported({6, 9, 11}, k, attackerWon);
             logs.push_back(json::object{{"id", k + 1},
                                         {"battle_id", "b" + std::to_string(k + 1)},
                                         {"battle_type", 1},
@@ -326,8 +349,10 @@ void makeIslands(json::object& account, SampleContext& s) {
                                         {"season_id", 1},
                                         {"small_islands_id", 101 + k % 3},
                                         {"party_slot", 1},
-                                        {"is_win", k % 2 == 0 ? 1 : 0},
-                                        {"battle_at", s.now - 3600 * (k + 1)}});
+                                        {"is_win", won ? 1 : 0},
+                                        {"battle_at", s.now - 3600 * (k + 1)},
+                                        {"attacker_heroes", attack ? mine : theirs},
+                                        {"defender_heroes", attack ? theirs : mine}});
         }
     state["logs"] = std::move(logs);
     makeIslandsConcentrate(state, vet);
