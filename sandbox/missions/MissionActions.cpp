@@ -148,7 +148,9 @@ void judgeEvents(Call& call, std::string_view objective, const char* list, const
         auto& s = v.as_object();
         auto* row = eventRow(call, setId, intAt(s, "mission_id"));
         if (!row || textAt(*row, "objective") != objective || !isReady(s)) continue;
-        int64_t target = intAt(*row, "objective_value") * (intAt(s, "clear_count") + 1);
+        // A repeat mission's goal grows with each claim; a daily one's stays, its count starting again each day.
+        int64_t target = intAt(*row, "objective_value");
+        if (textAt(s, "mission_type") == "Repeat") target *= intAt(s, "clear_count") + 1;
         if (countFor(call, textAt(s, "mission_type"), objective) < target) continue;
         s["state"] = "CanClear";
         reportClaimable(call, reportKey, s);

@@ -286,6 +286,25 @@ const std::vector<Place>& places() {
          [] { return 5 * 86400.0 + 3600; }, [](Driver& d) { expectEventEnded(d, "Popup-DungeonEvent"); },
          [](Driver& d) { tapTo(d, "_dungeonEventBtn", "DungeonEvent"); },
          [](Driver& d) { expectEventRunning(d, "Popup-DungeonEvent"); }},
+        // The festival's check-in, claimed today, can be claimed once again when the day turns over.
+        {"festival check-in",
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_seasonalEventBtn", "SesonalEvent"));
+             ASSERT_TRUE(d.tap("Popup-SeasonalEvent/_getRewardBtn").ok) << "today's check-in";
+             ASSERT_TRUE(closeRewards(d));
+             d.wait(1);
+             ASSERT_FALSE(d.find("Popup-SeasonalEvent/_getRewardBtn")) << "claimed, the check-in waits for tomorrow";
+         },
+         toNextDay,
+         [](Driver& d) {
+             takeRequestsOf(d, "");
+             ASSERT_TRUE(d.tap("Popup-SeasonalEvent/_getRewardBtn").ok) << "the new day's check-in";
+             ASSERT_TRUE(closeRewards(d));
+             d.wait(1);
+             EXPECT_EQ(takeRequestsOf(d, "mission/seasonal_event_mission_clear"), 1);
+             EXPECT_FALSE(d.find("Popup-SeasonalEvent/_getRewardBtn")) << "claimed once a day";
+         },
+         nullptr, nullptr},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {
