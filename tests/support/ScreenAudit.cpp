@@ -158,6 +158,16 @@ bool looksLikeTextKey(const std::string& text) {
     return std::regex_match(text, key);
 }
 
+std::string textKeyIn(const std::string& text) {
+    if (looksLikeTextKey(text)) return text;
+    // A key joined into a longer text ("Ghost of TARRANT.NAME_0", "每获得1个REWARD.NAME_2000_0"): a section of two
+    // capitals at least and a name with a capital in it, standing apart from the letters, digits and dots around.
+    static const std::regex inside(
+        R"((^|[^A-Za-z0-9_.])([A-Z][A-Z0-9_]+(\.[A-Za-z0-9_]*[A-Z][A-Za-z0-9_]*)+|SERVER_[A-Za-z0-9_]+)(?![A-Za-z0-9_]))");
+    std::smatch m;
+    return std::regex_search(text, m, inside) ? m[2].str() : std::string();
+}
+
 ScreenAudit::ScreenAudit() {
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error && line.find("sprite") != std::string_view::npos)
@@ -217,7 +227,7 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         }
         if (auto* label = o.getComponent<engine::Label>(); label && label->enabled()) {
             auto plain = label->plainText();
-            if (looksLikeTextKey(plain)) faults.push_back({"raw text key", o.path(), plain});
+            if (!textKeyIn(plain).empty()) faults.push_back({"raw text key", o.path(), plain});
             // "0/0": a count against a maximum that was never filled in, as a screen shows before its data came.
             static const std::regex emptyCount(R"(^\s*0\s*/\s*0\s*$)");
             if (checkCounts && std::regex_match(plain, emptyCount)) faults.push_back({"empty count", o.path(), plain});

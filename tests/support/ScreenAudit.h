@@ -55,5 +55,7 @@ OthersWords othersWords(engine::GameObject* root);
 
 /// Whether a text reads as a text key ("SECTION.NAME", or a refusal's "SERVER_" and code) rather than words.
 bool looksLikeTextKey(const std::string& text);
+/// The text key a text shows, whole or joined into longer words ("Ghost of TARRANT.NAME_0"); empty when it shows none.
+std::string textKeyIn(const std::string& text);
 
 }  // namespace testing_support

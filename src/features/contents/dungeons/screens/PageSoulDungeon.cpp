@@ -322,10 +322,12 @@ void PopupSoulDungeonEnemyInfo::BuildEnemyInfo() {
     auto p = player();
     int heroId = p ? p->currentHeroId(floor) : 0;
     _titleText->setText(SoulDungeonDataSet::GetName(floor));
-    if (HeroDataSet::getHeroModel(heroId))
+    // The floor's enemy is known once the floors' state has come; before, neither its picture nor its name shows.
+    bool known = HeroDataSet::getHeroModel(heroId) != nullptr;
+    if (known)
         if (auto sprite = ResourceManager::getHeroThumbnail(heroId, SoulDungeonDataSet::constModel()->ghost_skin_id))
             _enemyImage->setSprite(sprite);
-    _enemyNameText->setText(Locale::getValue("SOULDUNGEON.ENEMY_NAME", HeroDataSet::GetName(heroId)));
+    _enemyNameText->setText(known ? Locale::getValue("SOULDUNGEON.ENEMY_NAME", HeroDataSet::GetName(heroId)) : "");
     _enemyLevelText->setText(
         Locale::getValue("SOULDUNGEON.ENEMY_LEVEL", ZUtil::commaNotation(_model ? _model->level : 0)));
 }

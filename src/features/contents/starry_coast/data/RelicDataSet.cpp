@@ -168,8 +168,10 @@ std::string RelicDataSet::GetRelicPartNameStr(int relicId, int partId) {
 }
 
 std::string RelicDataSet::GetRelicAreaStr(int relicId) {
-    int tier = GetRelicTier(relicId);
-    return Locale::getValue("RELIC.APPEAR_AREA", {StarryCoastDataSet::GetCoastDifficultyStr(tier)});
+    // As its name and effect: a relic the tables do not hold has no place to be found.
+    auto row = GetRelicModel(relicId);
+    if (!row) return {};
+    return Locale::getValue("RELIC.APPEAR_AREA", {StarryCoastDataSet::GetCoastDifficultyStr(row->tier)});
 }
 
 std::string RelicDataSet::GetRelicEffectStr(int relicId) {

@@ -176,8 +176,9 @@ void PopupToastInfoEventRankingInfo::onActivate(const ParamRef& param) {
         _isSeasonal ? static_cast<const EventScoreModel*>(EventDataSet::_seasonalScoreModel.tryGet())
                     : EventDataSet::_dungeonScoreModel.tryGet();
     auto value = [&](int i) { return ZUtil::commaNotation(scores ? scores->GetValue(i) : 0); };
+    // With no seasonal event on, the token is named by its kind alone.
     auto row = EventDataSet::getNowSeasonalModel();
-    std::string token = ResultItemUtil::GetName(ResultItemTarget::SeasonalEventToken, row ? row->id : 0);
+    std::string token = ResultItemUtil::GetName(ResultItemTarget::SeasonalEventToken, row ? row->id : 0, !row);
     auto lines = _descTextList.all();
     for (size_t i = 0; i < lines.size(); ++i) {
         auto key = fmt::format("EVENT.SEASONAL_RANKING_SCORE_DESC_{}", i + 1);
