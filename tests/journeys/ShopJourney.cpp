@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -824,6 +825,43 @@ TEST(ShopJourney, ContentShopPurchasesWhoseRepliesAreLostShowTheServersStockAndB
         SCOPED_TRACE(c.name);
         playLostPurchase(c);
     }
+}
+
+// A suggestion's speaker stands in its bubble beside the offer, whichever of the three it is (the soldier, the
+// inventor, the little furry one, by the offer's suggestion kind): each figure the popup asks for is in the package,
+// where the bubble stayed hidden and a missing figure's warning was logged.
+TEST(ShopJourney, EachSuggestionsSpeakerStandsInItsBubble) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver, 1);
+    std::vector<std::string> missing;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level != engine::LogLevel::Info && line.find("SkeletonDataAsset") != std::string_view::npos)
+            missing.emplace_back(line);
+    });
+    std::set<int> kinds;
+    for (int entry : {201, 202, 204}) {
+        SCOPED_TRACE(entry);
+        auto offer = InAppDataSet::GetInAppModel(entry);
+        auto product = offer ? offer->shopInAppProductModel() : nullptr;
+        ASSERT_TRUE(product);
+        kinds.insert(product->induce_type);
+        UIManager::show(UI::Type::ShopInAppInducePurchase,
+                        PopupNewInAppInducePurchase::MakeParam(entry, nullptr, nullptr, false));
+        ASSERT_TRUE(driver.until("ShopInAppInducePurchase").ok);
+        driver.wait(0.5);
+        auto* popup = UIManager::get<PopupNewInAppInducePurchase>(UI::Type::ShopInAppInducePurchase);
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->_bubbleSpineObj->activeInHierarchy()) << "the speaker of kind " << product->induce_type;
+        EXPECT_TRUE(popup->_bubbleSpine->valid());
+        UIManager::hide(UI::Type::ShopInAppInducePurchase);
+        driver.wait(0.3);
+    }
+    engine::Log::unlisten(listener);
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3})) << "the offers hold every kind of speaker";
+    for (auto& line : missing) ADD_FAILURE() << "logged: " << line;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace shop_journey
