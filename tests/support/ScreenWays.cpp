@@ -7,14 +7,17 @@
 #include "events/EventRules.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/view/HpSliders.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
+#include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
@@ -303,18 +306,49 @@ void guildBossSeasonTold(Done done) {
     GuildBossLogic::Page(std::move(done));
 }
 
+/// A fight whose lobby is reached through the world map by `way` (script lines that end on the lobby) and starts
+/// with its `start` button once the popups it opens by itself are answered.
+std::function<Driver::Result(Driver&)> lobbyFight(std::vector<std::string> way, UI::Type lobby, std::string start) {
+    return [way = std::move(way), lobby, start = std::move(start)](Driver& driver) -> Driver::Result {
+        for (auto& line : way)
+            if (auto r = driver.run(line); !r.ok) return {false, line + ": " + r.output};
+        closeEntryPopups(driver, {lobby});
+        auto started = tapOnScreen(driver, engine::enumName(lobby), start);
+        if (started.ok) startAnyway(driver);
+        return started;
+    };
+}
+
+/// The fly island's fight: through the world map and its choice into the earth ladder, a tap on the floor above the
+/// best one, then on the start.
+Driver::Result startFlyIslandFight(Driver& driver) {
+    auto went = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _flyIsland/_btn",
+                               "until FlyIslandChoice", "wait 0.5"});
+    if (!went.ok) return went;
+    if (auto r = tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4); !r.ok) return r;
+    if (auto r = steps(driver, {"until FlyIsland", "wait 1"}); !r.ok) return r;
+    auto* page = UIManager::get<PageFlyIsland>(UI::Type::FlyIsland);
+    auto fly = FlyIslandDataSet::playerFlyIsland();
+    int next = page && fly ? fly->getStage(page->flyIslandId()) + 1 : 0;
+    int slot = nthWhere<SlotWorldContentsFlyIslandStage>(
+        driver, "_thisBtn", [next](SlotWorldContentsFlyIslandStage& s) { return s.floor() == next; });
+    if (slot >= 0 && driver.tap("_thisBtn", slot).ok) driver.wait(0.3);
+    auto started = tapOnScreen(driver, "FlyIsland", "_battleBtn");
+    if (started.ok) startAnyway(driver);
+    return started;
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
 const std::vector<Way>& ways() {
     using T = UI::Type;
     static const std::vector<Way> rows{
-        // The world map's towers ask for their page as they open; the lobby and its results show the floor's
-        // star conditions, boss and ranking from it.
-        {{T::TowerInfinite, T::BattleResultTowerInfinite, T::TowerInfiniteNextLv, T::TowerInfiniteRanking},
+        // The world map's towers ask for their page as they open; the lobby shows the floor's star conditions, boss
+        // and ranking from it.
+        {{T::TowerInfinite, T::TowerInfiniteNextLv, T::TowerInfiniteRanking},
          [](Done done) { TowerLogic::towerInfinitePage(std::move(done)); }},
-        {{T::Tower, T::TowerLevel, T::BattleResultTower, T::TowerSeasonReward},
-         [](Done done) { TowerLogic::towerPage(std::move(done)); }},
+        {{T::Tower, T::TowerLevel, T::TowerSeasonReward}, [](Done done) { TowerLogic::towerPage(std::move(done)); }},
         {{T::Arena, T::ArenaBattleInfo, T::ArenaTierChange}, [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
         // The season's champions and its rewards open on the first arena page of a new season, which tells the one
         // that ended.
@@ -428,6 +462,63 @@ const std::vector<Way>& ways() {
          nullptr,
          nullptr,
          startSoulDungeonFight},
+        // The other dungeons' fight screens and results, each from its fight started in its lobby.
+        {{T::BossMain, T::BattleResultFlyIsland}, nullptr, nullptr, nullptr, nullptr, startFlyIslandFight},
+        {{T::BattleResultWasteland},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
+                     "wait 0.5", "tap _wastelandBtn/_thisBtn", "until Wasteland", "wait 1"},
+                    T::Wasteland, "_challengeBtn")},
+        {{T::BattleResultPetDungeon},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
+                     "wait 0.5", "tap _petDungeonBtn/_thisBtn", "until PetDungeon", "wait 1"},
+                    T::PetDungeon, "_challengeBtn")},
+        {{T::BossMain_Wasteland, T::BattleResultEventDungeon},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         lobbyFight(
+             {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _eventDungeon/_btn", "until EventDungeon", "wait 1"},
+             T::EventDungeon, "_battleBtn")},
+        {{T::PopupBattleResultAbyssInfinite},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         lobbyFight({"tap tBtn_BattleAbyssBoss", "until PageAbyssInfinit", "wait 1"}, T::PageAbyssInfinit,
+                    "tBtn_challenge")},
+        {{T::PopupBattleResultLevelTower},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
+                     "tap Popup-WorldmapChoiceTower/_thisBtn 2", "until PageLevelTower", "wait 1"},
+                    T::PageLevelTower, "_enterBtn")},
+        {{T::BattleResultTower},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
+                     "tap Popup-WorldmapChoiceTower/_thisBtn 0", "until Tower", "wait 1"},
+                    T::Tower, "_enterBtn")},
+        {{T::BattleResultTowerInfinite},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
+                     "tap Popup-WorldmapChoiceTower/_thisBtn 1", "until TowerInfinite", "wait 1"},
+                    T::TowerInfinite, "_enterBtn")},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
         {{T::StarryCoast},
          [](Done done) { StarryCoastLogic::Page(std::move(done)); },
@@ -454,6 +545,19 @@ void setSpeed(Driver& driver, bool fast) {
     if (hud && UIManager::isActive(UI::Type::BattleInfo) && CombatMain::isPlaying() && hud->useFastMode != fast &&
         driver.find("spdModeBtn"))
         driver.tap("spdModeBtn");
+}
+
+/// Whether every health bar the screen shows has run its opening fill.
+bool barsFilledIn(UI::Type type) {
+    auto* ui = UIManager::get(type);
+    if (!ui) return false;
+    bool filled = true;
+    ui->gameObject().visit([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return false;
+        if (auto* bar = o.getComponent<HpBarBase>(); bar && !bar->isActive) filled = false;
+        return filled;
+    });
+    return filled;
 }
 
 /// Plays the row's fight from the main stage until the screen shows: the fight started as its lobby starts it. A
@@ -489,10 +593,11 @@ Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const st
         return {};
     }
     // The veteran's party ends a fight within a second of its start: its screen is drawn as the fight is laid out,
-    // both sides on the field and their bars filled in (they fill over the two seconds after the screen shows),
-    // at normal speed, before the first blow.
+    // both sides on the field and their bars filled in (they fill over the first seconds), at normal speed, before
+    // the first blow or at it.
     setSpeed(driver, false);
-    for (int i = 0; i < 2 * Driver::kFrameRate && !CombatMain::isPlaying(); ++i) driver.frames(1);
+    for (int i = 0; i < 5 * Driver::kFrameRate && !CombatMain::isPlaying() && !barsFilledIn(type); ++i)
+        driver.frames(1);
     return {};
 }
 
@@ -541,6 +646,13 @@ void enterTurnOf(Driver& driver, const std::string& screen) {
     driver.clock(wait);
     driver.wait(2);
     driver.closeDayPopups();
+}
+
+bool drawnAsTheFightRuns(const std::string& screen) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    const Way* way = type ? wayOf(*type) : nullptr;
+    auto* row = type ? UIMeta::find(*type) : nullptr;
+    return way && way->fight && row && row->layer != UI::Layer::Popup;
 }
 
 void closeAsTheGameDoes(Driver& driver, const std::string& screen) {

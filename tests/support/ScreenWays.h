@@ -20,6 +20,10 @@ double timeToTurnOf(Driver& driver, const std::string& screen);
 /// bring the new calendar, and the day's popups are closed. Nothing when the turn is on.
 void enterTurnOf(Driver& driver, const std::string& screen);
 
+/// Whether the screen is one that a fight shows as it runs (its heads-up, its bars), opened as the fight is laid
+/// out: the fight goes on meanwhile, so it is looked at as soon as it opened, before the fight ends.
+bool drawnAsTheFightRuns(const std::string& screen);
+
 /// Closes the screen again, and leaves the scene its opening entered, back to the main stage.
 void closeAsTheGameDoes(Driver& driver, const std::string& screen);
 

@@ -160,8 +160,11 @@ int main(int argc, char** argv) {
         auto opened = UIManager::isActive(type) ? testing_support::Driver::Result{}
                                                 : testing_support::openAsTheGameDoes(driver, name);
         if (!opened.ok) found.push_back({"does not open", name, opened.output});
-        driver.wait(0.5);
-        for (int i = 0; i < 15 && coverShowing(); ++i) driver.wait(0.1);
+        // A fight's own screen is drawn as it opened, before the fight it shows is over.
+        if (!testing_support::drawnAsTheFightRuns(name)) {
+            driver.wait(0.5);
+            for (int i = 0; i < 15 && coverShowing(); ++i) driver.wait(0.1);
+        }
         if (auto& tutorial = UIManager::hooks().isTutorialActive; tutorial && tutorial())
             found.push_back({"covered", name, "a tutorial shows over the screen"});
         auto png = dir / (name + ".png");
