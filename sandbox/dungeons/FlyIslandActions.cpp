@@ -138,6 +138,10 @@ void buyTicket(Call& call) {
 
 }  // namespace
 
+void worldmapFlyIslandTickets(Call& call) {
+    if (call.readAccount().contains("player_fly_island")) regenerate(call);
+}
+
 void installDungeonFlyIsland(Server& server) {
     server.wallet().define("FlyTicket",
                            {.balance = [](Call& call, int) { return Amount(intAt(fly(call), "ticket_count")); },

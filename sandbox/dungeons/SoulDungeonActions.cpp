@@ -203,6 +203,10 @@ void makeSoul(json::object& account, SampleContext& sample) {
 
 }  // namespace
 
+void worldmapSoulDungeonTickets(Call& call) {
+    if (call.readAccount().contains("player_soul_dungeon")) refreshIfDue(call);
+}
+
 void installDungeonSoul(Server& server) {
     server.table("soul_dungeon", tables);
     server.sample(makeSoul);

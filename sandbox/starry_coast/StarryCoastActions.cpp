@@ -431,6 +431,10 @@ void makeVeteranCoastMap(json::object& account, const json::object& tables, Chan
     }
 }
 
+void worldmapCoastShovels(Call& call) {
+    if (call.readAccount().contains("player_starry_coast")) regenerate(call);
+}
+
 void installStarryCoastActions(Server& server) {
     server.on("starry_coast/page", page);
     server.on("starry_coast/create_map", createMap);

@@ -337,6 +337,10 @@ void rollbackClaim(Call& call) {
 
 }  // namespace
 
+void worldmapTowerTickets(Call& call) {
+    if (call.readAccount().contains("player_tower")) refreshSkyTickets(call);
+}
+
 void worldmapTowerSeasons(Call& call) {
     auto season = TowerSeasonClock::at(call.now());
     call.reply["tower_season"] = season.record(kSkyTowerId);

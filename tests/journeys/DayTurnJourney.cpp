@@ -132,10 +132,13 @@ void expectEventRunning(Driver& driver, const std::string& popup) {
 
 const std::vector<Place>& places() {
     static const std::vector<Place> rows = {
-        // The world map counts down to the reset and asks the servers again when it comes.
+        // The world map counts down to the reset and asks the servers again when it comes: the counts that came
+        // back meanwhile are the servers' own.
         {"worldmap", [](Driver& d) { tapTo(d, "_worldmapBtn", "Worldmap"); }, toNextDay,
          [](Driver& d) {
              EXPECT_EQ(textOf(d, "_arena/_ticketText"), "5 / 5") << "the arena's tickets of the new day";
+             EXPECT_EQ(textOf(d, "_tower/_ticketText"), "5 / 5") << "the sky tower's tickets, one an hour";
+             EXPECT_EQ(textOf(d, "_starryCoast/_ticketText"), "10 / 10") << "the starry coast's shovels";
              EXPECT_EQ(textOf(d, "_refreshTimeText").substr(0, 3), "23:") << "the next reset";
          },
          nullptr, nullptr},
