@@ -261,8 +261,9 @@ TEST(CompanionsJourney, TheRemodelRoomOpensTheFamiliars) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// The pet dungeon's fight: the boss climbs levels until time runs out, the result pays crystals, a ticket is gone
-// and the record stands. The pet climbs from 899 to its ascension, which asks first and adds a star.
+// The pet dungeon's fight: its heads-up shows the party, the boss climbs levels until time runs out, the result pays
+// crystals, a ticket is gone and the record stands. The pet climbs from 899 to its ascension, which asks first and adds
+// a star.
 TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     Driver driver(veteranAtTitle());
     std::string why;
@@ -290,6 +291,10 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     ASSERT_TRUE(driver.until("PetDungeon").ok);
     driver.wait(1);
     ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    // The fight's heads-up is its own: the player's name over the party's cards, the captain's first.
+    ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 20));
+    EXPECT_EQ(textOf(driver, "m_playerNameTxt"), PlayerDataSet::getPlayer()->name);
+    EXPECT_NE(driver.find("UI-BattleInfo/m_captainSlot"), nullptr) << "the party's cards";
     ASSERT_TRUE(driver.until("BattleResultPetDungeon", 90).ok);
     EXPECT_EQ(dungeon()->ticket_count, tickets - 1);
     EXPECT_GT(dungeon()->pet_crystal, crystals);

@@ -7,6 +7,7 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/stats/CombatActions.h"
+#include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/companions/data/PetDataSet.h"
@@ -14,6 +15,7 @@
 #include "features/contents/lobby/ContentLobby.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/CSave.h"
@@ -90,7 +92,11 @@ bool CombatPetDungeonState::SavedFastMode() const {
 }
 
 void CombatPetDungeonState::ShowFightScreens() {
-    UIManager::show(UI::Type::BattleInfo);
+    // The heads-up of this fight: its own look and speed button, the player's name, the party's cards.
+    UIManager::show(UI::Type::BattleInfo,
+                    UIBattleInfo::MakeParam(BattleInfoType::PetDungeon, PlayerDataSet::getPlayer(),
+                                            &combatMain->m_playerGroup, 2, 1),
+                    true);
     ShowBossBar(foundation::Locale::get("PET.DUNGEON_BOSS"));
 }
 
