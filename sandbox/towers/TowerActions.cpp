@@ -348,6 +348,10 @@ void worldmapTowerSeasons(Call& call) {
 }
 
 void installTowerActions(Server& server) {
+    // The infinite tower's free tries are a day's: they come back with each game day.
+    server.onNewDay([](Call& call) {
+        if (call.readAccount().contains("player_tower_infinite")) infinite(call)["try_count"] = 0;
+    });
     auto holding = [](const char* state, const char* key) {
         std::string s = state, k = key;
         return Wallet::Holding{.balance = [s, k](Call& call, int) { return Amount(intAt(call.state(s), k)); },

@@ -104,6 +104,17 @@ void toTokenShop(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(tapTo(driver, "_shopTokenBtn", "ShopToken"));
 }
 
+/// The endless tower's page, its last season's roll-back reward taken.
+void toEndlessTower(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 1));
+    ASSERT_TRUE(driver.until("TowerInfinite").ok);
+    driver.wait(1.5);
+    if (driver.find("Popup-MoneyInfo/_claimBtn")) {
+        ASSERT_TRUE(driver.tap("Popup-MoneyInfo/_claimBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+    }
+}
+
 /// The guild war's tickets on its page.
 std::string warTickets(Driver& driver) { return textOf(driver, "Page-GVG/_ticketText"); }
 
@@ -194,6 +205,13 @@ const std::vector<Place>& places() {
              ASSERT_NO_FATAL_FAILURE(tapTo(d, "_assistBtn", "RaidAssist"));
          },
          [](Driver& d) { EXPECT_EQ(textOf(d, "_enterCountText"), "5 / 5") << "the fights of the new day"; }},
+        // The endless tower's free tries are the day's: the page opened again on the new day has them all.
+        {"endless tower", toEndlessTower, toNextDay, nullptr,
+         [](Driver& d) {
+             ASSERT_TRUE(d.home().ok);
+             ASSERT_NO_FATAL_FAILURE(toEndlessTower(d));
+         },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_tryCountText"), "3/3") << "the new day's free tries"; }},
         // A friend's gift can be sent again on the new day.
         {"friends", [](Driver& d) { tapTo(d, "_friendBtn", "Friend"); }, toNextDay,
          [](Driver& d) {
