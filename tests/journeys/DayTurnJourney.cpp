@@ -410,6 +410,8 @@ struct Return {
     double away;
     /// What the second sign-in brings, read before the day's popups are closed.
     std::function<void(Driver&)> greeted;
+    /// The places visited afterwards, from the main stage.
+    std::function<void(Driver&)> visited;
 };
 
 /// Whether the time away's summary comes within a few seconds of the sign-in.
@@ -421,7 +423,20 @@ const std::vector<Return>& returns() {
     static const std::vector<Return> rows = {
         // The servers tell the offline run once, with the sign-in after it: a minute later there is none to tell.
         {"a minute later", 60,
-         [](Driver& d) { EXPECT_FALSE(timeAwayShows(d)) << "the time away told again a minute later"; }},
+         [](Driver& d) { EXPECT_FALSE(timeAwayShows(d)) << "the time away told again a minute later"; }, nullptr},
+        // A week away: the day's sign-in greets the veteran, and the world map counts what came back meanwhile as
+        // the servers do.
+        {"a week later", 7 * 86400.0,
+         [](Driver& d) {
+             EXPECT_TRUE(waitUntil(
+                 d, [] { return UIManager::isActive(UI::Type::AttendanceNew); }, 10))
+                 << "the day's sign-in";
+         },
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_worldmapBtn", "Worldmap"));
+             EXPECT_EQ(textOf(d, "_tower/_ticketText"), "5 / 5") << "the sky tower's tickets";
+             EXPECT_EQ(textOf(d, "_starryCoast/_ticketText"), "10 / 10") << "the starry coast's shovels";
+         }},
     };
     return rows;
 }
@@ -447,6 +462,7 @@ TEST_P(ComingBack, AfterTimeAway) {
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     ASSERT_NO_FATAL_FAILURE(row.greeted(driver));
     driver.closeDayPopups();
+    if (row.visited) ASSERT_NO_FATAL_FAILURE(row.visited(driver));
     for (auto& line : negativeTimes(driver)) ADD_FAILURE() << "a time below zero: " << line;
     auto home = driver.home();
     EXPECT_TRUE(home.ok) << "stuck on: " << home.output;
