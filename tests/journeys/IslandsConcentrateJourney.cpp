@@ -227,6 +227,59 @@ TEST(IslandsConcentrateJourney, ACardIsClaimedFromTheCollectionAndKeepsItsLevelA
     }
 }
 
+// The collection opens on every card each time, and its filter popup shows the filter the collection shows: after a
+// filter confirmed on the collection's last opening, and after a choice tapped and closed without confirming.
+TEST(IslandsConcentrateJourney, TheFilterPopupShowsTheFilterTheCollectionShows) {
+    using FilterType = PageIslandConcentrateCollect::FilterType;
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(openCollection(driver));
+    auto openFilter = [&]() -> PopupIslandConcentrateCollectFilter* {
+        if (!tapIn(driver, "_filterBtn", "PageIslandConcentrateCollect").ok) return nullptr;
+        if (!driver.until("PopupIslandConcentrateCollectFilter").ok) return nullptr;
+        driver.wait(0.5);
+        return UIManager::get<PopupIslandConcentrateCollectFilter>(UI::Type::PopupIslandConcentrateCollectFilter);
+    };
+    auto shown = [](PopupIslandConcentrateCollectFilter& popup) {
+        std::string on;
+        for (auto type : {FilterType::All, FilterType::CanCollect, FilterType::NotReach})
+            if (auto* toggle = popup._toggleDic.find(static_cast<int>(type)); toggle && toggle->isOn())
+                on += (on.empty() ? "" : " ") + std::to_string(static_cast<int>(type));
+        return on;
+    };
+    auto* popup = openFilter();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(shown(*popup), "0");
+    ASSERT_TRUE(tapIn(driver, "_filterCanCollect", "PopupIslandConcentrateCollectFilter").ok);
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "PopupIslandConcentrateCollectFilter").ok);
+    driver.wait(0.5);
+    ASSERT_EQ(collection()->filterType(), FilterType::CanCollect);
+
+    // The collection opened again shows every card, and so does its filter.
+    driver.back();
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "Btn_collect", "Page-HeroInfo").ok);
+    ASSERT_TRUE(driver.until("PageIslandConcentrateCollect").ok);
+    driver.wait(0.5);
+    ASSERT_EQ(collection()->filterType(), FilterType::All);
+    popup = openFilter();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(shown(*popup), "0") << "the popup shows the filter chosen at the collection's last opening";
+
+    // A choice closed without confirming changes nothing: the popup opens again on the collection's filter.
+    ASSERT_TRUE(tapIn(driver, "_filterNotReach", "PopupIslandConcentrateCollectFilter").ok);
+    ASSERT_TRUE(tapIn(driver, "_closeBtn", "PopupIslandConcentrateCollectFilter").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(collection()->filterType(), FilterType::All);
+    popup = openFilter();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(shown(*popup), "0") << "the popup shows the choice closed without confirming";
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "PopupIslandConcentrateCollectFilter").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(collection()->filterType(), FilterType::All);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(IslandsConcentrateJourney, TheMarkHeroesOpenFromTheMapAndTheirListComesBackOnTheMarksBack) {
     Driver driver(veteranAtTitle());
     ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));

@@ -349,11 +349,10 @@ void PopupIslandConcentrateCollectFilter::onActivate(const ParamRef& param) {
     _filterType = param ? param->getOr<FilterType>("filter_type", FilterType::All) : FilterType::All;
     if (auto* dot = _redDotDic.find(static_cast<int>(FilterType::CanCollect)))
         dot->setActive(IslandsDataSet::HasConcentrateCollectReward());
-    startRoutine(SyncToggleNextFrame());
 }
 
-engine::Routine PopupIslandConcentrateCollectFilter::SyncToggleNextFrame() {
-    co_await engine::nextFrame();
+void PopupIslandConcentrateCollectFilter::AfterActivate() {
+    UIBase::AfterActivate();
     if (auto* toggle = _toggleDic.find(static_cast<int>(_filterType)); toggle && !toggle->isOn()) toggle->setOn(true);
 }
 

@@ -137,11 +137,12 @@ public:
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    /// Once shown, the toggles show the page's filter, whatever was last tapped here and not confirmed.
+    void AfterActivate() override;
     void OnClickConfirmBtn();
     FilterType filterType() const { return _filterType; }
 
 private:
-    engine::Routine SyncToggleNextFrame();
     FilterType _filterType = FilterType::All;
 };
 
