@@ -335,6 +335,33 @@ bool answerPopup(Driver& driver) {
 
 }  // namespace
 
+// The guild boss keeps the guild's news fresh while the player stays: the page asks again for the guild's chat every
+// ten seconds and for the boss's state every thirty, and the fight's panel asks for the chat every second.
+TEST(GuildBossJourney, ThePageAndTheFightKeepTheGuildsNewsFresh) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterGuildBoss(driver));
+    closeEntryPopups(driver);
+    int chats = driver.sent("game/chat/guild_chat_list").count,
+        refreshes = driver.sent("game/guild_boss/refresh").count;
+    driver.wait(31);
+    EXPECT_GE(driver.sent("game/chat/guild_chat_list").count - chats, 3) << "the page's chat is asked for again";
+    EXPECT_EQ(driver.sent("game/guild_boss/refresh").count - refreshes, 1) << "the page refreshes by itself";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "the refresh's cover is gone";
+
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_battleBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
+    refreshes = driver.sent("game/guild_boss/refresh").count;
+    chats = driver.sent("game/chat/guild_chat_list").count;
+    driver.wait(4);
+    EXPECT_GE(driver.sent("game/chat/guild_chat_list").count - chats, 3)
+        << "the fight's chat is asked for every second";
+    EXPECT_EQ(driver.sent("game/guild_boss/refresh").count, refreshes) << "the page's refresh stops with the page";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A refused end report and then a refused page still end the fight: its popups lead the player out of the ended
 // battle to the world map, with the battle back on the stage.
 TEST(GuildBossJourney, ARefusedEndAndARefusedPageStillLeaveTheFight) {

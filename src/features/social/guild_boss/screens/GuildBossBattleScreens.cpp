@@ -16,6 +16,7 @@
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/social/guild_boss/screens/GuildBossChat.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -77,10 +78,14 @@ void UIBattleInfoGuildBoss::onActivate(const ParamRef& param) {
     guild_boss_chat::Fetch([self] {
         if (auto* hud = self.tryGet()) hud->AfterGuildChat();
     });
+    // The poll runs on the UI root: the panel is still hidden here, and a hidden panel starts no routine.
     _chatCoroutine.stop();
-    _chatCoroutine = startRoutine(guild_boss_chat::Poll([] { return 1.f; }));
+    if (auto* host = startup::UIMain::instance)
+        _chatCoroutine = host->startRoutine(guild_boss_chat::Poll([] { return 1.f; }));
     MM::sub(MMKey::GuildBossBattleUpdate, this, &UIBattleInfoGuildBoss::AfterUpdate);
 }
+
+void UIBattleInfoGuildBoss::onDestroy() { _chatCoroutine.stop(); }
 
 void UIBattleInfoGuildBoss::AfterGuildChat() { _uiChat->OnActivate(ChatType::Guild, true); }
 

@@ -51,6 +51,7 @@ public:
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
     void onDeactivate() override;
+    void onDestroy() override;
 
     void BuildTorchTimer();
     void OnTickTorchTimer();

@@ -18,6 +18,7 @@
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/startup/UIMain.h"
 #include "features/story/logic/TutorialLogic.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
@@ -156,10 +157,14 @@ void PageGuildBoss::onActivate(const ParamRef& param) {
         });
     }
     guild_boss_chat::FetchThenShow(*_uiChat, true);
+    // The chat's poll and the page's own refresh run on the UI root: the page is still hidden here, and a hidden
+    // page starts no routine.
     _chatCoroutine.stop();
-    _chatCoroutine = startRoutine(BuildChat());
     _autoRefreshCoroutine.stop();
-    _autoRefreshCoroutine = startRoutine(AutoRefreshEnumerator(this));
+    if (auto* host = startup::UIMain::instance) {
+        _chatCoroutine = host->startRoutine(BuildChat());
+        _autoRefreshCoroutine = host->startRoutine(AutoRefreshEnumerator(handle<PageGuildBoss>()));
+    }
     if (!_subscribed) {
         _subscribed = true;
         MM::sub(MMKey::GuildBossPartyChange, this, &PageGuildBoss::BuildPartyInfo);
@@ -209,6 +214,11 @@ void PageGuildBoss::onDeactivate() {
     }
     foundation::SoundManager::PlayContentBgm(false, kBgm);
     foundation::SoundManager::SetStageMuteState(false);
+}
+
+void PageGuildBoss::onDestroy() {
+    _autoRefreshCoroutine.stop();
+    _chatCoroutine.stop();
 }
 
 void PageGuildBoss::BuildSeason() {
@@ -406,10 +416,12 @@ engine::Routine PageGuildBoss::BuildChat() {
     return guild_boss_chat::Poll([] { return ChatDataSet::ChatRefreshTime; });
 }
 
-engine::Routine PageGuildBoss::AutoRefreshEnumerator(PageGuildBoss* self) {
+engine::Routine PageGuildBoss::AutoRefreshEnumerator(engine::Handle<PageGuildBoss> self) {
     for (;;) {
         co_await foundation::GameTimeManager::WaitForSeconds(AUTO_REFRESH_TIME);
-        GuildBossLogic::Refresh([self] { self->AfterRefresh(); });
+        GuildBossLogic::Refresh([self] {
+            if (auto* page = self.tryGet()) page->AfterRefresh();
+        });
     }
 }
 

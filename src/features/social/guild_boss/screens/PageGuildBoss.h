@@ -78,6 +78,7 @@ public:
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
     void onDeactivate() override;
+    void onDestroy() override;
     void onBack() override;
     void AfterTutorialPlaying(const std::vector<std::any>& param) override;
     void AfterStartFail() override;
@@ -124,7 +125,7 @@ private:
     void OnTutorialEnd(const std::vector<std::any>& param) { AfterTutorialPlaying(param); }
     /// The entry popups wait while the page's own tutorial has not been seen.
     bool tutorialGuard();
-    static engine::Routine AutoRefreshEnumerator(PageGuildBoss* self);
+    static engine::Routine AutoRefreshEnumerator(engine::Handle<PageGuildBoss> self);
     /// The guild chat's poll: every chat refresh time of game time (shorter while the chat page is open).
     static engine::Routine BuildChat();
     /// Everything the page shows, from the guild boss's data as it stands.
