@@ -26,6 +26,7 @@
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/PageGVG.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
@@ -852,6 +853,27 @@ TEST(DungeonsJourney, ARefusedWastelandReportLeadsBackToItsPage) {
     EXPECT_TRUE(closeErrorPopup(driver));
     ASSERT_TRUE(driver.until("Wasteland", 10).ok);
     EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultWasteland));
+}
+
+// A ship part that raises an earning shows that earning's icon in its popup, where the icon was missing from the
+// package (a warning, and the stand-in icon, missing as well).
+TEST(DungeonsJourney, ShipPartsThatRaiseAnEarningShowItsIcon) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    using foundation::CommonEnumUtil;
+    ASSERT_TRUE(CommonEnumUtil::spriteExists);
+    int checked = 0;
+    for (auto& part : WastelandDataSet::GetCorvanePartsModelList()) {
+        if (!part || part->featureType == foundation::FeatureType::NONE) continue;
+        auto icon = CommonEnumUtil::getFeatureIcon(part->featureType);
+        EXPECT_EQ(icon.name, "icon_feature_type_" + std::to_string(static_cast<int>(part->featureType)));
+        EXPECT_TRUE(CommonEnumUtil::spriteExists(icon.atlas, icon.name)) << icon.name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "a part raises an earning";
+    EXPECT_TRUE(CommonEnumUtil::spriteExists(foundation::AtlasName::BASE_POINT, "icon_feature_type_100"))
+        << "the stand-in icon";
 }
 
 }  // namespace
