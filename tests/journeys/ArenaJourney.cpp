@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Label.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/arena/screens/PageArena.h"
 #include "features/social/arena/screens/PopupBattleResultArena.h"
+#include "foundation/core/CSave.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
@@ -51,6 +53,36 @@ bool enterArena(Driver& driver, std::string* why) {
 int tickets() { return D::getPlayerArena() ? D::getPlayerArena()->ticket_count : -1; }
 
 }  // namespace
+
+// With the result's auto-continue on, the result counts down as it shows and starts a battle against another
+// opponent by itself, paying its ticket, and the next result does the same.
+TEST(ArenaJourney, AResultWithAutoContinueOnStartsTheNextBattleByItself) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterArena(driver, &why)) << why;
+    for (auto season : {"ArenaSeasonChampion", "ArenaSeasonReward"}) {
+        ASSERT_TRUE(driver.until(season).ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, season, "_dimBtn").ok);
+    }
+    driver.wait(0.5);
+    auto player = PlayerDataSet::getPlayer();
+    ASSERT_TRUE(player);
+    foundation::CSave::SetBoolByAccount(PopupBattleResultArena::ARENA_AUTO_CONTINUE, std::to_string(player->id), true);
+    ASSERT_TRUE(driver.tap("_skipToggle").ok);
+    ASSERT_TRUE(CombatArenaState::useCombatSkip);
+    int starts = driver.sent("game/arena/arena_start").count, before = tickets();
+    ASSERT_TRUE(driver.tap("_battleBtn").ok);
+    ASSERT_TRUE(driver.until("BattleResultArena", 120).ok);
+    EXPECT_EQ(driver.sent("game/arena/arena_start").count, starts + 1);
+    bool next = waitUntil(driver, [&] { return driver.sent("game/arena/arena_start").count == starts + 2; }, 10);
+    EXPECT_TRUE(next) << "the result started no battle by itself";
+    EXPECT_TRUE(waitUntil(
+        driver, [&] { return driver.sent("game/arena/arena_start").count == starts + 3; }, 60))
+        << "the next result started no battle either";
+    EXPECT_EQ(tickets(), before - 3);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 // Tickets bought for gems, which the servers sell while the reply is lost or comes cut short: after the popup the
 // purchase closes and the page shows the tickets, the purchases and the gems the servers hold.

@@ -47,6 +47,14 @@ protected:
         EngineTest::TearDown();
     }
     std::string notice() const { return popup->_autoContinueNoticeText->text(); }
+    /// Opens the popup as the screens do: activated while it is still hidden, shown a frame later.
+    void open(const ParamRef& param) {
+        obj->setActive(false);
+        popup->onActivate(param);
+        frames(1);
+        obj->setActive(true);
+        popup->AfterActivate();
+    }
     std::shared_ptr<engine::GameObject> obj;
     PopupTestResult* popup = nullptr;
 };
@@ -62,7 +70,7 @@ TEST_F(BattleResultBaseTest, TheCountdownKeepsRealSecondsAndContinuesOnce) {
     for (float scale : {0.f, 2.f}) {
         engine::Time::timeScale = scale;
         popup->continued = 0;
-        popup->onActivate(UIBattleResultBase::makeParam(true));
+        open(UIBattleResultBase::makeParam(true));
         EXPECT_EQ(notice(), "自动战斗 3秒");
         frames(61);
         EXPECT_EQ(notice(), "自动战斗 2秒") << scale;
@@ -75,14 +83,14 @@ TEST_F(BattleResultBaseTest, TheCountdownKeepsRealSecondsAndContinuesOnce) {
 
 TEST_F(BattleResultBaseTest, ClosingOrTurningOffStopsItAndEachAccountKeepsItsChoice) {
     foundation::CSave::SetBoolByAccount(popup->key, "", true);
-    popup->onActivate(UIBattleResultBase::makeParam(true));
+    open(UIBattleResultBase::makeParam(true));
     frames(30);
     popup->onDeactivate();
     frames(200);
     EXPECT_EQ(popup->continued, 0) << "closing during the countdown never continues";
     EXPECT_EQ(popup->_anim->getInteger("BattleResult_Flag"), 0);
 
-    popup->onActivate(UIBattleResultBase::makeParam(true));
+    open(UIBattleResultBase::makeParam(true));
     popup->_autoContinueTog->setOn(false);
     EXPECT_EQ(notice(), "勾选将自动战斗");
     EXPECT_FALSE(foundation::CSave::GetBoolByAccount(popup->key, "", true)) << "the choice is remembered";
@@ -93,7 +101,7 @@ TEST_F(BattleResultBaseTest, ClosingOrTurningOffStopsItAndEachAccountKeepsItsCho
 
     // Without a key the popup opens without a countdown; the toggle still starts one, storing nothing.
     popup->key.clear();
-    popup->onActivate(nullptr);
+    open(nullptr);
     frames(2);
     EXPECT_EQ(popup->_anim->getInteger("BattleResult_Flag"), -1) << "no outcome is a defeat";
     EXPECT_FALSE(popup->counting());

@@ -41,8 +41,15 @@ void UIBattleResultBase::onActivate(const ParamRef& param) {
     _isWin = param ? param->getOr<bool>("is_win", false) : false;
     BuildMvpCaptainSD();
     _animRoutine.stop();
-    _animRoutine = startRoutine(PlayAnimEnumerator());
     if (!_isWin) foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_contents_lose");
+}
+
+void UIBattleResultBase::AfterActivate() {
+    UIBase::AfterActivate();
+    // The screens activate a popup while it is still hidden, and a hidden popup starts no routine: its animation and
+    // the auto-continue countdown start once it shows.
+    _animRoutine.stop();
+    _animRoutine = startRoutine(PlayAnimEnumerator());
     InitAutoContinueIfNeeded();
 }
 

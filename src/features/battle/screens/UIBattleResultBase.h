@@ -38,6 +38,8 @@ public:
     bool _isWin = false;
 
     void onActivate(const ParamRef& param) override;
+    /// Once shown: the result animation, then the auto-continue countdown (neither runs while the popup is hidden).
+    void AfterActivate() override;
     void onDeactivate() override;
     void onCreate() override;
 

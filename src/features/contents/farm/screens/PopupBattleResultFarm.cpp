@@ -94,13 +94,6 @@ void PopupBattleResultFarm::onActivate(const ParamRef& param) {
         title->setText(Locale::get(_bossRewardVictory ? "BATTLE.RESULT_VICTORY" : "WASTELAND.COMPLETE"));
 }
 
-void PopupBattleResultFarm::AfterActivate() {
-    UIBattleResultBase::AfterActivate();
-    _animRun.stop();
-    _animRun = startRoutine(PlayAnimEnumerator());
-    InitAutoContinueIfNeeded();
-}
-
 int PopupBattleResultFarm::shownChestCount() const {
     int n = 0;
     for (auto* chest : _chestList.all())

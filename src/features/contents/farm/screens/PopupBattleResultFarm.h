@@ -40,8 +40,6 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
-    /// Once shown: the result look, then the auto-continue countdown (neither can run while the popup is hidden).
-    void AfterActivate() override;
     engine::Routine PlayAnimEnumerator() override;
     void OnClickConfirmBtn() override;
     std::string GetAutoContinueSaveKey() const override { return FARM_AUTO_CONTINUE; }
@@ -65,7 +63,7 @@ private:
     bool _chestOpened = false;
     bool _autoContinuing = false;
     bool _bossRewardVictory = false;
-    engine::RoutineHandle _openRoutine, _rewardAutoCloseRoutine, _animRun;
+    engine::RoutineHandle _openRoutine, _rewardAutoCloseRoutine;
 };
 
 }  // namespace features

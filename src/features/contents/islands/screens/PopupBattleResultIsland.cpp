@@ -84,14 +84,6 @@ void PopupBattleResultIsland::HideAbyssOnlyNodes() {
     for (auto* node : _pureStarTypeList.all()) node->setActive(false);
 }
 
-void PopupBattleResultIsland::AfterActivate() {
-    UIBattleResultBase::AfterActivate();
-    // The popup is shown now: its animation, then the auto-continue group and its countdown.
-    _animRun.stop();
-    _animRun = startRoutine(PlayAnimEnumerator());
-    InitAutoContinueIfNeeded();
-}
-
 engine::Routine PopupBattleResultIsland::PlayAnimEnumerator() {
     co_await UIBattleResultBase::PlayAnimEnumerator();
     if (_autoGroup) _autoGroup->alpha = 1;

@@ -39,7 +39,6 @@ public:
     static ParamRef MakeParam(bool won, const Lines* rewards);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void AfterActivate() override;
     void BuildResultItem() override;
     void BuildRewardItems();
     void HideAbyssOnlyNodes();
@@ -62,7 +61,6 @@ private:
     std::vector<SlotResultRewardBtn*> _rewardBtnList;
     Lines _rewardList;
     bool _leaving = false;
-    engine::RoutineHandle _animRun;
 };
 
 }  // namespace features

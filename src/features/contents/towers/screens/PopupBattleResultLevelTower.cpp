@@ -71,14 +71,6 @@ void PopupBattleResultLevelTower::onActivate(const ParamRef& param) {
     if (_isWin) BuildResultItem();
 }
 
-void PopupBattleResultLevelTower::AfterActivate() {
-    UIBattleResultBase::AfterActivate();
-    // Only a shown popup runs routines: its animation, then the auto-continue countdown, start now.
-    _animRun.stop();
-    _animRun = startRoutine(PlayAnimEnumerator());
-    InitAutoContinueIfNeeded();
-}
-
 void PopupBattleResultLevelTower::BuildChestLine() {
     auto [before, after] = ChestCounts(_floor);
     bool shown = _isWin && before > 0 && after > 0 && before != after;

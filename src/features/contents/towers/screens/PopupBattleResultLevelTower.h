@@ -36,7 +36,6 @@ public:
     static ParamRef makeParam(bool isWin, int floor);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void AfterActivate() override;
     engine::Routine PlayAnimEnumerator() override;
     void BuildResultItem() override;
     void OnClickConfirmBtn() override;
@@ -62,7 +61,6 @@ private:
     int _floor = 0;
     bool _continuing = false;
     std::vector<SlotResultRewardBtn*> _rewardBtnList;
-    engine::RoutineHandle _animRun;
 };
 
 }  // namespace features
