@@ -326,6 +326,26 @@ const std::vector<Place>& places() {
              EXPECT_FALSE(d.find("Popup-SeasonalEvent/_getRewardBtn")) << "claimed once a day";
          },
          nullptr, nullptr},
+        // The dungeon event's pass, its reached levels unclaimed, ends while its page shows: the event has moved on
+        // and the servers' pass with it, so the claim says the season is over and sends nothing; opened again the
+        // page shows the next event's pass.
+        {"dungeon pass",
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_passContentsBtn", "Pass"));
+             ASSERT_TRUE(d.tap("tabDungeonEventPass").ok);
+             d.wait(1.5);
+         },
+         [] { return 5 * 86400.0 + 3600; },
+         [](Driver& d) {
+             takeRequestsOf(d, "");
+             ASSERT_TRUE(d.tap("Page-Pass/_allClearBtn").ok);
+             d.wait(0.5);
+             EXPECT_NE(toastsShown().find(foundation::Locale::get("EVENT.ALERT_END_1")), std::string::npos)
+                 << toastsShown();
+             d.wait(1);
+             EXPECT_EQ(takeRequestsOf(d, "pass/season_all_clear"), 0) << "an ended season claims nothing";
+         },
+         nullptr, nullptr},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {

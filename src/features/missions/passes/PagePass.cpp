@@ -541,6 +541,10 @@ void PanelPassSeason::OnClickAllClearBtn() {
         UIManager::playToast(Locale::get("COMMON.NO_REWARD"));
         return;
     }
+    if (!PassDataSet::IsSeasonStateCurrent(row->id)) {
+        UIManager::playToast(Locale::get("EVENT.ALERT_END_1"));
+        return;
+    }
     PassLogic::SeasonAllClear(row->id, [this](const auto& lines) { AfterAllClear(lines); });
 }
 

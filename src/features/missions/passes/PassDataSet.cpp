@@ -1,5 +1,6 @@
 #include "features/missions/passes/PassDataSet.h"
 
+#include "engine/core/Enum.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/data/MissionRows.h"
@@ -218,6 +219,13 @@ bool PassDataSet::IsSeasonPassActive(SeasonPassType type) {
 int PassDataSet::ActiveSeasonContentId(SeasonPassType type) {
     auto event = EventDataSet::GetEventByType(eventTypeOf(type));
     return event && event->isViewActive() ? event->content_id : 0;
+}
+
+bool PassDataSet::IsSeasonStateCurrent(int passId) {
+    if (!engine::enumDefined<SeasonPassType>(passId)) return false;
+    auto state = GetPlayerPassSeason(passId);
+    int content = ActiveSeasonContentId(static_cast<SeasonPassType>(passId));
+    return state && content != 0 && state->content_id == content;
 }
 
 bool PassDataSet::CanGetRewardContentsPass() {

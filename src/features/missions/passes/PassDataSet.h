@@ -50,6 +50,9 @@ public:
     /// Whether a season pass's event is running and may be seen now; the event row, or null.
     static bool IsSeasonPassActive(SeasonPassType type);
     static int ActiveSeasonContentId(SeasonPassType type);
+    /// Whether the player's stored state of a season pass belongs to the season that runs now: false once the pass's
+    /// event has ended, or moved on to another content, while the state still tells the season before.
+    static bool IsSeasonStateCurrent(int passId);
 
     static bool CanGetRewardContentsPass();
     static bool CanGetRewardSeasonPass();

@@ -4,11 +4,13 @@
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
+using foundation::Locale;
 using foundation::ZUtil;
 
 int PassRewardLook(bool hasState, bool gold, bool isGold, int claimedLevel, int level, bool reached) {
@@ -100,10 +102,18 @@ void SlotPassSeason::OnActivate(const UIParam& param) {
                                            state ? state->gold_level : 0, row.level, reached));
 }
 
+// A season that ended while the page showed is told so; its servers' state has moved on and nothing is sent.
+bool SlotPassSeason::SeasonEnded(int passId) {
+    if (PassDataSet::IsSeasonStateCurrent(passId)) return false;
+    UIManager::playToast(Locale::get("EVENT.ALERT_END_1"));
+    return true;
+}
+
 void SlotPassSeason::OnClickBaseRewardBtn() {
     if (!_levelModel) return;
     auto state = PassDataSet::GetPlayerPassSeason(_levelModel->pass_id);
     if (!state || state->base_level >= _levelModel->level || !state->Reached(*_levelModel)) return;
+    if (SeasonEnded(_levelModel->pass_id)) return;
     PassLogic::SeasonClear(_levelModel->pass_id, _levelModel->level, false,
                            [](const auto& lines) { showMissionRewards(lines, PassLogic::HasMailReward()); });
 }
@@ -112,6 +122,7 @@ void SlotPassSeason::OnClickGoldRewardBtn() {
     if (!_levelModel) return;
     auto state = PassDataSet::GetPlayerPassSeason(_levelModel->pass_id);
     if (!state || !state->is_gold || state->gold_level >= _levelModel->level || !state->Reached(*_levelModel)) return;
+    if (SeasonEnded(_levelModel->pass_id)) return;
     PassLogic::SeasonClear(_levelModel->pass_id, _levelModel->level, true,
                            [](const auto& lines) { showMissionRewards(lines, PassLogic::HasMailReward()); });
 }

@@ -57,6 +57,8 @@ public:
     void OnClickGoldRewardBtn();
 
 private:
+    static bool SeasonEnded(int passId);
+
     Ref<PassSeasonModel> _model;
     Ref<PassSeasonLevelModel> _levelModel;
 };
