@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "BattleFixture.h"
@@ -24,6 +25,7 @@
 #include "features/heroes/HeroesInstall.h"
 #include "features/player/data/PlayerBeans.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIInstall.h"
@@ -161,6 +163,25 @@ TEST_F(BattleHudTest, TheCaptainAndHeroesFillTheSlotsInGroupOrder) {
     hud->onDeactivate();
     EXPECT_FALSE(hud->m_captainSlot->isBound());
     EXPECT_FALSE(hud->m_heroSlotList[0].gameObject().activeSelf());
+}
+
+// A slot shows its element's badge only for an element it has the colours of, and a hero's portrait in a queue
+// shows its role as a fighting hero's slot does: where either stayed an empty white square.
+TEST_F(BattleHudTest, APortraitShowsItsRoleAndABadgeOnlyAnElementItKnows) {
+    fight(1);
+    auto* hud = openHud(BattleInfoType::PromoteBattle);
+    auto& fighting = hud->m_heroSlotList[0];
+    ASSERT_TRUE(fighting.isBound());
+    EXPECT_FALSE(fighting.m_bossAttributeBg->gameObject().activeSelf()) << "a hero of no element";
+    auto& portrait = hud->m_heroSlotList[3];
+    auto info = battle.record("guard", CombatUnitType::hero, 4, 10, 1000, foundation::Role::Tanker);
+    info->m_unitAttribute = foundation::Attribute::Water;
+    asked.clear();
+    portrait.SetHeroPortrait(info.get(), false);
+    EXPECT_TRUE(portrait.m_bossAttributeBg->gameObject().activeSelf());
+    EXPECT_NE(portrait.m_roleImage->sprite(), nullptr);
+    auto role = foundation::CommonEnumUtil::getRoleSprite(foundation::Role::Tanker).name;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), role), asked.end()) << "the tank's role icon";
 }
 
 TEST_F(BattleHudTest, TheClockShowsMinutesAndSecondsOfWhatIsLeft) {

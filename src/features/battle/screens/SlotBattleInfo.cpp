@@ -82,13 +82,14 @@ void SlotBattleInfo::clearBuffs() {
     if (m_ellipsisObj) m_ellipsisObj.setActive(false);
 }
 
-void SlotBattleInfo::applyAttribute(Attribute attribute) {
+bool SlotBattleInfo::applyAttribute(Attribute attribute) {
     auto it = m_attributeInfoDict.find(static_cast<int>(attribute));
-    if (it == m_attributeInfoDict.end()) return;
+    if (it == m_attributeInfoDict.end()) return false;
     for (auto* bg : {&m_bossAttributeBg, &m_attributeBg})
         if (*bg) (*bg)->color = it->second.bgColor;
     for (auto* icon : {&m_bossAttributeIcon, &m_attributeIcon})
         if (*icon) (*icon)->setSprite(it->second.iconSpr);
+    return true;
 }
 
 void SlotBattleInfo::showCaptain(const Ref<CaptainView>& captainView) {
@@ -138,9 +139,9 @@ void SlotBattleInfo::SetTargetUnit(std::shared_ptr<CombatUnit> unit, float playT
                 m_unitImg.setActive(true);
                 m_unitImg->setSprite(HeroThumbnail(info.m_unitModelId, info.m_skinId));
             }
-            if (m_bossAttributeBg) m_bossAttributeBg.setActive(true);
+            // A badge with no attribute to show would be an empty white disc.
+            if (m_bossAttributeBg) m_bossAttributeBg.setActive(applyAttribute(info.m_unitAttribute));
             if (m_levelText) m_levelText->setText(level);
-            applyAttribute(info.m_unitAttribute);
             if (m_roleImage) m_roleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(info.m_unitRole).name);
             showGrade(info.m_unitGrade, info.m_awake);
             break;
@@ -155,10 +156,10 @@ void SlotBattleInfo::SetTargetUnit(std::shared_ptr<CombatUnit> unit, float playT
                     captain = ArenaDataSet::battleEnemyInfo.playerCaptain;
             }
             showCaptain(captain ? captain->captainView : SDManager::DefaultView());
-            applyAttribute(info.m_unitAttribute);
+            bool attribute = applyAttribute(info.m_unitAttribute);
             if (m_levelText) m_levelText->setText(level);
             showGrade(info.m_captainGrade, info.m_awake);
-            if (m_bossAttributeBg) m_bossAttributeBg.setActive(m_type == SlotType::EnemyCaptain);
+            if (m_bossAttributeBg) m_bossAttributeBg.setActive(m_type == SlotType::EnemyCaptain && attribute);
             if (m_roleImage) m_roleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(info.m_unitRole).name);
             break;
         }
@@ -188,9 +189,9 @@ void SlotBattleInfo::SetHeroPortrait(const CombatUnitInfo* info, bool isDead) {
         m_unitImg.setActive(true);
         m_unitImg->setSprite(HeroThumbnail(info->m_unitModelId, info->m_skinId));
     }
-    applyAttribute(info->m_unitAttribute);
-    if (m_bossAttributeBg && m_attributeInfoDict.contains(static_cast<int>(info->m_unitAttribute)))
-        m_bossAttributeBg.setActive(true);
+    if (applyAttribute(info->m_unitAttribute) && m_bossAttributeBg) m_bossAttributeBg.setActive(true);
+    // The role's icon as a fighting hero's slot shows it, where the portrait's stayed an empty white square.
+    if (m_roleImage) m_roleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(info->m_unitRole).name);
     if (m_levelText) m_levelText->setText(fmt::format("Lv.{}", info->m_level));
     if (CombatMain::IsIslandsMode() && m_nameHeroText) m_nameHeroText->setText(GetDisplayName(info));
     showGrade(info->m_unitGrade, info->m_awake);

@@ -94,7 +94,9 @@ protected:
 
 private:
     void clearBuffs();
-    void applyAttribute(foundation::Attribute attribute);
+    /// The attribute's colours and icon on the badge and the bar; false, with nothing changed, for an attribute
+    /// without them, whose badge stays hidden.
+    bool applyAttribute(foundation::Attribute attribute);
     void showCaptain(const engine::Ref<CaptainView>& captainView);
     void showGrade(int grade, int awake);
     void flashHit();
