@@ -170,12 +170,17 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupBattleInfoIsland", "Island 104"},   // the next island's guards, against a party of the player's
         {"RaidCalculateResult", "Sky Tyrant"},     // the cleared raid collected, with its boss
         {"RaidCalculateAllResult", "900"},         // the magicite of the raid whose time ran out
+        {"UIBattleIsland", "Island 104"},          // the island attacked, from its attack popup
+        {"PopupBattleResultIsland", " | 400 | "},  // the coins of the island's first capture
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);
         auto texts = textsOpened(driver, c.screen);
         EXPECT_TRUE(std::regex_search(texts, std::regex(c.shows))) << c.screen << " shows: " << texts;
     }
+    // The mine's result shows the magicite its fight dug, as much as the level the fight reached pays.
+    auto mine = textsOpened(driver, "MagiciteMineBattleResult");
+    EXPECT_TRUE(std::regex_search(mine, std::regex(R"(Mining over \| [1-9][0-9,.]*[KMBT]? \|)"))) << mine;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

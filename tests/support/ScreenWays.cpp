@@ -1,5 +1,6 @@
 #include "support/ScreenWays.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/contents/starry_coast/logic/StarryCoastLogic.h"
@@ -84,6 +86,9 @@ struct Way {
     /// it. For a result the fight plays on at double speed to its end, where the end request goes to the servers and
     /// the result opens from their reply; a fight screen is drawn as the fight is laid out. See `playFight`.
     std::function<Driver::Result(Driver&)> fight;
+    /// Seconds of the fight played before its fight screen is drawn: 0 as the fight is laid out, for a fight the
+    /// veteran ends within a second; a fight of duels against a clock is drawn while its first duel runs.
+    double fightShownAt = 0;
 };
 
 using Target = foundation::ResultItem::Target;
@@ -338,6 +343,39 @@ Driver::Result startFlyIslandFight(Driver& driver) {
     return started;
 }
 
+/// An attack on the next island to take: through the world map into the islands' map, a tap on that island, a tap
+/// on the first party that holds no island (a stationed party is busy), then on the attack.
+Driver::Result startIslandAttack(Driver& driver) {
+    auto went = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap tBtn_Islands/_btn",
+                               "until PageWorldmapIsland", "wait 1"});
+    if (!went.ok) return went;
+    int island = IslandsDataSet::GetPlayableTopLayer();
+    int cell = nthWhere<SlotWorldmapIsland>(driver, "_thisButton",
+                                            [island](SlotWorldmapIsland& s) { return s.smallIslandsId() == island; });
+    if (cell < 0) return {false, "the islands' map shows no island " + std::to_string(island)};
+    if (auto tapped = driver.tap("_thisButton", cell); !tapped.ok) return tapped;
+    if (auto opened = driver.until("PopupBattleInfoIsland"); !opened.ok) return opened;
+    driver.wait(1);
+    int party = 0;
+    for (int slot = 1; slot <= IslandsDataSet::GetUnlockedTeamBattleCount() && party == 0; ++slot) {
+        auto ids = IslandsDataSet::GetPartySlotHeroIds(slot);
+        bool heroes = std::any_of(ids.begin(), ids.end(), [](int id) { return id > 0; });
+        if (heroes && IslandsDataSet::GetStationSmallIslandsIdBySlot(slot) < 1) party = slot;
+    }
+    if (party == 0) return {false, "no party is free to attack island " + std::to_string(island)};
+    if (auto picked = driver.tap("_filterBtnTemplate", party - 1); !picked.ok) return picked;
+    driver.wait(1);
+    return driver.tap("Btn_OK");
+}
+
+/// The magicite mine's fight: through the world map into its lobby, on the stage it opens on, and a tap on its start.
+Driver::Result startMagiciteMineFight(Driver& driver) {
+    auto started = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _magiciteMine/_btn",
+                                  "until MagiciteMine", "wait 1", "tap _startBtn"});
+    if (started.ok) startAnyway(driver);
+    return started;
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -519,6 +557,11 @@ const std::vector<Way>& ways() {
          lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
                      "tap Popup-WorldmapChoiceTower/_thisBtn 1", "until TowerInfinite", "wait 1"},
                     T::TowerInfinite, "_enterBtn")},
+        // The islands' fight screen and result show an attack on the next island, started from its attack popup:
+        // both queues and captains, the duel's time and the battle's, the island taken and what it paid.
+        {{T::UIBattleIsland, T::PopupBattleResultIsland}, nullptr, nullptr, nullptr, nullptr, startIslandAttack, 0.5},
+        // The mine's result shows its fight, started from its lobby: the magicite the fight dug.
+        {{T::MagiciteMineBattleResult}, nullptr, nullptr, nullptr, nullptr, startMagiciteMineFight},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
         {{T::StarryCoast},
          [](Done done) { StarryCoastLogic::Page(std::move(done)); },
@@ -598,6 +641,7 @@ Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const st
     setSpeed(driver, false);
     for (int i = 0; i < 5 * Driver::kFrameRate && !CombatMain::isPlaying() && !barsFilledIn(type); ++i)
         driver.frames(1);
+    if (way.fightShownAt > 0) driver.wait(way.fightShownAt);
     return {};
 }
 
