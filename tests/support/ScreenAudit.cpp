@@ -14,6 +14,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/Toggle.h"
 #include "others/OthersText.h"
 
 using engine::GameObject;
@@ -188,8 +189,8 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         engine::Rect r;
     };
     std::vector<Text> texts;
-    // Buttons that take a tap, to find two lying over each other.
-    std::vector<Text> buttons;
+    // Buttons that take a tap, to find two lying over each other, and the toggles beside them.
+    std::vector<Text> buttons, toggles;
     visitShown(root, [&](GameObject& o) {
         // A popup's title bar with no title in it shows as an empty band over the popup's own first row.
         if (isPopupTitleBar(o)) {
@@ -279,6 +280,7 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                 faults.push_back({"dead button", o.path(), ""});
             buttons.push_back({&o, r});
         }
+        if (o.getComponent<engine::Toggle>()) toggles.push_back({&o, r});
     });
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
@@ -311,6 +313,39 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             if (overlap.w > 4 && overlap.h > 4)
                 faults.push_back({"overlapping buttons", a.o->path(), "under " + b.o->path()});
         }
+    // A button or toggle of another screen drawn after this one's (a bar that stays up over every panel) that lies
+    // over one of this screen's hides it there and takes its taps. What a popup's backdrop covers is out of play.
+    if (root) {
+        std::vector<Text> own = buttons, above;
+        own.insert(own.end(), toggles.begin(), toggles.end());
+        bool past = false, covered = false;
+        for (auto* scene : engine::World::scenes())
+            for (auto& r : scene->roots())
+                r->visit([&](GameObject& o) {
+                    if (&o == root) {
+                        past = true;
+                        return false;
+                    }
+                    if (covered || !shows(o)) return false;
+                    auto* rt = o.getComponent<engine::RectTransform>();
+                    if (!past || !rt || !drawn(o)) return true;
+                    auto box = rt->worldRect();
+                    if (contains(box, screen)) {
+                        covered = true;
+                        return false;
+                    }
+                    if (o.getComponent<engine::Button>() || o.getComponent<engine::Toggle>())
+                        above.push_back({&o, box});
+                    return true;
+                });
+        for (auto& a : own)
+            for (auto& b : above) {
+                if (!drawn(*a.o) || contains(a.r, b.r) || contains(b.r, a.r)) continue;
+                auto overlap = a.r.intersect(b.r);
+                if (overlap.w > 4 && overlap.h > 4)
+                    faults.push_back({"overlapping buttons", a.o->path(), "under " + b.o->path()});
+            }
+    }
     return faults;
 }
 

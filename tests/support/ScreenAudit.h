@@ -19,10 +19,11 @@ struct ScreenFault {
 };
 
 /// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
-/// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other, text
-/// fields and texts laid out with no height, pictures that were never given one (with `checkPictures`), widgets that
-/// leave the screen, buttons that nothing listens to, a popup's title bar with no title in it, a count that reads
-/// "0/0" (with `checkCounts`). Missing sprites are the error lines collected with `watchMissingSprites` since it began.
+/// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other (or,
+/// below a `root`, under a button of another screen drawn after it), text fields and texts laid out with no height,
+/// pictures that were never given one (with `checkPictures`), widgets that leave the screen, buttons that nothing
+/// listens to, a popup's title bar with no title in it, a count that reads "0/0" (with `checkCounts`). Missing
+/// sprites are the error lines collected with `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
     ScreenAudit();
