@@ -22,6 +22,7 @@
 #include "engine/layout/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/text/SharedTextSize.h"
 
 namespace engine {
 
@@ -448,6 +449,8 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
         else
             b.classes.push_back({c, &go, src});
     }
+
+    if (a.flag("sameTextSize", false)) go.getOrAddComponent<SharedTextSize>();
 
     bool isTemplate = !asClone && a.flag("template", false);
     if (isTemplate) {

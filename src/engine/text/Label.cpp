@@ -290,7 +290,14 @@ const RenderedText& Label::rendered(float scale) const {
     if (scale <= 0) scale = _lastScale > 0 ? _lastScale : Screen::scale();
     Color base = color.withAlpha(1);
     if (!_last || box != _lastBox || scale != _lastScale || base != _lastColor) {
-        _last = TextEngine::render({_text, &_style, base, box, scale, _visible, TextEngine::labelsUseGlyphs});
+        const TextStyle* style = &_style;
+        if (_largest > 0 && _largest < _style.size) {
+            _heldStyle = _style;
+            _heldStyle.size = _largest;
+            _heldStyle.minSize = std::min(_style.minSize, _largest);
+            style = &_heldStyle;
+        }
+        _last = TextEngine::render({_text, style, base, box, scale, _visible, TextEngine::labelsUseGlyphs});
         _lastFromGlyphs = _last->fromGlyphs;
         _lastBox = box;
         _lastScale = scale;
@@ -320,6 +327,13 @@ void Label::setBacking(std::optional<LabelBacking> backing) {
 }
 
 float Label::fittedSize() const { return rendered().fittedSize; }
+
+void Label::setLargestSize(float size) {
+    size = std::max(0.f, size);
+    if (size == _largest) return;
+    _largest = size;
+    _last.reset();
+}
 
 std::string Label::plainText() const {
     if (!_style.markup) return _text;

@@ -64,6 +64,10 @@ public:
     Vec2 preferredSize(float maxWidth = 0) const;
     /// The font size in use after shrinking to fit the rectangle.
     float fittedSize() const;
+    /// Shows the text at no more than `size` (0: no such limit), shrinking below it as the style allows; what the
+    /// label asks of the layout stays as its style makes it. Names that shrink as one set are held so.
+    void setLargestSize(float size);
+    float largestSize() const { return _largest; }
     /// The text without its markup, as the player reads it.
     std::string plainText() const;
 
@@ -79,6 +83,9 @@ private:
     std::string _key;
     uint32_t _keyTable = 0;  // the table version the key's line was taken from
     TextStyle _style;
+    float _largest = 0;
+    // The style drawn with while a largest size holds the text below its style's size.
+    mutable TextStyle _heldStyle;
     std::optional<LabelBacking> _backing;
     int _visible = -1;
     // The last result and what it was made from, so an unchanged label skips even the cache lookup.

@@ -127,6 +127,34 @@ TEST_F(LayoutTest, AButtonsTextShrinksIntoAButtonTooNarrowForIt) {
     EXPECT_FLOAT_EQ(world(root->find("Row/Name")).w, label) << "a plain row is left as it was";
 }
 
+// Names that shrink as one set: the long name of a row of buttons shrinks, and its siblings show at its size, a
+// badge pinned to a corner aside; once the long name is short again every name is back at its own size.
+TEST_F(LayoutTest, TheNamesOfASetShrinkTogether) {
+    GameObject* root = load(R"(
+      <row name="Row" anchor="topLeft" spacing="8" sameTextSize="1">
+        <button name="A" width="150" plain="Short"/>
+        <button name="B" width="150" plain="A far too long a name"/>
+        <button name="C" width="150" plain="Mid"><label name="Dot" free="1" plain="99" size="18" shrink="1" wrap="0"/></button>
+      </row>)");
+    ASSERT_NE(root, nullptr);
+    auto* a = root->find("A/Text")->getComponent<Label>();
+    auto* b = root->find("B/Text")->getComponent<Label>();
+    auto* c = root->find("C/Text")->getComponent<Label>();
+    auto* dot = root->find("C/Dot")->getComponent<Label>();
+    settle();
+    float full = a->style().size, shrunk = b->fittedSize();
+    ASSERT_LT(shrunk, full - 2) << "the long name must shrink";
+    EXPECT_NEAR(a->fittedSize(), shrunk, 0.5f);
+    EXPECT_NEAR(c->fittedSize(), shrunk, 0.5f);
+    EXPECT_FLOAT_EQ(dot->fittedSize(), 18) << "a badge is no name of the set";
+    EXPECT_FLOAT_EQ(world(root->find("A/Text")).w, rt(root->find("A/Text")).preferredSize().x)
+        << "each name still asks the layout for its own size";
+    b->setText("Long");
+    settle();
+    EXPECT_FLOAT_EQ(a->fittedSize(), full);
+    EXPECT_FLOAT_EQ(b->fittedSize(), full);
+}
+
 TEST_F(LayoutTest, GridsFillRowsOfCells) {
     GameObject* root = load(R"(
       <grid name="G" columns="3" spacing="10" padding="0" anchor="topLeft" width="320" fit="height">
