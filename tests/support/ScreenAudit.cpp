@@ -1,6 +1,7 @@
 #include "support/ScreenAudit.h"
 
 #include <cctype>
+#include <cmath>
 #include <regex>
 
 #include "engine/animation/SkeletonAnimation.h"
@@ -14,6 +15,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
 #include "others/OthersText.h"
 
@@ -104,6 +106,31 @@ const GameObject* panelRunPast(const GameObject& o, const engine::Rect& box, flo
     return nullptr;
 }
 
+/// The kit's popup body: Panel / Inner / Body.
+bool isPopupBody(const GameObject& o) {
+    auto* inner = o.parent();
+    auto* panel = inner ? inner->parent() : nullptr;
+    return o.name() == "Body" && inner && inner->name() == "Inner" && panel && panel->name() == "Panel";
+}
+
+/// Whether `o` lies in a popup's body.
+bool inPopupBody(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (isPopupBody(*p)) return true;
+    return false;
+}
+
+/// How much of a list running down with a height of its own its rows leave empty; none for a list with nothing in
+/// it, which keeps its room for its note of an empty list.
+float emptyLength(engine::RecyclingList& list) {
+    auto* rt = list.gameObject().getComponent<engine::RectTransform>();
+    auto* content = list.content();
+    if (list.count() == 0 || list.direction != engine::ListDirection::Vertical || !rt || !content ||
+        std::isnan(rt->fixedHeight()))
+        return 0;
+    return rt->worldRect().h - content->worldRect().h;
+}
+
 void visitShown(GameObject* root, const std::function<void(GameObject&)>& fn) {
     auto walk = [&](GameObject& r) {
         r.visit([&](GameObject& o) {
@@ -169,6 +196,9 @@ std::string textKeyIn(const std::string& text) {
     return std::regex_search(text, m, inside) ? m[2].str() : std::string();
 }
 
+/// More empty height in a popup than a row of cards takes.
+constexpr float kEmptyLength = 120;
+
 ScreenAudit::ScreenAudit() {
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error && line.find("sprite") != std::string_view::npos)
@@ -192,6 +222,11 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
     // Buttons that take a tap, to find two lying over each other, and the toggles beside them.
     std::vector<Text> buttons, toggles;
     visitShown(root, [&](GameObject& o) {
+        // A popup's list given more height than its rows fill: the popup runs on far below what it shows.
+        if (auto* list = o.getComponent<engine::RecyclingList>(); list && inPopupBody(o))
+            if (float empty = emptyLength(*list); empty > kEmptyLength)
+                faults.push_back({"popup taller than its content", o.path(),
+                                  std::to_string(static_cast<int>(empty)) + " of the list left empty"});
         // A popup's title bar with no title in it shows as an empty band over the popup's own first row.
         if (isPopupTitleBar(o)) {
             auto* title = o.find("Title");

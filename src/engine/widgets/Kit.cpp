@@ -375,6 +375,16 @@ BuiltNode inputTag(const LayoutAttrs& a, GameObject& parent) {
     return {o, o};
 }
 
+/// Whether `o` lies in the body of a popup (Panel / Inner / Body).
+bool inPopup(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent()) {
+        auto* inner = p->parent();
+        auto* panel = inner ? inner->parent() : nullptr;
+        if (p->name() == "Body" && inner && inner->name() == "Inner" && panel && panel->name() == "Panel") return true;
+    }
+    return false;
+}
+
 GameObject* viewport(const LayoutAttrs& a, GameObject& parent, std::string_view name) {
     auto* o = node(parent, name);
     auto& face = o->addComponent<Image>();  // takes drags over empty parts of the view
@@ -407,6 +417,10 @@ BuiltNode listTag(const LayoutAttrs& a, GameObject& parent) {
     l.columns = a.integer("columns", 1);
     l.spacing = a.number("spacing", 0);
     l.padding = a.edges("padding", {});
+    // `fitRows`: the length the layout gives is the most; the list is as long as its rows up to it. A popup's
+    // list running down fits its rows unless told not to: the popup is as tall as what it shows.
+    bool vertical = l.direction == ListDirection::Vertical;
+    if (a.flag("fitRows", vertical && inPopup(parent))) l.mostLength = a.number(vertical ? "height" : "width", 0);
     return {o, o};
 }
 

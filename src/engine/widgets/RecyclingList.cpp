@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
+#include "engine/layout/OwnComponent.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -143,6 +144,14 @@ void RecyclingList::measure() {
         at += e + (r + 1 < rows ? spacing : 0);
     }
     at += along() ? padding.bottom : padding.right;
+    if (mostLength > 0)
+        if (auto* rt = ownComponent<RectTransform>(gameObject())) {
+            float length = _count > 0 ? std::min(mostLength, at) : mostLength;
+            if (along())
+                rt->setFixedSize(rt->fixedWidth(), length);
+            else
+                rt->setFixedSize(length, rt->fixedHeight());
+        }
     if (auto* c = content()) {
         if (along())
             c->setFixedSize(RectTransform::kAuto, at);

@@ -44,6 +44,9 @@ public:
     Edges padding{};
     /// Size of row `i` along the direction; when empty every row is as large as the template wants.
     std::function<float(int)> rowSize;
+    /// Above 0, the list is as long along its direction as its rows, up to this; a list with nothing in it keeps
+    /// this length, for its note of an empty list.
+    float mostLength = 0;
     /// Called to fill a row of the template-made source.
     std::function<void(GameObject&, int)> onFill;
     /// Called with the new selection (-1 for none).

@@ -359,6 +359,42 @@ private:
 };
 }  // namespace
 
+// A popup's list is as tall as its rows, up to the height its layout gives, so the popup is as tall as what it shows;
+// with nothing in it, or told not to, it keeps that height. A list outside a popup keeps it too.
+TEST_F(WidgetsTest, APopupsListFitsItsRowsUpToItsHeight) {
+    GameObject* root = load(R"(<box>
+        <popup name="P" title="T"><list name="Fits" height="500" spacing="10"/><list name="Kept" height="300" fitRows="0"/></popup>
+        <list name="Outside" anchor="bottom" width="600" height="300"/>
+      </box>)");
+    ASSERT_NE(root, nullptr);
+    auto height = [&](const char* name) {
+        return root->findDeep(name)->getComponent<RectTransform>()->size().y;  // the popup eases in: its own size
+    };
+    struct Lists {
+        RecyclingList* list;
+        std::unique_ptr<RowSource> rows;
+    };
+    std::vector<Lists> lists;
+    for (const char* name : {"Fits", "Kept", "Outside"}) {
+        auto* list = root->findDeep(name)->getComponent<RecyclingList>();
+        auto rows = std::make_unique<RowSource>(list->content()->gameObject());
+        list->setSource(rows.get());
+        list->rowSize = [](int) { return 80.f; };
+        lists.push_back({list, std::move(rows)});
+    }
+    lists[0].list->build(0);
+    settle();
+    EXPECT_FLOAT_EQ(height("Fits"), 500) << "an empty list keeps its room for its note";
+    for (auto& l : lists) l.list->build(2);
+    settle();
+    EXPECT_FLOAT_EQ(height("Fits"), 170) << "two rows and the space between";
+    EXPECT_FLOAT_EQ(height("Kept"), 300);
+    EXPECT_FLOAT_EQ(height("Outside"), 300);
+    lists[0].list->build(20);
+    settle();
+    EXPECT_FLOAT_EQ(height("Fits"), 500) << "many rows scroll within the height given";
+}
+
 TEST_F(WidgetsTest, ARecyclingListReusesRowsAndRefreshesInPlace) {
     GameObject* root = load(R"(<box><list name="L" anchor="center" width="600" height="500" spacing="10"/></box>)");
     auto& list = *root->find("L")->getComponent<RecyclingList>();
