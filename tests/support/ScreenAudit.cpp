@@ -106,6 +106,15 @@ const GameObject* panelRunPast(const GameObject& o, const engine::Rect& box, flo
     return nullptr;
 }
 
+/// Whether a text opens with a separator ("· 10", ", and more"): the rest of a line whose first part is missing.
+bool opensWithSeparator(const std::string& text) {
+    size_t at = text.find_first_not_of(" \t\n");
+    if (at == std::string::npos) return false;
+    for (std::string_view mark : {"·", "•", "|", ",", "，", "、", ";", "；"})
+        if (std::string_view(text).substr(at).starts_with(mark)) return true;
+    return false;
+}
+
 /// The kit's popup body: Panel / Inner / Body.
 bool isPopupBody(const GameObject& o) {
     auto* inner = o.parent();
@@ -233,6 +242,11 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             auto* label = title && shows(*title) ? title->getComponent<engine::Label>() : nullptr;
             if (!label || label->plainText().empty()) faults.push_back({"empty title band", o.path(), ""});
         }
+        // A text that opens with a separator, a box with no size of its own too (a text pinned by its anchors alone
+        // shows at its own size).
+        if (auto* label = o.getComponent<engine::Label>(); label && label->enabled())
+            if (auto plain = label->plainText(); opensWithSeparator(plain))
+                faults.push_back({"stray separator", o.path(), plain});
         auto* rt = o.getComponent<engine::RectTransform>();
         if (!rt) return;
         auto r = rt->worldRect();
