@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/text/Label.h"
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/gear/logic/AlchemyLogic.h"
@@ -19,6 +20,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/ScreenAudit.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
@@ -330,6 +332,10 @@ TEST(GearJourney, AnEquipmentBoxListsItsPiecesAndGivesTheChosenOne) {
     ASSERT_TRUE(driver.until("ResultItemEquipReward").ok);
     driver.wait(1.0);
     shot(driver, "gear-box-reward");
+    int newMarks = 0;
+    for (auto* label : testing_support::shownLabels(driver.find("Popup-ResultItemEquipReward")))
+        if (label->plainText() == "New") ++newMarks;
+    EXPECT_LE(newMarks, 1) << "a new piece is marked new once, on its icon";
     EXPECT_TRUE(EquipmentDataSet::IsOwn(chosen)) << (ownedBefore ? "still" : "now") << " the player's";
     // A stage change behind may cover the screen for a moment and swallow a tap.
     for (int i = 0; i < 10 && UIManager::isActive(UI::Type::ResultItemEquipReward); ++i) {
