@@ -272,6 +272,12 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     ASSERT_TRUE(driver.until("BattleResultFlyIsland", 90).ok);
     driver.wait(0.5);
     shot(driver, "fly-result");
+    // Behind the result the heads-up tells what the heroes dealt, the boss's last blow with it.
+    int dealt = 0;
+    for (const char* counter : {"UI-BattleInfo/m_bossDpsText", "UI-BattleInfo/m_dpsText"})
+        for (int n = 0; auto* o = driver.find(counter, n); ++n)
+            if (auto* label = o->getComponent<engine::Label>(); label && label->plainText() != "0") ++dealt;
+    EXPECT_GT(dealt, 0) << "every hero's damage reads 0 behind the result";
     ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultFlyIsland", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok);
     driver.wait(1);

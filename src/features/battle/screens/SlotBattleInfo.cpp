@@ -228,7 +228,11 @@ void SlotBattleInfo::UpdateBossBuff() {
 }
 
 void SlotBattleInfo::update() {
-    if (!m_isActive || !CombatMain::isPlaying()) return;
+    // The blow that ends a battle lands in the frame that stops it: the slot shows it with one more look, where a
+    // boss felled at the first blow left every hero's damage at 0 behind the result.
+    bool playing = CombatMain::isPlaying(), lastLook = !playing && _sawPlaying;
+    _sawPlaying = playing;
+    if (!m_isActive || (!playing && !lastLook)) return;
     auto unit = m_targetUnit.lock();
     if (!unit || !unit->unit_info) return;
     // The flash, the bar and the shield each ask the unit's full health; the slot changes nothing of the battle.

@@ -105,6 +105,8 @@ private:
     InfoMode m_infoMode = InfoMode::level;
     SlotType m_type = SlotType::None;
     bool m_isActive = false;
+    // Whether the battle played at the slot's last update: the frame it stops, the slot looks once more.
+    bool _sawPlaying = false;
     std::unordered_map<int, AttributeInfo> m_attributeInfoDict;
     std::shared_ptr<HpBarUnit> _bar;
     engine::RoutineHandle _flash;
