@@ -5,6 +5,8 @@
 
 #include "engine/text/Label.h"
 #include "engine/widgets/Kit.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/screens/UIBattleInfo.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "features/social/guild/screens/PageGVG.h"
@@ -166,6 +168,15 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
         driver.wait(0.5);
         EXPECT_EQ(page()->currentFloor(), 4);
         ASSERT_NO_FATAL_FAILURE(fight(driver));
+        // The fight's heads-up counts the fight's time down (it stood at its first value).
+        ASSERT_TRUE(driver.until("BattleInfo", 30).ok);
+        ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 10));
+        auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+        ASSERT_NE(hud, nullptr);
+        auto started = hud->_remainTimeText->plainText();
+        EXPECT_TRUE(waitUntil(
+            driver, [&] { return hud->_remainTimeText->plainText() != started; }, 3))
+            << "the time stays at " << started;
         ASSERT_TRUE(driver.until("BattleResultGVG", 120).ok);
         driver.wait(1);
         EXPECT_EQ(GVGDataSet::PlayerGVG()->floor, 4);

@@ -4,6 +4,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatEffectManager.h"
@@ -205,6 +206,10 @@ engine::Routine LevelBossFightState::FightRoutine(LevelBossFightState* self) {
     self->combatMain->SetStagePlay(self->PlayStageType());
     self->SetFastMode(fast);
     self->AfterBegin();
+}
+
+void LevelBossFightState::AfterBegin() {
+    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
 }
 
 void LevelBossFightState::ShowBossBar(const std::string& title) {

@@ -139,8 +139,8 @@ protected:
     virtual std::string FightMusic() const { return "bgm_flyisland_battle"; }
     /// Just before the units start to fight (the boss's wake-up, for instance).
     virtual void BeforeCombatBegin() {}
-    /// After the fight has begun.
-    virtual void AfterBegin() {}
+    /// After the fight has begun: the heads-up starts counting the fight's time down.
+    virtual void AfterBegin();
     /// The tracking event that marks the fight's start.
     virtual const char* TrackingEvent() const { return "log_game_mode_wasteland_combat"; }
     /// The stage type the fight plays as (and so its time limit).

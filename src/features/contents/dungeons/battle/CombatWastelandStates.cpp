@@ -225,10 +225,6 @@ void CombatWastelandState::ShowFightScreens() {
     ShowBossBar(foundation::Locale::get("WASTELAND.STEELGOLEM"));
 }
 
-void CombatWastelandState::AfterBegin() {
-    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
-}
-
 void CombatWastelandState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
     StoreSpeed(USE_FASTMODE_STATE, isFastMode);

@@ -88,7 +88,6 @@ public:
 protected:
     void ShowFightScreens() override;
     bool SavedFastMode() const override;
-    void AfterBegin() override;
     void Report() override;
 
 private:

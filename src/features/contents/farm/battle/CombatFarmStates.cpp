@@ -127,10 +127,6 @@ void CombatFarmState::BeforeCombatBegin() {
     if (auto* b = boss()) b->ChangeState(CombatUnitState::idle);
 }
 
-void CombatFarmState::AfterBegin() {
-    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
-}
-
 void CombatFarmState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
     StoreSpeed(USE_FASTMODE_STATE, isFastMode);

@@ -64,7 +64,6 @@ protected:
     void ShowFightScreens() override;
     bool SavedFastMode() const override;
     void BeforeCombatBegin() override;
-    void AfterBegin() override;
     void Report() override { BattleEnd(_won); }
     const char* TrackingEvent() const override { return "log_game_mode_farm_combat"; }
     StageType PlayStageType() const override { return StageType::FarmBoss; }

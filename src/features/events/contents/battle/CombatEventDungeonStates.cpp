@@ -146,10 +146,6 @@ void CombatEventDungeonState::ShowFightScreens() {
     ShowBossBar(name.empty() ? kDefaultBossName : name);
 }
 
-void CombatEventDungeonState::AfterBegin() {
-    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
-}
-
 void CombatEventDungeonState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
     CSave::SetInt(USE_FASTMODE_STATE, isFastMode ? 1 : 0);

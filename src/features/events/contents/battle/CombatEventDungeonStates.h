@@ -60,7 +60,6 @@ public:
 protected:
     void ShowFightScreens() override;
     bool SavedFastMode() const override;
-    void AfterBegin() override;
     void Report() override;
     StageType PlayStageType() const override { return StageType::Island; }
     std::string FightMusic() const override;
