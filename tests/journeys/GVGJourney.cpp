@@ -7,6 +7,7 @@
 #include "engine/widgets/Kit.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/UIBattleInfo.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "features/social/guild/screens/PageGVG.h"
@@ -168,11 +169,14 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
         driver.wait(0.5);
         EXPECT_EQ(page()->currentFloor(), 4);
         ASSERT_NO_FATAL_FAILURE(fight(driver));
-        // The fight's heads-up counts the fight's time down (it stood at its first value).
+        // The fight's heads-up is the war's own, with the party's cards and the player's name, and counts the
+        // fight's time down (it stood at its first value, in the look of the fight before).
         ASSERT_TRUE(driver.until("BattleInfo", 30).ok);
         ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 10));
         auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
         ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->battleInfoType, BattleInfoType::GVG);
+        EXPECT_EQ(hud->m_playerNameTxt->plainText(), PlayerDataSet::getPlayer()->name);
         auto started = hud->_remainTimeText->plainText();
         EXPECT_TRUE(waitUntil(
             driver, [&] { return hud->_remainTimeText->plainText() != started; }, 3))

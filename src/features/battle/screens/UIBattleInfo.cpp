@@ -16,6 +16,7 @@
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
+#include "features/social/guild/battle/CombatGVGStates.h"
 #include "features/social/guild_boss/battle/CombatGuildBossStates.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/raid/battle/CombatRaidStates.h"
@@ -70,6 +71,8 @@ bool contentFastMode(B type) {
             return CombatFarmState::useFastMode;
         case B::RaidBoss:
             return CombatRaidState::useFastMode;
+        case B::GVG:
+            return CombatGVGState::useFastMode;
         default:
             return false;
     }
@@ -94,6 +97,7 @@ const HudRow* rowOf(B type) {
         {B::Abyss, 3, true, false, UI::Type::NONE},
         {B::FarmBoss, 4, true, false, UI::Type::NONE},
         {B::LevelTower, 3, true, false, UI::Type::NONE},
+        {B::GVG, 4, true, false, UI::Type::NONE},
     };
     // The guild boss opens its own screens; a HUD opened with it keeps what the last battle set.
     for (auto& r : rows)
@@ -144,6 +148,7 @@ bool UIBattleInfo::isDpsDisplayMode(BattleInfoType type) {
         case B::PetDungeon:
         case B::FarmBoss:
         case B::LevelTower:
+        case B::GVG:
             return true;
         default:
             return false;
@@ -162,6 +167,7 @@ StageType UIBattleInfo::StageTypeOf(BattleInfoType type) {
             return StageType::Souldungeon;
         case B::WastelandBoss:
         case B::PetDungeon:
+        case B::GVG:
             return StageType::Wasteland;
         case B::Tower:
             return StageType::Tower;

@@ -11,6 +11,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/contents/lobby/ContentLobby.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/logic/GVGLogic.h"
 #include "features/stage/data/StageTables.h"
@@ -146,7 +147,11 @@ void CombatGVGState::SetFastMode(bool isFastMode) {
 }
 
 void CombatGVGState::ShowFightScreens() {
-    UIManager::show(UI::Type::BattleInfo);
+    // The heads-up of this fight: the war's party, its speed and its look, not those of the fight before.
+    UIManager::show(
+        UI::Type::BattleInfo,
+        UIBattleInfo::MakeParam(BattleInfoType::GVG, PlayerDataSet::getPlayer(), &combatMain->m_playerGroup, 2, 1),
+        true);
     auto gvg = GVGDataSet::PlayerGVG();
     auto row = GVGDataSet::GetFloorModel(gvg ? gvg->battle_floor : 0);
     std::string name = row ? row->getBossName() : std::string();
