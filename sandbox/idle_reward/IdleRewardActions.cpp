@@ -15,13 +15,16 @@ constexpr int64_t kQuickTime = 2 * 3600;
 constexpr int kAdvCount = 2;
 constexpr int64_t kAdvTick = 300;
 constexpr int64_t kOfflineMax = 12 * 3600;
+constexpr int64_t kOfflineMin = 600;
+/// The stages the crew sails on by itself while the player is away: a hundred in the longest time away.
+constexpr int64_t kOfflineSecondsAStage = kOfflineMax / 100;
 
 json::object idleTable() {
-    json::object row{{"base_reward_time", kBaseRewardTime}, {"base_min_limit_time", kMinLimitTime},
-                     {"base_adv_time", kQuickTime},         {"base_adv_time_item", kQuickTime},
-                     {"base_adv_count", kAdvCount},         {"base_adv_tick", kAdvTick},
-                     {"offline_min_limit_time", 600},       {"offline_max_time", kOfflineMax},
-                     {"comeback_icon_view", false},         {"comeback_url", "https://example.invalid/comeback"}};
+    json::object row{{"base_reward_time", kBaseRewardTime},   {"base_min_limit_time", kMinLimitTime},
+                     {"base_adv_time", kQuickTime},           {"base_adv_time_item", kQuickTime},
+                     {"base_adv_count", kAdvCount},           {"base_adv_tick", kAdvTick},
+                     {"offline_min_limit_time", kOfflineMin}, {"offline_max_time", kOfflineMax},
+                     {"comeback_icon_view", false},           {"comeback_url", "https://example.invalid/comeback"}};
     for (auto* store : {"ios", "bilibili", "haoyou", "douyin", "taptap", "xiao7", "mumu", "leidian"})
         row[std::string("comeback_icon_view_") + store] = 0;
     return json::object{{"idle_reward_model_set", json::object{{"const", std::move(row)}}}};
@@ -100,15 +103,48 @@ void makeIdleState(json::object& account, SampleContext& sample) {
             json::object{{"before_stage", 1100}, {"stage_reward", 1200}, {"offline_time", kOfflineMax}};
 }
 
+/// The summary of a time away of `away` seconds: as long as it was, up to the longest, and the stages the crew
+/// sailed on meanwhile, up to the stage it stands at now.
+json::object offlineSummary(Call& call, int64_t away) {
+    int64_t told = std::min(away, kOfflineMax);
+    int64_t stage = std::max<int64_t>(1, intAt(call.state("player"), "max_stage"));
+    return json::object{{"before_stage", std::max<int64_t>(1, stage - told / kOfflineSecondsAStage)},
+                        {"stage_reward", stage},
+                        {"offline_time", told}};
+}
+
 }  // namespace
 
 void installIdleReward(Server& server) {
     server.table("idle_reward", idleTable);
     server.sample(makeIdleState);
-    // The summary of the time away comes once, with the sign-in after it: a later sign-in has no offline run to tell.
+    // The summary of the time away comes with the sign-in after it, once: the sample's with the first sign-in, and
+    // then one with each sign-in that comes at least the least offline time after the account's last request (a
+    // sign-in a minute later has no offline run to tell). A new session's first request takes the time away, before
+    // the sign-in's own requests.
     server.afterAction([](Call& call) {
-        if (call.action() == "player/main" && call.readAccount().contains("offline_reward"))
-            call.account().erase("offline_reward");
+        if (!call.hasAccount()) return;
+        auto& account = call.readAccount();
+        std::string session;
+        if (auto* notes = account.if_contains("_sandbox"); notes && notes->is_object())
+            session = textAt(notes->as_object(), "session");
+        json::object seen;
+        if (auto* kept = account.if_contains("_seen"); kept && kept->is_object()) seen = kept->as_object();
+        int64_t last = intAt(seen, "last_request_at");
+        if (textAt(seen, "session") != session) {
+            seen["session"] = session;
+            seen["away"] = last > 0 ? call.now() - last : 0;
+        }
+        if (call.action() == "player/main") {
+            int64_t away = seen.contains("away") ? intAt(seen, "away") : last > 0 ? call.now() - last : 0;
+            seen.erase("away");
+            if (account.contains("offline_reward"))
+                call.account().erase("offline_reward");
+            else if (away >= kOfflineMin)
+                call.reply["offline_reward"] = offlineSummary(call, away);
+        }
+        seen["last_request_at"] = call.now();
+        call.state("_seen") = std::move(seen);
     });
     server.on("idle_reward/page", idleRewardPage);
     server.on("idle_reward/base_reward", baseReward);

@@ -19,6 +19,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "journeys/ShopSteps.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -423,8 +424,8 @@ INSTANTIATE_TEST_SUITE_P(DayTurnJourney, LeftOpen, testing::Range<size_t>(0, pla
 
 namespace {
 
-/// The veteran signs in, closes what the sign-in brings, goes away for a while (the servers' clock moves on) and
-/// signs in again through the title.
+/// The veteran signs in, closes what the sign-in brings, closes the game for a while (the servers' clock moves on)
+/// and signs in again through the title.
 struct Return {
     const char* name;
     double away;
@@ -457,6 +458,22 @@ const std::vector<Return>& returns() {
              EXPECT_EQ(textOf(d, "_tower/_ticketText"), "5 / 5") << "the sky tower's tickets";
              EXPECT_EQ(textOf(d, "_starryCoast/_ticketText"), "10 / 10") << "the starry coast's shovels";
          }},
+        // Half a day away, the sign-in tells the longest time away and the stages the crew sailed meanwhile.
+        {"half a day later", 12 * 3600,
+         [](Driver& d) {
+             // A new day's attendance comes first; the summary follows as its reward is closed.
+             for (int i = 0; i < 5 && !timeAwayShows(d); ++i) d.back();
+             ASSERT_TRUE(UIManager::isActive(UI::Type::PopupIdleRewardOffline)) << "no time away told after half a day";
+             d.wait(0.5);
+             EXPECT_EQ(textOf(d, "Popup-IdleRewardOffline/_timeText"), "12:00:00 MAX");
+             auto stage = [&](const char* name) {
+                 auto text =
+                     std::regex_replace(textOf(d, std::string("Popup-IdleRewardOffline/") + name), std::regex(","), "");
+                 return text.empty() ? -1 : std::stoi(text);
+             };
+             EXPECT_EQ(stage("_afterStageText") - stage("_beforeStageText"), 100) << "a hundred stages sailed";
+         },
+         nullptr},
     };
     return rows;
 }
@@ -475,10 +492,15 @@ TEST_P(ComingBack, AfterTimeAway) {
         ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
         ASSERT_TRUE(timeAwayShows(driver)) << "the first sign-in tells the time away";
         driver.closeDayPopups();
-        driver.clock(row.away);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    Driver driver(options);
+    // The time away passes with the game closed: the servers' clock moves on before it starts again.
+    auto later = options;
+    later.beforeBoot = [&options, &row](sandbox::Sandbox& servers) {
+        if (options.beforeBoot) options.beforeBoot(servers);
+        servers.moveClock(static_cast<int64_t>(row.away));
+    };
+    Driver driver(later);
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     ASSERT_NO_FATAL_FAILURE(row.greeted(driver));
     driver.closeDayPopups();

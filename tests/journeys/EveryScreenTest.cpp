@@ -40,13 +40,14 @@ void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nu
         else
             UIManager::hide(type);
     };
-    // Signed in, a screen filled only in another turn of a rotation opens last, once the game has played on into it.
+    // Signed in, a screen filled only in another turn of a rotation opens last, once the game has played on into it,
+    // and so does one whose opening changes the game for the screens after it.
     std::vector<UI::Type> later;
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         auto name = engine::enumName(type);
         if (built && *built) *built << name << "\n";
-        if (signedIn && timeToTurnOf(driver, name) > 0)
+        if (signedIn && (timeToTurnOf(driver, name) > 0 || opensLast(name)))
             later.push_back(type);
         else
             openOne(type, *row);
@@ -164,14 +165,14 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"BattleResultEventDungeon", "beaten! \\| [0-9]+ \\|"},        // the candles the floor paid
         {"PopupBattleResultAbyssInfinite", "brought \\| [0-9]+ \\|"},  // the stones and runes it brought
         {"PopupBattleResultLevelTower", "cleared \\| [0-9]+ \\|"},     // the floor's rewards
-        {"PopupIdleRewardOffline", "1,200"},       // the stage the crew reached while the player was away
-        {"PopupFarmSellOpt", "1/24"},              // one of the chosen warehouse slot's 24 fruit
-        {"PopupAbyssRollbackClaim", "floor: 18"},  // the last season's best floor, beside its chest
+        {"PopupFarmSellOpt", "1/24"},                                  // one of the chosen warehouse slot's 24 fruit
+        {"PopupAbyssRollbackClaim", "floor: 18"},                      // the last season's best floor, beside its chest
         {"PopupBattleInfoIsland", "Island 104"},   // the next island's guards, against a party of the player's
         {"RaidCalculateResult", "Sky Tyrant"},     // the cleared raid collected, with its boss
         {"RaidCalculateAllResult", "900"},         // the magicite of the raid whose time ran out
         {"UIBattleIsland", "Island 104"},          // the island attacked, from its attack popup
         {"PopupBattleResultIsland", " | 400 | "},  // the coins of the island's first capture
+        {"PopupIdleRewardOffline", " | 02:00:"},   // two hours away (last: the clock moves on)
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);

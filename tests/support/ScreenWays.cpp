@@ -89,6 +89,12 @@ struct Way {
     /// Seconds of the fight played before its fight screen is drawn: 0 as the fight is laid out, for a fight the
     /// veteran ends within a second; a fight of duels against a clock is drawn while its first duel runs.
     double fightShownAt = 0;
+    /// What the player does that opens the screens by itself, where it is no fight (a sign-in after time away, a
+    /// return to base): played from the main stage, with real taps; the screen is awaited.
+    std::function<Driver::Result(Driver&)> play;
+    /// The screens open after every other: the play that opens them changes the game for the screens after it (the
+    /// clock moved on, the stages started over).
+    bool last = false;
 };
 
 using Target = foundation::ResultItem::Target;
@@ -376,6 +382,24 @@ Driver::Result startMagiciteMineFight(Driver& driver) {
     return started;
 }
 
+/// Waits for the reply of a request the game makes, as the game waits for it; false when none comes.
+bool replied(Driver& driver, const std::function<void(Done)>& ask) {
+    bool done = false;
+    ask([&done] { done = true; });
+    for (int i = 0; i < 10 * Driver::kFrameRate && !done; ++i) driver.frames(1);
+    return done;
+}
+
+/// The player leaves the game for two hours (the device asleep, the servers' clock on) and signs in again: the
+/// sign-in's reply tells the time away, and the entry popups that follow a sign-in open its summary.
+Driver::Result signInAfterTimeAway(Driver& driver) {
+    driver.clock(2 * 3600);
+    if (!replied(driver, [](Done done) { PlayerLogic::AskHoldingsAgain(std::move(done), {"offline_reward"}); }))
+        return {false, "the sign-in after time away had no reply"};
+    UIManager::eventUpdateCheck();
+    return {};
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -481,9 +505,8 @@ const std::vector<Way>& ways() {
         // The warehouse asks for its page as it opens; its sell button sells the fruit of a slot chosen there.
         {{T::PopupSellFarmReinforce, T::PopupFarmSellOpt},
          [](Done done) { FarmLogic::WarehousePage(std::move(done)); }},
-        // The summary of the time away comes with the sign-in's reply.
-        {{T::PopupIdleRewardOffline},
-         [](Done done) { PlayerLogic::AskHoldingsAgain(std::move(done), {"offline_reward"}); }},
+        // The summary of the time away comes with a sign-in after time away.
+        {.screens = {T::PopupIdleRewardOffline}, .play = signInAfterTimeAway, .last = true},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
         {{T::PageCollectorDetail},
          [](Done done) { UniversalCollectionLogic::AchieveInfo(0, std::move(done)); },
@@ -603,10 +626,8 @@ bool barsFilledIn(UI::Type type) {
     return filled;
 }
 
-/// Plays the row's fight from the main stage until the screen shows: the fight started as its lobby starts it. A
-/// result waits for the fight's end at double speed, for as long as a fight may take, and shows the servers' reply
-/// to its end request; a fight screen is drawn as the fight is laid out.
-Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const std::string& screen) {
+/// The way home to the main stage before a fight or a play, from wherever the screens before left the game.
+Driver::Result backOnStage(Driver& driver) {
     auto home = driver.home();
     if (!home.ok && !UIManager::isActive(UI::Type::StageMain)) {
         // A page or a fight's heads-up opened bare, with its sample, takes the stage's screens down as it opens,
@@ -616,6 +637,14 @@ Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const st
         UIManager::ReturnMainStage();
         home = driver.home();
     }
+    return home;
+}
+
+/// Plays the row's fight from the main stage until the screen shows: the fight started as its lobby starts it. A
+/// result waits for the fight's end at double speed, for as long as a fight may take, and shows the servers' reply
+/// to its end request; a fight screen is drawn as the fight is laid out.
+Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const std::string& screen) {
+    auto home = backOnStage(driver);
     if (!home.ok) return {false, "home before the fight of " + screen + ": " + home.output};
     auto started = way.fight(driver);
     if (!started.ok) return {false, "the fight before " + screen + " did not start: " + started.output};
@@ -652,6 +681,13 @@ Driver::Result openAsTheGameDoes(Driver& driver, const std::string& screen) {
     const Way* way = type ? wayOf(*type) : nullptr;
     if (!way) return driver.open(screen);
     if (way->fight) return playFight(driver, *way, *type, screen);
+    if (way->play) {
+        auto home = backOnStage(driver);
+        if (!home.ok) return {false, "home before the play of " + screen + ": " + home.output};
+        auto played = way->play(driver);
+        if (!played.ok) return {false, "the play before " + screen + " did not go: " + played.output};
+        return driver.until(screen, 60);
+    }
     if (way->ask) {
         bool replied = false;
         way->ask([&replied] { replied = true; });
@@ -683,6 +719,12 @@ double timeToTurnOf(Driver& driver, const std::string& screen) {
     return way && way->turn ? way->turn(driver) : 0;
 }
 
+bool opensLast(const std::string& screen) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    const Way* way = type ? wayOf(*type) : nullptr;
+    return way && way->last;
+}
+
 void enterTurnOf(Driver& driver, const std::string& screen) {
     double wait = timeToTurnOf(driver, screen);
     if (wait <= 0) return;
@@ -705,7 +747,7 @@ void closeAsTheGameDoes(Driver& driver, const std::string& screen) {
     const Way* way = wayOf(*type);
     // A fight is left as a player leaves it: run from (a question answered yes), its result confirmed, its lobby
     // left for the stage.
-    if (way && (way->enter || way->fight)) {
+    if (way && (way->enter || way->fight || way->play)) {
         driver.home();
         waitForLoading(driver);
         return;

@@ -24,6 +24,10 @@ void enterTurnOf(Driver& driver, const std::string& screen);
 /// out: the fight goes on meanwhile, so it is looked at as soon as it opened, before the fight ends.
 bool drawnAsTheFightRuns(const std::string& screen);
 
+/// Whether the screen opens after every other: what the player does to open it changes the game for the screens
+/// after it (the clock moved on, the stages started over).
+bool opensLast(const std::string& screen);
+
 /// Closes the screen again, and leaves the scene its opening entered, back to the main stage.
 void closeAsTheGameDoes(Driver& driver, const std::string& screen);
 

@@ -192,13 +192,13 @@ int main(int argc, char** argv) {
     };
     // A screen the game shows filled only in another turn of a rotation (the short event's mining floors) waits
     // until every other screen is drawn at the gallery's own time; then the game plays on into that turn, as a
-    // player would, and opens it there.
+    // player would, and opens it there. So does a screen whose opening changes the game for the screens after it.
     std::vector<UI::Type> later;
     for (auto& [type, row] : UIMeta::dictionary()) {
         std::string name = engine::enumName(type);
         if (!only.empty() && !only.count(name)) continue;
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
-        if (testing_support::timeToTurnOf(driver, name) > 0) {
+        if (testing_support::timeToTurnOf(driver, name) > 0 || testing_support::opensLast(name)) {
             later.push_back(type);
             continue;
         }
