@@ -182,6 +182,14 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
     // The mine's result shows the magicite its fight dug, as much as the level the fight reached pays.
     auto mine = textsOpened(driver, "MagiciteMineBattleResult");
     EXPECT_TRUE(std::regex_search(mine, std::regex(R"(Mining over \| [1-9][0-9,.]*[KMBT]? \|)"))) << mine;
+    // A return to base (last: the stages start again): its result, the full-screen magicite and the level summary
+    // show what the return brought, where they read 0 and a level risen from 0.
+    for (auto* screen : {"ReturnResult", "ReturnReward", "ReturnInfo"}) {
+        auto texts = " | " + textsOpened(driver, screen);
+        EXPECT_EQ(texts.find(" | 0 | "), std::string::npos) << screen << ": " << texts;
+        EXPECT_EQ(texts.find("level rose"), std::string::npos) << screen << ": " << texts;
+        EXPECT_EQ(texts.find("Level up!"), std::string::npos) << screen << ": " << texts;
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -9,6 +9,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/view/HpSliders.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
@@ -400,6 +401,29 @@ Driver::Result signInAfterTimeAway(Driver& driver) {
     return {};
 }
 
+/// A return to base, as the stage's return button asks for it: its question, the return at the plain bonus and the
+/// warning's yes; the ship flies home and the result of the return opens.
+Driver::Result returnToBase(Driver& driver) {
+    return steps(driver, {"tap _returnBtn", "until ReturnConfirm", "wait 1", "tap Popup-ReturnToggleConfirm/_returnBtn",
+                          "wait 0.5", "tap _yesBtn"});
+}
+
+/// The full-screen magicite of the last return to base, after one (played first when none has been in this run).
+Driver::Result afterAReturn(Driver& driver) {
+    if (CaptainDataSet::returnMagicite <= BBNumber::Zero) {
+        auto returned = returnToBase(driver);
+        if (!returned.ok) return returned;
+        if (auto result = driver.until("ReturnResult", 60); !result.ok) return result;
+        UIManager::hide(UI::Type::ReturnResult);
+        driver.wait(0.5);
+    }
+    UIManager::show(UI::Type::ReturnReward);
+    auto shown = driver.until("ReturnReward");
+    // Laid out before it is looked at, as a screen the driver opens is.
+    if (shown.ok) driver.frames(6);
+    return shown;
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -505,6 +529,21 @@ const std::vector<Way>& ways() {
         // The warehouse asks for its page as it opens; its sell button sells the fruit of a slot chosen there.
         {{T::PopupSellFarmReinforce, T::PopupFarmSellOpt},
          [](Done done) { FarmLogic::WarehousePage(std::move(done)); }},
+        // A return to base: its result over the stages begun again, with the magicite it brought; the full-screen
+        // magicite of the last return, and the level summary that a touch on it opens (nothing of the game opens the
+        // full-screen magicite; both are opened over it).
+        {.screens = {T::ReturnResult}, .play = returnToBase, .last = true},
+        {.screens = {T::ReturnReward}, .play = afterAReturn, .last = true},
+        {.screens = {T::ReturnInfo},
+         .play =
+             [](Driver& driver) {
+                 auto page = afterAReturn(driver);
+                 if (!page.ok) return page;
+                 UIManager::show(UI::Type::ReturnInfo);
+                 driver.frames(6);
+                 return driver.until("ReturnInfo");
+             },
+         .last = true},
         // The summary of the time away comes with a sign-in after time away.
         {.screens = {T::PopupIdleRewardOffline}, .play = signInAfterTimeAway, .last = true},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
