@@ -172,6 +172,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"RaidCalculateAllResult", "900"},         // the magicite of the raid whose time ran out
         {"UIBattleIsland", "Island 104"},          // the island attacked, from its attack popup
         {"PopupBattleResultIsland", " | 400 | "},  // the coins of the island's first capture
+        {"PopupMoneyInfo", " | 300 | "},           // the endless tower's roll-back cash of last season
         {"PopupIdleRewardOffline", " | 02:00:"},   // two hours away (last: the clock moves on)
     };
     for (auto& c : cases) {

@@ -34,6 +34,7 @@
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/LevelTowerPopups.h"
+#include "features/contents/towers/screens/PopupMoneyInfo.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/corvane/screens/component/UIComponent.h"
@@ -435,6 +436,11 @@ const std::vector<Way>& ways() {
         {{T::TowerInfinite, T::TowerInfiniteNextLv, T::TowerInfiniteRanking},
          [](Done done) { TowerLogic::towerInfinitePage(std::move(done)); }},
         {{T::Tower, T::TowerLevel, T::TowerSeasonReward}, [](Done done) { TowerLogic::towerPage(std::move(done)); }},
+        // The endless tower's roll-back reward shows last season's league and its rewards, which come with the
+        // tower's page; the page opens it over itself while it waits to be claimed.
+        {{T::PopupMoneyInfo},
+         [](Done done) { TowerLogic::towerInfinitePage(std::move(done)); },
+         [] { return PopupMoneyInfo::MakeTowerBackParam(); }},
         {{T::Arena, T::ArenaBattleInfo, T::ArenaTierChange}, [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
         // The season's champions and its rewards open on the first arena page of a new season, which tells the one
         // that ended.
