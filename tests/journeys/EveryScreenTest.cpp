@@ -168,6 +168,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupFarmSellOpt", "1/24"},                                  // one of the chosen warehouse slot's 24 fruit
         {"PopupAbyssRollbackClaim", "floor: 18"},                      // the last season's best floor, beside its chest
         {"PopupBattleInfoIsland", "Island 104"},   // the next island's guards, against a party of the player's
+        {"PageIslandPartyEdit", "Lv.194"},         // the first islands party's first hero, in its edit
         {"RaidCalculateResult", "Sky Tyrant"},     // the cleared raid collected, with its boss
         {"RaidCalculateAllResult", "900"},         // the magicite of the raid whose time ran out
         {"UIBattleIsland", "Island 104"},          // the island attacked, from its attack popup

@@ -28,6 +28,7 @@
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
+#include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/contents/starry_coast/logic/StarryCoastLogic.h"
 #include "features/contents/starry_coast/screens/StarryCoastScreens.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
@@ -460,6 +461,25 @@ const std::vector<Way>& ways() {
         // A raid's rank (and its log, which takes the same) opens with the raid's entries its button asks for.
         {{T::RaidRank}, raidEntriesOfFirstRaid, [] { return PopupRaidRank::MakeParam(rankedRaid, raidEntries); }},
         {{T::RaidLog}, raidEntriesOfFirstRaid, [] { return PopupRaidLog::MakeParam(rankedRaid, raidEntries); }},
+        // A party's edit opens from the islands' parties, which ask for the season's roster and the parties, with
+        // that party's heroes: the first party's.
+        {{T::PageIslandPartyEdit},
+         [](Done done) {
+             IslandsLogic::Page([done] {
+                 IslandsLogic::RosterGet(
+                     [done] {
+                         IslandsLogic::PartyGet(
+                             [done] {
+                                 IslandsDataSet::EditingPartySlot = 1;
+                                 IslandsDataSet::SyncIslandsBattlePartyFromSlot(1);
+                                 done();
+                             },
+                             done);
+                     },
+                     done);
+             });
+         },
+         [] { return PageIslandPartyEdit::MakeIslandsParam(1); }},
         // The attack of the next island to take, as a tap on it opens it from the islands' map.
         {{T::PopupBattleInfoIsland},
          nextIslandAttack,
