@@ -173,6 +173,8 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"RaidCalculateAllResult", "900"},         // the magicite of the raid whose time ran out
         {"UIBattleIsland", "Island 104"},          // the island attacked, from its attack popup
         {"PopupBattleResultIsland", " | 400 | "},  // the coins of the island's first capture
+        {"BossMain_Raid", "Tier 3 / Lv.11"},       // the raid fought, from its page
+        {"BattleResultRaid", " | 30 | "},          // the raid points the fight paid
         {"PopupMoneyInfo", " | 300 | "},           // the endless tower's roll-back cash of last season
         {"PopupIdleRewardOffline", " | 02:00:"},   // two hours away (last: the clock moves on)
     };

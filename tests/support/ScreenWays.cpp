@@ -352,6 +352,17 @@ Driver::Result startFlyIslandFight(Driver& driver) {
     return started;
 }
 
+/// The raid's fight: through the world map into the raid's page and its start, on the veteran's raid of the day.
+Driver::Result startRaidFight(Driver& driver) {
+    auto went =
+        steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _raid/_btn", "until Raid", "wait 1"});
+    if (!went.ok) return went;
+    closeEntryPopups(driver, {UI::Type::Raid});
+    auto started = tapOnScreen(driver, "Raid", "_battleBtn");
+    if (started.ok) startAnyway(driver);
+    return started;
+}
+
 /// An attack on the next island to take: through the world map into the islands' map, a tap on that island, a tap
 /// on the first party that holds no island (a stationed party is busy), then on the attack.
 Driver::Result startIslandAttack(Driver& driver) {
@@ -650,6 +661,9 @@ const std::vector<Way>& ways() {
         {{T::UIBattleIsland, T::PopupBattleResultIsland}, nullptr, nullptr, nullptr, nullptr, startIslandAttack, 0.5},
         // The mine's result shows its fight, started from its lobby: the magicite the fight dug.
         {{T::MagiciteMineBattleResult}, nullptr, nullptr, nullptr, nullptr, startMagiciteMineFight},
+        // The raid's fight screen and result show its fight, started from its page: the boss's tier, level, health
+        // and hearts, then the health the servers kept and the raid points the fight paid.
+        {{T::BossMain_Raid, T::BattleResultRaid}, nullptr, nullptr, nullptr, nullptr, startRaidFight},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
         {{T::StarryCoast},
          [](Done done) { StarryCoastLogic::Page(std::move(done)); },
