@@ -175,6 +175,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupBattleResultIsland", " | 400 | "},  // the coins of the island's first capture
         {"BossMain_Raid", "Tier 3 / Lv.11"},       // the raid fought, from its page
         {"BattleResultRaid", " | 30 | "},          // the raid points the fight paid
+        {"BattleResultGVG", " | 40 | "},           // the next floor's first clear: its gems and essence
         {"PopupMoneyInfo", " | 300 | "},           // the endless tower's roll-back cash of last season
         {"PopupIdleRewardOffline", " | 02:00:"},   // two hours away (last: the clock moves on)
     };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "engine/text/Label.h"
 #include "events/EventRules.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/UIBattleInfo.h"
@@ -52,6 +53,7 @@
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
 #include "features/social/collections/universal/screens/PageCollectorDetail.h"
 #include "features/social/collections/universal/screens/PopupCollectLevelUp.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/social/mail/data/MailDataSet.h"
@@ -59,6 +61,7 @@
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/RaidPopups.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -396,6 +399,26 @@ Driver::Result startMagiciteMineFight(Driver& driver) {
     return started;
 }
 
+/// The guild war's fight: through the world map into its floors, a tap on the floor after the highest cleared one
+/// (whose first clear pays beside the tokens) where the war has it, then on the start.
+Driver::Result startGuildWarFight(Driver& driver) {
+    auto went = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _gvg/_btn", "until GVG", "wait 1"});
+    if (!went.ok) return went;
+    skipIntro(driver);
+    closeEntryPopups(driver, {UI::Type::GVG});
+    auto gvg = GVGDataSet::PlayerGVG();
+    auto next = foundation::Locale::getValue("FLYISLAND.STAGE", std::to_string(gvg ? gvg->floor + 1 : 0));
+    for (int n = 0; auto* o = driver.find("_floorText", n); ++n)
+        if (auto* label = o->getComponent<engine::Label>(); label && label->plainText() == next) {
+            driver.tap("_floorText", n);
+            driver.wait(0.5);
+            break;
+        }
+    auto started = tapOnScreen(driver, "GVG", "_battleBtn");
+    if (started.ok) startAnyway(driver);
+    return started;
+}
+
 /// Waits for the reply of a request the game makes, as the game waits for it; false when none comes.
 bool replied(Driver& driver, const std::function<void(Done)>& ask) {
     bool done = false;
@@ -664,6 +687,8 @@ const std::vector<Way>& ways() {
         // The raid's fight screen and result show its fight, started from its page: the boss's tier, level, health
         // and hearts, then the health the servers kept and the raid points the fight paid.
         {{T::BossMain_Raid, T::BattleResultRaid}, nullptr, nullptr, nullptr, nullptr, startRaidFight},
+        // The guild war's result shows the fight of the next floor: its first clear's gems and essence and the tokens.
+        {{T::BattleResultGVG}, nullptr, nullptr, nullptr, nullptr, startGuildWarFight},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
         {{T::StarryCoast},
          [](Done done) { StarryCoastLogic::Page(std::move(done)); },
