@@ -177,6 +177,8 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"BattleResultRaid", " | 30 | "},          // the raid points the fight paid
         {"BattleResultGVG", " | 40 | "},           // the next floor's first clear: its gems and essence
         {"PopupMoneyInfo", " | 300 | "},           // the endless tower's roll-back cash of last season
+        {"GuildBossBattleMain", " | /10 | "},      // the guild's purifications against its grade's need
+        {"GuildBossBattleResult", " | 20 | "},     // the guild coins a fight of heroes fresh today won
         {"PopupIdleRewardOffline", " | 02:00:"},   // two hours away (last: the clock moves on)
     };
     for (auto& c : cases) {

@@ -43,6 +43,7 @@
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/period/PeriodMissionLogic.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -61,6 +62,7 @@
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/RaidPopups.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -460,6 +462,38 @@ Driver::Result afterAReturn(Driver& driver) {
     return shown;
 }
 
+/// The guild boss's party for a fight of today: when a hero of it has fought the boss since the daily refill (which
+/// bars it until the next), the line-up editor's save of six heroes that have not, as a player picks them.
+void freshGuildBossParty(Driver& driver) {
+    auto mine = GuildBossDataSet::GetPlayerGuildBoss();
+    auto party = PartyDataSet::GetParty(PartyType::GuildBoss);
+    if (!mine || !party || !mine->IsContainsBattleHero(*party)) return;
+    std::vector<int> fresh;
+    for (auto& hero : HeroDataSet::getHeroList())
+        if (hero && fresh.size() < 6 &&
+            std::find(mine->battleHeroList.begin(), mine->battleHeroList.end(), hero->hero_id) ==
+                mine->battleHeroList.end())
+            fresh.push_back(hero->hero_id);
+    fresh.resize(6, 0);
+    bool saved = false;
+    GuildBossLogic::ChangeParty(fresh, party->captain_preset_id, party->familiar_id, [&saved] { saved = true; });
+    waitUntil(driver, [&saved] { return saved; }, 10);
+}
+
+/// The guild boss's fight: through the world map's guild button and its choice of the boss into its page, past
+/// what the page opens by itself, then the start and its question.
+Driver::Result startGuildBossFight(Driver& driver) {
+    freshGuildBossParty(driver);
+    auto went = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _guildBoss/_btn",
+                               "until PopupWorldmapChoiceGuild", "wait 0.6", "tap guildBossBtn/_thisBtn",
+                               "until GuildBoss", "wait 1"});
+    if (!went.ok) return went;
+    closeEntryPopups(driver, {UI::Type::GuildBoss});
+    auto started = tapOnScreen(driver, "GuildBoss", "_battleBtn");
+    if (started.ok) startAnyway(driver);
+    return started;
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -689,6 +723,9 @@ const std::vector<Way>& ways() {
         {{T::BossMain_Raid, T::BattleResultRaid}, nullptr, nullptr, nullptr, nullptr, startRaidFight},
         // The guild war's result shows the fight of the next floor: its first clear's gems and essence and the tokens.
         {{T::BattleResultGVG}, nullptr, nullptr, nullptr, nullptr, startGuildWarFight},
+        // The guild boss's fight screen and result show its fight, started from its page: the boss's grade, the
+        // guild's purifications against the grade's need, then the purifications and guild coins the fight won.
+        {{T::GuildBossBattleMain, T::GuildBossBattleResult}, nullptr, nullptr, nullptr, nullptr, startGuildBossFight},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
         {{T::StarryCoast},
          [](Done done) { StarryCoastLogic::Page(std::move(done)); },
