@@ -179,6 +179,9 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupMoneyInfo", " | 300 | "},           // the endless tower's roll-back cash of last season
         {"GuildBossBattleMain", " | /10 | "},      // the guild's purifications against its grade's need
         {"GuildBossBattleResult", " | 20 | "},     // the guild coins a fight of heroes fresh today won
+        {"BattleResultArena", "+32"},              // the win's points with its streak's bonus
+        {"ArenaBattleStatistic", "Rival"},         // the opponent's side, as the fight went
+        {"ArenaTierChange", "Master League"},      // the league a win lifted the player into
         {"PopupIdleRewardOffline", " | 02:00:"},   // two hours away (last: the clock moves on)
     };
     for (auto& c : cases) {

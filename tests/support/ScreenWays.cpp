@@ -103,6 +103,9 @@ struct Way {
     /// The screens open after every other: the play that opens them changes the game for the screens after it (the
     /// clock moved on, the stages started over).
     bool last = false;
+    /// What the player does on the way to a fight's screen, looked at every half second of the fight and once more
+    /// when the screen shows: a button of the result that opens it, a popup over it closed.
+    std::function<void(Driver&)> onTheWay;
 };
 
 using Target = foundation::ResultItem::Target;
@@ -494,6 +497,73 @@ Driver::Result startGuildBossFight(Driver& driver) {
     return started;
 }
 
+/// Into the arena's page through the world map, past what it opens by itself (a season's end), with a ticket to
+/// fight: when none is left the player buys tickets for gems, as its ticket button offers.
+Driver::Result enterArenaToFight(Driver& driver) {
+    auto went =
+        steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _arena/_btn", "until Arena", "wait 1"});
+    if (!went.ok) return went;
+    closeEntryPopups(driver, {UI::Type::Arena});
+    auto arena = ArenaDataSet::getPlayerArena();
+    if (arena && arena->ticket_count < 1) {
+        auto bought = steps(driver, {"tap _buyTicketBtn", "until CommonPopupPay", "wait 0.5"});
+        if (bought.ok) bought = tapUnder(driver, "_confirmBtn", "Popup-CommonPay", 0, 0.4);
+        if (!bought.ok) return {false, "no arena ticket, and none bought: " + bought.output};
+        // The tickets bought are listed; the purchase stays up for more until it is closed.
+        closeEntryPopups(driver, {UI::Type::Arena});
+    }
+    return {};
+}
+
+/// The arena's fight against the first opponent on offer, shown (not skipped), from its page.
+Driver::Result startArenaFight(Driver& driver) {
+    auto in = enterArenaToFight(driver);
+    if (!in.ok) return in;
+    auto started = tapOnScreen(driver, "Arena", "_battleBtn");
+    if (started.ok) startAnyway(driver);
+    return started;
+}
+
+/// A win of the arena lifts the league when what it pays (with the streak it would make) reaches the next league's
+/// score.
+bool arenaWinLifts() {
+    auto arena = ArenaDataSet::getPlayerArena();
+    auto rules = ArenaDataSet::GetArenaConstModel();
+    auto next = arena ? ArenaDataSet::GetArenaLeagueModel(arena->league_id + 1) : nullptr;
+    if (!arena || !rules || !next) return true;
+    int streak = std::min(arena->cur_streak_win + 1, rules->max_attack_victory_streak);
+    return arena->score + rules->attack_victory_point + std::max(0, streak - 1) >= next->required_point;
+}
+
+/// An arena fight given up as it begins, with the heads-up's run button and its question's yes, and its result
+/// confirmed: a loss, which takes its points.
+Driver::Result loseArenaFight(Driver& driver) {
+    auto started = startArenaFight(driver);
+    if (!started.ok) return started;
+    bool ran = false;
+    for (int i = 0; i < 30 * Driver::kFrameRate && !UIManager::isActive(UI::Type::BattleResultArena); ++i) {
+        driver.frames(1);
+        if (!ran && CombatMain::isPlaying() && UIManager::isActive(UI::Type::BattleInfo) && driver.find("_runBtn") &&
+            driver.tap("_runBtn").ok) {
+            ran = true;
+            startAnyway(driver);
+        }
+    }
+    auto back = steps(driver, {"until BattleResultArena", "wait 1", "tap _confirm", "until Arena", "wait 1"});
+    if (!back.ok) return back;
+    return driver.home();
+}
+
+/// The arena's fight that lifts the league, whose result opens the league change: where a win would not, fights
+/// given up first take the player back below the league's line, as a player who loses them goes.
+Driver::Result startArenaPromotion(Driver& driver) {
+    for (int lost = 0; lost < 6 && !arenaWinLifts(); ++lost) {
+        auto gone = loseArenaFight(driver);
+        if (!gone.ok) return {false, "a fight given up: " + gone.output};
+    }
+    return startArenaFight(driver);
+}
+
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
 
@@ -510,7 +580,7 @@ const std::vector<Way>& ways() {
         {{T::PopupMoneyInfo},
          [](Done done) { TowerLogic::towerInfinitePage(std::move(done)); },
          [] { return PopupMoneyInfo::MakeTowerBackParam(); }},
-        {{T::Arena, T::ArenaBattleInfo, T::ArenaTierChange}, [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
+        {{T::Arena, T::ArenaBattleInfo}, [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
         // The season's champions and its rewards open on the first arena page of a new season, which tells the one
         // that ended.
         {{T::ArenaSeasonChampion, T::ArenaSeasonReward}, arenaSeasonTold, nullptr, nullptr, toNextArenaSeason},
@@ -723,6 +793,36 @@ const std::vector<Way>& ways() {
         {{T::BossMain_Raid, T::BattleResultRaid}, nullptr, nullptr, nullptr, nullptr, startRaidFight},
         // The guild war's result shows the fight of the next floor: its first clear's gems and essence and the tokens.
         {{T::BattleResultGVG}, nullptr, nullptr, nullptr, nullptr, startGuildWarFight},
+        // The arena's result shows its fight against the first opponent on offer: the score it added with its streak,
+        // the coins, the league; the league change its win brought is closed as the player closes it.
+        {{T::BattleResultArena},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         startArenaFight,
+         0,
+         nullptr,
+         false,
+         [](Driver& driver) {
+             if (UIManager::isActive(UI::Type::ArenaTierChange)) tapOnScreen(driver, "ArenaTierChange", "_dimBtn");
+         }},
+        // The battle statistics are opened from a fight's result: each side's damage dealt and taken, the MVP.
+        {{T::ArenaBattleStatistic},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         startArenaFight,
+         0,
+         nullptr,
+         false,
+         [](Driver& driver) {
+             if (UIManager::isActive(UI::Type::BattleResultArena))
+                 tapOnScreen(driver, "BattleResultArena", "_statisticBtn");
+         }},
+        // The league change opens over the result of a fight that lifted the league.
+        {{T::ArenaTierChange}, nullptr, nullptr, nullptr, nullptr, startArenaPromotion},
         // The guild boss's fight screen and result show its fight, started from its page: the boss's grade, the
         // guild's purifications against the grade's need, then the purifications and guild coins the fight won.
         {{T::GuildBossBattleMain, T::GuildBossBattleResult}, nullptr, nullptr, nullptr, nullptr, startGuildBossFight},
@@ -795,6 +895,7 @@ Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const st
     for (double t = 0; t < kLongestFight && !UIManager::isActive(type); t += 0.5) {
         driver.wait(0.5);
         setSpeed(driver, result);
+        if (way.onTheWay) way.onTheWay(driver);
     }
     if (!UIManager::isActive(type)) {
         std::string shown;
@@ -803,6 +904,10 @@ Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const st
     }
     if (result) {
         driver.wait(1);
+        if (way.onTheWay) {
+            way.onTheWay(driver);
+            driver.wait(0.5);
+        }
         return {};
     }
     // The veteran's party ends a fight within a second of its start: its screen is drawn as the fight is laid out,
