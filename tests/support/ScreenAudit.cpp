@@ -1,5 +1,6 @@
 #include "support/ScreenAudit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <regex>
@@ -17,6 +18,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "others/OthersText.h"
 
 using engine::GameObject;
@@ -230,6 +232,9 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
     std::vector<Text> texts;
     // Buttons that take a tap, to find two lying over each other, and the toggles beside them.
     std::vector<Text> buttons, toggles;
+    // The amounts the reward slots shown write, to find a screen whose every reward reads 0.
+    std::vector<std::string> rewardAmounts;
+    GameObject* firstReward = nullptr;
     visitShown(root, [&](GameObject& o) {
         // A popup's list given more height than its rows fill: the popup runs on far below what it shows.
         if (auto* list = o.getComponent<engine::RecyclingList>(); list && inPopupBody(o))
@@ -322,6 +327,12 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             if (c.r > 0.99f && c.g > 0.99f && c.b > 0.99f && c.a > 0.5f)
                 faults.push_back({"missing picture", o.path(), "an image with no sprite"});
         }
+        if (auto* reward = checkCounts ? o.getComponent<features::SlotResultReward>() : nullptr;
+            reward && reward->_amountText)
+            if (shows(reward->_amountText->gameObject())) {
+                rewardAmounts.push_back(reward->_amountText->plainText());
+                if (!firstReward) firstReward = &o;
+            }
         if (o.getComponent<engine::Button>()) badgesOnText(o, faults);
         // A disabled button answers no tap by design; an enabled one must do something.
         if (auto* button = o.getComponent<engine::Button>(); button && button->interactable) {
@@ -331,6 +342,12 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         }
         if (o.getComponent<engine::Toggle>()) toggles.push_back({&o, r});
     });
+    // Rewards that all read 0: what a result or a summary pays, drawn before the reply that holds it came. A reward
+    // shown without an amount (a kind a content pays) reads nothing, not 0.
+    if (!rewardAmounts.empty() &&
+        std::all_of(rewardAmounts.begin(), rewardAmounts.end(), [](const std::string& a) { return a == "0"; }))
+        faults.push_back(
+            {"every reward reads 0", firstReward->path(), std::to_string(rewardAmounts.size()) + " of them"});
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             auto& a = texts[i];
