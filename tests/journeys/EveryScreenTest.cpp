@@ -156,7 +156,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupCollectLevelUp", "300"},                    // the third star's cost, not the first's 0
         {"PopupCollectLevelUpResult", "150"},              // the experience the star-up gained
         {"SoulDungeonBattleInfo_Enemy", "Hard 3"},         // the floor fought, from its lobby
-        {"BattleResultSoul", " | 10 | "},                  // the orbs a hard floor's win paid, beside its souls
+        {"BattleResultSoul", " \\| 10 \\| "},              // the orbs a hard floor's win paid, beside its souls
         {"BossMain", "Rock Crab"},                         // the earth ladder's boss, its floor fought
         {"BattleResultFlyIsland", "over \\| [0-9]+ \\|"},  // the earth the floor paid
         {"BattleResultWasteland", "over \\| [0-9]+ \\|"},  // the cores, and more, the damage paid
@@ -167,22 +167,22 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"PopupBattleResultLevelTower", "cleared \\| [0-9]+ \\|"},     // the floor's rewards
         {"PopupFarmSellOpt", "1/24"},                                  // one of the chosen warehouse slot's 24 fruit
         {"PopupAbyssRollbackClaim", "floor: 18"},                      // the last season's best floor, beside its chest
-        {"PopupBattleInfoIsland", "Island 104"},   // the next island's guards, against a party of the player's
-        {"PageIslandPartyEdit", "Lv.194"},         // the first islands party's first hero, in its edit
-        {"RaidCalculateResult", "Sky Tyrant"},     // the cleared raid collected, with its boss
-        {"RaidCalculateAllResult", "900"},         // the magicite of the raid whose time ran out
-        {"UIBattleIsland", "Island 104"},          // the island attacked, from its attack popup
-        {"PopupBattleResultIsland", " | 400 | "},  // the coins of the island's first capture
-        {"BossMain_Raid", "Tier 3 / Lv.11"},       // the raid fought, from its page
-        {"BattleResultRaid", " | 30 | "},          // the raid points the fight paid
-        {"BattleResultGVG", " | 40 | "},           // the next floor's first clear: its gems and essence
-        {"PopupMoneyInfo", " | 300 | "},           // the endless tower's roll-back cash of last season
-        {"GuildBossBattleMain", " | /10 | "},      // the guild's purifications against its grade's need
-        {"GuildBossBattleResult", " | 20 | "},     // the guild coins a fight of heroes fresh today won
-        {"BattleResultArena", "+32"},              // the win's points with its streak's bonus
-        {"ArenaBattleStatistic", "Rival"},         // the opponent's side, as the fight went
-        {"ArenaTierChange", "Master League"},      // the league a win lifted the player into
-        {"PopupIdleRewardOffline", " | 02:00:"},   // two hours away (last: the clock moves on)
+        {"PopupBattleInfoIsland", "Island 104"},       // the next island's guards, against a party of the player's
+        {"PageIslandPartyEdit", "Lv.194"},             // the first islands party's first hero, in its edit
+        {"RaidCalculateResult", "Sky Tyrant"},         // the cleared raid collected, with its boss
+        {"RaidCalculateAllResult", "900"},             // the magicite of the raid whose time ran out
+        {"UIBattleIsland", "Island 104"},              // the island attacked, from its attack popup
+        {"PopupBattleResultIsland", " \\| 400 \\| "},  // the coins of the island's first capture
+        {"BossMain_Raid", "Tier 3 / Lv.11"},           // the raid fought, from its page
+        {"BattleResultRaid", " \\| 30 \\| "},          // the raid points the fight paid
+        {"BattleResultGVG", " \\| 40 \\| "},           // the next floor's first clear: its gems and essence
+        {"PopupMoneyInfo", " \\| 300 \\| "},           // the endless tower's roll-back cash of last season
+        {"GuildBossBattleMain", " \\| /10 \\| "},      // the guild's purifications against its grade's need
+        {"GuildBossBattleResult", " \\| 20 \\| "},     // the guild coins a fight of heroes fresh today won
+        {"BattleResultArena", "\\+32"},                // the win's points with its streak's bonus
+        {"ArenaBattleStatistic", "Rival"},             // the opponent's side, as the fight went
+        {"ArenaTierChange", "Master League"},          // the league a win lifted the player into
+        {"PopupIdleRewardOffline", " \\| 02:00:"},     // two hours away (last: the clock moves on)
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.screen);
