@@ -360,17 +360,6 @@ Driver::Result startFlyIslandFight(Driver& driver) {
     return started;
 }
 
-/// The raid's fight: through the world map into the raid's page and its start, on the veteran's raid of the day.
-Driver::Result startRaidFight(Driver& driver) {
-    auto went =
-        steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _raid/_btn", "until Raid", "wait 1"});
-    if (!went.ok) return went;
-    closeEntryPopups(driver, {UI::Type::Raid});
-    auto started = tapOnScreen(driver, "Raid", "_battleBtn");
-    if (started.ok) startAnyway(driver);
-    return started;
-}
-
 /// An attack on the next island to take: through the world map into the islands' map, a tap on that island, a tap
 /// on the first party that holds no island (a stationed party is busy), then on the attack.
 Driver::Result startIslandAttack(Driver& driver) {
@@ -583,7 +572,7 @@ const std::vector<Way>& ways() {
         {{T::Arena, T::ArenaBattleInfo}, [](Done done) { ArenaLogic::ArenaPage(std::move(done)); }},
         // The season's champions and its rewards open on the first arena page of a new season, which tells the one
         // that ended.
-        {{T::ArenaSeasonChampion, T::ArenaSeasonReward}, arenaSeasonTold, nullptr, nullptr, toNextArenaSeason},
+        {.screens = {T::ArenaSeasonChampion, T::ArenaSeasonReward}, .ask = arenaSeasonTold, .turn = toNextArenaSeason},
         {{T::Raid, T::RaidSummonList, T::RaidAssist, T::RaidSearchRate},
          [](Done done) { RaidLogic::Page(std::move(done)); }},
         // A collectible's star-up shows the star its detail holds, which the detail popup asked for; its result
@@ -651,20 +640,16 @@ const std::vector<Way>& ways() {
         {{T::PopupPetAscendValue}, [](Done done) { ascendPet(3, std::move(done)); }},
         // The short event's popup asks for its page; its floor rewards and odds follow the floor it holds, in the
         // turn of its mining game.
-        {{T::ShortEventFloorReward, T::ShortEventMiniGameRewardRate},
-         [](Done done) { EventLogic::ShortEventPage(done, done); },
-         nullptr,
-         nullptr,
-         [](Driver& driver) { return toShortEventTurnOf(driver, ShortMiniGameType::Mining); }},
+        {.screens = {T::ShortEventFloorReward, T::ShortEventMiniGameRewardRate},
+         .ask = [](Done done) { EventLogic::ShortEventPage(done, done); },
+         .turn = [](Driver& driver) { return toShortEventTurnOf(driver, ShortMiniGameType::Mining); }},
         {{T::GuildBossMasonry, T::PopupCashBossRanking}, [](Done done) { GuildBossLogic::CashPage(std::move(done)); }},
         // The guild lobby's boss button asks for the guild boss's page; its grades, members and next boss follow it.
         {{T::GuildBoss, T::GuildBossInfo, T::GuildBossNext}, [](Done done) { GuildBossLogic::Page(std::move(done)); }},
         // The last season's podium and the guild's result open on the first guild boss page after the season ends.
-        {{T::GuildBossSeasonChampion, T::GuildBossSeasonReward},
-         guildBossSeasonTold,
-         nullptr,
-         nullptr,
-         toNextGuildBossSeason},
+        {.screens = {T::GuildBossSeasonChampion, T::GuildBossSeasonReward},
+         .ask = guildBossSeasonTold,
+         .turn = toNextGuildBossSeason},
         // The stage's map button asks for the world map's page: the contents' tickets and states on their buttons.
         {{T::Worldmap}, [](Done done) { ContentsLogic::worldmapPage(std::move(done), false); }},
         // The seasonal event's ranking button asks for the event's ranking before it opens it.
@@ -720,117 +705,76 @@ const std::vector<Way>& ways() {
          [] { return PageEvent::MakeParam(EventDataSet::GetEventByType(GameEventType::PeriodMission)); }},
         // The soul dungeon's fight screens and result show its fight, started from its lobby: the shared fight
         // screen with the party's figures, the enemy hero's bar, the souls and orbs the win paid.
-        {{T::BattleInfo, T::SoulDungeonBattleInfo_Enemy, T::BattleResultSoul},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         startSoulDungeonFight},
+        {.screens = {T::BattleInfo, T::SoulDungeonBattleInfo_Enemy, T::BattleResultSoul},
+         .fight = startSoulDungeonFight},
         // The other dungeons' fight screens and results, each from its fight started in its lobby.
-        {{T::BossMain, T::BattleResultFlyIsland}, nullptr, nullptr, nullptr, nullptr, startFlyIslandFight},
-        {{T::BattleResultWasteland},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
-                     "wait 0.5", "tap _wastelandBtn/_thisBtn", "until Wasteland", "wait 1"},
-                    T::Wasteland, "_challengeBtn")},
-        {{T::BattleResultPetDungeon},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
-                     "wait 0.5", "tap _petDungeonBtn/_thisBtn", "until PetDungeon", "wait 1"},
-                    T::PetDungeon, "_challengeBtn")},
-        {{T::BossMain_Wasteland, T::BattleResultEventDungeon},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         lobbyFight(
+        {.screens = {T::BossMain, T::BattleResultFlyIsland}, .fight = startFlyIslandFight},
+        {.screens = {T::BattleResultWasteland},
+         .fight =
+             lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
+                         "wait 0.5", "tap _wastelandBtn/_thisBtn", "until Wasteland", "wait 1"},
+                        T::Wasteland, "_challengeBtn")},
+        {.screens = {T::BattleResultPetDungeon},
+         .fight =
+             lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
+                         "wait 0.5", "tap _petDungeonBtn/_thisBtn", "until PetDungeon", "wait 1"},
+                        T::PetDungeon, "_challengeBtn")},
+        {.screens = {T::BossMain_Wasteland, T::BattleResultEventDungeon},
+         .fight = lobbyFight(
              {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _eventDungeon/_btn", "until EventDungeon", "wait 1"},
              T::EventDungeon, "_battleBtn")},
-        {{T::PopupBattleResultAbyssInfinite},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         lobbyFight({"tap tBtn_BattleAbyssBoss", "until PageAbyssInfinit", "wait 1"}, T::PageAbyssInfinit,
-                    "tBtn_challenge")},
-        {{T::PopupBattleResultLevelTower},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
-                     "tap Popup-WorldmapChoiceTower/_thisBtn 2", "until PageLevelTower", "wait 1"},
-                    T::PageLevelTower, "_enterBtn")},
-        {{T::BattleResultTower},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
-                     "tap Popup-WorldmapChoiceTower/_thisBtn 0", "until Tower", "wait 1"},
-                    T::Tower, "_enterBtn")},
-        {{T::BattleResultTowerInfinite},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
-                     "tap Popup-WorldmapChoiceTower/_thisBtn 1", "until TowerInfinite", "wait 1"},
-                    T::TowerInfinite, "_enterBtn")},
+        {.screens = {T::PopupBattleResultAbyssInfinite},
+         .fight = lobbyFight({"tap tBtn_BattleAbyssBoss", "until PageAbyssInfinit", "wait 1"}, T::PageAbyssInfinit,
+                             "tBtn_challenge")},
+        {.screens = {T::PopupBattleResultLevelTower},
+         .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice",
+                              "wait 0.5", "tap Popup-WorldmapChoiceTower/_thisBtn 2", "until PageLevelTower", "wait 1"},
+                             T::PageLevelTower, "_enterBtn")},
+        {.screens = {T::BattleResultTower},
+         .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice",
+                              "wait 0.5", "tap Popup-WorldmapChoiceTower/_thisBtn 0", "until Tower", "wait 1"},
+                             T::Tower, "_enterBtn")},
+        {.screens = {T::BattleResultTowerInfinite},
+         .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice",
+                              "wait 0.5", "tap Popup-WorldmapChoiceTower/_thisBtn 1", "until TowerInfinite", "wait 1"},
+                             T::TowerInfinite, "_enterBtn")},
         // The islands' fight screen and result show an attack on the next island, started from its attack popup:
         // both queues and captains, the duel's time and the battle's, the island taken and what it paid.
-        {{T::UIBattleIsland, T::PopupBattleResultIsland}, nullptr, nullptr, nullptr, nullptr, startIslandAttack, 0.5},
+        {.screens = {T::UIBattleIsland, T::PopupBattleResultIsland}, .fight = startIslandAttack, .fightShownAt = 0.5},
         // The mine's result shows its fight, started from its lobby: the magicite the fight dug.
-        {{T::MagiciteMineBattleResult}, nullptr, nullptr, nullptr, nullptr, startMagiciteMineFight},
+        {.screens = {T::MagiciteMineBattleResult}, .fight = startMagiciteMineFight},
         // The raid's fight screen and result show its fight, started from its page: the boss's tier, level, health
         // and hearts, then the health the servers kept and the raid points the fight paid.
-        {{T::BossMain_Raid, T::BattleResultRaid}, nullptr, nullptr, nullptr, nullptr, startRaidFight},
+        {.screens = {T::BossMain_Raid, T::BattleResultRaid},
+         .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _raid/_btn", "until Raid", "wait 1"},
+                             T::Raid, "_battleBtn")},
         // The guild war's result shows the fight of the next floor: its first clear's gems and essence and the tokens.
-        {{T::BattleResultGVG}, nullptr, nullptr, nullptr, nullptr, startGuildWarFight},
+        {.screens = {T::BattleResultGVG}, .fight = startGuildWarFight},
         // The arena's result shows its fight against the first opponent on offer: the score it added with its streak,
         // the coins, the league; the league change its win brought is closed as the player closes it.
-        {{T::BattleResultArena},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         startArenaFight,
-         0,
-         nullptr,
-         false,
-         [](Driver& driver) {
-             if (UIManager::isActive(UI::Type::ArenaTierChange)) tapOnScreen(driver, "ArenaTierChange", "_dimBtn");
-         }},
+        {.screens = {T::BattleResultArena},
+         .fight = startArenaFight,
+         .onTheWay =
+             [](Driver& driver) {
+                 if (UIManager::isActive(UI::Type::ArenaTierChange)) tapOnScreen(driver, "ArenaTierChange", "_dimBtn");
+             }},
         // The battle statistics are opened from a fight's result: each side's damage dealt and taken, the MVP.
-        {{T::ArenaBattleStatistic},
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         startArenaFight,
-         0,
-         nullptr,
-         false,
-         [](Driver& driver) {
-             if (UIManager::isActive(UI::Type::BattleResultArena))
-                 tapOnScreen(driver, "BattleResultArena", "_statisticBtn");
-         }},
+        {.screens = {T::ArenaBattleStatistic},
+         .fight = startArenaFight,
+         .onTheWay =
+             [](Driver& driver) {
+                 if (UIManager::isActive(UI::Type::BattleResultArena))
+                     tapOnScreen(driver, "BattleResultArena", "_statisticBtn");
+             }},
         // The league change opens over the result of a fight that lifted the league.
-        {{T::ArenaTierChange}, nullptr, nullptr, nullptr, nullptr, startArenaPromotion},
+        {.screens = {T::ArenaTierChange}, .fight = startArenaPromotion},
         // The guild boss's fight screen and result show its fight, started from its page: the boss's grade, the
         // guild's purifications against the grade's need, then the purifications and guild coins the fight won.
-        {{T::GuildBossBattleMain, T::GuildBossBattleResult}, nullptr, nullptr, nullptr, nullptr, startGuildBossFight},
+        {.screens = {T::GuildBossBattleMain, T::GuildBossBattleResult}, .fight = startGuildBossFight},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
-        {{T::StarryCoast},
-         [](Done done) { StarryCoastLogic::Page(std::move(done)); },
-         nullptr,
-         [] { ObjWorldmapStarryCoast::EnterStarryCoast(); }},
+        {.screens = {T::StarryCoast},
+         .ask = [](Done done) { StarryCoastLogic::Page(std::move(done)); },
+         .enter = [] { ObjWorldmapStarryCoast::EnterStarryCoast(); }},
     };
     return rows;
 }
