@@ -36,7 +36,28 @@ float ownFit(const Label& label) {
 }
 }  // namespace
 
+// The set is gathered again every half second, for names shown or added meanwhile; between, only the names
+// gathered are looked at, and they are sized again only when one of them changed.
+constexpr int kFramesBetweenCollections = 30;
+
+bool SharedTextSize::changed() const {
+    for (auto& m : _members) {
+        auto* l = m.label.tryGet();
+        if (!l || !l->enabled() || !l->gameObject().activeInHierarchy() || l->text() != m.text) return true;
+        Rect box = l->rect();
+        if (box.w != m.w || box.h != m.h) return true;
+    }
+    return false;
+}
+
 void SharedTextSize::lateUpdate() {
+    bool collect = _framesSinceCollected++ >= kFramesBetweenCollections;
+    if (!collect && !changed()) return;
+    if (collect) _framesSinceCollected = 0;
+    resize();
+}
+
+void SharedTextSize::resize() {
     auto labels = members(gameObject());
     float shared = 0;
     for (auto* l : labels) {
@@ -44,17 +65,22 @@ void SharedTextSize::lateUpdate() {
         shared = shared == 0 ? fit : std::min(shared, fit);
     }
     bool held = false;
+    _members.clear();
     for (auto* l : labels) {
         // A quarter of a point is not a size a player tells apart.
         bool hold = shared > 0 && shared < l->style().size - 0.25f;
         l->setLargestSize(hold ? shared : 0);
         held = held || hold;
+        Rect box = l->rect();
+        _members.push_back({l->handle<Label>(), l->text(), box.w, box.h});
     }
     _size = held ? shared : 0;
 }
 
 void SharedTextSize::onDisable() {
     for (auto* l : members(gameObject())) l->setLargestSize(0);
+    _members.clear();
+    _framesSinceCollected = kFramesBetweenCollections;
     _size = 0;
 }
 
