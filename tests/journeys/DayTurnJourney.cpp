@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/text/Label.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
@@ -44,6 +45,13 @@ std::vector<std::string> negativeTimes(Driver& driver) {
 
 /// Seconds from now to a little after the end of the abyss's season.
 double toAbyssSeasonEnd() { return 8 * 86400.0; }
+
+/// Seconds from now to a minute after the end of the islands season the game holds.
+double toIslandsSeasonEnd() {
+    return static_cast<double>(features::IslandsDataSet::Season()->end_at -
+                               foundation::TimeControl::getCurrentServerTime()) +
+           60.0;
+}
 
 struct Place {
     const char* name;
@@ -247,15 +255,33 @@ const std::vector<Place>& places() {
         {"arena season", toArena, [] { return 6 * 86400.0; },
          [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Arena/_seasonTimeText"), "Time left 0d 00:00:00"); }, nullptr,
          nullptr},
-        {"islands season", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, [] { return 14 * 86400.0 + 60; },
+        // The islands season ends while its map shows; the map opened again is the next season's, from the first
+        // layer, counting down its two weeks.
+        {"islands season", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, toIslandsSeasonEnd,
          [](Driver& d) { EXPECT_EQ(textOf(d, "Page-WorldmapIsland/_timeText"), "Season ends in 0d 00:00:00"); },
-         nullptr, nullptr},
+         [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); },
+         [](Driver& d) {
+             auto season = features::IslandsDataSet::Season();
+             EXPECT_EQ(season->state, "running");
+             EXPECT_EQ(season->end_at - season->start_at, 14 * 86400) << "the next season's two weeks";
+             std::string shown = textOf(d, "Page-WorldmapIsland/_timeText");
+             EXPECT_TRUE(shown.starts_with("Season ends in 13d 23:5")) << shown;
+             EXPECT_EQ(features::IslandsDataSet::PlayerIslands()->max_cleared_small_id, 0) << "from the first layer";
+         }},
+        // The last day of a season is for settling: the world map opened again shows the islands closed.
+        {"islands season settling", [](Driver& d) { tapTo(d, "_worldmapBtn", "Worldmap"); },
+         [] {
+             return features::IslandsDataSet::Season()->close_at - foundation::TimeControl::getCurrentServerTime() +
+                    60.0;
+         },
+         nullptr, [](Driver& d) { tapTo(d, "_worldmapBtn", "Worldmap"); },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "tBtn_Islands/_lockInfoText"), "The season has not begun"); }},
         {"islands ranking season",
          [](Driver& d) {
              ASSERT_TRUE(d.enter("islands").ok);
              ASSERT_NO_FATAL_FAILURE(tapTo(d, "_rankBtn", "PageIslandRanking"));
          },
-         [] { return 14 * 86400.0 + 60; },
+         toIslandsSeasonEnd,
          [](Driver& d) {
              std::string shown = textOf(d, "_seasonTimeText");
              EXPECT_TRUE(shown.ends_with("0d 00:00:00")) << shown;

@@ -139,6 +139,57 @@ TEST_F(IslandsSandboxTest, AStationedPartyMayBeReorderedButNotChanged) {
         << "a hero taken out of the party that holds an island";
 }
 
+// The seasons keep the calendar: two weeks each, the last day closed for settling. The veteran's season closes and
+// ends; the next one starts afresh, and the ended one's ranking place is paid by mail.
+TEST_F(IslandsSandboxTest, TheSeasonClosesEndsAndTheNextStartsWithItsRankingRewardMailed) {
+    start("veteran");
+    auto first = post("/game/islands/page");
+    ASSERT_EQ(first.status, 200);
+    auto season = first.at("islands_season");
+    EXPECT_EQ(intAt(season, "end_at") - intAt(season, "start_at"), 14 * 86400);
+    EXPECT_EQ(intAt(season, "end_at") - intAt(season, "close_at"), 86400);
+    EXPECT_GT(intAt(season, "end_at"), servers->now());
+    auto mails = [&] {
+        std::vector<std::string> out;
+        auto page = post("/game/mail/page", {{"language", "en"}});
+        for (auto& m : page.response().at("mail_view_list").as_array())
+            if (textAt(m.as_object(), "title") == "Islands season ranking")
+                out.push_back(textAt(m.as_object(), "reward_target") + " " +
+                              std::to_string(sandbox::Amount::parse(textAt(m.as_object(), "reward_amount"))->whole()));
+        return out;
+    };
+    servers->moveClock(intAt(season, "close_at") - servers->now() + 60);
+    auto closed = post("/game/islands/page");
+    EXPECT_EQ(closed.status, 406);
+    EXPECT_EQ(textAt(closed.response(), "message"), "islands_season_not_running");
+    EXPECT_EQ(textAt(post("/game/contents/worldmap_page").at("islands_season"), "state"), "settle");
+    EXPECT_TRUE(mails().empty()) << "nothing is paid before the end";
+
+    servers->moveClock(intAt(season, "end_at") - servers->now() + 60);
+    auto next = post("/game/islands/page");
+    ASSERT_EQ(next.status, 200);
+    auto& nextSeason = next.at("islands_season");
+    EXPECT_EQ(intAt(nextSeason, "id"), intAt(season, "id") + 1);
+    EXPECT_EQ(textAt(nextSeason, "state"), "running");
+    EXPECT_EQ(intAt(nextSeason, "start_at"), intAt(season, "end_at"));
+    EXPECT_EQ(intAt(next.at("player_islands"), "max_cleared_small_id"), 0)
+        << "the new season starts at the first layer";
+    EXPECT_EQ(intAt(next.at("player_islands"), "season_id"), intAt(nextSeason, "id"));
+    EXPECT_TRUE(next.response().at("station_list").as_array().empty());
+    EXPECT_EQ(walletOf(next, "isl_heal_pill"), 5) << "the items stay";
+    EXPECT_EQ(intAt(post("/game/islands/pass_page").at("player_islands_pass"), "score"), 0);
+    EXPECT_EQ(mails(), (std::vector<std::string>{"Cash 300", "IslLgCoin 300"})) << "third in the group ranking";
+    post("/game/islands/map");
+    EXPECT_EQ(mails().size(), 2u) << "paid once";
+
+    // Thirty days on, two seasons later, the season still runs with time left.
+    servers->moveClock(30 * 86400);
+    auto later = post("/game/islands/page");
+    ASSERT_EQ(later.status, 200);
+    EXPECT_EQ(intAt(later.at("islands_season"), "id"), intAt(season, "id") + 3);
+    EXPECT_GT(intAt(later.at("islands_season"), "end_at"), servers->now());
+}
+
 TEST_F(IslandsSandboxTest, ANewAccountMeetsTheIslandsLocked) {
     start("new");
     EXPECT_EQ(post("/game/islands/page").status, 406);

@@ -8,6 +8,7 @@
 #include "contents/islands/IslandsRules.h"
 #include "corvane/CorvaneRules.h"
 #include "heroes/HeroRules.h"
+#include "mail/Mailbox.h"
 #include "shop/ShopRules.h"
 
 namespace sandbox {
@@ -75,7 +76,11 @@ void refreshIncome(Call& call) {
     islandsRecord(call)["income_pending_json"] = "{\"IslLgCoin\":" + std::to_string(pendingCoins(call)) + "}";
 }
 
-json::object season(Call& call) { return objectAt(islandsState(call), "season"); }
+json::object season(Call& call) {
+    turnIslandsSeason(call);
+    return islandsSeasonAt(call.now());
+}
+int64_t seasonId(Call& call) { return intAt(islandsSeasonAt(call.now()), "id"); }
 
 json::object recordReply(Call& call) {
     refreshIncome(call);
@@ -113,7 +118,7 @@ json::array partyList(Call& call) {
     for (auto& p : partiesOf(call)) {
         auto party = p.as_object();
         party["player_id"] = playerId(call);
-        party["season_id"] = 1;
+        party["season_id"] = seasonId(call);
         out.push_back(std::move(party));
     }
     return out;
@@ -173,7 +178,7 @@ void map(Call& call) {
         if (occupied) {
             int64_t owner = intAt(*island, "occupy_player_id");
             row["occupy"] = json::object{{"player_id", owner ? owner : playerId(call)},
-                                         {"season_id", 1},
+                                         {"season_id", seasonId(call)},
                                          {"small_islands_id", id},
                                          {"occupy_party_slot", intAt(*island, "occupy_party_slot")},
                                          {"occupy_at", intAt(*island, "occupy_at")}};
@@ -183,6 +188,35 @@ void map(Call& call) {
         rows.push_back(std::move(row));
     }
     call.reply["islands_map"] = std::move(rows);
+}
+
+/// The group ranking places the player third, behind two generated rivals.
+constexpr int kOwnGroupRank = 3;
+
+/// The season's ranking rewards, a band of places a row; the global ranking's pay more than the group's.
+constexpr int kGroupScale = 100, kGlobalScale = 300;
+json::array rankingRewards(int scale) {
+    json::array out;
+    int bands[][2] = {{1, 1}, {2, 3}, {4, 10}, {11, 50}};
+    int id = 0;
+    for (auto& b : bands)
+        out.push_back(json::object{{"id", ++id},
+                                   {"min_rank", b[0]},
+                                   {"max_rank", b[1]},
+                                   {"mail_id", 0},
+                                   {"reward_target1", "Cash"},
+                                   {"reward_id1", 0},
+                                   {"reward_amount1", scale * (5 - id)},
+                                   {"reward_target2", "IslLgCoin"},
+                                   {"reward_id2", 0},
+                                   {"reward_amount2", 100 * (5 - id)},
+                                   {"reward_target3", ""},
+                                   {"reward_id3", 0},
+                                   {"reward_amount3", 0},
+                                   {"reward_target4", ""},
+                                   {"reward_id4", 0},
+                                   {"reward_amount4", 0}});
+    return out;
 }
 
 void rewardInfo(Call& call) {
@@ -206,32 +240,9 @@ void rewardInfo(Call& call) {
                                     {"first_capture", groupLines(intAt(row, "first_capture_reward"))},
                                     {"continue_capture", groupLines(intAt(row, "continue_capture_reward"))}});
     }
-    auto ranks = [](int scale) {
-        json::array out;
-        int bands[][2] = {{1, 1}, {2, 3}, {4, 10}, {11, 50}};
-        int id = 0;
-        for (auto& b : bands)
-            out.push_back(json::object{{"id", ++id},
-                                       {"min_rank", b[0]},
-                                       {"max_rank", b[1]},
-                                       {"mail_id", 0},
-                                       {"reward_target1", "Cash"},
-                                       {"reward_id1", 0},
-                                       {"reward_amount1", scale * (5 - id)},
-                                       {"reward_target2", "IslLgCoin"},
-                                       {"reward_id2", 0},
-                                       {"reward_amount2", 100 * (5 - id)},
-                                       {"reward_target3", ""},
-                                       {"reward_id3", 0},
-                                       {"reward_amount3", 0},
-                                       {"reward_target4", ""},
-                                       {"reward_id4", 0},
-                                       {"reward_amount4", 0}});
-        return out;
-    };
     call.reply["reward_info"] = std::move(info);
-    call.reply["ranking_group_reward"] = ranks(100);
-    call.reply["ranking_global_reward"] = ranks(300);
+    call.reply["ranking_group_reward"] = rankingRewards(kGroupScale);
+    call.reply["ranking_global_reward"] = rankingRewards(kGlobalScale);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -335,14 +346,14 @@ void setRoster(Call& call, const std::vector<int64_t>& ids, const std::map<int64
     json::array roster;
     for (size_t k = 0; k < ids.size(); ++k) {
         if (ids[k] < 1) continue;
-        roster.push_back(
-            json::object{{"player_id", playerId(call)}, {"season_id", 1}, {"slot", k + 1}, {"hero_id", ids[k]}});
+        roster.push_back(json::object{
+            {"player_id", playerId(call)}, {"season_id", seasonId(call)}, {"slot", k + 1}, {"hero_id", ids[k]}});
         if (!heroStateOf(call, ids[k])) {
             auto it = health.find(ids[k]);
             if (confirmed && it == health.end()) call.refuse(406, "islands_roster_hero_hp_required");
             if (it != health.end())
                 heroesOf(call).push_back(json::object{{"player_id", playerId(call)},
-                                                      {"season_id", 1},
+                                                      {"season_id", seasonId(call)},
                                                       {"hero_id", ids[k]},
                                                       {"max_hp_base", it->second},
                                                       {"hp", it->second},
@@ -862,7 +873,7 @@ void rankList(Call& call) {
     rows.push_back(row(kIslandsRivalId + 2, rivals[2].name, rivals[2].guild, rivals[2].score, rivals[2].cleared));
     int rank = 0;
     for (auto& r : rows) r.as_object()["rank"] = ++rank;
-    mine["rank"] = 3;
+    mine["rank"] = kOwnGroupRank;
     call.reply["islands_season"] = season(call);
     call.reply["rank_type"] = type;
     call.reply["rank_group"] = 1;
@@ -904,6 +915,57 @@ void battleLogList(Call& call) {
 }
 
 }  // namespace
+
+void turnIslandsSeason(Call& call) {
+    if (!call.readAccount().contains("_islands")) return;
+    json::object current = islandsSeasonAt(call.now());
+    if (intAt(objectAt(islandsState(call), "season"), "id") == intAt(current, "id")) return;
+    // A player who took part in the season that ended is paid for the place held in the group ranking.
+    if (intAt(islandsRecord(call), "season_occupy_point") > 0)
+        for (auto& r : rankingRewards(kGroupScale)) {
+            auto& band = r.as_object();
+            if (kOwnGroupRank < intAt(band, "min_rank") || kOwnGroupRank > intAt(band, "max_rank")) continue;
+            for (int k = 1; k <= 4; ++k) {
+                auto n = std::to_string(k);
+                if (intAt(band, "reward_amount" + n) <= 0) continue;
+                sendMail(call, {.title = both("Islands season ranking", "岛屿赛季排行"),
+                                .content = both("Your reward for your place in the islands season's ranking.",
+                                                "你在岛屿赛季排行中的名次奖励。"),
+                                .target = textAt(band, "reward_target" + n),
+                                .rewardId = intAt(band, "reward_id" + n),
+                                .amount = Amount(intAt(band, "reward_amount" + n)),
+                                .expireAt = call.now() + kIslandsSeasonDays * ServerClock::kDay});
+            }
+        }
+    // The new season starts from the first layer with no roster, party, station or held island, and so with no
+    // attack bonus; the island marks, the items, the shop's purchases and the battle reports stay. (The objects are
+    // looked up as they are changed: a key added to the account or the state may move the others.)
+    islandsWallet(call)["isl_occupy_point"] = 0;
+    if (call.readAccount().contains("player_islands_atk")) call.state("player_islands_atk")["atk_value"] = 0;
+    int64_t id = intAt(current, "id");
+    auto& record = islandsRecord(call);
+    for (const char* key : {"max_cleared_small_id", "season_occupy_point", "roster_confirmed", "reset_hero_used"})
+        record[key] = 0;
+    record["season_id"] = id;
+    record["income_last_claim_at"] = call.now();
+    record["income_claim_at"] = call.now();
+    record["income_pending_json"] = "{}";
+    auto& pass = objectAt(islandsState(call), "pass");
+    pass["season_id"] = id;
+    for (const char* key : {"score", "base_level", "advanced_level", "premium_level", "weekly_exp"}) pass[key] = 0;
+    pass["is_advanced"] = false;
+    pass["is_premium"] = false;
+    for (auto& m : arrayAt(islandsState(call), "missions")) {
+        m.as_object()["current_idx"] = 1;
+        m.as_object()["state"] = "Ready";
+    }
+    auto& state = islandsState(call);
+    for (const char* key : {"roster", "heroes", "parties", "stations"}) state[key] = json::array{};
+    state["roster_slot_count"] = 0;
+    state["islands"] = json::object{};
+    state["mission_counts"] = json::object{};
+    state["season"] = std::move(current);
+}
 
 void installIslandsTables(Server& server);
 void installIslandsConcentrate(Server& server);
@@ -1061,7 +1123,7 @@ void attackEnd(Call& call) {
                 stations.erase(stations.begin() + k);
         }
         stations.push_back(json::object{{"player_id", playerId(call)},
-                                        {"season_id", 1},
+                                        {"season_id", seasonId(call)},
                                         {"party_slot", slot},
                                         {"small_islands_id", id},
                                         {"station_at", call.now()},
@@ -1070,7 +1132,7 @@ void attackEnd(Call& call) {
         counts["IslandsClear"] = intAt(counts, "IslandsClear") + 1;
         auto* stage = islandsStage(call, id);
         call.reply["occupied_island"] =
-            json::object{{"player_id", playerId(call)}, {"season_id", 1},
+            json::object{{"player_id", playerId(call)}, {"season_id", seasonId(call)},
                          {"small_islands_id", id},      {"big_islands_id", stage ? intAt(*stage, "big_islands_id") : 0},
                          {"occupy_party_slot", slot},   {"first_captured", first ? 1 : 0},
                          {"occupy_at", call.now()}};
@@ -1094,7 +1156,7 @@ void attackEnd(Call& call) {
                                            {"player_id", 0},
                                            {"opponent_player_id", 0},
                                            {"opponent_name", ""},
-                                           {"season_id", 1},
+                                           {"season_id", seasonId(call)},
                                            {"small_islands_id", id},
                                            {"party_slot", slot},
                                            {"is_win", won ? 1 : 0},
@@ -1143,6 +1205,7 @@ void installIslands(Server& server) {
     }
     server.onNewDay([](Call& call) {
         if (!call.readAccount().contains("_islands")) return;
+        turnIslandsSeason(call);
         islandsRecord(call)["free_heal_used"] = 0;
         islandsWallet(call)["ticket_buy_count"] = 0;
         // A daily, weekly or monthly item's allowance comes back once its period has passed since its last purchase.

@@ -39,8 +39,9 @@ json::array islandsConstants() {
     add("isl_pass_add_exp", "100");
     add("isl_pass_add_exp_cash", "100");
     add("isl_pass_weekly_exp_limit", "2000");
-    add("season_first_start_at", "2026-01-01 06:00:00");
-    add("season_duration_days", "14");
+    add("season_first_start_at", "2025-12-31 06:00:00");
+    add("season_duration_days", std::to_string(kIslandsSeasonDays));
+    add("season_settle_lead_hours", std::to_string(kIslandsSettleHours));
     add("isl_hero_atkspd_max", "300");
     add("isl_hero_skill_prob_max", "0.6");
     add("reset_hero_used_each", "2");
@@ -228,6 +229,20 @@ json::object islandsTables() {
 
 json::object& islandsState(Call& call) { return objectAt(call.account(), "_islands"); }
 
+json::object islandsSeasonAt(int64_t now) {
+    constexpr int64_t length = kIslandsSeasonDays * ServerClock::kDay;
+    if (now < kIslandsFirstSeasonStart)
+        return json::object{{"id", 0}, {"start_at", 0}, {"close_at", 0}, {"end_at", 0}, {"state", ""}};
+    int64_t index = (now - kIslandsFirstSeasonStart) / length;
+    int64_t start = kIslandsFirstSeasonStart + index * length, end = start + length;
+    int64_t close = end - kIslandsSettleHours * 3600;
+    return json::object{{"id", index + 1},
+                        {"start_at", start},
+                        {"close_at", close},
+                        {"end_at", end},
+                        {"state", now < close ? "running" : "settle"}};
+}
+
 const json::object* islandsStage(Call& call, int64_t islandId) {
     auto& set = call.table("islands").at("islands_model_set").as_object();
     for (auto& s : set.at("pve_stage").as_array())
@@ -237,10 +252,10 @@ const json::object* islandsStage(Call& call, int64_t islandId) {
 
 namespace {
 
-json::object heroStateRow(int heroId, int64_t maxHp, int64_t hp, const char* status) {
-    return json::object{{"player_id", 0},       {"season_id", 1}, {"hero_id", heroId},
-                        {"max_hp_base", maxHp}, {"hp", hp},       {"hp_cap_ratio", 1.0},
-                        {"status", status},     {"dying_at", 0},  {"last_regen_at", 0}};
+json::object heroStateRow(int64_t season, int heroId, int64_t maxHp, int64_t hp, const char* status) {
+    return json::object{{"player_id", 0},    {"season_id", season}, {"hero_id", heroId}, {"max_hp_base", maxHp},
+                        {"hp", hp},          {"hp_cap_ratio", 1.0}, {"status", status},  {"dying_at", 0},
+                        {"last_regen_at", 0}};
 }
 
 /// The veteran is in the middle of a season: three layers cleared, one held with income waiting, a rival on another,
@@ -248,13 +263,10 @@ json::object heroStateRow(int heroId, int64_t maxHp, int64_t hp, const char* sta
 void makeIslands(json::object& account, SampleContext& s) {
     bool vet = s.veteran();
     json::object state;
-    state["season"] = json::object{{"id", 1},
-                                   {"start_at", s.now - 86400},
-                                   {"close_at", s.now + 13 * 86400},
-                                   {"end_at", s.now + 14 * 86400},
-                                   {"state", "running"}};
+    state["season"] = islandsSeasonAt(s.now);
+    int64_t season = intAt(state["season"].as_object(), "id");
     json::object player{{"player_id", 0},
-                        {"season_id", 1},
+                        {"season_id", season},
                         {"max_cleared_small_id", vet ? 103 : 0},
                         {"season_occupy_point", vet ? 120 : 0},
                         {"roster_confirmed", vet ? 1 : 0},
@@ -270,16 +282,16 @@ void makeIslands(json::object& account, SampleContext& s) {
     if (vet) {
         // Twelve places are open at the fourth layer; the first two heroes are the fallen and the wounded one.
         for (int slot = 1; slot <= 12; ++slot) {
-            roster.push_back(json::object{{"player_id", 0}, {"season_id", 1}, {"slot", slot}, {"hero_id", slot}});
+            roster.push_back(json::object{{"player_id", 0}, {"season_id", season}, {"slot", slot}, {"hero_id", slot}});
             int64_t max = 10000 + 500 * slot;
-            heroes.push_back(slot == 1   ? heroStateRow(slot, max, 0, "dying")
-                             : slot == 2 ? heroStateRow(slot, max, max * 4 / 10, "normal")
-                                         : heroStateRow(slot, max, max, "normal"));
+            heroes.push_back(slot == 1   ? heroStateRow(season, slot, max, 0, "dying")
+                             : slot == 2 ? heroStateRow(season, slot, max, max * 4 / 10, "normal")
+                                         : heroStateRow(season, slot, max, max, "normal"));
         }
         parties.push_back(json::object{{"slot", 1}, {"hero_ids", "3,4,5,6,7,8"}});
         parties.push_back(json::object{{"slot", 2}, {"hero_ids", "9,10,11,12,2,0"}});
         stations.push_back(json::object{{"player_id", 0},
-                                        {"season_id", 1},
+                                        {"season_id", season},
                                         {"party_slot", 1},
                                         {"small_islands_id", 103},
                                         {"station_at", s.now - 3 * 3600},
@@ -302,10 +314,10 @@ void makeIslands(json::object& account, SampleContext& s) {
     state["stations"] = std::move(stations);
     state["islands"] = std::move(islands);
     state["shop_bought"] = json::object{{"5", vet ? 1 : 0}};
-    state["pass"] = json::object{{"player_id", 0},      {"season_id", 1},         {"content_id", 1},
-                                 {"event_id", 0},       {"score", vet ? 250 : 0}, {"base_level", vet ? 1 : 0},
-                                 {"advanced_level", 0}, {"premium_level", 0},     {"is_advanced", false},
-                                 {"is_premium", false}, {"weekly_exp", 0}};
+    state["pass"] =
+        json::object{{"player_id", 0},         {"season_id", season},       {"content_id", 1},     {"event_id", 0},
+                     {"score", vet ? 250 : 0}, {"base_level", vet ? 1 : 0}, {"advanced_level", 0}, {"premium_level", 0},
+                     {"is_advanced", false},   {"is_premium", false},       {"weekly_exp", 0}};
     json::array missions;
     for (int id = 1; id <= 5; ++id)
         missions.push_back(json::object{{"mission_id", id}, {"current_idx", 1}, {"state", "Ready"}});
@@ -346,7 +358,7 @@ void makeIslands(json::object& account, SampleContext& s) {
                                         {"player_id", 0},
                                         {"opponent_player_id", attack ? 0 : kIslandsRivalId},
                                         {"opponent_name", attack ? "" : "海风<b>阿岚</b>"},
-                                        {"season_id", 1},
+                                        {"season_id", season},
                                         {"small_islands_id", 101 + k % 3},
                                         {"party_slot", 1},
                                         {"is_win", won ? 1 : 0},
