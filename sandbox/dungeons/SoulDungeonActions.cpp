@@ -189,16 +189,18 @@ void sweepSoulDungeon(Call& call) {
     replySoulDungeon(call);
 }
 
+/// A new account's first day's refresh is due from the start, so that the dungeon has its tickets when it opens.
 void makeSoul(json::object& account, SampleContext& sample) {
     bool vet = sample.veteran();
-    account["player_soul_dungeon"] = json::object{{"max_floor_id", vet ? 6 : 0},
-                                                  {"ticket_count", vet ? kSoulDungeonMaxTicket : 0},
-                                                  {"refresh_at", ServerClock::nextDayStart(sample.now)},
-                                                  {"refresh_count", kMaxRefresh},
-                                                  {"battle_id", 0},
-                                                  {"battle_floor_id", 0},
-                                                  {"current_hero", heroes(0)},
-                                                  {"play_floor", vet ? "5" : ""}};
+    account["player_soul_dungeon"] =
+        json::object{{"max_floor_id", vet ? 6 : 0},
+                     {"ticket_count", vet ? kSoulDungeonMaxTicket : 0},
+                     {"refresh_at", vet ? ServerClock::nextDayStart(sample.now) : sample.now},
+                     {"refresh_count", kMaxRefresh},
+                     {"battle_id", 0},
+                     {"battle_floor_id", 0},
+                     {"current_hero", heroes(0)},
+                     {"play_floor", vet ? "5" : ""}};
 }
 
 }  // namespace

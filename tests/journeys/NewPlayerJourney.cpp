@@ -20,6 +20,7 @@
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -721,6 +722,26 @@ void mineFightAndSweep(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(sweepTheMine(driver, false));
 }
 
+/// The soul dungeon opens with the day's tickets: its first floor, chosen on the page, is fought from the page's
+/// challenge and takes one.
+void soulDungeonFight(Driver& driver) {
+    auto soul = [] { return SoulDungeonDataSet::playerSoulDungeon(); };
+    ASSERT_TRUE(soul());
+    int tickets = soul()->ticket_count;
+    ASSERT_GE(tickets, 1) << "the soul dungeon opens without the day's tickets";
+    // The four floors' own buttons come first, the first floor is chosen; the fifth is the challenge.
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 0).ok) << shown(driver);
+    driver.wait(0.3);
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 4).ok) << shown(driver);
+    driver.wait(0.6);
+    if (UIManager::isActive(UI::Type::CommonPopup)) ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("BattleResultSoul", 120).ok) << shown(driver);
+    driver.wait(1);
+    EXPECT_EQ(soul()->ticket_count, tickets - 1) << "the fight takes one ticket";
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok) << shown(driver);
+    ASSERT_TRUE(driver.until("SoulDungeon", 30).ok) << shown(driver);
+}
+
 /// Once the sweep bonus opens, the mine's page sells its tickets in a package on the mine's bonus days; the clock
 /// goes on to the next of them. Bought with the account's purchase tokens, they double a sweep.
 void mineBonusSweep(Driver& driver) {
@@ -765,7 +786,7 @@ void settleTheOpening(Driver& driver, GuidedPlayer& player, const std::function<
 /// In the order the ladder opens them; the party's places are seen on its page as they open.
 const Further kFurther[] = {
     {ContentsType::TowerInfinite, "TowerInfinite", endlessTowerEnter},
-    {ContentsType::SoulDungeon, "SoulDungeon", onMap("_soulDungeon")},
+    {ContentsType::SoulDungeon, "SoulDungeon", onMap("_soulDungeon"), soulDungeonFight},
     {ContentsType::PartySlot4, "PartyEdit", partyEnter, expectThePlaces},
     {ContentsType::PartySlot3, "PartyEdit", partyEnter, expectThePlaces},
     {ContentsType::PartySlot5, "PartyEdit", partyEnter, expectThePlaces},
@@ -794,7 +815,8 @@ constexpr int kFirstNight = 41;
 // heroes with magicite, lets the enchants buy themselves and takes the engine's steps for metal. So the crew passes the
 // first night stage, and the contents further up the stage ladder open one after another, each reached through its
 // button (the world map's, the stage's, the heroes tab's, or the gift shop's with a tab open) and its lesson seen; the
-// party's places open one by one on its page. The mine opens with the day's tickets, a won fight and a sweep; once
+// party's places open one by one on its page. The soul dungeon opens with the day's tickets and its first floor is
+// fought. The mine opens with the day's tickets, a won fight and a sweep; once
 // its sweep bonus opens, the next bonus day's package brings the bonus tickets for a doubled sweep. The captain is then
 // promoted halfway up its grades and wins a trial. After a restart they are still open. The bosses and the stages are
 // as served; only the ladder's contents come one stage apart.

@@ -88,6 +88,23 @@ TEST_F(SandboxTest, ANewAccountsMineHasTheDaysTicketsAndItsPackageTheSweepBonus)
     EXPECT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", buy).status, 200) << "the next day's";
 }
 
+// A new account's soul dungeon has the first day's tickets as soon as the world map shows it, once a day, and its
+// first floor takes one.
+TEST_F(SandboxTest, ANewAccountsSoulDungeonHasTheDaysTickets) {
+    open();
+    signIn();
+    auto soul = [this](const char* key) { return intAt(stored().at("player_soul_dungeon").as_object(), key); };
+    auto map = post("/game/contents/worldmap_page");
+    ASSERT_EQ(map.status, 200);
+    EXPECT_EQ(intAt(map.at("player_soul_dungeon"), "ticket_count"), 3) << "the day's refill";
+    EXPECT_GT(intAt(map.at("player_soul_dungeon"), "refresh_at"), servers->now());
+    ASSERT_EQ(post("/game/soul_dungeon/start", {{"floor_id", "1"}}).status, 200);
+    EXPECT_EQ(soul("ticket_count"), 2);
+    EXPECT_EQ(intAt(post("/game/soul_dungeon/page").at("player_soul_dungeon"), "ticket_count"), 2) << "once a day";
+    servers->moveClock(24 * 3600);
+    EXPECT_EQ(intAt(post("/game/soul_dungeon/page").at("player_soul_dungeon"), "ticket_count"), 3) << "the next day's";
+}
+
 TEST_F(DungeonSandboxTest, FlyIslandFloorsOpenOneByOneAndSweepsTakeTickets) {
     EXPECT_EQ(post("/game/fly_island/start", {{"fly_island_id", "3"}, {"floor", "7"}}).status, 406);
     auto started = post("/game/fly_island/start", {{"fly_island_id", "3"}, {"floor", "6"}});
