@@ -1,8 +1,10 @@
 // The event calendar of the game server, made from the servers' clock so that it never runs out: every kind has a
-// running row whose window ends at a 06:00, and the seasonal, dungeon and short events take turns, one of a kind at
-// a time, so that their contents come round. Recruitment's pick-up runs one game day at a time.
+// running row whose window ends at a 06:00, and the seasonal, dungeon and short events and the season passes take
+// turns, one of a kind at a time, so that their contents come round and each ends. Recruitment's pick-up runs one
+// game day at a time.
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "events/EventRules.h"
 #include "rewards/RewardRules.h"
@@ -27,16 +29,22 @@ json::object row(int id, const char* type, const char* show, int content, int64_
                         {"banner_img", std::move(banner)}};
 }
 
-/// The turn of a rotation of `days`-long windows that holds game day `day`, and that turn's window.
+/// The turn of a rotation of `days`-long windows, counted from game day `firstDay`, that holds the moment, and that
+/// turn's window.
 struct Turn {
     int64_t index, start, end;
 };
-Turn turnOf(int64_t now, int days) {
-    int64_t day = ServerClock::dayOf(now);
-    int64_t index = day / days;
+Turn turnOf(int64_t now, int days, int64_t firstDay = 0) {
+    int64_t day = ServerClock::dayOf(now) - firstDay;
+    int64_t index = day >= 0 ? day / days : -((-day + days - 1) / days);
     int64_t start = ServerClock::dayStart(now) - (day - index * days) * kDay;
     return {index, start, start + days * kDay};
 }
+
+/// The season passes run four weeks each, the first from 2025-12-23 (game day 20445); each turn is an event of its
+/// own, so that a pass's progress begins again with it.
+constexpr int kPassDays = 28;
+constexpr int64_t kPassFirstDay = 20445;
 
 }  // namespace
 
@@ -75,9 +83,11 @@ json::array eventCalendar(int64_t now) {
     rows.push_back(row(900 + static_cast<int>(dungeon.index % 100), "DungeonEvent", "BannerOnly", dungeonContent,
                        dungeon.start, dungeon.start, dungeon.end, dungeon.end,
                        "dungeon_" + std::to_string(dungeonContent) + ".png"));
-    around(1001, "SeasonPass", "NONE", 1, 10, 18, "");
-    around(1101, "RaidPass", "NONE", 1, 10, 18, "");
-    around(1201, "AbyssPass", "NONE", 1, 10, 18, "");
+    auto passTurn = turnOf(now, kPassDays, kPassFirstDay);
+    int passIndex = static_cast<int>(((passTurn.index % 100) + 100) % 100);
+    for (auto [base, type] : {std::pair{1001, "SeasonPass"}, std::pair{1101, "RaidPass"}, std::pair{1201, "AbyssPass"}})
+        rows.push_back(
+            row(base + passIndex, type, "NONE", 1, passTurn.start, passTurn.start, passTurn.end, passTurn.end, ""));
     // One boost of each kind; none has ended. The ship's dash comes tomorrow, so that today's stages keep their
     // usual pace.
     for (int type = 1; type <= 4; ++type) around(1300 + type, "EventBoost", "NONE", type, 2, 5, "");

@@ -1,6 +1,8 @@
 // The passes of the game server: four contents passes counted by objectives and five season passes counted by
 // score, each a track of levels with a base and a gold reward claimed in order. Daily mission claims add season
 // score; the top gold reward of a season goes to the mailbox.
+#include <algorithm>
+
 #include "events/EventRules.h"
 #include "mail/Mailbox.h"
 #include "missions/MissionRules.h"
@@ -39,6 +41,13 @@ int runningContent(int passId, int64_t now) {
     if (passId != 3 && passId != 4) return 1;
     int content = runningEvent(now, kSeasonEventTypes[passId - 1]).contentId;
     return content > 0 ? content : 1;
+}
+
+/// The event a season pass runs in now: the calendar's of its kind, or the one of its own that the event list adds
+/// when the calendar has none of that kind.
+int passEventOf(int passId, int64_t now) {
+    auto event = runningEvent(now, kSeasonEventTypes[passId - 1]);
+    return event.running() ? event.eventId : kSeasonEventBase + passId;
 }
 
 json::object levelRow(const char* idKey, int passId, int level, bool season, int contentId = 1) {
@@ -175,7 +184,7 @@ void makePassState(json::object& account, SampleContext& s) {
                                        {"base_level", vet ? 1 : 0},
                                        {"gold_level", 0},
                                        {"is_gold", vet},
-                                       {"event_id", kSeasonEventBase + id}});
+                                       {"event_id", passEventOf(id, s.now)}});
     account["player_pass_contents"] = std::move(contents);
     account["player_pass_season"] = std::move(seasons);
 }
@@ -222,19 +231,36 @@ void addSeasonScore(Call& call, int64_t score) {
 void installPassActions(Server& server) {
     server.table("pass", passTable);
     server.sample(makePassState);
-    // When the seasonal or dungeon event moves on to its next content, its pass begins that content's season afresh.
+    // When a pass's event ends and the next of its kind begins, the pass begins that event's season afresh; the
+    // rewards reached and left unclaimed in the one that ended come by mail.
     server.onNewDay([](Call& call) {
         if (!call.readAccount().contains("player_pass_season")) return;
-        for (int id : {3, 4}) {
-            int content = runningContent(id, call.now());
+        for (int id = 1; id <= 5; ++id) {
+            int event = passEventOf(id, call.now());
+            json::array unclaimed;
             for (auto& v : call.list("player_pass_season")) {
                 auto& state = v.as_object();
-                if (intAt(state, "pass_id") != id || intAt(state, "content_id") == content) continue;
-                state["content_id"] = content;
+                if (intAt(state, "pass_id") != id || intAt(state, "event_id") == event) continue;
+                int64_t reached = std::min<int64_t>(kLevels, intAt(state, "score") / kLevelScore);
+                bool gold = state["is_gold"].is_bool() && state["is_gold"].get_bool();
+                for (int track = 0; track < (gold ? 2 : 1); ++track)
+                    for (int64_t l = intAt(state, track ? "gold_level" : "base_level") + 1; l <= reached; ++l)
+                        unclaimed.push_back(json::object{{"level", l}, {"gold", track == 1}});
+                state["event_id"] = event;
+                state["content_id"] = runningContent(id, call.now());
                 state["score"] = 0;
                 state["base_level"] = 0;
                 state["gold_level"] = 0;
                 state["is_gold"] = false;
+            }
+            for (auto& u : unclaimed) {
+                int level = static_cast<int>(intAt(u.as_object(), "level"));
+                bool gold = u.as_object().at("gold").as_bool();
+                sendMail(call, {.title = both("Season pass reward", "赛季通行证奖励"),
+                                .content = both("A reward of the season pass that ended before it was claimed.",
+                                                "赛季通行证结束前未领取的奖励。"),
+                                .target = rewardOf(level, gold),
+                                .amount = Amount(amountOf(level, gold))});
             }
         }
     });

@@ -13,6 +13,7 @@
 #include "engine/text/Label.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "features/shop/screens/token/PageShopToken.h"
@@ -71,6 +72,13 @@ void tapTo(Driver& driver, const std::string& button, const std::string& screen)
     ASSERT_TRUE(tap.ok) << button << ": " << tap.output;
     ASSERT_TRUE(driver.until(screen).ok) << screen;
     driver.wait(1.5);
+}
+
+/// From the main stage to the season pass's tab of the pass page.
+void toSeasonPass(Driver& d) {
+    ASSERT_NO_FATAL_FAILURE(tapTo(d, "_passContentsBtn", "Pass"));
+    ASSERT_TRUE(d.tap("tabSeasonPass").ok);
+    d.wait(1.5);
 }
 
 void worldmapTo(Driver& driver, const std::string& button, const std::string& screen) {
@@ -373,6 +381,28 @@ const std::vector<Place>& places() {
              EXPECT_EQ(takeRequestsOf(d, "pass/season_all_clear"), 0) << "an ended season claims nothing";
          },
          nullptr, nullptr},
+        // The season pass ends while its page shows: the time left comes down to nothing; opened again, the page shows
+        // the next pass, four weeks long, from nothing.
+        {"season pass", toSeasonPass,
+         [] {
+             auto event = features::EventDataSet::GetSeasonPassEvent(1);
+             return event ? static_cast<double>(event->view_end_at - foundation::TimeControl::getCurrentServerTime()) +
+                                3600.0
+                          : 0.0;
+         },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_seasonPanel/_remainTimeText"), "-") << "the pass has ended"; },
+         [](Driver& d) {
+             d.back();
+             d.wait(1.5);
+             ASSERT_NO_FATAL_FAILURE(toSeasonPass(d));
+         },
+         [](Driver& d) {
+             std::string left = textOf(d, "_seasonPanel/_remainTimeText");
+             EXPECT_TRUE(left.starts_with("27d 22:5")) << "the next pass's four weeks: " << left;
+             auto pass = features::PassDataSet::GetPlayerPassSeason(1);
+             ASSERT_TRUE(pass);
+             EXPECT_EQ(pass->score, 0) << "the next pass starts from nothing";
+         }},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {

@@ -117,6 +117,54 @@ TEST_F(MissionSandboxTest, TheEventsPassesRunTheSeasonOfTheContentTheirEventRuns
     EXPECT_EQ(intAt(dungeon, "base_level"), 0);
 }
 
+// The general season pass runs four weeks, then the next begins: the new pass starts from nothing, and what the
+// veteran reached and left unclaimed in the one that ended (levels 2 and 3 of the free track, 1 to 3 of the gold
+// one) comes by mail, once. A pass keeps ending at each turn, thirty days on as well.
+TEST_F(MissionSandboxTest, ASeasonPassEndsAndTheNextBeginsWithTheUnclaimedRewardsMailed) {
+    auto passState = [&](int64_t id) {
+        auto account = stored();
+        for (auto& v : account.at("player_pass_season").as_array())
+            if (intAt(v.as_object(), "pass_id") == id) return v.as_object();
+        return object{};
+    };
+    auto mails = [&] {
+        int n = 0;
+        auto page = post("/game/mail/page", {{"language", "en"}});
+        for (auto& m : page.response().at("mail_view_list").as_array())
+            n += textAt(m.as_object(), "title") == "Season pass reward";
+        return n;
+    };
+    int64_t start = servers->clock().now();
+    auto first = sandbox::runningEvent(start, "SeasonPass");
+    ASSERT_TRUE(first.running());
+    EXPECT_EQ(first.end - first.start, 28 * 86400);
+    EXPECT_EQ(intAt(passState(1), "event_id"), first.eventId);
+    EXPECT_EQ(intAt(passState(1), "score"), 350);
+    EXPECT_EQ(mails(), 0);
+    servers->moveClock(first.end - start + 3600);
+    ASSERT_EQ(post("/game/pass/season_page").status, 200);
+    auto next = sandbox::runningEvent(servers->clock().now(), "SeasonPass");
+    ASSERT_TRUE(next.running());
+    EXPECT_NE(next.eventId, first.eventId);
+    EXPECT_EQ(next.start, first.end);
+    auto pass = passState(1);
+    EXPECT_EQ(intAt(pass, "event_id"), next.eventId);
+    EXPECT_EQ(intAt(pass, "score"), 0);
+    EXPECT_EQ(intAt(pass, "base_level"), 0);
+    EXPECT_FALSE(pass.at("is_gold").as_bool()) << "the gold track is bought again for each pass";
+    // The raid and abyss passes turned at the same time, with the same reached levels; the seasonal and dungeon
+    // events' passes turned before, each with what it had reached.
+    EXPECT_GE(mails(), 15);
+    int paid = mails();
+    ASSERT_EQ(post("/game/pass/season_page").status, 200);
+    EXPECT_EQ(mails(), paid) << "paid once";
+    servers->moveClock(30 * 86400);
+    auto later = sandbox::runningEvent(servers->clock().now(), "SeasonPass");
+    ASSERT_TRUE(later.running());
+    EXPECT_GT(later.end, servers->clock().now());
+    EXPECT_LE(later.end - servers->clock().now(), 28 * 86400);
+}
+
 // The veteran's daily event missions that start claimable (each event's check-in) are met by the day's count that
 // the screens show beside them: none reads 0/1 with its claim open.
 TEST_F(MissionSandboxTest, TheVeteransClaimableEventMissionsShowTheirCountsMet) {
