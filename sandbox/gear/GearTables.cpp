@@ -54,9 +54,11 @@ json::object equipmentTables() {
                                         {"crest_count", r},
                                         {"alchemy_exp", 10 * tier},
                                         {"stat_own_value", 0.005 * tier * (r + 1)}});
-    const std::pair<const char*, double> crestRows[] = {{"Atk", 0.02},         {"Atk", 0.05}, {"MaxHp", 0.03},
-                                                        {"MaxHp", 0.06},       {"Def", 0.04}, {"CritProb", 0.01},
-                                                        {"Penetration", 0.05}, {"AtkSpd", 3}};
+    // Each stat rolls between a low and a high row; the rows added later keep the ids the saves hold.
+    const std::pair<const char*, double> crestRows[] = {{"Atk", 0.02},         {"Atk", 0.05},        {"MaxHp", 0.03},
+                                                        {"MaxHp", 0.06},       {"Def", 0.04},        {"CritProb", 0.01},
+                                                        {"Penetration", 0.05}, {"AtkSpd", 3},        {"Def", 0.08},
+                                                        {"CritProb", 0.03},    {"Penetration", 0.1}, {"AtkSpd", 6}};
     int crestId = 1;
     for (auto& [stat, value] : crestRows)
         crests.push_back(json::object{{"id", crestId++},
@@ -94,8 +96,9 @@ json::object emblemTables() {
                                          {"cost_sub_material", 0},
                                          {"main_stat_value_1", 5.0 * (r + 1)},
                                          {"main_stat_value_2", 40.0 * (r + 1)}});
-    const std::pair<const char*, double> crestRows[] = {{"Atk", 0.03},      {"Atk", 0.08}, {"MaxHp", 0.04},
-                                                        {"CritProb", 0.02}, {"Def", 0.05}, {"SkillProb", 0.02}};
+    const std::pair<const char*, double> crestRows[] = {
+        {"Atk", 0.03},       {"Atk", 0.08},  {"MaxHp", 0.04},    {"CritProb", 0.02}, {"Def", 0.05},
+        {"SkillProb", 0.02}, {"MaxHp", 0.1}, {"CritProb", 0.05}, {"Def", 0.12},      {"SkillProb", 0.05}};
     int id = 1;
     for (auto& [stat, value] : crestRows)
         crests.push_back(

@@ -1,5 +1,6 @@
 // The gear actions of the servers: wearing, crest rolls and locks, emblems and alchemy creations, each for its
 // price, and refusals that change nothing.
+#include <map>
 #include <set>
 
 #include "SandboxFixture.h"
@@ -106,6 +107,21 @@ TEST_F(SandboxTest, CrestsOfPercentStatsHoldFractions) {
                 << "crest " << intAt(row.as_object(), "id") << " gives " << stat << " " << value;
         }
     EXPECT_GT(checked, 10);
+}
+
+// The crest odds popups show each stat's range from its lowest row to its highest: a stat with one row, or rows of one
+// value, reads "4% ~ 4%".
+TEST_F(SandboxTest, EveryCrestStatRollsInARangeOfTwoEnds) {
+    open();
+    auto& equipment = servers->tables().get("equipment").at("equipment_data_set").at("crest_value_prob_model");
+    auto& emblem = servers->tables().get("emblem").at("emblem_model_set").at("crest_prob");
+    for (auto* rows : {&equipment, &emblem}) {
+        std::map<std::string, std::set<double>> values;
+        for (auto& row : rows->as_array())
+            values[textAt(row.as_object(), "stat_type")].insert(row.at("value").to_number<double>());
+        EXPECT_GT(values.size(), 4u);
+        for (auto& [stat, seen] : values) EXPECT_GT(seen.size(), 1u) << stat << " rolls one value only";
+    }
 }
 
 }  // namespace
