@@ -14,6 +14,7 @@
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
+#include "features/rewards/screens/purchase/PopupMultiPay.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
@@ -566,6 +567,11 @@ TEST(AbyssJourney, APassLevelWhoseReplyIsLostLeavesTheServersGems) {
         ASSERT_TRUE(tap.ok) << tap.output;
         ASSERT_TRUE(driver.until("MultiPay").ok);
         driver.wait(0.5);
+        // The chooser shows the gems it spends and the pass levels it buys, each by its icon.
+        auto* chooser = UIManager::get<PopupMultiPay>(UI::Type::MultiPay);
+        ASSERT_TRUE(chooser);
+        EXPECT_TRUE(chooser->_currentValueImage->sprite()) << "no icon for the gems";
+        EXPECT_TRUE(chooser->_sliderValueImage->sprite()) << "no icon for the pass levels";
         ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok);
     };
     auto cash = [&] {
