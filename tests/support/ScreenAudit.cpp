@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <regex>
+#include <set>
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Log.h"
@@ -114,6 +115,23 @@ bool opensWithSeparator(const std::string& text) {
     if (at == std::string::npos) return false;
     for (std::string_view mark : {"·", "•", "|", ",", "，", "、", ";", "；"})
         if (std::string_view(text).substr(at).starts_with(mark)) return true;
+    return false;
+}
+
+/// A count of one before a plural word ("1 points", "At least 1 water heroes standing"): a text written for many counts
+/// that reads wrong for one. A word that ends in an s in the singular too is let be, and so is a verb after a noun
+/// ("1 hero stands"): the second word is read only after an element or a word like "free".
+bool oneBeforePlural(const std::string& text) {
+    static const std::regex one(R"((^|[^0-9A-Za-z.,/:])1 ([a-z]+)( ([a-z]+))?)");
+    static const std::set<std::string> singular = {"was", "has", "does", "its", "yes", "odds", "news", "this"};
+    static const std::set<std::string> before = {"fire", "water", "earth", "wind", "chaos",
+                                                 "free", "extra", "more",  "new"};
+    auto plural = [](const std::string& word) {
+        return word.size() > 2 && word.ends_with("s") && !singular.contains(word) && !word.ends_with("ss") &&
+               !word.ends_with("us") && !word.ends_with("is");
+    };
+    for (std::sregex_iterator it(text.begin(), text.end(), one), end; it != end; ++it)
+        if (plural((*it)[2].str()) || (before.contains((*it)[2].str()) && plural((*it)[4].str()))) return true;
     return false;
 }
 
@@ -248,10 +266,12 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             if (!label || label->plainText().empty()) faults.push_back({"empty title band", o.path(), ""});
         }
         // A text that opens with a separator, a box with no size of its own too (a text pinned by its anchors alone
-        // shows at its own size).
-        if (auto* label = o.getComponent<engine::Label>(); label && label->enabled())
-            if (auto plain = label->plainText(); opensWithSeparator(plain))
-                faults.push_back({"stray separator", o.path(), plain});
+        // shows at its own size), or that counts one before a plural word.
+        if (auto* label = o.getComponent<engine::Label>(); label && label->enabled()) {
+            auto plain = label->plainText();
+            if (opensWithSeparator(plain)) faults.push_back({"stray separator", o.path(), plain});
+            if (oneBeforePlural(plain)) faults.push_back({"count that does not agree", o.path(), plain});
+        }
         auto* rt = o.getComponent<engine::RectTransform>();
         if (!rt) return;
         auto r = rt->worldRect();

@@ -14,7 +14,8 @@ struct ScreenFault {
     std::string kind;  // "raw text key", "missing sprite", "missing picture", "clipped text", "overlapping text",
                        // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height",
                        // "empty title band", "badge on text", "text past its frame", "empty count",
-                       // "popup taller than its content", "stray separator", "every reward reads 0"
+                       // "popup taller than its content", "stray separator", "count that does not agree",
+                       // "every reward reads 0"
     std::string where;
     std::string detail;
 };
@@ -24,8 +25,8 @@ struct ScreenFault {
 /// below a `root`, under a button of another screen drawn after it), text fields and texts laid out with no height,
 /// pictures that were never given one (with `checkPictures`), widgets that leave the screen, buttons that nothing
 /// listens to, a popup's title bar with no title in it, a popup's list given more height than its rows fill, a text
-/// that opens with a separator, a count that reads "0/0" or rewards that all read 0 (with `checkCounts`). Missing
-/// sprites are the error lines collected with `watchMissingSprites` since it began.
+/// that opens with a separator or counts one before a plural word, a count that reads "0/0" or rewards that all read 0
+/// (with `checkCounts`). Missing sprites are the error lines collected with `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
     ScreenAudit();
