@@ -486,6 +486,17 @@ Driver::Result startGuildBossFight(Driver& driver) {
     return started;
 }
 
+/// The farm boss's fight: through the world map into the own farm, its boss button, then the boss page's start.
+Driver::Result startFarmBossFight(Driver& driver) {
+    auto went = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap tBtn_Farm/_btn",
+                               "until PageWorldmapFarm", "wait 1"});
+    if (!went.ok) return went;
+    closeEntryPopups(driver, {UI::Type::PageWorldmapFarm});
+    if (auto r = tapOnScreen(driver, "PageWorldmapFarm", "tBtn_Relic"); !r.ok) return r;
+    return lobbyFight({"until PageWorldmapFarmBattle", "wait 1"}, UI::Type::PageWorldmapFarmBattle,
+                      "_challengeBtn")(driver);
+}
+
 /// Into the arena's page through the world map, past what it opens by itself (a season's end), with a ticket to
 /// fight: when none is left the player buys tickets for gems, as its ticket button offers.
 Driver::Result enterArenaToFight(Driver& driver) {
@@ -763,14 +774,20 @@ const std::vector<Way>& ways() {
          .fight = startArenaFight,
          .onTheWay =
              [](Driver& driver) {
-                 if (UIManager::isActive(UI::Type::BattleResultArena))
+                 if (UIManager::isActive(UI::Type::ArenaTierChange))
+                     tapOnScreen(driver, "ArenaTierChange", "_dimBtn");
+                 else if (UIManager::isActive(UI::Type::BattleResultArena))
                      tapOnScreen(driver, "BattleResultArena", "_statisticBtn");
              }},
+        // The opponent's bars beside the player's show the arena's fight against the first opponent on offer.
+        {.screens = {T::BattleInfo_Enemy}, .fight = startArenaFight},
         // The league change opens over the result of a fight that lifted the league.
         {.screens = {T::ArenaTierChange}, .fight = startArenaPromotion},
         // The guild boss's fight screen and result show its fight, started from its page: the boss's grade, the
         // guild's purifications against the grade's need, then the purifications and guild coins the fight won.
         {.screens = {T::GuildBossBattleMain, T::GuildBossBattleResult}, .fight = startGuildBossFight},
+        // The farm boss's bar and the ship's show its fight, started from its page.
+        {.screens = {T::UIBossMainFame}, .fight = startFarmBossFight},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
         {.screens = {T::StarryCoast},
          .ask = [](Done done) { StarryCoastLogic::Page(std::move(done)); },
