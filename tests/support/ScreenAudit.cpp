@@ -19,6 +19,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
+#include "features/battle/view/HpSliders.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "others/OthersText.h"
 
@@ -253,6 +254,9 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
     // The amounts the reward slots shown write, to find a screen whose every reward reads 0.
     std::vector<std::string> rewardAmounts;
     GameObject* firstReward = nullptr;
+    // The health bars shown, and whether any reads something.
+    int bars = 0;
+    bool barFilled = false;
     visitShown(root, [&](GameObject& o) {
         // A popup's list given more height than its rows fill: the popup runs on far below what it shows.
         if (auto* list = o.getComponent<engine::RecyclingList>(); list && inPopupBody(o))
@@ -353,6 +357,10 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                 rewardAmounts.push_back(reward->_amountText->plainText());
                 if (!firstReward) firstReward = &o;
             }
+        if (auto* bar = checkCounts ? o.getComponent<features::HpBarBase>() : nullptr) {
+            ++bars;
+            barFilled |= bar->mainValue() > 0.001f || bar->subValue() > 0.001f;
+        }
         if (o.getComponent<engine::Button>()) badgesOnText(o, faults);
         // A disabled button answers no tap by design; an enabled one must do something.
         if (auto* button = o.getComponent<engine::Button>(); button && button->interactable) {
@@ -368,6 +376,10 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         std::all_of(rewardAmounts.begin(), rewardAmounts.end(), [](const std::string& a) { return a == "0"; }))
         faults.push_back(
             {"every reward reads 0", firstReward->path(), std::to_string(rewardAmounts.size()) + " of them"});
+    // A fight's screen whose every health bar reads empty shows no fight: a fight lays out its sides with their
+    // bars full, and one side at least keeps some to its end.
+    if (bars > 0 && !barFilled)
+        faults.push_back({"empty bars", root ? root->path() : "", std::to_string(bars) + " health bars read empty"});
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             auto& a = texts[i];

@@ -15,7 +15,7 @@ struct ScreenFault {
                        // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height",
                        // "empty title band", "badge on text", "text past its frame", "empty count",
                        // "popup taller than its content", "stray separator", "count that does not agree",
-                       // "every reward reads 0"
+                       // "every reward reads 0", "empty bars"
     std::string where;
     std::string detail;
 };
@@ -25,7 +25,8 @@ struct ScreenFault {
 /// below a `root`, under a button of another screen drawn after it), text fields and texts laid out with no height,
 /// pictures that were never given one (with `checkPictures`), widgets that leave the screen, buttons that nothing
 /// listens to, a popup's title bar with no title in it, a popup's list given more height than its rows fill, a text
-/// that opens with a separator or counts one before a plural word, a count that reads "0/0" or rewards that all read 0
+/// that opens with a separator or counts one before a plural word, a count that reads "0/0", rewards that all read 0
+/// or health bars that all read empty
 /// (with `checkCounts`). Missing sprites are the error lines collected with `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
@@ -35,8 +36,8 @@ public:
     /// Also reports pictures that were never given one. Only where the game has loaded its atlases, as on the main
     /// stage: before that, every picture is still empty.
     bool checkPictures = false;
-    /// Also reports a count that reads "0/0" and a screen whose every reward reads 0. Only where the screens are
-    /// opened filled, as the game opens them.
+    /// Also reports a count that reads "0/0" and a screen whose every reward or health bar reads 0. Only where the
+    /// screens are opened filled, as the game opens them.
     bool checkCounts = false;
     /// Forgets the missing sprites seen so far.
     void clearMissing();
