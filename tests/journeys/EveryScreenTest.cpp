@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -40,8 +41,8 @@ void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nu
         else
             UIManager::hide(type);
     };
-    // Signed in, a screen filled only in another turn of a rotation opens last, once the game has played on into it,
-    // and so does one whose opening changes the game for the screens after it.
+    // Signed in, a screen filled only in another turn of a rotation opens last, once the game has played on into it
+    // (the nearest turn first), and so does one whose opening changes the game for the screens after it.
     std::vector<UI::Type> later;
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
@@ -52,7 +53,8 @@ void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nu
         else
             openOne(type, *row);
     }
-    for (auto type : later) {
+    while (!later.empty()) {
+        auto type = takeNextOfTheLater(driver, later);
         enterTurnOf(driver, engine::enumName(type));
         openOne(type, *UIMeta::dictionary().at(type));
     }
@@ -192,6 +194,22 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
     // The mine's result shows the magicite its fight dug, as much as the level the fight reached pays.
     auto mine = textsOpened(driver, "MagiciteMineBattleResult");
     EXPECT_TRUE(std::regex_search(mine, std::regex(R"(Mining over \| [1-9][0-9,.]*[KMBT]? \|)"))) << mine;
+    // The guild boss's heads-up shows the next day's first fight, the day's two tickets spent above: beside the
+    // player's captain, the members in the fight, where opened alone over the stage it showed the player's alone.
+    {
+        enterTurnOf(driver, "GuildBossBattleInfo");
+        EXPECT_EQ(timeToTurnOf(driver, "GuildBossBattleInfo"), 0);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        auto opened = openAsTheGameDoes(driver, "GuildBossBattleInfo");
+        ASSERT_TRUE(opened.ok) << opened.output;
+        auto* hud = UIManager::get<features::UIBattleInfoGuildBoss>(UI::Type::GuildBossBattleInfo);
+        ASSERT_NE(hud, nullptr);
+        int captains = 0;
+        for (auto* toggle : hud->_toggleList.all()) captains += toggle->gameObject().activeInHierarchy();
+        EXPECT_GT(captains, 1) << "the members in the fight beside the player";
+        closeAsTheGameDoes(driver, "GuildBossBattleInfo");
+    }
     // A return to base (last: the stages start again): its result, the full-screen magicite and the level summary
     // show what the return brought, where they read 0 and a level risen from 0.
     for (auto* screen : {"ReturnResult", "ReturnReward", "ReturnInfo"}) {

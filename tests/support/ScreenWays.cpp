@@ -455,11 +455,13 @@ Driver::Result afterAReturn(Driver& driver) {
 }
 
 /// The guild boss's party for a fight of today: when a hero of it has fought the boss since the daily refill (which
-/// bars it until the next), the line-up editor's save of six heroes that have not, as a player picks them.
+/// bars it until the next), the line-up editor's save of six heroes that have not, as a player picks them. Past the
+/// refill every hero may fight again.
 void freshGuildBossParty(Driver& driver) {
     auto mine = GuildBossDataSet::GetPlayerGuildBoss();
     auto party = PartyDataSet::GetParty(PartyType::GuildBoss);
-    if (!mine || !party || !mine->IsContainsBattleHero(*party)) return;
+    if (!mine || !party || mine->daily_refresh_at <= driver.servers().now() || !mine->IsContainsBattleHero(*party))
+        return;
     std::vector<int> fresh;
     for (auto& hero : HeroDataSet::getHeroList())
         if (hero && fresh.size() < 6 &&
@@ -484,6 +486,15 @@ Driver::Result startGuildBossFight(Driver& driver) {
     auto started = tapOnScreen(driver, "GuildBoss", "_battleBtn");
     if (started.ok) startAnyway(driver);
     return started;
+}
+
+/// Game time to a little past the guild boss's daily refill when the veteran's tickets of the day are spent (the
+/// fight screen's and the result's fights take both), 0 while one is left.
+double toGuildBossTicketsAgain(Driver& driver) {
+    auto mine = GuildBossDataSet::GetPlayerGuildBoss();
+    int64_t now = driver.servers().now();
+    if (!mine || mine->ticket > 0 || mine->daily_refresh_at <= now) return 0;
+    return static_cast<double>(mine->daily_refresh_at - now) + 60;
 }
 
 /// The farm boss's fight: through the world map into the own farm, its boss button, then the boss page's start.
@@ -786,6 +797,11 @@ const std::vector<Way>& ways() {
         // The guild boss's fight screen and result show its fight, started from its page: the boss's grade, the
         // guild's purifications against the grade's need, then the purifications and guild coins the fight won.
         {.screens = {T::GuildBossBattleMain, T::GuildBossBattleResult}, .fight = startGuildBossFight},
+        // Its heads-up, the guild's members in the fight and the torch's time, shows the next day's first fight.
+        {.screens = {T::GuildBossBattleInfo},
+         .turn = toGuildBossTicketsAgain,
+         .fight = startGuildBossFight,
+         .last = true},
         // The farm boss's bar and the ship's show its fight, started from its page.
         {.screens = {T::UIBossMainFame}, .fight = startFarmBossFight},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
@@ -815,16 +831,19 @@ void setSpeed(Driver& driver, bool fast) {
         driver.tap("spdModeBtn");
 }
 
-/// Whether every health bar the screen shows has run its opening fill.
-bool barsFilledIn(UI::Type type) {
-    auto* ui = UIManager::get(type);
-    if (!ui) return false;
+/// Whether every health bar the fight's screens show has run its opening fill: the screen's own and those of the
+/// screens beside it (a heads-up has none of its own, and is drawn with the boss's bar above it).
+bool barsFilledIn() {
     bool filled = true;
-    ui->gameObject().visit([&](engine::GameObject& o) {
-        if (!o.activeInHierarchy()) return false;
-        if (auto* bar = o.getComponent<HpBarBase>(); bar && !bar->isActive) filled = false;
-        return filled;
-    });
+    for (auto type : UIManager::shownTypes()) {
+        auto* ui = UIManager::get(type);
+        if (!ui) continue;
+        ui->gameObject().visit([&](engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return false;
+            if (auto* bar = o.getComponent<HpBarBase>(); bar && !bar->isActive) filled = false;
+            return filled;
+        });
+    }
     return filled;
 }
 
@@ -875,8 +894,7 @@ Driver::Result playFight(Driver& driver, const Way& way, UI::Type type, const st
     // both sides on the field and their bars filled in (they fill over the first seconds), at normal speed, before
     // the first blow or at it.
     setSpeed(driver, false);
-    for (int i = 0; i < 5 * Driver::kFrameRate && !CombatMain::isPlaying() && !barsFilledIn(type); ++i)
-        driver.frames(1);
+    for (int i = 0; i < 5 * Driver::kFrameRate && !CombatMain::isPlaying() && !barsFilledIn(); ++i) driver.frames(1);
     if (way.fightShownAt > 0) driver.wait(way.fightShownAt);
     return {};
 }
@@ -932,6 +950,15 @@ bool opensLast(const std::string& screen) {
     return way && way->last;
 }
 
+UI::Type takeNextOfTheLater(Driver& driver, std::vector<UI::Type>& later) {
+    auto turnOf = [&driver](UI::Type type) { return timeToTurnOf(driver, engine::enumName(type)); };
+    auto next =
+        std::min_element(later.begin(), later.end(), [&](UI::Type a, UI::Type b) { return turnOf(a) < turnOf(b); });
+    auto type = *next;
+    later.erase(next);
+    return type;
+}
+
 void enterTurnOf(Driver& driver, const std::string& screen) {
     double wait = timeToTurnOf(driver, screen);
     if (wait <= 0) return;
@@ -953,8 +980,10 @@ void closeAsTheGameDoes(Driver& driver, const std::string& screen) {
     if (!type) return;
     const Way* way = wayOf(*type);
     // A fight is left as a player leaves it: run from (a question answered yes), its result confirmed, its lobby
-    // left for the stage.
+    // left for the stage. One that offers no run (the guild boss's) is sat through to its end first.
     if (way && (way->enter || way->fight || way->play)) {
+        if (way->fight && CombatMain::isPlaying() && !driver.find("_runBtn"))
+            waitUntil(driver, [] { return !CombatMain::isPlaying(); }, 240);
         driver.home();
         waitForLoading(driver);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "foundation/ui/UI.h"
 #include "support/Driver.h"
 
 namespace testing_support {
@@ -27,6 +29,10 @@ bool drawnAsTheFightRuns(const std::string& screen);
 /// Whether the screen opens after every other: what the player does to open it changes the game for the screens
 /// after it (the clock moved on, the stages started over).
 bool opensLast(const std::string& screen);
+
+/// Takes the next of the screens left to open later out of the list: the one whose turn comes first, so that
+/// playing on into one turn does not pass another by (a day's refill before a season's end).
+UI::Type takeNextOfTheLater(Driver& driver, std::vector<UI::Type>& later);
 
 /// Closes the screen again, and leaves the scene its opening entered, back to the main stage.
 void closeAsTheGameDoes(Driver& driver, const std::string& screen);

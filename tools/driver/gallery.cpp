@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
     };
     // A screen the game shows filled only in another turn of a rotation (the short event's mining floors) waits
     // until every other screen is drawn at the gallery's own time; then the game plays on into that turn, as a
-    // player would, and opens it there. So does a screen whose opening changes the game for the screens after it.
+    // player would, and opens it there, the nearest turn first. So does a screen whose opening changes the game for
+    // the screens after it.
     std::vector<UI::Type> later;
     for (auto& [type, row] : UIMeta::dictionary()) {
         std::string name = engine::enumName(type);
@@ -204,7 +205,8 @@ int main(int argc, char** argv) {
         }
         draw(type, name, *row);
     }
-    for (auto type : later) {
+    while (!later.empty()) {
+        auto type = testing_support::takeNextOfTheLater(driver, later);
         std::string name = engine::enumName(type);
         testing_support::enterTurnOf(driver, name);
         draw(type, name, *UIMeta::dictionary().get(type));
