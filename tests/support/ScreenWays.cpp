@@ -701,8 +701,8 @@ const std::vector<Way>& ways() {
         {{T::PopupSellFarmReinforce, T::PopupFarmSellOpt},
          [](Done done) { FarmLogic::WarehousePage(std::move(done)); }},
         // A return to base: its result over the stages begun again, with the magicite it brought; the full-screen
-        // magicite of the last return, and the level summary that a touch on it opens (nothing of the game opens the
-        // full-screen magicite; both are opened over it).
+        // magicite of the last return (nothing of the game opens it: it is opened over the stage), and the level
+        // summary that a tap on its dim opens.
         {.screens = {T::ReturnResult}, .play = returnToBase, .last = true},
         {.screens = {T::ReturnReward}, .play = afterAReturn, .last = true},
         {.screens = {T::ReturnInfo},
@@ -710,9 +710,7 @@ const std::vector<Way>& ways() {
              [](Driver& driver) {
                  auto page = afterAReturn(driver);
                  if (!page.ok) return page;
-                 UIManager::show(UI::Type::ReturnInfo);
-                 driver.frames(6);
-                 return driver.until("ReturnInfo");
+                 return tapOnScreen(driver, "ReturnReward", "_dimBtn");
              },
          .last = true},
         // The summary of the time away comes with a sign-in after time away.
