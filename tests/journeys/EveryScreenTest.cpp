@@ -218,6 +218,10 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         EXPECT_EQ(texts.find("level rose"), std::string::npos) << screen << ": " << texts;
         EXPECT_EQ(texts.find("Level up!"), std::string::npos) << screen << ": " << texts;
     }
+    // The stage boss's level-up (last of all: a new account signs in, the veteran having beaten every boss) shows the
+    // first boss's win, the level it raised and what it paid, where it read a level risen from 0 and no reward.
+    auto levelUp = " | " + textsOpened(driver, "ReturnLevelUp");
+    EXPECT_TRUE(std::regex_search(levelUp, std::regex(R"( \| 1 \| → \| 2 \| .*\| 20 \| .*\| 50 \| )"))) << levelUp;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

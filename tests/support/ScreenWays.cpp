@@ -45,6 +45,7 @@
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/period/PeriodMissionLogic.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
@@ -63,6 +64,8 @@
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/RaidPopups.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/PlayerStageInfo.h"
+#include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -103,6 +106,8 @@ struct Way {
     /// The screens open after every other: the play that opens them changes the game for the screens after it (the
     /// clock moved on, the stages started over).
     bool last = false;
+    /// The play signs another account in: the screens open after every other, the last ones too.
+    bool otherAccount = false;
     /// What the player does on the way to a fight's screen, looked at every half second of the fight and once more
     /// when the screen shows: a button of the result that opens it, a popup over it closed.
     std::function<void(Driver&)> onTheWay;
@@ -508,6 +513,31 @@ Driver::Result startFarmBossFight(Driver& driver) {
                       "_challengeBtn")(driver);
 }
 
+/// The stage boss's level-up as a new player first meets it, the veteran having beaten every boss there is: the
+/// veteran signs out through the options and a new account signs in, plays its opening and its stages up to the
+/// first boss's, and starts that boss from the boss list (its first-visit lesson read, a crew of one started all the
+/// same). The boss falls and the level-up opens.
+Driver::Result firstBossOfANewPlayer(Driver& driver) {
+    std::string why;
+    if (!logOutThroughOptions(driver, &why)) return {false, "the sign-out: " + why};
+    driver.servers().useAccount("new");
+    if (!tapStartOnTitle(driver, &why) || !driver.passOpening(&why)) return {false, "the new account: " + why};
+    auto boss = StageDataSet::GetStageBossModel(1);
+    auto stage = [] {
+        auto info = PlayerDataSet::getPlayerStageInfo();
+        return info ? info->GetStage() : 0;
+    };
+    if (!boss || !waitUntil(driver, [&] { return stage() > boss->unlock_stage; }, 180))
+        return {false, "the new account's stages did not reach the first boss's: stage " + std::to_string(stage())};
+    driver.closeDayPopups();
+    auto list = steps(driver, {"tap _bossBtn", "until StageMainBoss", "wait 1"});
+    if (!list.ok) return list;
+    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+    auto started = tapOnScreen(driver, "StageMainBoss", "_battleBtn");
+    if (started.ok) startAnyway(driver);
+    return started;
+}
+
 /// Into the arena's page through the world map, past what it opens by itself (a season's end), with a ticket to
 /// fight: when none is left the player buys tickets for gems, as its ticket button offers.
 Driver::Result enterArenaToFight(Driver& driver) {
@@ -713,6 +743,8 @@ const std::vector<Way>& ways() {
                  return tapOnScreen(driver, "ReturnReward", "_dimBtn");
              },
          .last = true},
+        // The level-up of a stage boss's win, as a new player's first boss opens it.
+        {.screens = {T::ReturnLevelUp}, .fight = firstBossOfANewPlayer, .last = true, .otherAccount = true},
         // The summary of the time away comes with a sign-in after time away.
         {.screens = {T::PopupIdleRewardOffline}, .play = signInAfterTimeAway, .last = true},
         // The collection's rank button asks for the player's collector ranks, then opens them for the player.
@@ -949,7 +981,11 @@ bool opensLast(const std::string& screen) {
 }
 
 UI::Type takeNextOfTheLater(Driver& driver, std::vector<UI::Type>& later) {
-    auto turnOf = [&driver](UI::Type type) { return timeToTurnOf(driver, engine::enumName(type)); };
+    // A play that signs another account in goes after every turn.
+    auto turnOf = [&driver](UI::Type type) {
+        const Way* way = wayOf(type);
+        return std::pair{way && way->otherAccount, timeToTurnOf(driver, engine::enumName(type))};
+    };
     auto next =
         std::min_element(later.begin(), later.end(), [&](UI::Type a, UI::Type b) { return turnOf(a) < turnOf(b); });
     auto type = *next;

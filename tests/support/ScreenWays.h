@@ -31,7 +31,8 @@ bool drawnAsTheFightRuns(const std::string& screen);
 bool opensLast(const std::string& screen);
 
 /// Takes the next of the screens left to open later out of the list: the one whose turn comes first, so that
-/// playing on into one turn does not pass another by (a day's refill before a season's end).
+/// playing on into one turn does not pass another by (a day's refill before a season's end); one whose opening signs
+/// another account in (the veteran has never met what makes it) after every other.
 UI::Type takeNextOfTheLater(Driver& driver, std::vector<UI::Type>& later);
 
 /// Closes the screen again, and leaves the scene its opening entered, back to the main stage.
