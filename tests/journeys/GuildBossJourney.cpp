@@ -196,6 +196,11 @@ TEST(GuildBossJourney, WithoutAGuildTheButtonLeadsToTheGuildSearch) {
 // back with one ticket less, the heroes used, and the boss of grade 5 announced without a reward. After a restart
 // the page holds the same, without the announcement.
 TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
+    std::vector<std::string> refused;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
+            refused.emplace_back(line);
+    });
     TempFolder dir("guild-boss-fight-journey");
     auto options = veteranOnStage();
     options.dataDir = dir.string();
@@ -237,6 +242,21 @@ TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
             },
             12);
         EXPECT_TRUE(shipIn) << "a member's ship joins the field";
+        // Its captain and the heroes of the member's line-up stand on its deck.
+        driver.wait(0.5);
+        for (auto& p : GuildRaidFieldObject::current->dummyShipList) {
+            if (!p || !p->isActive) continue;
+            auto member = DummyShipObject::memberSource(p->dummyPlayerId);
+            ASSERT_TRUE(member);
+            size_t crew = 1;
+            if (member->heroes)
+                for (auto& [hero, skin] : *member->heroes) crew += hero != 0;
+            size_t standing = 0;
+            for (auto& v : p->viewList)
+                if (v && v->isActive && v->skelObject && v->skelObject->activeInHierarchy()) ++standing;
+            EXPECT_GT(crew, 1u) << "the member has a line-up";
+            EXPECT_EQ(standing, crew) << "member " << p->dummyPlayerId << "'s crew on deck";
+        }
         shot(driver, "guild-boss-crowd");
 
         // The purified boss falls in its own clip before the result.
@@ -276,6 +296,8 @@ TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
         EXPECT_FALSE(mine->battleHeroList.empty()) << "the heroes that fought are marked";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+    engine::Log::unlisten(listener);
+    for (auto& w : refused) ADD_FAILURE() << "warning logged: " << w;
     {
         Driver driver(options);
         std::string why;

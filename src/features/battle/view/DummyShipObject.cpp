@@ -56,16 +56,19 @@ bool DummyUnitView::InitCaptainView(const std::string& skeletonKey) {
     return true;
 }
 
+// A ship runs these for its figures while its hull is still hidden, so the figure is looked up again after the wait.
 engine::Routine DummyUnitView::SetDummyHero(int heroId, int skinId) {
     isActive = false;
+    auto self = handle<DummyUnitView>();
     co_await engine::nextFrame();  // a load takes a frame
-    InitHeroView(heroId, skinId);
+    if (auto* view = self.tryGet()) view->InitHeroView(heroId, skinId);
 }
 
 engine::Routine DummyUnitView::SetDummyCaptain(std::string skeletonKey) {
     isActive = false;
+    auto self = handle<DummyUnitView>();
     co_await engine::nextFrame();
-    InitCaptainView(skeletonKey);
+    if (auto* view = self.tryGet()) view->InitCaptainView(skeletonKey);
 }
 
 void DummyUnitView::AfterLoadSuccessCallback(std::shared_ptr<const engine::SkeletonData> data) {
@@ -226,8 +229,9 @@ engine::Routine DummyShipObject::SetDummy(int playerId) {
     auto figureAt = [this](size_t i) -> DummyUnitView* {
         return i < viewList.size() && viewList[i] ? viewList[i].get() : nullptr;
     };
-    if (auto* captain = figureAt(0))
-        co_await captain->startRoutine(captain->SetDummyCaptain(member->captainSkeletonKey));
+    // The crew boards while the hull is still hidden (it shows as the ship sails in), and a hidden figure runs no
+    // routine: each figure's load runs here, on the slot.
+    if (auto* captain = figureAt(0)) co_await captain->SetDummyCaptain(member->captainSkeletonKey);
     if (generation != _entryGeneration) co_return;
     if (member->heroes)
         for (size_t n = 1; n <= 6; ++n) {
@@ -235,7 +239,7 @@ engine::Routine DummyShipObject::SetDummy(int playerId) {
             if (heroId == 0) continue;
             auto* fig = figureAt(n);
             if (!fig) continue;
-            co_await fig->startRoutine(fig->SetDummyHero(heroId, skinId));
+            co_await fig->SetDummyHero(heroId, skinId);
             if (generation != _entryGeneration) co_return;
         }
     co_await engine::seconds(0.5f);

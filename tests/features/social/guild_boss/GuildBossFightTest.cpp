@@ -6,8 +6,12 @@
 #include <array>
 #include <vector>
 
+#include "engine/animation/SkeletonData.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/DummyShipObject.h"
+#include "features/battle/view/FigureProvider.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
@@ -198,6 +202,56 @@ TEST_F(GuildRaidCrowdTest, MembersTakeFreePlacesInOrderAndALeaverHandsItsPlaceOn
     crowd->StartDummy();
     EXPECT_EQ(crowd->dummyShipEntry.size(), 4u);
     EXPECT_TRUE(crowd->usingDummyDict.empty());
+}
+
+// Another member's ship sails in with its captain on deck. The crew boards while the hull is still hidden (it shows
+// only as the ship comes in), so each figure's load must not be a routine of the figure's own.
+TEST_F(GuildRaidCrowdTest, AMembersShipSailsInWithItsCaptainOnDeck) {
+    installBattleView();
+    struct Hooks {
+        std::vector<std::string> refused;
+        int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
+                refused.emplace_back(line);
+        });
+        decltype(DummyShipObject::shipMaker) maker = DummyShipObject::shipMaker;
+        decltype(DummyShipObject::memberSource) members = DummyShipObject::memberSource;
+        decltype(FigureProvider::skeletonSource) figures = FigureProvider::skeletonSource;
+        ~Hooks() {
+            engine::Log::unlisten(listener);
+            DummyShipObject::shipMaker = maker;
+            DummyShipObject::memberSource = members;
+            FigureProvider::skeletonSource = figures;
+        }
+    } hooks;
+    DummyShipObject::shipMaker = &GuildRaidFieldObject::MakeSideShip;
+    DummyShipObject::memberSource = [](int id) -> std::optional<DummyMember> {
+        DummyMember m;
+        m.player_name = "member" + std::to_string(id);
+        m.corvane_id = 1;
+        m.captainSkeletonKey = "captain";
+        return m;
+    };
+    FigureProvider::skeletonSource = [](const std::string&) {
+        static auto data = engine::SkeletonData::parse(
+            R"({"name": "captain", "bones": [{"name": "root"}], "slots": [], "skins": {"default": {}},
+                "animations": {"idle": {"duration": 1}, "revive": {"duration": 0.2}}})",
+            "captain.json");
+        return data;
+    };
+    crowd->StartDummy();
+    crowd->UpdateEntryPlayer({7, 1});
+    crowd->UpdateDummyPlayers();
+    frames(60);
+    auto* place = crowd->usingDummyDict.count(1) ? crowd->usingDummyDict[1] : nullptr;
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->isActive) << "the ship has sailed in";
+    ASSERT_EQ(place->viewList.size(), 7u);
+    auto& captain = *place->viewList[0];
+    EXPECT_TRUE(captain.isActive) << "the captain boarded";
+    EXPECT_TRUE(captain.skelObject && captain.skelObject->activeInHierarchy()) << "and stands on the shown deck";
+    EXPECT_FALSE(place->viewList[1]->isActive) << "no line-up: the captain alone";
+    for (auto& w : hooks.refused) ADD_FAILURE() << "warning logged: " << w;
 }
 
 TEST(GuildCashBossPage, TheHealthLeftAndItsShare) {
