@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/device/PlatformServices.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -32,6 +34,7 @@
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -57,6 +60,12 @@ bool playUntil(Driver& driver, int stage, double limit) {
 }
 
 bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
+
+/// The music playing on the stage's music source, empty when it plays none.
+std::string musicNow() {
+    auto* source = foundation::SoundManager::battleBgmSource();
+    return source && source->isPlaying() && source->clip ? foundation::SoundManager::currentBgm() : std::string();
+}
 
 /// Opens the main stage's line-up with the party button and reads its first-visit guide.
 bool openPartyPage(Driver& driver) {
@@ -124,12 +133,20 @@ TEST(StageJourney, StagesCountUpTheEliteSyncsATimeOutDropsFiveAndARelaunchResume
 
 // Once the main stage has passed the first boss's stage, the HUD's boss button opens the list; the battle opens on
 // the server's word, the boss falls, the level-up popup shows the new level, and the back key closes it and sends
-// the ship back to its endless stages.
+// the ship back to its endless stages. The stages play their music from the end of the opening on, the boss its
+// own, and the stages' comes back after it.
 TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
+    std::vector<std::string> silent;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("no clip to play") != std::string::npos)
+            silent.emplace_back(line);
+    });
     testing_support::DriverOptions options;
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    EXPECT_EQ(musicNow(), "bgm_main") << "the stage's music after the opening";
     ASSERT_TRUE(playUntil(driver, 11, 120)) << "the ship is still on stage " << stageNow();
     int level = PlayerDataSet::getPlayer()->level;
     ASSERT_TRUE(driver.tap("_bossBtn").ok);
@@ -145,6 +162,7 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
     ASSERT_TRUE(driver.until("BossMain", 10).ok);
     EXPECT_TRUE(CombatMain::IsBossMode());
+    EXPECT_EQ(musicNow(), foundation::SoundName::BGM_BATTLE_BOSS);
     ASSERT_TRUE(driver.until("ReturnLevelUp", 60).ok);
     auto log = driver.requests();
     EXPECT_TRUE(has(log, "game stage/boss_start stage_id=1 -> 200")) << log;
@@ -179,6 +197,9 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     int resumed = stageNow();
     driver.wait(15);
     EXPECT_GT(stageNow(), resumed) << "the stages did not go on after the boss";
+    EXPECT_EQ(musicNow(), "bgm_main") << "the stage's music after the boss";
+    engine::Log::unlisten(listener);
+    for (auto& w : silent) ADD_FAILURE() << "warning logged: " << w;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

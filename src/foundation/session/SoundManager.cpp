@@ -1,5 +1,6 @@
 #include "foundation/session/SoundManager.h"
 
+#include <cctype>
 #include <fstream>
 #include "engine/core/Log.h"
 
@@ -69,6 +70,15 @@ std::shared_ptr<const engine::AudioClip> loadSound(const std::string& name) {
     // A miss is remembered only once the package is up; before that its sounds are not known yet.
     if (clip || ResourceManagerYoo::Instance().IsReady()) cache[name] = clip;
     return clip;
+}
+/// A sound asked for by name (the title's music, a content's music): the built-in resources keep it under its name,
+/// the package under its type's folder, whose paths the packer writes in lower case ("Sound/BGM/bgm_main" is
+/// "sound/bgm/bgm_main" there).
+std::shared_ptr<const engine::AudioClip> loadNamedSound(const std::string& key, const std::string& name) {
+    if (auto clip = loadSound(name)) return clip;
+    std::string packed = key;
+    for (auto& c : packed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return loadSound(packed);
 }
 void applyMutes() {
     for (auto& [type, handle] : sound()._audioDic)
@@ -202,7 +212,7 @@ void SoundManager::playRealSound(Type type, const std::string& name) {
     auto key = SoundName::GetSoundKey(type, name);
     if (key.empty()) return;
     if (type == SoundType::BGM && sound().bgm == name) return;  // the same music goes on
-    auto clip = loadSound(name);
+    auto clip = loadNamedSound(key, name);
     if (!clip) return;
     if (type == SoundType::BGM) sound().bgm = name;
     auto* s = source(type);
@@ -233,7 +243,9 @@ void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const st
 }
 
 void SoundManager::replay(Type type) {
-    if (auto* s = source(type)) {
+    // A source that has been given nothing to play yet (the music before the first stage's, in a build whose title
+    // plays its own) has nothing to start again.
+    if (auto* s = source(type); s && s->clip) {
         s->stop();
         s->play();
     }
@@ -254,7 +266,7 @@ void SoundManager::PlayContentBgm(bool play, const std::string& name) {
         s->clip = nullptr;
         return;
     }
-    auto clip = loadSound(name);
+    auto clip = loadNamedSound(SoundName::GetSoundKey(SoundType::BGM, name), name);
     if (!clip || clip == s->clip) return;
     s->clip = clip;
     s->loop = true;

@@ -276,6 +276,9 @@ std::shared_ptr<engine::GameObject> CombatBgManager::MakeSkyBackground(const std
     // The guild boss fights in a fog over a forest's green; the cash boss in the violet glow of its crystals.
     bool fog = key.find("fogforest") != std::string::npos, crystal = key.find("guildCashBoss") != std::string::npos;
     bg.m_bgType = night ? BgType::Night : BgType::Day;
+    // The voyage's music: the main stage plays it as each stage that is not a boss's starts. A content that fights
+    // under the same sky plays its own.
+    bg.m_bgm = "bgm_main";
     engine::Color tint = night       ? engine::Color{0.42f, 0.48f, 0.78f, 1}
                          : wasteland ? engine::Color{0.93f, 0.74f, 0.52f, 1}
                          : fog       ? engine::Color{0.68f, 0.80f, 0.72f, 1}
