@@ -150,14 +150,20 @@ bool inPopupBody(const GameObject& o) {
     return false;
 }
 
-/// How much of a list running down with a height of its own its rows leave empty; none for a list with nothing in
-/// it, which keeps its room for its note of an empty list.
+/// How much of a popup's list running down its rows leave empty, where the list has a height of its own or fills a
+/// box of a fixed height by its anchors: the popup runs on below what it shows. None for a list with nothing in it,
+/// which keeps its room for its note of an empty list, and for one told to keep the height it is given.
 float emptyLength(engine::RecyclingList& list) {
     auto* rt = list.gameObject().getComponent<engine::RectTransform>();
     auto* content = list.content();
-    if (list.count() == 0 || list.direction != engine::ListDirection::Vertical || !rt || !content ||
-        std::isnan(rt->fixedHeight()))
+    if (list.count() == 0 || !list.fitRows || list.direction != engine::ListDirection::Vertical || !rt || !content)
         return 0;
+    bool ownHeight = !std::isnan(rt->fixedHeight());
+    auto* box = rt->parentRect();
+    bool fillsBox = !ownHeight && box && !std::isnan(box->fixedHeight()) && rt->anchorMin().y == 0 &&
+                    rt->anchorMax().y == 1 &&
+                    (rt->ignoreLayout() || !box->gameObject().getComponent<engine::LayoutGroup>());
+    if (!ownHeight && !fillsBox) return 0;
     return rt->worldRect().h - content->worldRect().h;
 }
 
@@ -258,7 +264,8 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
     int bars = 0;
     bool barFilled = false;
     visitShown(root, [&](GameObject& o) {
-        // A popup's list given more height than its rows fill: the popup runs on far below what it shows.
+        // A popup's list, or the box it fills, given more height than its rows fill: the popup runs on far below what
+        // it shows.
         if (auto* list = o.getComponent<engine::RecyclingList>(); list && inPopupBody(o))
             if (float empty = emptyLength(*list); empty > kEmptyLength)
                 faults.push_back({"popup taller than its content", o.path(),

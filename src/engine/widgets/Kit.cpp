@@ -420,7 +420,8 @@ BuiltNode listTag(const LayoutAttrs& a, GameObject& parent) {
     // `fitRows`: the length the layout gives is the most; the list is as long as its rows up to it. A popup's
     // list running down fits its rows unless told not to: the popup is as tall as what it shows.
     bool vertical = l.direction == ListDirection::Vertical;
-    if (a.flag("fitRows", vertical && inPopup(parent))) l.mostLength = a.number(vertical ? "height" : "width", 0);
+    l.fitRows = a.flag("fitRows", vertical && inPopup(parent));
+    if (l.fitRows) l.mostLength = a.number(vertical ? "height" : "width", 0);
     return {o, o};
 }
 

@@ -144,7 +144,7 @@ void RecyclingList::measure() {
         at += e + (r + 1 < rows ? spacing : 0);
     }
     at += along() ? padding.bottom : padding.right;
-    if (mostLength > 0)
+    if (fitRows && mostLength > 0)
         if (auto* rt = ownComponent<RectTransform>(gameObject())) {
             float length = _count > 0 ? std::min(mostLength, at) : mostLength;
             if (along())

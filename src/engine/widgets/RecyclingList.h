@@ -44,8 +44,10 @@ public:
     Edges padding{};
     /// Size of row `i` along the direction; when empty every row is as large as the template wants.
     std::function<float(int)> rowSize;
-    /// Above 0, the list is as long along its direction as its rows, up to this; a list with nothing in it keeps
-    /// this length, for its note of an empty list.
+    /// Whether the list is as long along its direction as its rows, up to `mostLength` (when above 0); a list with
+    /// nothing in it keeps that length, for its note of an empty list. Off for a list that keeps the length it is
+    /// given: one that loads more as it scrolls, or one meant to scroll inside a frame.
+    bool fitRows = false;
     float mostLength = 0;
     /// Called to fill a row of the template-made source.
     std::function<void(GameObject&, int)> onFill;

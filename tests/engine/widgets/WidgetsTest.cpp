@@ -359,11 +359,15 @@ private:
 };
 }  // namespace
 
-// A popup's list is as tall as its rows, up to the height its layout gives, so the popup is as tall as what it shows;
-// with nothing in it, or told not to, it keeps that height. A list outside a popup keeps it too.
+// A popup's list is as tall as its rows, up to the height its layout gives, so the popup is as tall as what it shows
+// (and so is the column that holds it with its note of an empty list); with nothing in it, or told not to, it keeps
+// that height. A list outside a popup keeps it too.
 TEST_F(WidgetsTest, APopupsListFitsItsRowsUpToItsHeight) {
     GameObject* root = load(R"(<box>
-        <popup name="P" title="T"><list name="Fits" height="500" spacing="10"/><list name="Kept" height="300" fitRows="0"/></popup>
+        <popup name="P" title="T">
+          <column name="Frame"><list name="Fits" height="500" spacing="10"/><label free="1" anchor="center" plain="None"/></column>
+          <list name="Kept" height="300" fitRows="0"/>
+        </popup>
         <list name="Outside" anchor="bottom" width="600" height="300"/>
       </box>)");
     ASSERT_NE(root, nullptr);
@@ -385,14 +389,18 @@ TEST_F(WidgetsTest, APopupsListFitsItsRowsUpToItsHeight) {
     lists[0].list->build(0);
     settle();
     EXPECT_FLOAT_EQ(height("Fits"), 500) << "an empty list keeps its room for its note";
+    EXPECT_FLOAT_EQ(height("Frame"), 500);
     for (auto& l : lists) l.list->build(2);
     settle();
     EXPECT_FLOAT_EQ(height("Fits"), 170) << "two rows and the space between";
+    EXPECT_FLOAT_EQ(height("Frame"), 170) << "the column around the list follows it";
     EXPECT_FLOAT_EQ(height("Kept"), 300);
     EXPECT_FLOAT_EQ(height("Outside"), 300);
-    lists[0].list->build(20);
+    lists[0].list->build(30);
     settle();
     EXPECT_FLOAT_EQ(height("Fits"), 500) << "many rows scroll within the height given";
+    EXPECT_FLOAT_EQ(height("Frame"), 500);
+    EXPECT_FLOAT_EQ(lists[0].list->content()->size().y, 30 * 80 + 29 * 10);
 }
 
 TEST_F(WidgetsTest, ARecyclingListReusesRowsAndRefreshesInPlace) {
