@@ -383,7 +383,7 @@ void countActions(Call& call) {
     } else if (action == "stage/boss_end" && flagIs("is_win")) {
         call.count("BossStageClearCount");
     } else if (action == "stage/stage_progression" || (action == "stage/elite_progression" && flagIs("is_win"))) {
-        call.count("StageClearCount");
+        // The stage clears themselves are counted by the sync that follows (sandbox/player).
         if (action == "stage/elite_progression") call.count("EliteStageClearCount");
         reach(call, "StageClearBest", intAt(call.state("player"), "max_stage"));
     } else if (action == "captain/return_base") {

@@ -22,6 +22,10 @@ void playerSync(Call& call) {
     if (stage < 1 || stage > best + 10 || mana < Amount() || metal < Amount()) call.refuse(406, "stage_error");
 
     auto& sync = call.state("player_sync_data");
+    // Most stages are cleared on the device and told only by the next sync: the stages it moved up since the last
+    // one are the clears the missions count (a return to base or a lost stage moves it down, and it goes on from
+    // there).
+    if (int64_t synced = intAt(sync, "stage"); stage > synced) call.count("StageClearCount", stage - synced);
     sync["player_id"] = intAt(player, "id");
     sync["stage"] = stage;
     sync["mana"] = mana.text();

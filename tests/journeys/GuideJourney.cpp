@@ -79,7 +79,8 @@ constexpr Tab kTabs[] = {{"_homeBtn", UI::Type::Home},       {"_enchantBtn", UI:
 
 // A new player, from the title, through the opening and the captain's card, then following the guide alone:
 // recruits, forms the party, beats a stage boss, enchants and returns to base, and then opens every bottom tab, all
-// with real taps and within half an hour of game time. A restart keeps the guide where it was.
+// with real taps and within half an hour of game time; the next step's twenty stages are then cleared in five minutes.
+// A restart keeps the guide where it was.
 TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) {
     TempFolder dir("guide-journey");
     testing_support::DriverOptions options;
@@ -125,6 +126,15 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
         EXPECT_TRUE(backToTheStage(driver)) << player.trail();
         EXPECT_LT(elapsed(), 1800) << "game seconds from the title";
         RecordProperty("game_seconds", static_cast<int>(elapsed()));
+        // The step after the return asks for twenty stages cleared: its count moves with each stage the crew
+        // clears, most of them told to the servers only by the syncs, and the step is claimed within five minutes
+        // of play, where the crew climbs well past twenty stages.
+        double stepFrom = elapsed();
+        for (; guideId() <= 7 && elapsed() - stepFrom < 300;) player.step();
+        RecordProperty("stages_step_seconds", static_cast<int>(elapsed() - stepFrom));
+        EXPECT_GT(guideId(), 7) << "the guide stands at step " << guideId() << " with "
+                                << MissionDataSet::getMissionTotalCount(MissionObjective::StageClearCount)
+                                << " stages cleared at stage " << PlayerDataSet::getPlayer()->max_stage;
         reached = guideId();
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }

@@ -216,6 +216,42 @@ TEST_F(SandboxTest, AReturnStartsTheStagesAgainForMagiciteOnceACoolTimeHasPassed
     EXPECT_EQ(post("/game/captain/return_base", ret).status, 406);  // the cool time
 }
 
+// The stages cleared on the device count as they are told: a sync counts every stage it moved up since the last one,
+// and an elite win its own stage once, with the sync after it; after a return to base, the stages climbed again
+// count again.
+TEST_F(SandboxTest, EveryStageClearedCountsOnceAsTheSyncsTellThem) {
+    open();
+    signIn();
+    auto cleared = [this] {
+        auto account = stored();
+        for (auto& c : account.at("mission_count_list").as_array())
+            if (sandbox::textAt(c.as_object(), "objective") == "StageClearCount")
+                return intAt(c.as_object(), "total_count");
+        return int64_t{0};
+    };
+    auto sync = [this](const char* stage) {
+        return post("/game/player/sync", {{"stage", stage},
+                                          {"mana", "0"},
+                                          {"metal", "0"},
+                                          {"guide_count", "0"},
+                                          {"is_repeat_stage", "False"}})
+            .status;
+    };
+    ASSERT_EQ(sync("6"), 200);
+    EXPECT_EQ(cleared(), 5) << "stages 1 to 5";
+    ASSERT_EQ(sync("6"), 200);
+    EXPECT_EQ(cleared(), 5) << "the same stage told again";
+    ASSERT_EQ(sync("10"), 200);
+    ASSERT_EQ(post("/game/stage/elite_progression", {{"stage", "10"}, {"is_win", "True"}}).status, 200);
+    ASSERT_EQ(sync("11"), 200);
+    EXPECT_EQ(cleared(), 10) << "the elite stage once";
+    sandbox::Pairs ret = {{"stage", "11"},      {"mana", "0"},   {"metal", "0"},          {"guide_count", "0"},
+                          {"return_type", "0"}, {"stage", "11"}, {"is_tutorial", "False"}};
+    ASSERT_EQ(post("/game/captain/return_base", ret).status, 200);
+    ASSERT_EQ(sync("4"), 200);
+    EXPECT_EQ(cleared(), 13) << "stages 1 to 3 after the return";
+}
+
 // A return pays what its confirmation counts: the stage's magicite raised by the account's magicite bonus, times
 // the grade, the pioneer buff (its pace and cap raised by the account's pioneer bonuses), the running return boost
 // (x1.5) and the seasonal growth bonus of the player's own target heroes (+0.01 a grade).
