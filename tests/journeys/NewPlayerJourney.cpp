@@ -22,6 +22,7 @@
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -742,6 +743,13 @@ void soulDungeonFight(Driver& driver) {
     ASSERT_TRUE(driver.until("SoulDungeon", 30).ok) << shown(driver);
 }
 
+/// The islands open with the day's attack tickets.
+void islandsTickets(Driver&) {
+    auto wallet = IslandsDataSet::Wallet();
+    ASSERT_TRUE(wallet);
+    EXPECT_GE(wallet->isl_ticket, 1) << "the islands open without the day's tickets";
+}
+
 /// Once the sweep bonus opens, the mine's page sells its tickets in a package on the mine's bonus days; the clock
 /// goes on to the next of them. Bought with the account's purchase tokens, they double a sweep.
 void mineBonusSweep(Driver& driver) {
@@ -802,7 +810,7 @@ const Further kFurther[] = {
     {ContentsType::AbyssDungeon, "PageAbyssInfinit", abyssEnter},
     {ContentsType::Farm, "PageWorldmapFarm", onMap("tBtn_Farm")},
     {ContentsType::GreatGiftShop, "PageGiftShop", giftShopEnter},
-    {ContentsType::Islands, "PageWorldmapIsland", onMap("tBtn_Islands")},
+    {ContentsType::Islands, "PageWorldmapIsland", onMap("tBtn_Islands"), islandsTickets},
 };
 
 /// The stage where the night falls: its monsters are the first the crew must grow for.
@@ -816,7 +824,7 @@ constexpr int kFirstNight = 41;
 // first night stage, and the contents further up the stage ladder open one after another, each reached through its
 // button (the world map's, the stage's, the heroes tab's, or the gift shop's with a tab open) and its lesson seen; the
 // party's places open one by one on its page. The soul dungeon opens with the day's tickets and its first floor is
-// fought. The mine opens with the day's tickets, a won fight and a sweep; once
+// fought; the islands open with theirs. The mine opens with the day's tickets, a won fight and a sweep; once
 // its sweep bonus opens, the next bonus day's package brings the bonus tickets for a doubled sweep. The captain is then
 // promoted halfway up its grades and wins a trial. After a restart they are still open. The bosses and the stages are
 // as served; only the ladder's contents come one stage apart.

@@ -197,6 +197,22 @@ TEST_F(IslandsSandboxTest, ANewAccountMeetsTheIslandsLocked) {
     EXPECT_TRUE(world.response().contains("islands_season"));
 }
 
+// A new account holds the first day's attack tickets from the start, and each new day fills them back up to the
+// day's three, keeping those bought beyond them.
+TEST_F(IslandsSandboxTest, EachDayBringsTheAttackTicketsBack) {
+    start("new");
+    EXPECT_EQ(intAt(stored().at("player_islands_wallet").as_object(), "isl_ticket"), 3) << "a new account's first day";
+    start("veteran");
+    auto attack = post("/game/islands/attack_start", {{"small_islands_id", "104"}, {"party_slot", "2"}});
+    ASSERT_EQ(attack.status, 200);
+    EXPECT_EQ(walletOf(attack, "isl_ticket"), 2);
+    servers->moveClock(sandbox::ServerClock::kDay);
+    EXPECT_EQ(walletOf(post("/game/islands/page"), "isl_ticket"), 3) << "the next day's";
+    ASSERT_EQ(post("/game/islands/buy_ticket", {{"buy_count", "2"}}).status, 200);
+    servers->moveClock(sandbox::ServerClock::kDay);
+    EXPECT_EQ(walletOf(post("/game/islands/page"), "isl_ticket"), 5) << "those bought are kept";
+}
+
 TEST_F(IslandsSandboxTest, AnAttackSpendsATicketAndItsEndIsTakenOnceWithItsToken) {
     start("veteran");
     EXPECT_EQ(post("/game/islands/info", {{"small_islands_id", "104"}}).response().at("hp_list").as_array().size(), 2u)

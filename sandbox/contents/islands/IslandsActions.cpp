@@ -1207,7 +1207,13 @@ void installIslands(Server& server) {
         if (!call.readAccount().contains("_islands")) return;
         turnIslandsSeason(call);
         islandsRecord(call)["free_heal_used"] = 0;
-        islandsWallet(call)["ticket_buy_count"] = 0;
+        auto& wallet = islandsWallet(call);
+        wallet["ticket_buy_count"] = 0;
+        // The day's attack tickets come back, without taking away those bought or won beyond them.
+        if (intAt(wallet, "isl_ticket") < kIslandsDailyTickets) {
+            wallet["isl_ticket"] = kIslandsDailyTickets;
+            wallet["ticket_update_at"] = call.now();
+        }
         // A daily, weekly or monthly item's allowance comes back once its period has passed since its last purchase.
         auto& bought = objectAt(islandsState(call), "shop_bought");
         auto& boughtAt = objectAt(islandsState(call), "shop_bought_at");

@@ -13,6 +13,8 @@ constexpr int kIslandsPassExpPerLevel = 100;
 constexpr int kIslandsRivalId = 90001;
 constexpr int kIslandsFreeHealsPerDay = 2;
 constexpr int kIslandsTicketPrice = 50, kIslandsTicketsPerDay = 5;
+/// The attack tickets each day brings back, up to which the holding is filled.
+constexpr int kIslandsDailyTickets = 3;
 constexpr int kIslandsIncomeCapHours = 12;
 constexpr double kIslandsHealPillRatio = 0.3;
 /// The seasons follow one another from the first one's start (2025-12-31 06:00 server time), each two weeks long;

@@ -33,7 +33,7 @@ json::array islandsConstants() {
     add("offline_income_max_hour", std::to_string(kIslandsIncomeCapHours));
     add("vip_offline_income_max_hour", "24");
     add("attack_duration", "30");
-    add("daily_refresh_ticket_num", "3");
+    add("daily_refresh_ticket_num", std::to_string(kIslandsDailyTickets));
     add("daily_buy_ticket_need_cash", std::to_string(kIslandsTicketPrice));
     add("daily_buy_ticket_max_count", std::to_string(kIslandsTicketsPerDay));
     add("isl_pass_add_exp", "100");
@@ -381,7 +381,8 @@ void makeIslands(json::object& account, SampleContext& s) {
                                                     {"isl_meteor_stone_3", vet ? 1 : 0},
                                                     {"isl_conc_crystal", vet ? 30 : 0},
                                                     {"isl_pearl_orb", 0},
-                                                    {"isl_ticket", vet ? 3 : 0},
+                                                    // The first day's tickets, as each new day brings them.
+                                                    {"isl_ticket", kIslandsDailyTickets},
                                                     {"ticket_buy_count", 0},
                                                     {"ticket_update_at", s.now},
                                                     {"update_at", s.now}};
