@@ -11,6 +11,7 @@ namespace {
 constexpr int kMaxTicket = 5, kMaxBuy = 5, kTicketCost = 50, kTicketTick = 3600, kFloors = 30;
 const char* const kPartyTypes[] = {"FlyIslandFire", "FlyIslandWater", "FlyIslandEarth", "FlyIslandWind"};
 const char* const kMaterials[] = {"FireMaterial", "WaterMaterial", "EarthMaterial", "WindMaterial"};
+constexpr int kEarthLadder = 3;
 
 json::object& fly(Call& call) { return call.state("player_fly_island"); }
 
@@ -91,6 +92,8 @@ void win(Call& call) {
     f[stageKey(ladder)] = std::max(intAt(f, stageKey(ladder)), floor);
     call.grant(kMaterials[ladder - 1], 0, Amount(rewardOf(static_cast<int>(floor))));
     call.count("FlyIslandWin");
+    // The earth ladder is the first a new player climbs: the guide's step there opens the other three.
+    if (ladder == kEarthLadder) call.count("FlyIslandEarthClear");
     // The party of the win stands for the ladder's sweeps.
     json::object record{{"party_type", kPartyTypes[ladder - 1]}, {"floor", floor}};
     auto* party = partyOf(call, kPartyTypes[ladder - 1]);

@@ -113,8 +113,10 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
         // Every bottom tab opens its screen.
         for (auto& tab : kTabs) {
             SCOPED_TRACE(tab.button);
-            // A full page (the recruitment's) lies over the menu: the back key first.
-            if (active(UI::Type::Gacha) || active(UI::Type::ShopInApp)) backToTheStage(driver);
+            // A full page (the recruitment's, or the world map that the mission box opens for the earth isle's
+            // step) lies over the menu: the back key first.
+            if (active(UI::Type::Gacha) || active(UI::Type::ShopInApp) || active(UI::Type::Worldmap))
+                backToTheStage(driver);
             auto r = tapClosingPopups(driver, tab.button);
             for (int i = 0; i < 10 && !UIManager::isActive(tab.screen); ++i) {
                 if (UITutorial::isPlaying()) passTutorial(driver);

@@ -21,10 +21,12 @@
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
@@ -238,8 +240,8 @@ private:
 // From the title: the opening, the captain's card and the guide's first steps, then playing on as the guide leaves
 // the player until the first contents past the core open one after another: each shows open on the world map as it
 // opens, with the dot of a content not yet visited; its button leads to its page, where its lesson plays
-// once, and one play of it ends on its page again. After a restart the contents stay open, their dots are gone and
-// their lessons do not play again.
+// once, and one play of it ends on its page again; the earth isle's floor passes the guide's step there, which opens
+// the other isles. After a restart the contents stay open, their dots are gone and their lessons do not play again.
 TEST_F(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfterARestart) {
     {
         ASSERT_NO_FATAL_FAILURE(begin());
@@ -284,6 +286,29 @@ TEST_F(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfte
             lookAtPage(driver, name, first.page);
             ASSERT_TRUE(driver.home().ok) << shown(driver);
         }
+        // The earth isle's floor won above is the guide's step there: claimed at the stage's mission box, it opens
+        // the other three isles, and the fire isle's button leads to its page.
+        int earthStep = MissionDataSet::GetGuideModelIdx(MissionObjective::FlyIslandEarthClear);
+        ASSERT_GT(earthStep, 0);
+        for (double from = elapsed(); guideId() <= earthStep && elapsed() - from < 600;) player.step();
+        EXPECT_GT(guideId(), earthStep) << "the earth isle's step is not claimed: " << player.trail();
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
+        ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok) << shown(driver);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1.5);
+        ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
+        ASSERT_TRUE(driver.until("FlyIslandChoice").ok) << shown(driver);
+        driver.wait(0.5);
+        for (int k = 0; k < 4; ++k) {
+            auto* node = driver.find("Popup-WorldmapChoiceFlyIsland/_thisBtn", k);
+            while (node && !node->getComponent<ObjWorldmapFlyIslandBtn>()) node = node->parent();
+            ASSERT_TRUE(node) << "isle " << k;
+            EXPECT_TRUE(node->getComponent<ObjWorldmapFlyIslandBtn>()->IsUnlock()) << "isle " << k << " stays locked";
+        }
+        shot(driver, "new-player-fly-islands-open");
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 0, 0.4).ok);
+        ASSERT_TRUE(driver.until("FlyIsland").ok) << "the fire isle leads nowhere: " << shown(driver);
+        ASSERT_TRUE(driver.home().ok) << shown(driver);
         RecordProperty("game_seconds", static_cast<int>(elapsed()));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }

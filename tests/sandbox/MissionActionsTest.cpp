@@ -192,6 +192,45 @@ TEST_F(MissionSandboxTest, TheVeteransClaimableEventMissionsShowTheirCountsMet) 
     EXPECT_EQ(claimable, 2);
 }
 
+/// A new account whose guide and stage a probe moves on, to the guide's last steps.
+sandbox::SandboxOptions atTheGuidesLastSteps(sandbox::SandboxOptions o) {
+    o.extra = [](sandbox::Server& server) {
+        server.on("probe/guide", [](sandbox::Call& call) {
+            call.state("mission_manager")["guide_id"] = call.integer("guide");
+            call.state("player")["max_stage"] = call.integer("stage");
+        });
+    };
+    return o;
+}
+
+// The guide's last steps follow one another as the game opens them: the earth isle's first floor (a fire floor does
+// not count), then an alchemy creation from its materials, then the piece it made worn; each is claimed once done.
+TEST_F(SandboxTest, TheGuidesLastStepsLeadFromTheEarthIsleToTheAlchemyToItsGear) {
+    open(atTheGuidesLastSteps(options()));
+    signIn();
+    ASSERT_EQ(post("/game/probe/guide", {{"guide", "8"}, {"stage", "400"}}).status, 200);
+    auto claim = [this](const char* step) { return post("/game/mission/guide_clear", {{"guide_id", step}}).status; };
+    auto winFloor1 = [this](const char* ladder) {
+        ASSERT_EQ(post("/game/fly_island/start", {{"fly_island_id", ladder}, {"floor", "1"}}).status, 200) << ladder;
+        auto id = std::to_string(intAt(stored().at("player_fly_island").as_object(), "battle_id"));
+        ASSERT_EQ(post("/game/fly_island/win", {{"battle_id", id}}).status, 200) << ladder;
+    };
+    ASSERT_NO_FATAL_FAILURE(winFloor1("1"));
+    EXPECT_EQ(claim("8"), 406) << "a fire floor is not the earth isle's";
+    ASSERT_NO_FATAL_FAILURE(winFloor1("3"));
+    EXPECT_EQ(claim("8"), 200) << "the earth isle's floor";
+    auto made = post("/game/alchemy/creation_multi", {{"creation_list", "1 "}, {"tier", "1"}, {"is_tutorial", "True"}});
+    ASSERT_EQ(made.status, 200);
+    EXPECT_EQ(claim("9"), 200) << "the alchemy's creation";
+    auto& piece = made.response().at("alchemy_result").as_array().at(0).as_object();
+    ASSERT_EQ(post("/game/equipment/equip", {{"equipment_id", std::to_string(intAt(piece, "equipment_id"))},
+                                             {"tier", std::to_string(intAt(piece, "tier"))},
+                                             {"rarity", textAt(piece, "rarity")}})
+                  .status,
+              200);
+    EXPECT_EQ(claim("10"), 200) << "its piece worn";
+}
+
 }  // namespace
 }  // namespace mission_actions_test
 }  // namespace sandbox_testing
