@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
@@ -438,6 +439,12 @@ void switchTo(Driver& driver, const char* account) {
 // out, and the veteran, whose guide is done, finds no arrow, as when it signs in alone, also after its screens have
 // shown and hidden; back as the returning player, the arrow points at its step again. Both ways, twice in one run.
 TEST(SessionJourney, TheGuideArrowFollowsTheAccountSignedIn) {
+    // A sign-out while the next stage's cover comes up starts no stage on the battle it takes down.
+    std::vector<std::string> refused;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
+            refused.emplace_back(line);
+    });
     auto veteranAlone = [] {
         Driver driver(atTitle("veteran"));
         std::string why;
@@ -474,6 +481,8 @@ TEST(SessionJourney, TheGuideArrowFollowsTheAccountSignedIn) {
         EXPECT_EQ(guideId(), step);
         EXPECT_EQ(engine::enumName(guideArrowOn()), engine::enumName(returningArrow)) << "its own step's arrow again";
     }
+    engine::Log::unlisten(listener);
+    for (auto& w : refused) ADD_FAILURE() << "warning logged: " << w;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

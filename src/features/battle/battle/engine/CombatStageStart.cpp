@@ -300,7 +300,10 @@ void CombatMain::StartStage(int stageIdx, bool isPartyChanged) {
             LoadingType::Stage,
             [data, isPartyChanged] {
                 stageCoroutineLock = false;
-                if (auto* root = instance()) root->startRoutine(root->StageRoutine(data, isPartyChanged));
+                // A sign-out may take the battle down while the cover comes up: then no stage starts.
+                auto* root = instance();
+                auto* host = root ? root->m_host.tryGet() : nullptr;
+                if (host && host->isActiveAndEnabled()) root->startRoutine(root->StageRoutine(data, isPartyChanged));
             },
             1.0f);
     } else {
