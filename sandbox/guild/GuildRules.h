@@ -50,4 +50,12 @@ json::array& guildBoardOf(json::object& record);
 /// The reply keys of the player's guild: "guild", "player_guild", "guild_member_list", "guild_research".
 void replyGuild(Call& call);
 
+/// The guild war runs in terms of four weeks from 2025-12-23 06:00 server time (game day 20445): each war lasts the
+/// first 27 days of its term and the last day is closed. The number of the term that holds a moment, and a term's
+/// start.
+constexpr int64_t kGvgFirstDay = 20445;
+constexpr int kGvgTermDays = 28, kGvgWarDays = 27;
+int64_t gvgTermOf(int64_t now);
+int64_t gvgTermStart(int64_t term);
+
 }  // namespace sandbox

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "guild/GuildRules.h"
+#include "mail/Mailbox.h"
 #include "rewards/RewardRules.h"
 
 namespace sandbox {
@@ -64,7 +65,49 @@ void settle(Call& call) {
     }
 }
 
+int64_t reachedLevel(Call& call);
+
+/// A new term's war begins afresh: the pass's rewards reached and left unclaimed in the war that ended come by mail,
+/// and the floors, the pass and the shop's purchases start again; the tokens and tickets stay.
+void turnWar(Call& call) {
+    if (!call.notes().contains("gvg")) return;
+    int64_t term = gvgTermOf(call.now());
+    if (intAt(war(call), "term") == term) return;
+    json::array unclaimed;
+    bool gold = flagAt(pass(call), "is_gold");
+    int64_t reached = reachedLevel(call);
+    for (int track = 0; track < (gold ? 2 : 1); ++track) {
+        std::string prefix = track ? "gold_reward_" : "base_reward_";
+        int64_t from = intAt(pass(call), track ? "gold_level" : "base_level");
+        for (auto& v : arrOf(modelSet(call), "pass_level")) {
+            auto& row = v.as_object();
+            if (intAt(row, "level") > from && intAt(row, "level") <= reached)
+                unclaimed.push_back(json::object{{"target", textAt(row, prefix + "type")},
+                                                 {"id", intAt(row, prefix + "id")},
+                                                 {"value", intAt(row, prefix + "value")}});
+        }
+    }
+    auto& g = gvg(call);
+    g["floor"] = 0;
+    g["accumulate_token"] = 0;
+    floors(call) = json::array{};
+    shop(call) = json::array{};
+    auto& p = pass(call);
+    p["base_level"] = 0;
+    p["gold_level"] = 0;
+    p["is_gold"] = false;
+    war(call)["term"] = term;
+    for (auto& u : unclaimed)
+        sendMail(call, {.title = both("Guild war pass reward", "公会战通行证奖励"),
+                        .content = both("A reward of the guild war's pass that ended before it was claimed.",
+                                        "公会战通行证结束前未领取的奖励。"),
+                        .target = textAt(u.as_object(), "target"),
+                        .rewardId = intAt(u.as_object(), "id"),
+                        .amount = Amount(intAt(u.as_object(), "value"))});
+}
+
 void requireWar(Call& call) {
+    turnWar(call);
     auto& c = constants(call);
     if (call.now() <= intAt(c, "start_at") || call.now() > intAt(c, "end_at")) call.refuse(406, "gvg_not_open");
 }
@@ -239,6 +282,7 @@ void installGvgActions(Server& server) {
     server.on("gvg/base_clear", [](Call& call) { clearOne(call, false); });
     server.on("gvg/gold_clear", [](Call& call) { clearOne(call, true); });
     server.on("gvg/all_clear", allClear);
+    server.onNewDay(turnWar);
     // The world map carries the player's war, for the tickets on its button.
     server.afterAction([](Call& call) {
         if (call.hasAccount() && call.action() == "contents/worldmap_page") {

@@ -1,5 +1,6 @@
-// The guild war's tables and the sample accounts' guild war: floors, a token shop and a pass. The war runs until
-// the start of 2028; the table is the same at every start, so that a client's cached copy stays good.
+// The guild war's tables and the sample accounts' guild war: floors, a token shop and a pass. The tables are those of
+// the war's term: its window moves on with each, and within a term they stay the same, so that a client's cached
+// copy stays good.
 #include <string>
 
 #include "guild/GuildRules.h"
@@ -14,7 +15,7 @@ constexpr int kGvgLevelScore = 100;
 /// The floors' bosses, in turn.
 constexpr int kGvgBosses[] = {201, 202, 203, 204, 205};
 
-json::object gvgTables() {
+json::object gvgTables(int64_t now) {
     json::array floors, shop, passLevels;
     const char* attributes[] = {"Fire", "Water", "Earth", "Wind", "Chaos"};
     for (int f = 1; f <= kGvgFloors; ++f)
@@ -66,10 +67,10 @@ json::object gvgTables() {
                                           {"gold_reward_type", "AwakenStone"},
                                           {"gold_reward_id", 0},
                                           {"gold_reward_value", 5 * l}});
-    constexpr int64_t kWarEnd = 1830297600;  // 2028-01-01
-    json::object constants{{"max_ticket", kGvgMaxTicket}, {"max_ticket_buy", 3},     {"ticket_cost", 50},
-                           {"ticket_tick", 3600},         {"max_level", kGvgFloors}, {"start_at", 0},
-                           {"end_at", kWarEnd},           {"view_end_at", kWarEnd}};
+    int64_t start = gvgTermStart(gvgTermOf(now)), end = start + kGvgWarDays * ServerClock::kDay;
+    json::object constants{
+        {"max_ticket", kGvgMaxTicket}, {"max_ticket_buy", 3}, {"ticket_cost", 50}, {"ticket_tick", 3600},
+        {"max_level", kGvgFloors},     {"start_at", start},   {"end_at", end},     {"view_end_at", end}};
     return json::object{
         {"gvg_model_set",
          json::object{
@@ -85,10 +86,19 @@ json::object& gvgOf(Call& call) { return objectAt(objectAt(call.notes(), "gvg"),
 
 }  // namespace
 
+int64_t gvgTermOf(int64_t now) {
+    int64_t day = ServerClock::dayOf(now) - kGvgFirstDay;
+    return day >= 0 ? day / kGvgTermDays : -((-day + kGvgTermDays - 1) / kGvgTermDays);
+}
+
+int64_t gvgTermStart(int64_t term) {
+    return ServerClock::dayStart(0) + (kGvgFirstDay + term * kGvgTermDays) * ServerClock::kDay;
+}
+
 void installGvgActions(Server& server);
 
 void installGvgTables(Server& server) {
-    server.table("gvg", gvgTables);
+    server.table("gvg", gvgTables, gvgTermOf);
     installGvgActions(server);
     server.sample([](json::object& account, SampleContext& s) {
         bool vet = s.veteran();
@@ -116,7 +126,8 @@ void installGvgTables(Server& server) {
         }
         auto& notes = objectAt(account, "_sandbox");
         notes["gvg"] =
-            json::object{{"player_gvg", gvg},
+            json::object{{"term", gvgTermOf(s.now)},
+                         {"player_gvg", gvg},
                          {"player_gvg_floor", floors},
                          {"player_gvg_shop", shop},
                          {"player_gvg_pass", json::object{{"player_id", intAt(objectAt(account, "player"), "id")},

@@ -100,11 +100,11 @@ Sandbox::Sandbox(SandboxOptions options)
     installCore(_server);
     installFeatures(_server);
     if (_options.extra) _options.extra(_server);
-    _tables.build(_server);
     if (auto offset = _store.setting("clock_offset")) {
         _clock.setOffset(std::stoll(*offset));
         _storedOffset = _clock.offset();
     }
+    _tables.build(_server, _clock.now());
     loadTexts();
 }
 
@@ -173,6 +173,8 @@ void Sandbox::setAccessText(std::string text) {
 HttpResponse Sandbox::handle(const HttpRequest& request) {
     std::lock_guard lock(_mutex);
     Speaking speaking(_options.speech);
+    // A table of a term that has passed is the next term's from the first request that sees the new term.
+    _tables.follow(_server, _clock.now());
     auto started = std::chrono::steady_clock::now();
     RequestRecord record;
     HttpResponse response;
@@ -688,7 +690,7 @@ std::vector<RequestRecord> Sandbox::takeRequests() {
 void Sandbox::changeTable(const std::string& key) {
     std::lock_guard lock(_mutex);
     Speaking speaking(_options.speech);
-    _tables.change(_server, key);
+    _tables.change(_server, key, _clock.now());
 }
 
 void Sandbox::useAccount(const std::string& name) {

@@ -16,6 +16,17 @@ void Server::table(std::string key, TableBuilder builder) {
     _tables.emplace_back(std::move(key), std::move(builder));
 }
 
+void Server::table(std::string key, TermTableBuilder builder, std::function<int64_t(int64_t now)> term) {
+    // Listed as a table like the others; what it holds comes from the term's builder.
+    table(key, [] { return json::object{}; });
+    _termTables[std::move(key)] = {std::move(builder), std::move(term)};
+}
+
+const Server::TermTable* Server::termTable(std::string_view key) const {
+    auto it = _termTables.find(key);
+    return it == _termTables.end() ? nullptr : &it->second;
+}
+
 const Server::Route* Server::route(Site site, std::string_view action) const {
     auto it = _routes.find(std::pair{site, std::string(action)});
     if (it != _routes.end()) return &it->second;

@@ -39,6 +39,13 @@ public:
         Handler handler;
     };
     using TableBuilder = std::function<json::object()>;
+    /// A table of a term: built from a moment of that term.
+    using TermTableBuilder = std::function<json::object(int64_t now)>;
+    struct TermTable {
+        TermTableBuilder builder;
+        /// The number of the term that holds a moment.
+        std::function<int64_t(int64_t now)> term;
+    };
     using SampleBuilder = std::function<void(json::object& account, SampleContext& sample)>;
     /// Told of every change of an objective counter: the objective's name and its updated counts.
     using CountListener = std::function<void(Call&, std::string_view objective, const json::object& counts)>;
@@ -50,6 +57,9 @@ public:
     void on(Site site, std::string action, Handler handler, Access access = Access::Session);
     /// A static table of "model/list"; built once, and again when the driver marks it changed.
     void table(std::string key, TableBuilder builder);
+    /// A static table that changes from one term to the next, as a server update would at each: built again, with a
+    /// new checksum, when the servers' clock first reads a moment of the next term.
+    void table(std::string key, TermTableBuilder builder, std::function<int64_t(int64_t now)> term);
     /// Adds to every sample account as it is made; builders run in install order.
     void sample(SampleBuilder builder) { _samples.push_back(std::move(builder)); }
     /// Runs before the first action of each game day (06:00) on an account; `Call::notes()["new_week"]` is true
@@ -67,6 +77,8 @@ public:
 
     const Route* route(Site site, std::string_view action) const;
     const std::vector<std::pair<std::string, TableBuilder>>& tables() const { return _tables; }
+    /// The term table of a key, or null.
+    const TermTable* termTable(std::string_view key) const;
     const std::vector<SampleBuilder>& samples() const { return _samples; }
     const std::vector<Handler>& newDayHandlers() const { return _newDay; }
     const std::vector<Handler>& afterActionHandlers() const { return _after; }
@@ -77,6 +89,7 @@ public:
 private:
     std::map<std::pair<Site, std::string>, Route, std::less<>> _routes;
     std::vector<std::pair<std::string, TableBuilder>> _tables;
+    std::map<std::string, TermTable, std::less<>> _termTables;
     std::vector<SampleBuilder> _samples;
     std::vector<Handler> _newDay;
     std::vector<Handler> _after;

@@ -83,24 +83,34 @@ void Tables::put(const std::string& key, json::object table, int revision) {
     _tables[key] = std::move(e);
 }
 
-void Tables::build(const Server& server) {
-    _tables.clear();
-    _order.clear();
-    for (auto& key : clientKeys()) {
-        auto it = std::find_if(server.tables().begin(), server.tables().end(),
-                               [&](auto& entry) { return entry.first == key; });
-        put(key, it == server.tables().end() ? json::object{} : it->second(), 0);
+void Tables::make(const Server& server, const std::string& key, int revision, int64_t now) {
+    if (auto* term = server.termTable(key)) {
+        put(key, term->builder(now), revision);
+        _tables[key].term = term->term(now);
+        return;
     }
-    for (auto& [key, builder] : server.tables())
-        if (_tables.find(key) == _tables.end()) put(key, builder(), 0);
+    auto it = std::find_if(server.tables().begin(), server.tables().end(), [&](auto& e) { return e.first == key; });
+    put(key, it == server.tables().end() ? json::object{} : it->second(), revision);
 }
 
-void Tables::change(const Server& server, std::string_view key) {
+void Tables::build(const Server& server, int64_t now) {
+    _tables.clear();
+    _order.clear();
+    for (auto& key : clientKeys()) make(server, key, 0, now);
+    for (auto& entry : server.tables())
+        if (_tables.find(entry.first) == _tables.end()) make(server, entry.first, 0, now);
+}
+
+void Tables::change(const Server& server, std::string_view key, int64_t now) {
     auto it = _tables.find(key);
     if (it == _tables.end()) throw std::invalid_argument("sandbox: no table " + std::string(key));
-    int revision = it->second.revision + 1;
-    auto b = std::find_if(server.tables().begin(), server.tables().end(), [&](auto& e) { return e.first == key; });
-    put(std::string(key), b == server.tables().end() ? json::object{} : b->second(), revision);
+    make(server, std::string(key), it->second.revision + 1, now);
+}
+
+void Tables::follow(const Server& server, int64_t now) {
+    for (auto& [key, entry] : _tables)
+        if (auto* term = server.termTable(key); term && term->term(now) != entry.term)
+            make(server, key, entry.revision, now);
 }
 
 const json::object& Tables::get(std::string_view key) const {

@@ -17,9 +17,11 @@
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "features/shop/screens/token/PageShopToken.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
+#include "guild/GuildRules.h"
 #include "journeys/ShopSteps.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -403,6 +405,26 @@ const std::vector<Place>& places() {
              ASSERT_TRUE(pass);
              EXPECT_EQ(pass->score, 0) << "the next pass starts from nothing";
          }},
+        // The guild war ends while its pass shows: the time left comes down to nothing, and the world map opened
+        // again has no guild war until the next term's.
+        {"guild war end",
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(worldmapTo(d, "_gvg/_btn", "GVG"));
+             ASSERT_TRUE(tapOnScreen(d, "GVG", "_passBtn").ok);
+             ASSERT_TRUE(d.until("GVGPass").ok);
+             d.wait(1);
+         },
+         [] {
+             auto war = features::GVGDataSet::GetConstModel();
+             return war ? static_cast<double>(war->end_at - foundation::TimeControl::getCurrentServerTime()) + 60.0
+                        : 0.0;
+         },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-GVGPass/_remainTimeText"), "-") << "the war has ended"; },
+         [](Driver& d) {
+             ASSERT_TRUE(d.home().ok);
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_worldmapBtn", "Worldmap"));
+         },
+         [](Driver& d) { EXPECT_FALSE(d.tap("_gvg/_btn").ok) << "the guild war's entry is hidden"; }},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {
@@ -489,6 +511,9 @@ struct Return {
     std::function<void(Driver&)> greeted;
     /// The places visited afterwards, from the main stage.
     std::function<void(Driver&)> visited;
+    /// When set, the moment (servers' unix seconds) the game comes back at, given the moment it went away; `away` is
+    /// then not read.
+    std::function<int64_t(int64_t)> backAt = nullptr;
 };
 
 /// Whether the time away's summary comes within a few seconds of the sign-in.
@@ -530,6 +555,19 @@ const std::vector<Return>& returns() {
              EXPECT_EQ(stage("_afterStageText") - stage("_beforeStageText"), 100) << "a hundred stages sailed";
          },
          nullptr},
+        // Back after the guild war's term: the next war is open, from its first floor, and its pass counts down the
+        // war's 27 days.
+        {"after the guild war's term", 0, [](Driver&) {},
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(worldmapTo(d, "_gvg/_btn", "GVG"));
+             ASSERT_TRUE(tapOnScreen(d, "GVG", "_passBtn").ok);
+             ASSERT_TRUE(d.until("GVGPass").ok);
+             d.wait(1);
+             std::string left = textOf(d, "Page-GVGPass/_remainTimeText");
+             EXPECT_TRUE(left.starts_with("26d 2")) << "the next war's time left: " << left;
+             EXPECT_EQ(features::GVGDataSet::PlayerGVGPass()->base_level, 0) << "the next war's pass from nothing";
+         },
+         [](int64_t now) { return sandbox::gvgTermStart(sandbox::gvgTermOf(now) + 1) + 3600; }},
     };
     return rows;
 }
@@ -554,7 +592,7 @@ TEST_P(ComingBack, AfterTimeAway) {
     auto later = options;
     later.beforeBoot = [&options, &row](sandbox::Sandbox& servers) {
         if (options.beforeBoot) options.beforeBoot(servers);
-        servers.moveClock(static_cast<int64_t>(row.away));
+        servers.moveClock(row.backAt ? row.backAt(servers.now()) - servers.now() : static_cast<int64_t>(row.away));
     };
     Driver driver(later);
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;

@@ -53,6 +53,53 @@ TEST_F(GvgSandboxTest, AFightTakesATicketAndOnlyItsOwnReportEndsIt) {
     EXPECT_EQ(start(4).status, 406) << "no tickets left";
 }
 
+// The war of a term runs 27 days and its last day is closed; the next term's tables (a new checksum) open the next
+// war afresh, and the veteran's pass levels reached and left unclaimed come by mail, once.
+TEST_F(GvgSandboxTest, AWarEndsItsTermClosesAndTheNextOpensAfreshWithTheUnclaimedPassMailed) {
+    auto windowOf = [&] {
+        auto& c = servers->tables().get("gvg").at("gvg_model_set").as_object().at("const").as_object();
+        return std::pair{intAt(c, "start_at"), intAt(c, "end_at")};
+    };
+    auto checksum = [&] {
+        auto list = post("/game/model/list");
+        for (auto& m : list.response().at("model").as_array())
+            if (m.as_object().at("key").as_string() == "gvg") return intAt(m.as_object(), "checksum");
+        return int64_t{0};
+    };
+    auto mails = [&] {
+        int n = 0;
+        auto page = post("/game/mail/page", {{"language", "en"}});
+        for (auto& m : page.response().at("mail_view_list").as_array())
+            n += m.as_object().at("title").as_string() == "Guild war pass reward";
+        return n;
+    };
+    auto [start, end] = windowOf();
+    EXPECT_LT(start, servers->now());
+    EXPECT_EQ(end - start, 27 * 86400);
+    ASSERT_EQ(post("/game/gvg/page").status, 200);
+    int64_t before = checksum();
+    // The veteran's 250 tokens reach two levels of the free track, one claimed.
+    servers->moveClock(end - servers->now() + 3600);
+    auto closed = post("/game/gvg/page");
+    EXPECT_EQ(closed.status, 406) << "the term's last day";
+    EXPECT_EQ(checksum(), before) << "the same term";
+    servers->moveClock(86400);
+    EXPECT_NE(checksum(), before) << "the next term's tables";
+    auto [nextStart, nextEnd] = windowOf();
+    EXPECT_EQ(nextStart, start + 28 * 86400);
+    EXPECT_EQ(nextEnd, end + 28 * 86400);
+    auto page = post("/game/gvg/page");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(intAt(page.at("player_gvg"), "floor"), 0) << "the next war from its first floor";
+    EXPECT_EQ(intAt(page.at("player_gvg"), "accumulate_token"), 0);
+    EXPECT_EQ(intAt(page.at("player_gvg_pass"), "base_level"), 0);
+    EXPECT_TRUE(page.response().at("player_gvg_shop").as_array().empty());
+    EXPECT_EQ(intAt(page.at("player_gvg"), "token"), 300) << "the tokens stay";
+    EXPECT_EQ(mails(), 1) << "the second level of the free track";
+    ASSERT_EQ(post("/game/gvg/page").status, 200);
+    EXPECT_EQ(mails(), 1) << "paid once";
+}
+
 TEST_F(GvgSandboxTest, SweepsTicketsAndTheShopKeepTheirLimits) {
     EXPECT_EQ(post("/game/gvg/sweep", {{"floor", "4"}, {"count", "1"}}).status, 406) << "not cleared";
     EXPECT_EQ(post("/game/gvg/sweep", {{"floor", "3"}, {"count", "3"}}).status, 406) << "two tickets";
