@@ -610,7 +610,10 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
     TempFolder newDir("kills"), veteranDir("kills-veteran");
     const char* count = std::getenv("CORVANE_KILLS");
     int kills = count ? std::atoi(count) : 5;
-    std::mt19937 random(11);
+    // CORVANE_KILLS_SEED draws other moments and other play (the drives' seeds follow it).
+    const char* seedText = std::getenv("CORVANE_KILLS_SEED");
+    unsigned seed = seedText ? static_cast<unsigned>(std::atoi(seedText)) : 11u;
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> moment(200, 7000), early(200, 2500), inside(100, 3000);
     // The servers' stage alone is no floor: a defeat sends the ship a few stages back, and the device's copy
     // written after it rightly stands behind the stage the servers took before the defeat. The start must stand on
@@ -626,7 +629,8 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         const auto& dir = content ? veteranDir : newDir;
         const char* account = content ? "veteran" : "new";
         if (download) std::filesystem::remove_all(dir / "client" / "yoo");
-        auto drive = spawnDrive(dir.string(), account, k + 1, content ? playInside(place) : "wait 600\n");
+        auto drive = spawnDrive(dir.string(), account, seedText ? seed * 1000u + k + 1 : k + 1,
+                                content ? playInside(place) : "wait 600\n");
         ASSERT_GT(drive.pid, 0) << "the driver could not be started";
         std::vector<std::string> where;
         if (content) {
