@@ -8,6 +8,7 @@
 #include "guild/GuildRules.h"
 #include "ranking/RankingRows.h"
 #include "server/Server.h"
+#include "towers/TowerRules.h"
 
 namespace sandbox {
 namespace {
@@ -356,7 +357,8 @@ void installRanking(Server& server) {
         me["stage"] = 12;
         me["stage_change_at"] = call.now();
         call.reply["rank_tower_player"] = std::move(me);
-        call.reply["tower_season"] = rankingSeason(call, 30);
+        // The sky tower's own season, as its page tells it: the ranking's copy replaces the client's.
+        call.reply["tower_season"] = TowerSeasonClock::at(call.now()).record(kSkyTowerId);
     });
     server.on("ranking/ranking_wasteland", [](Call& call) {
         call.reply["rank_wasteland_all"] = rivals(kRivalCount, [](json::object& row, int rank) {

@@ -88,6 +88,34 @@ TEST(TowersJourney, TheSkyTowersBossKeepsItsWoundsAcrossALostFightAndARestart) {
     }
 }
 
+// The tower's ranking brings the sky tower's season with its rows: after a look at it the client holds the season
+// its page told, still running and ending when it ends, where it held a season of no state (read as closed) that
+// ended half an hour later.
+TEST(TowersJourney, TheTowersRankingKeepsTheSeasonItsPageTold) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 0));
+    ASSERT_TRUE(driver.until("Tower").ok);
+    driver.wait(1);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    auto told = TowerDataSet::getTowerSeason();
+    ASSERT_TRUE(told);
+    ASSERT_FALSE(told->isSeasonClosed());
+    int64_t endAt = told->end_at;
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rankingBtn"));
+    ASSERT_TRUE(driver.until("NewRanking").ok);
+    driver.wait(1);
+    auto season = TowerDataSet::getTowerSeason();
+    ASSERT_TRUE(season);
+    EXPECT_FALSE(season->isSeasonClosed()) << "the ranking closed the running season";
+    EXPECT_EQ(season->end_at, endAt) << "the ranking moved the season's end";
+    ASSERT_TRUE(driver.back().ok);
+    EXPECT_TRUE(driver.until("Tower").ok);
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
 // A refused end report does not leave the player on the finished fight: after the error the tower's page is back.
 TEST(TowersJourney, ARefusedEndReportLeadsBackToTheTower) {
     Driver driver(veteranAtTitle());
