@@ -194,7 +194,8 @@ json::object flyIslandTables() {
     return json::object{{"fly_island_model_set", std::move(set)}};
 }
 
-/// Six offers of one tier: heroes `first` onwards, the parts in turn; the offer `usedSlot` has been made already.
+/// Six offers of one tier: heroes `first` onwards, the parts in turn; the offer `usedSlot` has been made already
+/// (none for -1).
 std::string offers(int first, int usedSlot) {
     std::string out;
     for (int i = 0; i < 6; ++i)
@@ -269,9 +270,10 @@ void makeGear(json::object& account, SampleContext& sample) {
                                                 {"stage_3", vet ? 5 : 0},
                                                 {"stage_4", 0}};
     account["player_fly_island_party"] = json::array{};
-    account["player_alchemy"] = json::object{{"free_refresh_count", vet ? 1 : 3}, {"free_refresh_at", sample.now},
-                                             {"tier1_hero_data", offers(1, 2)},   {"tier2_hero_data", offers(2, 5)},
-                                             {"tier3_hero_data", offers(8, -1)},  {"tier4_hero_data", offers(14, -1)}};
+    account["player_alchemy"] =
+        json::object{{"free_refresh_count", vet ? 1 : 3},          {"free_refresh_at", sample.now},
+                     {"tier1_hero_data", offers(1, vet ? 2 : -1)}, {"tier2_hero_data", offers(2, vet ? 5 : -1)},
+                     {"tier3_hero_data", offers(8, -1)},           {"tier4_hero_data", offers(14, -1)}};
 }
 
 }  // namespace

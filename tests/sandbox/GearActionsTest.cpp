@@ -88,6 +88,18 @@ TEST_F(SandboxTest, EmblemsNeedAwakeningAndAlchemyGrantsPiecesThroughTheLines) {
     EXPECT_EQ(intAt(refreshed.at("player_alchemy"), "free_refresh_count"), 0);
 }
 
+// A new account has made nothing yet: every offer of every tier is still open to create.
+TEST_F(SandboxTest, ANewAccountsAlchemyOffersAreAllOpen) {
+    open();
+    signIn();
+    auto page = post("/game/alchemy/page");
+    ASSERT_EQ(page.status, 200);
+    for (int tier = 1; tier <= 4; ++tier) {
+        auto data = textAt(page.at("player_alchemy"), "tier" + std::to_string(tier) + "_hero_data");
+        EXPECT_EQ(data.find("_1 "), std::string::npos) << "tier " << tier << ": " << data;
+    }
+}
+
 // A crest of these stats shows its value times a hundred as a percentage, and the first four multiply their stat by
 // one plus the value: a row holds a fraction, as a value of 5 would read 500% and give six times the stat.
 TEST_F(SandboxTest, CrestsOfPercentStatsHoldFractions) {
