@@ -146,6 +146,11 @@ TEST_F(GVGTest, TheBossClimbsALevelForEachHealthItsDamageCovers) {
     EXPECT_EQ(empty.curLevel, 1);
 }
 
+TEST_F(GVGTest, TheBossBarNamesTheBossBeforeItsFloor) {
+    EXPECT_EQ(CombatGVGState::BossTitle("云端飞龙", 4), "云端飞龙 第4层");
+    EXPECT_EQ(CombatGVGState::BossTitle("", 4), "第4层") << "a boss without a name shows the floor alone";
+}
+
 TEST_F(GVGTest, TheScreensOpenOnTheRightFloorLevelAndWindow) {
     struct FloorCase {
         const char* gvg;

@@ -155,7 +155,13 @@ void CombatGVGState::ShowFightScreens() {
     auto gvg = GVGDataSet::PlayerGVG();
     auto row = GVGDataSet::GetFloorModel(gvg ? gvg->battle_floor : 0);
     std::string name = row ? row->getBossName() : std::string();
-    ShowBossBar(foundation::Locale::getValue("FLYISLAND.STAGE", std::to_string(row ? row->floor : 0)) + " " + name);
+    ShowBossBar(BossTitle(name, row ? row->floor : 0));
+}
+
+std::string CombatGVGState::BossTitle(const std::string& bossName, int floor) {
+    std::string floorText =
+        foundation::Locale::format(foundation::Locale::get("GVG.BOSS_FLOOR_NAME", "第{0}层"), {std::to_string(floor)});
+    return bossName.empty() ? floorText : bossName + " " + floorText;
 }
 
 void CombatGVGState::Report() {

@@ -57,6 +57,8 @@ public:
     BBNumber ReportedDamage() const;
     /// Back to the floor page in the lobby, the battle's screens closed.
     static void ReturnToLobby();
+    /// The boss bar's title: the boss's name followed by its floor, or the floor alone for a boss without a name.
+    static std::string BossTitle(const std::string& bossName, int floor);
 
 protected:
     void ShowFightScreens() override;
