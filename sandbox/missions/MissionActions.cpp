@@ -382,6 +382,7 @@ void countActions(Call& call) {
         call.count("StagePositionCount");
     } else if (action == "stage/boss_end" && flagIs("is_win")) {
         call.count("BossStageClearCount");
+        reach(call, "PlayerLevelTotal", intAt(call.state("player"), "level"));
     } else if (action == "stage/stage_progression" || (action == "stage/elite_progression" && flagIs("is_win"))) {
         // The stage clears themselves are counted by the sync that follows (sandbox/player).
         if (action == "stage/elite_progression") call.count("EliteStageClearCount");
@@ -468,8 +469,10 @@ void makeMissionState(json::object& account, SampleContext& s) {
                                             {"current_idx", vet && chain == 101 ? 2 : 1},
                                             {"state", vet && chain == 103 ? "CanClear" : "Ready"}});
     json::array counts;
-    // The best-stage goal holds the stage the account has reached, as a stage result would leave it.
+    // The best-stage and level goals hold the stage and the level the account has reached, as a stage result and a
+    // boss would leave them.
     int64_t bestStage = intAt(account.at("player").as_object(), "max_stage");
+    int64_t level = intAt(account.at("player").as_object(), "level");
     if (vet)
         counts = json::array{
             json::object{{"objective", "GachaCount"}, {"daily_count", 1}, {"weekly_count", 12}, {"total_count", 41}},
@@ -477,6 +480,8 @@ void makeMissionState(json::object& account, SampleContext& s) {
                 {"objective", "TarrantLevelUpCount"}, {"daily_count", 0}, {"weekly_count", 9}, {"total_count", 43}},
             json::object{
                 {"objective", "StageClearBest"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", bestStage}},
+            json::object{
+                {"objective", "PlayerLevelTotal"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", level}},
             json::object{{"objective", "DailyClear"}, {"daily_count", 2}, {"weekly_count", 6}, {"total_count", 60}},
             json::object{{"objective", "Attendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 90}},
             // Signed in today during both events: their check-ins, which the veteran may claim, are met.

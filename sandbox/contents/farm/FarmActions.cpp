@@ -861,8 +861,10 @@ void farmShopBuy(Call& call) {
     int64_t already = bought ? intAt(*bought, "buy_count") : 0;
     if (already + count > intAt(*row, "buy_count")) call.refuse(406, "farm_shop_buy_limit");
     std::string objective = textAt(*row, "objective");
-    if (!objective.empty() && intAt(call.state("player"), "max_stage") < intAt(*row, "objective_value"))
-        call.refuse(406, "farm_shop_objective");
+    // A row opens with the adventurer's level or with the best stage, as its objective names.
+    auto& player = call.state("player");
+    int64_t reached = intAt(player, objective == "PlayerLevelTotal" ? "level" : "max_stage");
+    if (!objective.empty() && reached < intAt(*row, "objective_value")) call.refuse(406, "farm_shop_objective");
     std::string reward = textAt(*row, "reward_type");
     if (reward.rfind("FarmDressUp", 0) == 0 && ownsLook(call, intAt(*row, "reward_id")))
         call.refuse(406, "farm_dress_up_owned");

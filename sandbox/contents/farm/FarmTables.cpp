@@ -119,7 +119,7 @@ json::object farmTables() {
         row(turn, "FarmToken", 2, "FarmWater", 0, 3, 20, 10, "", 0);
         row(turn, "FarmToken", 3, "FarmFertilize", 0, 2, 25, 10, "", 0);
         row(turn, "FarmToken", 4, "FarmDressUpMailbox", 102, 1, 200, 1, "", 0);
-        row(turn, "FarmToken", 5, "FarmSeed", farmSeedId(3, 3, 1), 1, 60, 3, "StageClearBest", 100000);
+        row(turn, "FarmToken", 5, "FarmSeed", farmSeedId(3, 3, 1), 1, 60, 3, "PlayerLevelTotal", 500);
         row(turn, "Cash", 1, "FarmTicket", 0, 1, 50, 5, "", 0);
         row(turn, "Cash", 2, "FarmToken", 0, 100, 100, 5, "", 0);
         row(turn, "Cash", 3, "FarmSeed", farmSeedId(4, 4, 1), 1, 300, 1, "", 0);
