@@ -88,11 +88,10 @@ TEST(TowersJourney, TheSkyTowersBossKeepsItsWoundsAcrossALostFightAndARestart) {
     }
 }
 
-// The tower's ranking brings the sky tower's season with its rows: after a look at it the client holds the season
-// its page told, still running and ending when it ends, where it held a season of no state (read as closed) that
-// ended half an hour later.
-TEST(TowersJourney, TheTowersRankingKeepsTheSeasonItsPageTold) {
-    Driver driver(veteranAtTitle());
+namespace {
+
+// The veteran signs in and opens the sky tower's page, with the popups of its first visit closed.
+void openSkyTower(Driver& driver) {
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
     ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 0));
@@ -100,6 +99,16 @@ TEST(TowersJourney, TheTowersRankingKeepsTheSeasonItsPageTold) {
     driver.wait(1);
     UIManager::HideAllPopup();
     driver.wait(0.5);
+}
+
+}  // namespace
+
+// The tower's ranking brings the sky tower's season with its rows: after a look at it the client holds the season
+// its page told, still running and ending when it ends, where it held a season of no state (read as closed) that
+// ended half an hour later.
+TEST(TowersJourney, TheTowersRankingKeepsTheSeasonItsPageTold) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(openSkyTower(driver));
     auto told = TowerDataSet::getTowerSeason();
     ASSERT_TRUE(told);
     ASSERT_FALSE(told->isSeasonClosed());
@@ -119,13 +128,7 @@ TEST(TowersJourney, TheTowersRankingKeepsTheSeasonItsPageTold) {
 // A refused end report does not leave the player on the finished fight: after the error the tower's page is back.
 TEST(TowersJourney, ARefusedEndReportLeadsBackToTheTower) {
     Driver driver(veteranAtTitle());
-    std::string why;
-    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-    ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 0));
-    ASSERT_TRUE(driver.until("Tower").ok);
-    driver.wait(1);
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(openSkyTower(driver));
     driver.fail("tower/tower_end", 500);
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
     ASSERT_TRUE(driver.until("SystemPopup", 120).ok) << "the error is told";
