@@ -418,6 +418,50 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             if (overlap.w > 4 && overlap.h > 4)
                 faults.push_back({"overlapping buttons", a.o->path(), "under " + b.o->path()});
         }
+    // Two entries of one screen, each an icon over its name, that read the same name (the stage's two entries both
+    // named "Festival"): they lead to different places and the player cannot tell which is which. A plain button
+    // whose face is its word alone (Choose, All, Claim) is a choice or an action that may well stand twice, and the
+    // rows of a list repeat their buttons by design. The name is what the face reads in words; the icon, a picture
+    // or a glyph beside it.
+    auto entryName = [](GameObject& button) {
+        std::string name;
+        bool icon = false;
+        button.visit([&](GameObject& o) {
+            if (!shows(o)) return false;
+            if (&o == &button) return true;
+            if (auto* label = o.getComponent<engine::Label>(); label && label->enabled()) {
+                auto plain = label->plainText();
+                bool word = std::any_of(plain.begin(), plain.end(), [](unsigned char c) { return std::isalpha(c); });
+                // A CJK character is three bytes opening with 0xE3 to 0xE9; an emoji opens with 0xF0 or 0xE2.
+                word = word ||
+                       std::any_of(plain.begin(), plain.end(), [](unsigned char c) { return c >= 0xE3 && c <= 0xE9; });
+                if (word)
+                    name += (name.empty() ? "" : " ") + plain;
+                else if (!plain.empty())
+                    icon = true;
+            } else if (auto* image = o.getComponent<engine::Image>(); image && image->enabled() && image->sprite()) {
+                icon = true;
+            }
+            return true;
+        });
+        return icon ? name : std::string();
+    };
+    auto inListRow = [](GameObject& o) {
+        for (auto* p = o.parent(); p; p = p->parent())
+            if (p->getComponent<engine::RecyclingList>()) return true;
+        return false;
+    };
+    std::vector<std::pair<Text, std::string>> named;
+    for (auto& b : buttons)
+        if (drawn(*b.o) && !inListRow(*b.o))
+            if (auto name = entryName(*b.o); !name.empty()) named.push_back({b, name});
+    for (size_t i = 0; i < named.size(); ++i)
+        for (size_t j = i + 1; j < named.size(); ++j) {
+            auto& [a, aName] = named[i];
+            auto& [b, bName] = named[j];
+            if (aName != bName || a.o->name() == b.o->name() || a.o->isChildOf(*b.o) || b.o->isChildOf(*a.o)) continue;
+            faults.push_back({"twin entries", a.o->path(), "\"" + aName + "\" as " + b.o->path()});
+        }
     // A button or toggle of another screen drawn after this one's (a bar that stays up over every panel) that lies
     // over one of this screen's hides it there and takes its taps. What a popup's backdrop covers is out of play.
     if (root) {

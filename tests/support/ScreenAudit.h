@@ -15,7 +15,7 @@ struct ScreenFault {
                        // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height",
                        // "empty title band", "badge on text", "text past its frame", "empty count",
                        // "popup taller than its content", "stray separator", "count that does not agree",
-                       // "every reward reads 0", "empty bars"
+                       // "every reward reads 0", "empty bars", "twin entries"
     std::string where;
     std::string detail;
 };
@@ -24,10 +24,10 @@ struct ScreenFault {
 /// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other (or,
 /// below a `root`, under a button of another screen drawn after it), text fields and texts laid out with no height,
 /// pictures that were never given one (with `checkPictures`), widgets that leave the screen, buttons that nothing
-/// listens to, a popup's title bar with no title in it, a popup's list (or the box it fills) given more height than its
-/// rows fill, a text that opens with a separator or counts one before a plural word, a count that reads "0/0", rewards
-/// that all read 0 or health bars that all read empty (with `checkCounts`). Missing sprites are the error lines
-/// collected with `watchMissingSprites` since it began.
+/// listens to, two entries (an icon and a name) that read the same name, a popup's title bar with no title in it, a
+/// popup's list (or the box it fills) given more height than its rows fill, a text that opens with a separator or
+/// counts one before a plural word, a count that reads "0/0", rewards that all read 0 or health bars that all read
+/// empty (with `checkCounts`). Missing sprites are the error lines collected with `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
     ScreenAudit();
