@@ -20,6 +20,9 @@ constexpr int kSearchCost = 100, kSearchCostDia = 50, kAdvSummons = 2, kAdvSearc
               kAdvStack = 5;
 constexpr int kBattleRaidPoint = 30, kFriendPoint = 10, kMaxTier = 3, kMaxLevel = 30, kHearts = 3;
 constexpr int64_t kSeasonLength = 14 * 86400, kSeasonClose = 7200;
+/// The fortnights before the raid's first season (it opened in the autumn of 2023): the seasons are numbered from
+/// there, so that the page reads a season in the tens, not the fortnights since 1970.
+constexpr int64_t kFortnightsBeforeFirstSeason = 1400;
 constexpr int kFirstRivalRaid = 900001;
 constexpr int kRaidRivals[] = {50011, 50012, 50013, 50014};
 
@@ -129,7 +132,8 @@ json::object tables() {
 // ---- the season and the player's state ----
 
 json::object raidSeason(int64_t now) {
-    int64_t id = now / kSeasonLength, start = id * kSeasonLength, end = start + kSeasonLength;
+    int64_t fortnight = now / kSeasonLength, start = fortnight * kSeasonLength, end = start + kSeasonLength;
+    int64_t id = std::max<int64_t>(1, fortnight - kFortnightsBeforeFirstSeason);
     return json::object{{"id", id},          {"raid_id", 1},
                         {"start_at", start}, {"close_at", end - kSeasonClose},
                         {"end_at", end},     {"state", now < end - kSeasonClose ? "running" : "waiting"}};

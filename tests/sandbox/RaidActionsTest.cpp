@@ -44,6 +44,22 @@ TEST_F(RaidSandboxTest, APageTellsTheVeteransRaidsAndASummonStaysWithinTheBestRe
     EXPECT_EQ(intAt(summon.response().at("raid_battle_info_my").as_object(), "level"), 30);
 }
 
+// The raid's seasons are numbered from its first, one a fortnight: the page reads a season in the tens, not the
+// fortnights since 1970, and the number moves on with the season's end.
+TEST_F(RaidSandboxTest, TheSeasonsAreNumberedFromTheFirstOneAFortnight) {
+    auto season = [&] { return post("/game/raid/page").response().at("raid_season").as_object(); };
+    auto now = season();
+    int64_t id = intAt(now, "id");
+    EXPECT_GE(id, 1);
+    EXPECT_LT(id, 200) << "counted from 1970";
+    EXPECT_EQ(intAt(raidState(), "season_id"), id);
+    servers->clock().move(intAt(now, "end_at") - servers->clock().now() + 60);
+    auto next = season();
+    EXPECT_EQ(intAt(next, "id"), id + 1);
+    EXPECT_EQ(intAt(next, "start_at"), intAt(now, "end_at"));
+    EXPECT_EQ(intAt(raidState(), "season_id"), id + 1);
+}
+
 // The raid pass scores the season's raid points: its score is the raid's record of them, from the start and as a
 // fight pays more.
 TEST_F(RaidSandboxTest, TheRaidPassScoresTheSeasonsRaidPoints) {
