@@ -6,8 +6,42 @@
 #include <set>
 
 #include "abyss/AbyssRules.h"
+#include "mail/Mailbox.h"
 
 namespace sandbox {
+
+namespace {
+/// The first season's week, that of Monday 2025-12-29.
+constexpr int64_t kFirstSeasonWeek = 2922;
+constexpr int64_t kSettling = 3600;
+}  // namespace
+
+AbyssSeasonClock AbyssSeasonClock::at(int64_t now) {
+    int64_t week = ServerClock::weekOf(now);
+    int64_t start = ServerClock::weekStart(week);
+    int64_t end = start + 7 * ServerClock::kDay;
+    return {week - kFirstSeasonWeek + 1, start, end - kSettling, end};
+}
+
+json::object AbyssSeasonClock::record(int64_t now) const {
+    return json::object{{"id", id},
+                        {"start_at", startAt},
+                        {"close_at", closeAt},
+                        {"end_at", endAt},
+                        {"state", now < closeAt ? "running" : "calculating"},
+                        {"boss_id", 0}};
+}
+
+json::object AbyssSeasonClock::dayRecord(int64_t now) const {
+    int64_t start = ServerClock::dayStart(now), end = start + ServerClock::kDay;
+    int64_t close = std::min(end - 600, closeAt);
+    return json::object{{"day_id", ServerClock::dayOf(now) - ServerClock::dayOf(startAt) + 1},
+                        {"start_at", start},
+                        {"close_at", close},
+                        {"end_at", end},
+                        {"state", now < close ? "running" : "calculating"},
+                        {"abyss_season_id", id}};
+}
 
 json::array abyssRuneCounts(Call& call) {
     std::map<int64_t, int64_t> counts;
@@ -136,7 +170,65 @@ bool layerOpen(Call& call, int64_t layer) {
 
 // ---- actions ----
 
+/// The season chest of a season whose best floor was `best`: more of each the higher it went.
+json::object seasonChest(int64_t season, int64_t source, int64_t best, int64_t floor, int64_t applied) {
+    return json::object{{"season_id", season},
+                        {"source_season_id", source},
+                        {"source_best_floor", best},
+                        {"settlement_floor", best},
+                        {"applied_floor", floor},
+                        {"applied_best_floor", applied},
+                        {"reward_ticket", 1 + best / 8},
+                        {"reward_blackcash", 50 + 25 * best},
+                        {"reward_abyss_stone", 2 + best},
+                        {"claimed", 0},
+                        {"floor_applied", 1},
+                        {"claimed_at", 0},
+                        {"random_resource_rewards", json::array{}}};
+}
+
+/// Moves the account to the season the clock is in. At a new season the floors roll back to two thirds of the
+/// season's best, and the chest of that best waits to be claimed (none after a season without a floor cleared); the
+/// shop's stock and the heroes' battles start again.
+void turnSeason(Call& call) {
+    auto clock = AbyssSeasonClock::at(call.now());
+    auto& account = call.account();
+    account["abyss_season"] = clock.record(call.now());
+    if (!account.contains("player_abyss")) return;
+    auto& abyss = abyssOf(call);
+    int64_t was = intAt(abyss, "season_id");
+    if (was == clock.id) return;
+    int64_t best = intAt(abyss, "best_floor");
+    int64_t applied = best * 2 / 3;
+    int64_t floor = std::min<int64_t>(applied + 1, kAbyssFloors);
+    abyss["season_id"] = clock.id;
+    abyss["best_floor"] = applied;
+    abyss["floor"] = floor;
+    abyss["battle_count"] = 0;
+    call.state("player_abyss_atk")["season_id"] = clock.id;
+    // A chest left unclaimed comes by mail.
+    if (chestClaimable(call)) {
+        json::object chest = account["player_abyss_rollback_reward"].as_object();
+        for (auto [key, target] :
+             {std::pair{"reward_ticket", "AbyssTicket"}, std::pair{"reward_blackcash", "BlackCash"},
+              std::pair{"reward_abyss_stone", "AbyssStone"}})
+            if (intAt(chest, key) > 0)
+                sendMail(call, {.title = both("Abyss season chest", "深渊赛季宝箱"),
+                                .content = both("The chest of an abyss season, left unclaimed when the next began.",
+                                                "新赛季开始前未领取的深渊赛季宝箱。"),
+                                .target = target,
+                                .amount = Amount(intAt(chest, key))});
+    }
+    if (best > 0)
+        account["player_abyss_rollback_reward"] = seasonChest(clock.id, was, best, floor, applied);
+    else
+        account.erase("player_abyss_rollback_reward");
+    call.list("player_abyss_shop").clear();
+    call.list("player_abyss_party_list").clear();
+}
+
 void abyssPage(Call& call) {
+    turnSeason(call);
     call.reply["abyss_season"] = call.state("abyss_season");
     sendAbyss(call);
     call.reply["player_abyss_atk"] = call.state("player_abyss_atk");
@@ -498,15 +590,11 @@ void runeChangeDone(Call& call) {
 
 void sampleAbyss(json::object& account, SampleContext& s) {
     int64_t now = s.now;
-    account["abyss_season"] = json::object{{"id", 1},
-                                           {"start_at", now - 86400},
-                                           {"close_at", now + 6 * 86400},
-                                           {"end_at", now + 7 * 86400},
-                                           {"state", "running"},
-                                           {"boss_id", 0}};
+    auto season = AbyssSeasonClock::at(now);
+    account["abyss_season"] = season.record(now);
     bool vet = s.veteran();
     account["player_abyss"] = json::object{{"player_id", 1},
-                                           {"season_id", 1},
+                                           {"season_id", season.id},
                                            {"floor", vet ? 12 : 1},
                                            {"battle_count", 0},
                                            {"best_floor", vet ? 11 : 0},
@@ -516,8 +604,8 @@ void sampleAbyss(json::object& account, SampleContext& s) {
                                            {"buy_ticket_count", 0},
                                            {"buy_ticket_update_at", now + 86400},
                                            {"clear_time", 0.0}};
-    account["player_abyss_atk"] = json::object{{"player_id", 1},   {"season_id", 1}, {"level", vet ? 40 : 0},
-                                               {"atk_value", 0.0}, {"hide_rune", 0}, {"create_at", now}};
+    account["player_abyss_atk"] = json::object{{"player_id", 1},   {"season_id", season.id}, {"level", vet ? 40 : 0},
+                                               {"atk_value", 0.0}, {"hide_rune", 0},         {"create_at", now}};
     account["player_abyss_shop"] = json::array{};
     if (!vet) {
         account["player_abyss_rune_instances"] = json::array{};
@@ -560,19 +648,8 @@ void sampleAbyss(json::object& account, SampleContext& s) {
     int64_t altarUnit = unit(7, "altar", 0);
     account["player_abyss_rune_instances"] = std::move(list);
     account["player_abyss_rune_inlaid"] = std::move(inlaid);
-    account["player_abyss_rollback_reward"] = json::object{{"season_id", 1},
-                                                           {"source_season_id", 0},
-                                                           {"source_best_floor", 18},
-                                                           {"settlement_floor", 18},
-                                                           {"applied_floor", 12},
-                                                           {"applied_best_floor", 11},
-                                                           {"reward_ticket", 3},
-                                                           {"reward_blackcash", 500},
-                                                           {"reward_abyss_stone", 20},
-                                                           {"claimed", 0},
-                                                           {"floor_applied", 1},
-                                                           {"claimed_at", 0},
-                                                           {"random_resource_rewards", json::array{}}};
+    // The season before, the veteran reached floor 18 and was put back to floor 12.
+    account["player_abyss_rollback_reward"] = seasonChest(season.id, season.id - 1, 18, 12, 11);
     json::array slots;
     for (int i = 0; i < kAbyssAltarSlots; ++i)
         slots.push_back(json::object{{"slot_index", i},
@@ -644,6 +721,7 @@ void installAbyss(Server& server) {
     server.onNewDay([](Call& call) {
         call.notes()["abyss_conversions_today"] = 0;
         abyssOf(call)["buy_ticket_count"] = 0;
+        turnSeason(call);
     });
 }
 

@@ -16,6 +16,17 @@ constexpr int kAbyssAltarExtractCash = 100;
 constexpr int kAbyssConvertNeed = 6;
 constexpr int kAbyssConvertDaily = 5;
 
+/// The abyss runs in seasons of one week, from Monday 06:00 to the next, counted from the week of 2025-12-29; the
+/// season's last hour is for settling its ranking.
+struct AbyssSeasonClock {
+    int64_t id, startAt, closeAt, endAt;
+    static AbyssSeasonClock at(int64_t now);
+    /// The season as the abyss's page and rankings send it, its state as at `now`.
+    json::object record(int64_t now) const;
+    /// The ranking's day that holds `now`, within this season.
+    json::object dayRecord(int64_t now) const;
+};
+
 json::object abyssTables();
 /// The rune rows: id, quality and effect.
 const json::array& abyssRuneRows();

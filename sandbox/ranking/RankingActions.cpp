@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "abyss/AbyssRules.h"
 #include "arena/ArenaRules.h"
 #include "guild/GuildRules.h"
 #include "ranking/RankingRows.h"
@@ -197,7 +198,10 @@ void abyssReply(Call& call, const std::string& prefix, const char* seasonKey) {
     me["best_floor"] = abyss && abyss->is_object() ? intAt(abyss->as_object(), "best_floor") : 0;
     me["floor_first_battle_at"] = call.now() - 7200;
     call.reply[prefix + "_player"] = std::move(me);
-    call.reply[seasonKey] = rankingSeason(call, 90);
+    // The abyss's own season, and the ranking's day in it, as the abyss's page tells them.
+    auto season = AbyssSeasonClock::at(call.now());
+    call.reply[seasonKey] =
+        std::string_view(seasonKey) == "abyss_season" ? season.record(call.now()) : season.dayRecord(call.now());
 }
 
 /// An event ranking: all-time and of the day, the player last.

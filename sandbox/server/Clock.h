@@ -29,6 +29,8 @@ public:
     static int64_t dayOf(int64_t unixSeconds);
     /// Number of the game week (Monday 06:00 to Monday 06:00).
     static int64_t weekOf(int64_t unixSeconds);
+    /// Unix time at which a game week begins.
+    static int64_t weekStart(int64_t week) { return dayStart(0) + (week * 7 - 3) * kDay; }
     /// Number of the game month (from the first day of a month at 06:00), counted from January 1970.
     static int64_t monthOf(int64_t unixSeconds);
     /// Unix time at which a game month begins.

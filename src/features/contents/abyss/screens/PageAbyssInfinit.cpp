@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -318,8 +317,9 @@ bool PageAbyssInfinit::IsSeasonClosed(const AbyssSeason* season) {
     auto state = season->GetState();
     if (state == AbyssSeasonState::Calculating || state == AbyssSeasonState::Done || state == AbyssSeasonState::Undone)
         return true;
-    // As the season's own screen has always done, the device clock decides the close.
-    return static_cast<int64_t>(std::time(nullptr)) >= season->close_at;
+    // The close is read on the servers' clock, as every other season's: a device whose own clock runs off would
+    // otherwise show the season settling while it runs, or running once it has closed.
+    return !foundation::TimeControl::nowIsBefore(season->close_at);
 }
 
 void PageAbyssInfinit::BuildSeason() {
