@@ -91,9 +91,12 @@ void answer(Call& call, int64_t channel) {
     call.reply["message_type"] = "chat_all";
     call.reply["message_all"] = channelWindow(call, channel);
     int64_t now = call.now();
-    json::object notice{{"check_id", 1},
-                        {"start_at", now - 3600},
-                        {"expire_at", now + 7 * 86400},
+    // The week's notice, from Monday 06:00 to the next: a notice of its own each week.
+    int64_t week = ServerClock::weekOf(now);
+    int64_t weekStart = ServerClock::weekStart(week);
+    json::object notice{{"check_id", week},
+                        {"start_at", weekStart},
+                        {"expire_at", weekStart + 7 * ServerClock::kDay},
                         {"message_English", "The captains' festival starts this weekend: follow the news on our page."},
                         {"link_English", "https://example.invalid/news"}};
     json::object urgent{{"check_id", 2},

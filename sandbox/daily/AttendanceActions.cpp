@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kFirstDays = 1, kNormal = 2, kEvent = 12, kTarget = 20;
 constexpr int kNewbieOpen = 1, kNewbieLevel = 2, kNewbieLevelNeeded = 30, kNewbieDays = 7;
-// The event calendar's window, and the open window of the first days' calendars.
-constexpr int64_t kEventStart = 1767000000, kEventEnd = 1780000000, kAlways = 4102444800;
+// The open window of the first days' calendars; the event's calendar runs in the event attendance's turn.
+constexpr int64_t kAlways = 4102444800;
 
 json::object dayRow(int calendar, int idx, const char* type, int64_t amount, int rewardId = 0) {
     return json::object{{"attendance_id", calendar},
@@ -23,7 +23,8 @@ json::object dayRow(int calendar, int idx, const char* type, int64_t amount, int
                         {"reward_value", amount}};
 }
 
-json::object attendanceTable() {
+json::object attendanceTable(int64_t now) {
+    auto turn = attendanceTurn(now);
     json::array calendars{
         json::object{{"id", kFirstDays},
                      {"info_name", "first days"},
@@ -52,8 +53,8 @@ json::object attendanceTable() {
                      {"reward_type", "SkinTicket"},
                      {"reward_id", 0},
                      {"reward_value", 1},
-                     {"start_at", kEventStart},
-                     {"end_at", kEventEnd},
+                     {"start_at", turn.start},
+                     {"end_at", turn.end},
                      {"event_type", 12}},
         json::object{{"id", kTarget},
                      {"info_name", "welcome back"},
@@ -216,7 +217,7 @@ void procNewbie(Call& call) {
 }  // namespace
 
 void installAttendance(Server& server) {
-    server.table("attendance", attendanceTable);
+    server.table("attendance", attendanceTable, [](int64_t now) { return attendanceTurn(now).index; });
     // A newcomer's first days' calendar counts its first day after the prologue; every other player has already
     // been counted today; the veteran is a few days into the ordinary, the event's and a welcome-back calendar, and has
     // days of the first days' calendar left to claim.
@@ -242,8 +243,18 @@ void installAttendance(Server& server) {
                             json::object{{"attendance_id", kNewbieLevel}, {"cur_idx", 0}}};
             objectAt(account, "_sandbox")["attendance_due"] = true;
         }
+        objectAt(account, "_sandbox")["attendance_event_turn"] = attendanceTurn(s.now).index;
     });
-    server.onNewDay([](Call& call) { call.notes()["attendance_due"] = true; });
+    // The event's calendar starts again from its first day with each turn of the event.
+    server.onNewDay([](Call& call) {
+        call.notes()["attendance_due"] = true;
+        int64_t turn = attendanceTurn(call.now()).index;
+        if (call.notes().contains("attendance_event_turn") && intAt(call.notes(), "attendance_event_turn") == turn)
+            return;
+        call.notes()["attendance_event_turn"] = turn;
+        for (auto& r : call.list("player_attendance"))
+            if (intAt(r.as_object(), "attendance_id") == kEvent) r.as_object()["cur_idx"] = 0;
+    });
     server.on("attendance/page", attendancePage);
     server.on("attendance/load", load);
     server.on("attendance/proc_newbie", procNewbie);

@@ -80,6 +80,46 @@ void renewAll(Call& call, json::object* reply) {
     (*reply)["dungeon_mission_is_delete"] = dungeon;
 }
 
+json::object hotTimeState(const RunningEvent& hotTime, bool taken, int64_t at) {
+    return json::object{{"player_id", 0},
+                        {"event_id", hotTime.eventId},
+                        {"hot_time_id", kHotTimeId},
+                        {"is_reward", taken},
+                        {"reward_at", at}};
+}
+
+json::object holidayState(const RunningEvent& holiday, int64_t points, int64_t now) {
+    return json::object{{"holiday_event_id", kHolidayId},
+                        {"point", points},
+                        {"daily_point", 0},
+                        {"refresh_at", ServerClock::nextDayStart(now)},
+                        {"is_popup_view", 1},
+                        {"start_at", holiday.start},
+                        {"end_at", holiday.end},
+                        {"view_start_at", holiday.start},
+                        {"view_end_at", holiday.end}};
+}
+
+/// A new hot time can be claimed once; a new holiday counts its points from nothing, its shop's stock full again.
+void turnOver(Call& call) {
+    auto& account = call.account();
+    auto hotTime = runningEvent(call.now(), "HotTime");
+    if (hotTime.running() && account.contains("player_event_hot_time") &&
+        intAt(call.state("player_event_hot_time"), "event_id") != hotTime.eventId)
+        account["player_event_hot_time"] = hotTimeState(hotTime, false, 0);
+    auto holiday = runningEvent(call.now(), "HolidayEvent");
+    if (!holiday.running() || !account.contains("player_holiday_event")) return;
+    bool turned = false;
+    for (auto& v : call.list("player_holiday_event")) {
+        if (!v.is_object() || intAt(v.as_object(), "start_at") == holiday.start) continue;
+        int64_t seen = intAt(v.as_object(), "is_popup_view", 1);
+        v = holidayState(holiday, 0, call.now());
+        v.as_object()["is_popup_view"] = seen;
+        turned = true;
+    }
+    if (turned) call.list("player_holiday_event_shop").clear();
+}
+
 }  // namespace
 
 json::object* eventState(Call& call, std::string_view key) {
@@ -108,7 +148,10 @@ void installEvents(Server& server) {
         call.reply["player_event_dungeon_shop"] = call.list("player_event_dungeon_shop");
     });
     // A new day's first action already sees the day's events.
-    server.onNewDay([](Call& call) { renewAll(call, nullptr); });
+    server.onNewDay([](Call& call) {
+        renewAll(call, nullptr);
+        turnOver(call);
+    });
     installEventPlay(server);
     installEventRanking(server);
 
@@ -116,23 +159,9 @@ void installEvents(Server& server) {
         account["player_event_seasonal_shop"] = json::array{};
         account["player_event_dungeon_shop"] = json::array{};
         // The hot time is already taken, so that no popup waits for a screen still to come.
-        auto hotTime = runningEvent(sample.now, "HotTime");
-        account["player_event_hot_time"] = json::object{{"player_id", 0},
-                                                        {"event_id", hotTime.eventId},
-                                                        {"hot_time_id", kHotTimeId},
-                                                        {"is_reward", true},
-                                                        {"reward_at", sample.now}};
-        auto holiday = runningEvent(sample.now, "HolidayEvent");
+        account["player_event_hot_time"] = hotTimeState(runningEvent(sample.now, "HotTime"), true, sample.now);
         account["player_holiday_event"] =
-            json::array{json::object{{"holiday_event_id", kHolidayId},
-                                     {"point", sample.veteran() ? 400 : 0},
-                                     {"daily_point", 0},
-                                     {"refresh_at", ServerClock::nextDayStart(sample.now)},
-                                     {"is_popup_view", 1},
-                                     {"start_at", holiday.start},
-                                     {"end_at", holiday.end},
-                                     {"view_start_at", holiday.start},
-                                     {"view_end_at", holiday.end}}};
+            json::array{holidayState(runningEvent(sample.now, "HolidayEvent"), sample.veteran() ? 400 : 0, sample.now)};
         account["player_holiday_event_shop"] = json::array{};
         for (const char* key : {"player_event_seasonal", "player_event_dungeon"}) {
             auto event = runningEvent(sample.now, kindOf(key));

@@ -1,7 +1,6 @@
 // The event calendar of the game server, made from the servers' clock so that it never runs out: every kind has a
-// running row whose window ends at a 06:00, and the seasonal, dungeon and short events and the season passes take
-// turns, one of a kind at a time, so that their contents come round and each ends. Recruitment's pick-up runs one
-// game day at a time.
+// running row whose window ends at a 06:00, and each kind runs in turns from a fixed first day, one of a kind at a
+// time, so that their contents come round and each ends. Recruitment's pick-up runs one game day at a time.
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -31,9 +30,7 @@ json::object row(int id, const char* type, const char* show, int content, int64_
 
 /// The turn of a rotation of `days`-long windows, counted from game day `firstDay`, that holds the moment, and that
 /// turn's window.
-struct Turn {
-    int64_t index, start, end;
-};
+using Turn = EventTurn;
 Turn turnOf(int64_t now, int days, int64_t firstDay = 0) {
     int64_t day = ServerClock::dayOf(now) - firstDay;
     int64_t index = day >= 0 ? day / days : -((-day + days - 1) / days);
@@ -41,12 +38,24 @@ Turn turnOf(int64_t now, int days, int64_t firstDay = 0) {
     return {index, start, start + days * kDay};
 }
 
+/// The turn after one.
+Turn nextOf(const Turn& turn) { return {turn.index + 1, turn.end, turn.end + (turn.end - turn.start)}; }
+
+/// A turn's place among a hundred ids.
+int idOf(int base, const Turn& turn) { return base + static_cast<int>(((turn.index % 100) + 100) % 100); }
+
 /// The season passes run four weeks each, the first from 2025-12-23 (game day 20445); each turn is an event of its
 /// own, so that a pass's progress begins again with it.
 constexpr int kPassDays = 28;
 constexpr int64_t kPassFirstDay = 20445;
+/// The event attendance and the holiday run two weeks each; the event pass and the buff too, from the Monday of
+/// 2025-12-29 (game day 20451), from which the notices, the boosts and the hot time run a week each.
+constexpr int kAttendanceDays = 14, kHolidayDays = 14, kLongDays = 14, kWeekDays = 7;
+constexpr int64_t kAttendanceFirstDay = 20447, kHolidayFirstDay = 20448, kWeekFirstDay = 20451;
 
 }  // namespace
+
+EventTurn attendanceTurn(int64_t now) { return turnOf(now, kAttendanceDays, kAttendanceFirstDay); }
 
 json::array eventCalendar(int64_t now) {
     int64_t today = ServerClock::dayStart(now);
@@ -57,21 +66,32 @@ json::array eventCalendar(int64_t now) {
         rows.push_back(row(id, type, show, content, today - before * kDay, today - before * kDay, today + after * kDay,
                            today + after * kDay, std::move(banner)));
     };
-    around(11, "EventAttendance", "BannerOnly", 1, 7, 7, "event_attendance.png");
-    // Tomorrow's attendance is announced from tomorrow.
-    rows.push_back(row(12, "EventAttendance", "BannerOnly", 2, today + kDay, today + kDay, today + 8 * kDay,
-                       today + 8 * kDay, "event_attendance.png"));
+    auto turnRow = [&](int base, const char* type, const char* show, int content, const Turn& turn,
+                       std::string banner) {
+        rows.push_back(
+            row(idOf(base, turn), type, show, content, turn.start, turn.start, turn.end, turn.end, std::move(banner)));
+    };
+    // Each kind runs its turn; the next turn of the attendance and of the notices is announced beside it, the
+    // notice for the whole of the week before.
+    auto attendance = attendanceTurn(now);
+    turnRow(2000, "EventAttendance", "BannerOnly", 1 + static_cast<int>((attendance.index % 2 + 2) % 2), attendance,
+            "event_attendance.png");
+    auto nextAttendance = nextOf(attendance);
+    turnRow(2000, "EventAttendance", "BannerOnly", 1 + static_cast<int>((nextAttendance.index % 2 + 2) % 2),
+            nextAttendance, "event_attendance.png");
     around(21, "PeriodMission", "PageOnly", 1, 3, 11, "");
     int pickUp = 100 + static_cast<int>(day % 100);
     rows.push_back(
         row(pickUp, "PickUp", "All", kPickUpBanner, today, today, today + kDay, today + kDay, "recruit_banner_3.png"));
-    around(41, "EventPass", "NONE", 1, 2, 12, "");
-    around(51, "Buff", "NONE", 1, 2, 12, "");
-    around(61, "InfoOnly", "BannerOnly", 1, 1, 6, "event_notice.png");
-    // In view already, running only the day after tomorrow.
-    rows.push_back(row(62, "InfoOnly", "BannerOnly", 2, today - kDay, today + 2 * kDay, today + 9 * kDay,
-                       today + 9 * kDay, "event_notice.png"));
-    around(71, "HolidayEvent", "All", kHolidayId, 5, 9, "holiday_1.png");
+    auto longTurn = turnOf(now, kLongDays, kWeekFirstDay);
+    turnRow(2100, "EventPass", "NONE", 1, longTurn, "");
+    turnRow(2200, "Buff", "NONE", 1, longTurn, "");
+    auto week = turnOf(now, kWeekDays, kWeekFirstDay), nextWeek = nextOf(week);
+    turnRow(2300, "InfoOnly", "BannerOnly", 1 + static_cast<int>((week.index % 2 + 2) % 2), week, "event_notice.png");
+    rows.push_back(row(idOf(2300, nextWeek), "InfoOnly", "BannerOnly",
+                       1 + static_cast<int>((nextWeek.index % 2 + 2) % 2), week.start, nextWeek.start, nextWeek.end,
+                       nextWeek.end, "event_notice.png"));
+    turnRow(2400, "HolidayEvent", "All", kHolidayId, turnOf(now, kHolidayDays, kHolidayFirstDay), "holiday_1.png");
 
     auto seasonal = turnOf(now, 7);
     int seasonalContent = 1 + static_cast<int>(seasonal.index % kSeasonalCount);
@@ -88,12 +108,15 @@ json::array eventCalendar(int64_t now) {
     for (auto [base, type] : {std::pair{1001, "SeasonPass"}, std::pair{1101, "RaidPass"}, std::pair{1201, "AbyssPass"}})
         rows.push_back(
             row(base + passIndex, type, "NONE", 1, passTurn.start, passTurn.start, passTurn.end, passTurn.end, ""));
-    // One boost of each kind; none has ended. The ship's dash comes tomorrow, so that today's stages keep their
-    // usual pace.
-    for (int type = 1; type <= 4; ++type) around(1300 + type, "EventBoost", "NONE", type, 2, 5, "");
+    // One boost of each kind in each week; the ship's dash only on the week's last two days, so that the stages
+    // keep their usual pace most of the time.
+    int boostIds = 2500 + 10 * static_cast<int>(((week.index % 50) + 50) % 50);
+    for (int type = 1; type <= 4; ++type)
+        rows.push_back(
+            row(boostIds + type, "EventBoost", "NONE", type, week.start, week.start, week.end, week.end, ""));
     rows.push_back(
-        row(1305, "EventBoost", "NONE", 5, today + kDay, today + kDay, today + 3 * kDay, today + 3 * kDay, ""));
-    around(1401, "HotTime", "PageOnly", kHotTimeId, 1, 6, "");
+        row(boostIds + 5, "EventBoost", "NONE", 5, week.end - 2 * kDay, week.end - 2 * kDay, week.end, week.end, ""));
+    turnRow(3000, "HotTime", "PageOnly", kHotTimeId, week, "");
     auto shortTurn = turnOf(now, 3);
     int shortContent = 1 + static_cast<int>(shortTurn.index % kShortCount);
     rows.push_back(row(1500 + static_cast<int>(shortTurn.index % 100), "ShortEvent", "BannerOnly", shortContent,

@@ -16,6 +16,14 @@ struct RunningEvent {
     bool running() const { return eventId != 0; }
 };
 
+/// A turn of one of the calendar's rotations: its number and its window.
+struct EventTurn {
+    int64_t index = 0, start = 0, end = 0;
+};
+/// The turn of the event attendance, two weeks each, that holds `now`: the attendance's calendar of the event runs
+/// in its window, and its days start again with each.
+EventTurn attendanceTurn(int64_t now);
+
 /// The calendar as the clock has it at `now`: every row, the current row of each kind first in its kind.
 json::array eventCalendar(int64_t now);
 /// Changes whenever the calendar does, and is never 0.

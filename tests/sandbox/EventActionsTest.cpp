@@ -1,6 +1,6 @@
 // The event calendar of the stand-in servers and a few of its actions: every kind runs, the checksum turns with the
-// day, a dungeon floor costs a ticket and clears, shop refusals change nothing, and a mini-game's ladder pays a
-// step once its plays are reached.
+// day, a dungeon floor costs a ticket and clears, shop refusals change nothing, a mini-game's ladder pays a step
+// once its plays are reached, and each kind ends and is followed by the next, the player's part turning over too.
 #include <set>
 
 #include "SandboxFixture.h"
@@ -125,6 +125,114 @@ TEST_F(SandboxTest, AMiniGameLadderStepIsPaidOnceItsPlaysAreReached) {
         cash = cash || (textAt(v.as_object(), "target") == "Cash" && intAt(v.as_object(), "amount") == 30);
     EXPECT_TRUE(cash) << "the first step's own reward";
     EXPECT_EQ(claim().status, 406) << "the second step asks for ten plays";
+}
+
+/// The running row of a kind in a list of the calendar, as the client finds it: the first of its kind.
+object runningOf(const Reply& list, std::string_view kind, int64_t now, std::string_view content = "") {
+    for (auto& v : list.response().at("event").as_array()) {
+        auto& row = v.as_object();
+        if (textAt(row, "type") != kind) continue;
+        if (!content.empty() && std::to_string(intAt(row, "content_id")) != content) continue;
+        if (intAt(row, "start_at") <= now && now < intAt(row, "end_at")) return row;
+    }
+    return {};
+}
+
+// The calendar's kinds that ran around the servers' day end and are followed by the next of their kind: the event
+// attendance and the holiday every two weeks, the event pass and the buff too, the notices, each boost and the hot
+// time every week. The next begins where one ends, under another id; two months on each kind still runs, for no
+// longer than its turn.
+TEST_F(SandboxTest, EveryKindOfTheCalendarEndsAndTheNextOfItsKindBegins) {
+    open();
+    signIn();
+    struct Kind {
+        const char* type;
+        const char* content;
+        int64_t days;
+    };
+    const Kind kinds[] = {{"EventAttendance", "", 14}, {"EventPass", "", 14}, {"Buff", "", 14},
+                          {"HolidayEvent", "", 14},    {"InfoOnly", "", 7},   {"HotTime", "", 7},
+                          {"EventBoost", "1", 7},      {"EventBoost", "4", 7}};
+    for (auto& kind : kinds) {
+        SCOPED_TRACE(std::string(kind.type) + kind.content);
+        int64_t now = servers->now();
+        auto first = runningOf(post("/game/event/event_list"), kind.type, now, kind.content);
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(intAt(first, "end_at") - intAt(first, "start_at"), kind.days * 86400);
+        servers->moveClock(intAt(first, "end_at") - now + 3600);
+        auto next = runningOf(post("/game/event/event_list"), kind.type, servers->now(), kind.content);
+        ASSERT_FALSE(next.empty());
+        EXPECT_NE(intAt(next, "id"), intAt(first, "id"));
+        EXPECT_EQ(intAt(next, "start_at"), intAt(first, "end_at"));
+    }
+    for (int day = 0; day < 60; ++day) {
+        servers->moveClock(86400);
+        auto list = post("/game/event/event_list");
+        for (auto& kind : kinds) {
+            auto row = runningOf(list, kind.type, servers->now(), kind.content);
+            ASSERT_FALSE(row.empty()) << kind.type << " on day " << day;
+            EXPECT_LE(intAt(row, "end_at") - servers->now(), kind.days * 86400) << kind.type;
+        }
+    }
+}
+
+class EventTurnSandboxTest : public VeteranSandboxTest {};
+
+// The player's part in each turns over with it: the next hot time is claimed once again, the next holiday counts
+// its points from nothing with its shop's stock full, and the event's attendance starts again from its first day,
+// its calendar's window the new turn's (the attendance table changes with it).
+TEST_F(EventTurnSandboxTest, AHotTimeAHolidayAndAnAttendanceStartAgainWithTheirNextTurn) {
+    auto state = [&](const char* key) { return sandbox::json::value(stored().at(key)); };
+    auto hotTime = runningOf(post("/game/event/event_list"), "HotTime", servers->now());
+    ASSERT_FALSE(hotTime.empty());
+    EXPECT_TRUE(state("player_event_hot_time").as_object().at("is_reward").as_bool()) << "the veteran took this week's";
+    EXPECT_EQ(post("/game/event/hot_time_get", {{"event_id", std::to_string(intAt(hotTime, "id"))}}).status, 406);
+    ASSERT_EQ(post("/game/holiday_event/buy", {{"holiday_event_id", "1"}, {"shop_id", "1"}, {"count", "1"}}).status,
+              200);
+    EXPECT_EQ(intAt(state("player_holiday_event").as_array().at(0).as_object(), "point"), 350);
+    auto tableCheck = [&] {
+        auto list = post("/game/model/list");
+        for (auto& v : list.response().at("model").as_array())
+            if (textAt(v.as_object(), "key") == "attendance") return intAt(v.as_object(), "checksum");
+        return int64_t{0};
+    };
+    int64_t attendanceCheck = tableCheck();
+    auto eventDay = [&] {
+        auto rows = state("player_attendance");
+        for (auto& v : rows.as_array())
+            if (intAt(v.as_object(), "attendance_id") == 12) return intAt(v.as_object(), "cur_idx");
+        return int64_t{-1};
+    };
+    EXPECT_EQ(eventDay(), 3);
+
+    // Two weeks on: every one of the three has turned at least once.
+    servers->moveClock(14 * 86400);
+    ASSERT_EQ(post("/game/attendance/page").status, 200);
+    auto nextHotTime = runningOf(post("/game/event/event_list"), "HotTime", servers->now());
+    auto taken = state("player_event_hot_time").as_object();
+    EXPECT_EQ(intAt(taken, "event_id"), intAt(nextHotTime, "id"));
+    EXPECT_FALSE(taken.at("is_reward").as_bool());
+    std::string id = std::to_string(intAt(nextHotTime, "id"));
+    EXPECT_EQ(post("/game/event/hot_time_get", {{"event_id", id}}).status, 200);
+    EXPECT_EQ(post("/game/event/hot_time_get", {{"event_id", id}}).status, 406) << "once a hot time";
+
+    auto holiday = runningOf(post("/game/event/event_list"), "HolidayEvent", servers->now());
+    auto holidays = state("player_holiday_event");
+    auto& points = holidays.as_array().at(0).as_object();
+    EXPECT_EQ(intAt(points, "start_at"), intAt(holiday, "start_at"));
+    EXPECT_EQ(intAt(points, "end_at"), intAt(holiday, "end_at"));
+    EXPECT_EQ(intAt(points, "point"), 30) << "from nothing, with the event attendance's first day";
+    EXPECT_TRUE(state("player_holiday_event_shop").as_array().empty());
+
+    EXPECT_EQ(eventDay(), 1) << "the new turn's first day, counted at this sign-in";
+    EXPECT_NE(tableCheck(), attendanceCheck);
+    auto table = post("/game/model/detail", {{"key", "attendance"}});
+    auto attendance = runningOf(post("/game/event/event_list"), "EventAttendance", servers->now());
+    for (auto& v : table.response().at("attendance_model_set").at("attendance_model").as_array())
+        if (intAt(v.as_object(), "id") == 12) {
+            EXPECT_EQ(intAt(v.as_object(), "start_at"), intAt(attendance, "start_at"));
+            EXPECT_EQ(intAt(v.as_object(), "end_at"), intAt(attendance, "end_at"));
+        }
 }
 
 }  // namespace
