@@ -5,8 +5,10 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/guild/GuildShared.h"
 #include "features/social/guild/data/GVGDataSet.h"
+#include "features/startup/logic/StartFlowLogin.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/ServerOverlay.h"
 
 namespace features {
@@ -27,6 +29,32 @@ void GVGLogic::reset() {
     _pageCb = _battleStartCb = _battleStartFailCb = _battleEndCb = _purchaseCb = _battleEndFailCb = nullptr;
     _clearBaseCb = _clearGoldCb = _clearAllCb = _sweepCb = _buyShopCb = nullptr;
     _buyTicketCb = nullptr;
+    _termAskedAt = 0;
+}
+
+void GVGLogic::TakeNextTerm(Action cb) {
+    using foundation::Comm;
+    using foundation::CommType;
+    using foundation::TimeControl;
+    auto c = GVGDataSet::GetConstModel();
+    int64_t now = TimeControl::getCurrentServerTime();
+    if (!c || !TimeControl::nowIsAfter(c->end_at) || !Comm::site(CommType::main) ||
+        (_termAskedAt > 0 && now < _termAskedAt + TermAskEvery))
+        return;
+    _termAskedAt = now;
+    Comm::request(CommType::main, "model/list", [cb](Response& list) {
+        int64_t checksum = 0;
+        if (list.json.isObject() && list.json.contains("model"))
+            for (auto entry : list.json["model"].elements())
+                if (entry["key"].asText() == TableKey) checksum = entry["checksum"].asInt64();
+        if (checksum < 1 || checksum == ::startup::StartFlowLogin::storedChecksum(TableKey)) return;
+        Comm::request(CommType::main, "model/detail",
+                      [cb, checksum](Response& table) {
+                          ::startup::StartFlowLogin::ReceiveModel(table.json, TableKey, checksum);
+                          if (cb) cb();
+                      },
+                      {{"key", std::string(TableKey)}});
+    });
 }
 
 namespace {

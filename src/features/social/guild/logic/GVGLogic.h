@@ -39,6 +39,12 @@ public:
     /// The gold track bought through the war's own action; the shop sells it as a product instead, so nothing
     /// sends it, but its reply still takes the overlay off and calls back.
     static void PurchaseGold(Action cb);
+    /// The war's term has ended while the game runs: asks the servers' list of tables whether the war's tables have
+    /// changed (the next term's come once its closed day is over) and, when they have, takes them as a sign-in
+    /// does, then runs `cb`. Asks nothing while the term runs, and once in ten minutes at most after its end.
+    static void TakeNextTerm(Action cb);
+    static constexpr const char* TableKey = "gvg";
+    static constexpr int64_t TermAskEvery = 600;
     /// The cutscene of the war's sixteenth floor, once.
     static void PlayGVGCutscene();
     static constexpr int FloorCutsceneId = 20002;
@@ -65,6 +71,8 @@ private:
     static inline LineAction _buyTicketCb;
     static inline LinesAction _buyShopCb;
     static inline Action _battleEndFailCb;
+    /// When the list of tables was last asked after the term's end (server seconds), 0 for never.
+    static inline int64_t _termAskedAt = 0;
 };
 
 }  // namespace features

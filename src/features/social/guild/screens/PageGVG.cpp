@@ -419,7 +419,13 @@ void ObjWorldmapGVG::OnCreate() {
 void ObjWorldmapGVG::OnActivate() {
     bool shown = IsInWindow();
     gameObject().setActive(shown);
-    if (!shown) return;
+    if (!shown) {
+        // The term has ended while the game ran: the next one's tables are taken once they are out.
+        GVGLogic::TakeNextTerm([self = handle<ObjWorldmapGVG>()] {
+            if (auto* entry = self.tryGet(); entry && IsInWindow()) entry->OnActivate();
+        });
+        return;
+    }
     if (IsUnlock()) {
         BuildInfo();
         BuildTicket();
