@@ -4,6 +4,7 @@
 // shows after opening it again is the servers' state, and the back key leads home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -11,8 +12,12 @@
 #include <vector>
 
 #include "engine/text/Label.h"
+#include "events/EventRules.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
@@ -46,8 +51,18 @@ std::vector<std::string> negativeTimes(Driver& driver) {
     return found;
 }
 
-/// Seconds from now to a little after the end of the abyss's season.
-double toAbyssSeasonEnd() { return 8 * 86400.0; }
+/// Seconds from now to an hour after the end of the abyss's season.
+double toAbyssSeasonEnd() {
+    auto season = features::AbyssDungeonDataSet::GetAbyssSeason();
+    return season ? static_cast<double>(season->end_at - foundation::TimeControl::getCurrentServerTime()) + 3600.0
+                  : 8 * 86400.0;
+}
+
+/// Seconds from now to an hour after the end of the running event of a kind.
+double toEventEnd(features::GameEventType type) {
+    auto event = features::EventDataSet::GetEventByType(type);
+    return event ? static_cast<double>(event->end_at - foundation::TimeControl::getCurrentServerTime()) + 3600.0 : 0.0;
+}
 
 /// Seconds from now to a minute after the end of the islands season the game holds.
 double toIslandsSeasonEnd() {
@@ -250,16 +265,57 @@ const std::vector<Place>& places() {
          },
          [](Driver& d) { ASSERT_TRUE(d.enter("event").ok); },
          [](Driver& d) { EXPECT_TRUE(d.find("_endObj")) << "the ended mark"; }},
-        // The abyss's season ends while its shop shows: the shop says no time is left, also when opened again.
+        // The abyss's season ends while its shop shows: the shop says no time is left.
         {"abyss shop",
          [](Driver& d) {
              ASSERT_NO_FATAL_FAILURE(toAbyss(d));
              ASSERT_NO_FATAL_FAILURE(tapTo(d, "tBtn_shop", "PopupAbyssTokenShop"));
          },
          toAbyssSeasonEnd,
-         [](Driver& d) { EXPECT_EQ(textOf(d, "_seasonTimeText"), "0d 00:00:00") << "the season has ended"; },
-         [](Driver& d) { tapTo(d, "tBtn_shop", "PopupAbyssTokenShop"); },
-         [](Driver& d) { EXPECT_EQ(textOf(d, "_seasonTimeText"), "0d 00:00:00") << "the season has ended"; }},
+         [](Driver& d) { EXPECT_EQ(textOf(d, "_seasonTimeText"), "0d 00:00:00") << "the season has ended"; }, nullptr,
+         nullptr},
+        // The abyss's week ends while its page shows: the page asks again when its countdown ends and shows the next
+        // season, the floors put back from the best of 11 to 7 and the season's chest to claim, which a tap takes;
+        // the abyss opened again counts down the new week in its shop.
+        {"abyss season", toAbyss, toAbyssSeasonEnd,
+         [](Driver& d) {
+             ASSERT_TRUE(d.until("PopupAbyssRollbackClaim").ok) << "the new season's chest";
+             d.wait(0.5);
+             auto chest = features::AbyssDungeonDataSet::GetPlayerAbyssRollbackReward();
+             ASSERT_TRUE(chest);
+             EXPECT_EQ(chest->source_best_floor, 11);
+             EXPECT_EQ(chest->applied_floor, 8);
+             EXPECT_EQ(features::AbyssDungeonDataSet::GetPlayerAbyss()->best_floor, 7);
+             ASSERT_TRUE(d.tap("_claimBtn").ok);
+             ASSERT_TRUE(d.until("RewardList").ok);
+             EXPECT_TRUE(features::AbyssDungeonDataSet::HasClaimedRollbackReward());
+             ASSERT_TRUE(closeRewards(d));
+         },
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(toAbyss(d));
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "tBtn_shop", "PopupAbyssTokenShop"));
+         },
+         [](Driver& d) {
+             std::string left = textOf(d, "_seasonTimeText");
+             EXPECT_TRUE(left.starts_with("6d 2")) << "the next season's week: " << left;
+         }},
+        // The week's hot time ends while the stage shows: the next one's button comes, and its claim is taken once
+        // more though the last one's was.
+        {"hot time", [](Driver&) {}, [] { return toEventEnd(features::GameEventType::HotTime); },
+         [](Driver& d) {
+             ASSERT_TRUE(tapPast(d, "_hotTimeEventButton").ok) << "the next hot time";
+             ASSERT_TRUE(d.until("HotTime").ok);
+             d.wait(0.5);
+             takeRequestsOf(d, "");
+             ASSERT_TRUE(d.tap("_claimBtn").ok);
+             d.wait(1.5);
+             EXPECT_EQ(takeRequestsOf(d, "event/hot_time_get"), 1) << "the next hot time's claim";
+             auto taken = features::EventDataSet::_playerEventHotTime;
+             ASSERT_TRUE(taken);
+             EXPECT_TRUE(taken->is_reward);
+             EXPECT_EQ(taken->event_id, features::EventDataSet::GetEventByType(features::GameEventType::HotTime)->id);
+         },
+         nullptr, nullptr},
         // Seasons that end while their page shows: the countdown comes down to nothing rather than keeping the
         // time it showed when the game went away.
         {"arena season", toArena, [] { return 6 * 86400.0; },
@@ -425,6 +481,34 @@ const std::vector<Place>& places() {
              ASSERT_NO_FATAL_FAILURE(tapTo(d, "_worldmapBtn", "Worldmap"));
          },
          [](Driver& d) { EXPECT_FALSE(d.tap("_gvg/_btn").ok) << "the guild war's entry is hidden"; }},
+        // The guild war's next term begins while the world map shows: the map takes the new term's tables and shows
+        // the war again, whose pass counts down the term's 27 days.
+        {"guild war next term", [](Driver& d) { tapTo(d, "_worldmapBtn", "Worldmap"); },
+         [] {
+             auto war = features::GVGDataSet::GetConstModel();
+             return war ? static_cast<double>(war->end_at - foundation::TimeControl::getCurrentServerTime()) + 86400.0 +
+                              3600.0
+                        : 0.0;
+         },
+         [](Driver& d) {
+             d.wait(3);
+             auto war = features::GVGDataSet::GetConstModel();
+             ASSERT_TRUE(war);
+             EXPECT_GT(war->end_at, foundation::TimeControl::getCurrentServerTime()) << "the next term's tables";
+         },
+         [](Driver& d) {
+             ASSERT_NO_FATAL_FAILURE(tapTo(d, "_worldmapBtn", "Worldmap"));
+             ASSERT_TRUE(tapIn(d, "_gvg/_btn", "Page-Worldmap").ok) << "the war's entry shows again";
+             ASSERT_TRUE(d.until("GVG").ok);
+             d.wait(1.5);
+             ASSERT_TRUE(tapOnScreen(d, "GVG", "_passBtn").ok);
+             ASSERT_TRUE(d.until("GVGPass").ok);
+             d.wait(1);
+         },
+         [](Driver& d) {
+             std::string left = textOf(d, "Page-GVGPass/_remainTimeText");
+             EXPECT_TRUE(left.starts_with("26d 2")) << "the next war's time left: " << left;
+         }},
         // The token shop's daily item, bought out today, is for sale again once the shop's countdown ends.
         {"token shop",
          [](Driver& d) {
@@ -555,6 +639,35 @@ const std::vector<Return>& returns() {
              EXPECT_EQ(stage("_afterStageText") - stage("_beforeStageText"), 100) << "a hundred stages sailed";
          },
          nullptr},
+        // Back after the event attendance's and the holiday's two weeks: the sign-in counts the next turn's first day
+        // of the event's
+        // calendar, and the next holiday counts its points from nothing until its own end.
+        {"after the event attendance's turn", 0,
+         [](Driver& d) {
+             EXPECT_TRUE(waitUntil(
+                 d, [] { return UIManager::isActive(UI::Type::AttendanceNew); }, 10))
+                 << "the day's sign-in";
+             auto event = features::AttendanceDataSet::getPlayerAttendance(12);
+             ASSERT_TRUE(event);
+             EXPECT_EQ(event->cur_idx, 1) << "the event's calendar from its first day";
+             EXPECT_TRUE(event->is_processed);
+             auto calendar = features::AttendanceDataSet::getAttendanceModel(12);
+             ASSERT_TRUE(calendar);
+             EXPECT_TRUE(foundation::TimeControl::nowIsWithIn(calendar->start_at, calendar->end_at))
+                 << "the next turn's window";
+         },
+         [](Driver&) {
+             auto holiday = features::EventDataSet::GetEventByType(features::GameEventType::HolidayEvent);
+             ASSERT_TRUE(holiday);
+             auto points = features::HolidayEventDataSet::GetPlayer(holiday->content_id);
+             ASSERT_TRUE(points);
+             EXPECT_EQ(points->end_at, holiday->end_at) << "the next holiday's end";
+             EXPECT_EQ(points->point, 30 + points->daily_point)
+                 << "the next holiday's points from nothing: the event attendance's first day and the stages since";
+         },
+         [](int64_t now) {
+             return std::max(sandbox::attendanceTurn(now).end, sandbox::runningEvent(now, "HolidayEvent").end) + 3600;
+         }},
         // Back after the guild war's term: the next war is open, from its first floor, and its pass counts down the
         // war's 27 days.
         {"after the guild war's term", 0, [](Driver&) {},
