@@ -181,8 +181,9 @@ TEST(SessionJourney, ALateRewardReplyOpensOnlyTheRewardListAndPowerSavingIsSwitc
 }
 
 /// Whose records the contents hold, in words that tell two accounts apart: the player's own rows in the rankings
-/// and the arena, the mailbox, the chat's blocks and stamps, the friends, the guild, the farm, the islands, the
-/// events, the towers and the coast.
+/// and the arena, the mailbox, the chat's blocks, stamps, channel and guild lines, the friends, the guild with its
+/// teamworks, research and requests, the farm with its lands, seeds and visits, the islands with their stations and
+/// roster, the events, the towers and the coast.
 std::map<std::string, std::string> contentsHeld() {
     using namespace features;
     auto n = [](size_t count) { return std::to_string(count); };
@@ -194,18 +195,26 @@ std::map<std::string, std::string> contentsHeld() {
                        whose(RankingDataSet::myRankingWasteland) + " " + has(RankingDataSet::myGuildRankingFame);
     held["mail"] = n(MailDataSet::GetMailList().size()) + " mails, new " + has(MailDataSet::isExistNewMail()) + ", " +
                    n(MailDataSet::RemainingMailCount) + " left";
-    held["chat"] = n(ChatDataSet::blockPlayerList.size()) + " blocked, stamps " + has(ChatDataSet::playerChatStamp);
+    held["chat"] = n(ChatDataSet::blockPlayerList.size()) + " blocked, stamps " + has(ChatDataSet::playerChatStamp) +
+                   ", channel " + std::to_string(ChatDataSet::curChatChannel) + ", " +
+                   n(GuildDataSet::getGuildBoardList().size()) + " lines of the guild's chat";
     held["friends"] = n(FriendDataSet::getFriendList().size()) + " friends, " + n(FriendDataSet::getSendReqCount()) +
                       " asked, " + n(FriendDataSet::getReceivedReqCount()) + " asking, " +
                       n(FriendDataSet::getRecommendList().size()) + " suggested";
     auto guild = GuildDataSet::getGuild();
     held["guild"] = (guild ? std::to_string(guild->id) : std::string("none")) + ", member " +
                     whose(GuildDataSet::getPlayerGuild()) + ", " + n(GuildDataSet::getGuildMemberDict().size()) +
-                    " members";
-    held["farm"] =
-        whose(FarmDataSet::PlayerFarm()) + " visiting " + std::to_string(FarmDataSet::CurrentFarmOwnerPlayerId());
+                    " members, " + n(GuildDataSet::teamworkList().size()) + " teamworks, " +
+                    n(GuildDataSet::getGuildResearch().size()) + " researches, " +
+                    n(GuildDataSet::getRequestList().size()) + " requests in, " +
+                    n(GuildDataSet::getMyRequestList().size()) + " out";
+    held["farm"] = whose(FarmDataSet::PlayerFarm()) + " visiting " +
+                   std::to_string(FarmDataSet::CurrentFarmOwnerPlayerId()) + ", " + n(FarmDataSet::LandList().size()) +
+                   " lands, " + n(FarmDataSet::SeedList().size()) + " seeds, " +
+                   n(FarmDataSet::VisitLogList().size() + FarmDataSet::MyVisitLogList().size()) + " visits";
     held["islands"] = whose(IslandsDataSet::Wallet()) + " " + whose(IslandsDataSet::PlayerIslands()) + ", " +
-                      n(IslandsDataSet::IslandList().size()) + " islands";
+                      n(IslandsDataSet::IslandList().size()) + " islands, " + n(IslandsDataSet::StationList().size()) +
+                      " stations, " + n(IslandsDataSet::RosterList().size()) + " in the roster";
     auto contents = [](const auto& state) { return state ? std::to_string(state->contents_id) : std::string("none"); };
     held["events"] =
         contents(EventDataSet::_playerEventSeasonal) + " " + contents(EventDataSet::_playerEventDungeon) + " " +
