@@ -25,6 +25,7 @@
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/mail/screens/MailScreens.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
@@ -568,6 +569,37 @@ TEST(OthersThingsJourney, ANoticeOfAMasterNoMoreIsRefusedWithAPopupAndTheNoticeS
     EXPECT_EQ(driver.tree().find(foundation::Locale::get("GUILD.NOTICE_CHANGE_SUCCESS")), std::string::npos)
         << "nothing tells the new notice as set";
     EXPECT_TRUE(UIManager::isActive(UI::Type::GuildMain)) << "the guild page stays";
+    EXPECT_TRUE(driver.home().ok);
+    expectOnlyRefusalsLogged(driver);
+}
+
+// The veteran's guild chat is open when the player is sent out of the guild elsewhere (a new master's act): the
+// line the player then sends is refused with the servers' words, it joins no board, the page's lines stay those the
+// servers sent, and the way home is open.
+TEST(OthersThingsJourney, AGuildChatLineAfterTheGuildIsLeftIsRefusedWithAPopup) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", &why)) << why;
+    if (driver.until("RewardList", 5).ok) closeRewards(driver);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("toggleChat").ok);
+    driver.wait(1);
+    size_t lines = GuildDataSet::getGuildBoardList().size();
+    ASSERT_GT(lines, 0u) << "the tab shows the guild's lines";
+    ASSERT_NO_FATAL_FAILURE(behindTheClient(driver, [](boost::json::object& account) {
+        auto& row = account["player_guild"].as_object();
+        row["guild_id"] = 0;
+        row["position"] = "member";
+    }));
+    ASSERT_TRUE(driver.tap("_chatPanel/_inputField").ok);
+    ASSERT_TRUE(driver.type("still here").ok);
+    ASSERT_TRUE(driver.tap("_chatPanel/_chatBtn").ok);
+    ASSERT_NO_FATAL_FAILURE(expectRefusal(driver, "not_guild_member"));
+    EXPECT_EQ(GuildDataSet::getGuildBoardList().size(), lines) << "no line joined the board";
+    for (auto& line : GuildDataSet::getGuildBoardList())
+        EXPECT_NE(line->message, "still here") << "the refused line shows as sent";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stays up";
     EXPECT_TRUE(driver.home().ok);
     expectOnlyRefusalsLogged(driver);
 }

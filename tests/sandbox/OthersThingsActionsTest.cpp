@@ -1,8 +1,8 @@
 // What the servers do with an action that names something the caller has no right to, a table of cases for each
-// kind: a guild the caller does not lead or is not in, a mail that is not in the caller's mailbox, a farm of someone
-// who is not a friend, another player's collection, a profile of nobody. Each is refused with a message the client
-// has a text for, and nothing of the account changes. And the switch that spoils what other players wrote: off unless
-// asked, never the caller's own words.
+// kind: a guild the caller does not lead or is not in (its chat too), a mail that is not in the caller's mailbox, a
+// farm of someone who is not a friend, another player's collection, a profile of nobody. Each is refused with a
+// message the client has a text for, and nothing of the account changes. And the switch that spoils what other players
+// wrote: off unless asked, never the caller's own words.
 #include <set>
 #include <vector>
 
@@ -85,6 +85,29 @@ TEST_F(OthersThingsSandboxTest, AMastersGuildActionsReachOnlyTheOwnGuild) {
     });
 }
 
+// The guild's chat is read and written as the caller, in the caller's own guild: a form that names another guild
+// or speaks as another member is refused, and no line goes to either guild's board.
+TEST_F(OthersThingsSandboxTest, TheGuildsChatIsOnlyTheCallersOwnGuilds) {
+    const std::string mine = std::to_string(me()), guild = "100", other = "101", member = "30002";
+    std::vector<Case> cases;
+    for (const char* action : {"chat/guild_chat_list", "chat/send_guild_chat", "chat/send_guild_chat_stamp"}) {
+        sandbox::Pairs said = {{"is_new", "1"}, {"msg", "ours now"}, {"stamp_id", "1"}};
+        auto with = [&](const std::string& g, const std::string& p) {
+            auto fields = said;
+            fields.push_back({"guild_id", g});
+            fields.push_back({"player_id", p});
+            return fields;
+        };
+        cases.push_back({action, with(other, mine), "not_guild_member"});    // another guild's board
+        cases.push_back({action, with(guild, member), "not_guild_member"});  // as another member of the own guild
+        cases.push_back({action, with("0", "0"), "not_guild_member"});
+    }
+    expectRefusedAndUnchanged(cases);
+    // The caller's own guild, as the caller, is read.
+    EXPECT_EQ(post("/game/chat/guild_chat_list", {{"guild_id", guild}, {"player_id", mine}, {"is_new", "1"}}).status,
+              200);
+}
+
 TEST_F(OthersThingsSandboxTest, AMailNotInTheCallersMailboxIsNotTheirs) {
     expectRefusedAndUnchanged({
         {"mail/read", {{"mail_id", "424242"}, {"type", "Notice"}, {"language", "en"}}, "not_found_mail"},
@@ -134,6 +157,9 @@ TEST_F(OthersThingsSandboxTest, AnotherPlayersCollectionIsOnlyLookedAt) {
         {"universal_collection/main", {{"target_player_id", hidden}}, "collection_hidden"},
         {"universal_collection/achieve_info", {{"target_player_id", hidden}}, "collection_hidden"},
         {"universal_collection/module_detail", {{"module_id", "1"}, {"target_player_id", hidden}}, "collection_hidden"},
+        {"universal_collection/item_detail",
+         {{"module_id", "1"}, {"reward_type", "Corvane"}, {"reward_id", "5"}, {"target_player_id", hidden}},
+         "collection_hidden"},
     });
     // The caller's own collection is set, also when the form names the caller.
     EXPECT_EQ(post("/game/universal_collection/privacy_set", {{"privacy_mode", "1"}}).status, 200);
