@@ -249,9 +249,11 @@ void installAttendance(Server& server) {
     server.onNewDay([](Call& call) {
         call.notes()["attendance_due"] = true;
         int64_t turn = attendanceTurn(call.now()).index;
-        if (call.notes().contains("attendance_event_turn") && intAt(call.notes(), "attendance_event_turn") == turn)
-            return;
+        // An account stored before the turns were kept is taken to be in the running one.
+        bool seen = call.notes().contains("attendance_event_turn");
+        if (seen && intAt(call.notes(), "attendance_event_turn") == turn) return;
         call.notes()["attendance_event_turn"] = turn;
+        if (!seen) return;
         for (auto& r : call.list("player_attendance"))
             if (intAt(r.as_object(), "attendance_id") == kEvent) r.as_object()["cur_idx"] = 0;
     });

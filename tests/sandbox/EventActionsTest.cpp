@@ -235,6 +235,48 @@ TEST_F(EventTurnSandboxTest, AHotTimeAHolidayAndAnAttendanceStartAgainWithTheirN
         }
 }
 
+// An account stored before the calendars rolled on (the abyss's one season of its own, the hot time and the holiday
+// under their fixed ids and windows, no turn of the event attendance seen) loads, and turns over with the next day:
+// to the running hot time and holiday, the attendance kept where it stood until its next turn, and a week on to the
+// abyss's next season with its chest.
+TEST_F(EventTurnSandboxTest, AnAccountStoredBeforeTheCalendarsRolledOnTurnsOverWithThem) {
+    int64_t now = servers->now();
+    auto old = stored();
+    old["abyss_season"] = object{{"id", 1},
+                                 {"start_at", now - 86400},
+                                 {"close_at", now + 6 * 86400},
+                                 {"end_at", now + 7 * 86400},
+                                 {"state", "running"},
+                                 {"boss_id", 0}};
+    old["player_event_hot_time"] =
+        object{{"player_id", 0}, {"event_id", 1401}, {"hot_time_id", 1}, {"is_reward", true}, {"reward_at", now}};
+    auto& holiday = old["player_holiday_event"].as_array().at(0).as_object();
+    holiday["start_at"] = now - 5 * 86400;
+    holiday["end_at"] = holiday["view_end_at"] = now + 9 * 86400;
+    old["_sandbox"].as_object().erase("attendance_event_turn");
+    servers->saveAccount(servers->accountName(), old);
+
+    servers->moveClock(86400);
+    ASSERT_EQ(post("/game/attendance/page").status, 200);
+    auto list = post("/game/event/event_list");
+    auto account = stored();
+    for (auto& v : account.at("player_attendance").as_array())
+        if (intAt(v.as_object(), "attendance_id") == 12) EXPECT_EQ(intAt(v.as_object(), "cur_idx"), 4);
+    EXPECT_EQ(intAt(account.at("player_event_hot_time").as_object(), "event_id"),
+              intAt(runningOf(list, "HotTime", servers->now()), "id"));
+    EXPECT_EQ(intAt(account.at("player_holiday_event").as_array().at(0).as_object(), "start_at"),
+              intAt(runningOf(list, "HolidayEvent", servers->now()), "start_at"));
+    EXPECT_EQ(intAt(account.at("abyss_season").as_object(), "end_at") -
+                  intAt(account.at("abyss_season").as_object(), "start_at"),
+              7 * 86400)
+        << "the clock's season";
+    servers->moveClock(7 * 86400);
+    auto page = post("/game/abyss/page");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(intAt(page.at("player_abyss"), "season_id"), 2);
+    EXPECT_EQ(intAt(page.at("player_abyss_rollback_reward"), "source_season_id"), 1);
+}
+
 }  // namespace
 }  // namespace event_actions_test
 }  // namespace sandbox_testing
