@@ -11,10 +11,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Kit.h"
+#include "engine/widgets/RecyclingList.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/startup/StartupInstall.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "support/EngineFixture.h"
+#include "support/ScreenAudit.h"
 
 namespace layout_classes_test {
 
@@ -82,6 +84,38 @@ TEST_F(LayoutClasses, EveryButtonsLooksNameNodesUnderTheButton) {
     EXPECT_GT(lists, 20);
     EXPECT_EQ(faults, "");
     takeErrors();  // pictures the test has no package for: not what it looks at
+}
+
+// A popup's list is as tall as its rows, so that the popup ends below them; one that fills a box of a fixed height
+// stays as tall as the box, and the veteran's many rows hide what a new account's few leave: a large empty frame
+// below them. Every layout's popup lists take their height themselves, or say they keep their frame (a tab frame,
+// a row pinned below, a view laid over the list), hidden tabs too.
+TEST_F(LayoutClasses, EveryPopupsListTakesItsHeightOrKeepsItsFrame) {
+    engine::installWidgets();
+    startup::install();
+    features::installBattleView();
+    app::installFeatures();
+    installKit();
+    auto names = engine::Layouts::names();
+    ASSERT_GT(names.size(), 100u);
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);
+    int fitted = 0;
+    std::string faults;
+    for (const auto& name : names) {
+        auto* root = engine::Layouts::load(name, holder.get());
+        if (!root) continue;
+        root->visit([&](engine::GameObject& o) {
+            auto* list = o.getComponent<engine::RecyclingList>();
+            if (list && list->fitRows) ++fitted;
+            if (testing_support::fillsFixedBox(o)) faults += "\n" + name + ": " + o.path();
+            return true;
+        });
+        root->destroy();
+    }
+    EXPECT_GT(fitted, 40);
+    EXPECT_EQ(faults, "") << "lists filling a box of a fixed height";
+    takeErrors();
 }
 
 }  // namespace layout_classes_test

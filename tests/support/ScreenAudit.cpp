@@ -150,20 +150,15 @@ bool inPopupBody(const GameObject& o) {
     return false;
 }
 
-/// How much of a popup's list running down its rows leave empty, where the list has a height of its own or fills a
-/// box of a fixed height by its anchors: the popup runs on below what it shows. None for a list with nothing in it,
-/// which keeps its room for its note of an empty list, and for one told to keep the height it is given.
+/// How much of a popup's list running down with a height of its own its rows leave empty: the popup runs on below
+/// what it shows. None for a list with nothing in it, which keeps its room for its note of an empty list, and for one
+/// told to keep the height it is given.
 float emptyLength(engine::RecyclingList& list) {
     auto* rt = list.gameObject().getComponent<engine::RectTransform>();
     auto* content = list.content();
-    if (list.count() == 0 || !list.fitRows || list.direction != engine::ListDirection::Vertical || !rt || !content)
+    if (list.count() == 0 || !list.fitRows || list.direction != engine::ListDirection::Vertical || !rt || !content ||
+        std::isnan(rt->fixedHeight()))
         return 0;
-    bool ownHeight = !std::isnan(rt->fixedHeight());
-    auto* box = rt->parentRect();
-    bool fillsBox = !ownHeight && box && !std::isnan(box->fixedHeight()) && rt->anchorMin().y == 0 &&
-                    rt->anchorMax().y == 1 &&
-                    (rt->ignoreLayout() || !box->gameObject().getComponent<engine::LayoutGroup>());
-    if (!ownHeight && !fillsBox) return 0;
     return rt->worldRect().h - content->worldRect().h;
 }
 
@@ -232,6 +227,17 @@ std::string textKeyIn(const std::string& text) {
     return std::regex_search(text, m, inside) ? m[2].str() : std::string();
 }
 
+bool fillsFixedBox(const GameObject& o) {
+    auto* list = o.getComponent<engine::RecyclingList>();
+    auto* rt = o.getComponent<engine::RectTransform>();
+    if (!list || !list->fitRows || list->direction != engine::ListDirection::Vertical || !rt ||
+        !std::isnan(rt->fixedHeight()))
+        return false;
+    auto* box = rt->parentRect();
+    return box && !std::isnan(box->fixedHeight()) && rt->anchorMin().y == 0 && rt->anchorMax().y == 1 &&
+           (rt->ignoreLayout() || !box->gameObject().getComponent<engine::LayoutGroup>());
+}
+
 /// More empty height in a popup than a row of cards takes.
 constexpr float kEmptyLength = 120;
 
@@ -264,12 +270,17 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
     int bars = 0;
     bool barFilled = false;
     visitShown(root, [&](GameObject& o) {
-        // A popup's list, or the box it fills, given more height than its rows fill: the popup runs on far below what
-        // it shows.
-        if (auto* list = o.getComponent<engine::RecyclingList>(); list && inPopupBody(o))
-            if (float empty = emptyLength(*list); empty > kEmptyLength)
+        // A popup's list given more height than its rows fill, or filling a box of a fixed height, which stays as
+        // tall whatever rows there are: the popup runs on far below what it shows, or will with fewer rows (a new
+        // account's).
+        if (auto* list = o.getComponent<engine::RecyclingList>(); list && inPopupBody(o)) {
+            if (fillsFixedBox(o))
+                faults.push_back({"popup taller than its content", o.path(),
+                                  "the list fills a box of a fixed height, however few its rows"});
+            else if (float empty = emptyLength(*list); empty > kEmptyLength)
                 faults.push_back({"popup taller than its content", o.path(),
                                   std::to_string(static_cast<int>(empty)) + " of the list left empty"});
+        }
         // A popup's title bar with no title in it shows as an empty band over the popup's own first row.
         if (isPopupTitleBar(o)) {
             auto* title = o.find("Title");

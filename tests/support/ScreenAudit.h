@@ -20,14 +20,20 @@ struct ScreenFault {
     std::string detail;
 };
 
+/// Whether `o` is a list running down that is to be as tall as its rows (a popup's, unless told to keep its frame), and
+/// fills a box of a fixed height by its anchors instead: the box stays as tall however few rows there are, and a new
+/// account's few rows leave the popup running on far below them.
+bool fillsFixedBox(const engine::GameObject& o);
+
 /// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
 /// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other (or,
 /// below a `root`, under a button of another screen drawn after it), text fields and texts laid out with no height,
 /// pictures that were never given one (with `checkPictures`), widgets that leave the screen, buttons that nothing
 /// listens to, two entries (an icon and a name) that read the same name, a popup's title bar with no title in it, a
-/// popup's list (or the box it fills) given more height than its rows fill, a text that opens with a separator or
-/// counts one before a plural word, a count that reads "0/0", rewards that all read 0 or health bars that all read
-/// empty (with `checkCounts`). Missing sprites are the error lines collected with `watchMissingSprites` since it began.
+/// popup's list given more height than its rows fill or filling a box of a fixed height (`fillsFixedBox`), a text that
+/// opens with a separator or counts one before a plural word, a count that reads "0/0", rewards that all read 0 or
+/// health bars that all read empty (with `checkCounts`). Missing sprites are the error lines collected with
+/// `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
     ScreenAudit();

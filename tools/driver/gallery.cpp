@@ -88,9 +88,17 @@ bool coverShowing() {
 int main(int argc, char** argv) {
     // --texts packaged: the texts packed with the client (the Chinese column), without the servers' laid over them,
     // and the servers' names in Chinese. --hostile-text: other players' words as a hostile player writes them.
+    // --account new: the screens as an account made for the run sees them, with its few rows.
     bool packagedTexts = false, hostileText = false;
+    std::string account = "veteran";
     while (argc >= 2) {
         std::string arg = argv[1];
+        if (arg == "--account" && argc >= 3 && (std::string(argv[2]) == "new" || std::string(argv[2]) == "veteran")) {
+            account = argv[2];
+            argv += 2;
+            argc -= 2;
+            continue;
+        }
         int used = arg == "--texts" && argc >= 3 && std::string(argv[2]) == "packaged" ? 2 : arg == "--hostile-text";
         if (used == 0) break;
         (used == 2 ? packagedTexts : hostileText) = true;
@@ -100,19 +108,22 @@ int main(int argc, char** argv) {
     // Anything else that looks like an option is a mistake, not a folder to draw into.
     bool badOption = argc >= 2 && std::string(argv[1]).starts_with("--") && std::string(argv[1]) != "--help";
     if (badOption)
-        std::cerr << "gallery: unknown option " << argv[1] << " (only --texts packaged and --hostile-text)\n";
+        std::cerr << "gallery: unknown option " << argv[1]
+                  << " (only --texts packaged, --hostile-text and --account new|veteran)\n";
     if (argc < 2 || badOption || std::string(argv[1]) == "--help") {
-        std::cout << "usage: tools/gallery [--texts packaged] [--hostile-text] DIR [SCREEN...]\n"
-                     "Saves DIR/<screen type>.png for every screen that has a class, as the veteran account sees it,\n"
-                     "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
-                     "off the screen, buttons without a handler, counts that read 0/0 and screens no journey\n"
-                     "reached. The last line is 'N screens, M faults'; the exit status is non-zero when M is not 0.\n"
-                     "With --texts packaged the screens show the texts packed with the client (Chinese), not the\n"
-                     "ones the servers send over them (English), and the servers write the names in their replies in\n"
-                     "Chinese. With --hostile-text the servers spoil what other players wrote (markup, control\n"
-                     "characters, reordering marks, 200-letter words, mixed scripts, empty names); markup read,\n"
-                     "control characters or reordering marks shown are faults too, and the line before the last\n"
-                     "names the screens that show such words.\n";
+        std::cout
+            << "usage: tools/gallery [--texts packaged] [--hostile-text] [--account new|veteran] DIR [SCREEN...]\n"
+               "Saves DIR/<screen type>.png for every screen that has a class, as the veteran account sees it\n"
+               "(or with --account new, as an account made for the run sees it, with its few rows),\n"
+               "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
+               "off the screen, buttons without a handler, counts that read 0/0 and screens no journey\n"
+               "reached. The last line is 'N screens, M faults'; the exit status is non-zero when M is not 0.\n"
+               "With --texts packaged the screens show the texts packed with the client (Chinese), not the\n"
+               "ones the servers send over them (English), and the servers write the names in their replies in\n"
+               "Chinese. With --hostile-text the servers spoil what other players wrote (markup, control\n"
+               "characters, reordering marks, 200-letter words, mixed scripts, empty names); markup read,\n"
+               "control characters or reordering marks shown are faults too, and the line before the last\n"
+               "names the screens that show such words.\n";
         return argc < 2 || badOption ? 2 : 0;
     }
     fs::path dir = argv[1];
@@ -126,7 +137,7 @@ int main(int argc, char** argv) {
         options.beforeBoot = [](sandbox::Sandbox& servers) {
             servers.configure([](sandbox::Switches& s) { s.hostileText = true; });
         };
-    options.account = "veteran";
+    options.account = account;
     // The developer build, so that its test screens are drawn beside the game's.
     options.profile = "dev";
     testing_support::Driver driver(options);

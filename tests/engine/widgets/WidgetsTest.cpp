@@ -16,6 +16,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "support/ScreenAudit.h"
 
 namespace widgets_widgets_test {
 // Counts what is asked of the heap, for the test of a list that scrolls.
@@ -401,6 +402,30 @@ TEST_F(WidgetsTest, APopupsListFitsItsRowsUpToItsHeight) {
     EXPECT_FLOAT_EQ(height("Fits"), 500) << "many rows scroll within the height given";
     EXPECT_FLOAT_EQ(height("Frame"), 500);
     EXPECT_FLOAT_EQ(lists[0].list->content()->size().y, 30 * 80 + 29 * 10);
+}
+
+// A popup's list that fills a box of a fixed height keeps the box's height whatever its rows: the screens' checks see
+// it with any rows, not only when a new account's few leave it empty. A list that takes its height itself, one told
+// to keep its frame and one outside a popup are left alone.
+TEST_F(WidgetsTest, TheScreensCheckSeesAPopupsListFillingABoxOfFixedHeight) {
+    GameObject* root = load(R"(<box>
+        <popup name="P" title="T">
+          <box height="400"><list name="Boxed" free="1" anchor="fill"/></box>
+          <box height="400"><list name="Kept" free="1" anchor="fill" fitRows="0"/></box>
+          <list name="Own" height="400"/>
+        </popup>
+        <box anchor="bottom" width="600" height="300"><list name="Outside" free="1" anchor="fill"/></box>
+      </box>)");
+    ASSERT_NE(root, nullptr);
+    auto* boxed = root->findDeep("Boxed")->getComponent<RecyclingList>();
+    RowSource rows(boxed->content()->gameObject());
+    boxed->setSource(&rows);
+    boxed->rowSize = [](int) { return 80.f; };
+    boxed->build(2);
+    settle();
+    EXPECT_FLOAT_EQ(boxed->gameObject().getComponent<RectTransform>()->size().y, 400) << "two rows in a box of 400";
+    for (auto [name, fills] : {std::pair{"Boxed", true}, {"Kept", false}, {"Own", false}, {"Outside", false}})
+        EXPECT_EQ(testing_support::fillsFixedBox(*root->findDeep(name)), fills) << name;
 }
 
 TEST_F(WidgetsTest, ARecyclingListReusesRowsAndRefreshesInPlace) {
