@@ -1,8 +1,9 @@
 // The guild war's requests against scripted replies (merged claims, the quiet battle start, the battle end's reward
 // lines, the page's purchases), the boss's level climb, and the rules of the war's screens: the opening floor, the
-// pass level reached and the world map's window.
+// pass level reached and the world map's window, and the next term's tables taken while the game runs.
 #include <gtest/gtest.h>
 
+#include "app/StartupTables.h"
 #include "engine/core/Clock.h"
 #include "features/social/ScriptedGuildServer.h"
 #include "features/social/guild/battle/CombatGVGStates.h"
@@ -10,6 +11,7 @@
 #include "features/social/guild/logic/GVGLogic.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "features/social/guild/screens/PageGVG.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 
@@ -177,6 +179,49 @@ TEST_F(GVGTest, TheScreensOpenOnTheRightFloorLevelAndWindow) {
         foundation::TimeControl::setServerTime(c.now);
         EXPECT_EQ(ObjWorldmapGVG::IsInWindow(), c.shown) << c.now;
     }
+}
+
+// Once the war's term has ended, the world map's button asks the servers' list of tables, and takes the war's tables
+// as a sign-in does when their checksum has changed. While the term runs it asks nothing; later it asks again at most
+// once in ten minutes, and fetches nothing while the list gives the checksum it holds.
+TEST_F(GVGTest, AnEndedTermTakesTheNextTermsTablesOnceTheyChange) {
+    app::installModelInitializers();
+    foundation::CSave::deleteChecksum("gvg");
+    replies["model/list"] = {200, R"({"model":[{"key":"gvg","checksum":77},{"key":"event","checksum":5}]})"};
+    replies["model/detail"] = {200, R"({"gvg_model_set":{
+        "const":{"max_ticket":5,"start_at":1800096400,"end_at":1802429200,"view_end_at":1802429200},
+        "floor":[{"floor":1}],"shop":[],"pass":[{"id":1,"level_score":100}],"pass_level":[]}})"};
+    int taken = 0;
+    auto take = [&] {
+        GVGLogic::TakeNextTerm([&] { ++taken; });
+        settle();
+    };
+    take();
+    EXPECT_EQ(count("model/list"), 0) << "the term runs";
+
+    foundation::TimeControl::setServerTime(1800096500);
+    take();
+    EXPECT_EQ(count("model/list"), 1);
+    EXPECT_EQ(count("model/detail"), 1);
+    EXPECT_EQ(fields["key"], "gvg");
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(GVGDataSet::GetConstModel()->end_at, 1802429200) << "the next term's tables";
+    EXPECT_EQ(foundation::CSave::getModelChecksum("gvg"), 77) << "cached as a sign-in caches them";
+    EXPECT_TRUE(ObjWorldmapGVG::IsInWindow());
+
+    // That term ends too; the servers have no newer tables yet.
+    foundation::TimeControl::setServerTime(1802429300);
+    take();
+    EXPECT_EQ(count("model/list"), 2);
+    EXPECT_EQ(count("model/detail"), 1) << "the same checksum is not fetched";
+    foundation::TimeControl::setServerTime(1802429300 + 300);
+    take();
+    EXPECT_EQ(count("model/list"), 2) << "asked again within ten minutes";
+    foundation::TimeControl::setServerTime(1802429300 + 700);
+    take();
+    EXPECT_EQ(count("model/list"), 3);
+    EXPECT_EQ(taken, 1);
+    foundation::CSave::deleteChecksum("gvg");
 }
 
 }  // namespace
