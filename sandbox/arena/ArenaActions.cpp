@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arena/ArenaRules.h"
+#include "others/PlayerNames.h"
 
 namespace sandbox {
 namespace {
@@ -82,7 +83,6 @@ json::object rivalLook(int64_t id) {
                         {"awake", 0}};
 }
 
-std::string rivalName(int64_t id) { return "Rival" + std::to_string(id % 1000); }
 int64_t rivalLevel(int64_t id) { return 10 + (id * 7) % 60; }
 
 namespace {
@@ -101,7 +101,7 @@ json::object rivalArena(int64_t id) {
                         {"season_id", 0},
                         {"league_id", leagueOf(score)},
                         {"score", score},
-                        {"name", rivalName(id)},
+                        {"name", playerName(id)},
                         {"level", rivalLevel(id)},
                         {"ranking", 0},
                         {"captain_view", rivalLook(id)}};
@@ -249,7 +249,7 @@ json::object historyRow(Call& call, int64_t id, int64_t rival, bool attacker, bo
                         {"player_league_id", intAt(a, "league_id")},
                         {"is_attacker", attacker},
                         {"opponent_id", rival},
-                        {"opponent_name", rivalName(rival)},
+                        {"opponent_name", playerName(rival)},
                         {"opponent_league_id", leagueOf(rivalScore(rival))},
                         {"opponent_score", rivalScore(rival)},
                         {"is_win", win},
@@ -294,7 +294,7 @@ void arenaPage(Call& call) {
             int64_t id = kFirstRival + 40 + rank;
             champions.push_back(json::object{{"season_id", intAt(arena(call), "season_id") - 1},
                                              {"player_id", id},
-                                             {"name", rivalName(id)},
+                                             {"name", playerName(id)},
                                              {"guild_name", rank == 2 ? "" : "Skyward"},
                                              {"level", rivalLevel(id)},
                                              {"tag", 0},
@@ -460,7 +460,7 @@ void makeArena(json::object& account, SampleContext& sample) {
                              {"season_id", season},
                              {"is_attacker", true},
                              {"opponent_id", rival},
-                             {"opponent_name", rivalName(rival)},
+                             {"opponent_name", playerName(rival)},
                              {"opponent_league_id", leagueOf(rivalScore(rival))},
                              {"opponent_score", rivalScore(rival)},
                              {"is_win", win},
@@ -484,7 +484,7 @@ void makeArena(json::object& account, SampleContext& sample) {
                                             {"season_id", season},
                                             {"is_attacker", false},
                                             {"opponent_id", rival},
-                                            {"opponent_name", rivalName(rival)},
+                                            {"opponent_name", playerName(rival)},
                                             {"opponent_score", rivalScore(rival)},
                                             {"is_win", k != 1},
                                             {"pre_battle_score", 3400},
@@ -539,7 +539,7 @@ void arenaRankings(Call& call, json::object& into) {
             all.push_back(row(intAt(me, "id"), textAt(me, "name"), intAt(me, "level"), score, myLook, myRank));
             placed = true;
         }
-        all.push_back(row(id, rivalName(id), rivalLevel(id), rivalScore(id), rivalLook(id), ++rank));
+        all.push_back(row(id, playerName(id), rivalLevel(id), rivalScore(id), rivalLook(id), ++rank));
     }
     if (!placed) {
         myRank = ++rank;

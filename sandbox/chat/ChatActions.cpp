@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "guild/GuildRules.h"
+#include "others/PlayerNames.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -13,31 +14,23 @@ constexpr int64_t kLineEvery = 20, kWindow = 180;
 constexpr int kMaxChannel = 9999;
 constexpr size_t kMaxText = 100;
 
-struct Rival {
-    int id;
-    const char* name;
-};
-// Rex's name carries markup, which the client must show as typed; Grim is blocked by the veteran.
-constexpr Rival kChatRivals[] = {
-    {7001, "<b>Rex</b>"}, {7002, "Grim"}, {7003, "Nova"}, {7004, "Juniper"}, {7005, "Tarquin"}};
+/// The captains who talk: Rex's name carries markup, which the client must show as typed; the veteran blocked Grim.
+constexpr int64_t kTalkers[] = {7001, 7002, 7003, 7004, 7005};
 constexpr const char* kLines[] = {"Anyone up for the tower tonight?", "Just cleared stage 1200!",
                                   "Which familiar do you run?", "Good morning, captains.",
                                   "The abyss is rough this week."};
 
-const Rival* rivalOf(int64_t id) {
-    for (auto& r : kChatRivals)
-        if (r.id == id) return &r;
-    return nullptr;
-}
+bool talks(int64_t id) { return std::find(std::begin(kTalkers), std::end(kTalkers), id) != std::end(kTalkers); }
 
 /// The rivals' line of one 20-second slot: mostly talk, now and then a recruit, a raid or a stamp.
 json::object clockLine(int64_t slot, int64_t channel) {
-    const Rival& who = kChatRivals[slot % std::size(kChatRivals)];
+    int64_t who = kTalkers[slot % std::size(kTalkers)];
+    std::string name = playerName(who);
     json::object line{{"chat_id", slot * kLineEvery * 100},
                       {"channel_group", 1},
                       {"chat_channel_id", channel},
-                      {"player_id", who.id},
-                      {"player_name", who.name},
+                      {"player_id", who},
+                      {"player_name", name},
                       {"tag_id", 1},
                       {"message", ""},
                       {"create_at", slot * kLineEvery},
@@ -46,16 +39,16 @@ json::object clockLine(int64_t slot, int64_t channel) {
                       {"action_type", "Message"}};
     if (slot % 7 == 3) {
         line["action_type"] = "HeroGacha";
-        line["target_name_1"] = who.name;
+        line["target_name_1"] = name;
         line["target_name_2"] = std::to_string(1 + slot % 4);
     } else if (slot % 11 == 5) {
         line["action_type"] = "RaidSummon";
-        line["target_name_1"] = who.name;
+        line["target_name_1"] = name;
     } else if (slot % 13 == 6) {
         line["action_type"] = "Stamp";
         line["target_name_1"] = std::to_string(1 + slot % 2);
     } else {
-        line["message"] = who.id == 7001 ? "{0} &lt;" : kLines[slot % std::size(kLines)];
+        line["message"] = who == 7001 ? "{0} &lt;" : kLines[slot % std::size(kLines)];
     }
     return line;
 }
@@ -163,11 +156,10 @@ void sendStampLine(Call& call, int64_t channel) {
 json::array& blockList(Call& call) { return call.list("chat_block_list"); }
 
 void block(Call& call, int64_t id) {
-    auto* rival = rivalOf(id);
-    if (!rival) call.refuse(406, "not_found_player");
+    if (!talks(id)) call.refuse(406, "not_found_player");
     auto& list = blockList(call);
     bool already = std::any_of(list.begin(), list.end(), [id](auto& v) { return intAt(v.as_object(), "id") == id; });
-    if (!already) list.push_back(json::object{{"id", id}, {"name", rival->name}});
+    if (!already) list.push_back(json::object{{"id", id}, {"name", playerName(id)}});
     call.reply["player_name_view_list"] = list;
 }
 
@@ -202,7 +194,7 @@ void installChat(Server& server) {
         account["player_chat_stamp"] = json::object{{"player_id", intAt(objectAt(account, "player"), "id")},
                                                     {"chat_stamp_list", s.veteran() ? "1 2 3 4 5" : "1"}};
         json::array blocked;
-        if (s.veteran()) blocked.push_back(json::object{{"id", 7002}, {"name", "Grim"}});
+        if (s.veteran()) blocked.push_back(json::object{{"id", 7002}, {"name", playerName(7002)}});
         account["chat_block_list"] = std::move(blocked);
     });
     server.on("chat/chat_list", [](Call& call) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "others/PlayerNames.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -113,7 +114,7 @@ json::object& period(Call& call) {
 json::object rankRow(int rank, int64_t level) {
     int64_t id = 50000 + rank;
     return json::object{{"player_id", id},
-                        {"name", "Rival" + std::to_string(id % 1000)},
+                        {"name", playerName(id)},
                         {"guild_name", ""},
                         {"level", std::max(1, 100 - rank)},
                         {"rank", rank},

@@ -3,6 +3,7 @@
 // ranking look pays its daily band by mail and tells the rank once.
 #include "events/EventRules.h"
 #include "mail/Mailbox.h"
+#include "others/PlayerNames.h"
 #include "server/Server.h"
 
 namespace sandbox {
@@ -36,7 +37,7 @@ json::array rivals(Call& call, int64_t mine) {
         // The player takes their own place; the rivals below move down one.
         int64_t rank = myRank > 0 && place >= myRank ? place + 1 : place;
         rows.push_back(json::object{{"player_id", 50000 + place},
-                                    {"name", "Rival " + std::to_string(place)},
+                                    {"name", playerName(50000 + place)},
                                     {"guild_name", ""},
                                     {"level", 100 - place},
                                     {"rank", rank},

@@ -1,34 +1,23 @@
-// The other captains of the server, as the friend and referral screens meet them: made from their ids, a name each.
+// The other captains of the server, as the friend and referral screens meet them: made from their ids.
 #pragma once
 #include <cctype>
 #include <cstdint>
-#include <iterator>
 #include <string>
 
+#include "others/PlayerNames.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
 
 /// Ids from 5001.
 constexpr int kFirstOther = 5001, kOthers = 40;
-constexpr const char* kOtherNames[] = {"Mira",   "Orrin", "Talia", "Bram",  "Suki",  "Dorian", "Ysolde",
-                                       "Kael",   "Nessa", "Pike",  "Lumen", "Astra", "Corin",  "Wren",
-                                       "Halden", "Fen",   "Iris",  "Joss",  "Marek", "Odile"};
-
-inline std::string nameOf(int64_t id) {
-    int64_t i = id - kFirstOther;
-    std::string base = kOtherNames[i % std::size(kOtherNames)];
-    return i < static_cast<int64_t>(std::size(kOtherNames))
-               ? base
-               : base + " " + std::to_string(i / std::size(kOtherNames) + 1);
-}
 
 inline bool isOther(int64_t id) { return id >= kFirstOther && id < kFirstOther + kOthers; }
 
 /// The record the lists show of another captain.
 inline json::object viewOf(int64_t id, int64_t now) {
     return json::object{{"info_id", id},
-                        {"player_name", nameOf(id)},
+                        {"player_name", playerName(id)},
                         {"player_level", 20 + id % 60},
                         {"tag", 1},
                         {"login_at", now - (id % 7) * 3600 - (id % 5) * 60},
@@ -54,7 +43,7 @@ inline json::array captainsNamedLike(Call& call, const std::string& text) {
     json::array found;
     std::string needle = lower(text);
     for (int64_t id = kFirstOther; id < kFirstOther + kOthers; ++id)
-        if (lower(nameOf(id)).find(needle) != std::string::npos) found.push_back(viewOf(id, call.now()));
+        if (lower(playerName(id)).find(needle) != std::string::npos) found.push_back(viewOf(id, call.now()));
     auto& player = call.state("player");
     if (lower(textAt(player, "name")).find(needle) != std::string::npos) {
         auto me = viewOf(kFirstOther, call.now());

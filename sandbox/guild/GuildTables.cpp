@@ -3,6 +3,7 @@
 #include <string>
 
 #include "guild/GuildRules.h"
+#include "others/PlayerNames.h"
 #include "ranking/RankingRows.h"
 
 namespace sandbox {
@@ -132,10 +133,6 @@ json::object missionTables() {
     return json::object{{"guild_mission_model_set", json::object{{"model", models}, {"difficulty", difficulties}}}};
 }
 
-const char* kNames[] = {"Bram", "Cora",  "Dell",  "Esme", "Finn",  "Gala", "Hale", "Iris",
-                        "Jory", "Kest",  "Lumen", "Mira", "Nolan", "Opal", "Pike", "Quin",
-                        "Rook", "Sable", "Tarn",  "Ulla", "Vale",  "Wynn", "Yara", "Zed"};
-
 json::object memberRow(int64_t playerId, int64_t guildId, const char* position, int index, int64_t now) {
     return json::object{{"attendance_at", now - 3600 * (index % 5)},
                         {"captain_view", json::object{{"player_id", playerId},
@@ -156,7 +153,7 @@ json::object memberRow(int64_t playerId, int64_t guildId, const char* position, 
                         {"max_stage", 200 + 45 * index},
                         {"player_id", playerId},
                         {"player_level", 20 + 3 * index},
-                        {"player_name", kNames[index % 24] + std::string(index >= 24 ? "II" : "")},
+                        {"player_name", playerName(playerId)},
                         {"position", position},
                         {"rejoin_at", 0},
                         {"tag", 0},
@@ -289,7 +286,7 @@ json::object veteranGuild(int64_t vetId, int64_t now) {
                                                   {"guild_id", 100},
                                                   {"player_id", 40001},
                                                   {"tag", 0},
-                                                  {"player_name", "Marlow"},
+                                                  {"player_name", playerName(40001)},
                                                   {"player_level", 34},
                                                   {"send_at", now - 7200},
                                                   {"captain_view", json::object{{"player_id", 40001}}},

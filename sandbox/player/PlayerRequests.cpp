@@ -5,6 +5,7 @@
 #include "abyss/AbyssRules.h"
 #include "guild/GuildRules.h"
 #include "mail/Mailbox.h"
+#include "others/PlayerNames.h"
 #include "ranking/RankingRows.h"
 #include "server/Sandbox.h"
 
@@ -82,7 +83,7 @@ void playerInfo(Call& call) {
     } else {
         if (id < 1) call.refuse(406, "not_found_player");
         info = json::object{{"player_id", id},
-                            {"player_name", "Rival" + std::to_string(id % 1000)},
+                            {"player_name", playerName(id)},
                             {"player_level", 5 + id % 60},
                             {"tag_id", 1},
                             {"channel", 1},

@@ -8,7 +8,7 @@
 
 #include "arena/ArenaRules.h"
 #include "companions/CompanionRules.h"
-#include "friends/OtherCaptains.h"
+#include "others/PlayerNames.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -324,7 +324,7 @@ json::object memberView(Call& call, int64_t playerId) {
                             {"captain_view", look}};
     }
     return json::object{{"player_id", playerId},
-                        {"player_name", isOther(playerId) ? nameOf(playerId) : rivalName(playerId)},
+                        {"player_name", playerName(playerId)},
                         {"player_level", rivalLevel(playerId)},
                         {"tag", playerId % 2},
                         {"captain_view", rivalLook(playerId)}};

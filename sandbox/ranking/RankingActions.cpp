@@ -7,6 +7,7 @@
 #include "abyss/AbyssRules.h"
 #include "arena/ArenaRules.h"
 #include "guild/GuildRules.h"
+#include "others/PlayerNames.h"
 #include "ranking/RankingRows.h"
 #include "server/Server.h"
 #include "towers/TowerRules.h"
@@ -27,7 +28,7 @@ json::value rivalLook(int64_t id) {
 json::object rival(int rank) {
     int64_t id = 50000 + rank;
     json::object row{{"player_id", id},
-                     {"name", "Rival" + std::to_string(id % 1000)},
+                     {"name", playerName(id)},
                      {"guild_name", rank % 3 ? "Skyward" : ""},
                      {"level", std::max(1, 100 - rank)},
                      {"rank", rank},

@@ -31,6 +31,7 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "others/PlayerNames.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
 #include "support/IslandsSteps.h"
@@ -737,7 +738,7 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         auto* page = UIManager::get<PageWasteland>(UI::Type::Wasteland);
         ASSERT_NE(page, nullptr);
         EXPECT_NE(page->_bestLevelText->plainText().find("12"), std::string::npos) << page->_bestLevelText->plainText();
-        EXPECT_EQ(page->_rankingFirstText->plainText(), "Rival1");
+        EXPECT_EQ(page->_rankingFirstText->plainText(), sandbox::playerName(50001));
         EXPECT_FALSE(page->_remainTimeText->plainText().empty()) << "the period counts down";
         shot(driver, "wasteland-page");
         ASSERT_TRUE(driver.tap("_rewardBtn").ok);

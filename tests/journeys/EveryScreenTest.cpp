@@ -13,6 +13,7 @@
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "foundation/ui/UIManager.h"
+#include "others/PlayerNames.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
@@ -143,6 +144,9 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     markFirstVisitGuidesSeen();
+    // Any of the arena's generated rivals.
+    std::string rivalNames;
+    for (int64_t id = 50001; id <= 50060; ++id) rivalNames += (rivalNames.empty() ? "" : "|") + sandbox::playerName(id);
     struct Case {
         const char* screen;
         const char* shows;  // a pattern of the texts, in the order shown, " | " between them
@@ -182,7 +186,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         {"GuildBossBattleMain", " \\| /10 \\| "},      // the guild's purifications against its grade's need
         {"GuildBossBattleResult", " \\| 20 \\| "},     // the guild coins a fight of heroes fresh today won
         {"BattleResultArena", "\\+32"},                // the win's points with its streak's bonus
-        {"ArenaBattleStatistic", "Rival"},             // the opponent's side, as the fight went
+        {"ArenaBattleStatistic", rivalNames.c_str()},  // the opponent's side, as the fight went
         {"ArenaTierChange", "Master League"},          // the league a win lifted the player into
         {"PopupIdleRewardOffline", " \\| 02:00:"},     // two hours away (last: the clock moves on)
     };
@@ -256,7 +260,7 @@ TEST(EveryScreen, TheSeasonSummariesOpenFilledInTheNextSeason) {
     markFirstVisitGuidesSeen();
     struct Case {
         const char* screen;
-        const char* shows;
+        std::string shows;
     };
     auto check = [&](const Case& c) {
         SCOPED_TRACE(c.screen);
@@ -266,7 +270,7 @@ TEST(EveryScreen, TheSeasonSummariesOpenFilledInTheNextSeason) {
         EXPECT_NE(texts.find(c.shows), std::string::npos) << c.screen << " shows: " << texts;
     };
     // The seasons the veteran has still to be told, on the pages' first replies.
-    for (auto& c : {Case{"ArenaSeasonChampion", "Rival42"}, Case{"ArenaSeasonReward", "2,700"},
+    for (auto& c : {Case{"ArenaSeasonChampion", sandbox::playerName(50042)}, Case{"ArenaSeasonReward", "2,700"},
                     Case{"GuildBossSeasonChampion", "Storm Riders"}, Case{"GuildBossSeasonReward", "No. 3"}})
         check(c);
     // The pages again: the seasons are told, and their popups wait for the next ones.
@@ -276,7 +280,7 @@ TEST(EveryScreen, TheSeasonSummariesOpenFilledInTheNextSeason) {
     EXPECT_GT(timeToTurnOf(driver, "GuildBossSeasonReward"), 0);
     for (auto& c : {Case{"GuildBossSeasonChampion", "Skyward Wings"},  // the veteran's guild, third
                     Case{"GuildBossSeasonReward", "Grade 4"},          // the grade it reached this season
-                    Case{"ArenaSeasonChampion", "Rival42"},
+                    Case{"ArenaSeasonChampion", sandbox::playerName(50042)},
                     Case{"ArenaSeasonReward", "3,400"},   // the score the veteran ended this season with
                     Case{"ArenaSeasonReward", "2,200"}})  // and the next season's, half the way back to the start
         check(c);

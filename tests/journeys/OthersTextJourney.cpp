@@ -147,8 +147,10 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
     visit(driver, "friends", UI::Type::Friend, 3,
           [&](std::string* why) { return opened(driver, tapPast(driver, "_friendBtn"), "Friend", why); });
     // The friends page's other lists: the requests received and sent, and the players it recommends.
-    for (const char* tab : {"_receivedReqToggle", "_sendReqToggle", "_recommendToggle"})
-        visit(driver, std::string("friends") + tab, UI::Type::Friend, 1, [&, tab](std::string* why) {
+    // The one the veteran asked comes with no name.
+    for (auto [tab, atLeast] :
+         {std::pair{"_receivedReqToggle", 1}, std::pair{"_sendReqToggle", 0}, std::pair{"_recommendToggle", 1}})
+        visit(driver, std::string("friends") + tab, UI::Type::Friend, atLeast, [&, tab](std::string* why) {
             if (!opened(driver, tapPast(driver, "_friendBtn"), "Friend", why)) return false;
             driver.wait(0.8);
             auto tap = tapIn(driver, tab, "Page-Friend");
@@ -280,9 +282,18 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
         if (!toArena(why)) return false;
         for (auto type : {UI::Type::ArenaSeasonChampion, UI::Type::ArenaSeasonReward}) UIManager::hide(type);
         driver.wait(0.5);
-        int slot = 0;
-        for (int k = 3; k >= 1; --k)
-            if (ArenaDataSet::GetTargetInfo(k).name.find('<') != std::string::npos) slot = k;
+        auto markupSlot = [] {
+            int slot = 0;
+            for (int k = 3; k >= 1; --k)
+                if (ArenaDataSet::GetTargetInfo(k).name.find('<') != std::string::npos) slot = k;
+            return slot;
+        };
+        // The three opponents offered may all have plain names; a refresh offers three others.
+        int slot = markupSlot();
+        if (slot == 0 && driver.find("_refreshBtn") && tapUnder(driver, "_refreshBtn", "_seedPanel").ok) {
+            driver.wait(1.5);
+            slot = markupSlot();
+        }
         if (slot == 0) return *why = "no opponent's name carries markup", false;
         return opened(driver, tapUnder(driver, "_battleBtn", "_seedPanel", slot - 1), "BattleInfo_Enemy", why);
     });
@@ -374,7 +385,7 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
         // The field keeps what an earlier search typed.
         if (auto* field = driver.find("_searchInput"))
             if (auto* input = field->getComponent<engine::InputField>()) input->setText("");
-        if (!tapIn(driver, "_searchInput", "Popup-Refferal").ok || !driver.type("ira").ok ||
+        if (!tapIn(driver, "_searchInput", "Popup-Refferal").ok || !driver.type("ir").ok ||
             !tapIn(driver, "_searchBtn", "Popup-Refferal").ok)
             return *why = "the search could not be typed", false;
         driver.wait(1);
@@ -422,7 +433,7 @@ static void everyScreenOfOthersWords(bool chinese) {
         {"GuildMain", 2},
         {"GuildNoticeEdit", 1},
         {"TowerInfinite", 3},
-        {"PageLevelTower", 3},
+        {"PageLevelTower", 2},  // its top three, the first with no name
         {"GuildInfoEdit", 2},
         {"PageMemoir", 1},
         {"ChatBlockList", 1},

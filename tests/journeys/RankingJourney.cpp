@@ -12,6 +12,7 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "others/PlayerNames.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -165,7 +166,9 @@ TEST(RankingJourney, AVeteranBrowsesEveryPageAndARestartKeepsTheirOwnRow) {
         ASSERT_TRUE(tapIn(driver, "_thisBtn", "_scroll").ok);
         ASSERT_TRUE(driver.until("UserInfoPopup").ok);
         driver.wait(1);
-        EXPECT_NE(driver.tree().find("Rival1"), std::string::npos) << "the profile of the first rival";
+        std::string name = rival->name.value_or("");
+        EXPECT_EQ(name, sandbox::playerName(50001));
+        EXPECT_NE(driver.tree().find(name), std::string::npos) << "the profile names the rival as the row does";
         driver.back();
         driver.wait(0.5);
         driver.back();

@@ -2,6 +2,7 @@
 // actions, seeds, the atlas and the shop's limits, a visit with its steals, the boss's tickets and rewards, and a
 // new account that cannot enter yet.
 #include "SandboxFixture.h"
+#include "others/PlayerNames.h"
 
 namespace sandbox_testing {
 namespace farm_actions_test {
@@ -139,7 +140,8 @@ TEST_F(FarmSandboxTest, AVisitShowsTheFriendsFarmAndStealsCount) {
               "plot_self_steal_limit");
     auto own = post("/game/farm/page");
     EXPECT_EQ(intAt(own.at("player_farm"), "player_id"), intAt(stored().at("player").as_object(), "id"));
-    EXPECT_EQ(textAt(own.response().at("my_visit_log").as_array()[0].as_object(), "owner_name"), "Farmer 90101");
+    EXPECT_EQ(textAt(own.response().at("my_visit_log").as_array()[0].as_object(), "owner_name"),
+              sandbox::playerName(90101));
 }
 
 TEST_F(FarmSandboxTest, TheBossSpendsATicketAndPaysByLevel) {

@@ -8,6 +8,7 @@
 
 #include "SandboxFixture.h"
 #include "others/OthersText.h"
+#include "others/PlayerNames.h"
 
 namespace sandbox_testing {
 namespace others_things_actions_test {
@@ -239,8 +240,8 @@ TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCal
     // Every kind of spoiling comes up among a few names, and the same name is always spoiled alike; a line, a notice
     // or an introduction never comes empty.
     std::set<size_t> kinds;
-    for (const char* name : {"Rival1", "Rival2", "Rival3", "Rival4", "Rival5", "Rival6", "Rival7", "Rival8", "Mira",
-                             "Orrin", "Talia", "Bram"}) {
+    for (int64_t id = 50001; id <= 50016; ++id) {
+        auto name = sandbox::playerName(id);
         auto text = sandbox::hostileText(name);
         EXPECT_EQ(text, sandbox::hostileText(name));
         EXPECT_FALSE(sandbox::hostileText(name, false).empty()) << "only a name comes empty";

@@ -1,6 +1,10 @@
 // The social actions of the servers act only on what the caller holds: their own mails, friends and requests, the
 // channel they are in and their own guild's chat, stamps they own, players they blocked, and a referral they may
 // still make or claim. A refusal changes nothing.
+#include <functional>
+#include <map>
+#include <set>
+
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -214,6 +218,61 @@ TEST_F(SocialSandboxTest, TheGuildBossRankingShowsThePlayersGuildAsItsBossPageDo
         EXPECT_LE(now, last) << "place " << intAt(row, "rank");
         last = now;
     }
+}
+
+// Another player bears one name in every list, ranking, fight and profile that shows them, a name players type
+// (Latin letters or Chinese, never a made-up "Rival" and a number), and the players of one list are named apart.
+TEST_F(SocialSandboxTest, AnotherPlayerIsNamedAlikeEverywhereAndTheirListsNameThemApart) {
+    std::map<int64_t, std::string> names;
+    int64_t own = playerId();
+    // Each row that names a player by id: the ranking rows, the arena's targets, guild members, friends' views.
+    std::function<void(const sandbox::json::value&, const std::string&)> walk = [&](const sandbox::json::value& v,
+                                                                                    const std::string& where) {
+        if (v.is_array()) {
+            std::set<std::string> seen;
+            for (auto& e : v.as_array()) {
+                walk(e, where);
+                if (!e.is_object()) continue;
+                auto& o = e.as_object();
+                int64_t id = intAt(o, "player_id", intAt(o, "info_id"));
+                std::string name = o.contains("player_name") ? textAt(o, "player_name") : textAt(o, "name");
+                if (id > 0 && id != own && !name.empty())
+                    EXPECT_TRUE(seen.insert(name).second) << where << ": two players named " << name;
+            }
+            return;
+        }
+        if (!v.is_object()) return;
+        auto& o = v.as_object();
+        int64_t id = intAt(o, "player_id", intAt(o, "info_id"));
+        std::string name = o.contains("player_name") ? textAt(o, "player_name") : textAt(o, "name");
+        if (id > 0 && id != own && !name.empty()) {
+            EXPECT_EQ(name.rfind("Rival", 0), std::string::npos) << where << ": " << name;
+            auto [it, fresh] = names.emplace(id, name);
+            EXPECT_EQ(it->second, name) << where << ": player " << id << " under two names";
+        }
+        for (auto& [key, value] : o) walk(value, where);
+    };
+    for (const char* path : {"/game/ranking/ranking_stage", "/game/ranking/ranking_arena", "/game/arena/page",
+                             "/game/wasteland/page", "/game/friend/recommend_list", "/game/raid/page"}) {
+        auto reply = post(path);
+        ASSERT_EQ(reply.status, 200) << path;
+        walk(sandbox::json::value(reply.response()), path);
+    }
+    for (const char* guild : {"100", "101"}) {
+        auto reply = post("/game/guild/guild_info", {{"guild_id", guild}});
+        ASSERT_EQ(reply.status, 200) << guild;
+        walk(sandbox::json::value(reply.response()), std::string("guild ") + guild);
+    }
+    ASSERT_GT(names.size(), 30u);
+    int latin = 0, chinese = 0;
+    for (auto& [id, name] : names) {
+        (static_cast<unsigned char>(name[0]) >= 0x80 ? chinese : latin) += 1;
+        auto info = post("/game/player/player_info", {{"player_id", std::to_string(id)}});
+        ASSERT_EQ(info.status, 200) << id;
+        EXPECT_EQ(textAt(info.at("player_info"), "player_name"), name) << "the profile of " << id;
+    }
+    EXPECT_GT(latin, 0);
+    EXPECT_GT(chinese, 0);
 }
 
 // The player's own row names the player's guild on the arena's leaderboard as on the others, and holds the abyss's

@@ -6,6 +6,7 @@
 
 #include "contents/farm/FarmRules.h"
 #include "corvane/CorvaneRules.h"
+#include "others/PlayerNames.h"
 
 namespace sandbox {
 
@@ -298,7 +299,7 @@ json::object& friendFarm(Call& call, int64_t owner) {
         {"farm",
          json::object{{"player_id", owner}, {"level", level}, {"exp", 0}, {"assist_received_count", owner % 3}}},
         {"lands", std::move(list)},
-        {"name", "Farmer " + std::to_string(owner)},
+        {"name", playerName(owner)},
         {"stolen", 0},
         {"equip", json::object{{"player_id", owner},
                                {"windmill_id", 101 + 100 * (owner % 2)},

@@ -1,6 +1,7 @@
 // The farm's share of the sample accounts: the veteran's grown farm with something in every corner, and the new
 // account's three empty lands and one starter seed.
 #include "contents/farm/FarmRules.h"
+#include "others/PlayerNames.h"
 
 namespace sandbox {
 
@@ -130,7 +131,7 @@ void installFarmSamples(Server& server) {
                                                       {"owner_player_id", me},
                                                       {"visitor_player_id", 90101},
                                                       {"visitor_level", 33},
-                                                      {"visitor_name", "Farmer 90101"},
+                                                      {"visitor_name", playerName(90101)},
                                                       {"visit_count", 3},
                                                       {"water_count", 2},
                                                       {"steal_count", 1},
@@ -141,13 +142,13 @@ void installFarmSamples(Server& server) {
                                                       {"owner_player_id", me},
                                                       {"visitor_player_id", 90102},
                                                       {"visitor_level", 21},
-                                                      {"visitor_name", "Farmer 90102"},
+                                                      {"visitor_name", playerName(90102)},
                                                       {"visit_count", 1},
                                                       {"fertilize_count", 1},
                                                       {"create_at", now - 86400}}};
         state["my_visit_log"] = json::array{json::object{{"id", 3},
                                                          {"owner_player_id", 90101},
-                                                         {"owner_name", "Farmer 90101"},
+                                                         {"owner_name", playerName(90101)},
                                                          {"visit_count", 2},
                                                          {"water_count", 1},
                                                          {"steal_count", 1},

@@ -9,6 +9,7 @@
 #include "corvane/CorvaneRules.h"
 #include "heroes/HeroRules.h"
 #include "mail/Mailbox.h"
+#include "others/PlayerNames.h"
 #include "shop/ShopRules.h"
 
 namespace sandbox {
@@ -845,15 +846,13 @@ void rankList(Call& call) {
     auto& me = call.state("player");
     int64_t myScore = intAt(islandsRecord(call), "season_occupy_point");
     struct Rival {
-        const char* name;
         const char* guild;
         int64_t score;
         int cleared;
     };
     // Generated rivals around the player: two ahead, one behind.
-    const Rival rivals[] = {{"海风<b>阿岚</b>", "潮汐", myScore + 300, 106},
-                            {"远帆", "", myScore + 80, 104},
-                            {"白沙", "潮汐", std::max<int64_t>(0, myScore - 60), 102}};
+    const Rival rivals[] = {
+        {"潮汐", myScore + 300, 106}, {"", myScore + 80, 104}, {"潮汐", std::max<int64_t>(0, myScore - 60), 102}};
     json::array rows;
     auto row = [&](int64_t id, const std::string& name, const std::string& guild, int64_t score, int cleared) {
         return json::object{
@@ -865,12 +864,15 @@ void rankList(Call& call) {
             {"guild_name", guild},   {"tag", 0},
             {"level", 50},           {"captain_view", json::object{{"player_id", id}, {"gender", "Male"}}}};
     };
-    rows.push_back(row(kIslandsRivalId, rivals[0].name, rivals[0].guild, rivals[0].score, rivals[0].cleared));
-    rows.push_back(row(kIslandsRivalId + 1, rivals[1].name, rivals[1].guild, rivals[1].score, rivals[1].cleared));
+    rows.push_back(
+        row(kIslandsRivalId, playerName(kIslandsRivalId), rivals[0].guild, rivals[0].score, rivals[0].cleared));
+    rows.push_back(
+        row(kIslandsRivalId + 1, playerName(kIslandsRivalId + 1), rivals[1].guild, rivals[1].score, rivals[1].cleared));
     json::object mine = row(playerId(call), textAt(me, "name"), "", myScore,
                             static_cast<int>(intAt(islandsRecord(call), "max_cleared_small_id")));
     rows.push_back(mine);
-    rows.push_back(row(kIslandsRivalId + 2, rivals[2].name, rivals[2].guild, rivals[2].score, rivals[2].cleared));
+    rows.push_back(
+        row(kIslandsRivalId + 2, playerName(kIslandsRivalId + 2), rivals[2].guild, rivals[2].score, rivals[2].cleared));
     int rank = 0;
     for (auto& r : rows) r.as_object()["rank"] = ++rank;
     mine["rank"] = kOwnGroupRank;

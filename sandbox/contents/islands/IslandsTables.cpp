@@ -3,6 +3,7 @@
 
 #include "contents/islands/IslandsRules.h"
 #include "heroes/HeroRules.h"
+#include "others/PlayerNames.h"
 
 namespace sandbox {
 
@@ -301,7 +302,7 @@ void makeIslands(json::object& account, SampleContext& s) {
         islands["102"] = json::object{{"occupy_player_id", kIslandsRivalId},
                                       {"occupy_party_slot", 1},
                                       {"occupy_at", s.now - 7200},
-                                      {"rival_name", "海风<b>阿岚</b>"}};
+                                      {"rival_name", playerName(kIslandsRivalId)}};
         // The next island's guards are wounded.
         islands["104"] =
             json::object{{"hp_list", json::array{json::object{{"hero_id", 34}, {"hp", 300}, {"max_hp", 1000}},
@@ -357,7 +358,7 @@ void makeIslands(json::object& account, SampleContext& s) {
                                         {"is_attacker", attack ? 1 : 0},
                                         {"player_id", 0},
                                         {"opponent_player_id", attack ? 0 : kIslandsRivalId},
-                                        {"opponent_name", attack ? "" : "海风<b>阿岚</b>"},
+                                        {"opponent_name", attack ? "" : playerName(kIslandsRivalId)},
                                         {"season_id", season},
                                         {"small_islands_id", 101 + k % 3},
                                         {"party_slot", 1},

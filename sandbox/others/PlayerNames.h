@@ -1,0 +1,55 @@
+// The names other players of the servers go by: a few players the samples and tests meet by name, and the rest
+// drawn from a list by their id.
+#pragma once
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace sandbox {
+namespace player_names {
+
+struct Named {
+    int64_t id;
+    const char* name;
+};
+
+/// Players whose names the samples rely on: the chat's talkers (Rex's name carries markup; the veteran blocked Grim)
+/// and the islands' rivals.
+constexpr Named kNamed[] = {{7001, "<b>Rex</b>"}, {7002, "Grim"},    {7003, "Nova"},
+                            {7004, "Juniper"},    {7005, "Tarquin"}, {90001, "海风<b>阿岚</b>"},
+                            {90002, "远帆"},      {90003, "白沙"}};
+
+/// 64 names, none a sample account's own.
+constexpr const char* kNames[] = {
+    "Mira",  "Orrin", "Talia",  "Bram",  "Suki",   "Dorian", "Ysolde", "Kael",   "Nessa", "Pike",   "Lumen",
+    "Astra", "Corin", "Halden", "Fen",   "Iris",   "Joss",   "Marek",  "Odile",  "Cora",  "Esme",   "Finn",
+    "Gala",  "Jory",  "Kest",   "Nolan", "Opal",   "Quin",   "Rook",   "Sable",  "Tarn",  "Ulla",   "Vale",
+    "Wynn",  "Yara",  "Zed",    "Leof",  "Tamsin", "Ivo",    "Petra",  "Sorrel", "Hagen", "Elowen", "Brisk",
+    "星河",  "月影",  "风铃",   "青岚",  "孤鸿",   "白鹭",   "墨染",   "小鱼儿", "流云",  "夜雨",   "清歌",
+    "霜叶",  "南风",  "烟火",   "阿狸",  "锦鲤",   "松间",   "北辰",   "桃夭",   "千帆"};
+static_assert(std::size(kNames) == 64);
+
+/// The high bits of a Fibonacci hash: neighbouring inputs land far apart.
+inline uint64_t mix(uint64_t x) { return (x * 0x9E3779B97F4A7C15ull) >> 40; }
+
+}  // namespace player_names
+
+/// The name another player of the servers goes by, made from their id: every list, ranking, fight, raid, farm and
+/// profile names one player alike. Names are what players typed: mostly Latin letters, some Chinese, now and then
+/// with a number, and a few with markup that must show as typed. Players with neighbouring ids (the rivals of one
+/// ranking, the members of one guild) never share a name.
+inline std::string playerName(int64_t id) {
+    using namespace player_names;
+    for (auto& n : kNamed)
+        if (n.id == id) return n.name;
+    uint64_t u = static_cast<uint64_t>(id < 0 ? -id : id);
+    // Each thousand of ids walks the list by an odd stride of its own from a start of its own; an odd stride visits
+    // all 64 names before it comes back, so any 64 neighbouring ids of one thousand are named apart.
+    uint64_t block = mix(u / 1000), stride = 2 * (block % 32) + 1;
+    std::string name = kNames[(u * stride + (block >> 5)) % std::size(kNames)];
+    // One player in four put a number after the name.
+    if (uint64_t h = mix(u); h % 4 == 3) name += std::to_string(10 + (h / 4) % 90);
+    return name;
+}
+
+}  // namespace sandbox
