@@ -216,7 +216,8 @@ std::string CommonEnumUtil::getFeatureTypeValueStr(FeatureType f, const BBNumber
     struct Form {
         BBNumber shown;
         const char* prefix;
-        const char* key;  // null: the number alone after the prefix
+        const char* key;            // null: the number alone after the prefix
+        const char* one = nullptr;  // the text for exactly one, where the unit has a plural
     };
     auto form = [&]() -> Form {
         switch (f) {
@@ -258,13 +259,13 @@ std::string CommonEnumUtil::getFeatureTypeValueStr(FeatureType f, const BBNumber
             case F::IncAlchemyRarity:
                 return {value, "+", "LABORATORY.GRADE"};
             case F::IncAlchemyFreeRefreshCount:
-                return {value, "+", "LABORATORY.TIMES"};
+                return {value, "+", "LABORATORY.TIMES", "LABORATORY.TIME"};
             case F::IncCorvaneDashTime:
                 return {value, "+", "LABORATORY.SEC"};
             case F::IncIdleRewardBaseMaxTime:
                 return {value / BBNumber(3600), "+", "LABORATORY.HOUR"};
             case F::DecOriginTarrant:
-                return {value, "", "LABORATORY.PERSON"};
+                return {value, "", "LABORATORY.PERSON", "LABORATORY.PERSON_ONE"};
             default:
                 return {value, "+", nullptr};
         }
@@ -273,7 +274,8 @@ std::string CommonEnumUtil::getFeatureTypeValueStr(FeatureType f, const BBNumber
         f == F::IncCorvaneDashTime ? ZUtil::commaNotation(static_cast<int>(form.shown)) : simple(form.shown);
     if (isOnlyValue) return s;
     if (!form.key) return form.prefix + s;
-    return form.prefix + Locale::getValue(form.key, {s});
+    const char* key = form.one && form.shown == BBNumber::One ? form.one : form.key;
+    return form.prefix + Locale::getValue(key, {s});
 }
 
 std::pair<std::string, std::string> CommonEnumUtil::getLocaleData(StatType s, FeatureType f, const BBNumber& value) {

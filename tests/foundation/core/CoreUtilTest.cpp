@@ -168,7 +168,9 @@ TEST(CommonEnum, TablesAreComplete) {
 
 TEST(CommonEnum, ValueTexts) {
     Locale::clear();
-    Locale::localeDataSet("LABORATORY.PERCENT||{0}%\nLABORATORY.HOUR||{0}h\n");
+    Locale::localeDataSet(
+        "LABORATORY.PERCENT||{0}%\nLABORATORY.HOUR||{0}h\nLABORATORY.TIMES||{0} times\nLABORATORY.TIME||{0} time\n"
+        "LABORATORY.PERSON||{0} heroes\nLABORATORY.PERSON_ONE||{0} hero\n");
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::CritProb, 0.25), "25%");
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::IncStageAtk, 1.5), "50%");
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::ResistFire, 0.3), "30");
@@ -179,6 +181,11 @@ TEST(CommonEnum, ValueTexts) {
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncIdleRewardBaseMaxTime, 7200, false), "+2h");
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncIdleRewardBaseMaxTime, 7200, true), "2");
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncFlyTicketMax, 2, false), "+2");
+    // Counted units read right for one and for many.
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncAlchemyFreeRefreshCount, 1, false), "+1 time");
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncAlchemyFreeRefreshCount, 2, false), "+2 times");
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::DecOriginTarrant, 1, false), "1 hero");
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::DecOriginTarrant, 3, false), "3 heroes");
     auto none = CommonEnumUtil::getLocaleData(StatType::None, F::NONE, 5);
     EXPECT_EQ(none.first + none.second, "");
     Locale::clear();
