@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -112,6 +114,26 @@ TEST_F(BattleTextsAndBarsTest, ATextEndsWithItsClipAndFadesBeforeItClimbsBehindA
     CombatDmgFontObject::PrintDmgFont({0, 0, 0}, "34", DmgTxtType::NormalAtk, 0);
     frames(30);
     EXPECT_EQ(pool.activeCount(), 1) << "a free one does";
+}
+
+// A word that the units standing in one place take in the same moment (a cleanse of the crew aboard the ship) shows
+// there once; another place, another word or a later moment shows its own.
+TEST_F(BattleTextsAndBarsTest, OneWordTakenByUnitsInOnePlaceAtOnceShowsOnce) {
+    auto count = [](const std::string& word) {
+        auto shown = CombatTextBase::shown();
+        return std::count_if(shown.begin(), shown.end(), [&](auto* t) { return t->txtFont->text() == word; });
+    };
+    for (int k = 0; k < 5; ++k)
+        CombatStatusFontObject::PrintStatus({k * 10.f, k * 20.f, -k * 20.f}, "Debuff removed", StatusType::Buff, 0);
+    CombatStatusFontObject::PrintStatus({0, 0, 0}, "Stun", StatusType::CC, 0);
+    CombatStatusFontObject::PrintStatus({400, 0, 0}, "Debuff removed", StatusType::Buff, 0);
+    frames(1);
+    EXPECT_EQ(count("Debuff removed"), 2) << "one over the ship, one over the unit apart";
+    EXPECT_EQ(count("Stun"), 1);
+    frames(10);
+    CombatStatusFontObject::PrintStatus({0, 0, 0}, "Debuff removed", StatusType::Buff, 0);
+    frames(1);
+    EXPECT_EQ(count("Debuff removed"), 3) << "a later cleanse shows its own";
 }
 
 TEST_F(BattleTextsAndBarsTest, TheTrailingBarJumpsUpAndSlidesDownWithoutOvershooting) {

@@ -429,8 +429,20 @@ CombatTextBase::Style CombatStatusFontObject::StyleOf(StatusType type, int order
 }
 
 void CombatStatusFontObject::PrintStatus(engine::Vec3 pos, const std::string& text, StatusType type, int orderIndex) {
+    // Units that stand in one place (the heroes aboard the ship) and take the same word in the same moment, as a
+    // cleanse of the whole crew gives, show it once there: each its own copy would pile into an unreadable stack.
+    constexpr int kSameMomentFrames = 6;
+    constexpr float kSamePlace = kBattleUnit;
+    int frame = engine::Time::frameCount;
+    for (auto& h : usingList)
+        if (h && h->word == text && frame - h->shownFrame <= kSameMomentFrames &&
+            std::abs(h->at.x - pos.x) < kSamePlace && std::abs(h->at.y - pos.y) < kSamePlace)
+            return;
     auto& font = take(entryQueue, statusTemplate(), holder());
     usingList.push_back(font.handle<CombatStatusFontObject>());
+    font.word = text;
+    font.at = pos;
+    font.shownFrame = frame;
     font.Show(pos, text, StyleOf(type, orderIndex));
 }
 

@@ -138,6 +138,11 @@ public:
 
     static inline std::deque<engine::Handle<CombatStatusFontObject>> entryQueue;
     static inline std::vector<engine::Handle<CombatStatusFontObject>> usingList;
+    /// The word shown, where and on which frame: a word that several units standing in one place take at once is
+    /// shown there once.
+    std::string word;
+    engine::Vec3 at{};
+    int shownFrame = -1;
 
     void OnAnimationEnd() override;
 

@@ -282,12 +282,12 @@ std::vector<BuffRef> CombatStat::GetRemovableBuffList(BuffCategory category) con
     return out;
 }
 
-void CombatStat::DoRemoveBuff(BuffCategory category, int count) {
+int CombatStat::DoRemoveBuff(BuffCategory category, int count) {
     forgetHeld();
     auto list = GetRemovableBuffList(category);
-    if (list.empty()) return;
+    if (list.empty()) return 0;
     int n = (count == -1 || count > static_cast<int>(list.size())) ? static_cast<int>(list.size()) : count;
-    if (n <= 0) return;
+    if (n <= 0) return 0;
     if (n < static_cast<int>(list.size())) {
         // A partial removal picks at random, from its own stream so that the blows' draws stay where they are.
         auto& rnd = engine::Random::stream("battle_order");
@@ -298,6 +298,7 @@ void CombatStat::DoRemoveBuff(BuffCategory category, int count) {
         for (auto& [k, b] : keyed) list.push_back(b);
     }
     for (int i = 0; i < n; ++i) list[i]->CheckBuffCount(m_unit, true);
+    return n;
 }
 
 std::vector<BuffRef> CombatStat::CheckBuffTrigger(CheckTurnType turnType) const {

@@ -79,7 +79,8 @@ public:
     void AddBuffInfo(CombatUnit* caster, const CombatBuffModel& row);
     void AddShieldInfo(CombatUnit* caster, const CombatBuffModel& row);
     void AddShield(CheckTurnType turnType, int duration, const BBNumber& amount);
-    void DoRemoveBuff(BuffCategory category, int count);
+    /// Removes up to `count` removable buffs of the category (-1: all) and tells how many went.
+    int DoRemoveBuff(BuffCategory category, int count);
     void DoRemoveShield() {
         if (m_shieldInfo) m_shieldInfo->RemoveAllShield();
     }

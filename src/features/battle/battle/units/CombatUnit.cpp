@@ -852,7 +852,8 @@ bool CombatUnit::CheckBuffExecutable(BuffCategory category, BuffType type) {
 }
 
 void CombatUnit::DoRemoveBuff(BuffCategory category, int count) {
-    stat->DoRemoveBuff(category, count);
+    // The word tells what went: a cleanse that found nothing to remove says nothing.
+    if (stat->DoRemoveBuff(category, count) == 0) return;
     if (category == BuffCategory::Buff)
         ReserveStatusFont(Locale::get("SKILL.STATUS_BUFF_REMOVED", "Dispel Buff!"), StatusType::Debuff, false);
     else if (category == BuffCategory::Debuff)
