@@ -20,6 +20,7 @@
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
+#include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
@@ -542,6 +543,15 @@ void abyssEnter(Driver& driver) {
     ASSERT_TRUE(tapPast(driver, "tBtn_BattleAbyssBoss").ok) << shown(driver);
 }
 
+/// The abyss's season, as a new player first meets it, counts down to its close; it is not being counted.
+void abyssSeasonRuns(Driver& driver) {
+    auto* page = UIManager::get<PageAbyssInfinit>(UI::Type::PageAbyssInfinit);
+    ASSERT_NE(page, nullptr);
+    std::string season = page->tText_Season->plainText();
+    EXPECT_FALSE(season.empty());
+    EXPECT_NE(season, foundation::Locale::get("WORLDMAP.BATTLE_PAYING")) << "the season is being counted";
+}
+
 /// The heroes tab's strip leads to the soul link.
 void soulLinkEnter(Driver& driver) {
     ASSERT_TRUE(driver.home().ok) << shown(driver);
@@ -832,7 +842,7 @@ const Further kFurther[] = {
     {ContentsType::EventDungeon, "EventDungeon", onMap("_eventDungeon")},
     {ContentsType::MagiciteMineSweepBonus, "MagiciteMine", onMap("_magiciteMine"), mineBonusSweep},
     {ContentsType::PetDungeon, "PetDungeon", onMap("_wasteland", "WastelandChoice", "_petDungeonBtn/_thisBtn")},
-    {ContentsType::AbyssDungeon, "PageAbyssInfinit", abyssEnter},
+    {ContentsType::AbyssDungeon, "PageAbyssInfinit", abyssEnter, abyssSeasonRuns},
     {ContentsType::Farm, "PageWorldmapFarm", onMap("tBtn_Farm")},
     {ContentsType::GreatGiftShop, "PageGiftShop", giftShopEnter},
     {ContentsType::Islands, "PageWorldmapIsland", onMap("tBtn_Islands"), islandsTickets},
