@@ -38,6 +38,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/ScreenWays.h"
 #include "support/TempFolder.h"
 
 namespace stage_journey {
@@ -1002,6 +1003,76 @@ TEST(StageJourney, TheTimeBarOfAFoeMetUnderAPageShowsBackOnTheStage) {
         shown = info->m_timeSlider->value() > 0.f;
     }
     EXPECT_TRUE(shown) << "back on the stage the time bar is empty";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+/// The name of the clip a source plays, empty when it plays none.
+std::string playing(engine::AudioSource* source) {
+    return source && source->isPlaying() && source->clip ? source->clip->name() : std::string();
+}
+
+bool endsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+// A content's page opened as the game opens it plays its own music, on the content's music source or the stage's,
+// and no music is reported missing.
+TEST(StageJourney, EveryContentsPagePlaysItsOwnMusic) {
+    std::vector<std::string> silent;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("no clip to play") != std::string::npos)
+            silent.emplace_back(line);
+    });
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    struct Case {
+        const char* screen;
+        const char* music;
+        const char* mapButton = nullptr;  // a content whose page the world map opens in its lounge
+    };
+    for (auto [screen, music, mapButton] :
+         {Case{"SoulDungeon", "bgm_souldungeon_ready", "_soulDungeon/_btn"},
+          Case{"MagiciteMine", "bgm_magicitemine_lobby", "_magiciteMine/_btn"}, Case{"GuildMain", "bgm_guild_normal"},
+          Case{"GuildBoss", "bgm_guild_boss_normal"}, Case{"Gacha", "bgm_gacha_normal"},
+          Case{"Colorful", "bgm_gacha_normal"}, Case{"PageWorldmapFarm", "bgm_magicitemine_lobby"},
+          Case{"PageWorldmapIsland", "bgm_coast"}}) {
+        SCOPED_TRACE(screen);
+        if (mapButton) {
+            ASSERT_TRUE(driver.home().ok);
+            for (std::string step :
+                 {std::string("tap _worldmapBtn"), std::string("until Worldmap"), std::string("wait 1"),
+                  std::string("tap ") + mapButton, std::string("until ") + screen}) {
+                auto went = driver.run(step);
+                ASSERT_TRUE(went.ok) << step << ": " << went.output;
+            }
+        } else {
+            auto open = openAsTheGameDoes(driver, screen);
+            ASSERT_TRUE(open.ok) << open.output;
+        }
+        // A content's lounge plays its music once it is laid out.
+        std::string content, stage;
+        for (int i = 0; i < 20 && !endsWith(content, music) && !endsWith(stage, music); ++i) {
+            driver.wait(0.25);
+            content = playing(foundation::SoundManager::contentBgmSource());
+            stage = playing(foundation::SoundManager::battleBgmSource());
+        }
+        EXPECT_TRUE(endsWith(content, music) || endsWith(stage, music))
+            << "plays " << (content.empty() ? "nothing" : content) << " on the content's source and "
+            << (stage.empty() ? "nothing" : stage) << " on the stage's";
+        if (mapButton)
+            ASSERT_TRUE(driver.home().ok);
+        else
+            closeAsTheGameDoes(driver, screen);
+        driver.wait(0.5);
+    }
+    engine::Log::unlisten(listener);
+    for (auto& w : silent) ADD_FAILURE() << "warning logged: " << w;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -267,7 +267,9 @@ void SoundManager::PlayContentBgm(bool play, const std::string& name) {
         return;
     }
     auto clip = loadNamedSound(SoundName::GetSoundKey(SoundType::BGM, name), name);
-    if (!clip || clip == s->clip) return;
+    // The same music goes on; the same music a hidden source stopped starts again (the recruitment's, left on the
+    // source, for the colour workshop that plays it too).
+    if (!clip || (clip == s->clip && s->isPlaying())) return;
     s->clip = clip;
     s->loop = true;
     s->play();
