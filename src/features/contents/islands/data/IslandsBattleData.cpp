@@ -217,7 +217,7 @@ std::string IslandsDataSet::GetStartErrorText(const std::string& code) {
     static const std::pair<const char*, const char*> defaults[] = {
         {"islands_party_locked", "编队未解锁"},       {"islands_roster_not_confirmed", "请先确认登岛Tarrant"},
         {"islands_ticket_not_enough", "征海令不足"},  {"islands_party_empty", "出战编队为空"},
-        {"contents_not_open_islands", "群岛未解锁"},  {"islands_season_not_running", "群岛赛季未开放"},
+        {"contents_not_open_islands", "dado未解锁"},  {"islands_season_not_running", "dado赛季未开放"},
         {"islands_stage_locked", "该岛屿暂不可攻打"},
     };
     for (auto& [c, text] : defaults)

@@ -32,8 +32,8 @@ using foundation::ServerOverlay;
 namespace {
 
 std::string infoFailText(const std::string& code) {
-    if (code == "contents_not_open_islands") return Locale::get(code, "群岛未解锁");
-    if (code == "islands_season_not_running") return Locale::get(code, "群岛赛季未开放");
+    if (code == "contents_not_open_islands") return Locale::get(code, "dado未解锁");
+    if (code == "islands_season_not_running") return Locale::get(code, "dado赛季未开放");
     if (code == "islands_stage_invalid") return Locale::get(code, "岛屿不存在");
     if (code.empty()) return Locale::get("ISLANDS.INFO_LOAD_FAILED", "岛屿信息获取失败");
     return foundation::refusalText(code);

@@ -211,11 +211,11 @@ std::string IslandsLogic::GetConcentrateErrorText(const std::string& code) {
                              {"islands_concentrate_cost_invalid", "海明珠不足"},
                              {"islands_concentrate_stage_locked", "凝神开阶条件未满足"},
                              {"islands.concentrate_stage_locked", "凝神开阶条件未满足"},
-                             {"contents_not_open_islands", "群岛未解锁"},
+                             {"contents_not_open_islands", "dado未解锁"},
                              {"lack_cash", "钻石不足"},
                              {"islands_concentrate_unlock_reveal", "Tarrant发现效果未达到置换后的碧屿印记条件"},
                              {"islands_concentrate_star_max", "该命星已满级"},
-                             {"islands_season_not_running", "群岛赛季未开放"},
+                             {"islands_season_not_running", "dado赛季未开放"},
                              {"islands_concentrate_stage_not_opened", "请先开启命星所属重天"},
                              {"islands_concentrate_swap_limit", "今日碧屿印记置换次数已用尽"},
                              {"islands_concentrate_pre_star_not_max", "请先将上一颗命星升至满级"}});
@@ -272,8 +272,8 @@ std::string IslandsLogic::GetConcentrateCollectErrorText(const std::string& code
     return textOfCode(code, {{"invalid_state", "Tarrant状态异常，无法领取"},
                              {"cannot_collect", "命星未满级或未按顺序，暂时无法领取"},
                              {"already_max", "该Tarrant碧屿印记收集已全部领取"},
-                             {"contents_not_open_islands", "群岛未解锁"},
-                             {"islands_season_not_running", "群岛赛季未开放"}});
+                             {"contents_not_open_islands", "dado未解锁"},
+                             {"islands_season_not_running", "dado赛季未开放"}});
 }
 
 }  // namespace features

@@ -141,7 +141,7 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
         }
         ServerOverlay::hide();
         if (IsContentsNotOpenIslands(code)) {
-            UIManager::playToast(Locale::get("contents_not_open_islands", "群岛未解锁"));
+            UIManager::playToast(Locale::get("contents_not_open_islands", "dado未解锁"));
             return;
         }
         IslandsDataSet::ApplyPageFromConfig();
@@ -249,9 +249,9 @@ void IslandsLogic::PlayRosterFailToast(const std::string& code) {
                  {"islands_roster_hero_hp_required", "新增的登岛英雄需要上报血量"},
                  {"islands_roster_duplicate", "同一英雄不可重复选择"},
                  {"islands_roster_slot_overflow", "登岛英雄超过可用位置"},
-                 {"contents_not_open_islands", "群岛未解锁"},
+                 {"contents_not_open_islands", "dado未解锁"},
                  {"islands_reset_hero_not_confirmed", "未确认登岛，不可重置"},
-                 {"islands_season_not_running", "群岛赛季未开放"},
+                 {"islands_season_not_running", "dado赛季未开放"},
                  {"islands_roster_not_full", "登岛阵容未满，无法保存"}},
                 "");
 }

@@ -450,8 +450,8 @@ void IslandsLogic::PlayPartyFreeHealFailToast(const std::string& code) {
                  {"islands_party_empty", "没有登岛英雄"},
                  {"islands_free_heal_limit", "今日免费恢复次数已用尽"},
                  {"islands_party_no_need_heal", "没有需要恢复的登岛英雄"},
-                 {"contents_not_open_islands", "群岛未解锁"},
-                 {"islands_season_not_running", "群岛赛季未开放"}},
+                 {"contents_not_open_islands", "dado未解锁"},
+                 {"islands_season_not_running", "dado赛季未开放"}},
                 "");
 }
 

@@ -237,11 +237,11 @@ void PageIslandConcentrateCollect::BuildInfo() {
                                                  IslandsDataSet::GetConcentrateCollectAtkBonus()));
     if (Text_IslandAtk)
         Text_IslandAtk->setText(
-            Rules::FormatBonusText("ISLANDS.CONCENTRATE_COLLECT_ISLAND_ATK_BONUS", "[持有效果]群岛全体攻击力加成：{0}",
+            Rules::FormatBonusText("ISLANDS.CONCENTRATE_COLLECT_ISLAND_ATK_BONUS", "[持有效果]dado全体攻击力加成：{0}",
                                    IslandsDataSet::GetConcentrateCollectIslandBonus(StatType::Atk)));
     if (Text_IslandHp)
         Text_IslandHp->setText(
-            Rules::FormatBonusText("ISLANDS.CONCENTRATE_COLLECT_ISLAND_HP_BONUS", "[持有效果]群岛全体生命值加成：{0}",
+            Rules::FormatBonusText("ISLANDS.CONCENTRATE_COLLECT_ISLAND_HP_BONUS", "[持有效果]dado全体生命值加成：{0}",
                                    IslandsDataSet::GetConcentrateCollectIslandBonus(StatType::MaxHp)));
 }
 

@@ -197,7 +197,7 @@ void SlotIslandShop::ShowPickItemThenBuy(int count, RewardLinesCallback done) {
 void PopupIslandShop::onCreate() {
     PopupContentShop::onCreate();
     _tokenUIObjEnum->OnCreate(T::IslLgCoin, 0, false);
-    _titleText->setText(Locale::get("ISLANDS_SHOP_TITLE", "群岛交易所"));
+    _titleText->setText(Locale::get("ISLANDS_SHOP_TITLE", "dado交易所"));
 }
 
 void PopupIslandShop::BuildToken() {
