@@ -1,6 +1,6 @@
 // The period mission panel on the third day of its run: the day tabs lock what is not reached, the list puts the
-// claimable first, and however often the panel is shown again (its countdown's end shows it again too) it listens
-// once and goes quiet when it closes.
+// claimable first, the score steps stand where their thresholds fall on the gauge, and however often the panel is shown
+// again (its countdown's end shows it again too) it listens once and goes quiet when it closes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -58,10 +58,14 @@ protected:
         TickGenerator::reset();
         int64_t start = kNow - 2 * 86400 - 60;
         PeriodMissionDataSet::InitModel(Json::parse(R"({"period_mission":{"model":[{"id":1,"title_locale_key":"T"}],
-          "model_detail":[{"period_mission_id":1,"day":3,"id":1,"objective":"Attendance","objective_value":3},
-                          {"period_mission_id":1,"day":3,"id":2,"objective":"GachaCount","objective_value":2},
-                          {"period_mission_id":1,"day":5,"id":1,"objective":"Attendance","objective_value":5}],
-          "model_score":[{"period_mission_id":1,"id":1,"score":10}]}})"));
+          "model_detail":[{"period_mission_id":1,"day":3,"id":1,"objective":"Attendance","objective_value":3,
+                           "reward_score":10},
+                          {"period_mission_id":1,"day":3,"id":2,"objective":"GachaCount","objective_value":2,
+                           "reward_score":10},
+                          {"period_mission_id":1,"day":5,"id":1,"objective":"Attendance","objective_value":5,
+                           "reward_score":20}],
+          "model_score":[{"period_mission_id":1,"id":1,"score":4},{"period_mission_id":1,"id":2,"score":20},
+                         {"period_mission_id":1,"id":3,"score":40}]}})"));
         PeriodMissionDataSet::SetPlayerMission(Json::parse(fmt::format(
             R"([{{"period_mission_id":1,"start_at":{},"end_at":{},"view_start_at":{},"view_end_at":{},"score":0}}])",
             start, start + 7 * 86400, start, start + 7 * 86400)));
@@ -114,6 +118,25 @@ TEST_F(PanelPeriodMissionTest, TheThirdDayIsChosenLaterDaysAreLockedAndTheClaima
     EXPECT_EQ(panel->detailRows()[0]->id, 2) << "the claimable detail heads the list";
     EXPECT_TRUE(panel->_slotScoreDic[1].gameObject().activeSelf());
     EXPECT_FALSE(panel->_slotScoreDic[1].canReward());
+}
+
+// The gauge runs to the sum of every detail's score (40), so a step stands where its threshold falls on it, not at an
+// even spacing: with steps near the start, at the middle and at the very end, each mark is under its own point of
+// the track, and the slots at the ends stay inside it.
+TEST_F(PanelPeriodMissionTest, EachScoreStepStandsUnderItsScoreOnTheGauge) {
+    panel->OnActivate(event);
+    frames(2);
+    auto track = panel->_scoreSlider->gameObject().getComponent<engine::RectTransform>()->worldRect();
+    ASSERT_GT(track.w, 300.f);
+    for (auto [step, share] : {std::pair{1, 0.1f}, {2, 0.5f}, {3, 1.0f}}) {
+        auto& slot = panel->_slotScoreDic[step];
+        ASSERT_TRUE(slot.gameObject().activeSelf()) << step;
+        auto mark = slot._markObj->getComponent<engine::RectTransform>()->worldRect();
+        EXPECT_NEAR(mark.x + mark.w / 2, track.x + share * track.w, 1.f) << "step " << step;
+        auto box = slot.gameObject().getComponent<engine::RectTransform>()->worldRect();
+        EXPECT_GE(box.x, track.x - 0.5f) << "step " << step;
+        EXPECT_LE(box.x + box.w, track.x + track.w + 0.5f) << "step " << step;
+    }
 }
 
 TEST_F(PanelPeriodMissionTest, ShownAgainItListensOnceAndClosedItListensNoMore) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/layout/RectTransform.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/missions/MissionRewards.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -137,6 +138,22 @@ void SlotPeriodMissionScore::Build() {
     _slotReward->BuildInfo(step.reward_type, step.reward_id, BBNumber(step.reward_value));
 }
 
+float SlotPeriodMissionScore::GaugeShare(int64_t threshold, int64_t totalScore) {
+    return std::clamp(static_cast<float>(threshold) / static_cast<float>(std::max<int64_t>(1, totalScore)), 0.f, 1.f);
+}
+
+void SlotPeriodMissionScore::PlaceOnGauge(float share) {
+    if (auto* rect = gameObject().getComponent<engine::RectTransform>()) {
+        rect->setAnchors({share, rect->anchorMin().y}, {share, rect->anchorMax().y});
+        rect->setPivot({share, rect->pivot().y});
+        rect->setAnchoredPosition({0, rect->anchoredPosition().y});
+    }
+    if (auto* mark = _markObj->getComponent<engine::RectTransform>()) {
+        mark->setAnchors({share, mark->anchorMin().y}, {share, mark->anchorMax().y});
+        mark->setAnchoredPosition({0, mark->anchoredPosition().y});
+    }
+}
+
 void SlotPeriodMissionScore::OnClickGetReward() {
     if (!_scoreModel || !_canReward) return;
     auto step = _scoreModel;
@@ -255,7 +272,8 @@ void PanelPeriodMission::BuildInfo() {
 void PanelPeriodMission::BuildScore() {
     if (!_model || !_playerPeriodMission) return;
     _totalScoreText->setText(ZUtil::commaNotation(_playerPeriodMission->score));
-    _scoreSlider->setRange(0, static_cast<float>(std::max(1, PeriodMissions::GetTotalScore(_model->id))));
+    int total = PeriodMissions::GetTotalScore(_model->id);
+    _scoreSlider->setRange(0, static_cast<float>(std::max(1, total)));
     _scoreSlider->setValue(static_cast<float>(_playerPeriodMission->score));
     auto steps = PeriodMissions::GetScoreModelList(_model->id);
     if (!steps) {
@@ -264,8 +282,12 @@ void PanelPeriodMission::BuildScore() {
     }
     for (auto& [id, slot] : _slotScoreDic.items())
         if (auto* s = slot.tryGet()) s->gameObject().setActive(false);
+    // Each step stands under the point of the gauge that its score fills to.
     for (auto& step : *steps)
-        if (auto* s = _slotScoreDic.find(step->id)) s->OnActivate(step);
+        if (auto* s = _slotScoreDic.find(step->id)) {
+            s->OnActivate(step);
+            s->PlaceOnGauge(SlotPeriodMissionScore::GaugeShare(step->score, total));
+        }
 }
 
 void PanelPeriodMission::BuildDayTabs() {

@@ -65,12 +65,19 @@ public:
     VIEW(engine::Label, _scoreText);
     VIEW(engine::Button, _getRewardBtn);
     VIEW(engine::GameObject, _alreadyGetObj);
+    /// The point under the step's score on the gauge.
+    VIEW(engine::GameObject, _markObj);
 
     void OnCreate();
     void OnActivate(const Ref<PeriodMissionScoreModel>& step);
     void Build();
     void OnClickGetReward();
     bool canReward() const { return _canReward; }
+    /// Stands the slot where its share of the gauge ends: its mark at that share of the gauge's width, the slot
+    /// itself shifted by the same share of its own width, so that one at either end stays inside the track.
+    void PlaceOnGauge(float share);
+    /// How far along the gauge (0 to 1) a step's threshold sits, the gauge running from 0 to the total score.
+    static float GaugeShare(int64_t threshold, int64_t totalScore);
 
 private:
     Ref<PeriodMissionScoreModel> _scoreModel;
