@@ -7,6 +7,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/arena/screens/ArenaSeasonPopups.h"
 #include "features/social/arena/screens/PageArena.h"
 #include "features/social/arena/screens/PopupBattleResultArena.h"
 #include "foundation/core/CSave.h"
@@ -166,6 +167,19 @@ TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) 
         // The season that ended: its champions, then the rewards of the league it ended in.
         ASSERT_TRUE(driver.until("ArenaSeasonChampion").ok);
         driver.wait(0.5);
+        {
+            // Each card of the podium says its place, first to third, as the ranking rows and the guild boss's
+            // podium do.
+            auto* champions = UIManager::get<PopupArenaSeasonChampion>(UI::Type::ArenaSeasonChampion);
+            ASSERT_NE(champions, nullptr);
+            ASSERT_EQ(champions->_slotTopTierList.size(), 3u);
+            const char* medals[] = {"🥇", "🥈", "🥉"};
+            for (int place = 0; place < 3; ++place) {
+                auto& card = champions->_slotTopTierList[place];
+                EXPECT_TRUE(card._medalText->gameObject().activeInHierarchy()) << place + 1;
+                EXPECT_EQ(card._medalText->plainText(), medals[place]) << place + 1;
+            }
+        }
         {
             auto closed = tapOnScreen(driver, "ArenaSeasonChampion", "_dimBtn");
             ASSERT_TRUE(closed.ok) << closed.output;

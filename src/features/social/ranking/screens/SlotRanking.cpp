@@ -259,6 +259,13 @@ void SlotRankingTopTier::BuildPlace(const engine::Ref<CaptainView>& captainView,
     if (figure) SDManager::loadCaptainAssetUI(&*_captainSD, captainView, SDManager::ANIM_IDLE2);
     _guildText->setText(engine::markup::escapeLine(guildLine));
     _nameText->setText(engine::markup::escapeLine(name));
+    ShowPlace();
+}
+
+void SlotRankingTopTier::ShowPlace() {
+    bool medal = place >= 1 && place <= 3;
+    _medalText->gameObject().setActive(medal);
+    if (medal) _medalText->setText(Locale::get("RANKING.MEDAL_" + std::to_string(place)));
 }
 
 void SlotRankingTopTier::Build(const engine::Ref<RankingItemTowerInfinite>& item) {
@@ -275,6 +282,7 @@ void SlotRankingTopTier::Clear() {
     _captainSD->gameObject().setActive(false);
     _guildText->setText("");
     _nameText->setText("");
+    ShowPlace();
 }
 
 }  // namespace features

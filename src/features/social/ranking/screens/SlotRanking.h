@@ -130,6 +130,9 @@ public:
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _guildText);
     VIEW(engine::Label, _nameText);
+    VIEW(engine::Label, _medalText);
+    /// The place this slot stands for on its podium (1 for first), given where the podium includes it; 0 shows none.
+    VIEW_VALUE(int, place, 0);
 
     /// An infinite tower row; the guild line says so when the player has no guild.
     void Build(const engine::Ref<RankingItemTowerInfinite>& item);
@@ -142,6 +145,10 @@ public:
     /// The guild line of a row's guild name: the no-guild text for none or empty.
     static std::string GuildLine(const std::optional<std::string>& guildName);
     void Clear();
+
+private:
+    /// The place's medal, whether the place is taken or empty.
+    void ShowPlace();
 };
 
 }  // namespace features
