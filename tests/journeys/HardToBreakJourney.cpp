@@ -843,6 +843,55 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
         std::printf("status %d: %d actions failed, %d with faults\n", status, failedBy[status], faultsBy[status]);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_LEAK_CHECKED 1
+#endif
+
+// A replay whose checks all pass but whose process then ends badly is a fault of the sweep: memory the game lost
+// before its failed action is found by the leak check at the replay's end, which the sweep reports with the
+// sanitizer's summary. The replay is this test again, with memory lost on purpose before the recruitment page asks
+// for its data.
+TEST(HardToBreakJourney, AReplayThatEndsBadlyAfterItsChecksIsAFault) {
+#ifndef CORVANE_LEAK_CHECKED
+    GTEST_SKIP() << "the leak check at a replay's end is the sanitizers' build's";
+#else
+    const std::string self = "HardToBreakJourney.AReplayThatEndsBadlyAfterItsChecksIsAFault";
+    if (failedActionPlan()) {
+        // The replay: a block nothing points to any more (made on a thread of its own, whose stack goes with it, so
+        // that no stale copy of the pointer keeps it found), then the page whose request fails.
+        std::thread([] {
+            auto* lost = new std::string(200, 'x');
+            std::printf("lost a block at %p\n", static_cast<void*>(lost));
+        }).join();
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(driver.tap("_recruitBtn").ok);
+        driver.wait(5);
+        ADD_FAILURE() << "the recruitment page sent no request to fail";
+        return;
+    }
+    const char* build = std::getenv("CORVANE_BUILD");
+    ASSERT_TRUE(build) << "CORVANE_BUILD names no build folder";
+    auto outcomes = failEachInTurn({{{"game/gacha/data", self}, 500}}, 1, 600,
+                                   std::filesystem::path(build) / "failed-actions-self");
+    ASSERT_EQ(outcomes.size(), 1u);
+    auto& o = outcomes.front();
+    ASSERT_TRUE(o.reached) << "the replay did not reach its failed request (output: " << o.log << ")";
+    std::string faults;
+    for (auto& f : o.faults) faults += f + "; ";
+    EXPECT_NE(faults.find("after its checks"), std::string::npos) << "the lost memory went unseen: " << faults;
+    EXPECT_NE(faults.find("leak"), std::string::npos) << "the fault does not say what the sanitizer found: " << faults;
+#endif
+}
+
 namespace {
 /// How long the sweep holds each reply back: within the server overlay's own limit, and past it.
 class EveryActionAnsweredLate : public testing::TestWithParam<double> {};

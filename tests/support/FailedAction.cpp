@@ -28,6 +28,18 @@
 #include "support/Holdings.h"
 #include "support/Journey.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_LEAK_CHECKED 1
+#endif
+#ifdef CORVANE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -162,6 +174,11 @@ void checkWayHome(Driver& driver, Report& report) {
     report.out.close();
     std::fflush(stdout);
     engine::flushLog();
+#ifdef CORVANE_LEAK_CHECKED
+    // The process ends without its exit handlers, and so without the leak check the sanitizers make in them: it is
+    // made here, and memory lost until now ends the process with the sanitizers' failing status, as at a plain exit.
+    __lsan_do_leak_check();
+#endif
     // What the journey would have done after this moment no longer applies; its store is the runner's to remove.
     std::_Exit(0);
 }
@@ -529,6 +546,18 @@ FailedActionOutcome outcomeOf(const FailedActionRun& run, const Child& child, in
         else
             o.faults.push_back("the game ended during the checks with status " +
                                std::to_string(WEXITSTATUS(waitStatus)));
+    }
+    // The checks ran to their end, yet the process did not end well after them: the leak check made at the end, or
+    // a sanitizer's report of what the ending met.
+    if (o.checked && !timedOut && !(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)) {
+        std::string fault =
+            WIFSIGNALED(waitStatus)
+                ? "the game died of signal " + std::to_string(WTERMSIG(waitStatus)) + " after its checks"
+                : "the game ended with status " + std::to_string(WEXITSTATUS(waitStatus)) + " after its checks";
+        std::ifstream output(child.dir / "output.txt");
+        for (std::string line; std::getline(output, line);)
+            if (line.rfind("SUMMARY: ", 0) == 0) fault += ": " + line.substr(9);
+        o.faults.push_back(fault);
     }
     if (!o.reached) o.notes.push_back(timedOut ? "not reached in time" : "not reached");
     if (!o.faults.empty() || !o.reached) {
