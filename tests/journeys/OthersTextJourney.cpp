@@ -584,9 +584,9 @@ TEST(OthersThingsJourney, ANoticeOfAMasterNoMoreIsRefusedWithAPopupAndTheNoticeS
     expectOnlyRefusalsLogged(driver);
 }
 
-// The veteran's guild chat is open when the player is sent out of the guild elsewhere (a new master's act): the
-// line the player then sends is refused with the servers' words, it joins no board, the page's lines stay those the
-// servers sent, and the way home is open.
+// The veteran talks in the guild's chat, then is sent out of the guild elsewhere (a new master's act): the next line
+// the player sends is refused with the servers' words, it joins no board, the page's lines stay those the servers
+// sent, and the way home is open.
 TEST(OthersThingsJourney, AGuildChatLineAfterTheGuildIsLeftIsRefusedWithAPopup) {
     Driver driver(veteranAtTitle());
     std::string why;
@@ -596,8 +596,15 @@ TEST(OthersThingsJourney, AGuildChatLineAfterTheGuildIsLeftIsRefusedWithAPopup) 
     driver.wait(1);
     ASSERT_TRUE(driver.tap("toggleChat").ok);
     driver.wait(1);
+    ASSERT_TRUE(driver.tap("_chatPanel/_inputField").ok);
+    ASSERT_TRUE(driver.type("ships ready").ok);
+    ASSERT_TRUE(driver.tap("_chatPanel/_chatBtn").ok);
+    driver.wait(1);
+    ASSERT_FALSE(GuildDataSet::getGuildBoardList().empty());
+    ASSERT_EQ(GuildDataSet::getGuildBoardList().back()->message, "ships ready") << "a member's line goes out";
+    // The chat takes a line a few seconds after the last.
+    driver.wait(6);
     size_t lines = GuildDataSet::getGuildBoardList().size();
-    ASSERT_GT(lines, 0u) << "the tab shows the guild's lines";
     ASSERT_NO_FATAL_FAILURE(behindTheClient(driver, [](boost::json::object& account) {
         auto& row = account["player_guild"].as_object();
         row["guild_id"] = 0;
