@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -164,6 +165,13 @@ int main(int argc, char** argv) {
         ++screens;
         std::vector<testing_support::ScreenFault> found;
         UIManager::HideAllPopup();
+        // A notice on the system layer outlives the popups: one that a refused request of the screen before left
+        // open (a guild content asked for by an account without a guild, which its button would never ask) is closed
+        // as its button closes it, so that it does not stand over the screens after.
+        if (UIManager::isActive(UI::Type::SystemPopup)) {
+            PopupSystem::forgetWaiting();
+            UIManager::hide(UI::Type::SystemPopup);
+        }
         driver.wait(0.3);
         audit.clearMissing();
         // Each screen opens as the game opens it: after the request the game makes first, with the arguments of the
