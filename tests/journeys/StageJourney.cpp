@@ -23,6 +23,7 @@
 #include "features/heroes/data/Hero.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/shop/data/MoneySpentDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
@@ -44,6 +45,7 @@
 namespace stage_journey {
 
 using features::CombatMain;
+using features::MoneySpentDataSet;
 using features::PlayerDataSet;
 using namespace testing_support;
 
@@ -510,6 +512,34 @@ void backOutOf(Driver& driver, UI::Type screen) {
 }
 
 }  // namespace
+
+// The spending campaign's button waits for the level the campaign's settings name: a new account's stage shows
+// none and asks for no campaign page, so its popup is never opened empty; the veteran, far past that level, sees
+// the button, and its tap opens the campaign with the page's missions.
+TEST(StageJourney, TheSpendingCampaignsButtonShowsFromItsLevel) {
+    for (const char* account : {"new", "veteran"}) {
+        SCOPED_TRACE(account);
+        testing_support::DriverOptions options = std::string(account) == "new" ? DriverOptions{} : veteranOnStage();
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        driver.wait(1);
+        auto settings = MoneySpentDataSet::GetConst();
+        ASSERT_TRUE(settings && settings->money_spent_level > 1) << "the campaign's settings did not arrive";
+        bool due = PlayerDataSet::getPlayer()->level >= settings->money_spent_level;
+        EXPECT_EQ(due, std::string(account) == "veteran") << "at level " << PlayerDataSet::getPlayer()->level;
+        auto* button = driver.find("Btn_MoneySpent");
+        EXPECT_EQ(button && button->activeInHierarchy(), due);
+        auto log = driver.requests();
+        EXPECT_EQ(has(log, "game money_spent/page"), due) << log;
+        if (!due) continue;
+        ASSERT_TRUE(driver.tap("Btn_MoneySpent").ok);
+        ASSERT_TRUE(driver.until("PopupMoneySpent").ok);
+        auto page = MoneySpentDataSet::GetPageModel();
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->mission_list.empty()) << "the campaign opens without its missions";
+    }
+}
 
 // The display's entries lead where they say: the season pass after its page, the colour workshop after its page,
 // the review prompt, and the publisher's community page; the mission box no longer sits on the shop's entries.

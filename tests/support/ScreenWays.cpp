@@ -49,6 +49,7 @@
 #include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/logic/MoneySpentLogic.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/arena/logic/ArenaLogic.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
@@ -695,6 +696,8 @@ const std::vector<Way>& ways() {
         {.screens = {T::ShortEventFloorReward, T::ShortEventMiniGameRewardRate},
          .ask = [](Done done) { EventLogic::ShortEventPage(done, done); },
          .turn = [](Driver& driver) { return toShortEventTurnOf(driver, ShortMiniGameType::Mining); }},
+        // The campaign's button asks for its page before the popup opens.
+        {{T::PopupMoneySpent}, [](Done done) { MoneySpentLogic::Page(std::move(done), false); }},
         {{T::GuildBossMasonry, T::PopupCashBossRanking}, [](Done done) { GuildBossLogic::CashPage(std::move(done)); }},
         // The guild lobby's boss button asks for the guild boss's page; its grades, members and next boss follow it.
         {{T::GuildBoss, T::GuildBossInfo, T::GuildBossNext}, [](Done done) { GuildBossLogic::Page(std::move(done)); }},
