@@ -1,11 +1,18 @@
 // Attendance with real taps: a new game day counted on leaving the world map shows each counted calendar with its
 // claim and rewards, then the calendar of the first days, where a day is claimed. After a restart on the same day
-// nothing is counted again, and the quick menu's button shows the calendars without their claim.
+// nothing is counted again, and the quick menu's button shows the calendars without their claim. A game left running
+// across the end of the event calendar's turn shows the next turn as a sign-in then would, and one whose question
+// for the new table fails keeps the old calendars without a word and takes the new ones at the next ask.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "events/EventRules.h"
 #include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/daily/screens/attendance/AttendancePopups.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Lock.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -34,6 +41,106 @@ int nextCalendar(Driver& driver, int before) {
     }
     return 0;
 }
+
+constexpr int kEventCalendar = 12;
+
+int64_t serverNow() { return foundation::TimeControl::getCurrentServerTime(); }
+
+/// What a player sees of the attendance from the main stage: the calendars the quick menu's button shows, one after
+/// another, each with the end of its window and the player's day in it, and the news entry's red dot (a day of the
+/// first days to claim).
+struct AttendanceView {
+    std::vector<int> calendars;
+    std::map<int, int64_t> ends;
+    std::map<int, int> days;
+    bool newsDot = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const AttendanceView& v) {
+    out << "calendars";
+    for (int id : v.calendars) out << " " << id << " (to " << v.ends.at(id) << ", day " << v.days.at(id) << ")";
+    return out << ", news dot " << v.newsDot;
+}
+
+bool operator==(const AttendanceView& a, const AttendanceView& b) {
+    return a.calendars == b.calendars && a.ends == b.ends && a.days == b.days && a.newsDot == b.newsDot;
+}
+
+/// Opens the quick menu from the main stage and its attendance button, and closes each calendar it shows. With
+/// `whileOpen`, that runs while the event's calendar shows, before it is closed.
+AttendanceView attendanceFromTheMenu(Driver& driver, const std::function<void()>& whileOpen = nullptr) {
+    AttendanceView view;
+    auto* dot = driver.find("_versionHotNewsReddot");
+    view.newsDot = dot && dot->activeInHierarchy();
+    EXPECT_TRUE(tapPast(driver, "_menuBtn").ok);
+    EXPECT_TRUE(driver.until("QuickMenu").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(tapOnScreen(driver, "QuickMenu", "_attendanceBtn").ok);
+    int id = 0;
+    while ((id = nextCalendar(driver, id)) != 0) {
+        driver.wait(1);
+        if (id == kEventCalendar && whileOpen) whileOpen();
+        view.calendars.push_back(id);
+        view.ends[id] = calendar()->model()->end_at;
+        auto row = D::getPlayerAttendance(id);
+        view.days[id] = row ? row->cur_idx : -1;
+        EXPECT_FALSE(calendar()->isReward()) << "no claim from the menu";
+        if (!tapOnScreen(driver, "AttendanceNew", "_closeBtn").ok) {
+            ADD_FAILURE() << "calendar " << id << " does not close";
+            break;
+        }
+        driver.wait(0.5);
+    }
+    driver.back();
+    driver.wait(0.5);
+    return view;
+}
+
+/// The calendars the day's count shows, each closed after its rewards; their ids.
+std::vector<int> countedCalendars(Driver& driver) {
+    std::vector<int> shown;
+    int id = 0;
+    while ((id = nextCalendar(driver, id)) != 0) {
+        shown.push_back(id);
+        EXPECT_TRUE(calendar()->isReward());
+        EXPECT_TRUE(foundation::Lock::onLock(foundation::LockKey::AttendanceFlow));
+        if (id == kEventCalendar) {
+            EXPECT_TRUE(
+                foundation::TimeControl::nowIsWithIn(calendar()->model()->start_at, calendar()->model()->end_at))
+                << "the event's calendar counted in its own turn's window";
+            shot(driver, "attendance-next-turn");
+        }
+        if (!driver.until("RewardList", 10).ok) {
+            ADD_FAILURE() << "the claim mark of calendar " << id << " ends in no rewards";
+            break;
+        }
+        EXPECT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        if (!tapOnScreen(driver, "AttendanceNew", "_closeBtn").ok) {
+            ADD_FAILURE() << "calendar " << id << " does not close";
+            break;
+        }
+        driver.wait(0.5);
+    }
+    // The first days' calendar follows the counted ones.
+    if (driver.until("AttendanceNewbie", 5).ok) {
+        driver.wait(1);
+        EXPECT_TRUE(tapOnScreen(driver, "AttendanceNewbie", "_closeBtn").ok);
+        driver.wait(0.5);
+    }
+    return shown;
+}
+
+/// Leaves the world map, which asks for the day's attendance after a day change.
+void throughTheWorldmap(Driver& driver) {
+    ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    driver.back();
+}
+
+/// Seconds from now to a minute after the end of the event calendar's turn.
+double toTheTurn() { return static_cast<double>(sandbox::attendanceTurn(serverNow()).end - serverNow()) + 60; }
 
 }  // namespace
 
@@ -125,6 +232,92 @@ TEST(AttendanceJourney, ANewDayShowsEachCountedCalendarThenTheFirstDaysAndAResta
         EXPECT_EQ(shown, (std::vector<int>{2, 12, 20}));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// The veteran leaves the game running with the event's calendar open over the end of its turn: the calendar shows
+// the next turn at once, the day's count shows it as counted from its first day, and the quick menu then shows what
+// a new sign-in at that moment shows.
+TEST(AttendanceJourney, AGameLeftRunningAcrossTheEventTurnShowsTheNextTurnAsASignInWould) {
+    TempFolder dir("attendance-turn-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    AttendanceView running;
+    int64_t at = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        auto before = attendanceFromTheMenu(driver, [&] {
+            int64_t oldEnd = calendar()->model()->end_at;
+            driver.clock(toTheTurn());
+            driver.wait(3);
+            auto turn = sandbox::attendanceTurn(serverNow());
+            ASSERT_NE(turn.end, oldEnd);
+            EXPECT_EQ(calendar()->model()->end_at, turn.end) << "the open calendar takes the next turn's table";
+            std::string left = textOf(driver, "Popup-AttendanceNew/_eventTimeText");
+            EXPECT_NE(left, foundation::Locale::get("ATTENDANCE.EVENT_TIME_END")) << "the next turn runs";
+            EXPECT_NE(left.find("13d 23:"), std::string::npos) << "the next turn's time left: " << left;
+            EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "nothing claimed by the new table";
+        });
+        // By then the welcome-back calendar has ended.
+        EXPECT_EQ(before.calendars, (std::vector<int>{2, kEventCalendar}));
+
+        // The day's count, on leaving the world map, counts the event's calendar from its first day.
+        if (!waitUntil(driver, [] { return UIManager::isActive(UI::Type::AttendanceNew); }, 2))
+            ASSERT_NO_FATAL_FAILURE(throughTheWorldmap(driver));
+        EXPECT_EQ(countedCalendars(driver), (std::vector<int>{2, kEventCalendar}));
+        EXPECT_EQ(D::getPlayerAttendance(kEventCalendar)->cur_idx, 1);
+        EXPECT_TRUE(driver.home().ok);
+
+        running = attendanceFromTheMenu(driver);
+        EXPECT_EQ(running.calendars, (std::vector<int>{2, kEventCalendar})) << running;
+        EXPECT_EQ(running.ends[kEventCalendar], sandbox::attendanceTurn(serverNow()).end) << running;
+        EXPECT_EQ(driver.sent("game/model/detail").count, 1) << "the new table asked for once";
+        at = serverNow();
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    // A new sign-in at that moment shows the same.
+    auto again = options;
+    again.beforeBoot = [&](sandbox::Sandbox& servers) {
+        if (options.beforeBoot) options.beforeBoot(servers);
+        servers.moveClock(at - servers.now());
+    };
+    Driver driver(again);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    EXPECT_FALSE(UIManager::isActive(UI::Type::AttendanceNew)) << "the day was counted by the running game";
+    auto signedIn = attendanceFromTheMenu(driver);
+    EXPECT_EQ(running, signedIn) << "left running: " << running << "\nsigned in: " << signedIn;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The servers refuse the question for the new table at the turn: the old calendars stay, nothing is said, and the
+// day's next attendance request (the quick menu's button) asks again and shows the next turn.
+TEST(AttendanceJourney, ARefusedTableAtTheTurnKeepsTheOldCalendarsQuietlyUntilTheNextAsk) {
+    TempFolder dir("attendance-turn-refused-journey");
+    Driver driver(veteranAtTitleIn(dir.path()));
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    int64_t oldEnd = D::getAttendanceModel(kEventCalendar)->end_at;
+    int told = UIManager::toldCount();
+    int lists = driver.sent("game/model/list").count;
+    driver.fail("model/list", 500);
+    driver.clock(toTheTurn());
+    driver.wait(3);
+    EXPECT_EQ(driver.sent("game/model/list").count, lists + 1);
+    EXPECT_EQ(D::getAttendanceModel(kEventCalendar)->end_at, oldEnd) << "the old table stays";
+    EXPECT_EQ(UIManager::toldCount(), told) << "a question the player did not ask is not told";
+    EXPECT_FALSE(overlayUp());
+
+    ASSERT_TRUE(tapPast(driver, "_menuBtn").ok);
+    ASSERT_TRUE(driver.until("QuickMenu").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "QuickMenu", "_attendanceBtn").ok);
+    EXPECT_EQ(countedCalendars(driver), (std::vector<int>{2, kEventCalendar}));
+    EXPECT_EQ(driver.sent("game/model/list").count, lists + 2) << "asked again";
+    EXPECT_EQ(D::getAttendanceModel(kEventCalendar)->end_at, sandbox::attendanceTurn(serverNow()).end);
+    EXPECT_EQ(D::getPlayerAttendance(kEventCalendar)->cur_idx, 1);
+    EXPECT_TRUE(driver.home().ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace attendance_journey

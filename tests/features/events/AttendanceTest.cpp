@@ -1,6 +1,7 @@
 // Attendance's rules: the calendars and days from the table, the player's rows from a reply (none without them),
 // the first days' claimable day by game days since the account was made, their unlock by an objective, the looks of
-// the days, the rewards of a counted day, and the events logged for the attendance count.
+// the days, the rewards of a counted day, and the events logged for the attendance count; and the table of a new turn
+// taken while the game runs, or the old one kept when it does not come.
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
@@ -9,7 +10,10 @@
 #include "features/events/daily/screens/attendance/AttendancePopups.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/ScriptedGuildServer.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
 
 namespace attendance_test {
 
@@ -138,6 +142,128 @@ TEST_F(AttendanceTest, DayLooksRewardsAndLoggedCounts) {
                                                                        {14, "attendance_14"},
                                                                        {15, ""}})
         EXPECT_EQ(AttendanceLogic::attendanceEventName(count), name);
+}
+
+/// The scripted servers at a game day of the player 7, signed in with the event calendar 12 about to end.
+class AttendanceTableTest : public testing_support::ScriptedGuildServerTest {
+protected:
+    static constexpr int64_t kTurnEnd = kNow + kHour, kNextTurnEnd = kNow + 15 * kDay;
+    static constexpr const char* kList = R"({"model":[{"key":"gvg","checksum":5},{"key":"attendance","checksum":42}]})";
+
+    void SetUp() override {
+        ScriptedGuildServerTest::SetUp();
+        foundation::Comm::hooks().showSystemPopup = [this](const std::string&, std::function<void()>) { ++popups; };
+        signIn();
+    }
+    void TearDown() override {
+        foundation::Comm::hooks().showSystemPopup = nullptr;
+        AttendanceLogic::clear();
+        D::clear();
+        foundation::CSave::deleteChecksum("attendance");
+        ScriptedGuildServerTest::TearDown();
+    }
+    static std::string table(int64_t start, int64_t end) {
+        return R"({"attendance_model_set":{"attendance_model":[{"id":2,"type":"Normal","period":7},
+            {"id":12,"type":"Event","period":7,"start_at":)" +
+               std::to_string(start) + R"(,"end_at":)" + std::to_string(end) + R"(}],
+            "attendance_item_model":[{"attendance_id":12,"idx":1,"reward_type":"Cash","reward_value":80}]}})";
+    }
+    /// The sign-in of the day: its table, the player's rows, and the servers' next turn ready.
+    void signIn() {
+        AttendanceLogic::clear();
+        D::clear();
+        TimeControl::setServerTime(kNow);
+        D::InitModel(Json::parse(table(kTurnEnd - 14 * kDay, kTurnEnd)));
+        D::initAndUpdateAttendance(Json::parse(R"({"player_attendance":[{"attendance_id":2,"cur_idx":6},
+            {"attendance_id":12,"cur_idx":5}]})"));
+        foundation::CSave::deleteChecksum("attendance");
+        sent.clear();
+        replies["model/list"] = {200, kList};
+        replies["model/detail"] = {200, table(kTurnEnd, kNextTurnEnd)};
+    }
+    void ask() {
+        AttendanceLogic::takeTableOfTheDay([this] { ++settled; });
+    }
+    int settled = 0, popups = 0;
+};
+
+TEST_F(AttendanceTableTest, OnceADayTheNextTurnsTableReplacesTheCalendarsAndKeepsThePlayersRows) {
+    ask();
+    settle();
+    EXPECT_EQ(count("model/list"), 0) << "the sign-in brought the day's table";
+    EXPECT_EQ(settled, 1);
+
+    TimeControl::setServerTime(kNow + kDay);
+    ask();
+    ask();
+    settle();
+    EXPECT_EQ(count("model/list"), 1) << "one question for both";
+    EXPECT_EQ(count("model/detail"), 1);
+    EXPECT_EQ(fields["key"], "attendance");
+    EXPECT_EQ(settled, 3);
+    EXPECT_EQ(D::getAttendanceModel(12)->end_at, kNextTurnEnd) << "the next turn's calendar";
+    EXPECT_EQ(D::getPlayerAttendance(12)->cur_idx, 5) << "the player's rows wait for the servers' own";
+    EXPECT_FALSE(D::IsPlayerNewbie());
+    EXPECT_EQ(D::tableVersion, 1);
+    EXPECT_EQ(foundation::CSave::getModelChecksum("attendance"), 42) << "cached as a sign-in caches it";
+    ask();
+    settle();
+    EXPECT_EQ(count("model/list"), 1) << "once a day";
+
+    TimeControl::setServerTime(kNow + 2 * kDay);
+    ask();
+    settle();
+    EXPECT_EQ(count("model/list"), 2);
+    EXPECT_EQ(count("model/detail"), 1) << "an unchanged checksum is not fetched";
+    EXPECT_EQ(D::tableVersion, 1);
+
+    // Asked on the day after, and answered only after a new sign-in: the earlier session's waiters are not run.
+    TimeControl::setServerTime(kNow + 3 * kDay);
+    ask();
+    AttendanceLogic::clear();
+    settle();
+    EXPECT_EQ(settled, 5);
+    EXPECT_EQ(popups, 0);
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+}
+
+TEST_F(AttendanceTableTest, ATableThatDoesNotComeLeavesTheCalendarsQuietlyAndIsAskedAgain) {
+    struct Failure {
+        const char* name;
+        std::pair<int, std::string> list, detail;
+    } failures[] = {
+        {"the list refused", {500, R"({"message":"internal"})"}, {200, table(kTurnEnd, kNextTurnEnd)}},
+        {"no such table in the list", {200, R"({"model":[{"key":"gvg","checksum":5}]})"}, {200, ""}},
+        {"the download refused", {200, kList}, {406, R"({"message":"not_found_model"})"}},
+        {"a table without its calendars", {200, kList}, {200, R"({"attendance_model_set":{"attendance_model":[]}})"}},
+        {"a table of another shape", {200, kList}, {200, R"({"attendance_model_set":[1,2]})"}},
+        {"rows of another kind", {200, kList}, {200, R"({"attendance_model_set":{"attendance_model":[{"id":"x"}]}})"}},
+    };
+    expectErrors();  // the transport's lines of the refusals
+    for (auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        signIn();
+        settled = popups = 0;
+        replies["model/list"] = f.list;
+        replies["model/detail"] = f.detail;
+        TimeControl::setServerTime(kNow + kDay);
+        ask();
+        settle();
+        EXPECT_EQ(settled, 1) << "the waiter goes on with the old table";
+        EXPECT_EQ(D::getAttendanceModel(12)->end_at, kTurnEnd) << "the old table stays";
+        EXPECT_EQ(D::getAttendanceItemModelList(12).size(), 1u);
+        EXPECT_EQ(D::getPlayerAttendance(12)->cur_idx, 5);
+        EXPECT_EQ(D::tableVersion, 0);
+        EXPECT_NE(foundation::CSave::getModelChecksum("attendance"), 42) << "nothing cached";
+        EXPECT_EQ(popups, 0) << "a question the player did not ask is not told";
+
+        replies["model/list"] = {200, kList};
+        replies["model/detail"] = {200, table(kTurnEnd, kNextTurnEnd)};
+        ask();
+        settle();
+        EXPECT_EQ(count("model/list"), 2) << "asked again";
+        EXPECT_EQ(D::getAttendanceModel(12)->end_at, kNextTurnEnd);
+    }
 }
 
 }  // namespace

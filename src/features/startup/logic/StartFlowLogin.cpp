@@ -1,5 +1,6 @@
 #include "features/startup/logic/StartFlowLogin.h"
 #include "features/events/daily/data/AttendanceDataSet.h"
+#include "features/events/daily/logic/AttendanceLogic.h"
 
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "foundation/session/Comm.h"
 #include "foundation/session/CommEvent.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
 using foundation::ServerOverlay;
@@ -39,6 +41,17 @@ void deleteStoredChecksum(const std::string& key) { foundation::CSave::deleteChe
 void cacheTable(const std::string& key, const engine::Json& table, int64_t checksum) {
     foundation::CSave::setModelData(key, table.dump());
     foundation::CSave::setModelChecksum(key, checksum);
+}
+
+/// Counts the sign-ins, so that a table asked for again before the latest one is not taken into it.
+int signIns = 0;
+
+/// A table asked for again that did not come: a log line, and the old table stays. The two failures that end the
+/// game (another device signed in, the servers' maintenance) are told as the transport tells them.
+void tableAgainFailed(const std::string& key, const char* step, Response& res) {
+    Log::w("[StartFlowLogin] the table " + key + " was not taken again (" + step + "): status", res.statusCode,
+           res.message.value_or(res.error));
+    if (res.statusCode == 409 || res.statusCode == 503) foundation::tellFailureIfSilent([] {}, res);
 }
 
 /// The alert popup, which queues alerts while one is open; before the UI scene has its popups, the system popup.
@@ -120,6 +133,7 @@ void StartFlowLogin::gameLoginLoaded(const engine::Json& reply) {
     UIManager::resetSessionFlags();
     features::InAppLogic::reset();
     features::PlayerDataSet::setCsId(reply);
+    ++signIns;
     foundation::DailyTimer::Init();
     // A second login in one run must not add the handlers again: each would then run twice a tick.
     using foundation::MM;
@@ -133,9 +147,68 @@ void StartFlowLogin::gameLoginLoaded(const engine::Json& reply) {
     Lock::end(LockKey::start_flow);
 }
 
+void StartFlowLogin::TakeTableAgain(const std::string& key, std::function<bool(const engine::Json&)> take,
+                                    std::function<void(TableAgain)> done) {
+    auto finish = [done](TableAgain result) {
+        if (done) done(result);
+    };
+    int session = signIns;
+    auto stale = [session, key] {
+        if (session == signIns) return false;
+        Log::i("[StartFlowLogin] a reply for the table " + key + " from before the latest sign-in is dropped");
+        return true;
+    };
+    Comm::request(
+        CommType::main, "model/list",
+        [=](Response& list) {
+            if (stale()) return;
+            int64_t checksum = 0;
+            if (list.json.isObject() && list.json["model"].isArray())
+                for (auto entry : list.json["model"].elements())
+                    if (entry.isObject() && entry["key"].isText() && entry["key"].text() == key &&
+                        entry["checksum"].isInteger())
+                        checksum = entry["checksum"].asInt64();
+            if (checksum < 1) {
+                Log::w("[StartFlowLogin] the servers' list of tables has no " + key + "; the table stays");
+                return finish({});
+            }
+            if (checksum == storedChecksum(key)) return finish({true, false});
+            Comm::request(
+                CommType::main, "model/detail",
+                [=](Response& table) {
+                    if (stale()) return;
+                    bool taken = false;
+                    try {
+                        taken = take && take(table.json);
+                    } catch (const std::exception& e) {
+                        Log::w("[StartFlowLogin] the table " + key + " cannot be read:", e.what());
+                    }
+                    if (!taken) {
+                        Log::w("[StartFlowLogin] the table " + key +
+                               " the servers sent cannot be used; the table stays");
+                        return finish({});
+                    }
+                    cacheTable(key, table.json, checksum);
+                    finish({true, true});
+                },
+                [=](Response& res) {
+                    if (stale()) return;
+                    tableAgainFailed(key, "its download", res);
+                    finish({});
+                },
+                {{"key", key}});
+        },
+        [=](Response& res) {
+            if (stale()) return;
+            tableAgainFailed(key, "the list of tables", res);
+            finish({});
+        });
+}
+
 void StartFlowLogin::OnDayChange() {
     features::AttendanceDataSet::refreshAt = 0;
     Log::i("[StartFlowLogin] a new game day");
+    features::AttendanceLogic::takeTableOfTheDay(nullptr);
     features::EventLogic::OnNewDay();
 }
 

@@ -66,6 +66,19 @@ public:
     /// other reply), when the reply has every one of them.
     static void gameDataTakenAgain(const engine::Json& reply, const std::vector<std::string>& keys);
 
+    /// What came of asking for a table again: whether the servers answered (with the same checksum or a new table)
+    /// and whether a new table was taken.
+    struct TableAgain {
+        bool answered = false, taken = false;
+    };
+    /// Takes one table again while the game runs, as the sign-in takes it: the servers' list of tables, then that
+    /// table when its checksum differs from the cached one. `take` applies it and says whether it could; only a
+    /// table taken is cached. `done` (when set) runs once. A refused or failed exchange and a table that `take`
+    /// turns down leave the table as it was, with a log line and no popup; a reply that comes after a later
+    /// sign-in is dropped.
+    static void TakeTableAgain(const std::string& key, std::function<bool(const engine::Json&)> take,
+                               std::function<void(TableAgain)> done);
+
     /// The day-change hook of the daily timer.
     static void OnDayChange();
 

@@ -41,20 +41,37 @@ void AttendanceNewbieItemModel::setdata(const engine::Json& json) {
 }
 
 void AttendanceDataSet::InitModel(const engine::Json& json) {
+    setTables(json.isObject() ? json["attendance_model_set"] : engine::Json());
+    playerAttendanceDict.clear();
+    tableDay = TimeControl::GetServerDayStartByGame();
+}
+
+bool AttendanceDataSet::TakeModel(const engine::Json& json) {
     engine::Json set = json.isObject() ? json["attendance_model_set"] : engine::Json();
+    if (!set.isObject() || !set["attendance_model"].isArray() || set["attendance_model"].size() == 0) return false;
+    setTables(set);
+    tableDay = TimeControl::GetServerDayStartByGame();
+    ++tableVersion;
+    return true;
+}
+
+void AttendanceDataSet::setTables(const engine::Json& set) {
+    // Every row is read before anything is replaced, so that a table that cannot be read leaves the calendars whole.
+    auto calendars = dailyRowsOf<AttendanceModel>(set["attendance_model"]);
+    auto days = dailyRowsOf<AttendanceItemModel>(set["attendance_item_model"]);
+    auto newbies = dailyRowsOf<AttendanceNewbieModel>(set["attendance_newbie_model"]);
+    auto newbieDays = dailyRowsOf<AttendanceNewbieItemModel>(set["attendance_newbie_item_model"]);
     attendanceModelDict.clear();
-    for (auto& row : dailyRowsOf<AttendanceModel>(set["attendance_model"])) attendanceModelDict.set(row->id, row);
+    for (auto& row : calendars) attendanceModelDict.set(row->id, row);
     for (auto& row : attendanceModelDict.values())
         if (row->type == AttendanceType::Normal) normalAttendanceModelIdx = row->id;
     attendanceItemModelDict.clear();
-    for (auto& row : dailyRowsOf<AttendanceItemModel>(set["attendance_item_model"]))
-        attendanceItemModelDict[row->attendance_id].set(row->idx, row);
+    for (auto& row : days) attendanceItemModelDict[row->attendance_id].set(row->idx, row);
     _newbieModelDic.clear();
-    for (auto& row : dailyRowsOf<AttendanceNewbieModel>(set["attendance_newbie_model"]))
-        _newbieModelDic.set(row->id, row);
+    for (auto& row : newbies) _newbieModelDic.set(row->id, row);
     _newbieItemModelDic.clear();
     _newbieMaxDayDic.clear();
-    for (auto& row : dailyRowsOf<AttendanceNewbieItemModel>(set["attendance_newbie_item_model"])) {
+    for (auto& row : newbieDays) {
         _newbieItemModelDic[row->attendance_id].set(row->day, row);
         auto* max = _newbieMaxDayDic.find(row->attendance_id);
         if (!max)
@@ -62,7 +79,6 @@ void AttendanceDataSet::InitModel(const engine::Json& json) {
         else
             *max = std::max(*max, row->day);
     }
-    playerAttendanceDict.clear();
 }
 
 void AttendanceDataSet::initAndUpdateAttendance(const engine::Json& json) {
@@ -144,6 +160,8 @@ void AttendanceDataSet::clear() {
     _playerNewbieDic.clear();
     refreshAt = -1;
     normalAttendanceModelIdx = 2;
+    tableDay = 0;
+    tableVersion = 0;
 }
 
 }  // namespace features

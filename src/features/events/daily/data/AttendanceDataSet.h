@@ -90,6 +90,9 @@ class AttendanceDataSet {
 public:
     /// Builds the calendars from the "attendance" table and forgets the player's ordinary rows.
     static void InitModel(const engine::Json& json);
+    /// The calendars of a newer "attendance" table, taken while the game runs: the player's rows stay until the
+    /// servers send them again. A table without its calendars is turned down (false) and the calendars stay.
+    static bool TakeModel(const engine::Json& json);
     /// The player's rows from a reply, then the time of the reply as the last check.
     static void initAndUpdateAttendance(const engine::Json& json);
     /// Replaces the player's ordinary rows with the reply's "player_attendance"; none without it.
@@ -123,8 +126,15 @@ public:
     /// When the attendance was last asked for; 0 or less asks again.
     static inline int64_t refreshAt = -1;
     static inline int normalAttendanceModelIdx = 2;
+    /// The start of the game day on which the table was last known to be the servers' (taken or found unchanged);
+    /// 0 before any.
+    static inline int64_t tableDay = 0;
+    /// Counts the tables taken while the game ran, so that an open calendar can tell it has a newer one.
+    static inline int tableVersion = 0;
 
 private:
+    static void setTables(const engine::Json& set);
+
     static inline engine::Dict<int, Ref<AttendanceModel>> attendanceModelDict;
     static inline engine::Dict<int, engine::Dict<int, Ref<AttendanceItemModel>>> attendanceItemModelDict;
     static inline engine::Dict<int, Ref<AttendanceNewbieModel>> _newbieModelDic;

@@ -9,6 +9,7 @@
 #include "features/platform/sdk/PluginManager.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/startup/UIMain.h"
+#include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
@@ -107,7 +108,45 @@ std::string AttendanceLogic::attendanceEventName(int64_t count) {
 
 void AttendanceLogic::attendancePage(std::function<void()> cb) {
     pageCb = std::move(cb);
-    ServerOverlay::send("attendance/page", &AttendanceLogic::afterAttendancePageResponse);
+    afterTheTableOfTheDay(
+        [] { ServerOverlay::send("attendance/page", &AttendanceLogic::afterAttendancePageResponse); });
+}
+
+bool AttendanceLogic::hasTheTableOfTheDay() {
+    return AttendanceDataSet::tableDay == TimeControl::GetServerDayStartByGame() ||
+           !foundation::Comm::site(foundation::CommType::main);
+}
+
+void AttendanceLogic::afterTheTableOfTheDay(std::function<void()> send) {
+    // A new game day may have brought the event calendars' next turn: its table comes first, so that the day's
+    // calendars show in it. The overlay covers the wait as it covers the request.
+    if (hasTheTableOfTheDay()) return send();
+    ServerOverlay::show();
+    takeTableOfTheDay([send = std::move(send)] {
+        ServerOverlay::hide();
+        send();
+    });
+}
+
+void AttendanceLogic::takeTableOfTheDay(std::function<void()> then) {
+    if (hasTheTableOfTheDay()) {
+        run(then);
+        return;
+    }
+    if (then) _tableWaiters.push_back(std::move(then));
+    if (_tableAsking) return;
+    _tableAsking = true;
+    int ask = ++_tableAsk;
+    ::startup::StartFlowLogin::TakeTableAgain(
+        "attendance", &AttendanceDataSet::TakeModel, [ask](::startup::StartFlowLogin::TableAgain result) {
+            if (ask != _tableAsk) return;
+            _tableAsking = false;
+            if (result.answered) AttendanceDataSet::tableDay = TimeControl::GetServerDayStartByGame();
+            if (result.taken) Log::i("[AttendanceLogic] the attendance calendars of the servers' new table are taken");
+            auto waiters = std::move(_tableWaiters);
+            _tableWaiters.clear();
+            for (auto& waiter : waiters) run(waiter);
+        });
 }
 
 void AttendanceLogic::afterAttendancePageResponse(Response& res) {
@@ -125,7 +164,8 @@ void AttendanceLogic::afterAttendancePageResponse(Response& res) {
 
 void AttendanceLogic::loadPage(std::function<void()> cb) {
     loadCb = std::move(cb);
-    ServerOverlay::send("attendance/load", &AttendanceLogic::afterLoadAttendancePageResponce);
+    afterTheTableOfTheDay(
+        [] { ServerOverlay::send("attendance/load", &AttendanceLogic::afterLoadAttendancePageResponce); });
 }
 
 void AttendanceLogic::afterLoadAttendancePageResponce(Response& res) {
@@ -159,6 +199,9 @@ void AttendanceLogic::clear() {
     pageCb = nullptr;
     loadCb = nullptr;
     _procNewbieCb = nullptr;
+    _tableWaiters.clear();
+    _tableAsking = false;
+    ++_tableAsk;
 }
 
 }  // namespace features

@@ -23,6 +23,11 @@ public:
     static void showAttendancePopup();
     /// After a new game day, once the home popups have run, the day's attendance is asked for again.
     static void attendanceNextDay();
+    /// Whether the servers have a newer attendance table, asked once a game day while the game runs (the sign-in
+    /// brings the day's own): a new turn of the event calendars replaces the calendars, and an open calendar shows
+    /// it. `then` runs once the question is settled, answered or not. A question that failed leaves the calendars
+    /// as they were and is asked again by the day's next attendance request.
+    static void takeTableOfTheDay(std::function<void()> then);
 
     static void afterAttendancePageResponse(foundation::Response& res);
     static void afterLoadAttendancePageResponce(foundation::Response& res);
@@ -37,8 +42,15 @@ public:
     static engine::Routine AttendancePopupShowEnumerator();
 
 private:
+    static bool hasTheTableOfTheDay();
+    /// Runs `send` once the day's table is settled, under the server overlay while it waits.
+    static void afterTheTableOfTheDay(std::function<void()> send);
     static inline std::function<void()> pageCb, loadCb;
     static inline std::function<void(const Lines&)> _procNewbieCb;
+    static inline std::vector<std::function<void()>> _tableWaiters;
+    static inline bool _tableAsking = false;
+    /// Counts the questions for the table, so that an answer to one asked before a new sign-in is not taken.
+    static inline int _tableAsk = 0;
 };
 
 }  // namespace features

@@ -42,19 +42,15 @@ void GVGLogic::TakeNextTerm(Action cb) {
         (_termAskedAt > 0 && now < _termAskedAt + TermAskEvery))
         return;
     _termAskedAt = now;
-    Comm::request(CommType::main, "model/list", [cb](Response& list) {
-        int64_t checksum = 0;
-        if (list.json.isObject() && list.json.contains("model"))
-            for (auto entry : list.json["model"].elements())
-                if (entry["key"].asText() == TableKey) checksum = entry["checksum"].asInt64();
-        if (checksum < 1 || checksum == ::startup::StartFlowLogin::storedChecksum(TableKey)) return;
-        Comm::request(CommType::main, "model/detail",
-                      [cb, checksum](Response& table) {
-                          ::startup::StartFlowLogin::ReceiveModel(table.json, TableKey, checksum);
-                          if (cb) cb();
-                      },
-                      {{"key", std::string(TableKey)}});
-    });
+    ::startup::StartFlowLogin::TakeTableAgain(
+        TableKey,
+        [](const engine::Json& table) {
+            ::startup::StartFlowLogin::initModel(TableKey, table);
+            return true;
+        },
+        [cb](::startup::StartFlowLogin::TableAgain result) {
+            if (result.taken && cb) cb();
+        });
 }
 
 namespace {

@@ -146,14 +146,30 @@ void PopupAttendanceNew::onActivate(const ParamRef& param) {
         ServerOverlay::hide();
         return;
     }
-    BuildInfo();
+    _tableVersion = Attendance::tableVersion;
+    BuildInfo(_isReward);
     BuildType();
-    BuildDays();
+    BuildDays(_isReward);
     tbg_picture->setActive(_model->event_type >= 12 && _model->event_type <= 14);
     if (!_isReward) ServerOverlay::hide();
 }
 
-void PopupAttendanceNew::BuildInfo() {
+void PopupAttendanceNew::update() {
+    if (!_model || _tableVersion == Attendance::tableVersion) return;
+    _tableVersion = Attendance::tableVersion;
+    auto newer = Attendance::getAttendanceModel(_model->id);
+    if (!newer) return;  // a calendar the new table no longer has stays as it showed
+    _model = newer;
+    BuildInfo(false);
+    BuildType();
+    // While today's mark lands its rewards are still to show: the days stay as they are until then.
+    bool landing = false;
+    for (auto* slot : _slotList.all()) landing = landing || slot->isCompleteActive();
+    if (!landing) BuildDays(false);
+    tbg_picture->setActive(_model->event_type >= 12 && _model->event_type <= 14);
+}
+
+void PopupAttendanceNew::BuildInfo(bool play) {
     _lastRewardSlot->BuildInfo(_model->rewardType, _model->reward_id, BBNumber(_model->reward_value));
     _titleText->setText(Locale::get(keyOf("ATTENDANCE.TITLE_TEXT_{0}", _model->id)));
     _descText->setText(Locale::get(keyOf("ATTENDANCE.DESC_TEXT_{0}", _model->id)));
@@ -162,7 +178,7 @@ void PopupAttendanceNew::BuildInfo() {
     bool reached = row && row->cur_idx >= _model->period;
     _lastRewardCheckObj->setActive(reached);
     _lastRewardCheckObj->setLocalScale({1, 1, 1});
-    if (reached && _isReward) land(*_lastRewardCheckObj);
+    if (reached && play) land(*_lastRewardCheckObj);
     _refreshTimer.setTime(TimeControl::getClientNextDayStartByGame());
     _refreshTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _refreshTimer.end_time()));
 }
@@ -192,7 +208,7 @@ void PopupAttendanceNew::BuildType() {
     if (themed) attendanceTypeSetting->active(_model->event_type);
 }
 
-void PopupAttendanceNew::BuildDays() {
+void PopupAttendanceNew::BuildDays(bool play) {
     auto slots = _slotList.all();
     for (auto* slot : slots) slot->gameObject().setActive(false);
     auto self = handle<PopupAttendanceNew>();
@@ -203,7 +219,7 @@ void PopupAttendanceNew::BuildDays() {
         auto day = Attendance::getAttendanceItemModel(_model->id, static_cast<int>(k) + 1);
         if (!day) break;
         slots[k]->gameObject().setActive(true);
-        slots[k]->OnActivate(*SlotAttendanceReward::makeParam(day, _isReward, onReward));
+        slots[k]->OnActivate(*SlotAttendanceReward::makeParam(day, play, onReward));
     }
 }
 

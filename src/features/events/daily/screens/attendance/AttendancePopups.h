@@ -67,6 +67,8 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
+    /// A newer table taken while the calendar shows (a new turn of an event's calendar) is shown at once.
+    void update() override;
     void OnClickLastReward();
     /// Today's claim mark has ended: the day's reward (and the final one once reached) in the reward list.
     void OnReward();
@@ -77,11 +79,14 @@ public:
     bool isReward() const { return _isReward; }
 
 private:
-    void BuildInfo();
+    /// `play`: today's claim marks land (the first build of a calendar the servers have just counted).
+    void BuildInfo(bool play);
     void BuildType();
-    void BuildDays();
+    void BuildDays(bool play);
     Ref<AttendanceModel> _model;
     bool _isReward = false;
+    /// The table the calendar was built from.
+    int _tableVersion = 0;
     foundation::RemainTimer _refreshTimer, _eventTimer;
 };
 
