@@ -12,6 +12,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
@@ -157,6 +158,8 @@ class GuildRaidCrowdTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The captains' looks of an earlier test's tables would be asked for from a package this test has none of.
+        features::CaptainDataSet::reset();
         PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7}})"));
         host = engine::GameObject::create("field_layer");
         crowd = &GuildRaidFieldObject::Ensure(*host);
