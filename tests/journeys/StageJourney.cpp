@@ -39,6 +39,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/ScreenAudit.h"
 #include "support/ScreenWays.h"
 #include "support/TempFolder.h"
 
@@ -538,6 +539,50 @@ TEST(StageJourney, TheSpendingCampaignsButtonShowsFromItsLevel) {
         auto page = MoneySpentDataSet::GetPageModel();
         ASSERT_TRUE(page);
         EXPECT_FALSE(page->mission_list.empty()) << "the campaign opens without its missions";
+    }
+}
+
+// The abyss entry of a new account's stage shows its lock's condition under a padlock in its icon's place and its
+// name below, greyed, each readable and neither over the other, in both text columns; the veteran's open entry shows
+// its icon and name.
+TEST(StageJourney, TheAbyssEntryShowsItsLockBesideItsName) {
+    struct Case {
+        const char* account;
+        bool packaged;
+    };
+    for (auto [account, packaged] : {Case{"new", false}, Case{"new", true}, Case{"veteran", false}}) {
+        SCOPED_TRACE(std::string(account) + (packaged ? ", packed texts" : ""));
+        bool fresh = std::string(account) == "new";
+        DriverOptions options = fresh ? DriverOptions{} : veteranOnStage();
+        if (packaged) options.extraConfig += "texts=packaged\n";
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        driver.wait(1);
+        auto shows = [&](const char* name) {
+            auto* o = driver.find(name);
+            return o && o->activeInHierarchy();
+        };
+        EXPECT_EQ(shows("lockParent"), fresh);
+        EXPECT_EQ(shows("abyssIcon"), !fresh);
+        ASSERT_TRUE(shows("abyssText"));
+        auto* name = driver.find("abyssText")->getComponent<engine::Label>();
+        EXPECT_FALSE(name->plainText().empty());
+        if (fresh) {
+            auto* condition = driver.find("tText_LockCondition");
+            ASSERT_TRUE(condition);
+            EXPECT_EQ(condition->getComponent<engine::Label>()->plainText(),
+                      features::ContentsDataSet::GetLockMessage(features::ContentsType::AbyssDungeon));
+            auto a = condition->getComponent<engine::RectTransform>()->worldRect();
+            auto b = name->gameObject().getComponent<engine::RectTransform>()->worldRect();
+            EXPECT_FALSE(a.overlaps(b)) << "the condition lies over the name";
+            // Greyed, not the open entry's white.
+            EXPECT_LT(name->color.b + name->color.g + name->color.r, 2.9f);
+        }
+        ScreenAudit audit;
+        for (auto& f : audit.check(UIMeta::dictionary().at(UI::Type::StageMain)->obj.tryGet()))
+            if (f.where.find("tBtn_BattleAbyssBoss") != std::string::npos)
+                ADD_FAILURE() << f.kind << " " << f.where << " " << f.detail;
     }
 }
 

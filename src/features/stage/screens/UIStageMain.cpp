@@ -485,14 +485,17 @@ void UIStageMain::BuildAbyssColorEffect() {
     bool unlocked = ContentsDataSet::IsContentsUnlock(ContentsType::AbyssDungeon);
     auto season = features::AbyssDungeonDataSet::GetAbyssSeason();
     using S = features::AbyssSeasonState;
+    auto showLock = [this](bool on, const std::string& text) {
+        lockParent->setActive(on);
+        if (_abyssTypeSetting) _abyssTypeSetting->active(on ? 1 : 0);
+        if (on && tText_LockCondition) tText_LockCondition->setText(text);
+    };
     if (!unlocked) {
-        lockParent->setActive(true);
-        if (tText_LockCondition)
-            tText_LockCondition->setText(ContentsDataSet::GetLockMessage(ContentsType::AbyssDungeon));
+        showLock(true, ContentsDataSet::GetLockMessage(ContentsType::AbyssDungeon));
         return;
     }
     if (season && season->GetState() == S::Running) {
-        lockParent->setActive(false);
+        showLock(false, {});
         return;
     }
     const char* key = "ABYSS.SEASON_NOT_OPEN";
@@ -513,8 +516,7 @@ void UIStageMain::BuildAbyssColorEffect() {
                 key = "ABYSS.SEASON_UNDONE";
                 break;
         }
-    lockParent->setActive(true);
-    if (tText_LockCondition) tText_LockCondition->setText(Locale::get(key));
+    showLock(true, Locale::get(key));
 }
 
 void UIStageMain::OnClickMemoirBtn() {
