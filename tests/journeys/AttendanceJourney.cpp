@@ -257,6 +257,7 @@ TEST(AttendanceJourney, AGameLeftRunningAcrossTheEventTurnShowsTheNextTurnAsASig
             EXPECT_NE(left, foundation::Locale::get("ATTENDANCE.EVENT_TIME_END")) << "the next turn runs";
             EXPECT_NE(left.find("13d 23:"), std::string::npos) << "the next turn's time left: " << left;
             EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "nothing claimed by the new table";
+            shot(driver, "attendance-open-over-the-turn");
         });
         // By then the welcome-back calendar has ended.
         EXPECT_EQ(before.calendars, (std::vector<int>{2, kEventCalendar}));
