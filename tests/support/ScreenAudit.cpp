@@ -20,6 +20,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
 #include "features/battle/view/HpSliders.h"
+#include "features/missions/screens/UIGuideManager.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "others/OthersText.h"
 
@@ -344,7 +345,11 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                         if (b.w >= 8 && (left < b.x - 2 || left + w > b.xMax() + 2))
                             faults.push_back({"text out of its button", o.path(), plain});
                     }
-                texts.push_back({&o, r});
+                // The guide's pointing hand lies over the button it points at by design.
+                bool guidePointer = false;
+                for (auto* p = &o; p && !guidePointer; p = p->parent())
+                    guidePointer = p->getComponent<features::UIGuideArrow>() != nullptr;
+                if (!guidePointer) texts.push_back({&o, r});
                 // A text a row or column lays out that runs past the panel it lies on (a card, a button's face, a
                 // popup) shows half on it, half over what lies beside.
                 if (!rt->ignoreLayout())

@@ -43,8 +43,10 @@
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
+#include "features/gear/data/EmblemDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/period/PeriodMissionLogic.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -969,6 +971,82 @@ Driver::Result openAsTheGameDoes(Driver& driver, const std::string& screen) {
     else
         samples.erase(*type);
     return opened;
+}
+
+namespace {
+
+std::string lockedContent(ContentsType content) {
+    if (ContentsDataSet::IsContentsUnlock(content)) return {};
+    return engine::enumName(content) + " locked: " + ContentsDataSet::GetLockToastMessage(content);
+}
+
+std::string withoutGuild() {
+    if (auto locked = lockedContent(ContentsType::Guild); !locked.empty()) return locked;
+    auto player = PlayerDataSet::getPlayer();
+    return player && player->guild_id > 0 ? std::string() : "no guild";
+}
+
+/// The screens of a content that its lobby, its fights or its pages open, which the game keeps from a player while
+/// the content is locked, and those a guild's member reaches.
+struct Closure {
+    std::vector<UI::Type> screens;
+    std::function<std::string()> why;
+};
+
+const std::vector<Closure>& closures() {
+    using T = UI::Type;
+    auto locked = [](ContentsType content) { return [content] { return lockedContent(content); }; };
+    using C = ContentsType;
+    static const std::vector<Closure> rows = {
+        {{T::BattleInfo, T::SoulDungeonBattleInfo_Enemy, T::BattleResultSoul}, locked(C::SoulDungeon)},
+        {{T::BattleInfo_Enemy, T::BattleResultArena, T::ArenaBattleStatistic, T::ArenaTierChange}, locked(C::Arena)},
+        {{T::BossMain, T::BattleResultFlyIsland}, locked(C::FlyIsland)},
+        {{T::BossMain_Wasteland, T::BattleResultEventDungeon}, locked(C::EventDungeon)},
+        {{T::BossMain_Raid, T::BattleResultRaid, T::RaidCalculateAllResult}, locked(C::Raid)},
+        {{T::BattleResultTower}, locked(C::Tower)},
+        {{T::BattleResultTowerInfinite}, locked(C::TowerInfinite)},
+        {{T::PopupBattleResultAbyssInfinite}, locked(C::AbyssDungeon)},
+        {{T::BattleResultWasteland}, locked(C::Wasteland)},
+        {{T::BattleResultPetDungeon}, locked(C::PetDungeon)},
+        {{T::StarryCoast}, locked(C::StarryCoast)},
+        {{T::MagiciteMineBattleResult}, locked(C::MagiciteMine)},
+        {{T::PopupBattleResultLevelTower}, locked(C::LevelTower)},
+        {{T::ReturnResult, T::ReturnReward, T::ReturnInfo}, locked(C::Return)},
+        {{T::PopupCollectLevelUpResult}, locked(C::Collection)},
+        {{T::PopupFarmTokenShop, T::PopupFarmBattleDifficulty, T::PageWorldmapFarmBattle, T::PopupSellFarmReinforce,
+          T::PopupFarmSellOpt, T::UIBossMainFame, T::PopupFarmDressup},
+         locked(C::Farm)},
+        {{T::UIBattleIsland, T::PopupBattleInfoIsland, T::PopupPartyEditIsland, T::PopupBattleResultIsland,
+          T::PageIslandPartyEdit, T::PagePassIsland},
+         locked(C::Islands)},
+        // The parts' draw and change, and the part's card the gallery opens on the engine's slot.
+        {{T::CorvaneComponentGet, T::CorvaneComponentChange}, locked(C::ComponentTab)},
+        {{T::CorvaneComponentInfo}, locked(CorvaneComponentDataSet::GetContentsType(CorvaneComponentType::Engine))},
+        // The popups of a sign-in (the time away's summary among them) wait for the captain's second level.
+        {{T::PopupIdleRewardOffline},
+         [] {
+             auto player = PlayerDataSet::getPlayer();
+             return player && player->level >= 2 ? std::string() : "the sign-in's popups open from level 2";
+         }},
+        // A hero's emblem opens on a hero that has one; the gallery opens it on its third hero.
+        {{T::Emblem, T::EmblemToastInfo},
+         [] { return EmblemDataSet::GetPlayerEmblem(3) ? std::string() : "the hero 3 has no emblem"; }},
+        {{T::PopupCashBossRanking, T::GuildResearchMultiPay, T::BattleResultGVG, T::GuildBoss, T::GuildBossMasonry,
+          T::GuildBossBattleMain, T::GuildBossInfo, T::GuildBossBattleResult, T::GuildBossNext, T::GuildBossBattleInfo,
+          T::GuildBossSeasonReward, T::GuildBossSeasonChampion},
+         withoutGuild},
+    };
+    return rows;
+}
+
+}  // namespace
+
+std::string closedFor(const std::string& screen) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    if (!type) return {};
+    for (auto& row : closures())
+        if (std::find(row.screens.begin(), row.screens.end(), *type) != row.screens.end()) return row.why();
+    return {};
 }
 
 double timeToTurnOf(Driver& driver, const std::string& screen) {

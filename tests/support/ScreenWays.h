@@ -35,6 +35,11 @@ bool opensLast(const std::string& screen);
 /// another account in (the veteran has never met what makes it) after every other.
 UI::Type takeNextOfTheLater(Driver& driver, std::vector<UI::Type>& later);
 
+/// Why the signed-in account cannot open the screen yet, as the game keeps it from a player there: its content is
+/// still locked (the content and its lock text), the account has no guild for a guild's screen, or it lacks what
+/// the screen shows (the emblem of the hero it is opened on). Empty when the account can open it.
+std::string closedFor(const std::string& screen);
+
 /// Closes the screen again, and leaves the scene its opening entered, back to the main stage.
 void closeAsTheGameDoes(Driver& driver, const std::string& screen);
 

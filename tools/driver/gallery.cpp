@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
                "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
                "off the screen, buttons without a handler, counts that read 0/0 and screens no journey\n"
                "reached. The last line is 'N screens, M faults'; the exit status is non-zero when M is not 0.\n"
+               "A screen the account cannot open yet (its content locked, no guild for a guild's screen) is no\n"
+               "fault: it is listed as 'closed' with the reason, and the line before the last names them all.\n"
                "With --texts packaged the screens show the texts packed with the client (Chinese), not the\n"
                "ones the servers send over them (English), and the servers write the names in their replies in\n"
                "Chinese. With --hostile-text the servers spoil what other players wrote (markup, control\n"
@@ -158,11 +160,21 @@ int main(int argc, char** argv) {
     std::ostringstream html;
     html << "<!doctype html><meta charset=utf-8><title>Corvane screens</title><style>body{background:#0e1326;"
             "color:#f3f5fb;font-family:sans-serif}figure{display:inline-block;margin:8px;vertical-align:top}"
-            "img{width:240px;border:1px solid #2f3b69}.f{color:#ff4d5e;font-size:12px;max-width:240px}</style>\n";
+            "img{width:240px;border:1px solid #2f3b69}.f{color:#ff4d5e;font-size:12px;max-width:240px}"
+            ".c{color:#8f9bc2;font-size:12px;max-width:240px}</style>\n";
     int screens = 0, faults = 0;
-    std::vector<std::string> showingOthers;
+    std::vector<std::string> showingOthers, closed;
     auto draw = [&](UI::Type type, const std::string& name, UIMeta& row) {
         ++screens;
+        // A screen the account cannot open yet (its content locked, no guild for a guild's screen) is no fault: the
+        // game keeps the player from it. It is listed with the reason and not drawn.
+        if (auto why = testing_support::closedFor(name); !why.empty()) {
+            closed.push_back(name);
+            html << "<figure><figcaption>" << name << "</figcaption><div class=c>closed: " << htmlEscape(why)
+                 << "</div></figure>\n";
+            std::cout << name << ": closed: " << why << "\n";
+            return;
+        }
         std::vector<testing_support::ScreenFault> found;
         UIManager::HideAllPopup();
         // A notice on the system layer outlives the popups: one that a refused request of the screen before left
@@ -172,6 +184,10 @@ int main(int argc, char** argv) {
             PopupSystem::forgetWaiting();
             UIManager::hide(UI::Type::SystemPopup);
         }
+        // A reply that carries the player's contents (a stage boss won, a lesson seen) brings the servers' list of
+        // the lessons seen, which lacks the ones marked here: a new account would meet each screen's first-visit
+        // lesson over it. The veteran has read them all.
+        testing_support::markFirstVisitGuidesSeen();
         driver.wait(0.3);
         audit.clearMissing();
         // Each screen opens as the game opens it: after the request the game makes first, with the arguments of the
@@ -235,6 +251,11 @@ int main(int argc, char** argv) {
     if (hostileText) {
         std::cout << showingOthers.size() << " screens show other players' words:";
         for (auto& s : showingOthers) std::cout << " " << s;
+        std::cout << "\n";
+    }
+    if (!closed.empty()) {
+        std::cout << closed.size() << " screens closed to this account:";
+        for (auto& s : closed) std::cout << " " << s;
         std::cout << "\n";
     }
     std::cout << screens << " screens, " << faults << " faults\n";
