@@ -312,4 +312,32 @@ TEST(EveryScreen, TheShortEventsMiningScreensOpenFilledInTheirTurn) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A new account cannot open the screens of a content still locked or of a guild it is not in: they are closed to
+// it, each with its reason, while the screens of what it has open are not; the veteran, who has everything open and
+// a guild, has no screen closed. A new player's story page keeps its map inside its frame, the first place in the
+// middle.
+TEST(EveryScreen, ANewAccountsClosedScreensAreThoseItCannotOpen) {
+    {
+        Driver driver;
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        markFirstVisitGuidesSeen();
+        EXPECT_NE(closedFor("GuildBoss").find("Guild locked"), std::string::npos) << closedFor("GuildBoss");
+        EXPECT_NE(closedFor("PopupFarmTokenShop").find("Farm locked"), std::string::npos);
+        EXPECT_NE(closedFor("PopupBattleResultAbyssInfinite").find("AbyssDungeon locked"), std::string::npos);
+        for (auto* open : {"StageMainBoss", "Enchant", "Gacha", "Story"}) EXPECT_EQ(closedFor(open), "") << open;
+        ScreenAudit audit;
+        auto opened = openAsTheGameDoes(driver, "Story");
+        ASSERT_TRUE(opened.ok) << opened.output;
+        driver.wait(1);
+        for (auto& f : audit.check(UIMeta::dictionary().at(UI::Type::Story)->obj.tryGet()))
+            ADD_FAILURE() << f.kind << " " << f.where << " " << f.detail;
+    }
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    for (auto& [type, row] : UIMeta::dictionary())
+        EXPECT_EQ(closedFor(engine::enumName(type)), "") << engine::enumName(type);
+}
+
 }  // namespace every_screen_test
