@@ -1,4 +1,5 @@
 // The gallery: a picture of every screen with real data in it, and a list of what is wrong on each.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,13 @@ int main(int argc, char** argv) {
         }
         if (auto& tutorial = UIManager::hooks().isTutorialActive; tutorial && tutorial())
             found.push_back({"covered", name, "a tutorial shows over the screen"});
+        // A fight between two foes (the stage's next one comes a moment after the last fell) shows every bar empty
+        // for that moment: the screen is drawn once a bar is filled again, or as it stands after two seconds.
+        auto emptyBars = [&] {
+            auto now = audit.check(row.obj.tryGet());
+            return std::any_of(now.begin(), now.end(), [](auto& f) { return f.kind == "empty bars"; });
+        };
+        for (int i = 0; opened.ok && i < 20 && emptyBars(); ++i) driver.wait(0.1);
         auto png = dir / (name + ".png");
         driver.shot(png.string());
         if (opened.ok) {
