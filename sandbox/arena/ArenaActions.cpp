@@ -83,8 +83,6 @@ json::object rivalLook(int64_t id) {
                         {"awake", 0}};
 }
 
-int64_t rivalLevel(int64_t id) { return 10 + (id * 7) % 60; }
-
 namespace {
 
 /// Six table heroes of the rival's defence party, one place left open for some.
@@ -102,14 +100,14 @@ json::object rivalArena(int64_t id) {
                         {"league_id", leagueOf(score)},
                         {"score", score},
                         {"name", playerName(id)},
-                        {"level", rivalLevel(id)},
+                        {"level", playerLevelOf(id)},
                         {"ranking", 0},
                         {"captain_view", rivalLook(id)}};
 }
 
 json::object rivalCaptain(int64_t id) {
     return json::object{{"player_id", id},
-                        {"level", rivalLevel(id)},
+                        {"level", playerLevelOf(id)},
                         {"grade", 1 + id % 5},
                         {"awake", 0},
                         {"captain_view", rivalLook(id)}};
@@ -138,7 +136,7 @@ json::object rivalParty(int64_t id) {
 
 json::object rivalPartyView(int64_t id) {
     json::object view{{"captain_preset_id", 1},
-                      {"battle_power", std::to_string(5000 + rivalScore(id) * 40)},
+                      {"battle_power", std::to_string(playerPowerOf(id))},
                       {"role", id % 2 ? "RangeDealer" : "MeleeDealer"},
                       {"attribute", id % 3 ? "Fire" : "Water"}};
     auto ids = rivalHeroes(id);
@@ -296,7 +294,7 @@ void arenaPage(Call& call) {
                                              {"player_id", id},
                                              {"name", playerName(id)},
                                              {"guild_name", rank == 2 ? "" : "Skyward"},
-                                             {"level", rivalLevel(id)},
+                                             {"level", playerLevelOf(id)},
                                              {"tag", 0},
                                              {"rank", rank},
                                              {"score", 5200 - 150 * rank},
@@ -539,7 +537,7 @@ void arenaRankings(Call& call, json::object& into) {
             all.push_back(row(intAt(me, "id"), textAt(me, "name"), intAt(me, "level"), score, myLook, myRank));
             placed = true;
         }
-        all.push_back(row(id, playerName(id), rivalLevel(id), rivalScore(id), rivalLook(id), ++rank));
+        all.push_back(row(id, playerName(id), playerLevelOf(id), rivalScore(id), rivalLook(id), ++rank));
     }
     if (!placed) {
         myRank = ++rank;

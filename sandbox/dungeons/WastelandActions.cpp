@@ -116,7 +116,7 @@ json::object rankRow(int rank, int64_t level) {
     return json::object{{"player_id", id},
                         {"name", playerName(id)},
                         {"guild_name", ""},
-                        {"level", std::max(1, 100 - rank)},
+                        {"level", playerLevelOf(id)},
                         {"rank", rank},
                         {"tag", 0},
                         {"player_frame", rank <= 3 ? "frame_gold" : "frame_basic"},

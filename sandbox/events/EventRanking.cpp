@@ -39,7 +39,7 @@ json::array rivals(Call& call, int64_t mine) {
         rows.push_back(json::object{{"player_id", 50000 + place},
                                     {"name", playerName(50000 + place)},
                                     {"guild_name", ""},
-                                    {"level", 100 - place},
+                                    {"level", playerLevelOf(50000 + place)},
                                     {"rank", rank},
                                     {"tag", 0},
                                     {"player_frame", 0},

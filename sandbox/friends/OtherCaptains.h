@@ -18,7 +18,7 @@ inline bool isOther(int64_t id) { return id >= kFirstOther && id < kFirstOther +
 inline json::object viewOf(int64_t id, int64_t now) {
     return json::object{{"info_id", id},
                         {"player_name", playerName(id)},
-                        {"player_level", 20 + id % 60},
+                        {"player_level", playerLevelOf(id)},
                         {"tag", 1},
                         {"login_at", now - (id % 7) * 3600 - (id % 5) * 60},
                         {"captain_view", json::object{{"player_id", id},

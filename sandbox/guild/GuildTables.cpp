@@ -152,7 +152,7 @@ json::object memberRow(int64_t playerId, int64_t guildId, const char* position, 
                         {"login_at", now - 1800 * index},
                         {"max_stage", 200 + 45 * index},
                         {"player_id", playerId},
-                        {"player_level", 20 + 3 * index},
+                        {"player_level", playerLevelOf(playerId)},
                         {"player_name", playerName(playerId)},
                         {"position", position},
                         {"rejoin_at", 0},
@@ -228,7 +228,7 @@ json::object teamworkRow(int64_t id, int64_t guildId, const json::object& creato
 /// request to join, research under way, and teamworks of every kind.
 json::object veteranGuild(int64_t vetId, int64_t now) {
     json::object record =
-        worldGuild(100, "Skyward Wings", "Apply", 3, 10, 30001, "We sail at dawn and share the loot.", now);
+        worldGuild(100, guildName(100).c_str(), "Apply", 3, 10, 30001, "We sail at dawn and share the loot.", now);
     auto& guild = record["guild"].as_object();
     guild["leader_id"] = vetId;
     guild["leader_name"] = "Aldric";
@@ -287,7 +287,7 @@ json::object veteranGuild(int64_t vetId, int64_t now) {
                                                   {"player_id", 40001},
                                                   {"tag", 0},
                                                   {"player_name", playerName(40001)},
-                                                  {"player_level", 34},
+                                                  {"player_level", playerLevelOf(40001)},
                                                   {"send_at", now - 7200},
                                                   {"captain_view", json::object{{"player_id", 40001}}},
                                                   {"guild_name", "Skyward Wings"},
@@ -305,10 +305,12 @@ void installGuildTables(Server& server) {
     server.sample([](json::object& account, SampleContext& s) {
         json::array world;
         world.push_back(
-            worldGuild(101, "Dawn Harbor", "Instant", 2, 6, 20001, "Friendly crew, everyone welcome.", s.now));
-        world.push_back(worldGuild(102, "Iron Gale", "Apply", 4, 9, 20101, "Tell us your best stage.", s.now));
-        world.push_back(worldGuild(103, "Silent Vault", "Reject", 5, 12, 20201, "Not recruiting.", s.now));
-        world.push_back(worldGuild(104, "Crowded Deck", "Instant", 1, guildCapacity(1), 20301, "Always full.", s.now));
+            worldGuild(101, guildName(101).c_str(), "Instant", 2, 6, 20001, "Friendly crew, everyone welcome.", s.now));
+        world.push_back(
+            worldGuild(102, guildName(102).c_str(), "Apply", 4, 9, 20101, "Tell us your best stage.", s.now));
+        world.push_back(worldGuild(103, guildName(103).c_str(), "Reject", 5, 12, 20201, "Not recruiting.", s.now));
+        world.push_back(
+            worldGuild(104, guildName(104).c_str(), "Instant", 1, guildCapacity(1), 20301, "Always full.", s.now));
         int64_t me = intAt(objectAt(account, "player"), "id");
         json::object row = memberRow(me, 0, "member", 0, s.now);
         row["player_name"] = textAt(objectAt(account, "player"), "name");

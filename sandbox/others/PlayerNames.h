@@ -52,4 +52,48 @@ inline std::string playerName(int64_t id) {
     return name;
 }
 
+/// The level another player of the servers stands at, made from their id as the name is: every ranking, fight, raid,
+/// guild, friend list and profile shows one player at one level, from 15 to 94.
+inline int64_t playerLevelOf(int64_t id) {
+    uint64_t u = static_cast<uint64_t>(id < 0 ? -id : id);
+    return 15 + static_cast<int64_t>(player_names::mix(u ^ 0x5BD1E995u) % 80);
+}
+
+/// The battle power of another player's arena party: it grows with their level, so that a higher player fights
+/// stronger, and reads the same in the arena and in their profile.
+inline int64_t playerPowerOf(int64_t id) {
+    uint64_t u = static_cast<uint64_t>(id < 0 ? -id : id);
+    return 2500 * playerLevelOf(id) + static_cast<int64_t>(player_names::mix(u ^ 0x27D4EB2Fu) % 10000);
+}
+
+namespace player_names {
+
+struct NamedGuild {
+    int64_t id;
+    const char* name;
+};
+
+/// The guilds of the servers whose names the samples give: the veteran's and the guilds a newcomer can join.
+constexpr NamedGuild kNamedGuilds[] = {
+    {100, "Skyward Wings"}, {101, "Dawn Harbor"}, {102, "Iron Gale"}, {103, "Silent Vault"}, {104, "Crowded Deck"}};
+
+/// 20 guild names, as founders typed them, none a named guild's.
+constexpr const char* kGuildNames[] = {
+    "Tidecallers",   "Ember Watch",  "NightOwls", "Salt and Stone", "北境之盾",    "Moonrakers", "Last Lantern",
+    "Copper Crows",  "星辰大海",     "Driftwood", "Ashen Oath",     "Gull Rock",   "晨曦",       "Wolfpack77",
+    "Harbor Lights", "Nine Anchors", "青云阁",    "Red Tide",       "Hollow Reef", "Lucky Seven"};
+static_assert(std::size(kGuildNames) == 20);
+
+}  // namespace player_names
+
+/// The name a guild of the servers goes by, made from its id: the same guild reads alike in every ranking and on its
+/// page. Guilds with neighbouring ids (the rows of one ranking) never share a name.
+inline std::string guildName(int64_t id) {
+    using namespace player_names;
+    for (auto& g : kNamedGuilds)
+        if (g.id == id) return g.name;
+    uint64_t u = static_cast<uint64_t>(id < 0 ? -id : id);
+    return kGuildNames[u % std::size(kGuildNames)];
+}
+
 }  // namespace sandbox

@@ -84,7 +84,7 @@ void playerInfo(Call& call) {
         if (id < 1) call.refuse(406, "not_found_player");
         info = json::object{{"player_id", id},
                             {"player_name", playerName(id)},
-                            {"player_level", 5 + id % 60},
+                            {"player_level", playerLevelOf(id)},
                             {"tag_id", 1},
                             {"channel", 1},
                             {"guild_name", "Skyward"},
@@ -123,6 +123,8 @@ void playerInfo(Call& call) {
     }
     info["stage_party_view"] = view(id);
     info["arena_party_view"] = view(id + 1);
+    // Another player's arena party is the one the arena fights, at the power it shows there.
+    if (!mine) info["arena_party_view"].as_object()["battle_power"] = std::to_string(playerPowerOf(id));
     info["wasteland_party_view"] = view(id + 2);
     call.reply["player_info"] = std::move(info);
 }

@@ -30,7 +30,7 @@ json::object rival(int rank) {
     json::object row{{"player_id", id},
                      {"name", playerName(id)},
                      {"guild_name", rank % 3 ? "Skyward" : ""},
-                     {"level", std::max(1, 100 - rank)},
+                     {"level", playerLevelOf(id)},
                      {"rank", rank},
                      {"tag", 0},
                      {"player_frame", rank <= 3 ? "frame_gold" : "frame_basic"}};
@@ -304,10 +304,13 @@ json::object rankingGuild(int64_t guildId) {
     int rank = static_cast<int>(guildId - kRankedGuildIds);
     if (rank < 1 || rank > kRankedGuilds) return {};
     // The fourth shows no banner frame.
-    return json::object{
-        {"guild_id", guildId}, {"name", "Guild " + std::to_string(rank)},  {"level", std::max(1, 20 - rank)},
-        {"rank", rank},        {"frame_id", rank == 4 ? 0 : 1 + rank % 3}, {"thumb_id", 1 + rank % 5},
-        {"member", 30 - rank}};
+    return json::object{{"guild_id", guildId},
+                        {"name", guildName(guildId)},
+                        {"level", std::max(1, 20 - rank)},
+                        {"rank", rank},
+                        {"frame_id", rank == 4 ? 0 : 1 + rank % 3},
+                        {"thumb_id", 1 + rank % 5},
+                        {"member", 30 - rank}};
 }
 json::object rankingMine(Call& call, int64_t rank) { return mine(call, rank); }
 

@@ -220,10 +220,12 @@ TEST_F(SocialSandboxTest, TheGuildBossRankingShowsThePlayersGuildAsItsBossPageDo
     }
 }
 
-// Another player bears one name in every list, ranking, fight and profile that shows them, a name players type
-// (Latin letters or Chinese, never a made-up "Rival" and a number), and the players of one list are named apart.
+// Another player bears one name and one level in every list, ranking, fight and profile that shows them, a name
+// players type (Latin letters or Chinese, never a made-up "Rival" and a number), and the players of one list are
+// named apart.
 TEST_F(SocialSandboxTest, AnotherPlayerIsNamedAlikeEverywhereAndTheirListsNameThemApart) {
     std::map<int64_t, std::string> names;
+    std::map<int64_t, int64_t> levels;
     int64_t own = playerId();
     // Each row that names a player by id: the ranking rows, the arena's targets, guild members, friends' views.
     std::function<void(const sandbox::json::value&, const std::string&)> walk = [&](const sandbox::json::value& v,
@@ -249,11 +251,16 @@ TEST_F(SocialSandboxTest, AnotherPlayerIsNamedAlikeEverywhereAndTheirListsNameTh
             EXPECT_EQ(name.rfind("Rival", 0), std::string::npos) << where << ": " << name;
             auto [it, fresh] = names.emplace(id, name);
             EXPECT_EQ(it->second, name) << where << ": player " << id << " under two names";
+            if (int64_t level = intAt(o, "player_level", intAt(o, "level")); level > 0) {
+                auto [at, first] = levels.emplace(id, level);
+                EXPECT_EQ(at->second, level) << where << ": player " << id << " at two levels";
+            }
         }
         for (auto& [key, value] : o) walk(value, where);
     };
     for (const char* path : {"/game/ranking/ranking_stage", "/game/ranking/ranking_arena", "/game/arena/page",
-                             "/game/wasteland/page", "/game/friend/recommend_list", "/game/raid/page"}) {
+                             "/game/wasteland/page", "/game/friend/recommend_list", "/game/raid/page",
+                             "/game/ranking/ranking_wasteland", "/game/ranking/ranking_event_seasonal"}) {
         auto reply = post(path);
         ASSERT_EQ(reply.status, 200) << path;
         walk(sandbox::json::value(reply.response()), path);
@@ -270,9 +277,47 @@ TEST_F(SocialSandboxTest, AnotherPlayerIsNamedAlikeEverywhereAndTheirListsNameTh
         auto info = post("/game/player/player_info", {{"player_id", std::to_string(id)}});
         ASSERT_EQ(info.status, 200) << id;
         EXPECT_EQ(textAt(info.at("player_info"), "player_name"), name) << "the profile of " << id;
+        if (levels.contains(id))
+            EXPECT_EQ(intAt(info.at("player_info"), "player_level"), levels[id]) << "the profile of " << id;
     }
     EXPECT_GT(latin, 0);
     EXPECT_GT(chinese, 0);
+    EXPECT_GT(levels.size(), 30u);
+    // An arena opponent's party fights at the power their profile gives their arena party.
+    auto arena = post("/game/arena/page");
+    ASSERT_EQ(arena.status, 200);
+    for (const char* k : {"1", "2", "3"}) {
+        int64_t id = intAt(arena.at(std::string("target_arena") + k), "player_id");
+        auto info = post("/game/player/player_info", {{"player_id", std::to_string(id)}});
+        ASSERT_EQ(info.status, 200) << id;
+        EXPECT_EQ(textAt(arena.at(std::string("target_party") + k), "battle_power"),
+                  textAt(info.at("player_info").at("arena_party_view").as_object(), "battle_power"))
+            << "opponent " << id;
+    }
+}
+
+// The guilds of the guild ranking go by names their founders typed, each its own, and a ranked guild's page gives
+// the name its row does.
+TEST_F(SocialSandboxTest, ARankedGuildIsNamedAlikeOnItsRowAndItsPage) {
+    auto ranking = post("/game/ranking/ranking_guild_fame");
+    ASSERT_EQ(ranking.status, 200);
+    std::set<std::string> seen;
+    int64_t own = 0;
+    if (auto* mine = ranking.response().if_contains("rank_fame_guild"); mine && mine->is_object())
+        own = intAt(mine->as_object(), "guild_id");
+    for (auto& r : ranking.response().at("rank_fame_all").as_array()) {
+        auto& row = r.as_object();
+        int64_t id = intAt(row, "guild_id");
+        std::string name = textAt(row, "name");
+        ASSERT_FALSE(name.empty()) << "guild " << id;
+        EXPECT_EQ(name.rfind("Guild ", 0), std::string::npos) << name;
+        EXPECT_TRUE(seen.insert(name).second) << "two guilds named " << name;
+        if (id == own) continue;
+        auto page = post("/game/guild/guild_info", {{"guild_id", std::to_string(id)}});
+        ASSERT_EQ(page.status, 200) << id;
+        EXPECT_EQ(textAt(page.at("target_guild"), "name"), name) << "the page of guild " << id;
+    }
+    EXPECT_GE(seen.size(), 10u);
 }
 
 // The player's own row names the player's guild on the arena's leaderboard as on the others, and holds the abyss's

@@ -855,14 +855,20 @@ void rankList(Call& call) {
         {"潮汐", myScore + 300, 106}, {"", myScore + 80, 104}, {"潮汐", std::max<int64_t>(0, myScore - 60), 102}};
     json::array rows;
     auto row = [&](int64_t id, const std::string& name, const std::string& guild, int64_t score, int cleared) {
-        return json::object{
-            {"player_id", id},       {"rank", 0},
-            {"score", score},        {"max_cleared_small_id", cleared},
-            {"occupy_point", score}, {"island_first_at", 0},
-            {"channel", 1},          {"guild_id", guild.empty() ? 0 : 7},
-            {"rank_group", 1},       {"name", name},
-            {"guild_name", guild},   {"tag", 0},
-            {"level", 50},           {"captain_view", json::object{{"player_id", id}, {"gender", "Male"}}}};
+        return json::object{{"player_id", id},
+                            {"rank", 0},
+                            {"score", score},
+                            {"max_cleared_small_id", cleared},
+                            {"occupy_point", score},
+                            {"island_first_at", 0},
+                            {"channel", 1},
+                            {"guild_id", guild.empty() ? 0 : 7},
+                            {"rank_group", 1},
+                            {"name", name},
+                            {"guild_name", guild},
+                            {"tag", 0},
+                            {"level", playerLevelOf(id)},
+                            {"captain_view", json::object{{"player_id", id}, {"gender", "Male"}}}};
     };
     rows.push_back(
         row(kIslandsRivalId, playerName(kIslandsRivalId), rivals[0].guild, rivals[0].score, rivals[0].cleared));
@@ -870,6 +876,7 @@ void rankList(Call& call) {
         row(kIslandsRivalId + 1, playerName(kIslandsRivalId + 1), rivals[1].guild, rivals[1].score, rivals[1].cleared));
     json::object mine = row(playerId(call), textAt(me, "name"), "", myScore,
                             static_cast<int>(intAt(islandsRecord(call), "max_cleared_small_id")));
+    mine["level"] = intAt(me, "level");
     rows.push_back(mine);
     rows.push_back(
         row(kIslandsRivalId + 2, playerName(kIslandsRivalId + 2), rivals[2].guild, rivals[2].score, rivals[2].cleared));
