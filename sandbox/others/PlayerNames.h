@@ -52,11 +52,19 @@ inline std::string playerName(int64_t id) {
     return name;
 }
 
+/// The first and last ids of the leaderboards' players: the rankings, the arena, the raids and the events' rankings
+/// count their rivals from the first.
+constexpr int64_t kFirstLeader = 50001, kLastLeader = 59999;
+
 /// The level another player of the servers stands at, made from their id as the name is: every ranking, fight, raid,
-/// guild, friend list and profile shows one player at one level, from 15 to 94.
+/// guild, friend list and profile shows one player at one level. The leaderboards' players are the servers' seasoned
+/// captains, from 40 to 99, past the level of every content a profile opens (the collection's is 40); the others,
+/// met in chat, friend lists, guilds and farms, stand anywhere from 10 to 94.
 inline int64_t playerLevelOf(int64_t id) {
     uint64_t u = static_cast<uint64_t>(id < 0 ? -id : id);
-    return 15 + static_cast<int64_t>(player_names::mix(u ^ 0x5BD1E995u) % 80);
+    uint64_t h = player_names::mix(player_names::mix(u) ^ 0x5BD1E995u);
+    if (id >= kFirstLeader && id <= kLastLeader) return 40 + static_cast<int64_t>(h % 60);
+    return 10 + static_cast<int64_t>(h % 85);
 }
 
 /// The battle power of another player's arena party: it grows with their level, so that a higher player fights

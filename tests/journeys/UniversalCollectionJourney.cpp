@@ -11,6 +11,7 @@
 #include "engine/text/Label.h"
 
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
@@ -21,7 +22,9 @@
 #include "features/social/collections/universal/screens/PopupCollectLevelUp.h"
 #include "features/social/collections/universal/screens/PopupCollectPrivacy.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
+#include "others/PlayerNames.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -283,6 +286,33 @@ TEST(UniversalCollectionJourney, AVisitorMeetsWhatTheOwnerHides) {
         });
         return driver.until("UserInfoPopup").ok;
     };
+
+    // A player below the collection's level shows it dimmed, and its button tells the level without asking the
+    // servers; the two rivals below stand on the leaderboards, past that level.
+    int unlock = ContentsDataSet::GetContentsUnlockLevel(ContentsType::Collection);
+    ASSERT_GT(unlock, 1);
+    int young = 0;
+    for (int id = 5001; id <= 5040 && young == 0; ++id)
+        if (sandbox::playerLevelOf(id) < unlock) young = id;
+    ASSERT_GT(young, 0) << "a recommended friend below the collection's level";
+    ASSERT_TRUE(openProfile(young));
+    driver.wait(0.5);
+    auto* youngProfile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup);
+    ASSERT_NE(youngProfile, nullptr);
+    EXPECT_EQ(youngProfile->_levelText->plainText(),
+              foundation::Locale::getValue("COMMON.LEVEL", std::to_string(sandbox::playerLevelOf(young))));
+    EXPECT_LT(youngProfile->_collectIcon->color.r, 1.f) << "the collection's look is dimmed";
+    takeRequestsOf(driver, "universal_collection/main");
+    ASSERT_TRUE(tapOnScreen(driver, "UserInfoPopup", "_collectBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(takeRequestsOf(driver, "universal_collection/main"), 0) << "nothing asked of a collection still shut";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageCollect));
+    EXPECT_NE(toastsShown().find(foundation::Locale::getValue("UNIVERSAL_COLLECTION.NOT_UNLOCKED",
+                                                              foundation::ZUtil::commaNotation(unlock))),
+              std::string::npos)
+        << toastsShown();
+    driver.back();
+    driver.wait(0.5);
 
     ASSERT_TRUE(openProfile(50015));
     driver.wait(0.5);

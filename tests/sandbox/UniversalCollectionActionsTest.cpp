@@ -16,6 +16,16 @@ protected:
 };
 
 TEST_F(UniversalCollectionSandboxTest, AVisitorMeetsTheOwnersPrivacy) {
+    // The two rivals stand past the collection's level, so that a visitor's profile lets the visit through.
+    int64_t unlock = 0;
+    for (auto& r : servers->tables().get("contents").at("contents_model_set").as_object().at("model").as_array())
+        if (textAt(r.as_object(), "contents_type") == "Collection") unlock = intAt(r.as_object(), "unlock_value");
+    ASSERT_GT(unlock, 1);
+    for (const char* rival : {"50015", "50016"}) {
+        auto profile = post("/game/player/player_info", {{"player_id", rival}});
+        ASSERT_EQ(profile.status, 200);
+        EXPECT_GE(intAt(profile.at("player_info"), "player_level"), unlock) << "rival " << rival;
+    }
     auto hidden = post("/game/universal_collection/main", {{"target_player_id", "50015"}});
     EXPECT_EQ(hidden.status, 406);
     EXPECT_EQ(textAt(hidden.response(), "message"), "collection_hidden");
