@@ -6,6 +6,7 @@
 
 #include "guild/GuildRules.h"
 #include "guild_boss/GuildBossRules.h"
+#include "others/PlayerNames.h"
 
 namespace sandbox {
 
@@ -88,15 +89,14 @@ void rollSeason(Call& call) {
         // The guild among the season's best, the others the stand-in rivals.
         json::array podium;
         struct Rival {
-            const char* name;
             int64_t frame, thumb;
         };
-        constexpr Rival rivals[] = {{"Storm Riders", 3, 2}, {"Iron Gale", 1, 4}, {"Cloud Lancers", 2, 1}};
+        constexpr Rival rivals[] = {{3, 2}, {1, 4}, {2, 1}};
         for (int64_t place = 1, rival = 0; place <= 3; ++place) {
             bool ours = place == rank;
             podium.push_back(json::object{{"season_id", ended},
                                           {"guild_id", ours ? intAt(guild, "id") : 110 + rival},
-                                          {"name", ours ? textAt(guild, "name") : rivals[rival].name},
+                                          {"name", ours ? textAt(guild, "name") : guildName(110 + rival)},
                                           {"level", ours ? intAt(guild, "level") : 7 - rival},
                                           {"frame_id", ours ? intAt(guild, "frame_id") : rivals[rival].frame},
                                           {"thumb_id", ours ? intAt(guild, "thumb_id") : rivals[rival].thumb},

@@ -3,6 +3,7 @@
 // count, one who has left the guild since) and last season's result.
 #include "guild/GuildRules.h"
 #include "guild_boss/GuildBossRules.h"
+#include "others/PlayerNames.h"
 
 namespace sandbox {
 
@@ -150,7 +151,7 @@ void installGuildBossTables(Server& server) {
             {"snapshot", json::object{{"league_id", 2}, {"rank", 3}, {"grade", 6}, {"purify_count", 4}}},
             {"history", json::array{json::object{{"season_id", 6},
                                                  {"guild_id", 110},
-                                                 {"name", "Storm Riders"},
+                                                 {"name", guildName(110)},
                                                  {"level", 7},
                                                  {"frame_id", 3},
                                                  {"thumb_id", 2},
@@ -160,8 +161,8 @@ void installGuildBossTables(Server& server) {
                                                  {"purify_count", 2}},
                                     json::object{{"season_id", 6},
                                                  {"guild_id", 111},
-                                                 {"name", "Iron Gale"},
-                                                 {"level", 4},
+                                                 {"name", guildName(111)},
+                                                 {"level", 6},
                                                  {"frame_id", 1},
                                                  {"thumb_id", 4},
                                                  {"rank", 2},
@@ -170,7 +171,7 @@ void installGuildBossTables(Server& server) {
                                                  {"purify_count", 5}},
                                     json::object{{"season_id", 6},
                                                  {"guild_id", 100},
-                                                 {"name", "Skyward Wings"},
+                                                 {"name", guildName(100)},
                                                  {"level", 3},
                                                  {"frame_id", 2},
                                                  {"thumb_id", 3},

@@ -81,9 +81,11 @@ struct NamedGuild {
     const char* name;
 };
 
-/// The guilds of the servers whose names the samples give: the veteran's and the guilds a newcomer can join.
-constexpr NamedGuild kNamedGuilds[] = {
-    {100, "Skyward Wings"}, {101, "Dawn Harbor"}, {102, "Iron Gale"}, {103, "Silent Vault"}, {104, "Crowded Deck"}};
+/// The guilds of the servers whose names the samples give: the veteran's, the guilds a newcomer can join and the guild
+/// boss's champions beside the veteran's; each its own.
+constexpr NamedGuild kNamedGuilds[] = {{100, "Skyward Wings"}, {101, "Dawn Harbor"},  {102, "Iron Gale"},
+                                       {103, "Silent Vault"},  {104, "Crowded Deck"}, {110, "Storm Riders"},
+                                       {111, "Brass Compass"}, {112, "Cloud Lancers"}};
 
 /// 20 guild names, as founders typed them, none a named guild's.
 constexpr const char* kGuildNames[] = {
