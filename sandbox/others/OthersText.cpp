@@ -87,8 +87,11 @@ void spoil(json::value& value, int64_t me, bool players = false) {
             for (auto ok : kOthersKeys) others = others || k == ok;
             others = others || (k == "name" && namesSomeone) || (k == "message" && chatLine);
             std::string_view text = v.as_string();
-            // Only a name comes empty: the servers take no empty line, notice or introduction.
-            bool name = k == "nickname" || (k.size() >= 4 && k.substr(k.size() - 4) == "name");
+            // Only a player's name comes empty: the servers take no empty line, notice, introduction or guild name.
+            bool guildRow = (o.contains("guild_id") || o.contains("leader_id")) && !o.contains("player_id") &&
+                            !o.contains("info_id");
+            bool guildName = k == "guild_name" || (k == "name" && guildRow);
+            bool name = !guildName && (k == "nickname" || (k.size() >= 4 && k.substr(k.size() - 4) == "name"));
             if (others && !text.empty() && !onlyDigits(text)) v = hostileText(text, name);
         } else {
             spoil(v, me);

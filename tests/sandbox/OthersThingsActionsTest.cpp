@@ -196,12 +196,18 @@ TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCal
     auto ranking = post("/game/ranking/ranking_stage");
     ASSERT_EQ(ranking.status, 200);
     int emptied = 0;
-    for (auto& row : ranking.response().at("rank_stage_all").as_array()) {
-        auto name = textAt(row.as_object(), "name");
+    auto& plainRows = plain.response().at("rank_stage_all").as_array();
+    for (size_t k = 0; k < plainRows.size(); ++k) {
+        auto& row = ranking.response().at("rank_stage_all").as_array()[k].as_object();
+        auto name = textAt(row, "name");
         emptied += name.empty();
         EXPECT_TRUE(changed(name)) << name;
-        auto guild = textAt(row.as_object(), "guild_name");
-        EXPECT_TRUE(changed(guild)) << guild;
+        // A guild's name is spoiled but never emptied: the servers take no guild without a name.
+        auto guild = textAt(row, "guild_name");
+        if (textAt(plainRows[k].as_object(), "guild_name").empty())
+            EXPECT_TRUE(guild.empty()) << guild;
+        else
+            EXPECT_TRUE(spoiled(guild)) << guild;
     }
     EXPECT_LT(emptied, static_cast<int>(ranking.response().at("rank_stage_all").as_array().size()) / 2);
     EXPECT_FALSE(spoiled(textAt(ranking.at("rank_stage_player"), "name"))) << "the caller's own row";
