@@ -5,7 +5,7 @@
 #include <string>
 
 #include "arena/ArenaRules.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 
 namespace sandbox {
 namespace {
@@ -74,17 +74,6 @@ json::object tables() {
 
 int64_t rivalScore(int64_t id) { return 600 + ((id - kFirstRival) * 997) % 4400; }
 
-}  // namespace
-
-json::object rivalLook(int64_t id) {
-    return json::object{{"player_id", id}, {"captain_id", 1 + id % 4},       {"gender", id % 2 ? "Female" : "Male"},
-                        {"set_skin", 0},   {"hair_idx", id % 2 ? 201 : 101}, {"hair_color", 301 + id % 3},
-                        {"eye_idx", 101},  {"eye_color", 401 + id % 2},      {"grade", 1 + id % 5},
-                        {"awake", 0}};
-}
-
-namespace {
-
 /// Six table heroes of the rival's defence party, one place left open for some.
 std::vector<int64_t> rivalHeroes(int64_t id) {
     std::vector<int64_t> ids;
@@ -102,15 +91,17 @@ json::object rivalArena(int64_t id) {
                         {"name", playerName(id)},
                         {"level", playerLevelOf(id)},
                         {"ranking", 0},
-                        {"captain_view", rivalLook(id)}};
+                        {"captain_view", playerLookOf(id)}};
 }
 
+/// The rival's captain, of the grade and awakening its look shows.
 json::object rivalCaptain(int64_t id) {
+    auto look = playerLookOf(id);
     return json::object{{"player_id", id},
                         {"level", playerLevelOf(id)},
-                        {"grade", 1 + id % 5},
-                        {"awake", 0},
-                        {"captain_view", rivalLook(id)}};
+                        {"grade", look.at("grade")},
+                        {"awake", look.at("awake")},
+                        {"captain_view", look}};
 }
 
 json::object rivalHero(int64_t heroId, int64_t id) {
@@ -293,13 +284,13 @@ void arenaPage(Call& call) {
             champions.push_back(json::object{{"season_id", intAt(arena(call), "season_id") - 1},
                                              {"player_id", id},
                                              {"name", playerName(id)},
-                                             {"guild_name", rank == 2 ? "" : "Skyward"},
+                                             {"guild_name", rankedGuildOfPlayer(id).name},
                                              {"level", playerLevelOf(id)},
                                              {"tag", 0},
                                              {"rank", rank},
                                              {"score", 5200 - 150 * rank},
                                              {"league_id", 8},
-                                             {"captain_view", rivalLook(id)}});
+                                             {"captain_view", playerLookOf(id)}});
         }
         call.reply["season_history"] = std::move(champions);
         notes.erase("arena_prev_snapshot");
@@ -524,8 +515,8 @@ void arenaRankings(Call& call, json::object& into) {
         json::object o{{"player_id", id}, {"name", name}, {"level", level},          {"rank", r},
                        {"tag", 0},        {"score", s},   {"league_id", leagueOf(s)}};
         if (look.is_object()) o["captain_view"] = look;
-        // The player's own row names the player's guild, as the other leaderboards do.
-        if (id == intAt(me, "id")) o["guild_name"] = textAt(me, "guild_name");
+        // Each row names the player's guild, as the other leaderboards do.
+        o["guild_name"] = id == intAt(me, "id") ? textAt(me, "guild_name") : rankedGuildOfPlayer(id).name;
         return o;
     };
     json::value myLook = nullptr;
@@ -537,7 +528,7 @@ void arenaRankings(Call& call, json::object& into) {
             all.push_back(row(intAt(me, "id"), textAt(me, "name"), intAt(me, "level"), score, myLook, myRank));
             placed = true;
         }
-        all.push_back(row(id, playerName(id), playerLevelOf(id), rivalScore(id), rivalLook(id), ++rank));
+        all.push_back(row(id, playerName(id), playerLevelOf(id), rivalScore(id), playerLookOf(id), ++rank));
     }
     if (!placed) {
         myRank = ++rank;

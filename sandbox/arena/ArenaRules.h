@@ -8,8 +8,6 @@ namespace sandbox {
 
 /// The arena's three ranking keys ("rank_arena_player", "rank_arena_all", "rank_arena_league") for the account.
 void arenaRankings(Call& call, json::object& into);
-/// The captain look of the generated rivals (ids from 50001) that the arena and the raids show.
-json::object rivalLook(int64_t id);
 /// The current arena season record.
 json::object arenaSeason(int64_t now);
 

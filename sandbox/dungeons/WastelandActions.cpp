@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -115,8 +115,9 @@ json::object rankRow(int rank, int64_t level) {
     int64_t id = 50000 + rank;
     return json::object{{"player_id", id},
                         {"name", playerName(id)},
-                        {"guild_name", ""},
+                        {"guild_name", rankedGuildOfPlayer(id).name},
                         {"level", playerLevelOf(id)},
+                        {"captain_view", playerLookOf(id)},
                         {"rank", rank},
                         {"tag", 0},
                         {"player_frame", rank <= 3 ? "frame_gold" : "frame_basic"},

@@ -3,7 +3,7 @@
 // ranking look pays its daily band by mail and tells the rank once.
 #include "events/EventRules.h"
 #include "mail/Mailbox.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "server/Server.h"
 
 namespace sandbox {
@@ -38,8 +38,9 @@ json::array rivals(Call& call, int64_t mine) {
         int64_t rank = myRank > 0 && place >= myRank ? place + 1 : place;
         rows.push_back(json::object{{"player_id", 50000 + place},
                                     {"name", playerName(50000 + place)},
-                                    {"guild_name", ""},
+                                    {"guild_name", rankedGuildOfPlayer(50000 + place).name},
                                     {"level", playerLevelOf(50000 + place)},
+                                    {"captain_view", playerLookOf(50000 + place)},
                                     {"rank", rank},
                                     {"tag", 0},
                                     {"player_frame", 0},

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -21,16 +21,7 @@ inline json::object viewOf(int64_t id, int64_t now) {
                         {"player_level", playerLevelOf(id)},
                         {"tag", 1},
                         {"login_at", now - (id % 7) * 3600 - (id % 5) * 60},
-                        {"captain_view", json::object{{"player_id", id},
-                                                      {"captain_id", 1 + id % 4},
-                                                      {"gender", id % 2 ? "Female" : "Male"},
-                                                      {"set_skin", 0},
-                                                      {"hair_idx", id % 2 ? 201 : 101},
-                                                      {"hair_color", 302},
-                                                      {"eye_idx", id % 2 ? 201 : 101},
-                                                      {"eye_color", 402},
-                                                      {"grade", 1 + id % 5},
-                                                      {"awake", 0}}}};
+                        {"captain_view", playerLookOf(id)}};
 }
 
 /// Captains whose name holds the text, letter case aside; the calling player is among them when their own name

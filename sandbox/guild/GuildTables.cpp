@@ -1,9 +1,11 @@
 // The guild and guild mission tables, the guilds of the world and the sample accounts' guilds. Long tables come
 // from formulas.
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "guild/GuildRules.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "ranking/RankingRows.h"
 
 namespace sandbox {
@@ -135,15 +137,7 @@ json::object missionTables() {
 
 json::object memberRow(int64_t playerId, int64_t guildId, const char* position, int index, int64_t now) {
     return json::object{{"attendance_at", now - 3600 * (index % 5)},
-                        {"captain_view", json::object{{"player_id", playerId},
-                                                      {"captain_id", 1},
-                                                      {"gender", index % 2 ? "Female" : "Male"},
-                                                      {"hair_idx", 101 + index % 3},
-                                                      {"hair_color", 301 + index % 4},
-                                                      {"eye_idx", 101},
-                                                      {"eye_color", 401},
-                                                      {"grade", 1 + index % 4},
-                                                      {"corvane_id", 1}}},
+                        {"captain_view", playerLookOf(playerId)},
                         {"contribution", 40 * index},
                         {"fame", 120 + 35 * index},
                         {"month_fame", 20 + 15 * (index % 7)},
@@ -289,8 +283,8 @@ json::object veteranGuild(int64_t vetId, int64_t now) {
                                                   {"player_name", playerName(40001)},
                                                   {"player_level", playerLevelOf(40001)},
                                                   {"send_at", now - 7200},
-                                                  {"captain_view", json::object{{"player_id", 40001}}},
-                                                  {"guild_name", "Skyward Wings"},
+                                                  {"captain_view", playerLookOf(40001)},
+                                                  {"guild_name", guildName(100)},
                                                   {"guild_level", 3},
                                                   {"frame_id", 2},
                                                   {"thumb_id", 3}}};
@@ -315,6 +309,7 @@ void installGuildTables(Server& server) {
         json::object row = memberRow(me, 0, "member", 0, s.now);
         row["player_name"] = textAt(objectAt(account, "player"), "name");
         row["player_level"] = intAt(objectAt(account, "player"), "level");
+        row["captain_view"] = json::object{{"player_id", me}};
         row["contribution"] = 0;
         row["use_contribution"] = 0;
         row["fame"] = 0;
@@ -362,8 +357,28 @@ json::object rankedGuildRecord(int64_t guildId, int64_t now) {
     auto row = rankingGuild(guildId);
     if (row.empty()) return {};
     int rank = static_cast<int>(intAt(row, "rank"));
-    auto record = worldGuild(guildId, textAt(row, "name").c_str(), "Reject", static_cast<int>(intAt(row, "level")),
-                             static_cast<int>(intAt(row, "member")), 60000 + 100 * rank, "", now);
+    // The players of the rankings, friend lists and chat whose rows name it, and its own crew, named apart from them,
+    // as many as it counts.
+    auto others = rankedGuildPlayers(guildId);
+    std::set<std::string> taken;
+    for (auto id : others) taken.insert(playerName(id));
+    int count = static_cast<int>(intAt(row, "member"));
+    int64_t crewId = 60000 + 100 * rank;
+    auto nextCrew = [&] {
+        while (taken.contains(playerName(crewId))) ++crewId;
+        taken.insert(playerName(crewId));
+        return crewId++;
+    };
+    auto record = worldGuild(guildId, textAt(row, "name").c_str(), "Reject", static_cast<int>(intAt(row, "level")), 1,
+                             nextCrew(), "", now);
+    auto& members = record["members"].as_array();
+    int crew = std::max(1, count - static_cast<int>(others.size()));
+    for (int i = 1; i < crew; ++i) {
+        int64_t id = nextCrew();
+        members.push_back(memberRow(id, guildId, i == 1 ? "subMaster" : "member", static_cast<int>(id % 24), now));
+    }
+    for (size_t i = 0; i < others.size() && static_cast<int>(members.size()) < count; ++i)
+        members.push_back(memberRow(others[i], guildId, "member", static_cast<int>(others[i] % 24), now));
     auto& guild = record["guild"].as_object();
     guild["frame_id"] = row.at("frame_id");
     guild["thumb_id"] = row.at("thumb_id");
@@ -401,6 +416,9 @@ void publishGuild(Call& call) {
     me["player_level"] = intAt(player, "level");
     me["player_name"] = textAt(player, "name");
     me["login_at"] = call.now();
+    // The player's own row draws the player's own captain.
+    if (auto* look = call.state("player_captain").if_contains("captain_view"); look && look->is_object())
+        me["captain_view"] = *look;
     json::object* record = myGuildRecord(call);
     if (!record) {
         account.erase("guild");

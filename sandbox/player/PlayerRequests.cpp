@@ -5,7 +5,7 @@
 #include "abyss/AbyssRules.h"
 #include "guild/GuildRules.h"
 #include "mail/Mailbox.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "ranking/RankingRows.h"
 #include "server/Sandbox.h"
 
@@ -62,6 +62,8 @@ void playerInfo(Call& call) {
             auto& guild = objectAt(*record, "guild");
             info["guild_name"] = textAt(guild, "name");
             info["guild_level"] = intAt(guild, "level", 1);
+            info["guild_frame_id"] = intAt(guild, "frame_id");
+            info["guild_thumb_id"] = intAt(guild, "thumb_id");
         }
         auto& heroes = call.list("hero");
         info["hero_count"] = static_cast<int64_t>(heroes.size());
@@ -87,8 +89,6 @@ void playerInfo(Call& call) {
                             {"player_level", playerLevelOf(id)},
                             {"tag_id", 1},
                             {"channel", 1},
-                            {"guild_name", "Skyward"},
-                            {"guild_level", 3},
                             {"best_stage", 100 + id % 900},
                             {"return_count", id % 5},
                             {"hero_count", 12},
@@ -106,16 +106,14 @@ void playerInfo(Call& call) {
     if (mine)
         info["captain_view"] = objectAt(call.state("player_captain"), "captain_view");
     else {
-        info["captain_view"] = json::object{{"player_id", id},
-                                            {"captain_id", 1 + id % 4},
-                                            {"gender", id % 2 ? "Female" : "Male"},
-                                            {"set_skin", id % 3},
-                                            {"hair_idx", id % 2 ? 201 : 101},
-                                            {"hair_color", 302},
-                                            {"eye_idx", id % 2 ? 201 : 101},
-                                            {"eye_color", 402},
-                                            {"grade", 1 + id % 5},
-                                            {"awake", id % 2}};
+        info["captain_view"] = playerLookOf(id);
+        // The guild the player's rows name, whose page opens with that name; none for a player in no guild.
+        if (auto guild = guildOfPlayer(call, id); guild.id != 0) {
+            info["guild_name"] = guild.name;
+            info["guild_level"] = guild.level;
+            info["guild_frame_id"] = guild.frame;
+            info["guild_thumb_id"] = guild.thumb;
+        }
         info["abyss_hide_rune"] = id % 10 == 2 ? 1 : 0;
         info["is_ban"] = id % 10 == 3;
         info["abyss_rune_quality_count"] =

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "arena/ArenaRules.h"
 #include "companions/CompanionRules.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -327,7 +326,7 @@ json::object memberView(Call& call, int64_t playerId) {
                         {"player_name", playerName(playerId)},
                         {"player_level", playerLevelOf(playerId)},
                         {"tag", playerId % 2},
-                        {"captain_view", rivalLook(playerId)}};
+                        {"captain_view", playerLookOf(playerId)}};
 }
 
 /// The whole raid state as the client keeps it.

@@ -7,7 +7,7 @@
 #include "abyss/AbyssRules.h"
 #include "arena/ArenaRules.h"
 #include "guild/GuildRules.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "ranking/RankingRows.h"
 #include "server/Server.h"
 #include "towers/TowerRules.h"
@@ -17,19 +17,17 @@ namespace {
 
 constexpr int kRivalCount = 30;
 
-/// A rival's looks; one rival in ten shows none, as a player whose look the server does not have.
+/// A rival's looks; one rival in ten comes without, as a row the server sends before it has the look.
 json::value rivalLook(int64_t id) {
     if (id % 10 == 7) return nullptr;
-    return json::object{{"player_id", id},    {"captain_id", 1 + id % 4},       {"gender", id % 2 ? "Female" : "Male"},
-                        {"set_skin", id % 3}, {"hair_idx", id % 2 ? 201 : 101}, {"hair_color", 301 + id % 3},
-                        {"eye_idx", 101},     {"eye_color", 401 + id % 2}};
+    return playerLookOf(id);
 }
 
 json::object rival(int rank) {
     int64_t id = 50000 + rank;
     json::object row{{"player_id", id},
                      {"name", playerName(id)},
-                     {"guild_name", rank % 3 ? "Skyward" : ""},
+                     {"guild_name", rankedGuildOfPlayer(id).name},
                      {"level", playerLevelOf(id)},
                      {"rank", rank},
                      {"tag", 0},

@@ -226,6 +226,8 @@ TEST_F(SocialSandboxTest, TheGuildBossRankingShowsThePlayersGuildAsItsBossPageDo
 TEST_F(SocialSandboxTest, AnotherPlayerIsNamedAlikeEverywhereAndTheirListsNameThemApart) {
     std::map<int64_t, std::string> names;
     std::map<int64_t, int64_t> levels;
+    std::map<int64_t, std::string> guilds;
+    std::map<int64_t, sandbox::json::value> looks;
     int64_t own = playerId();
     // Each row that names a player by id: the ranking rows, the arena's targets, guild members, friends' views.
     std::function<void(const sandbox::json::value&, const std::string&)> walk = [&](const sandbox::json::value& v,
@@ -255,17 +257,23 @@ TEST_F(SocialSandboxTest, AnotherPlayerIsNamedAlikeEverywhereAndTheirListsNameTh
                 auto [at, first] = levels.emplace(id, level);
                 EXPECT_EQ(at->second, level) << where << ": player " << id << " at two levels";
             }
+            if (o.contains("guild_name")) guilds.emplace(id, textAt(o, "guild_name"));
+            if (auto* look = o.if_contains("captain_view"); look && look->is_object()) {
+                auto [at, first] = looks.emplace(id, *look);
+                EXPECT_EQ(at->second, *look) << where << ": player " << id << " with two looks";
+            }
         }
         for (auto& [key, value] : o) walk(value, where);
     };
-    for (const char* path : {"/game/ranking/ranking_stage", "/game/ranking/ranking_arena", "/game/arena/page",
-                             "/game/wasteland/page", "/game/friend/recommend_list", "/game/raid/page",
-                             "/game/ranking/ranking_wasteland", "/game/ranking/ranking_event_seasonal"}) {
+    for (const char* path :
+         {"/game/ranking/ranking_stage", "/game/ranking/ranking_arena", "/game/arena/page", "/game/wasteland/page",
+          "/game/friend/recommend_list", "/game/raid/page", "/game/ranking/ranking_wasteland",
+          "/game/ranking/ranking_event_seasonal", "/game/friend/friend_page"}) {
         auto reply = post(path);
         ASSERT_EQ(reply.status, 200) << path;
         walk(sandbox::json::value(reply.response()), path);
     }
-    for (const char* guild : {"100", "101"}) {
+    for (const char* guild : {"100", "101", "714"}) {
         auto reply = post("/game/guild/guild_info", {{"guild_id", guild}});
         ASSERT_EQ(reply.status, 200) << guild;
         walk(sandbox::json::value(reply.response()), std::string("guild ") + guild);
@@ -279,6 +287,10 @@ TEST_F(SocialSandboxTest, AnotherPlayerIsNamedAlikeEverywhereAndTheirListsNameTh
         EXPECT_EQ(textAt(info.at("player_info"), "player_name"), name) << "the profile of " << id;
         if (levels.contains(id))
             EXPECT_EQ(intAt(info.at("player_info"), "player_level"), levels[id]) << "the profile of " << id;
+        if (guilds.contains(id))
+            EXPECT_EQ(textAt(info.at("player_info"), "guild_name"), guilds[id]) << "the profile of " << id;
+        if (looks.contains(id))
+            EXPECT_EQ(info.at("player_info").at("captain_view"), looks[id]) << "the profile of " << id;
     }
     EXPECT_GT(latin, 0);
     EXPECT_GT(chinese, 0);
@@ -318,6 +330,64 @@ TEST_F(SocialSandboxTest, ARankedGuildIsNamedAlikeOnItsRowAndItsPage) {
         EXPECT_EQ(textAt(page.at("target_guild"), "name"), name) << "the page of guild " << id;
     }
     EXPECT_GE(seen.size(), 10u);
+}
+
+// One player of the leaderboards, met in every place that lists them, is one player there: each row gives the name,
+// level, guild and captain's look their profile gives, and the guild their rows name opens its page under that name
+// with them among its members, alike again.
+TEST_F(SocialSandboxTest, OnePlayerMetInEveryPlaceShowsTheNameLevelGuildAndLookOfTheirProfile) {
+    constexpr int64_t kMet = 50012;  // the stage and hero rankings' twelfth, a raid's summoner, in a guild
+    auto profile = post("/game/player/player_info", {{"player_id", std::to_string(kMet)}});
+    ASSERT_EQ(profile.status, 200);
+    auto& info = profile.at("player_info");
+    const std::string name = textAt(info, "player_name"), guild = textAt(info, "guild_name");
+    const int64_t level = intAt(info, "player_level");
+    const auto look = info.at("captain_view");
+    ASSERT_FALSE(guild.empty()) << "a player in a guild";
+    // The guild's id, as the guild rankings give it to open its page.
+    std::string guildId;
+    auto ranking = post("/game/ranking/ranking_guild_fame");
+    for (auto& r : ranking.response().at("rank_fame_all").as_array())
+        if (textAt(r.as_object(), "name") == guild) guildId = std::to_string(intAt(r.as_object(), "guild_id"));
+    ASSERT_FALSE(guildId.empty()) << guild << " is ranked, so its page opens from the ranking";
+
+    struct Place {
+        const char* path;
+        sandbox::Pairs form;
+    };
+    const Place places[] = {
+        {"/game/ranking/ranking_stage", {}},
+        {"/game/ranking/ranking_hero", {}},
+        {"/game/ranking/ranking_arena", {}},
+        {"/game/ranking/ranking_wasteland", {}},
+        {"/game/ranking/ranking_event_seasonal", {}},
+        {"/game/ranking/ranking_tower", {}},
+        {"/game/level_tower/rank_list", {{"offset", "1"}, {"count", "30"}}},
+        {"/game/raid/page", {}},
+        {"/game/guild/guild_info", {{"guild_id", guildId}}},
+    };
+    for (auto& place : places) {
+        auto reply = post(place.path, place.form);
+        ASSERT_EQ(reply.status, 200) << place.path;
+        int met = 0;
+        std::function<void(const sandbox::json::value&)> walk = [&](const sandbox::json::value& v) {
+            if (v.is_array())
+                for (auto& e : v.as_array()) walk(e);
+            if (!v.is_object()) return;
+            auto& row = v.as_object();
+            for (auto& [key, value] : row) walk(value);
+            if (intAt(row, "player_id") != kMet || !(row.contains("name") || row.contains("player_name"))) return;
+            ++met;
+            EXPECT_EQ(row.contains("player_name") ? textAt(row, "player_name") : textAt(row, "name"), name)
+                << place.path;
+            EXPECT_EQ(intAt(row, "player_level", intAt(row, "level")), level) << place.path;
+            if (row.contains("guild_name")) EXPECT_EQ(textAt(row, "guild_name"), guild) << place.path;
+            if (auto* shown = row.if_contains("captain_view"); shown && !shown->is_null())
+                EXPECT_EQ(*shown, look) << place.path;
+        };
+        walk(sandbox::json::value(reply.response()));
+        EXPECT_GT(met, 0) << place.path << " lists the player";
+    }
 }
 
 // The player's own row names the player's guild on the arena's leaderboard as on the others, and holds the abyss's

@@ -1,7 +1,7 @@
 // The farm's share of the sample accounts: the veteran's grown farm with something in every corner, and the new
 // account's three empty lands and one starter seed.
 #include "contents/farm/FarmRules.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 
 namespace sandbox {
 
@@ -130,7 +130,7 @@ void installFarmSamples(Server& server) {
         state["visit_log"] = json::array{json::object{{"id", 1},
                                                       {"owner_player_id", me},
                                                       {"visitor_player_id", 90101},
-                                                      {"visitor_level", 33},
+                                                      {"visitor_level", playerLevelOf(90101)},
                                                       {"visitor_name", playerName(90101)},
                                                       {"visit_count", 3},
                                                       {"water_count", 2},
@@ -141,7 +141,7 @@ void installFarmSamples(Server& server) {
                                          json::object{{"id", 2},
                                                       {"owner_player_id", me},
                                                       {"visitor_player_id", 90102},
-                                                      {"visitor_level", 21},
+                                                      {"visitor_level", playerLevelOf(90102)},
                                                       {"visitor_name", playerName(90102)},
                                                       {"visit_count", 1},
                                                       {"fertilize_count", 1},

@@ -9,7 +9,7 @@
 #include "corvane/CorvaneRules.h"
 #include "heroes/HeroRules.h"
 #include "mail/Mailbox.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "shop/ShopRules.h"
 
 namespace sandbox {
@@ -846,15 +846,13 @@ void rankList(Call& call) {
     auto& me = call.state("player");
     int64_t myScore = intAt(islandsRecord(call), "season_occupy_point");
     struct Rival {
-        const char* guild;
         int64_t score;
         int cleared;
     };
     // Generated rivals around the player: two ahead, one behind.
-    const Rival rivals[] = {
-        {"潮汐", myScore + 300, 106}, {"", myScore + 80, 104}, {"潮汐", std::max<int64_t>(0, myScore - 60), 102}};
+    const Rival rivals[] = {{myScore + 300, 106}, {myScore + 80, 104}, {std::max<int64_t>(0, myScore - 60), 102}};
     json::array rows;
-    auto row = [&](int64_t id, const std::string& name, const std::string& guild, int64_t score, int cleared) {
+    auto row = [&](int64_t id, const std::string& name, const OtherGuild& guild, int64_t score, int cleared) {
         return json::object{{"player_id", id},
                             {"rank", 0},
                             {"score", score},
@@ -862,24 +860,29 @@ void rankList(Call& call) {
                             {"occupy_point", score},
                             {"island_first_at", 0},
                             {"channel", 1},
-                            {"guild_id", guild.empty() ? 0 : 7},
+                            {"guild_id", guild.id},
                             {"rank_group", 1},
                             {"name", name},
-                            {"guild_name", guild},
+                            {"guild_name", guild.name},
                             {"tag", 0},
                             {"level", playerLevelOf(id)},
-                            {"captain_view", json::object{{"player_id", id}, {"gender", "Male"}}}};
+                            {"captain_view", playerLookOf(id)}};
     };
-    rows.push_back(
-        row(kIslandsRivalId, playerName(kIslandsRivalId), rivals[0].guild, rivals[0].score, rivals[0].cleared));
-    rows.push_back(
-        row(kIslandsRivalId + 1, playerName(kIslandsRivalId + 1), rivals[1].guild, rivals[1].score, rivals[1].cleared));
-    json::object mine = row(playerId(call), textAt(me, "name"), "", myScore,
-                            static_cast<int>(intAt(islandsRecord(call), "max_cleared_small_id")));
+    auto rival = [&](int k) {
+        int64_t id = kIslandsRivalId + k;
+        return row(id, playerName(id), rankedGuildOfPlayer(id), rivals[k].score, rivals[k].cleared);
+    };
+    rows.push_back(rival(0));
+    rows.push_back(rival(1));
+    // The player's own row names the player's own guild and draws the player's own captain.
+    json::object mine =
+        row(playerId(call), textAt(me, "name"), OtherGuild{intAt(me, "guild_id"), textAt(me, "guild_name")}, myScore,
+            static_cast<int>(intAt(islandsRecord(call), "max_cleared_small_id")));
     mine["level"] = intAt(me, "level");
+    if (auto* look = call.state("player_captain").if_contains("captain_view"); look && look->is_object())
+        mine["captain_view"] = *look;
     rows.push_back(mine);
-    rows.push_back(
-        row(kIslandsRivalId + 2, playerName(kIslandsRivalId + 2), rivals[2].guild, rivals[2].score, rivals[2].cleared));
+    rows.push_back(rival(2));
     int rank = 0;
     for (auto& r : rows) r.as_object()["rank"] = ++rank;
     mine["rank"] = kOwnGroupRank;
