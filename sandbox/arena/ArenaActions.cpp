@@ -286,7 +286,7 @@ void arenaPage(Call& call) {
                                              {"name", playerName(id)},
                                              {"guild_name", rankedGuildOfPlayer(id).name},
                                              {"level", playerLevelOf(id)},
-                                             {"tag", 0},
+                                             {"tag", playerTagOf(id)},
                                              {"rank", rank},
                                              {"score", 5200 - 150 * rank},
                                              {"league_id", 8},
@@ -512,11 +512,17 @@ void arenaRankings(Call& call, json::object& into) {
         return rivalScore(x) != rivalScore(y) ? rivalScore(x) > rivalScore(y) : x < y;
     });
     auto row = [&](int64_t id, const std::string& name, int64_t level, int64_t s, const json::value& look, int r) {
-        json::object o{{"player_id", id}, {"name", name}, {"level", level},          {"rank", r},
-                       {"tag", 0},        {"score", s},   {"league_id", leagueOf(s)}};
+        bool own = id == intAt(me, "id");
+        json::object o{{"player_id", id},
+                       {"name", name},
+                       {"level", level},
+                       {"rank", r},
+                       {"tag", own ? intAt(me, "tag") : playerTagOf(id)},
+                       {"score", s},
+                       {"league_id", leagueOf(s)}};
         if (look.is_object()) o["captain_view"] = look;
         // Each row names the player's guild, as the other leaderboards do.
-        o["guild_name"] = id == intAt(me, "id") ? textAt(me, "guild_name") : rankedGuildOfPlayer(id).name;
+        o["guild_name"] = own ? textAt(me, "guild_name") : rankedGuildOfPlayer(id).name;
         return o;
     };
     json::value myLook = nullptr;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "guild/GuildRules.h"
-#include "others/PlayerNames.h"
+#include "others/OtherPlayers.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -31,7 +31,7 @@ json::object clockLine(int64_t slot, int64_t channel) {
                       {"chat_channel_id", channel},
                       {"player_id", who},
                       {"player_name", name},
-                      {"tag_id", 1},
+                      {"tag_id", playerTagOf(who)},
                       {"message", ""},
                       {"create_at", slot * kLineEvery},
                       {"target_name_1", ""},

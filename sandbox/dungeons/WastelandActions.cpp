@@ -119,7 +119,7 @@ json::object rankRow(int rank, int64_t level) {
                         {"level", playerLevelOf(id)},
                         {"captain_view", playerLookOf(id)},
                         {"rank", rank},
-                        {"tag", 0},
+                        {"tag", playerTagOf(id)},
                         {"player_frame", rank <= 3 ? "frame_gold" : "frame_basic"},
                         {"week_level", level},
                         {"week_damage", std::to_string(100000LL * level)}};

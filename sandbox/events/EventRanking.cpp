@@ -42,7 +42,7 @@ json::array rivals(Call& call, int64_t mine) {
                                     {"level", playerLevelOf(50000 + place)},
                                     {"captain_view", playerLookOf(50000 + place)},
                                     {"rank", rank},
-                                    {"tag", 0},
+                                    {"tag", playerTagOf(50000 + place)},
                                     {"player_frame", 0},
                                     {"score", rivalScore(mine, place)},
                                     {"score_change_at", call.now() - 60 * place}});

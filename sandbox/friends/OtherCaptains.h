@@ -19,7 +19,7 @@ inline json::object viewOf(int64_t id, int64_t now) {
     return json::object{{"info_id", id},
                         {"player_name", playerName(id)},
                         {"player_level", playerLevelOf(id)},
-                        {"tag", 1},
+                        {"tag", playerTagOf(id)},
                         {"login_at", now - (id % 7) * 3600 - (id % 5) * 60},
                         {"captain_view", playerLookOf(id)}};
 }

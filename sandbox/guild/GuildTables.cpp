@@ -150,7 +150,7 @@ json::object memberRow(int64_t playerId, int64_t guildId, const char* position, 
                         {"player_name", playerName(playerId)},
                         {"position", position},
                         {"rejoin_at", 0},
-                        {"tag", 0},
+                        {"tag", playerTagOf(playerId)},
                         {"teamwork_count", kGuildTeamworkJoins},
                         {"teamwork_create_at", 0},
                         {"teamwork_join_at", 0},
@@ -253,7 +253,7 @@ json::object veteranGuild(int64_t vetId, int64_t now) {
         json::object out{{"chat_id", 5000 + n},
                          {"player_id", who.at("player_id")},
                          {"player_name", who.at("player_name")},
-                         {"tag_id", 0},
+                         {"tag_id", intAt(who, "tag")},
                          {"message", ""},
                          {"create_at", now - 3600 + 300 * n},
                          {"target_name_1", ""},
@@ -279,7 +279,7 @@ json::object veteranGuild(int64_t vetId, int64_t now) {
     record["requests"] = json::array{json::object{{"id", 1},
                                                   {"guild_id", 100},
                                                   {"player_id", 40001},
-                                                  {"tag", 0},
+                                                  {"tag", playerTagOf(40001)},
                                                   {"player_name", playerName(40001)},
                                                   {"player_level", playerLevelOf(40001)},
                                                   {"send_at", now - 7200},
@@ -310,6 +310,7 @@ void installGuildTables(Server& server) {
         row["player_name"] = textAt(objectAt(account, "player"), "name");
         row["player_level"] = intAt(objectAt(account, "player"), "level");
         row["captain_view"] = json::object{{"player_id", me}};
+        row["tag"] = intAt(objectAt(account, "player"), "tag");
         row["contribution"] = 0;
         row["use_contribution"] = 0;
         row["fame"] = 0;
@@ -416,6 +417,7 @@ void publishGuild(Call& call) {
     me["player_level"] = intAt(player, "level");
     me["player_name"] = textAt(player, "name");
     me["login_at"] = call.now();
+    me["tag"] = intAt(player, "tag");
     // The player's own row draws the player's own captain.
     if (auto* look = call.state("player_captain").if_contains("captain_view"); look && look->is_object())
         me["captain_view"] = *look;

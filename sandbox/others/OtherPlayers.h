@@ -78,6 +78,11 @@ inline json::object playerLookOf(int64_t id) {
                         {"awake", 0}};
 }
 
+/// The title another player shows beside their name (0 for none): one player in two shows the first.
+inline int64_t playerTagOf(int64_t id) {
+    return static_cast<int64_t>(player_names::mix(static_cast<uint64_t>(id) ^ 0x3C6EF372u) % 2);
+}
+
 /// The guild another player's id belongs to among the ranked guilds, whose pages open from every guild ranking.
 inline OtherGuild rankedGuildOfPlayer(int64_t id) {
     int64_t guild = other_players::rankedGuildIdOf(id);

@@ -87,7 +87,7 @@ void playerInfo(Call& call) {
         info = json::object{{"player_id", id},
                             {"player_name", playerName(id)},
                             {"player_level", playerLevelOf(id)},
-                            {"tag_id", 1},
+                            {"tag_id", playerTagOf(id)},
                             {"channel", 1},
                             {"best_stage", 100 + id % 900},
                             {"return_count", id % 5},

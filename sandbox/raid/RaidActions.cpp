@@ -325,7 +325,7 @@ json::object memberView(Call& call, int64_t playerId) {
     return json::object{{"player_id", playerId},
                         {"player_name", playerName(playerId)},
                         {"player_level", playerLevelOf(playerId)},
-                        {"tag", playerId % 2},
+                        {"tag", playerTagOf(playerId)},
                         {"captain_view", playerLookOf(playerId)}};
 }
 

@@ -30,7 +30,7 @@ json::object rival(int rank) {
                      {"guild_name", rankedGuildOfPlayer(id).name},
                      {"level", playerLevelOf(id)},
                      {"rank", rank},
-                     {"tag", 0},
+                     {"tag", playerTagOf(id)},
                      {"player_frame", rank <= 3 ? "frame_gold" : "frame_basic"}};
     if (auto look = rivalLook(id); !look.is_null()) row["captain_view"] = look;
     return row;

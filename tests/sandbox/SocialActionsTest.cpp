@@ -333,7 +333,7 @@ TEST_F(SocialSandboxTest, ARankedGuildIsNamedAlikeOnItsRowAndItsPage) {
 }
 
 // One player of the leaderboards, met in every place that lists them, is one player there: each row gives the name,
-// level, guild and captain's look their profile gives, and the guild their rows name opens its page under that name
+// level, title, guild and captain's look their profile gives, and the guild their rows name opens its page under that name
 // with them among its members, alike again.
 TEST_F(SocialSandboxTest, OnePlayerMetInEveryPlaceShowsTheNameLevelGuildAndLookOfTheirProfile) {
     constexpr int64_t kMet = 50012;  // the stage and hero rankings' twelfth, a raid's summoner, in a guild
@@ -341,7 +341,7 @@ TEST_F(SocialSandboxTest, OnePlayerMetInEveryPlaceShowsTheNameLevelGuildAndLookO
     ASSERT_EQ(profile.status, 200);
     auto& info = profile.at("player_info");
     const std::string name = textAt(info, "player_name"), guild = textAt(info, "guild_name");
-    const int64_t level = intAt(info, "player_level");
+    const int64_t level = intAt(info, "player_level"), tag = intAt(info, "tag_id");
     const auto look = info.at("captain_view");
     ASSERT_FALSE(guild.empty()) << "a player in a guild";
     // The guild's id, as the guild rankings give it to open its page.
@@ -382,6 +382,7 @@ TEST_F(SocialSandboxTest, OnePlayerMetInEveryPlaceShowsTheNameLevelGuildAndLookO
                 << place.path;
             EXPECT_EQ(intAt(row, "player_level", intAt(row, "level")), level) << place.path;
             if (row.contains("guild_name")) EXPECT_EQ(textAt(row, "guild_name"), guild) << place.path;
+            if (row.contains("tag")) EXPECT_EQ(intAt(row, "tag"), tag) << place.path << ": the title";
             if (auto* shown = row.if_contains("captain_view"); shown && !shown->is_null())
                 EXPECT_EQ(*shown, look) << place.path;
         };

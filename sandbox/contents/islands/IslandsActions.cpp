@@ -864,7 +864,7 @@ void rankList(Call& call) {
                             {"rank_group", 1},
                             {"name", name},
                             {"guild_name", guild.name},
-                            {"tag", 0},
+                            {"tag", playerTagOf(id)},
                             {"level", playerLevelOf(id)},
                             {"captain_view", playerLookOf(id)}};
     };
@@ -879,6 +879,7 @@ void rankList(Call& call) {
         row(playerId(call), textAt(me, "name"), OtherGuild{intAt(me, "guild_id"), textAt(me, "guild_name")}, myScore,
             static_cast<int>(intAt(islandsRecord(call), "max_cleared_small_id")));
     mine["level"] = intAt(me, "level");
+    mine["tag"] = intAt(me, "tag");
     if (auto* look = call.state("player_captain").if_contains("captain_view"); look && look->is_object())
         mine["captain_view"] = *look;
     rows.push_back(mine);
