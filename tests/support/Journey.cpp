@@ -32,6 +32,7 @@
 #include "foundation/ui/UIMeta.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "server/Sandbox.h"
+#include "support/ScreenAudit.h"
 
 namespace testing_support {
 
@@ -309,6 +310,10 @@ void dismissSystemPopups(Driver& driver) {
 bool closeRewards(Driver& driver) {
     if (!driver.until("RewardList").ok) return false;
     driver.wait(2.5);
+    // Once they are in, the rewards end the popup: no empty band below the last of them, however few they are.
+    if (auto* view = driver.find("Popup-RewardList/_sequentialPlay"))
+        if (float empty = revealedEmptyLength(*view); empty > 120)
+            ADD_FAILURE() << "the rewards popup runs on " << empty << " below its rewards";
     // The slots come in one by one, and a passing overlay may still fade; the close button answers after both.
     for (int i = 0; i < 20; ++i) {
         int n = nthIn(driver, "_closeBtn", "Popup-RewardList");

@@ -22,6 +22,7 @@
 #include "features/battle/view/HpSliders.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/UISequentialPlay.h"
 #include "others/OthersText.h"
 
 using engine::GameObject;
@@ -242,6 +243,18 @@ bool fillsFixedBox(const GameObject& o) {
 /// More empty height in a popup than a row of cards takes.
 constexpr float kEmptyLength = 120;
 
+// A popup whose rewards leave much of their view empty runs on below the last reward.
+float revealedEmptyLength(GameObject& o) {
+    auto* reveal = o.getComponent<UIScrollSequentialPlay>();
+    auto* scroll = reveal ? reveal->scroll() : nullptr;
+    auto* rt = o.getComponent<engine::RectTransform>();
+    auto* content = scroll ? scroll->content() : nullptr;
+    if (!reveal || reveal->isPlaying || !scroll || !scroll->vertical || !rt || !content) return 0;
+    bool any = false;
+    for (auto& c : content->gameObject().children()) any = any || c->activeSelf();
+    return any ? rt->worldRect().h - content->worldRect().h : 0;
+}
+
 ScreenAudit::ScreenAudit() {
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error && line.find("sprite") != std::string_view::npos)
@@ -282,6 +295,10 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                 faults.push_back({"popup taller than its content", o.path(),
                                   std::to_string(static_cast<int>(empty)) + " of the list left empty"});
         }
+        if (inPopupBody(o))
+            if (float empty = revealedEmptyLength(o); empty > kEmptyLength)
+                faults.push_back({"popup taller than its content", o.path(),
+                                  std::to_string(static_cast<int>(empty)) + " left empty below the rewards"});
         // A popup's title bar with no title in it shows as an empty band over the popup's own first row.
         if (isPopupTitleBar(o)) {
             auto* title = o.find("Title");

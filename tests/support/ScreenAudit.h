@@ -25,12 +25,17 @@ struct ScreenFault {
 /// account's few rows leave the popup running on far below them.
 bool fillsFixedBox(const engine::GameObject& o);
 
+/// How much of a view of revealed items (a reply's rewards, `o` being the view) is left empty below its items once
+/// all of them are in; 0 while they are still coming in, for a view with nothing in it, or for another node.
+float revealedEmptyLength(engine::GameObject& o);
+
 /// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
 /// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other (or,
 /// below a `root`, under a button of another screen drawn after it), text fields and texts laid out with no height,
 /// pictures that were never given one (with `checkPictures`), widgets that leave the screen, buttons that nothing
 /// listens to, two entries (an icon and a name) that read the same name, a popup's title bar with no title in it, a
-/// popup's list given more height than its rows fill or filling a box of a fixed height (`fillsFixedBox`), a text that
+/// popup's list given more height than its rows fill or filling a box of a fixed height (`fillsFixedBox`), a popup's
+/// rewards in a view far taller than they are (`revealedEmptyLength`), a text that
 /// opens with a separator or counts one before a plural word, a count that reads "0/0", rewards that all read 0 or
 /// health bars that all read empty (with `checkCounts`). Missing sprites are the error lines collected with
 /// `watchMissingSprites` since it began.

@@ -1,6 +1,8 @@
 #include "foundation/ui/UISequentialPlay.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -89,7 +91,20 @@ void UIScrollSequentialPlay::onCreate() {
 
 void UIScrollSequentialPlay::play(int count) {
     _activeCount = count;
+    if (*_fitItems) fitItems();
     begin();
+}
+
+void UIScrollSequentialPlay::fitItems() {
+    auto* s = _scroll.tryGet();
+    auto* content = s ? s->content() : nullptr;
+    auto* view = gameObject().getComponent<engine::RectTransform>();
+    if (!content || !view || !s->vertical) return;
+    if (std::isnan(_mostHeight)) _mostHeight = view->fixedHeight();
+    if (std::isnan(_mostHeight)) return;
+    // The items to reveal are still shown here; the content is as tall as they are at the view's width.
+    engine::Layout::flush();
+    view->setFixedSize(view->fixedWidth(), std::min(_mostHeight, content->size().y));
 }
 
 void UIScrollSequentialPlay::setChildTransform() {

@@ -38,6 +38,9 @@ class UIScrollSequentialPlay : public UISequentialPlay {
 public:
     VIEW_VALUE(bool, _isMoveLast, false);
     VIEW_VALUE(std::string, _soundName, "");
+    /// Whether the view is only as tall as the items it is about to reveal, up to the height the layout gives it:
+    /// a popup of one reward ends below that reward.
+    VIEW_VALUE(bool, _fitItems, false);
 
     void onCreate() override;
     void play(int count) override;
@@ -53,7 +56,10 @@ protected:
     engine::Routine playEnumerator() override;
 
 private:
+    /// Sets the view's height to that of the items shown now (the ones about to be revealed), at most `_mostHeight`.
+    void fitItems();
     engine::Handle<engine::ScrollView> _scroll;
+    float _mostHeight = engine::RectTransform::kAuto;
 };
 
 /// Types a text into its label a character at a time, a markup tag whole, with a sound cue every few characters.
