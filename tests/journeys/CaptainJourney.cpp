@@ -95,6 +95,9 @@ void makeTheCaptain(Driver& driver) {
     ASSERT_TRUE(driver.tap("_changeNameBtn").ok);
     ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
     driver.wait(0.3);
+    // The first name is free: no price shows.
+    auto* price = driver.find("Popup-UserInfoNameChange/_costText");
+    EXPECT_TRUE(!price || !price->activeInHierarchy()) << "the free first name shows a price";
     ASSERT_TRUE(driver.tap("_nicknameInput").ok);
     ASSERT_TRUE(driver.type("Marisol").ok);
     ASSERT_TRUE(driver.tap("_tutorialChangeBtn").ok);
@@ -428,6 +431,12 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         }
         ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
         skipIntro(driver);
+        // A new name costs cash, priced on the change button; the empty field shows the name now.
+        auto* price = driver.find("Popup-UserInfoNameChange/_costText");
+        ASSERT_TRUE(price && price->activeInHierarchy()) << "the paid change shows no price on its button";
+        EXPECT_NE(price->getComponent<engine::Label>()->plainText().find("100"), std::string::npos);
+        EXPECT_EQ(driver.find("Popup-UserInfoNameChange/Placeholder")->getComponent<engine::Label>()->plainText(),
+                  "Aldric");
         ASSERT_TRUE(driver.tap("_nicknameInput").ok);
         ASSERT_TRUE(driver.type("Corsair").ok);
         ASSERT_TRUE(driver.tap("_changeBtn").ok);

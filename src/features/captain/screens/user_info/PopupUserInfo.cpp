@@ -400,6 +400,14 @@ void PopupUserInfoNameChange::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     isTutorial = param && param->getOr<bool>("is_tutorial", false);
     _nicknameInput->setTextSilently("");
+    // The empty field shows the name the captain goes by now, as typed by the player: never read as markup.
+    if (auto* hint = _nicknameInput->gameObject().findDeep("Placeholder", true))
+        if (auto* label = hint->getComponent<engine::Label>()) {
+            auto player = PlayerDataSet::getPlayer();
+            label->setText(
+                engine::markup::escapeLine(player ? player->name : std::string(),
+                                           static_cast<size_t>(std::max(_nicknameInput->characterLimit, 16))));
+        }
     int cost = foundation::Setting::GetInteger("name_change_cost");
     _costText->setText("<sprite name=icon_resultitem_0_s> " + ZUtil::commaNotation(cost));
     _changeBtn->gameObject().setActive(!isTutorial);
