@@ -12,6 +12,14 @@ namespace foundation {
 
 using FSMParam = engine::Dict<std::string, std::any>;
 
+/// The whole number a state was begun with under `key`; 0 without a parameter, without the key or for another type.
+inline int intParamOf(const FSMParam* param, const char* key) {
+    if (!param) return 0;
+    auto* v = param->find(key);
+    auto* i = v ? std::any_cast<int>(v) : nullptr;
+    return i ? *i : 0;
+}
+
 /// One state of a machine: registered under an enumeration value, begun with a parameter map, updated each frame
 /// while current, ended when the machine leaves it.
 class FSMState {

@@ -32,20 +32,8 @@ using foundation::Log;
 
 namespace {
 
-int intParam(const foundation::FSMParam* param, const char* key) {
-    if (!param) return 0;
-    auto* v = param->find(key);
-    if (!v) return 0;
-    if (auto* i = std::any_cast<int>(v)) return *i;
-    return 0;
-}
-
 void endWhite() {
     if (LoadingManager::GetNowLoading(LoadingType::CommonWhite)) LoadingManager::endLoading(LoadingType::CommonWhite);
-}
-
-void applySpeed(bool fast) {
-    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
 }
 
 /// The HUDs of a duel in the temple, both sides, under the duel's camera.
@@ -70,7 +58,7 @@ void showResult(UI::Type type, bool isWin) { UIManager::show(type, UIBattleResul
 
 void CombatCaptainPromoteReadyState::OnBegin(const foundation::FSMParam* param) {
     CombatState::OnBegin(param);
-    challangeGrade = intParam(param, "grade");
+    challangeGrade = foundation::intParamOf(param, "grade");
     LoadingManager::startLoading(LoadingType::CommonWhite, [this] { AfterLoading(); });
 }
 
@@ -101,7 +89,7 @@ void CombatCaptainPromoteState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_promote_combat", false);
     CombatState::OnBegin(param);
     Log::d("CombatCaptainPromoteState :: OnBegin()");
-    int grade = intParam(param, "grade");
+    int grade = foundation::intParamOf(param, "grade");
     auto row = CaptainDataSet::GetPromoteBattleModel(grade);
     CaptainUnitList enemies = row ? row->MakePromoteBattleEnemyInfo() : CaptainUnitList{};
     combatMain->startRoutine(StartRoutine(this, std::move(enemies), grade));
@@ -162,8 +150,7 @@ void CombatCaptainPromoteState::OnEnd() {
 
 void CombatCaptainPromoteState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 // ---- the awaken battles ----
@@ -176,7 +163,7 @@ foundation::FSMParam CombatCaptainAwakeReadyState::MakeParam(int stage) {
 
 void CombatCaptainAwakeReadyState::OnBegin(const foundation::FSMParam* param) {
     CombatState::OnBegin(param);
-    stageId = intParam(param, "stage_id");
+    stageId = foundation::intParamOf(param, "stage_id");
     LoadingManager::startLoading(LoadingType::CommonWhite, [this] { AfterLoading(); });
 }
 
@@ -206,7 +193,7 @@ void CombatCaptainAwakeBattleState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_captain_awake_combat", false);
     CombatState::OnBegin(param);
     Log::d("CombatCaptainAwakeBattleState :: OnBegin()");
-    auto row = CaptainDataSet::GetAwakenBattleStageModel(intParam(param, "stage_id"));
+    auto row = CaptainDataSet::GetAwakenBattleStageModel(foundation::intParamOf(param, "stage_id"));
     CaptainUnitList enemies = row ? row->MakeAwakenBattleEnemyInfo() : CaptainUnitList{};
     combatMain->startRoutine(StartRoutine(this, std::move(enemies)));
     foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_souldungeon_battle");
@@ -271,8 +258,7 @@ void CombatCaptainAwakeBattleState::OnEnd() {
 
 void CombatCaptainAwakeBattleState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void registerCaptainBattleStates() {

@@ -223,11 +223,6 @@ ParamRef LevelBossFightState::BossBarParam(engine::Ref<LevelingBossUnit> boss, c
     return UIBossMain_Wasteland::MakeParam(std::move(boss), title, 2, 1, true);
 }
 
-void LevelBossFightState::StoreSpeed(const char* key, bool fast) {
-    foundation::CSave::SetBool(key, fast);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
-}
-
 void LevelBossFightState::ReportOnce() {
     if (_reported) return;
     _reported = true;

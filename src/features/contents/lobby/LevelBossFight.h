@@ -152,8 +152,6 @@ protected:
     virtual void Report() = 0;
     /// The boss bar over the fight, titled `title`.
     void ShowBossBar(const std::string& title);
-    /// Stores the speed under `key` and applies it while the fight runs.
-    static void StoreSpeed(const char* key, bool fast);
 
 private:
     static engine::Routine FightRoutine(LevelBossFightState* self);

@@ -114,8 +114,7 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
 
 void CombatStageBossState::SetFastMode(bool on) {
     CombatState::SetFastMode(on);
-    foundation::CSave::SetBool(FAST_MODE_KEY, on);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = on ? 2.f : 1.f;
+    StoreSpeed(FAST_MODE_KEY, on);
 }
 
 bool CombatStageBossState::firstHitKill() const {

@@ -57,6 +57,15 @@ void CombatState::clear(bool) { engine::Time::timeScale = 1.0f; }
 void CombatState::defeat(bool) { engine::Time::timeScale = 1.0f; }
 void CombatState::AfterBattle() { UIManager::hide(UI::Type::BattleInfo); }
 
+void CombatState::ApplySpeed(bool fast) {
+    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
+}
+
+void CombatState::StoreSpeed(const char* key, bool fast) {
+    foundation::CSave::SetBool(key, fast);
+    ApplySpeed(fast);
+}
+
 namespace {
 engine::Routine leaveNextFrame(std::function<void()> leave) {
     co_await engine::nextFrame();

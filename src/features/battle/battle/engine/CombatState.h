@@ -37,6 +37,12 @@ public:
     }
     virtual void AfterBattle();
     GameMode mode() const { return static_cast<GameMode>(state); }
+
+protected:
+    /// The speed button of a fight: double or normal time, applied while a fight plays.
+    static void ApplySpeed(bool fast);
+    /// Stores the speed under the content's `key` and applies it.
+    static void StoreSpeed(const char* key, bool fast);
 };
 
 /// Asked by a fight whose report is answered, before it opens its result: a reply that came after its overlay gave up

@@ -160,8 +160,7 @@ engine::Routine CombatAbyssState::StageRoutine(CombatAbyssState* self,
 
 void CombatAbyssState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 float CombatAbyssState::ClearTime() const {

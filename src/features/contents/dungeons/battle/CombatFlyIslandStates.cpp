@@ -13,7 +13,6 @@
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
-#include "features/contents/dungeons/battle/DungeonFightSpeed.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/logic/FlyIslandLogic.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -33,21 +32,10 @@ using foundation::LoadingManager;
 using foundation::LoadingType;
 using foundation::Log;
 
-namespace {
-
-int intParam(const foundation::FSMParam* param, const char* key) {
-    if (!param) return 0;
-    auto* v = param->find(key);
-    auto* i = v ? std::any_cast<int>(v) : nullptr;
-    return i ? *i : 0;
-}
-
-}  // namespace
-
 void CombatFlyIslandReadyState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_flyisland_ready", false);
-    _flyIslandId = intParam(param, "fly_island_id");
-    _currentFloor = intParam(param, "floor");
+    _flyIslandId = foundation::intParamOf(param, "fly_island_id");
+    _currentFloor = foundation::intParamOf(param, "floor");
     LobbyReadyState::OnBegin(param);
 }
 
@@ -71,8 +59,8 @@ void CombatFlyIslandState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_flyisland_combat", false);
     CombatState::OnBegin(param);
     Log::i(param ? "CombatMainFlyIslandState :: OnBegin()" : "CombatMainFlyIslandState :: OnBegin() param is null");
-    _flyIslandId = intParam(param, "fly_island_id");
-    _floor = intParam(param, "floor");
+    _flyIslandId = foundation::intParamOf(param, "fly_island_id");
+    _floor = foundation::intParamOf(param, "floor");
     _reported = false;
     combatMain->startRoutine(StageRoutine(this, _flyIslandId, _floor));
     foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_battle");
@@ -117,8 +105,7 @@ engine::Routine CombatFlyIslandState::StageRoutine(CombatFlyIslandState* self, i
 
 void CombatFlyIslandState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applyDungeonFightSpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void CombatFlyIslandState::report(bool won) {

@@ -14,7 +14,6 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
-#include "features/contents/dungeons/battle/DungeonFightSpeed.h"
 #include "features/contents/dungeons/logic/MagiciteMineLogic.h"
 #include "features/contents/lobby/ContentLobby.h"
 #include "features/platform/sdk/PluginManager.h"
@@ -184,8 +183,7 @@ engine::Routine CombatMagiciteMineState::SetupRoutine(CombatMagiciteMineState* s
 
 void CombatMagiciteMineState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applyDungeonFightSpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void CombatMagiciteMineState::report(bool waitForFall) {

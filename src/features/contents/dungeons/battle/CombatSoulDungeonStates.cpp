@@ -10,7 +10,6 @@
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
-#include "features/contents/dungeons/battle/DungeonFightSpeed.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/logic/SoulDungeonLogic.h"
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
@@ -87,8 +86,7 @@ engine::Routine CombatSoulDungeonState::SetupRoutine(CombatSoulDungeonState* sel
 
 void CombatSoulDungeonState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applyDungeonFightSpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void CombatSoulDungeonState::clear(bool isTestCombatMode) {

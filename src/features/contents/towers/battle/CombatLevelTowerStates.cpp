@@ -133,8 +133,7 @@ engine::Routine CombatLevelTowerState::StageRoutine(CombatLevelTowerState* self,
 
 void CombatLevelTowerState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void CombatLevelTowerState::report(bool isWin) {

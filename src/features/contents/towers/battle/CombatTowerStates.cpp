@@ -39,10 +39,6 @@ using foundation::StatType;
 
 namespace {
 
-void applySpeed(bool fast) {
-    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
-}
-
 void endLoading(LoadingType type) {
     if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);
 }
@@ -168,8 +164,7 @@ engine::Routine CombatTowerState::FightRoutine(CombatTowerState* self, std::vect
 
 void CombatTowerState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void CombatTowerState::report(bool isWin) {
@@ -290,8 +285,7 @@ engine::Routine CombatTowerInfiniteState::FightRoutine(CombatTowerInfiniteState*
 
 void CombatTowerInfiniteState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 std::vector<TowerFightHero> CombatTowerInfiniteState::HeroList() const {

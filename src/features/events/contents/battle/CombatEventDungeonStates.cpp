@@ -95,15 +95,9 @@ foundation::FSMParam CombatEventDungeonState::makeParam(int battleId, int eventI
 }
 
 void CombatEventDungeonState::OnBegin(const foundation::FSMParam* param) {
-    auto read = [param](const char* key) {
-        if (!param) return 0;
-        auto* v = param->find(key);
-        auto* i = v ? std::any_cast<int>(v) : nullptr;
-        return i ? *i : 0;
-    };
-    _battleId = read("battle_id");
-    _eventId = read("event_id");
-    _floor = read("floor");
+    _battleId = foundation::intParamOf(param, "battle_id");
+    _eventId = foundation::intParamOf(param, "event_id");
+    _floor = foundation::intParamOf(param, "floor");
     Log::d(fmt::format("CombatEventDungeonState :: OnBegin() battle_id {} event_id {} floor {}", _battleId, _eventId,
                        _floor));
     bossUnit = nullptr;
@@ -149,7 +143,7 @@ void CombatEventDungeonState::ShowFightScreens() {
 void CombatEventDungeonState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
     CSave::SetInt(USE_FASTMODE_STATE, isFastMode ? 1 : 0);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+    ApplySpeed(isFastMode);
 }
 
 void CombatEventDungeonState::Report() {

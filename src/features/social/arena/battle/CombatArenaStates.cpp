@@ -299,8 +299,7 @@ void CombatArenaState::OnEnd() {
 
 void CombatArenaState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 // ---- lounge ----

@@ -44,10 +44,6 @@ using foundation::SoundType;
 
 namespace {
 
-void applySpeed(bool fast) {
-    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
-}
-
 CombatCameraManager* cameraOf(CombatMain& main) { return main.stageCameraManager.tryGet(); }
 
 GuildRaidFieldObject* crowd() { return GuildRaidFieldObject::current.tryGet(); }
@@ -241,8 +237,7 @@ engine::Routine CombatGuildBossState::EntryRoutine(CombatGuildBossState* self) {
 
 void CombatGuildBossState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void CombatGuildBossState::StartReports() {
@@ -429,8 +424,7 @@ engine::Routine CombatGuildCashBossState::StartRoutine(CombatGuildCashBossState*
 
 void CombatGuildCashBossState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 engine::Routine CombatGuildCashBossState::ReportRoutine(CombatGuildCashBossState* self) {

@@ -107,8 +107,7 @@ engine::Routine CombatRaidState::FightRoutine(CombatRaidState* self) {
 
 void CombatRaidState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void CombatRaidState::report(bool isWin) {
