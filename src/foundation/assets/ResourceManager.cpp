@@ -257,60 +257,67 @@ void fillSet(std::vector<std::string>& set, const std::vector<std::string>& whit
     for (auto& key : whitelist)
         if (!key.empty()) set.push_back(key);
 }
+
+/// Fills an empty preload set from its whitelist, then loads its keys one a frame, telling the progress as `label`
+/// and the key, and takes the keys that did not load out of the set. `load` keeps what the package gives for a key
+/// (no package where it lacks the key) and says whether it gave anything; `finish` hears whether the set had keys and
+/// every one loaded.
+engine::Routine preloadSet(std::vector<std::string>& set, const std::vector<std::string>& whitelist, std::string label,
+                           ResourceManager::Progress progress,
+                           std::function<bool(engine::Package*, const std::string&)> load,
+                           std::function<void(bool)> finish) {
+    if (set.empty()) fillSet(set, whitelist);
+    auto keys = set;
+    std::vector<std::string> failed;
+    int counter = 0;
+    for (auto& key : keys) {
+        ++counter;
+        if (progress)
+            progress(keys.empty() ? 100.f : static_cast<float>(counter) / static_cast<float>(keys.size()) * 100.f,
+                     label + key);
+        co_await engine::nextFrame();
+        auto package = ResourceManagerYoo::Instance().package();
+        if (!load(package && package->contains(key) ? package.tryGet() : nullptr, key)) failed.push_back(key);
+    }
+    std::erase_if(set,
+                  [&](const std::string& k) { return std::find(failed.begin(), failed.end(), k) != failed.end(); });
+    finish(!keys.empty() && failed.empty());
+}
 }  // namespace
 
 void ResourceManager::InitYooAssetAtlasSet() { fillSet(_yooAssetAtlasSet, YooAssetAtlasWhitelist); }
 void ResourceManager::InitYooAssetSpriteAssetSet() { fillSet(_yooAssetSpriteAssetSet, YooAssetSpriteAssetWhitelist); }
 
 engine::Routine ResourceManager::PreloadYooAssetAtlas(Progress progress, std::function<void(bool)> completed) {
-    if (_yooAssetAtlasSet.empty()) InitYooAssetAtlasSet();
-    auto keys = _yooAssetAtlasSet;
-    std::vector<std::string> failed;
-    int counter = 0;
-    for (auto& key : keys) {
-        ++counter;
-        if (progress)
-            progress(keys.empty() ? 100.f : static_cast<float>(counter) / static_cast<float>(keys.size()) * 100.f,
-                     "预加载图集: " + key);
-        co_await engine::nextFrame();
-        auto package = ResourceManagerYoo::Instance().package();
-        auto atlas = package && package->contains(key) ? package->loadAtlas(key) : nullptr;
-        if (atlas) {
+    return preloadSet(
+        _yooAssetAtlasSet, YooAssetAtlasWhitelist, "预加载图集: ", std::move(progress),
+        [](engine::Package* package, const std::string& key) {
+            auto atlas = package ? package->loadAtlas(key) : nullptr;
+            if (!atlas) return false;
             _atlas_dict[key] = atlas;
             _atlas_sprite_cache.erase(key);
-        } else {
-            failed.push_back(key);
-        }
-    }
-    std::erase_if(_yooAssetAtlasSet,
-                  [&](const std::string& k) { return std::find(failed.begin(), failed.end(), k) != failed.end(); });
-    if (completed) completed(!keys.empty() && failed.empty());
+            return true;
+        },
+        [completed = std::move(completed)](bool ok) {
+            if (completed) completed(ok);
+        });
 }
 
 engine::Routine ResourceManager::PreloadYooAssetSpriteAsset(Progress progress, std::function<void(bool)> completed) {
-    if (_yooAssetSpriteAssetSet.empty()) InitYooAssetSpriteAssetSet();
-    auto keys = _yooAssetSpriteAssetSet;
-    std::vector<std::string> failed;
-    int counter = 0;
-    for (auto& key : keys) {
-        ++counter;
-        if (progress)
-            progress(keys.empty() ? 100.f : static_cast<float>(counter) / static_cast<float>(keys.size()) * 100.f,
-                     "预加载 Sprite Asset: " + key);
-        co_await engine::nextFrame();
-        auto package = ResourceManagerYoo::Instance().package();
-        auto asset = package && package->contains(key) ? package->loadSpriteAsset(key) : nullptr;
-        if (asset)
+    return preloadSet(
+        _yooAssetSpriteAssetSet, YooAssetSpriteAssetWhitelist, "预加载 Sprite Asset: ", std::move(progress),
+        [](engine::Package* package, const std::string& key) {
+            auto asset = package ? package->loadSpriteAsset(key) : nullptr;
+            if (!asset) return false;
             _loadedSpriteAssetCache[key] = asset;
-        else
-            failed.push_back(key);
-    }
-    std::erase_if(_yooAssetSpriteAssetSet,
-                  [&](const std::string& k) { return std::find(failed.begin(), failed.end(), k) != failed.end(); });
-    EnsureHotTmpSpriteFallbackChain();
-    // Inline sprites already looked up are looked up again in the new chain.
-    _spriteNameCache.clear();
-    if (completed) completed(!keys.empty() && failed.empty());
+            return true;
+        },
+        [completed = std::move(completed)](bool ok) {
+            EnsureHotTmpSpriteFallbackChain();
+            // Inline sprites already looked up are looked up again in the new chain.
+            _spriteNameCache.clear();
+            if (completed) completed(ok);
+        });
 }
 
 void ResourceManager::EnsureHotTmpSpriteFallbackChain() {
