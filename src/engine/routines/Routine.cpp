@@ -52,28 +52,6 @@ void run(RoutineState& s) {
     if (s.stopped || s.h.done()) s.destroyFrame();
 }
 
-bool ready(RoutineState& s, Routines::Phase phase) {
-    if (s.waitingForRoutine)
-        return phase == Routines::Phase::Update && Time::frameCount > s.waitFrame && (!s.child || s.child->done);
-    switch (s.wait) {
-        case RoutineWait::Kind::EndOfFrame:
-            return phase == Routines::Phase::EndOfFrame;
-        case RoutineWait::Kind::Frame:
-            return phase == Routines::Phase::Update && Time::frameCount > s.waitFrame;
-        case RoutineWait::Kind::Seconds:
-            return phase == Routines::Phase::Update && Time::time >= s.until;
-        case RoutineWait::Kind::RealSeconds:
-            return phase == Routines::Phase::Update && Time::unscaledTime >= s.until;
-        case RoutineWait::Kind::Until:
-        case RoutineWait::Kind::While: {
-            if (phase != Routines::Phase::Update || Time::frameCount <= s.waitFrame) return false;
-            bool v = s.predicate();
-            return s.wait == RoutineWait::Kind::Until ? v : !v;
-        }
-    }
-    return false;
-}
-
 /// False where `ready` would surely answer false, judged without calling any condition of the routine's.
 bool mayEnd(const RoutineState& s, Routines::Phase phase) {
     if (s.waitingForRoutine || s.wait == RoutineWait::Kind::Until || s.wait == RoutineWait::Kind::While)
@@ -90,6 +68,15 @@ bool mayEnd(const RoutineState& s, Routines::Phase phase) {
         default:
             return true;
     }
+}
+
+/// Whether a waiting routine resumes in this phase: what it waits for has come, and a condition holds.
+bool ready(RoutineState& s, Routines::Phase phase) {
+    if (!mayEnd(s, phase)) return false;
+    if (s.waitingForRoutine) return !s.child || s.child->done;
+    if (s.wait == RoutineWait::Kind::Until) return s.predicate();
+    if (s.wait == RoutineWait::Kind::While) return !s.predicate();
+    return true;
 }
 
 std::shared_ptr<RoutineState> enroll(const Component* host, std::coroutine_handle<Routine::promise_type> h) {
