@@ -81,11 +81,6 @@ std::string withoutSlash(std::string s) {
     while (!s.empty() && s.back() == '/') s.pop_back();
     return s;
 }
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 void report(TopBgResourcesLoding* bar, float percent, const std::string& message) {
     if (bar && TopBgResourcesLoding::Instance == bar)
         bar->UpdateProgress(percent, StartupLoadingPresentationPolicy::ResourceLoadingMessage(message));
@@ -102,21 +97,11 @@ std::string GameInit::GetLegacyEndpointFileUrl(const std::string& baseUrl) {
 }
 
 bool GameInit::TryParseEndpointContent(const std::string& text, std::string& serviceUrl, std::string& clientKey) {
-    serviceUrl.clear();
-    clientKey.clear();
-    std::vector<std::string> pieces;
-    size_t at = 0;
-    while (at <= text.size()) {
-        auto end = text.find_first_of("\r\n", at);
-        auto piece = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!piece.empty()) pieces.push_back(piece);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    if (pieces.size() < 2) return false;
-    serviceUrl = trim(pieces[0]);
-    clientKey = trim(pieces[1]);
-    return !serviceUrl.empty() && !clientKey.empty();
+    std::optional<std::string> service, key;
+    bool ok = ResourceManagerYoo::TryParseEndpointContent(text, service, key);
+    serviceUrl = service.value_or("");
+    clientKey = key.value_or("");
+    return ok;
 }
 
 engine::Routine GameInit::RequestTextFromUrl(std::string fileUrl,
