@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "features/battle/data/BattleParse.h"
+
 namespace features {
 
 using foundation::Attribute;
@@ -10,22 +12,6 @@ using foundation::BanType;
 using foundation::Role;
 
 namespace {
-
-// A stable sort by index, so that equal heroes keep their order without the library's temporary buffer.
-template <class T, class Less>
-void stableSort(std::vector<T>& v, Less less) {
-    std::vector<size_t> idx(v.size());
-    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
-        if (less(v[a], v[b])) return true;
-        if (less(v[b], v[a])) return false;
-        return a < b;
-    });
-    std::vector<T> out;
-    out.reserve(v.size());
-    for (size_t i : idx) out.push_back(std::move(v[i]));
-    v = std::move(out);
-}
 
 int attributeOf(const Hero& h) {
     auto m = h.heroModel();
