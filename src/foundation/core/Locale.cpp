@@ -148,6 +148,26 @@ void Locale::installNumberTexts() {
 
 std::string Locale::getCurLocaleLangStr() { return lower(engine::enumName(getCurLocaleLang())); }
 
+bool Locale::hasOwnVersion(Language language) {
+    switch (language) {
+        case Language::French:
+        case Language::German:
+        case Language::Indonesian:
+        case Language::Italian:
+        case Language::Japanese:
+        case Language::Portuguese:
+        case Language::Russian:
+        case Language::Spanish:
+        case Language::Thai:
+        case Language::Vietnamese:
+        case Language::ChineseSimplified:
+        case Language::ChineseTraditional:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string Locale::GetLanguageLocale(Language language) {
     return get("LANGUAGE." + upper(engine::enumName(language)));
 }

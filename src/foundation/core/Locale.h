@@ -45,6 +45,9 @@ public:
     static Language getCurLocaleLang() { return Language::ChineseSimplified; }
     static std::string getCurLocaleLangStr();
     static std::string GetLanguageLocale(Language language);
+    /// Whether what comes in versions per language (event banners, chat notices) has one of its own for `language`:
+    /// every language but Korean, the base version, and English, the fallback.
+    static bool hasOwnVersion(Language language);
 
     /// The language chosen in the options is stored, but the game keeps its one language.
     static void changeLanguage(Language language);

@@ -48,25 +48,9 @@ std::string GameEvent::banner_link_global() const {
     // The banner file names carry a four-character extension; each language has its own picture.
     std::string base = banner_img.size() >= 4 ? banner_img.substr(0, banner_img.size() - 4) : banner_img;
     Language lang = Locale::getCurLocaleLang();
-    switch (lang) {
-        case Language::French:
-        case Language::German:
-        case Language::Indonesian:
-        case Language::Italian:
-        case Language::Japanese:
-        case Language::Portuguese:
-        case Language::Russian:
-        case Language::Spanish:
-        case Language::Thai:
-        case Language::Vietnamese:
-        case Language::ChineseSimplified:
-        case Language::ChineseTraditional:
-            return base + "_" + std::string(engine::enumName(lang)) + ".png";
-        case Language::Korean:
-            return banner_img;
-        default:
-            return base + "_English.png";
-    }
+    if (lang == Language::Korean) return banner_img;
+    if (Locale::hasOwnVersion(lang)) return base + "_" + std::string(engine::enumName(lang)) + ".png";
+    return base + "_English.png";
 }
 
 std::string GameEvent::getBannerUrl() const {

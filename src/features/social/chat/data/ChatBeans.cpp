@@ -32,25 +32,9 @@ engine::Ref<ChatBoard> ChatBoard::GetChannelChatBoard(int channel) {
 
 const std::string& pickByLanguage(const std::string& base, const std::string& english, const std::string& language) {
     using foundation::Language;
-    switch (Locale::getCurLocaleLang()) {
-        case Language::Korean:
-            return base;
-        case Language::English:
-            return english;
-        case Language::French:
-        case Language::German:
-        case Language::Indonesian:
-        case Language::Italian:
-        case Language::Japanese:
-        case Language::Portuguese:
-        case Language::Russian:
-        case Language::Spanish:
-        case Language::Thai:
-        case Language::Vietnamese:
-        case Language::ChineseSimplified:
-        case Language::ChineseTraditional:
-            return language.empty() ? english : language;
-    }
+    Language lang = Locale::getCurLocaleLang();
+    if (lang == Language::Korean) return base;
+    if (Locale::hasOwnVersion(lang)) return language.empty() ? english : language;
     return english;
 }
 
