@@ -408,4 +408,15 @@ void CombatBgSpineSwitcher::start() {
         _skeletonAnimation->state().setAnimation(0, DefaultAnimationName, true);
 }
 
+void AddFlatRect(engine::GameObject& parent, const char* label, engine::Rect area, uint32_t color, int sorting,
+                 int order) {
+    auto o = engine::GameObject::create(label, &parent);
+    auto& g = o->addComponent<engine::SolidRect>();
+    g.setRect(area);
+    g.color = engine::Color::hex(color);
+    g.sortingLayer = sorting;
+    g.sortingOrder = order;
+    g.raycastTarget = false;
+}
+
 }  // namespace features

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,5 +165,9 @@ public:
 protected:
     void start() override;
 };
+
+/// A flat rectangle of one colour in a drawn hall or lounge, `area` in world units, that takes no taps.
+void AddFlatRect(engine::GameObject& parent, const char* label, engine::Rect area, uint32_t color, int sorting,
+                 int order);
 
 }  // namespace features

@@ -6,6 +6,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/ShippedTemplates.h"
@@ -305,33 +306,14 @@ std::shared_ptr<GameObject> CombatLobbyManager::MakePlainLounge(const std::strin
     for (auto& r : rooms)
         if (name == r.name) room = &r;
     int back = engine::SortingLayers::index("background");
-    auto rect = [&](const char* label, engine::Rect area, uint32_t color, int sorting, int order) {
-        auto o = GameObject::create(label, root.get());
-        auto& g = o->addComponent<engine::SolidRect>();
-        g.setRect(area);
-        g.color = engine::Color::hex(color);
-        g.sortingLayer = sorting;
-        g.sortingOrder = order;
-        g.raycastTarget = false;
-    };
     // The view is 720 by 1280 around the camera; the room reaches past it so a shake shows no edge.
-    rect("room_wall", {-480, -900, 960, 2000}, room->wall, back, -10);
+    AddFlatRect(*root, "room_wall", {-480, -900, 960, 2000}, room->wall, back, -10);
     if (!ship) {
-        rect("room_floor", {-480, -760, 960, 890}, room->floor, ground, 0);
-        rect("room_trim", {-480, 130, 960, 8}, room->trim, ground, 1);
+        AddFlatRect(*root, "room_floor", {-480, -760, 960, 890}, room->floor, ground, 0);
+        AddFlatRect(*root, "room_trim", {-480, 130, 960, 8}, room->trim, ground, 1);
     }
-    for (int i = 0; i < 7; ++i) {
-        auto cell = GameObject::create("figure" + std::to_string(i), root.get());
-        cell->setLocalPosition(kFigureCells[i]);
-        auto& view = cell->addComponent<DummyUnitView>();
-        auto skel = GameObject::create("skel", cell.get());
-        auto& anim = skel->addComponent<engine::SkeletonAnimation>();
-        anim.sortingLayer = unit;
-        view.skelAnim = anim.handle<engine::SkeletonAnimation>();
-        view.skelObject = skel->handle();
-        skel->setActive(false);
-        lounge->viewList.push_back(view.handle<DummyUnitView>());
-    }
+    for (int i = 0; i < 7; ++i)
+        lounge->viewList.push_back(AddDummyFigureCell(*root, i, kFigureCells[i], unit).handle<DummyUnitView>());
     // The spark over the open places: soft gold motes that rise from the deck.
     auto alarm = GameObject::create("empty_slot_alarm", root.get());
     alarm->setLocalPosition({0, -30, 0});

@@ -320,4 +320,17 @@ void DummyShipObject::ResetShip() {
     shipId = 0;
 }
 
+DummyUnitView& AddDummyFigureCell(engine::GameObject& parent, int index, engine::Vec3 position, int sorting) {
+    auto cell = engine::GameObject::create("figure" + std::to_string(index), &parent);
+    cell->setLocalPosition(position);
+    auto& view = cell->addComponent<DummyUnitView>();
+    auto skel = engine::GameObject::create("skel", cell.get());
+    auto& anim = skel->addComponent<engine::SkeletonAnimation>();
+    anim.sortingLayer = sorting;
+    view.skelAnim = anim.handle<engine::SkeletonAnimation>();
+    view.skelObject = skel->handle();
+    skel->setActive(false);
+    return view;
+}
+
 }  // namespace features

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -108,5 +109,9 @@ private:
     engine::RoutineHandle _entry;
     int _entryGeneration = 0;
 };
+
+/// A figure's place on a ship or in a lounge: the cell "figure<index>" at `position` under `parent`, holding a dummy
+/// figure drawn on `sorting` whose skeleton stays hidden until a figure is set.
+DummyUnitView& AddDummyFigureCell(engine::GameObject& parent, int index, engine::Vec3 position, int sorting);
 
 }  // namespace features

@@ -85,18 +85,9 @@ std::shared_ptr<GameObject> plainShip(const std::string& key) {
     for (auto& hall : halls) {
         if (name != hall.name) continue;
         int back = engine::SortingLayers::index("background"), ground = engine::SortingLayers::index("field_ground");
-        auto rect = [&](const char* label, engine::Rect area, uint32_t color, int sorting, int order) {
-            auto o = GameObject::create(label, root.get());
-            auto& g = o->addComponent<engine::SolidRect>();
-            g.setRect(area);
-            g.color = engine::Color::hex(color);
-            g.sortingLayer = sorting;
-            g.sortingOrder = order;
-            g.raycastTarget = false;
-        };
-        rect("hall_wall", {-480, -760, 960, 1520}, hall.wall, back, 5);
-        rect("hall_floor", {-480, -760, 960, 920}, hall.floor, ground, 0);
-        rect("hall_trim", {-480, 160, 960, 8}, hall.trim, ground, 1);
+        AddFlatRect(*root, "hall_wall", {-480, -760, 960, 1520}, hall.wall, back, 5);
+        AddFlatRect(*root, "hall_floor", {-480, -760, 960, 920}, hall.floor, ground, 0);
+        AddFlatRect(*root, "hall_trim", {-480, 160, 960, 8}, hall.trim, ground, 1);
         return root;
     }
     auto data = FigureProvider::skeletonSource

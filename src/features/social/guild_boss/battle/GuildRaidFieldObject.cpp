@@ -94,17 +94,7 @@ std::shared_ptr<GameObject> GuildRaidFieldObject::MakeSideShip(int shipId) {
         skel.sortingLayer = ground;
         if (skel.setSkeletonData(data) && skel.hasAnimation("idle")) skel.state().setAnimation(0, "idle", true);
     }
-    for (int i = 0; i < 7; ++i) {
-        auto cell = GameObject::create("figure" + std::to_string(i), hull.get());
-        cell->setLocalPosition(kCrew[i]);
-        auto& view = cell->addComponent<DummyUnitView>();
-        auto skel = GameObject::create("skel", cell.get());
-        auto& anim = skel->addComponent<engine::SkeletonAnimation>();
-        anim.sortingLayer = unit;
-        view.skelAnim = anim.handle<engine::SkeletonAnimation>();
-        view.skelObject = skel->handle();
-        skel->setActive(false);
-    }
+    for (int i = 0; i < 7; ++i) AddDummyFigureCell(*hull, i, kCrew[i], unit);
     return root;
 }
 
