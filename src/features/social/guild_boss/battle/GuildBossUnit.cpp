@@ -125,6 +125,31 @@ void GuildBossController::PlayPurify() {
     if (skel->hasAnimation("idle")) skel->state().addAnimation(0, "idle", true, 0);
 }
 
+// ---- what both bosses share ----
+
+void GuildFightBossUnit::InitBossAnim() {
+    auto* view = viewOf(*this);
+    bossAnimController = view ? dynamic_cast<GuildBossController*>(view->controller()) : nullptr;
+}
+
+bool GuildFightBossUnit::CheckSkillUse() { return nextSkillUseTime < CombatMain::gameTime(); }
+
+void GuildFightBossUnit::SetSkillCooltime() { nextSkillUseTime = CombatMain::gameTime() + SKILL_COOLTIME; }
+
+void GuildFightBossUnit::DoSkill() {
+    LevelingBossUnit::DoSkill();
+    SetSkillCooltime();
+}
+
+void GuildFightBossUnit::SetDir(CombatUnit*) {}
+
+engine::Vec3 GuildFightBossUnit::GetFxPos(EffectPos posType) const { return bossFxPos(*this, posType); }
+
+void GuildFightBossUnit::DoDie() {
+    ChangeState(CombatUnitState::die);
+    CombatMain::StageClearProc(true);
+}
+
 // ---- the unit ----
 
 GuildBossUnit::GuildBossUnit() {
@@ -145,11 +170,6 @@ void GuildBossUnit::SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) {
     LevelingBossUnit::SetBossBaseStat(hp, atk);
     nextLevelDmg = GuildBossDataSet::GetGuildBossHp(bossBaseHp, bossGrade, 1);
     SetBossHp(nextLevelDmg);
-}
-
-void GuildBossUnit::InitBossAnim() {
-    auto* view = viewOf(*this);
-    bossAnimController = view ? dynamic_cast<GuildBossController*>(view->controller()) : nullptr;
 }
 
 bool GuildBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
@@ -187,15 +207,6 @@ void GuildBossUnit::UpdateLevel() {
     foundation::MM::pub(foundation::MMKey::GuildBossPurifyUpdate);
 }
 
-bool GuildBossUnit::CheckSkillUse() { return nextSkillUseTime < CombatMain::gameTime(); }
-
-void GuildBossUnit::SetSkillCooltime() { nextSkillUseTime = CombatMain::gameTime() + SKILL_COOLTIME; }
-
-void GuildBossUnit::DoSkill() {
-    LevelingBossUnit::DoSkill();
-    SetSkillCooltime();
-}
-
 void GuildBossUnit::DoNormalAttack() {
     CombatUnit* t = target_unit.tryGet();
     if (!CheckAttackAvailable(t)) return;
@@ -203,15 +214,6 @@ void GuildBossUnit::DoNormalAttack() {
     AddAtkCount(1);
     LevelAttackInfo(*this, *t, GuildBossDataSet::GetGuildBossAtk(bossBaseAtk, bossGrade, curLevel)).ExecAction();
     if (auto* crowd = GuildRaidFieldObject::current.tryGet()) crowd->PlayHitAnimation();
-}
-
-void GuildBossUnit::SetDir(CombatUnit*) {}
-
-engine::Vec3 GuildBossUnit::GetFxPos(EffectPos posType) const { return bossFxPos(*this, posType); }
-
-void GuildBossUnit::DoDie() {
-    ChangeState(CombatUnitState::die);
-    CombatMain::StageClearProc(true);
 }
 
 void GuildBossUnit::PlayDieAnim() {
@@ -283,11 +285,6 @@ void GuildCashBossUnit::SetBossBaseStat(const BBNumber& hp, const BBNumber& atk)
     SetBossHp(hp);
 }
 
-void GuildCashBossUnit::InitBossAnim() {
-    auto* view = viewOf(*this);
-    bossAnimController = view ? dynamic_cast<GuildBossController*>(view->controller()) : nullptr;
-}
-
 bool GuildCashBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
     if (!CombatMain::isPlaying() || !IsAlive()) return false;
     if (addHitCount) AddHitCount(1);
@@ -298,30 +295,12 @@ bool GuildCashBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, 
     return false;
 }
 
-bool GuildCashBossUnit::CheckSkillUse() { return nextSkillUseTime < CombatMain::gameTime(); }
-
-void GuildCashBossUnit::SetSkillCooltime() { nextSkillUseTime = CombatMain::gameTime() + SKILL_COOLTIME; }
-
-void GuildCashBossUnit::DoSkill() {
-    LevelingBossUnit::DoSkill();
-    SetSkillCooltime();
-}
-
 void GuildCashBossUnit::DoNormalAttack() {
     CombatUnit* t = target_unit.tryGet();
     if (!CheckAttackAvailable(t)) return;
     auto keep = shared_from_this();
     AddAtkCount(1);
     LevelAttackInfo(*this, *t, bossBaseAtk).ExecAction();
-}
-
-void GuildCashBossUnit::SetDir(CombatUnit*) {}
-
-engine::Vec3 GuildCashBossUnit::GetFxPos(EffectPos posType) const { return bossFxPos(*this, posType); }
-
-void GuildCashBossUnit::DoDie() {
-    ChangeState(CombatUnitState::die);
-    CombatMain::StageClearProc(true);
 }
 
 void GuildCashBossUnit::PlayDieAnim() {

@@ -37,33 +37,40 @@ private:
     float attackSpeed() const;
 };
 
-/// The guild boss in the fight. Damage never empties it: each time the damage fills a level the boss is purified
-/// once more and climbs to the next level. It falls when this fight's purifications, with the guild's, reach the
-/// grade's need.
-class GuildBossUnit : public LevelingBossUnit {
+/// What the guild's two bosses share in a fight: a skill every few seconds, no turning, effects on the figure or under
+/// it, and a fall that clears the fight.
+class GuildFightBossUnit : public LevelingBossUnit {
 public:
     static constexpr float SKILL_COOLTIME = 5;
 
-    int bossGrade = 0;
     GuildBossController* bossAnimController = nullptr;
     double nextSkillUseTime = 0;
-    /// From the start of the fall until the purification begins.
+    /// From the start of the fall until it has played.
     bool isDieProc = false;
+
+    void InitBossAnim();
+    bool CheckSkillUse() override;
+    void SetSkillCooltime();
+    void DoSkill() override;
+    void SetDir(CombatUnit* target) override;
+    engine::Vec3 GetFxPos(EffectPos posType) const override;
+    void DoDie() override;
+};
+
+/// The guild boss in the fight. Damage never empties it: each time the damage fills a level the boss is purified
+/// once more and climbs to the next level. It falls when this fight's purifications, with the guild's, reach the
+/// grade's need; it is falling (`isDieProc`) from the start of the fall until the purification begins.
+class GuildBossUnit : public GuildFightBossUnit {
+public:
+    int bossGrade = 0;
 
     GuildBossUnit();
     void SetUnitInfo(CombatGroup* group, UnitInfoRef info) override;
     void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
-    void InitBossAnim();
     bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
     /// Climbs as many levels as the damage covers, then lets the boss fall once the grade's need is met.
     void UpdateLevel();
-    bool CheckSkillUse() override;
-    void SetSkillCooltime();
-    void DoSkill() override;
     void DoNormalAttack() override;
-    void SetDir(CombatUnit* target) override;
-    engine::Vec3 GetFxPos(EffectPos posType) const override;
-    void DoDie() override;
     /// The fall at a clear: white flash at its blast, then the purification.
     void PlayDieAnim();
     void StartWhiteOut();
@@ -78,14 +85,9 @@ private:
 
 /// The guild cash boss in the fight. It never climbs a level within a fight: the fight takes up the health the guild
 /// left in the level, and the boss falls when the damage on the level reaches its full health.
-class GuildCashBossUnit : public LevelingBossUnit {
+class GuildCashBossUnit : public GuildFightBossUnit {
 public:
-    static constexpr float SKILL_COOLTIME = 5;
-
     int bossLevel = 0;
-    GuildBossController* bossAnimController = nullptr;
-    double nextSkillUseTime = 0;
-    bool isDieProc = false;
 
     GuildCashBossUnit();
     void SetUnitInfo(CombatGroup* group, UnitInfoRef info) override;
@@ -94,15 +96,8 @@ public:
     void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
     /// All damage on the level so far, earlier members' fights included.
     BBNumber GetBattleDamage() const { return totalDmg; }
-    void InitBossAnim();
     bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
-    bool CheckSkillUse() override;
-    void SetSkillCooltime();
-    void DoSkill() override;
     void DoNormalAttack() override;
-    void SetDir(CombatUnit* target) override;
-    engine::Vec3 GetFxPos(EffectPos posType) const override;
-    void DoDie() override;
     void PlayDieAnim();
     void OnDieAnimEnd() { isDieProc = false; }
 };
