@@ -89,11 +89,7 @@ void CombatFamiliar::initView(const std::string& key) {
     if (hasFigure() && key == m_resKey) return;
     ResetView();
     m_resKey = key;
-    if (!UnitFigure::provider || key.empty()) return;
-    CombatUnitInfo info;
-    info.m_skeletonKey = key;
-    info.m_unitType = CombatUnitType::none;
-    auto figure = UnitFigure::provider(info);
+    auto figure = UnitFigure::forKey(key);
     // Without a figure the familiar stays idle until the next setup tries again.
     if (!figure) return;
     // On the field's familiar cell; the battle root moves it with the cell afterwards.

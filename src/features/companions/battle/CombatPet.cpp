@@ -26,11 +26,7 @@ void CombatPet::CheckUpdate(const PlayerPet& pet) {
     if (hasFigure() && key == m_resKey) return;
     ResetView();
     m_resKey = key;
-    if (!UnitFigure::provider || key.empty()) return;
-    CombatUnitInfo info;
-    info.m_skeletonKey = key;
-    info.m_unitType = CombatUnitType::none;
-    auto figure = UnitFigure::provider(info);
+    auto figure = UnitFigure::forKey(key);
     if (!figure) return;
     figure->isDummy = true;  // it stands; its events make nothing happen
     figure->position = cellPosition;

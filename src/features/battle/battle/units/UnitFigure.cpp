@@ -41,6 +41,14 @@ UnitFigure::~UnitFigure() {
     state->onComplete.remove(_completeHandler);
 }
 
+std::shared_ptr<UnitFigure> UnitFigure::forKey(const std::string& key) {
+    if (!provider || key.empty()) return nullptr;
+    CombatUnitInfo info;
+    info.m_skeletonKey = key;
+    info.m_unitType = CombatUnitType::none;
+    return provider(info);
+}
+
 std::shared_ptr<UnitFigure> UnitFigure::fromSkeleton(std::shared_ptr<const engine::SkeletonData> data) {
     if (!data) return nullptr;
     auto figure = std::make_shared<UnitFigure>(std::make_shared<engine::AnimationState>(data));

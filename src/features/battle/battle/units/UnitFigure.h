@@ -29,6 +29,9 @@ public:
     /// attack). `fromSkeleton` builds one on a skeleton for callers that load their own.
     static inline std::function<std::shared_ptr<UnitFigure>(const CombatUnitInfo&)> provider;
     static std::shared_ptr<UnitFigure> fromSkeleton(std::shared_ptr<const engine::SkeletonData> data);
+    /// The figure of a skeleton key for a unit of no kind (a companion); none without the provider, for an empty key,
+    /// or when none comes.
+    static std::shared_ptr<UnitFigure> forKey(const std::string& key);
 
     std::shared_ptr<engine::AnimationState> state;
     /// The resource key the figure was made for, and the captain skeleton it wears (captains only).
