@@ -15,32 +15,25 @@
 
 namespace features {
 
+using foundation::looseEnum;
 using foundation::ResultItemRef;
 using foundation::ResultItemUtil;
 using foundation::ZUtil;
 using T = foundation::ResultItemTarget;
 
-namespace {
-template <class E>
-E enumOf(const engine::Json& json, std::string_view key, E fallback) {
-    return foundation::looseEnum<E>(json, key, fallback);
-}
-/// An objective name: empty and absent both mean none, without a warning.
-std::string objectiveOf(const engine::Json& json, std::string_view key) {
+std::string ShopObjectiveOf(const engine::Json& json, std::string_view key) {
     auto text = Bean::GetJsonText(json, key).value_or("");
-    if (!text.empty() && !ZUtil::equalsIgnoreCase(text, "NONE")) return text;
-    return "";
+    return ZUtil::equalsIgnoreCase(text, "NONE") ? std::string() : text;
 }
-}  // namespace
 
 void InAppProviderModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    provider = enumOf(json, "provider", Provider::NONE);
+    provider = looseEnum(json, "provider", Provider::NONE);
 }
 
 void InAppProviderPriceModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    provider = enumOf(json, "provider", InAppProvider::NONE);
+    provider = looseEnum(json, "provider", InAppProvider::NONE);
 }
 
 int InAppProviderPriceModel::GetPrice() const {
@@ -51,11 +44,11 @@ int InAppProviderPriceModel::GetPrice() const {
 
 void ShopInAppModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    shopType = enumOf(json, "shop_type", ShopInAppType::NONE);
-    tabType = enumOf(json, "tab_type", ShopInAppTabType::NONE);
-    refreshType = enumOf(json, "refresh_type", InappRefreshType::Always);
-    objective = objectiveOf(json, "objective");
-    view_objective = objectiveOf(json, "view_objective");
+    shopType = looseEnum(json, "shop_type", ShopInAppType::NONE);
+    tabType = looseEnum(json, "tab_type", ShopInAppTabType::NONE);
+    refreshType = looseEnum(json, "refresh_type", InappRefreshType::Always);
+    objective = ShopObjectiveOf(json, "objective");
+    view_objective = ShopObjectiveOf(json, "view_objective");
     label = Bean::GetJsonInt(json, "label", label);
 }
 
@@ -190,7 +183,7 @@ int ShopInAppModel::getGroupIdx() {
 
 void ShopInAppProductItemModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = enumOf(json, "reward_type", T::None);
+    rewardType = looseEnum(json, "reward_type", T::None);
 }
 
 Ref<ShopInAppProductItemModel> ShopInAppProductItemModel::makePassModel(int productId, T rewardType, int rewardId,
@@ -205,8 +198,8 @@ Ref<ShopInAppProductItemModel> ShopInAppProductItemModel::makePassModel(int prod
 
 void ShopInAppProductModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    productType = enumOf(json, "product_type", InAppProductType::NONE);
-    rewardType = enumOf(json, "reward_type", T::None);
+    productType = looseEnum(json, "product_type", InAppProductType::NONE);
+    rewardType = looseEnum(json, "reward_type", T::None);
 }
 
 std::string ShopInAppProductModel::localisedName(const std::string& key, const char* extension) {
@@ -285,7 +278,7 @@ std::string PremiumStatus::toString() const {
 
 void ShopFirstPurchaseModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = enumOf(json, "reward_type", T::None);
+    rewardType = looseEnum(json, "reward_type", T::None);
 }
 
 int PlayerShopFirstPurchase::CanGetDay() const {
@@ -301,12 +294,12 @@ int PlayerShopFirstPurchase::CanGetDay() const {
 
 void ShopRepeatPurchaseModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = enumOf(json, "reward_type", T::None);
+    rewardType = looseEnum(json, "reward_type", T::None);
 }
 
 void PlayerShopRepeatPurchaseMission::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    state = enumOf(json, "state", ShopMissionState::Ready);
+    state = looseEnum(json, "state", ShopMissionState::Ready);
 }
 
 }  // namespace features

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Dict.h"
@@ -13,6 +14,10 @@ namespace features {
 
 using engine::Ref;
 using foundation::Bean;
+
+/// A shop row's objective name from its column: empty for none, whether the column is absent, empty or "NONE" in any
+/// case, without a warning.
+std::string ShopObjectiveOf(const engine::Json& json, std::string_view key);
 
 /// What a catalogue product is: the premium currency, a package of items, ad removal, a premium period, a pass, a
 /// free or advertisement-paid claim, a step of a step-up chain, a skin.

@@ -11,28 +11,18 @@
 
 namespace features {
 
+using foundation::looseEnum;
 using foundation::ResultItemUtil;
 using foundation::ZUtil;
 using T = foundation::ResultItemTarget;
 
-namespace {
-template <class E>
-E enumOf(const engine::Json& json, std::string_view key, E fallback) {
-    return foundation::looseEnum<E>(json, key, fallback);
-}
-std::string objectiveOf(const engine::Json& json, std::string_view key) {
-    auto text = Bean::GetJsonText(json, key).value_or("");
-    return ZUtil::equalsIgnoreCase(text, "NONE") ? std::string() : text;
-}
-}  // namespace
-
 void ShopTokenModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    shopType = enumOf(json, "shop_type", ShopTokenType::NONE);
-    rewardType = enumOf(json, "reward_type", T::None);
-    costType = enumOf(json, "cost_type", T::None);
-    refreshType = enumOf(json, "refresh_type", RefreshType::Always);
-    objective = objectiveOf(json, "objective");
+    shopType = looseEnum(json, "shop_type", ShopTokenType::NONE);
+    rewardType = looseEnum(json, "reward_type", T::None);
+    costType = looseEnum(json, "cost_type", T::None);
+    refreshType = looseEnum(json, "refresh_type", RefreshType::Always);
+    objective = ShopObjectiveOf(json, "objective");
 }
 
 bool ShopTokenModel::IsPurchaseObjectiveMet() const {
@@ -46,21 +36,21 @@ bool ShopTokenModel::IsPurchaseObjectiveMet() const {
 
 void PlayerShopToken::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    shopType = enumOf(json, "shop_type", ShopTokenType::NONE);
+    shopType = looseEnum(json, "shop_type", ShopTokenType::NONE);
     Model = ShopDataSet::GetTokenModel(shopType, id);
 }
 
 void ShopSkinItemModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = enumOf(json, "reward_type", T::None);
+    rewardType = looseEnum(json, "reward_type", T::None);
 }
 
 void ShopSkinModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    tabType = enumOf(json, "tab_type", ShopSkinTabType::NONE);
-    costType = enumOf(json, "cost_type", T::None);
-    refreshType = enumOf(json, "refresh_type", ShopSkinRefreshType::Limited);
-    view_objective = objectiveOf(json, "view_objective");
+    tabType = looseEnum(json, "tab_type", ShopSkinTabType::NONE);
+    costType = looseEnum(json, "cost_type", T::None);
+    refreshType = looseEnum(json, "refresh_type", ShopSkinRefreshType::Limited);
+    view_objective = ShopObjectiveOf(json, "view_objective");
 }
 
 std::string ShopSkinModel::banner_link_global() const {
@@ -99,7 +89,7 @@ Ref<ShopSkinItemModel> ShopSkinModel::getSkinItemModel() {
 
 void MileageRouletteModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    rewardType = enumOf(json, "reward_type", T::None);
+    rewardType = looseEnum(json, "reward_type", T::None);
 }
 
 }  // namespace features

@@ -10,29 +10,21 @@
 namespace features {
 
 using engine::Json;
+using foundation::looseEnum;
 using foundation::ResultItemRef;
 using foundation::ResultItemUtil;
 using foundation::ZUtil;
 
-namespace {
-
-template <class E>
-E enumOf(const Json& json, const char* key, E fallback) {
-    return foundation::looseEnum<E>(json, key, fallback);
-}
-
-}  // namespace
-
 void CollectionEquipmentDataModel::setdata(const Json& json) {
     Bean::setdata(json);
-    equipPart = enumOf(json, "equip_part", EquipPart::NONE);
-    rarity = enumOf(json, "rarity", EquipRarity::NONE);
-    statType = enumOf(json, "stat_type", StatType::None);
+    equipPart = looseEnum(json, "equip_part", EquipPart::NONE);
+    rarity = looseEnum(json, "rarity", EquipRarity::NONE);
+    statType = looseEnum(json, "stat_type", StatType::None);
 }
 
 void RelationshipModel::setdata(const Json& json) {
     Bean::setdata(json);
-    statType = enumOf(json, "stat_type", StatType::None);
+    statType = looseEnum(json, "stat_type", StatType::None);
     targetIdList.clear();
     std::string text = GetJsonText(json, "target_id_list").value_or("");
     for (size_t start = 0; start < text.size();) {
