@@ -71,14 +71,7 @@ void replySoulDungeon(Call& call) { call.reply["player_soul_dungeon"] = soul(cal
 
 std::vector<int64_t> playedFloors(Call& call) {
     std::vector<int64_t> out;
-    std::string text = textAt(soul(call), "play_floor");
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out.push_back(std::stoll(text.substr(start, end - start)));
-        start = end + 1;
-    }
+    for (auto& floor : piecesOf(textAt(soul(call), "play_floor"))) out.push_back(std::stoll(floor));
     return out;
 }
 

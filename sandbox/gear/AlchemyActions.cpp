@@ -21,22 +21,10 @@ struct Offer {
     int count = 0;
 };
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(sep, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 std::vector<Offer> offersOf(const json::object& record, int tier) {
     std::vector<Offer> out;
-    for (auto& o : split(textAt(record, "tier" + std::to_string(tier) + "_hero_data"), ' ')) {
-        auto parts = split(o, '_');
+    for (auto& o : piecesOf(textAt(record, "tier" + std::to_string(tier) + "_hero_data"), ' ')) {
+        auto parts = piecesOf(o, '_');
         if (parts.size() != 3) continue;
         out.push_back({std::stoi(parts[0]), parts[1], std::stoi(parts[2])});
     }
@@ -214,7 +202,7 @@ void creationMulti(Call& call) {
     auto& r = record(call);
     auto offers = offersOf(r, tier);
     // The slots as the client writes them: each followed by a blank.
-    auto slots = split(call.text("creation_list"), ' ');
+    auto slots = piecesOf(call.text("creation_list"), ' ');
     if (slots.empty()) call.refuse(406, "alchemy_not_selected");
     std::vector<int64_t> need(5, 0);
     std::vector<size_t> chosen;
@@ -252,8 +240,8 @@ void creationSpecialMulti(Call& call) {
             row = &r.as_object();
     if (!row) call.refuse(406, "not_found_alchemy_special");
     std::vector<int> pool;
-    for (auto& entry : split(textAt(alchemySet(call), "alchemy_special_pool_str"), ' ')) {
-        auto parts = split(entry, ',');
+    for (auto& entry : piecesOf(textAt(alchemySet(call), "alchemy_special_pool_str"), ' ')) {
+        auto parts = piecesOf(entry, ',');
         if (parts.size() == 2 && std::stoi(parts[0]) == id) pool.push_back(std::stoi(parts[1]));
     }
     if (pool.empty()) call.refuse(406, "not_found_alchemy_special");

@@ -155,21 +155,10 @@ void setLock(Call& call) {
     call.reply["player_equipment"] = piece;
 }
 
-bool listed(const std::string& list, int64_t id) {
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(' ', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start && list.substr(start, end - start) == std::to_string(id)) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 void changePreset(Call& call) {
     auto& piece = formPiece(call);
     int64_t preset = call.integer("preset_id");
-    if (preset < 0 || preset > 2 || !listed(textAt(piece, "unlock_preset_id_list"), preset))
+    if (preset < 0 || preset > 2 || !listsId(textAt(piece, "unlock_preset_id_list"), preset))
         call.refuse(406, "locked_preset");
     piece["preset_id"] = preset;
     call.reply["player_equipment"] = piece;
@@ -180,7 +169,7 @@ void unlockPreset(Call& call) {
     auto& piece = formPiece(call);
     int64_t preset = call.integer("preset_id");
     std::string list = textAt(piece, "unlock_preset_id_list");
-    if (preset < 1 || preset > 2 || listed(list, preset)) call.refuse(406, "invalid_preset");
+    if (preset < 1 || preset > 2 || listsId(list, preset)) call.refuse(406, "invalid_preset");
     auto& consts = tableList(call, "equipment", "equipment_data_set", "equipment_const_model");
     call.spend("Cash", 0, Amount(intAt(consts.at(0).as_object(), "unlock_preset_cost")));
     piece["unlock_preset_id_list"] = list + (list.empty() ? "" : " ") + std::to_string(preset);
@@ -275,7 +264,7 @@ void emblemUnlockPreset(Call& call) {
     auto& emblem = ownEmblem(call);
     int64_t preset = call.integer("preset_id");
     std::string list = textAt(emblem, "unlock_preset_id");
-    if (preset < 1 || preset > 2 || listed(list, preset)) call.refuse(406, "invalid_preset");
+    if (preset < 1 || preset > 2 || listsId(list, preset)) call.refuse(406, "invalid_preset");
     call.spend("Cash", 0, Amount(intAt(emblemSet(call).at("const_model").as_object(), "unlock_preset_cost")));
     emblem["unlock_preset_id"] = list + " " + std::to_string(preset);
     call.reply["player_emblem"] = emblem;
@@ -295,7 +284,7 @@ void emblemSetCrestLock(Call& call) {
 void emblemChangePreset(Call& call) {
     auto& emblem = ownEmblem(call);
     int64_t preset = call.integer("preset_id");
-    if (preset < 0 || preset > 2 || !listed(textAt(emblem, "unlock_preset_id"), preset))
+    if (preset < 0 || preset > 2 || !listsId(textAt(emblem, "unlock_preset_id"), preset))
         call.refuse(406, "locked_preset");
     emblem["preset_id"] = preset;
     call.reply["player_emblem"] = emblem;

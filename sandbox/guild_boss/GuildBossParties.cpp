@@ -19,14 +19,7 @@ std::vector<int64_t> partyOfType(Call& call, std::string_view type) {
 
 std::vector<int64_t> usedHeroes(const json::object& me) {
     std::vector<int64_t> out;
-    std::string text = textAt(me, "battle_hero");
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out.push_back(std::stoll(text.substr(start, end - start)));
-        start = end + 1;
-    }
+    for (auto& hero : piecesOf(textAt(me, "battle_hero"))) out.push_back(std::stoll(hero));
     return out;
 }
 

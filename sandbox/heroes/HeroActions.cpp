@@ -185,15 +185,7 @@ void setSkin(Call& call) {
     if (row == skins.end() || !isTrue(row->as_object(), "is_active") ||
         intAt(row->as_object(), "active_time") > call.now())
         call.refuse(406, "not_found_skin");
-    bool owned = false;
-    std::string list = textAt(hero, "skin_list");
-    for (size_t start = 0; start < list.size();) {
-        size_t end = list.find(' ', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start && list.substr(start, end - start) == std::to_string(skin)) owned = true;
-        start = end + 1;
-    }
-    if (!owned && skin != 0) call.refuse(406, "not_have_skin");
+    if (!listsId(textAt(hero, "skin_list"), skin) && skin != 0) call.refuse(406, "not_have_skin");
     hero["set_skin"] = skin;
     call.reply["hero"] = hero;
 }

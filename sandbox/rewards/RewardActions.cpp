@@ -22,16 +22,9 @@ const json::object* bannerRow(Call& call, int64_t bannerId) {
 
 std::vector<std::pair<std::string, double>> oddsOf(const json::object& banner) {
     std::vector<std::pair<std::string, double>> out;
-    std::string text = textAt(banner, "prob_data");
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        auto entry = text.substr(start, end - start);
+    for (auto& entry : piecesOf(textAt(banner, "prob_data")))
         if (auto comma = entry.find(','); comma != std::string::npos)
             out.emplace_back(entry.substr(0, comma), std::stod(entry.substr(comma + 1)));
-        start = end + 1;
-    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "server/Json.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sandbox {
@@ -48,6 +49,23 @@ std::string textAt(const json::object& parent, std::string_view key, std::string
     if (v->is_string()) return std::string(v->get_string());
     if (v->is_null()) return std::string(fallback);
     return json::serialize(*v);
+}
+
+std::vector<std::string> piecesOf(std::string_view text, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(sep, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) out.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool listsId(std::string_view list, int64_t id) {
+    auto pieces = piecesOf(list);
+    return std::find(pieces.begin(), pieces.end(), std::to_string(id)) != pieces.end();
 }
 
 int64_t checksumOf(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sandbox {
 
@@ -18,6 +19,11 @@ json::array& arrayAt(json::object& parent, std::string_view key);
 int64_t intOf(const json::value& value, int64_t fallback = 0);
 int64_t intAt(const json::object& parent, std::string_view key, int64_t fallback = 0);
 std::string textAt(const json::object& parent, std::string_view key, std::string_view fallback = {});
+
+/// The pieces of a list between `sep`s, empty ones left out ("3 5  8" gives "3", "5" and "8").
+std::vector<std::string> piecesOf(std::string_view text, char sep = ' ');
+/// Whether a space-separated list of ids holds `id`.
+bool listsId(std::string_view list, int64_t id);
 
 /// A positive checksum of a text, stable across runs and machines.
 int64_t checksumOf(std::string_view text);

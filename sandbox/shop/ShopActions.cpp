@@ -323,17 +323,6 @@ void moneySpentClaimAll(Call& call) {
     call.reply["mail_is_exist"] = false;
 }
 
-bool ownsIn(const std::string& list, int64_t id) {
-    size_t start = 0;
-    while (start < list.size()) {
-        size_t end = list.find(' ', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start && list.substr(start, end - start) == std::to_string(id)) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 }  // namespace
 
 void installShop(Server& server) {
@@ -354,12 +343,12 @@ void installShop(Server& server) {
                            {.balance =
                                 [](Call& call, int idx) {
                                     auto* hero = findHero(call, idx / 100);
-                                    return Amount(hero && ownsIn(textAt(*hero, "skin_list"), idx % 100) ? 1 : 0);
+                                    return Amount(hero && listsId(textAt(*hero, "skin_list"), idx % 100) ? 1 : 0);
                                 },
                             .change =
                                 [](Call& call, int idx, Amount delta) {
                                     auto* hero = findHero(call, idx / 100);
-                                    if (!hero || delta.whole() <= 0 || ownsIn(textAt(*hero, "skin_list"), idx % 100))
+                                    if (!hero || delta.whole() <= 0 || listsId(textAt(*hero, "skin_list"), idx % 100))
                                         return;
                                     std::string list = textAt(*hero, "skin_list");
                                     (*hero)["skin_list"] = (list.empty() ? "" : list + " ") + std::to_string(idx % 100);
@@ -373,13 +362,13 @@ void installShop(Server& server) {
         "CaptainSkin",
         {.balance =
              [](Call& call, int id) {
-                 return Amount(id == 0 || ownsIn(textAt(call.state("player_captain"), "skin_list"), id) ? 1 : 0);
+                 return Amount(id == 0 || listsId(textAt(call.state("player_captain"), "skin_list"), id) ? 1 : 0);
              },
          .change =
              [](Call& call, int id, Amount delta) {
                  auto& captain = call.state("player_captain");
                  std::string list = textAt(captain, "skin_list");
-                 if (delta.whole() <= 0 || ownsIn(list, id)) return;
+                 if (delta.whole() <= 0 || listsId(list, id)) return;
                  captain["skin_list"] = (list.empty() ? "" : list + " ") + std::to_string(id);
              },
          // The outfit's own row, whose effects the client adds to the account at once.
