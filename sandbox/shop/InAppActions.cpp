@@ -24,17 +24,7 @@ json::object* findRow(json::array& rows, std::string_view key, int64_t value) {
 json::object& userOf(Call& call, int64_t entryId) {
     auto& users = call.list("inapp_user");
     if (auto* row = findRow(users, "shop_inapp_id", entryId)) return *row;
-    users.push_back(json::object{{"player_id", intAt(call.state("player"), "id")},
-                                 {"shop_inapp_id", entryId},
-                                 {"buy_count", 0},
-                                 {"acc_count", 0},
-                                 {"daily_count", 0},
-                                 {"refresh_at", 0},
-                                 {"buy_at", 0},
-                                 {"daily_at", 0},
-                                 {"start_at", 0},
-                                 {"end_at", 0},
-                                 {"is_view", 0}});
+    users.push_back(newInAppUser(intAt(call.state("player"), "id"), entryId));
     return users.back().as_object();
 }
 
@@ -353,6 +343,15 @@ void buyCash(Call& call) {
 }
 
 }  // namespace
+
+json::object newInAppUser(int64_t playerId, int64_t entryId) {
+    return json::object{{"player_id", playerId}, {"shop_inapp_id", entryId},
+                        {"buy_count", 0},        {"acc_count", 0},
+                        {"daily_count", 0},      {"refresh_at", 0},
+                        {"buy_at", 0},           {"daily_at", 0},
+                        {"start_at", 0},         {"end_at", 0},
+                        {"is_view", 0}};
+}
 
 void countInAppPurchase(json::object& user, const json::object& entry, int64_t now) {
     user["buy_count"] = intAt(user, "buy_count") + 1;

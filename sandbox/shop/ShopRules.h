@@ -25,6 +25,8 @@ int64_t renewalPeriodOf(std::string_view refreshType, int64_t unixSeconds);
 /// When the allowance next renews after `now`, or 0 when it never does.
 int64_t nextRenewalAt(std::string_view refreshType, int64_t now);
 
+/// A player's counter row of a catalogue entry that was never bought, with no personal sale window.
+json::object newInAppUser(int64_t playerId, int64_t entryId);
 /// Counts one purchase of a catalogue entry on the player's counter row, with the time its allowance renews.
 void countInAppPurchase(json::object& user, const json::object& entry, int64_t now);
 

@@ -135,17 +135,10 @@ void makeShopState(json::object& account, SampleContext& sample) {
     json::array users;
     if (sample.name == "returning") {
         // The timed offer's personal window opened eight hours ago; the returning player is privileged.
-        users.push_back(json::object{{"player_id", intAt(account.at("player").as_object(), "id")},
-                                     {"shop_inapp_id", kTimedOfferEntry},
-                                     {"buy_count", 0},
-                                     {"acc_count", 0},
-                                     {"daily_count", 0},
-                                     {"refresh_at", 0},
-                                     {"buy_at", 0},
-                                     {"daily_at", 0},
-                                     {"start_at", sample.now - 8 * 3600 - 60},
-                                     {"end_at", sample.now + 64 * 3600},
-                                     {"is_view", 0}});
+        auto user = newInAppUser(intAt(account.at("player").as_object(), "id"), kTimedOfferEntry);
+        user["start_at"] = sample.now - 8 * 3600 - 60;
+        user["end_at"] = sample.now + 64 * 3600;
+        users.push_back(std::move(user));
         objectAt(account, "player")["has_vip_privilege"] = true;
     }
     if (sample.veteran()) {
