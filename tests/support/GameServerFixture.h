@@ -36,6 +36,16 @@ protected:
     engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override;
     /// Runs frames until the replies of the requests sent so far have been handled.
     void settle() { frames(40); }
+    /// Scripts the answer to the requests of an action, as `replies` holds it.
+    void reply(const std::string& action, const std::string& body, int status = 200) {
+        replies[action] = {status, body};
+    }
+    /// The form of the last request of an action; "(none)" when none was sent.
+    std::string formOf(const std::string& action) const {
+        for (size_t i = sent.size(); i-- > 0;)
+            if (sent[i] == action) return forms[i];
+        return "(none)";
+    }
     std::vector<std::string> sent, forms;
     std::map<std::string, std::pair<int, std::string>> replies;
 };

@@ -56,12 +56,6 @@ protected:
         ResultItem::clearReceivers();
         ScriptedServerTest::TearDown();
     }
-    void reply(const std::string& action, const std::string& body) { replies[action] = {200, body}; }
-    std::string formOf(const std::string& action) {
-        for (size_t i = sent.size(); i-- > 0;)
-            if (sent[i] == action) return forms[i];
-        return "(none)";
-    }
 };
 
 TEST_F(CollectionLogicTest, AClaimedRelationshipRebuildsTheBonusKeepsAnUntoldStateAndAnnouncesItsThreeMessages) {

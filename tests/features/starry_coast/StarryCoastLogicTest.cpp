@@ -30,13 +30,6 @@ protected:
         StarryCoastLogic::reset();
         ScriptedServerTest::TearDown();
     }
-    void reply(const std::string& action, const std::string& body) { replies[action] = {200, body}; }
-    /// The form of the last request of that action.
-    std::string formOf(const std::string& action) {
-        for (size_t i = sent.size(); i-- > 0;)
-            if (sent[i] == action) return forms[i];
-        return "(none)";
-    }
 };
 
 TEST_F(StarryCoastLogicTest, ADigSendsWholeCoordinatesAndItsReplyReplacesTheUnlockedMaps) {

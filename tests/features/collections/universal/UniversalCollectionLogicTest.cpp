@@ -34,14 +34,6 @@ protected:
         ScriptedServerTest::TearDown();
     }
     void onUpdate() { events.push_back("publish"); }
-    void reply(const std::string& action, const std::string& body, int status = 200) {
-        replies[action] = {status, body};
-    }
-    std::string formOf(const std::string& action) {
-        for (size_t i = sent.size(); i-- > 0;)
-            if (sent[i] == action) return forms[i];
-        return "(none)";
-    }
     int countOf(const std::string& action) { return static_cast<int>(std::count(sent.begin(), sent.end(), action)); }
     std::vector<std::string> events;
 };
