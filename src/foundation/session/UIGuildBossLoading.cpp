@@ -80,15 +80,6 @@ void UIGuildBossLoading::startLoading(float time, Callback cb) {
     if (m_animator) m_animator->setTrigger("loading_start");
 }
 
-void UIGuildBossLoading::endLoading(Callback cb) {
-    _endCb = std::move(cb);
-    _nowLoading = false;
-    if (_isFinish)
-        End();
-    else
-        _isEndCall = true;
-}
-
 void UIGuildBossLoading::End() {
     if (m_animator) m_animator->setTrigger("loading_end");
 }

@@ -21,7 +21,6 @@ public:
     static UIGuildBossLoading& Create(engine::GameObject& parent);
 
     void startLoading(float time, Callback cb) override;
-    void endLoading(Callback cb) override;
     /// The end of the cover's coming in, and of its going out.
     void StartFinishCallback() { FinishFadeInCb(); }
     void EndFinishCallback() { FinishFadeOutCb(); }
