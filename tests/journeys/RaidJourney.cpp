@@ -28,12 +28,6 @@ using namespace features;
 using namespace testing_support;
 using D = RaidDataSet;
 
-#define ASSERT_TAP(call)                         \
-    do {                                         \
-        auto tapped = (call);                    \
-        ASSERT_TRUE(tapped.ok) << tapped.output; \
-    } while (0)
-
 namespace {
 
 std::string raidText(Driver& driver, const std::string& name, int nth = 0) {

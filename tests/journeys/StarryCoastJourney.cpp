@@ -27,12 +27,6 @@ using namespace features;
 using namespace testing_support;
 using D = StarryCoastDataSet;
 
-#define ASSERT_TAP(call)                         \
-    do {                                         \
-        auto tapped = (call);                    \
-        ASSERT_TRUE(tapped.ok) << tapped.output; \
-    } while (0)
-
 namespace {
 
 std::string text(Driver& driver, const std::string& name) {

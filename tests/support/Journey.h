@@ -16,6 +16,13 @@ namespace sandbox {
 struct RequestRecord;
 }
 
+/// Asserts that a driver step went through (a tap, a wait for a screen), with what the driver said when it did not.
+#define ASSERT_TAP(call)                         \
+    do {                                         \
+        auto tapped = (call);                    \
+        ASSERT_TRUE(tapped.ok) << tapped.output; \
+    } while (0)
+
 namespace testing_support {
 
 // The moves that every journey makes as a player would: find a button among the visible nodes, tap past the popups
