@@ -1004,8 +1004,10 @@ const std::vector<Closure>& closures() {
         {{T::BossMain_Wasteland, T::BattleResultEventDungeon}, locked(C::EventDungeon)},
         {{T::BossMain_Raid, T::BattleResultRaid, T::RaidCalculateAllResult}, locked(C::Raid)},
         {{T::BattleResultTower}, locked(C::Tower)},
-        {{T::BattleResultTowerInfinite}, locked(C::TowerInfinite)},
-        {{T::PopupBattleResultAbyssInfinite}, locked(C::AbyssDungeon)},
+        // The endless tower's roll-back reward opens over its page.
+        {{T::BattleResultTowerInfinite, T::PopupMoneyInfo}, locked(C::TowerInfinite)},
+        // The abyss's result, and its rune bag and inlay, which its lobby's buttons open.
+        {{T::PopupBattleResultAbyssInfinite, T::PopupInventoryAbyss, T::PopupAbyssInlayRune}, locked(C::AbyssDungeon)},
         {{T::BattleResultWasteland}, locked(C::Wasteland)},
         {{T::BattleResultPetDungeon}, locked(C::PetDungeon)},
         {{T::StarryCoast}, locked(C::StarryCoast)},
