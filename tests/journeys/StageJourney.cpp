@@ -32,6 +32,7 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
@@ -580,9 +581,24 @@ TEST(StageJourney, TheAbyssEntryShowsItsLockBesideItsName) {
             EXPECT_LT(name->color.b + name->color.g + name->color.r, 2.9f);
         }
         ScreenAudit audit;
-        for (auto& f : audit.check(UIMeta::dictionary().at(UI::Type::StageMain)->obj.tryGet()))
-            if (f.where.find("tBtn_BattleAbyssBoss") != std::string::npos)
-                ADD_FAILURE() << f.kind << " " << f.where << " " << f.detail;
+        auto checkButton = [&](const std::string& shown) {
+            for (auto& f : audit.check(UIMeta::dictionary().at(UI::Type::StageMain)->obj.tryGet()))
+                if (f.where.find("tBtn_BattleAbyssBoss") != std::string::npos)
+                    ADD_FAILURE() << shown << ": " << f.kind << " " << f.where << " " << f.detail;
+        };
+        checkButton("as it stands");
+        if (!fresh) continue;
+        // Between seasons the panel says where the season stands, in the same place: the longest of those texts
+        // fits there too.
+        auto* condition = driver.find("tText_LockCondition")->getComponent<engine::Label>();
+        for (auto* key : {"ABYSS.SEASON_NOT_OPEN", "ABYSS.SEASON_NOT_STARTED", "ABYSS.SEASON_WAITING",
+                          "ABYSS.SEASON_CALCULATING", "ABYSS.SEASON_DONE", "ABYSS.SEASON_UNDONE"}) {
+            condition->setText(foundation::Locale::get(key));
+            driver.frames(2);
+            if (const char* out = std::getenv("CORVANE_SHOTS"))
+                driver.shot(std::string(out) + "/abyss-lock-" + key + (packaged ? "-packed" : "") + ".png");
+            checkButton(key);
+        }
     }
 }
 
