@@ -185,6 +185,9 @@ int main(int argc, char** argv) {
             PopupSystem::forgetWaiting();
             UIManager::hide(UI::Type::SystemPopup);
         }
+        // A cutscene that a stage boss's win started (a new account meets the story's first ones) plays over what
+        // opens: it is skipped, with its skip button and the yes, as a player skips it.
+        if (driver.skipCutscene()) driver.wait(1);
         // A reply that carries the player's contents (a stage boss won, a lesson seen) brings the servers' list of
         // the lessons seen, which lacks the ones marked here: a new account would meet each screen's first-visit
         // lesson over it. The veteran has read them all.
