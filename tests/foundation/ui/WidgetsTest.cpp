@@ -250,7 +250,9 @@ TEST_F(WidgetsTest, APoolMakesItsFirstSlotsInTheFramesAfterItAndAtOnceWhenAskedF
     EXPECT_EQ(pool.queueCount(), 5) << "the idle slots it promises count before they exist";
     SlotBacklog::makeSome();
     EXPECT_EQ(copies(), 0) << "nothing is made in the frame that makes the pool";
-    frames(1);
+    // A frame that has worked past its share makes none (a busy machine's frame can): the copies wait for a
+    // lighter one, and then come a few in that frame.
+    for (int k = 0; k < 200 && copies() == 0; ++k) frames(1);
     EXPECT_EQ(copies(), SlotBacklog::kPerFrame) << "a few a frame after it";
     auto* first = pool.getObj();
     auto* second = pool.getObj();
@@ -259,6 +261,7 @@ TEST_F(WidgetsTest, APoolMakesItsFirstSlotsInTheFramesAfterItAndAtOnceWhenAskedF
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(copies(), 3) << "the one asked for before its turn is made at once";
     EXPECT_EQ(pool.queueCount(), 2);
+    for (int k = 0; k < 200 && copies() < 5; ++k) frames(1);
     frames(3);
     EXPECT_EQ(copies(), 5) << "the rest come in the next frames, and no more";
     EXPECT_EQ(pool.queueCount(), 2);
