@@ -500,6 +500,10 @@ json::object arenaSeason(int64_t now) {
                         {"state", running ? "running" : "calculating"}};
 }
 
+int64_t rivalLeague(int64_t id) {
+    return id >= kFirstRival && id < kFirstRival + kRivalCount ? leagueOf(rivalScore(id)) : 0;
+}
+
 void arenaRankings(Call& call, json::object& into) {
     auto& me = call.state("player");
     auto& a = arena(call);

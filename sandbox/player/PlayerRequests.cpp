@@ -89,17 +89,12 @@ void playerInfo(Call& call) {
                             {"player_level", playerLevelOf(id)},
                             {"tag_id", playerTagOf(id)},
                             {"channel", 1},
-                            {"best_stage", 100 + id % 900},
                             {"return_count", id % 5},
                             {"hero_count", 12},
                             {"hero_awake_count", 2},
-                            {"current_arena_league", 2},
-                            {"current_arena_ranking", 40},
-                            {"current_stage_ranking", -1},
-                            {"current_hero_ranking", -1},
-                            {"current_tower_ranking", -1},
-                            {"current_abyss_ranking", -1},
                             {"abyss_rune_quality_count", json::object{{"Rare", 3}}}};
+        // Their best stage and places, as the leaderboards list them.
+        for (auto& [key, value] : rankingPlacesOf(call, id)) info[key] = value;
     }
     // One's own captain as it stands; other players' looks come from their id. Ids ending in 2 are strangers who
     // hide their rarest runes, ids ending in 3 banned players.

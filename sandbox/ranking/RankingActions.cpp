@@ -133,8 +133,9 @@ HeroGrades heroGrades(Call& call) {
 /// The more heroes of three stars and up, the better the rank.
 int64_t heroRank(const HeroGrades& n) { return std::max<int64_t>(1, 5000 - 10 * (n.g3 + n.g4 + n.g5)); }
 
-/// The abyss ranking places the player 57th, at floor 88.
+/// The abyss ranking places the player 57th, at floor 88, below its twelve rivals.
 constexpr int64_t kAbyssRank = 57;
+constexpr int kAbyssRivals = 12;
 
 void heroReply(Call& call, int count) {
     auto [g3, g4, g5, awake] = heroGrades(call);
@@ -173,7 +174,7 @@ json::object rankingSeason(Call& call, int64_t minutes) {
 /// An abyss ranking under its keys: the rune counts run one row short, and the hide flags come both as a number
 /// and as an object; the second rival hides their runes.
 void abyssReply(Call& call, const std::string& prefix, const char* seasonKey) {
-    json::array rows = rivals(12, [&](json::object& row, int rank) {
+    json::array rows = rivals(kAbyssRivals, [&](json::object& row, int rank) {
         row["best_floor"] = 300 - 7 * rank;
         row["floor_first_battle_at"] = call.now() - 5400 * rank;
     });
@@ -327,6 +328,33 @@ json::object rankingPlaces(Call& call) {
                         {"current_hero_ranking", heroRank(heroGrades(call))},
                         {"current_tower_ranking", -1},
                         {"current_abyss_ranking", kAbyssRank}};
+}
+
+json::object rankingPlacesOf(Call& call, int64_t id) {
+    int64_t rank = id - 50000;
+    bool listed = rank >= 1 && rank <= kRivalCount;
+    int64_t place = listed ? rank : -1;
+    // The arena's leaderboard ranks its rivals by score among the player's standing, as its page lists them.
+    int64_t arenaRank = -1, arenaLeague = std::max<int64_t>(1, rivalLeague(id));
+    if (call.readAccount().contains("player_arena")) {
+        json::object arena;
+        arenaRankings(call, arena);
+        for (auto& r : arena.at("rank_arena_all").as_array())
+            if (intAt(r.as_object(), "player_id") == id) {
+                arenaRank = intAt(r.as_object(), "rank");
+                arenaLeague = intAt(r.as_object(), "league_id");
+            }
+    } else if (listed) {
+        arenaRank = rank;
+        arenaLeague = 1 + (kRivalCount - rank) / 8;
+    }
+    return json::object{{"best_stage", listed ? bestStage(call) + 5000 - 100 * rank : 100 + id % 900},
+                        {"current_stage_ranking", place},
+                        {"current_arena_league", arenaLeague},
+                        {"current_arena_ranking", arenaRank},
+                        {"current_hero_ranking", place},
+                        {"current_tower_ranking", place},
+                        {"current_abyss_ranking", rank >= 1 && rank <= kAbyssRivals ? rank : -1}};
 }
 
 void installRanking(Server& server) {

@@ -12,6 +12,10 @@ json::object rankingMine(Call& call, int64_t rank);
 /// heroes, tower and abyss; -1 where a ranking holds no place for the player.
 json::object rankingPlaces(Call& call);
 
+/// Another player's places as the leaderboards give them, under the keys of a profile, with the best stage the
+/// stage ranking shows of them; -1 where a ranking does not list them.
+json::object rankingPlacesOf(Call& call, int64_t id);
+
 /// The guilds that the guild rankings list, ids 700 + rank, none of them one the player can meet in the world.
 constexpr int64_t kRankedGuildIds = 700;
 constexpr int kRankedGuilds = 15;

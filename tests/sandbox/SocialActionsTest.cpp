@@ -333,8 +333,8 @@ TEST_F(SocialSandboxTest, ARankedGuildIsNamedAlikeOnItsRowAndItsPage) {
 }
 
 // One player of the leaderboards, met in every place that lists them, is one player there: each row gives the name,
-// level, title, guild and captain's look their profile gives, and the guild their rows name opens its page under that name
-// with them among its members, alike again.
+// level, title, guild and captain's look their profile gives, and the guild their rows name opens its page under that
+// name with them among its members, alike again; the profile's best stage and places are the leaderboards'.
 TEST_F(SocialSandboxTest, OnePlayerMetInEveryPlaceShowsTheNameLevelGuildAndLookOfTheirProfile) {
     constexpr int64_t kMet = 50012;  // the stage and hero rankings' twelfth, a raid's summoner, in a guild
     auto profile = post("/game/player/player_info", {{"player_id", std::to_string(kMet)}});
@@ -389,6 +389,19 @@ TEST_F(SocialSandboxTest, OnePlayerMetInEveryPlaceShowsTheNameLevelGuildAndLookO
         walk(sandbox::json::value(reply.response()));
         EXPECT_GT(met, 0) << place.path << " lists the player";
     }
+    // The profile's best stage and places are those the stage ranking and the arena's leaderboard give.
+    auto rowOf = [&](const Reply& reply, const char* list) {
+        for (auto& r : reply.response().at(list).as_array())
+            if (intAt(r.as_object(), "player_id") == kMet) return r.as_object();
+        ADD_FAILURE() << list << " does not list " << kMet;
+        return sandbox::json::object{};
+    };
+    auto stage = rowOf(post("/game/ranking/ranking_stage"), "rank_stage_all");
+    EXPECT_EQ(intAt(info, "best_stage"), intAt(stage, "stage"));
+    EXPECT_EQ(intAt(info, "current_stage_ranking"), intAt(stage, "rank"));
+    auto arena = rowOf(post("/game/ranking/ranking_arena"), "rank_arena_all");
+    EXPECT_EQ(intAt(info, "current_arena_league"), intAt(arena, "league_id"));
+    EXPECT_EQ(intAt(info, "current_arena_ranking"), intAt(arena, "rank"));
 }
 
 // The player's own row names the player's guild on the arena's leaderboard as on the others, and holds the abyss's
