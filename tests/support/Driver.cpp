@@ -44,6 +44,7 @@
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "others/OthersText.h"
 #include "server/Sandbox.h"
 #include "support/FailedAction.h"
 #include "support/SandboxLink.h"
@@ -200,6 +201,40 @@ void noteRawKeys(std::vector<std::string>& unexpected, std::set<std::string>& se
                 return true;
             });
 }
+
+/// Other players' texts, as the servers spoil them, shown wrongly: read as markup, with a control or reordering mark
+/// drawn, running out of their box, over another text or off the screen. Looked at when such a text shows that was
+/// not seen before (a new screen, a list's new rows); each fault is told once.
+void noteOthersWords(std::vector<std::string>& unexpected, std::set<std::string>& seen) {
+    const std::string mark(sandbox::kOthersMark);
+    std::set<std::string> fresh;  // the paths of spoiled texts not seen before
+    for (auto* label : shownLabels(nullptr))
+        if (label->text().find(mark) != std::string::npos) {
+            auto path = label->gameObject().path();
+            if (seen.insert(path + "\n" + label->text()).second) fresh.insert(path);
+        }
+    if (fresh.empty()) return;
+    // Each screen by itself: one drawn over another covers its texts, it does not run into them.
+    std::vector<ScreenFault> faults;
+    ScreenAudit audit;
+    for (auto type : UIManager::shownTypes()) {
+        auto* row = UIMeta::find(type);
+        auto* root = row ? row->obj.tryGet() : nullptr;
+        if (!root) continue;
+        for (auto& f : othersWords(root).faults) faults.push_back(f);
+        for (auto& f : audit.check(root))
+            if (f.kind == "clipped text" || f.kind == "overlapping text" || f.kind == "off screen" ||
+                f.kind == "no height")
+                faults.push_back(f);
+    }
+    for (auto& f : faults) {
+        auto over = f.detail.rfind("over ", 0) == 0 ? f.detail.substr(5) : std::string();
+        if (!fresh.count(f.where) && !fresh.count(over)) continue;
+        if (seen.insert("fault\n" + f.kind + "\n" + f.where).second)
+            unexpected.push_back("other player's text shown wrongly: " + f.kind + " at " + f.where +
+                                 (f.detail.empty() ? "" : " (" + f.detail + ")"));
+    }
+}
 }  // namespace
 
 struct Driver::Impl {
@@ -220,6 +255,8 @@ struct Driver::Impl {
     bool openedSince = false;                    // whether open() was used since
     std::set<std::string> rawKeysSeen;
     bool checkRawKeys = true;
+    std::set<std::string> othersSeen;  // other players' texts looked at, and the faults told of them
+    double screensStill = 0;           // game time since the screens up last changed
     std::mt19937_64 monkeyRandom{1};
     int monkeyBlocked = 0;            // random taps in a row that found every button covered
     std::vector<std::string> inputs;  // the latest input commands, oldest first
@@ -310,7 +347,9 @@ struct Driver::Impl {
             std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kFrame * 1000)));
         // The same screens as at the last frame, and none opened since: nothing new to note.
         auto types = UIManager::shownTypes();
+        screensStill += seconds;
         if (types == lastShown && !openedSince) return;
+        screensStill = 0;
         lastShown = std::move(types);
         openedSince = false;
         std::set<std::string> shown;
@@ -370,6 +409,7 @@ bool Driver::start(std::string* why) {
     so.clockStart = kServerStart;
     if (m.options.chinese) so.speech = sandbox::Speech::Chinese;
     m.servers = std::make_unique<sandbox::Sandbox>(so);
+    if (m.options.hostileText) m.servers->configure([](sandbox::Switches& s) { s.hostileText = true; });
     if (m.options.beforeBoot) m.options.beforeBoot(*m.servers);
 
     m.listener = engine::Log::listen([&m](engine::LogLevel level, std::string_view line) {
@@ -590,6 +630,8 @@ void Driver::frames(int count, double seconds) {
         }
     }
     if (_impl->checkRawKeys) noteRawKeys(_impl->unexpected, _impl->rawKeysSeen);
+    // Once the screens stand still: a popup easing in lies over what it covers for a moment.
+    if (_impl->options.hostileText && _impl->screensStill >= 1.0) noteOthersWords(_impl->unexpected, _impl->othersSeen);
 }
 
 void Driver::checkRawKeys(bool on) { _impl->checkRawKeys = on; }

@@ -46,6 +46,11 @@ struct DriverOptions {
     std::string packageDir;
     /// The build profile, as the developer program sets it ("dev"); the shipped game's is "live".
     std::string profile = "live";
+    /// The servers spoil what other players wrote (their `hostileText` switch), and every run of frames also looks at
+    /// each such text that shows, once the screens have stood still for a second: one read as markup, with a control
+    /// or reordering mark drawn, out of its box, over another text or off the screen is a fault of the run, like an
+    /// error line.
+    bool hostileText = false;
 };
 
 /// Plays the real client with no display: the servers run in process, game time runs as fast as it can, and every
@@ -130,7 +135,8 @@ public:
     /// The visible node of that name (the nth in drawing order), or null. "Parent/name" takes only nodes that lie
     /// under a node called Parent.
     engine::GameObject* find(const std::string& name, int nth = 0) const;
-    /// Error lines that no spoiled reply explains, and texts seen on screen still showing their key, since the start.
+    /// Error lines that no spoiled reply explains, texts seen on screen still showing their key and, with
+    /// `hostileText`, other players' texts shown wrongly, since the start.
     const std::vector<std::string>& unexpectedErrors() const;
     sandbox::Sandbox& servers();
     /// Frames run per second of game time.

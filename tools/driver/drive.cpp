@@ -8,11 +8,13 @@
 namespace {
 const char* kHelp =
     R"(usage: tools/drive [--account new|veteran] [--data DIR] [--seed N] [--title] [--real-http] [--developer]
-       [--texts packaged] < script
+       [--texts packaged] [--hostile-text] < script
 
 Starts on the main stage with the entry popups closed (--title: at the first scene; --data: keep the client's store
 and the account there, so a second run is a restart; --developer: the developer build; --texts packaged: the texts
-packed with the client, without the servers' laid over them, and the servers' names in Chinese). One command a
+packed with the client, without the servers' laid over them, and the servers' names in Chinese; --hostile-text: the
+servers spoil other players' names, notices and chat lines with markup, control characters, right-to-left marks and
+200-letter words, and each such text that shows wrongly is a fault of the run, like an error line). One command a
 line; '#' starts a comment. The run exits non-zero when a command fails or an error is logged that no `fail` or
 `garble` explains.
 
@@ -70,7 +72,9 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.chinese = true;
-        } else if (a == "--developer")
+        } else if (a == "--hostile-text")
+            options.hostileText = true;
+        else if (a == "--developer")
             options.profile = "dev";
         else {
             std::cerr << "drive: unknown option " << a << "\n" << kHelp;
