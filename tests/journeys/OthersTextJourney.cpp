@@ -507,6 +507,27 @@ TEST(OthersTextJourney, HostileGuildsInTheListAndTheirInfo) {
 
 // A visitor's profile leads to a farm of someone who is not a friend: the farm shows, but help there is refused
 // with the servers' text, nothing is counted, and the way home to the own farm still works.
+// Random taps from the guild's lobby with every other player's text spoiled: the driver looks at each spoiled text
+// that shows once the screens stand still, on whatever screen the taps reach, and logs one shown wrongly (read as
+// markup, a control or reordering mark drawn, out of its box, over another text, off the screen) as a fault.
+TEST(OthersTextJourney, RandomTapsReachNoScreenThatShowsThemWrongly) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.seed = 7;
+    options.hostileText = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto in = driver.enter("guild");
+    ASSERT_TRUE(in.ok) << in.output;
+    EXPECT_GT(othersWords(nullptr).shown, 0) << "the lobby shows other players' words";
+    auto taps = driver.monkey(200);
+    EXPECT_TRUE(taps.ok) << taps.output;
+    EXPECT_TRUE(driver.home().ok);
+    // What the taps asked of the guild that the servers refuse (a rename with no name) is their own line.
+    expectOnlyRefusalsLogged(driver);
+}
+
 TEST(OthersThingsJourney, HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn) {
     Driver driver(veteranAtTitle());
     std::string why;
