@@ -69,9 +69,9 @@ void toDrawnChannels(uint8_t* rgba, size_t bytes) {
     }
 }
 
-/// Decodes the picture into `in.rgba` as eight-bit RGBA rows, whatever kind of PNG it is; false when it is damaged,
-/// with the reason in `in.error`.
-bool readPng(PngSource& in) {
+/// A libpng reader of `in`'s bytes: its errors land in `in.error` and jump back to the caller's `setjmp`, its warnings
+/// are dropped. Null when out of memory.
+png_structp pngReaderOf(PngSource& in) {
     png_structp png = png_create_read_struct(
         PNG_LIBPNG_VER_STRING, &in,
         [](png_structp p, png_const_charp message) {
@@ -79,6 +79,20 @@ bool readPng(PngSource& in) {
             png_longjmp(p, 1);
         },
         [](png_structp, png_const_charp) {});
+    if (png)
+        png_set_read_fn(png, &in, [](png_structp p, png_bytep data, size_t length) {
+            auto* from = static_cast<PngSource*>(png_get_io_ptr(p));
+            if (from->pos + length > from->bytes.size()) png_error(p, "the picture ends early");
+            std::memcpy(data, from->bytes.data() + from->pos, length);
+            from->pos += length;
+        });
+    return png;
+}
+
+/// Decodes the picture into `in.rgba` as eight-bit RGBA rows, whatever kind of PNG it is; false when it is damaged,
+/// with the reason in `in.error`.
+bool readPng(PngSource& in) {
+    png_structp png = pngReaderOf(in);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -89,12 +103,6 @@ bool readPng(PngSource& in) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_read_fn(png, &in, [](png_structp p, png_bytep data, size_t length) {
-        auto* from = static_cast<PngSource*>(png_get_io_ptr(p));
-        if (from->pos + length > from->bytes.size()) png_error(p, "the picture ends early");
-        std::memcpy(data, from->bytes.data() + from->pos, length);
-        from->pos += length;
-    });
     setUpRgbaRows(png, info, in.width, in.height);
     in.rgba.resize(static_cast<size_t>(in.width) * in.height * 4);
     in.rows.resize(in.height);
@@ -127,13 +135,7 @@ bool pngRows(std::string_view bytes, uint32_t width, uint32_t height, const RowS
         std::vector<uint8_t> row;
         bool whole = false;
     } rows{PngSource{bytes}, {}, false};
-    png_structp png = png_create_read_struct(
-        PNG_LIBPNG_VER_STRING, &rows.in,
-        [](png_structp p, png_const_charp message) {
-            static_cast<PngSource*>(png_get_error_ptr(p))->error = message;
-            png_longjmp(p, 1);
-        },
-        [](png_structp, png_const_charp) {});
+    png_structp png = pngReaderOf(rows.in);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -145,12 +147,6 @@ bool pngRows(std::string_view bytes, uint32_t width, uint32_t height, const RowS
         error = rows.in.error.empty() ? "a damaged PNG picture" : rows.in.error;
         return false;
     }
-    png_set_read_fn(png, &rows.in, [](png_structp p, png_bytep data, size_t length) {
-        auto* from = static_cast<PngSource*>(png_get_io_ptr(p));
-        if (from->pos + length > from->bytes.size()) png_error(p, "the picture ends early");
-        std::memcpy(data, from->bytes.data() + from->pos, length);
-        from->pos += length;
-    });
     if (!setUpRgbaRows(png, info, rows.in.width, rows.in.height)) png_error(png, "a picture stored in passes");
     if (rows.in.width != width || rows.in.height != height) png_error(png, "its size differs from its header");
     rows.row.resize(static_cast<size_t>(width) * 4);
