@@ -1,6 +1,7 @@
 #include "features/rewards/logic/ResultItemPopup.h"
 
 #include "features/gear/screens/EquipmentRewardPopups.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/raid/screens/RaidPopups.h"
 #include "foundation/ui/UIManager.h"
@@ -31,14 +32,7 @@ void ResultItemPopup::ShowGetResultItemPopup(const std::vector<foundation::Resul
 
 void ResultItemPopup::ShowPickItemPopup(ResultItem::Target target, int boxId, std::function<void(int)> selectCb) {
     if (!ResultItem::isPickItem(target)) return;
-    auto p = makeParam();
-    p->set("rewardType", target);
-    p->set("rewardId", boxId);
-    if (selectCb)
-        p->set("selectCb", std::move(selectCb));
-    else
-        p->setNull("selectCb");
-    UIManager::show(UI::Type::ResultItemSelect, p);
+    UIManager::show(UI::Type::ResultItemSelect, PopupResultItemSelect::MakeParam(target, boxId, std::move(selectCb)));
 }
 
 }  // namespace features
