@@ -152,6 +152,12 @@ void GuildFightState::ShowBossBar(const std::string& name) {
                         UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(shared), name, 2, 1, true));
 }
 
+void GuildFightState::OpenResultPopup(const ParamRef& param) {
+    UIManager::show(UI::Type::GuildBossBattleResult, param);
+    if (UIManager::isActive(UI::Type::UserInfoPopup)) UIManager::hide(UI::Type::UserInfoPopup);
+    if (UIManager::isActive(UI::Type::Chat)) UIManager::hide(UI::Type::Chat);
+}
+
 // ---- the fight ----
 
 GuildBossUnit* CombatGuildBossState::curBossUnit() const {
@@ -315,9 +321,7 @@ engine::Routine CombatGuildBossState::EndRoutine(CombatGuildBossState* self, boo
         co_await engine::seconds(3);
         win = true;
     }
-    UIManager::show(UI::Type::GuildBossBattleResult, UIBattleResultBase::makeParam(win));
-    if (UIManager::isActive(UI::Type::UserInfoPopup)) UIManager::hide(UI::Type::UserInfoPopup);
-    if (UIManager::isActive(UI::Type::Chat)) UIManager::hide(UI::Type::Chat);
+    OpenResultPopup(UIBattleResultBase::makeParam(win));
 }
 
 void CombatGuildBossState::AskPage() {
@@ -469,11 +473,8 @@ void CombatGuildCashBossState::ShowResult(bool isClear) { combatMain->startRouti
 
 engine::Routine CombatGuildCashBossState::ResultRoutine(CombatGuildCashBossState* self, bool isClear) {
     co_await engine::nextFrame();
-    UIManager::show(UI::Type::GuildBossBattleResult,
-                    PopupBattleResultGuildBoss::MakeCashParam(isClear, self->_lastTotalDamage, self->_lastRemainHp,
+    OpenResultPopup(PopupBattleResultGuildBoss::MakeCashParam(isClear, self->_lastTotalDamage, self->_lastRemainHp,
                                                               isClear, GuildCashBossDataSet::GetCurrentLevelHp()));
-    if (UIManager::isActive(UI::Type::UserInfoPopup)) UIManager::hide(UI::Type::UserInfoPopup);
-    if (UIManager::isActive(UI::Type::Chat)) UIManager::hide(UI::Type::Chat);
 }
 
 void CombatGuildCashBossState::AskPage() {

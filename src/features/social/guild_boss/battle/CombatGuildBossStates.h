@@ -4,6 +4,7 @@
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
 #include "foundation/core/BBNumber.h"
+#include "foundation/ui/UIParam.h"
 
 namespace features {
 
@@ -75,6 +76,8 @@ protected:
     virtual void ShowResult(bool isClear) = 0;
     /// The boss's bar over the fight, titled `name`.
     void ShowBossBar(const std::string& name);
+    /// The result popup with `param`, with a player's card or the chat that was open over the fight closed.
+    static void OpenResultPopup(const ParamRef& param);
     engine::RoutineHandle _reports;
     bool _leaving = false;
 
