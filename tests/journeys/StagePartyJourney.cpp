@@ -37,12 +37,6 @@ namespace {
 
 bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
 
-std::string textAt(Driver& driver, const std::string& name) {
-    auto* node = driver.find(name);
-    auto* label = node ? node->getComponent<engine::Label>() : nullptr;
-    return label ? std::string(label->plainText()) : std::string();
-}
-
 std::vector<int> presetHeroes(int id) {
     auto preset = PartyDataSet::GetPreset(id);
     return {preset->heroList.begin(), preset->heroList.end()};
@@ -70,12 +64,12 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
         driver.wait(0.5);
         shot(driver, "stage-records");
         auto stagePattern = foundation::Locale::get("STAGE_RECORD.CURRENT_STAGE");
-        EXPECT_EQ(textAt(driver, "Text_curStage").rfind(stagePattern.substr(0, stagePattern.find("{0}")), 0), 0u)
-            << textAt(driver, "Text_curStage");
-        EXPECT_NE(textAt(driver, "Text_curStage"), foundation::Locale::getValue("STAGE_RECORD.CURRENT_STAGE", "0"));
-        EXPECT_NE(textAt(driver, "Text_countdown"), foundation::Locale::getValue("STAGE_RECORD.STAGE_COUNTDOWN", "0"))
+        EXPECT_EQ(textOf(driver, "Text_curStage").rfind(stagePattern.substr(0, stagePattern.find("{0}")), 0), 0u)
+            << textOf(driver, "Text_curStage");
+        EXPECT_NE(textOf(driver, "Text_curStage"), foundation::Locale::getValue("STAGE_RECORD.CURRENT_STAGE", "0"));
+        EXPECT_NE(textOf(driver, "Text_countdown"), foundation::Locale::getValue("STAGE_RECORD.STAGE_COUNTDOWN", "0"))
             << "the stage's time runs";
-        EXPECT_NE(textAt(driver, "Text_BossHPValue"), "0/0") << "the bar follows the foe being fought";
+        EXPECT_NE(textOf(driver, "Text_BossHPValue"), "0/0") << "the bar follows the foe being fought";
         driver.back();
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::PopupStageRecordInfo));
@@ -148,7 +142,7 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
         ASSERT_TRUE(driver.until("PartyEnhance").ok);
         driver.wait(0.5);
         shot(driver, "party-enhance");
-        EXPECT_FALSE(textAt(driver, "_valueText").empty());
+        EXPECT_FALSE(textOf(driver, "_valueText").empty());
         driver.back();
         driver.wait(0.5);
 
