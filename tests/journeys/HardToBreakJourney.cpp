@@ -60,6 +60,7 @@
 #include "support/Holdings.h"
 #include "support/IslandsSteps.h"
 #include "support/Journey.h"
+#include "support/LeakCheck.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
@@ -842,15 +843,6 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
     for (int status : {0, 406, 500})
         std::printf("status %d: %d actions failed, %d with faults\n", status, failedBy[status], faultsBy[status]);
 }
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVANE_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVANE_LEAK_CHECKED 1
-#endif
 
 // A replay whose checks all pass but whose process then ends badly is a fault of the sweep: memory the game lost
 // before its failed action is found by the leak check at the replay's end, which the sweep reports with the

@@ -27,18 +27,7 @@
 #include "support/Driver.h"
 #include "support/Holdings.h"
 #include "support/Journey.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVANE_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVANE_LEAK_CHECKED 1
-#endif
-#ifdef CORVANE_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/LeakCheck.h"
 
 extern char** environ;
 
