@@ -844,6 +844,34 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
         std::printf("status %d: %d actions failed, %d with faults\n", status, failedBy[status], faultsBy[status]);
 }
 
+// The sweep fails each action in a journey whose first send of it went through, where there is one: in a journey
+// whose servers refuse it on purpose, its second try meets the same refusal, and its failure tells nothing of what a
+// player meets. Among the journeys alike, one that sends it with a tap of its own comes before one whose code asks
+// the game directly, then the earlier; a line of an older list, which tells nothing of the reply, counts as gone
+// through.
+TEST(HardToBreakJourney, TheSweepFailsAnActionInAJourneyWhereItsSendGoesThrough) {
+    TempFolder dir("sent-actions");
+    {
+        std::ofstream list(dir / "sent-actions.txt");
+        list << "game/guild/change_notice\tRefused.Notice\t100\ttap changeBtn\t0\n"
+             << "game/guild/change_notice\tTaken.Notice\t900\ttap changeBtn\t1\n"
+             << "game/hero/level_up\tAsked.LevelUp\t10\t\t1\n"
+             << "game/hero/level_up\tOlder.LevelUp\t50\ttap _levelUpBtn\n"
+             << "game/mail/receive\tLost.Mail\t10\ttap _receiveBtn\t0\n";
+    }
+    auto hostsOf = [&](size_t rank) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (auto& h : readSentActions(dir / "sent-actions.txt", rank)) out.emplace_back(h.action, h.test);
+        return out;
+    };
+    using Hosts = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(hostsOf(0), (Hosts{{"game/guild/change_notice", "Taken.Notice"},
+                                 {"game/hero/level_up", "Older.LevelUp"},
+                                 {"game/mail/receive", "Lost.Mail"}}));
+    EXPECT_EQ(hostsOf(1),
+              (Hosts{{"game/guild/change_notice", "Refused.Notice"}, {"game/hero/level_up", "Asked.LevelUp"}}));
+}
+
 // A replay whose checks all pass but whose process then ends badly is a fault of the sweep: memory the game lost
 // before its failed action is found by the leak check at the replay's end, which the sweep reports with the
 // sanitizer's summary. The replay is this test again, with memory lost on purpose before the recruitment page asks

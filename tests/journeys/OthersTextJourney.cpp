@@ -570,9 +570,10 @@ TEST(OthersThingsJourney, HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn) 
     expectOnlyRefusalsLogged(driver);
 }
 
-// The master opens the notice's editor; before the new notice goes out, a sub-master takes the guild over (as the
-// servers allow of a master long away). The notice is refused with the servers' words, the guild's notice stays the
-// old one on the page, and the guild page plays on.
+// The master sets the guild's notice, which the page and the servers take; then the master opens the notice's
+// editor again, and before the next notice goes out, a sub-master takes the guild over (as the servers allow of a
+// master long away). That notice is refused with the servers' words, the guild's notice stays the one set before on
+// the page, and the guild page plays on.
 TEST(OthersThingsJourney, ANoticeOfAMasterNoMoreIsRefusedWithAPopupAndTheNoticeStays) {
     Driver driver(veteranAtTitle());
     std::string why;
@@ -581,7 +582,28 @@ TEST(OthersThingsJourney, ANoticeOfAMasterNoMoreIsRefusedWithAPopupAndTheNoticeS
     if (driver.until("RewardList", 5).ok) closeRewards(driver);
     driver.wait(1);
     ASSERT_TRUE(GuildDataSet::getGuild());
-    const std::string notice = GuildDataSet::getGuild()->notice;
+    ASSERT_TRUE(opened(driver, tapOnScreen(driver, "GuildMain", "_noticeBtn"), "GuildNoticeEdit", &why)) << why;
+    driver.wait(0.6);
+    const std::string notice = "muster at dawn";
+    ASSERT_TRUE(tapIn(driver, "noticeInput", "Popup-GuildNoticeChange").ok);
+    ASSERT_TRUE(driver.type(notice).ok);
+    ASSERT_TRUE(tapIn(driver, "changeBtn", "Popup-GuildNoticeChange").ok);
+    driver.wait(0.5);
+    EXPECT_NE(driver.tree().find(foundation::Locale::get("GUILD.NOTICE_CHANGE_SUCCESS")), std::string::npos)
+        << "the new notice is told as set";
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNoticeEdit)) << "the editor closes once the notice is set";
+    EXPECT_EQ(GuildDataSet::getGuild()->notice, notice);
+    EXPECT_NE(driver.tree().find(notice), std::string::npos) << "the page shows the new notice";
+    {
+        auto account = driver.servers().storedAccount(driver.servers().accountName());
+        ASSERT_TRUE(account);
+        std::string held;
+        for (auto& g : (*account)["_sandbox"].as_object()["guild_world"].as_array())
+            if (g.as_object()["guild"].as_object()["id"].to_number<int64_t>() == 100)
+                held = g.as_object()["guild"].as_object()["notice"].as_string().c_str();
+        EXPECT_EQ(held, notice) << "the servers keep the new notice";
+    }
     ASSERT_TRUE(opened(driver, tapOnScreen(driver, "GuildMain", "_noticeBtn"), "GuildNoticeEdit", &why)) << why;
     driver.wait(0.6);
     ASSERT_NO_FATAL_FAILURE(behindTheClient(driver, [](boost::json::object& account) {
@@ -598,8 +620,9 @@ TEST(OthersThingsJourney, ANoticeOfAMasterNoMoreIsRefusedWithAPopupAndTheNoticeS
     ASSERT_TRUE(tapIn(driver, "changeBtn", "Popup-GuildNoticeChange").ok);
     ASSERT_NO_FATAL_FAILURE(expectRefusal(driver, "not_guild_manager"));
     EXPECT_EQ(GuildDataSet::getGuild()->notice, notice) << "the notice the servers keep";
+    EXPECT_NE(driver.tree().find(notice), std::string::npos) << "the page shows the notice the servers keep";
     EXPECT_EQ(driver.tree().find(foundation::Locale::get("GUILD.NOTICE_CHANGE_SUCCESS")), std::string::npos)
-        << "nothing tells the new notice as set";
+        << "nothing tells the refused notice as set";
     EXPECT_TRUE(UIManager::isActive(UI::Type::GuildMain)) << "the guild page stays";
     EXPECT_TRUE(driver.home().ok);
     expectOnlyRefusalsLogged(driver);

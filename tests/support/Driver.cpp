@@ -123,11 +123,13 @@ struct TestSends {
     std::string test;
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     std::map<std::string, Driver::Sent> sent;
-    /// The first request of each action: milliseconds into the test, and the input that led to it.
+    /// The first request of each action: milliseconds into the test, the input that led to it, and whether its
+    /// reply went through (neither refused nor failed by the servers, nor lost or cut short by the test).
     struct First {
         std::string action;
         long long ms;
         std::string step;
+        bool through;
     };
     std::vector<First> firsts;
     size_t written = 0;
@@ -305,7 +307,8 @@ struct Driver::Impl {
         if (sent.count == 1) {
             auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sends.began);
-            sends.firsts.push_back({action, static_cast<long long>(ms.count()), driver.lastInput()});
+            sends.firsts.push_back({action, static_cast<long long>(ms.count()), driver.lastInput(),
+                                    reply.status == 200 && !spoiledByTest});
         }
         spoiled = spoiled || spoil;
         return reply;
@@ -322,7 +325,8 @@ struct Driver::Impl {
         std::string text;
         for (; sends.written < sends.firsts.size(); ++sends.written) {
             auto& f = sends.firsts[sends.written];
-            text += f.action + "\t" + sends.test + "\t" + std::to_string(f.ms) + "\t" + f.step + "\n";
+            text += f.action + "\t" + sends.test + "\t" + std::to_string(f.ms) + "\t" + f.step + "\t" +
+                    (f.through ? "1" : "0") + "\n";
         }
         if (text.empty()) return;
         // One write on a file opened for appending: tests running side by side do not mix their lines.

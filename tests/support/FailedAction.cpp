@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "engine/app/Application.h"
 #include "engine/core/LogWriter.h"
@@ -431,13 +432,16 @@ std::vector<ActionHost> readSentActions(const fs::path& list, size_t rank) {
         std::istringstream fields(line);
         for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
         if (f.size() < 3 || f[0].empty()) continue;
-        hosts[f[0]].push_back({f[0], f[1], std::atoll(f[2].c_str()), f.size() > 3 ? f[3] : ""});
+        hosts[f[0]].push_back(
+            {f[0], f[1], std::atoll(f[2].c_str()), f.size() > 3 ? f[3] : "", f.size() < 5 || f[4] != "0"});
     }
-    // A journey that sends it with a tap of its own is tried before one whose code asks the game directly: the
-    // inputs that led there are what a second try makes again.
+    // A journey whose first send went through is tried before one whose servers refuse it (a journey of the
+    // refusal): there the second try meets the same refusal, and the failure says nothing of what a player meets.
+    // Then a journey that sends it with a tap of its own before one whose code asks the game directly: the inputs
+    // that led there are what a second try makes again.
     auto order = [](const ActionHost& x) {
         bool input = x.step.rfind("tap ", 0) == 0 || x.step.rfind("hold ", 0) == 0 || x.step.rfind("drag ", 0) == 0;
-        return std::pair(!input, x.ms);
+        return std::tuple(!x.through, !input, x.ms);
     };
     std::vector<ActionHost> out;
     for (auto& [action, list] : hosts) {

@@ -10,8 +10,8 @@ class Driver;
 
 // Each action the journeys send, failed or answered late at the moment its journey sends it. The journeys list
 // what they send (sent-actions.txt in the build folder: action, test, milliseconds into the test, the input that
-// sent it); a run plays one journey again in a process of its own with the nth request of one action spoiled or
-// its reply held back, checks from there that play goes on, writes what it found and ends.
+// sent it, 1 when its reply went through); a run plays one journey again in a process of its own with the nth request
+// of one action spoiled or its reply held back, checks from there that play goes on, writes what it found and ends.
 
 /// A failure planned for this process: the nth request of an action ("game/hero/promote") gets this status (0
 /// drops the connection), or, with `lateBy`, is made by the servers and its reply comes that many game seconds
@@ -47,9 +47,13 @@ struct ActionHost {
     std::string test;
     long long ms = 0;
     std::string step;
+    /// The reply to the journey's first send went through (the servers neither refused nor failed it, the journey
+    /// neither lost nor cut it).
+    bool through = true;
 };
-/// Every action of the list once, each with the test that sends it soonest, in the order of the actions' names; with
-/// `rank` above 0, the test that comes that many places after it instead, for the actions that so many send.
+/// Every action of the list once, each with the test that sends it soonest, in the order of the actions' names,
+/// those whose first send went through before the others; with `rank` above 0, the test that comes that many places
+/// after it instead, for the actions that so many send.
 std::vector<ActionHost> readSentActions(const std::filesystem::path& list, size_t rank = 0);
 
 struct FailedActionRun {
