@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -61,6 +62,7 @@
 #include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/LeakCheck.h"
+#include "support/ScreenWays.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
@@ -567,6 +569,57 @@ bool insideContent(const std::vector<std::string>& screens, const std::string& p
     return false;
 }
 
+/// A script that starts a content's fight from the main stage and writes the screens every tenth of a game second
+/// while it runs and after, each list closed by a line "-" (`lastScreens` reads them as the page's play writes them).
+std::string fightInside(const std::string& content) {
+    std::string script = "fight " + content + "\necho entered\n";
+    for (int i = 0; i < 1200; ++i) script += "screens\necho -\nwait 0.1\n";
+    return script;
+}
+
+/// Whether these screens show a fight running: its heads-up or its boss's screens up, and no result over them yet.
+bool fightRuns(const std::vector<std::string>& screens) {
+    bool fight = false;
+    for (auto& s : screens) {
+        if (s.find("Result") != std::string::npos) return false;
+        fight = fight || s == "BattleInfo" || s.rfind("BossMain", 0) == 0 || s == "GuildBossBattleMain" ||
+                s == "UIBattleIsland" || s == "UIBossMainFame";
+    }
+    return fight;
+}
+
+/// Of the whole lists of screens a `fightInside` script has written, how many show the fight running, and whether
+/// one after those shows it ended.
+std::pair<int, bool> fightSoFar(const std::string& text) {
+    auto from = text.find("entered\n");
+    if (from == std::string::npos) return {0, false};
+    int running = 0;
+    bool ended = false;
+    std::vector<std::string> list;
+    std::istringstream lines(text.substr(from + 8));
+    for (std::string line; std::getline(lines, line) && lines.good();) {
+        if (line != "-") {
+            if (!line.empty()) list.push_back(line);
+            continue;
+        }
+        if (fightRuns(list))
+            ++running;
+        else if (running > 0)
+            ended = true;
+        list.clear();
+    }
+    return {running, ended};
+}
+
+/// The content's tally that the driver wrote once the fight had started ("fight arena started: tickets 3, progress
+/// 120"), or none.
+std::optional<ContentTally> startedTally(const std::string& text, const std::string& content) {
+    std::smatch m;
+    std::regex line("fight " + content + " started: tickets (-?[0-9]+), progress (-?[0-9]+)");
+    if (!std::regex_search(text, m, line)) return std::nullopt;
+    return ContentTally{std::atoll(m[1].str().c_str()), std::atoll(m[2].str().c_str())};
+}
+
 /// What outlived a kill of the stage progress: the servers' copy and the one the device last wrote to disk, each
 /// with the time of its last change.
 struct SavedStage {
@@ -602,11 +655,16 @@ void readSavedStages(sandbox::Sandbox& sandbox, const std::filesystem::path& dir
 }  // namespace
 
 // The game killed at random moments: from its first download and opening to play on the stage, every third time
-// while it downloads its package again, and three kills in ten inside a content (its page or its fight), on a
-// veteran's own device. Every next start reaches the main stage, and the stage it settles on is never behind the
-// latest save that outlived the kill, the servers' or the device's, so at most the play since the last autosave is
-// lost; after a kill inside a content, that content opens again with no error and the player holds what the
-// servers say. CORVANE_KILLS sets how many kills (a few by default; the long run takes 100).
+// while it downloads its package again, and four kills in ten inside a content on a veteran's own device: two with
+// its page up (random play there), two while a fight of it runs (the arena, the guild boss, the abyss, the towers,
+// the mine, the pet dungeon, the raid in turn, each started as a player starts it and killed at a random moment of
+// the fight). Every next start reaches the main stage, and the stage it settles on is never behind the latest save
+// that outlived the kill, the servers' or the device's, so at most the play since the last autosave is lost; after a
+// kill inside a content, that content opens again with no error and the player holds what the servers say. After a
+// kill in a fight the content's record is whole: the servers hold no fewer of its tickets than once the fight had
+// started, less that fight's own, and none of its progress less; its next fight starts and ends, and then the client
+// holds its tickets and progress as the servers do. CORVANE_KILLS sets how many kills (a few by default; the long run
+// takes 100).
 TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
     TempFolder newDir("kills"), veteranDir("kills-veteran");
     const char* count = std::getenv("CORVANE_KILLS");
@@ -615,41 +673,64 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
     const char* seedText = std::getenv("CORVANE_KILLS_SEED");
     unsigned seed = seedText ? static_cast<unsigned>(std::atoi(seedText)) : 11u;
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> moment(200, 7000), early(200, 2500), inside(100, 3000);
+    std::uniform_int_distribution<int> moment(200, 7000), early(200, 2500), inside(100, 3000), inFight(0, 60);
     // The servers' stage alone is no floor: a defeat sends the ship a few stages back, and the device's copy
     // written after it rightly stands behind the stage the servers took before the defeat. The start must stand on
     // the newer copy.
     SavedStages saved;
-    int reachedStages = 0, contentKills = 0, killedInside = 0;
+    int reachedStages = 0, pageKills = 0, fightKills = 0, killedInside = 0, killedInFight = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1));
-        bool content = k % 10 == 1 || k % 10 == 4 || k % 10 == 7;
+        bool page = k % 10 == 1 || k % 10 == 9;
+        bool fight = k % 10 == 4 || k % 10 == 7;
+        bool content = page || fight;
         bool download = !content && k % 3 == 2;
-        std::string place =
-            content ? Driver::places()[static_cast<size_t>(contentKills) % Driver::places().size()] : std::string();
+        std::string place = page    ? Driver::places()[static_cast<size_t>(pageKills) % Driver::places().size()]
+                            : fight ? contentFights()[(static_cast<size_t>(fightKills) + seed) % contentFights().size()]
+                                    : std::string();
         const auto& dir = content ? veteranDir : newDir;
         const char* account = content ? "veteran" : "new";
         if (download) std::filesystem::remove_all(dir / "client" / "yoo");
         auto drive = spawnDrive(dir.string(), account, seedText ? seed * 1000u + k + 1 : k + 1,
-                                content ? playInside(place) : "wait 600\n");
+                                page    ? playInside(place)
+                                : fight ? fightInside(place)
+                                        : "wait 600\n");
         ASSERT_GT(drive.pid, 0) << "the driver could not be started";
         std::vector<std::string> where;
+        std::optional<ContentTally> started;
         if (content) {
-            ++contentKills;
-            // Once in, a while of play there, then the kill at the first moment the player is inside again.
             auto entered = [](const std::string& text) { return text.find("entered\n") != std::string::npos; };
             drive.read(std::chrono::minutes(5), entered);
-            ASSERT_TRUE(entered(drive.text)) << "the driver did not get into the " << place;
-            drive.read(std::chrono::milliseconds(inside(random)));
-            drive.read(std::chrono::minutes(1),
-                       [&](const std::string& text) { return insideContent(lastScreens(text), place); });
+            if (page) {
+                ++pageKills;
+                // Once in, a while of play there, then the kill at the first moment the player is inside again.
+                ASSERT_TRUE(entered(drive.text)) << "the driver did not get into the " << place;
+                drive.read(std::chrono::milliseconds(inside(random)));
+                drive.read(std::chrono::minutes(1),
+                           [&](const std::string& text) { return insideContent(lastScreens(text), place); });
+            } else {
+                ++fightKills;
+                started = startedTally(drive.text, place);
+                ASSERT_TRUE(entered(drive.text) && started)
+                    << "the driver did not start the " << place << "'s fight: " << drive.text;
+                // A random moment of the fight, in tenths of a game second since it began to run (the same on a
+                // slow machine as on a fast one), up to six seconds in: the contents' fights run five to thirty.
+                // A fight that ends before is killed at its end.
+                int tenths = inFight(random);
+                drive.read(std::chrono::minutes(1), [&](const std::string& text) {
+                    auto [running, ended] = fightSoFar(text);
+                    return running > tenths || ended;
+                });
+            }
             where = lastScreens(drive.text);
         } else {
             drive.read(std::chrono::milliseconds(download ? early(random) : moment(random)));
         }
         drive.kill();
-        bool wasInside = content && insideContent(where, place);
+        bool wasInside = page && insideContent(where, place);
+        bool wasInFight = fight && fightRuns(where);
         killedInside += wasInside ? 1 : 0;
+        killedInFight += wasInFight ? 1 : 0;
         auto options = testing_support::DriverOptions{};
         options.account = account;
         options.dataDir = dir.string();
@@ -685,7 +766,8 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
                                  << saved.servers.stage << ", the device's copy stage " << saved.device.stage
                                  << (deviceNewer ? " (the newer)" : "");
         if (!content) reachedStages = std::max(reachedStages, stage);
-        if (content) {
+        std::string afterwards;
+        if (page) {
             // The content killed in is whole: it opens again as before, and nothing of what the player holds
             // differs from the servers'.
             auto in = driver.enter(place);
@@ -694,25 +776,68 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
             auto home = driver.home();
             EXPECT_TRUE(home.ok) << home.output;
         }
+        if (fight) {
+            // The fight killed cost at most its own ticket, which its start may have taken already, and none of the
+            // content's progress.
+            auto kept = serverTally(driver, place);
+            if (started->tickets >= 0)
+                EXPECT_GE(kept.tickets, started->tickets - 1)
+                    << "the " << place << "'s tickets: " << started->text() << " once the fight had started, "
+                    << kept.text() << " after the kill";
+            EXPECT_GE(kept.progress, started->progress)
+                << "the " << place << "'s progress: " << started->text() << " once the fight had started, "
+                << kept.text() << " after the kill";
+            // Its next fight starts and ends, and the client then holds the record as the servers do. A raid whose
+            // fight was left unreported stays its fighter's for three fights' time (its page tells it as fought by
+            // somebody now), and is free again after: the player comes back then.
+            if (place == "raid") driver.clock(3 * 60 + 1);
+            auto again = startContentFight(driver, place);
+            EXPECT_TRUE(again.ok) << "after a kill in its fight, the " << place << "'s next fight: " << again.output;
+            auto ended = [] {
+                for (auto& s : UIManager::shownTypes())
+                    if (engine::enumName(s).find("Result") != std::string::npos) return true;
+                return false;
+            };
+            for (int i = 0; again.ok && i < 600 && !ended(); ++i) driver.wait(0.5);
+            if (again.ok && !ended()) {
+                std::string shown;
+                for (auto& name : driver.screens()) shown += " " + name;
+                ADD_FAILURE() << "the " << place << "'s next fight showed no result; showing:" << shown;
+            }
+            driver.wait(1);
+            auto shown = clientTally(place), held = serverTally(driver, place);
+            EXPECT_EQ(shown.text(), held.text()) << "the " << place << "'s record: the client's against the servers'";
+            EXPECT_GE(held.progress, kept.progress) << "the " << place << "'s next fight took progress away";
+            EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+            auto home = driver.home();
+            EXPECT_TRUE(home.ok) << home.output;
+            afterwards = "; the fight began at " + started->text() + ", the servers kept " + kept.text() +
+                         ", after the next fight " + held.text();
+        }
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
         // A long run shows how far it has come.
         std::string at;
         for (auto& s : where) at += " " + s;
-        std::printf("kill %d%s: the servers had stage %lld, the device stage %lld%s, the next start stands on %d\n",
-                    k + 1,
-                    download  ? " while downloading"
-                    : content ? (std::string(wasInside ? " inside the " : " after leaving the ") + place + " (" +
-                                 at.substr(at.empty() ? 0 : 1) + ")")
-                                    .c_str()
-                              : "",
-                    static_cast<long long>(saved.servers.stage), static_cast<long long>(saved.device.stage),
-                    deviceNewer ? " (newer)" : "", stage);
+        std::string kind = download ? " while downloading"
+                           : page   ? std::string(wasInside ? " inside the " : " after leaving the ") + place
+                           : fight
+                               ? std::string(wasInFight ? " in the fight of the " : " after the fight of the ") + place
+                               : "";
+        if (content) kind += " (" + at.substr(at.empty() ? 0 : 1) + ")";
+        std::printf("kill %d%s: the servers had stage %lld, the device stage %lld%s, the next start stands on %d%s\n",
+                    k + 1, kind.c_str(), static_cast<long long>(saved.servers.stage),
+                    static_cast<long long>(saved.device.stage), deviceNewer ? " (newer)" : "", stage,
+                    afterwards.c_str());
         std::fflush(stdout);
     }
-    if (contentKills > 0) EXPECT_GE(killedInside * 2, contentKills) << "few kills fell inside a content";
+    if (pageKills > 0) EXPECT_GE(killedInside * 2, pageKills) << "few kills fell inside a content";
+    // A short fight may be over by the moment drawn; over a long run most kills fall in the fight.
+    if (fightKills >= 10) EXPECT_GE(killedInFight * 2, fightKills) << "few kills fell inside a running fight";
     RecordProperty("kills", kills);
-    RecordProperty("content_kills", contentKills);
+    RecordProperty("page_kills", pageKills);
     RecordProperty("killed_inside", killedInside);
+    RecordProperty("fight_kills", fightKills);
+    RecordProperty("killed_in_fight", killedInFight);
     RecordProperty("furthest_stage", reachedStages);
 }
 

@@ -49,6 +49,7 @@
 #include "support/FailedAction.h"
 #include "support/SandboxLink.h"
 #include "support/ScreenAudit.h"
+#include "support/ScreenWays.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -1177,6 +1178,7 @@ Driver::Result Driver::run(const std::string& line) {
         if (cmd == "monkey") return monkey(std::atoi(arg(1).c_str()));
         if (cmd == "home") return home();
         if (cmd == "enter") return enter(arg(1));
+        if (cmd == "fight") return startContentFight(*this, arg(1));
         if (cmd == "garble") {
             garble(number(1));
             return {};

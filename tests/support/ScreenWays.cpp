@@ -15,9 +15,13 @@
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/companions/data/PetTables.h"
 #include "features/companions/logic/PetLogic.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/data/AbyssPlayer.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/contents/dungeons/screens/PageFlyIsland.h"
@@ -33,6 +37,9 @@
 #include "features/contents/starry_coast/logic/StarryCoastLogic.h"
 #include "features/contents/starry_coast/screens/StarryCoastScreens.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
+#include "features/contents/towers/data/LevelTowerTables.h"
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/contents/towers/data/TowerTables.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/LevelTowerPopups.h"
@@ -53,6 +60,7 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/logic/MoneySpentLogic.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/arena/data/ArenaTables.h"
 #include "features/social/arena/logic/ArenaLogic.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
@@ -60,10 +68,12 @@
 #include "features/social/collections/universal/screens/PopupCollectLevelUp.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildBossTables.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/mail/logic/MailLogic.h"
 #include "features/social/raid/data/RaidDataSet.h"
+#include "features/social/raid/data/RaidTables.h"
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/RaidPopups.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -483,14 +493,15 @@ void freshGuildBossParty(Driver& driver) {
 }
 
 /// The guild boss's fight: through the world map's guild button and its choice of the boss into its page, past
-/// what the page opens by itself, then the start and its question.
+/// what the page opens by itself, a party of heroes that have not fought today (read from the page's reply, which
+/// a game started again has only from then on), then the start and its question.
 Driver::Result startGuildBossFight(Driver& driver) {
-    freshGuildBossParty(driver);
     auto went = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _guildBoss/_btn",
                                "until PopupWorldmapChoiceGuild", "wait 0.6", "tap guildBossBtn/_thisBtn",
                                "until GuildBoss", "wait 1"});
     if (!went.ok) return went;
     closeEntryPopups(driver, {UI::Type::GuildBoss});
+    freshGuildBossParty(driver);
     auto started = tapOnScreen(driver, "GuildBoss", "_battleBtn");
     if (started.ok) startAnyway(driver);
     return started;
@@ -610,6 +621,81 @@ Driver::Result startArenaPromotion(Driver& driver) {
 
 /// The ships' two-star ship: the collectible's detail that its star-up reads, as its popup asks for it.
 void shipDetail(Done done) { UniversalCollectionLogic::ItemDetail(1, Target::Corvane, 2, 0, std::move(done)); }
+
+/// A content's fight as the long runs start it from the main stage, and the record of the content that its fights
+/// spend and move on: the servers' record in the account, its field of tickets (none where the fights take none) and
+/// of progress (none where nothing of it only grows), and the same two as the client holds them.
+struct ContentFightRow {
+    std::string name;
+    std::function<Driver::Result(Driver&)> start;
+    const char* record;
+    const char* tickets;
+    const char* progress;
+    std::function<ContentTally()> client;
+};
+
+const std::vector<ContentFightRow>& contentFightRows() {
+    auto tally = [](auto record, auto tickets, auto progress) {
+        return [record, tickets, progress]() -> ContentTally {
+            auto r = record();
+            if (!r) return {};
+            return {tickets(*r), progress(*r)};
+        };
+    };
+    auto none = [](const auto&) { return int64_t{-1}; };
+    static const std::vector<ContentFightRow> rows = {
+        {"arena", startArenaFight, "player_arena", "ticket_count", "best_score",
+         tally([] { return ArenaDataSet::getPlayerArena(); }, [](auto& a) { return int64_t{a.ticket_count}; },
+               [](auto& a) { return int64_t{a.best_score}; })},
+        {"guild_boss", startGuildBossFight, "player_guild_boss", "ticket", nullptr,
+         tally([] { return GuildBossDataSet::GetPlayerGuildBoss(); }, [](auto& g) { return int64_t{g.ticket}; }, none)},
+        {"abyss",
+         lobbyFight({"tap tBtn_BattleAbyssBoss", "until PageAbyssInfinit", "wait 1"}, UI::Type::PageAbyssInfinit,
+                    "tBtn_challenge"),
+         "player_abyss", "ticket_count", "best_floor",
+         tally([] { return AbyssDungeonDataSet::GetPlayerAbyss(); }, [](auto& a) { return int64_t{a.ticket_count}; },
+               [](auto& a) { return int64_t{a.best_floor}; })},
+        {"level_tower",
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
+                     "tap Popup-WorldmapChoiceTower/_thisBtn 2", "until PageLevelTower", "wait 1"},
+                    UI::Type::PageLevelTower, "_enterBtn"),
+         "player_level_tower", nullptr, "max_cleared_floor",
+         tally([] { return LevelTowerDataSet::getPlayerLevelTower(); }, none,
+               [](auto& t) { return int64_t{t.max_cleared_floor}; })},
+        {"tower",
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
+                     "tap Popup-WorldmapChoiceTower/_thisBtn 0", "until Tower", "wait 1"},
+                    UI::Type::Tower, "_enterBtn"),
+         "player_tower", "ticket_count", "best_floor",
+         tally([] { return TowerDataSet::getPlayerTower(); }, [](auto& t) { return int64_t{t.ticket_count}; },
+               [](auto& t) { return int64_t{t.best_floor}; })},
+        {"magicite_mine", startMagiciteMineFight, "player_magicite_mine", "ticket", "stage",
+         tally([] { return MagiciteMineDataSet::GetPlayerMagiciteMine(); }, [](auto& m) { return int64_t{m.ticket}; },
+               [](auto& m) { return int64_t{m.stage}; })},
+        {"pet_dungeon",
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
+                     "wait 0.5", "tap _petDungeonBtn/_thisBtn", "until PetDungeon", "wait 1"},
+                    UI::Type::PetDungeon, "_challengeBtn"),
+         "player_pet_dungeon", "ticket_count", "level",
+         tally([] { return PetDataSet::GetPlayerPetDungeon(); }, [](auto& d) { return int64_t{d.ticket_count}; },
+               [](auto& d) { return int64_t{d.level}; })},
+        {"raid",
+         lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _raid/_btn", "until Raid", "wait 1"},
+                    UI::Type::Raid, "_battleBtn"),
+         "player_raid", nullptr, "accumulate_raid_point",
+         tally([] { return RaidDataSet::PlayerRaid; }, none, [](auto& r) { return int64_t{r.accumulate_raid_point}; })},
+    };
+    return rows;
+}
+
+const ContentFightRow* contentFightRow(const std::string& name) {
+    for (auto& row : contentFightRows())
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+/// The start of a content's fight by the table's row, for the ways below.
+std::function<Driver::Result(Driver&)> fightOf(const std::string& name) { return contentFightRow(name)->start; }
 
 const std::vector<Way>& ways() {
     using T = UI::Type;
@@ -771,26 +857,14 @@ const std::vector<Way>& ways() {
              lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
                          "wait 0.5", "tap _wastelandBtn/_thisBtn", "until Wasteland", "wait 1"},
                         T::Wasteland, "_challengeBtn")},
-        {.screens = {T::BattleResultPetDungeon},
-         .fight =
-             lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _wasteland/_btn", "until WastelandChoice",
-                         "wait 0.5", "tap _petDungeonBtn/_thisBtn", "until PetDungeon", "wait 1"},
-                        T::PetDungeon, "_challengeBtn")},
+        {.screens = {T::BattleResultPetDungeon}, .fight = fightOf("pet_dungeon")},
         {.screens = {T::BossMain_Wasteland, T::BattleResultEventDungeon},
          .fight = lobbyFight(
              {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _eventDungeon/_btn", "until EventDungeon", "wait 1"},
              T::EventDungeon, "_battleBtn")},
-        {.screens = {T::PopupBattleResultAbyssInfinite},
-         .fight = lobbyFight({"tap tBtn_BattleAbyssBoss", "until PageAbyssInfinit", "wait 1"}, T::PageAbyssInfinit,
-                             "tBtn_challenge")},
-        {.screens = {T::PopupBattleResultLevelTower},
-         .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice",
-                              "wait 0.5", "tap Popup-WorldmapChoiceTower/_thisBtn 2", "until PageLevelTower", "wait 1"},
-                             T::PageLevelTower, "_enterBtn")},
-        {.screens = {T::BattleResultTower},
-         .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice",
-                              "wait 0.5", "tap Popup-WorldmapChoiceTower/_thisBtn 0", "until Tower", "wait 1"},
-                             T::Tower, "_enterBtn")},
+        {.screens = {T::PopupBattleResultAbyssInfinite}, .fight = fightOf("abyss")},
+        {.screens = {T::PopupBattleResultLevelTower}, .fight = fightOf("level_tower")},
+        {.screens = {T::BattleResultTower}, .fight = fightOf("tower")},
         {.screens = {T::BattleResultTowerInfinite},
          .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice",
                               "wait 0.5", "tap Popup-WorldmapChoiceTower/_thisBtn 1", "until TowerInfinite", "wait 1"},
@@ -802,9 +876,7 @@ const std::vector<Way>& ways() {
         {.screens = {T::MagiciteMineBattleResult}, .fight = startMagiciteMineFight},
         // The raid's fight screen and result show its fight, started from its page: the boss's tier, level, health
         // and hearts, then the health the servers kept and the raid points the fight paid.
-        {.screens = {T::BossMain_Raid, T::BattleResultRaid},
-         .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _raid/_btn", "until Raid", "wait 1"},
-                             T::Raid, "_battleBtn")},
+        {.screens = {T::BossMain_Raid, T::BattleResultRaid}, .fight = fightOf("raid")},
         // The guild war's result shows the fight of the next floor: its first clear's gems and essence and the tokens.
         {.screens = {T::BattleResultGVG}, .fight = startGuildWarFight},
         // The arena's result shows its fight against the first opponent on offer: the score it added with its streak,
@@ -1106,6 +1178,47 @@ void closeAsTheGameDoes(Driver& driver, const std::string& screen) {
         return;
     }
     UIManager::hide(*type);
+}
+
+const std::vector<std::string>& contentFights() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (auto& row : contentFightRows()) out.push_back(row.name);
+        return out;
+    }();
+    return names;
+}
+
+Driver::Result startContentFight(Driver& driver, const std::string& content) {
+    auto* row = contentFightRow(content);
+    if (!row) return {false, "fight: no content " + content};
+    auto home = backOnStage(driver);
+    if (!home.ok) return {false, "fight " + content + ": " + home.output};
+    auto started = row->start(driver);
+    if (!started.ok) return {false, "fight " + content + ": " + started.output};
+    return {true, "fight " + content + " started: " + clientTally(content).text()};
+}
+
+std::string ContentTally::text() const {
+    return "tickets " + std::to_string(tickets) + ", progress " + std::to_string(progress);
+}
+
+ContentTally clientTally(const std::string& content) {
+    auto* row = contentFightRow(content);
+    return row ? row->client() : ContentTally{};
+}
+
+ContentTally serverTally(Driver& driver, const std::string& content) {
+    auto* row = contentFightRow(content);
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    if (!row || !account) return {};
+    auto* record = account->if_contains(row->record);
+    if (!record || !record->is_object()) return {};
+    auto field = [&](const char* name) -> int64_t {
+        auto* v = name ? record->as_object().if_contains(name) : nullptr;
+        return v && v->is_number() ? v->to_number<int64_t>() : -1;
+    };
+    return {field(row->tickets), field(row->progress)};
 }
 
 }  // namespace testing_support

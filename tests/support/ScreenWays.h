@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,27 @@ std::string closedFor(const std::string& screen);
 
 /// Closes the screen again, and leaves the scene its opening entered, back to the main stage.
 void closeAsTheGameDoes(Driver& driver, const std::string& screen);
+
+/// The contents whose fights `startContentFight` starts: the arena, the guild boss, the abyss, the level tower, the
+/// sky tower, the magicite mine, the pet dungeon and the raid.
+const std::vector<std::string>& contentFights();
+
+/// What a content's record holds of the two that its fights spend and move on, -1 where it has none of them: its
+/// tickets, and its progress (a best score, floor or stage, the raid points), which only grows.
+struct ContentTally {
+    int64_t tickets = -1, progress = -1;
+    bool operator==(const ContentTally&) const = default;
+    /// "tickets 3, progress 120".
+    std::string text() const;
+};
+/// The content's tally as the client holds it, and as the servers hold it in the account.
+ContentTally clientTally(const std::string& content);
+ContentTally serverTally(Driver& driver, const std::string& content);
+
+/// From wherever the game stands, the way home, then into the content's page and the start of its fight with real
+/// taps, as a player starts it (a party with an open place started all the same, the arena's tickets bought when
+/// none is left). Its output tells the content's tally as the client holds it once the fight has started; fails,
+/// with the step that did not answer, when the fight does not start.
+Driver::Result startContentFight(Driver& driver, const std::string& content);
 
 }  // namespace testing_support

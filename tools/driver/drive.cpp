@@ -43,6 +43,9 @@ line; '#' starts a comment. The run exits non-zero when a command fails or an er
   home                the back key (a playing tutorial's button, a popup's answer) until the main stage shows
                       with nothing over it; fails when it does not come back
   enter PLACE         home, then real taps into a content's page: islands, guild, farm, event or arena
+  fight CONTENT       home, then real taps into a content's fight and its start: arena, guild_boss, abyss,
+                      level_tower, tower, magicite_mine, pet_dungeon or raid; writes the content's tickets and
+                      progress once it has started
 )";
 }
 
