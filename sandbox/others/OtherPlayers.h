@@ -78,9 +78,9 @@ inline json::object playerLookOf(int64_t id) {
                         {"awake", 0}};
 }
 
-/// The title another player shows beside their name (0 for none): one player in two shows the first.
+/// The title another player shows beside their name: none, "Rookie Captain" or "Sky Veteran", one player in three each.
 inline int64_t playerTagOf(int64_t id) {
-    return static_cast<int64_t>(player_names::mix(static_cast<uint64_t>(id) ^ 0x3C6EF372u) % 2);
+    return static_cast<int64_t>(player_names::mix(static_cast<uint64_t>(id) ^ 0x3C6EF372u) % 3);
 }
 
 /// The guild another player's id belongs to among the ranked guilds, whose pages open from every guild ranking.
