@@ -3,17 +3,21 @@
 // and after a restart he is still blocked.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
 #include <string>
 
+#include "engine/json/Json.h"
 #include "engine/text/Label.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/chat/screens/PageChat.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/ScreenAudit.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
@@ -158,6 +162,50 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         EXPECT_EQ(ChatDataSet::curChatChannel, 12) << "and the channel kept";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// The stage's preview is one line that shrinks to fit: a line of wide letters (a 200-letter word, Chinese, a name as
+// long as names go) that its smallest size cannot hold is cut shorter, so that it stays inside its box, name first.
+TEST(ChatJourney, ThePreviewOfALineOfWideLettersStaysInItsBox) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    auto* preview = driver.find("UI-StageMain/_uiObjChat");
+    ASSERT_TRUE(preview);
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"Grim", repeat("W", 200)},
+        {repeat("W", 20), repeat("W", 200)},
+        {"\xE9\xBE\x8D", repeat("\xE9\xBE\x8D", 60)},
+        {"Wren", repeat("\xF0\x9F\x90\x89", 60)},
+        {"Rex", "Good morning, captains."},
+    };
+    int64_t chatId = 900000000;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::json::object line{{"chat_id", ++chatId},
+                                 {"player_id", 30010},
+                                 {"player_name", c.name},
+                                 {"message", c.message},
+                                 {"create_at", foundation::TimeControl::getCurrentServerTime()},
+                                 {"action_type", "Message"}};
+        ChatDataSet::UpdateChatBoard(engine::Json::parse(boost::json::serialize(boost::json::array{line})));
+        foundation::MM::pub(foundation::MMKey::ChatUpdate);
+        driver.wait(0.5);
+        auto shown = plain(driver, "_uiObjChat/_contentText");
+        EXPECT_EQ(shown.rfind(c.name.substr(0, 3), 0), 0u) << shown;
+        for (auto& f : ScreenAudit().check(preview))
+            if (f.kind == "clipped text") ADD_FAILURE() << f.kind << " at " << f.where << ": " << f.detail;
+        shot(driver, "chat-preview-wide-" + std::to_string(++n));
+    }
+    EXPECT_EQ(plain(driver, "_uiObjChat/_contentText"), "Rex: Good morning, captains.") << "a short line stays whole";
 }
 
 // In the Chinese column the servers' notice over the chat is their Chinese text, which the client takes before the

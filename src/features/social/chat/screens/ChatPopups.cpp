@@ -1,7 +1,9 @@
 #include "features/social/chat/screens/ChatPopups.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/text/Markup.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/social/chat/logic/ChatLogic.h"
@@ -181,9 +183,11 @@ void UIObjChat::Build() {
         case ChatType::World:
             worldPreview();
             break;
-        case ChatType::Guild:
-            _contentText->setText(PreviewOf(GuildDataSet::getGuildBoardList()));
+        case ChatType::Guild: {
+            auto lines = GuildDataSet::getGuildBoardList();
+            showFitted([&lines](size_t chars) { return PreviewOf(lines, chars); });
             break;
+        }
         case ChatType::System:
             break;
     }
@@ -192,7 +196,7 @@ void UIObjChat::Build() {
 namespace {
 /// The newest line worth a preview, world or guild: no blocked sender, no teamwork or notice row.
 template <class Line>
-std::string previewOf(const std::vector<engine::Ref<Line>>& lines) {
+std::string previewOf(const std::vector<engine::Ref<Line>>& lines, size_t messageChars) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         auto& line = **it;
         if (ChatDataSet::isBlocked(line.player_id)) continue;
@@ -204,15 +208,48 @@ std::string previewOf(const std::vector<engine::Ref<Line>>& lines) {
             return Locale::getValue("CHAT.STAGE_CHAT_MSG", name, Locale::get("CHAT.STAMP_" + line.target_name_1));
         if (kind == ChatSlotType::System) return Locale::getValue("CHAT.SYSTEM_MSG", ChatDataSet::GetContentText(line));
         // The preview is one line: a long line is cut, the chat shows it whole.
-        return Locale::getValue("CHAT.STAGE_CHAT_MSG", name, engine::markup::escapeLine(line.message, 40));
+        return Locale::getValue("CHAT.STAGE_CHAT_MSG", name, engine::markup::escapeLine(line.message, messageChars));
     }
     return "";
 }
 }  // namespace
 
-std::string UIObjChat::PreviewOf(const std::vector<ChatBoardRef>& lines) { return previewOf(lines); }
+std::string UIObjChat::PreviewOf(const std::vector<ChatBoardRef>& lines, size_t messageChars) {
+    return previewOf(lines, messageChars);
+}
 
-std::string UIObjChat::PreviewOf(const std::vector<engine::Ref<GuildBoard>>& lines) { return previewOf(lines); }
+std::string UIObjChat::PreviewOf(const std::vector<engine::Ref<GuildBoard>>& lines, size_t messageChars) {
+    return previewOf(lines, messageChars);
+}
+
+void UIObjChat::showFitted(const std::function<std::string(size_t)>& preview) {
+    auto* rt = _contentText->gameObject().getComponent<engine::RectTransform>();
+    float width = rt ? rt->rect().w : 0;
+    _fittedWidth = width;
+    _contentText->setText(preview(kPreviewChars));
+    // The text shrinks to fit, down to its smallest size; a line of wide letters (a long word, Chinese, pictures)
+    // that runs past the box even there would show outside it, and is cut shorter, as little as it takes. A text
+    // that fits whole, or shrank to a size above the smallest, fits; one at the smallest size may not.
+    const auto& style = _contentText->style();
+    auto fits = [&] {
+        return _contentText->preferredSize().x <= width + 0.5f ||
+               (style.shrink && _contentText->fittedSize() > style.minSize + 0.01f);
+    };
+    if (width <= 0 || fits()) return;
+    size_t fitting = 0, tooLong = kPreviewChars;
+    while (tooLong - fitting > 1) {
+        size_t chars = (fitting + tooLong) / 2;
+        _contentText->setText(preview(chars));
+        (fits() ? fitting : tooLong) = chars;
+    }
+    _contentText->setText(preview(fitting));
+}
+
+void UIObjChat::lateUpdate() {
+    // Made before the layout gave the text its width, or since laid out again: fitted once more at the width it has.
+    auto* rt = _contentText ? _contentText->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    if (rt && rt->rect().w != _fittedWidth && _subscribed) Build();
+}
 
 void UIObjChat::afterChangeChatChannel() {
     _chatType = ChatDataSet::isLanguage ? ChatType::Language : ChatType::World;

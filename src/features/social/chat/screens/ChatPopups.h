@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/layout/View.h"
@@ -81,13 +83,23 @@ public:
     void Build();
     void afterChangeChatChannel();
     void OnClickChatBtn();
-    /// The preview text of the newest line of the list that is not a blocked player's; empty for none.
-    static std::string PreviewOf(const std::vector<ChatBoardRef>& lines);
-    static std::string PreviewOf(const std::vector<engine::Ref<GuildBoard>>& lines);
+    void lateUpdate() override;
+    /// The most of a line's message the preview shows.
+    static constexpr size_t kPreviewChars = 40;
+    /// The preview text of the newest line of the list that is not a blocked player's, its message cut after
+    /// `messageChars` characters; empty for none.
+    static std::string PreviewOf(const std::vector<ChatBoardRef>& lines, size_t messageChars = kPreviewChars);
+    static std::string PreviewOf(const std::vector<engine::Ref<GuildBoard>>& lines,
+                                 size_t messageChars = kPreviewChars);
 
 private:
-    void showPreview(const std::vector<ChatBoardRef>& lines) { _contentText->setText(PreviewOf(lines)); }
+    void showPreview(const std::vector<ChatBoardRef>& lines) {
+        showFitted([&lines](size_t chars) { return PreviewOf(lines, chars); });
+    }
+    /// Shows `preview(n)` with its message cut after n characters, n as many as the box holds on one line.
+    void showFitted(const std::function<std::string(size_t)>& preview);
     void worldPreview();
+    float _fittedWidth = -1;  // the text's width when the preview was last fitted
     ChatType _chatType = ChatType::NONE;
     bool _isGuildBoss = false;
     bool _subscribed = false;
