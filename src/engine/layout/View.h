@@ -45,6 +45,12 @@ public:
 
 protected:
     [[noreturn]] void unbound() const;
+    /// The node of the view's name, or null, which the scope is told of when the view is required.
+    GameObject* nodeIn(ViewScope& scope) const {
+        GameObject* go = scope.node(_name);
+        if (!go && _required) scope.error(_name, "no node of that name");
+        return go;
+    }
     const Component* _owner;
     const char* _name;
     bool _required;
@@ -114,11 +120,8 @@ public:
     void set(T& target) { _h = detail::lookup<T>(target.gameObject()); }
 
     void bind(ViewScope& scope) override {
-        GameObject* go = scope.node(_name);
-        if (!go) {
-            if (_required) scope.error(_name, "no node of that name");
-            return;
-        }
+        GameObject* go = nodeIn(scope);
+        if (!go) return;
         _h = detail::lookup<T>(*go);
         if (!_h) scope.error(_name, fmt::format("the node has no {}", detail::viewTypeName<T>()));
     }
@@ -147,11 +150,8 @@ public:
     }
     void bind(ViewScope& scope) override {
         _items.clear();
-        GameObject* go = scope.node(_name);
-        if (!go) {
-            if (_required) scope.error(_name, "no node of that name");
-            return;
-        }
+        GameObject* go = nodeIn(scope);
+        if (!go) return;
         for (auto& child : go->children()) {
             auto h = detail::lookup<T>(*child);
             if (!h)
@@ -185,11 +185,8 @@ public:
 
     void bind(ViewScope& scope) override {
         _items.clear();
-        GameObject* go = scope.node(_name);
-        if (!go) {
-            if (_required) scope.error(_name, "no node of that name");
-            return;
-        }
+        GameObject* go = nodeIn(scope);
+        if (!go) return;
         for (auto& child : go->children()) {
             std::string text = scope.keyOf(*child);
             std::optional<K> key;
