@@ -72,48 +72,41 @@ bool YooAssetBuildinFileReader::RequiresWebRequest(const std::string& path) {
            (path.size() >= 4 && assets_text::equalsIgnoreCase(std::string_view(path).substr(0, 4), "jar:"));
 }
 
-engine::Routine YooAssetBuildinFileReader::ReadText(std::string path,
-                                                    std::function<void(YooAssetBuildinFileReadResult)> completed) {
-    YooAssetBuildinFileReadResult result;
+namespace {
+/// Reads a shipped file whole into either kind of result: it succeeded with the contents, or the error. An address
+/// is fetched within `timeoutSeconds`, as bytes when `binary`.
+template <class Result>
+engine::Routine readShipped(std::string path, double timeoutSeconds, bool binary,
+                            std::function<void(Result)> completed) {
+    Result result;
     if (assets_text::isBlank(path)) {
         result.Error = "Build-in file path is empty.";
-    } else if (RequiresWebRequest(path)) {
+    } else if (YooAssetBuildinFileReader::RequiresWebRequest(path)) {
         Fetched f;
-        co_await fetch(path, RequestTimeoutSeconds, false, [&f](Fetched r) { f = std::move(r); });
+        co_await fetch(path, timeoutSeconds, binary, [&f](Fetched r) { f = std::move(r); });
         if (f.ok)
             result = {true, f.body, std::nullopt};
         else
             result.Error = f.error;
     } else {
         std::string error;
-        if (auto text = readWhole(path, error))
-            result = {true, std::move(*text), std::nullopt};
+        if (auto contents = readWhole(path, error))
+            result = {true, std::move(*contents), std::nullopt};
         else
             result.Error = error;
     }
     if (completed) completed(result);
 }
+}  // namespace
+
+engine::Routine YooAssetBuildinFileReader::ReadText(std::string path,
+                                                    std::function<void(YooAssetBuildinFileReadResult)> completed) {
+    return readShipped(std::move(path), RequestTimeoutSeconds, false, std::move(completed));
+}
 
 engine::Routine YooAssetBuildinFileReader::ReadBytes(std::string path, double timeoutSeconds,
                                                      std::function<void(YooAssetBuildinBinaryReadResult)> completed) {
-    YooAssetBuildinBinaryReadResult result;
-    if (assets_text::isBlank(path)) {
-        result.Error = "Build-in file path is empty.";
-    } else if (RequiresWebRequest(path)) {
-        Fetched f;
-        co_await fetch(path, std::max(timeoutSeconds, 1.0), true, [&f](Fetched r) { f = std::move(r); });
-        if (f.ok)
-            result = {true, f.body, std::nullopt};
-        else
-            result.Error = f.error;
-    } else {
-        std::string error;
-        if (auto bytes = readWhole(path, error))
-            result = {true, std::move(*bytes), std::nullopt};
-        else
-            result.Error = error;
-    }
-    if (completed) completed(result);
+    return readShipped(std::move(path), std::max(timeoutSeconds, 1.0), true, std::move(completed));
 }
 
 void YooAssetBuildinManifestInstaller::EnsureParentDirectory(const std::string& filePath) {
