@@ -56,12 +56,12 @@ namespace {
 json::object& abyssOf(Call& call) { return call.state("player_abyss"); }
 json::array& inlays(Call& call) { return call.list("player_abyss_rune_inlaid"); }
 
-const json::object& modelSet(Call& call) {
+const json::object& abyssModelSet(Call& call) {
     return call.table("abyss_dungeon").at("abyss_dungeon_model_set").as_object();
 }
 
 const json::object* rowOf(Call& call, const char* member, std::string_view key, int64_t id) {
-    for (auto& r : modelSet(call).at(member).as_array())
+    for (auto& r : abyssModelSet(call).at(member).as_array())
         if (intAt(r.as_object(), key) == id) return &r.as_object();
     return nullptr;
 }
@@ -264,7 +264,7 @@ void buyPassSeasonExp(Call& call) {
     call.grant("PassAbyssScore", 0, Amount(100 * n));
 }
 
-void battleStart(Call& call) {
+void abyssBattleStart(Call& call) {
     int64_t floor = call.integer("floor");
     auto& abyss = abyssOf(call);
     if (chestClaimable(call)) call.refuse(406, "need_claim_abyss_rollback");
@@ -297,7 +297,7 @@ std::string dropQuality(Call& call, const json::object& weights) {
     return "Common";
 }
 
-void battleEnd(Call& call) {
+void abyssBattleEnd(Call& call) {
     std::string id = call.text("battle_id");
     bool win = call.flag("is_win");
     auto& notes = call.notes();
@@ -349,7 +349,7 @@ void battleEnd(Call& call) {
     call.reply["abyssstone_reward"] = stone;
 }
 
-void sweep(Call& call) {
+void abyssSweep(Call& call) {
     int64_t floor = call.integer("floor"), n = call.integer("count");
     auto& abyss = abyssOf(call);
     if (chestClaimable(call)) call.refuse(406, "need_claim_abyss_rollback");
@@ -385,7 +385,7 @@ void rollbackClaim(Call& call) {
 }
 
 void shopPage(Call& call) {
-    call.reply["abyss_shop_list"] = modelSet(call).at("shop");
+    call.reply["abyss_shop_list"] = abyssModelSet(call).at("shop");
     call.reply["player_abyss_shop"] = call.list("player_abyss_shop");
     call.reply["blackcash_amount"] = call.balance("BlackCash").whole();
     call.reply["abyssstone_amount"] = call.balance("AbyssStone").whole();
@@ -705,9 +705,9 @@ void installAbyss(Server& server) {
     server.on("abyss/inlaid_page", inlaidPage);
     server.on("abyss/buy_ticket", buyAbyssTicket);
     server.on("abyss/buy_pass_season_exp", buyPassSeasonExp);
-    server.on("abyss/battle_start", battleStart);
-    server.on("abyss/battle_end", battleEnd);
-    server.on("abyss/battle_sweep", sweep);
+    server.on("abyss/battle_start", abyssBattleStart);
+    server.on("abyss/battle_end", abyssBattleEnd);
+    server.on("abyss/battle_sweep", abyssSweep);
     server.on("abyss/rollback_claim", rollbackClaim);
     server.on("abyss/shop_page", shopPage);
     server.on("abyss/shop_buy", shopBuy);

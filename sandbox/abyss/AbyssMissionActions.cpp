@@ -107,7 +107,7 @@ void missionPage(Call& call) {
     call.reply["player_abyss_mission_count"] = counts(call);
 }
 
-void missionClear(Call& call) {
+void abyssMissionMissionClear(Call& call) {
     int64_t id = call.integer("mission_id"), idx = call.integer("idx");
     claim(call, id, idx);
     call.reply["player_abyss_mission"] = chainOf(call, id);
@@ -129,7 +129,7 @@ void missionClearAll(Call& call) {
 
 void installAbyssMissions(Server& server) {
     server.on("abyss/mission_page", missionPage);
-    server.on("abyss/mission_clear", missionClear);
+    server.on("abyss/mission_clear", abyssMissionMissionClear);
     server.on("abyss/mission_clear_all", missionClearAll);
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kTicketTick = 1800, kMaxTicket = 5, kMaxBuy = 15, kTicketCost = 20, kStreakCap = 5;
 constexpr int kRefreshCoolTime = 300;
 constexpr int64_t kSeasonLength = 7 * 86400, kSeasonSettle = 3600;
-constexpr int kFirstRival = 50001, kRivalCount = 60;
+constexpr int kFirstRival = 50001, kArenaRivalCount = 60;
 constexpr int kStartScore = 1000;
 constexpr size_t kHistory = 10;
 
@@ -171,7 +171,7 @@ void pickTargets(Call& call) {
     auto& a = arena(call);
     int64_t score = intAt(a, "score"), turn = intAt(call.notes(), "arena_refresh_turn");
     std::vector<int64_t> ids;
-    for (int64_t id = kFirstRival; id < kFirstRival + kRivalCount; ++id) ids.push_back(id);
+    for (int64_t id = kFirstRival; id < kFirstRival + kArenaRivalCount; ++id) ids.push_back(id);
     std::sort(ids.begin(), ids.end(), [score](int64_t x, int64_t y) {
         int64_t dx = std::llabs(rivalScore(x) - score), dy = std::llabs(rivalScore(y) - score);
         return dx != dy ? dx < dy : x < y;
@@ -501,7 +501,7 @@ json::object arenaSeason(int64_t now) {
 }
 
 int64_t rivalLeague(int64_t id) {
-    return id >= kFirstRival && id < kFirstRival + kRivalCount ? leagueOf(rivalScore(id)) : 0;
+    return id >= kFirstRival && id < kFirstRival + kArenaRivalCount ? leagueOf(rivalScore(id)) : 0;
 }
 
 void arenaRankings(Call& call, json::object& into) {

@@ -28,9 +28,11 @@ json::object* findText(json::array& list, std::string_view key, std::string_view
     return nullptr;
 }
 
-const json::object& modelSet(Call& call) { return call.table("gift_shop").at("gift_shop_model_set").as_object(); }
+const json::object& giftShopModelSet(Call& call) {
+    return call.table("gift_shop").at("gift_shop_model_set").as_object();
+}
 
-const json::array& rows(Call& call, const char* member) { return modelSet(call).at(member).as_array(); }
+const json::array& rows(Call& call, const char* member) { return giftShopModelSet(call).at(member).as_array(); }
 
 const json::object* contentRow(Call& call, int64_t contentId) {
     for (auto& r : rows(call, "gift_contents"))

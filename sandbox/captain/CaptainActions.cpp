@@ -18,7 +18,7 @@ json::object& heroOf(Call& call, int64_t heroId);
 
 namespace {
 
-const json::object* rowOf(Call& call, const char* table, const char* key, int64_t value) {
+const json::object* captainRowOf(Call& call, const char* table, const char* key, int64_t value) {
     for (auto& row : captainModelSet(call).at(table).as_array())
         if (intAt(row.as_object(), key) == value) return &row.as_object();
     return nullptr;
@@ -91,11 +91,11 @@ void resetLevel(Call& call) {
 
 // ---- promotion ----
 
-void promote(Call& call) {
+void captainPromote(Call& call) {
     auto& c = captainOf(call);
     int grade = static_cast<int>(intAt(c, "grade", 1));
     if (grade >= kCaptainMaxGrade) call.refuse(406, "already_max_grade");
-    if (!rowOf(call, "promote_model", "grade", grade)) call.refuse(406, "already_max_grade");
+    if (!captainRowOf(call, "promote_model", "grade", grade)) call.refuse(406, "already_max_grade");
     call.spend("PureSoul", 0, Amount(promoteCost(grade)));
     c["grade"] = grade + 1;
     if (grade + 1 >= 3) earnCarryingEffect(call, kCaptainCarryBase + grade + 1);
@@ -106,7 +106,7 @@ void promote(Call& call) {
 void promoteBattleStart(Call& call) {
     int64_t grade = call.integer("grade");
     auto& c = captainOf(call);
-    if (grade != intAt(c, "clear_promote_battle") + 1 || !rowOf(call, "promote_battle_model", "id", grade))
+    if (grade != intAt(c, "clear_promote_battle") + 1 || !captainRowOf(call, "promote_battle_model", "id", grade))
         call.refuse(406, "invalid_promote_grade");
     c["promote_battle_id"] = nextBattleId(call);
     c["promote_battle_grade"] = grade;
@@ -133,7 +133,7 @@ void awaken(Call& call) {
     auto& c = captainOf(call);
     int level = static_cast<int>(intAt(c, "awake"));
     if (intAt(c, "grade") < kCaptainMaxGrade) call.refuse(406, "need_max_grade");
-    auto* cost = rowOf(call, "awaken_model", "awaken", level);
+    auto* cost = captainRowOf(call, "awaken_model", "awaken", level);
     if (level >= kCaptainMaxAwaken || !cost) call.refuse(406, "already_max_awake");
     if (hero1 == hero2) call.refuse(406, "invalid_awake_material");
     auto& heroSet = call.table("hero").at("hero_model_set").as_object();
@@ -164,7 +164,7 @@ void awakenBattleStart(Call& call) {
     auto& c = captainOf(call);
     if (intAt(c, "grade") < kCaptainMaxGrade) call.refuse(406, "need_max_grade");
     auto& state = call.state("player_captain_awaken_battle");
-    if (!rowOf(call, "awaken_battle_stage_model", "stage", stage) || stage > intAt(state, "best_stage") + 1)
+    if (!captainRowOf(call, "awaken_battle_stage_model", "stage", stage) || stage > intAt(state, "best_stage") + 1)
         call.refuse(406, "invalid_sanctuary_stage");
     state["battle_id"] = nextBattleId(call);
     state["battle_stage"] = stage;
@@ -197,7 +197,7 @@ void awakenBattleEnd(Call& call) {
     auto& state = call.state("player_captain_awaken_battle");
     if (battleId == 0 || battleId != intAt(state, "battle_id")) call.refuse(406, "invalid_battle_id");
     int64_t stage = intAt(state, "battle_stage");
-    auto* row = rowOf(call, "awaken_battle_stage_model", "stage", stage);
+    auto* row = captainRowOf(call, "awaken_battle_stage_model", "stage", stage);
     if (!row) call.refuse(406, "invalid_sanctuary_stage");
     json::object* record = nullptr;
     for (auto& s : call.list("player_captain_awaken_battle_stage"))
@@ -213,7 +213,8 @@ void awakenBattleEnd(Call& call) {
     for (int g = 1; g <= 3; ++g) {
         std::string key = "grade_clear_" + std::to_string(g);
         if (record->at(key).as_bool()) continue;
-        auto* condition = rowOf(call, "awaken_battle_grade_model", "id", intAt(*row, "grade_id_" + std::to_string(g)));
+        auto* condition =
+            captainRowOf(call, "awaken_battle_grade_model", "id", intAt(*row, "grade_id_" + std::to_string(g)));
         if (!condition || !conditionMet(call, *condition, win, survivors)) continue;
         (*record)[key] = true;
         c["pure_star"] = intAt(c, "pure_star") + 1;
@@ -283,7 +284,7 @@ void traitSave(Call& call) {
         auto bar = pair.find('_');
         if (bar == std::string::npos) call.refuse(400, "invalid_trait");
         int64_t id = std::atoll(pair.substr(0, bar).c_str()), level = std::atoll(pair.substr(bar + 1).c_str());
-        auto* trait = rowOf(call, "trait_model", "id", id);
+        auto* trait = captainRowOf(call, "trait_model", "id", id);
         if (!trait || level < 1 || level > kTraitMaxLevel || levels.count(id)) call.refuse(406, "invalid_trait");
         levels[id] = level;
         perTier[intAt(*trait, "tier")] += level;
@@ -292,7 +293,7 @@ void traitSave(Call& call) {
     for (auto& [tier, stars] : perTier) total += stars;
     if (total > intAt(captainOf(call), "pure_star")) call.refuse(406, "lack_pure_star");
     for (int tier = 1; tier < kTraitTierCount; ++tier) {
-        auto* row = rowOf(call, "trait_tier_model", "tier", tier);
+        auto* row = captainRowOf(call, "trait_tier_model", "tier", tier);
         if (row && perTier[tier + 1] > 0 && perTier[tier] < intAt(*row, "next_tier_pure_star"))
             call.refuse(406, "lack_tier_consume_pure_star");
     }
@@ -334,7 +335,7 @@ const char* partKey(const std::string& part) {
 void equipMount(Call& call) {
     auto& preset = presetOf(call, call.integer("preset_id"));
     int64_t equipId = call.integer("equip_id");
-    auto* row = rowOf(call, "captain_equipment_model", "id", equipId);
+    auto* row = captainRowOf(call, "captain_equipment_model", "id", equipId);
     bool owned = false;
     for (auto& e : arrayAt(captainOf(call), "equip_list"))
         if (intAt(e.as_object(), "equipment_id") == equipId) owned = true;
@@ -346,7 +347,7 @@ void equipMount(Call& call) {
 void equipUnmount(Call& call) {
     auto& preset = presetOf(call, call.integer("preset_id"));
     int64_t equipId = call.integer("equip_id");
-    auto* row = rowOf(call, "captain_equipment_model", "id", equipId);
+    auto* row = captainRowOf(call, "captain_equipment_model", "id", equipId);
     if (!row) call.refuse(406, "not_found_equipment");
     const char* key = partKey(textAt(*row, "equip_part"));
     if (intAt(preset, key) != equipId) call.refuse(406, "not_mounted_equipment");
@@ -373,7 +374,7 @@ void changeSkin(Call& call) {
 
 bool lookAllowed(Call& call, const char* table, const char* idKey, const std::string& owned, int64_t id,
                  const std::string& gender) {
-    auto* row = rowOf(call, table, idKey, id);
+    auto* row = captainRowOf(call, table, idKey, id);
     if (!row) return false;
     if (!gender.empty() && textAt(*row, "gender") != gender) return false;
     return owns(owned, id) || id % 100 < 10;
@@ -404,7 +405,7 @@ void applyCaptainLooks(Call& call) {
 
 namespace {
 
-void changeName(Call& call) {
+void captainChangeName(Call& call) {
     std::string name = call.text("name");
     auto& player = call.state("player");
     bool blank = std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
@@ -471,7 +472,7 @@ void installCaptain(Server& server) {
                                  c[field] = owned + (owned.empty() ? "" : " ") + std::to_string(id);
                          },
                      .bean = [table, key](Call& call, int id) -> std::optional<json::value> {
-                         auto* row = rowOf(call, table, key, id);
+                         auto* row = captainRowOf(call, table, key, id);
                          if (!row) return std::nullopt;
                          // The client reads the piece's id under "id", which a colour's row names "color_id".
                          json::object bean = *row;
@@ -483,7 +484,7 @@ void installCaptain(Server& server) {
     installCaptainColors(server);
     server.on("captain/level_up", levelUp);
     server.on("captain/reset_level", resetLevel);
-    server.on("captain/captain_promote", promote);
+    server.on("captain/captain_promote", captainPromote);
     server.on("captain/promote_battle_start", promoteBattleStart);
     server.on("captain/promote_battle_result", promoteBattleResult);
     server.on("captain/awaken", awaken);
@@ -497,7 +498,7 @@ void installCaptain(Server& server) {
     server.on("captain/equip_unmount", equipUnmount);
     server.on("captain/change_skin", changeSkin);
     server.on("captain/change_custom", applyCaptainLooks);
-    server.on("captain/change_name", changeName);
+    server.on("captain/change_name", captainChangeName);
     server.on("captain/change_tag", changeTag);
 }
 

@@ -109,7 +109,7 @@ void answer(Call& call, int64_t channel) {
 }
 
 /// The player's line or stamp, in the channel the player is in.
-void say(Call& call, int64_t channel, json::object line) {
+void chatSay(Call& call, int64_t channel, json::object line) {
     auto& player = call.state("player");
     line["chat_id"] = call.now() * 100 + 1 + static_cast<int64_t>(sentLines(call).size() % 99);
     line["channel_group"] = 1;
@@ -149,8 +149,8 @@ int64_t ownedStamp(Call& call) {
 
 void sendStampLine(Call& call, int64_t channel) {
     int64_t stamp = ownedStamp(call);
-    say(call, channel,
-        json::object{{"message", ""}, {"action_type", "Stamp"}, {"target_name_1", std::to_string(stamp)}});
+    chatSay(call, channel,
+            json::object{{"message", ""}, {"action_type", "Stamp"}, {"target_name_1", std::to_string(stamp)}});
 }
 
 json::array& blockList(Call& call) { return call.list("chat_block_list"); }
@@ -203,7 +203,7 @@ void installChat(Server& server) {
     });
     server.on("chat/send_chat", [](Call& call) {
         int64_t channel = sendingChannel(call);
-        say(call, channel, json::object{{"message", textOf(call, "msg")}, {"action_type", "Message"}});
+        chatSay(call, channel, json::object{{"message", textOf(call, "msg")}, {"action_type", "Message"}});
         answer(call, channel);
     });
     server.on("chat/send_chat_stamp", [](Call& call) {
@@ -219,7 +219,7 @@ void installChat(Server& server) {
     });
     server.on("chat/language_send_chat", [](Call& call) {
         call.text("key");
-        say(call, kLanguageChannel, json::object{{"message", textOf(call, "msg")}, {"action_type", "Message"}});
+        chatSay(call, kLanguageChannel, json::object{{"message", textOf(call, "msg")}, {"action_type", "Message"}});
         answer(call, kLanguageChannel);
     });
     server.on("chat/language_send_chat_stamp", [](Call& call) {

@@ -17,7 +17,7 @@ const json::object& collectionModelSet(Call& call) {
     return call.table("collection").at("collection_model_set").as_object();
 }
 
-const json::object* rowOf(Call& call, const char* table, const char* key, int64_t value) {
+const json::object* collectionRowOf(Call& call, const char* table, const char* key, int64_t value) {
     for (auto& r : collectionModelSet(call).at(table).as_array())
         if (intAt(r.as_object(), key) == value) return &r.as_object();
     return nullptr;
@@ -42,7 +42,7 @@ std::vector<int> membersOf(const json::object& row) {
 json::object& relationshipOf(Call& call, int64_t id) {
     for (auto& r : call.list("player_relationship"))
         if (intAt(r.as_object(), "relationship_id") == id) return r.as_object();
-    if (!rowOf(call, "relationship_model", "id", id)) call.refuse(406, "not_found_relationship");
+    if (!collectionRowOf(call, "relationship_model", "id", id)) call.refuse(406, "not_found_relationship");
     auto& list = call.list("player_relationship");
     list.push_back(json::object{{"relationship_id", id}, {"level", 0}, {"available_level", 0}});
     return list.back().as_object();
@@ -90,7 +90,7 @@ void collectionHero(Call& call) {
     if (!hero || intAt(*hero, "grade") < 1) call.refuse(406, "not_found_hero");
     if (grade != intAt(*hero, "collection_grade") + 1) call.refuse(406, "invalid_grade");
     if (grade > intAt(*hero, "grade")) call.refuse(406, "lack_grade");
-    auto* row = rowOf(call, "collection_hero_model", "hero_grade", grade);
+    auto* row = collectionRowOf(call, "collection_hero_model", "hero_grade", grade);
     if (!row) call.refuse(406, "invalid_grade");
     (*hero)["collection_grade"] = grade;
     call.grant("Cash", 0, Amount(intAt(*row, "reward_value")));
@@ -99,7 +99,7 @@ void collectionHero(Call& call) {
 }
 
 /// Pieces of one part, tier and rarity that the player owns.
-int64_t piecesOf(Call& call, const json::object& row) {
+int64_t collectionPiecesOf(Call& call, const json::object& row) {
     static const char* parts[] = {"", "Weapon", "Armor", "Accessory"};
     int64_t n = 0;
     std::string part = textAt(row, "equip_part");
@@ -117,7 +117,7 @@ int64_t piecesOf(Call& call, const json::object& row) {
 /// A level of an equipment collection once its count covers the next threshold.
 void collectionEquipment(Call& call) {
     int64_t id = call.integer("collection_id");
-    auto* row = rowOf(call, "collection_equipment_data_model", "id", id);
+    auto* row = collectionRowOf(call, "collection_equipment_data_model", "id", id);
     if (!row) call.refuse(406, "not_found_collection");
     json::object* entry = nullptr;
     for (auto& e : call.list("player_equipment_collection"))
@@ -127,7 +127,7 @@ void collectionEquipment(Call& call) {
             .push_back(json::object{{"player_id", intAt(call.state("player"), "id")},
                                     {"collection_id", id},
                                     {"level", 0},
-                                    {"count", piecesOf(call, *row)}});
+                                    {"count", collectionPiecesOf(call, *row)}});
         entry = &call.list("player_equipment_collection").back().as_object();
     }
     int64_t level = intAt(*entry, "level");
@@ -142,14 +142,14 @@ void collectionEquipment(Call& call) {
 
 void collectRelationship(Call& call) {
     int64_t id = call.integer("relationship_id");
-    auto* row = rowOf(call, "relationship_model", "id", id);
+    auto* row = collectionRowOf(call, "relationship_model", "id", id);
     if (!row) call.refuse(406, "not_found_relationship");
     refreshReachable(call);
     auto& r = relationshipOf(call, id);
     int64_t level = intAt(r, "level");
     if (level >= kRelationshipMaxLevel) call.refuse(406, "max_level");
     if (level >= intAt(r, "available_level")) call.refuse(406, "lack_level");
-    auto* next = rowOf(call, "relationship_level_model", "level", level + 1);
+    auto* next = collectionRowOf(call, "relationship_level_model", "level", level + 1);
     if (!next) call.refuse(406, "max_level");
     r["level"] = level + 1;
     call.grant("Cash", 0, Amount(intAt(*next, "reward_value")));
@@ -279,7 +279,7 @@ void afterAnyAction(Call& call) {
 }  // namespace
 
 int reachableLevel(Call& call, int relationshipId) {
-    auto* row = rowOf(call, "relationship_model", "id", relationshipId);
+    auto* row = collectionRowOf(call, "relationship_model", "id", relationshipId);
     if (!row) return 0;
     int64_t lowest = kRelationshipMaxLevel;
     for (int heroId : membersOf(*row)) {

@@ -50,7 +50,7 @@ json::array newsRows() {
                        news(8, 8, "news_3", "Popup", "UIType:Help", kOpen, 999)};
 }
 
-void page(Call& call) { call.reply["player_version_hot_news"] = call.list("player_version_hot_news"); }
+void communityFollowPage(Call& call) { call.reply["player_version_hot_news"] = call.list("player_version_hot_news"); }
 
 /// A banner's reward, once.
 void checkReward(Call& call) {
@@ -104,7 +104,7 @@ void installCommunityFollow(Server& server) {
         account["player_version_hot_news"] = json::array{};
     });
     server.on("version_hot_news/check_community_follow_reward", reward);
-    server.on("version_hot_news/page", page);
+    server.on("version_hot_news/page", communityFollowPage);
     server.on("version_hot_news/check_reward", checkReward);
 }
 

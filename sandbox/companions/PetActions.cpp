@@ -22,7 +22,7 @@ json::object& petOf(Call& call, int64_t petId) {
     call.refuse(406, "not_found_pet");
 }
 
-void levelUp(Call& call) {
+void petLevelUp(Call& call) {
     auto& pet = petOf(call, call.integer("pet_id"));
     int level = static_cast<int>(intAt(pet, "level"));
     if (level >= kPetLastLevel) call.refuse(406, "max_level");
@@ -56,7 +56,7 @@ void dungeonPage(Call& call) {
     call.reply["player_pet_dungeon"] = dungeon(call);
 }
 
-void battleStart(Call& call) {
+void petBattleStart(Call& call) {
     refreshTickets(call);
     if (intAt(dungeon(call), "ticket_count") < 1) call.refuse(406, "lack_ticket");
     call.spend("PetDungeonTicket", 0, Amount(1));
@@ -70,7 +70,7 @@ void battleStart(Call& call) {
 }
 
 /// Crystals for the boss levels completed; only the fight that the last start opened may end, once.
-void battleEnd(Call& call) {
+void petBattleEnd(Call& call) {
     int64_t level = call.integer("level"), battleId = call.integer("battle_id");
     auto& notes = call.notes();
     if (battleId < 1 || intAt(notes, "pet_battle_open") != battleId) call.refuse(406, "invalid_battle");
@@ -97,11 +97,11 @@ void installPetActions(Server& server) {
     };
     server.wallet().define("PetCrystal", holding("pet_crystal"));
     server.wallet().define("PetDungeonTicket", holding("ticket_count"));
-    server.on("pet/level_up", levelUp);
+    server.on("pet/level_up", petLevelUp);
     server.on("pet/buy", buy);
     server.on("pet/dungeon_page", dungeonPage);
-    server.on("pet/dungeon_battle_start", battleStart);
-    server.on("pet/dungeon_battle_end", battleEnd);
+    server.on("pet/dungeon_battle_start", petBattleStart);
+    server.on("pet/dungeon_battle_end", petBattleEnd);
 }
 
 }  // namespace sandbox

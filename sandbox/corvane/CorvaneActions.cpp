@@ -49,7 +49,7 @@ void change(Call& call) {
     call.reply["player_corvane"] = ship;
 }
 
-void levelUp(Call& call) {
+void corvaneLevelUp(Call& call) {
     std::string type = call.text("facility_type");
     auto* room = roomOf(call, type);
     if (!room || !contentOpen(call, type)) call.refuse(406, "contents_not_open");
@@ -106,7 +106,7 @@ void installCorvane(Server& server) {
     installCorvaneTables(server);
     server.on("corvane/page", corvanePage);
     server.on("corvane/change", change);
-    server.on("facility/level_up", levelUp);
+    server.on("facility/level_up", corvaneLevelUp);
     server.on("facility/set_hero", setHero);
     // A return to base delivers the rooms whose content has opened since.
     server.afterAction([](Call& call) {

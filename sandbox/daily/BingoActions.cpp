@@ -11,7 +11,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int kLastBoard = 2, kLines = 10;
+constexpr int kLastBoard = 2, kBingoLines = 10;
 
 std::set<int> cellsOf(const json::object& board, std::string_view key) {
     std::set<int> out;
@@ -115,7 +115,7 @@ void achieveOpen(Call& call) {
 
 void nextStage(Call& call) {
     auto& b = board(call);
-    if (intAt(b, "achieve_reward_count") != kLines) call.refuse(406, "cannot_bingo_complete");
+    if (intAt(b, "achieve_reward_count") != kBingoLines) call.refuse(406, "cannot_bingo_complete");
     int64_t difficulty = intAt(b, "difficulty");
     if (difficulty >= kLastBoard) call.refuse(406, "cannot_next_difficulty");
     b["difficulty"] = difficulty + 1;
@@ -141,13 +141,13 @@ json::object bingoTable() {
     for (int d = 1; d <= kLastBoard; ++d) {
         opens.push_back(
             json::object{{"difficulty", d}, {"reward_type", "Mana"}, {"reward_id", 0}, {"reward_amount", 5000 * d}});
-        for (int id = 0; id < kLines; ++id)
+        for (int id = 0; id < kBingoLines; ++id)
             lines.push_back(json::object{{"difficulty", d},
                                          {"id", id},
                                          {"reward_type", id >= 8 ? "GachaTicket" : "Cash"},
                                          {"reward_id", 0},
                                          {"reward_amount", id >= 8 ? d : 20 * d}});
-        for (int id = 0; id < kLines; ++id)
+        for (int id = 0; id < kBingoLines; ++id)
             steps.push_back(json::object{{"difficulty", d},
                                          {"achieve_count", id + 1},
                                          {"id", id},

@@ -8,7 +8,8 @@
 namespace sandbox {
 namespace {
 
-constexpr int kMaxTicket = 5, kMaxBuy = 5, kTicketCost = 50, kTicketTick = 3600, kFloors = 30;
+constexpr int kFlyIslandMaxTicket = 5, kFlyIslandMaxBuy = 5, kFlyIslandTicketCost = 50, kFlyIslandTicketTick = 3600,
+              kFloors = 30;
 const char* const kPartyTypes[] = {"FlyIslandFire", "FlyIslandWater", "FlyIslandEarth", "FlyIslandWind"};
 const char* const kMaterials[] = {"FireMaterial", "WaterMaterial", "EarthMaterial", "WindMaterial"};
 constexpr int kEarthLadder = 3;
@@ -16,16 +17,16 @@ constexpr int kEarthLadder = 3;
 json::object& fly(Call& call) { return call.state("player_fly_island"); }
 
 /// Tickets regenerate one a tick from the last regeneration up to the cap; purchases count again each game day.
-void regenerate(Call& call) {
+void flyIslandRegenerate(Call& call) {
     auto& f = fly(call);
     int64_t now = call.now(), at = intAt(f, "refresh_at");
     int64_t tickets = intAt(f, "ticket_count");
-    if (tickets >= kMaxTicket) {
+    if (tickets >= kFlyIslandMaxTicket) {
         f["refresh_at"] = now;
-    } else if (now >= at + kTicketTick) {
-        int64_t steps = (now - at) / kTicketTick;
-        f["ticket_count"] = std::min<int64_t>(kMaxTicket, tickets + steps);
-        f["refresh_at"] = at + steps * kTicketTick;
+    } else if (now >= at + kFlyIslandTicketTick) {
+        int64_t steps = (now - at) / kFlyIslandTicketTick;
+        f["ticket_count"] = std::min<int64_t>(kFlyIslandMaxTicket, tickets + steps);
+        f["refresh_at"] = at + steps * kFlyIslandTicketTick;
     }
     if (intAt(f, "buy_ticket_refresh_at") <= now) {
         f["buy_ticket_count"] = 0;
@@ -51,13 +52,13 @@ json::object* partyOf(Call& call, const std::string& type) {
 int64_t rewardOf(int floor) { return 20 + 5 * floor; }
 
 void flyIslandPage(Call& call) {
-    regenerate(call);
+    flyIslandRegenerate(call);
     call.reply["player_fly_island"] = fly(call);
     call.reply["player_fly_island_party"] = call.list("player_fly_island_party");
 }
 
 void startFlyIsland(Call& call) {
-    regenerate(call);
+    flyIslandRegenerate(call);
     int ladder = ladderOf(call);
     int64_t floor = call.integer("floor");
     auto& f = fly(call);
@@ -69,7 +70,7 @@ void startFlyIsland(Call& call) {
     notes["fly_battle_ladder"] = ladder;
     notes["fly_battle_floor"] = floor;
     f["battle_id"] = id;
-    if (intAt(f, "ticket_count") >= kMaxTicket) f["refresh_at"] = call.now();
+    if (intAt(f, "ticket_count") >= kFlyIslandMaxTicket) f["refresh_at"] = call.now();
     f["ticket_count"] = intAt(f, "ticket_count") - 1;
     call.reply["player_fly_island"] = f;
     call.reply["battle_id"] = std::to_string(id);
@@ -116,33 +117,33 @@ void lose(Call& call) {
     call.reply["player_fly_island"] = fly(call);
 }
 
-void sweep(Call& call) {
-    regenerate(call);
+void flyIslandSweep(Call& call) {
+    flyIslandRegenerate(call);
     int ladder = ladderOf(call);
     int64_t floor = call.integer("stage"), count = call.integer("count");
     auto& f = fly(call);
     if (floor < 1 || floor > intAt(f, stageKey(ladder))) call.refuse(406, "invalid_floor");
     if (count < 1 || count > intAt(f, "ticket_count")) call.refuse(406, "lack_ticket");
-    if (intAt(f, "ticket_count") >= kMaxTicket) f["refresh_at"] = call.now();
+    if (intAt(f, "ticket_count") >= kFlyIslandMaxTicket) f["refresh_at"] = call.now();
     call.grant(kMaterials[ladder - 1], 0, Amount(rewardOf(static_cast<int>(floor)) * count));
     call.spend("FlyTicket", 0, Amount(count));
     call.count("FlyIslandBattle", count);
 }
 
-void buyTicket(Call& call) {
-    regenerate(call);
+void flyIslandBuyTicket(Call& call) {
+    flyIslandRegenerate(call);
     int64_t count = call.integer("buy_count");
     auto& f = fly(call);
-    if (count < 1 || count > kMaxBuy - intAt(f, "buy_ticket_count")) call.refuse(406, "lack_count");
+    if (count < 1 || count > kFlyIslandMaxBuy - intAt(f, "buy_ticket_count")) call.refuse(406, "lack_count");
     f["buy_ticket_count"] = intAt(f, "buy_ticket_count") + count;
-    call.spend("Cash", 0, Amount(kTicketCost * count));
+    call.spend("Cash", 0, Amount(kFlyIslandTicketCost * count));
     call.grant("FlyTicket", 0, Amount(count));
 }
 
 }  // namespace
 
 void worldmapFlyIslandTickets(Call& call) {
-    if (call.readAccount().contains("player_fly_island")) regenerate(call);
+    if (call.readAccount().contains("player_fly_island")) flyIslandRegenerate(call);
 }
 
 void installDungeonFlyIsland(Server& server) {
@@ -158,8 +159,8 @@ void installDungeonFlyIsland(Server& server) {
     server.on("fly_island/start", startFlyIsland);
     server.on("fly_island/win", win);
     server.on("fly_island/lose", lose);
-    server.on("fly_island/sweep", sweep);
-    server.on("fly_island/buy_ticket", buyTicket);
+    server.on("fly_island/sweep", flyIslandSweep);
+    server.on("fly_island/buy_ticket", flyIslandBuyTicket);
 }
 
 }  // namespace sandbox

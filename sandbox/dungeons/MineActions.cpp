@@ -15,7 +15,7 @@ constexpr int kBattleTime = 30;
 constexpr int kAdvTickets = 2;
 constexpr int kFirstClearCash = 100;
 constexpr int kSweepDouble = 2, kSweepTriple = 3;
-constexpr int kStages = 10;
+constexpr int kMineStages = 10;
 constexpr int kBuyCosts[] = {50, 100, 150, 200, 300};
 
 /// Stage i opens at a player level, breaks at a clear level, and its crystals hold more for each stage; the first
@@ -33,7 +33,7 @@ Amount magiciteFor(Call& call, int n) {
 
 json::object mineTables() {
     json::array stages;
-    for (int s = 1; s <= kStages; ++s) {
+    for (int s = 1; s <= kMineStages; ++s) {
         char hp[32], def[32];
         std::snprintf(hp, sizeof hp, "%.6E", baseHp(s));
         std::snprintf(def, sizeof def, "%.6E", 10.0 * s);
@@ -79,7 +79,7 @@ void mineBattleStart(Call& call) {
     refill(call);
     int64_t stage = call.integer("stage");
     auto& m = mine(call);
-    if (stage < 1 || stage > kStages) call.refuse(406, "invalid_stage");
+    if (stage < 1 || stage > kMineStages) call.refuse(406, "invalid_stage");
     if (stage > intAt(m, "stage") + 1) call.refuse(406, "invalid_stage");
     if (playerLevel(call) < unlockLevel(static_cast<int>(stage))) call.refuse(406, "magicitemine_lock");
     // The state first, so that the ticket's line carries it whole.
@@ -99,7 +99,7 @@ void mineBattleEnd(Call& call) {
     auto& m = mine(call);
     if (battleId < 1 || intAt(m, "battle_id") != battleId) call.refuse(406, "invalid_battle");
     int stage = static_cast<int>(intAt(m, "battle_stage"));
-    if (stage < 1 || stage > kStages) call.refuse(406, "invalid_stage");
+    if (stage < 1 || stage > kMineStages) call.refuse(406, "invalid_stage");
     if (level < 1 || level > clearLevel(stage)) call.refuse(406, "invalid_level");
     m["battle_id"] = 0;
     call.grant("Magicite", 0, magiciteFor(call, rewardStandard(stage) + static_cast<int>(level)));
@@ -129,7 +129,7 @@ void sweepMine(Call& call) {
     replyMine(call);
 }
 
-void buyTicket(Call& call) {
+void mineBuyTicket(Call& call) {
     refill(call);
     auto& m = mine(call);
     int64_t bought = intAt(m, "buy_ticket_count");
@@ -186,7 +186,7 @@ void installDungeonMine(Server& server) {
     server.on("magicite_mine/battle_start", mineBattleStart);
     server.on("magicite_mine/battle_end", mineBattleEnd);
     server.on("magicite_mine/sweep", sweepMine);
-    server.on("magicite_mine/buy_ticket", buyTicket);
+    server.on("magicite_mine/buy_ticket", mineBuyTicket);
     server.on("magicite_mine/buy_ticket_adv", buyTicketAdv);
 }
 

@@ -9,12 +9,13 @@
 namespace sandbox {
 namespace {
 
-constexpr int kFloors = 16, kSoulDungeonMaxTicket = 3, kMaxRefresh = 1, kRefreshCost = 50, kGhostSkin = 1, kHeroes = 10;
+constexpr int kSoulDungeonFloors = 16, kSoulDungeonMaxTicket = 3, kMaxRefresh = 1, kRefreshCost = 50, kGhostSkin = 1,
+              kHeroes = 10;
 const char* const kDifficulties[] = {"Normal", "Hard", "VeryHard", "Hell"};
 
-json::object tables() {
+json::object soulDungeonTables() {
     json::array rows;
-    for (int id = 1; id <= kFloors; ++id) {
+    for (int id = 1; id <= kSoulDungeonFloors; ++id) {
         int d = (id - 1) / 4;
         rows.push_back(json::object{{"id", id},
                                     {"difficulty", kDifficulties[d]},
@@ -41,7 +42,7 @@ json::object& soul(Call& call) { return call.state("player_soul_dungeon"); }
 /// A new enemy hero on every floor, turning with the refresh.
 std::string heroes(int64_t turn) {
     std::string out;
-    for (int floor = 1; floor <= kFloors; ++floor) {
+    for (int floor = 1; floor <= kSoulDungeonFloors; ++floor) {
         if (!out.empty()) out += " ";
         out += std::to_string((floor + turn) % kHeroes + 1);
     }
@@ -84,13 +85,13 @@ void markPlayed(Call& call, int64_t floor) {
 int64_t floorHero(Call& call, int64_t floor) {
     std::string text = textAt(soul(call), "current_hero");
     int64_t n = 1;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
+    size_t soulDungeonStart = 0;
+    while (soulDungeonStart < text.size()) {
+        size_t end = text.find(' ', soulDungeonStart);
         if (end == std::string::npos) end = text.size();
-        if (n == floor) return std::stoll(text.substr(start, end - start));
+        if (n == floor) return std::stoll(text.substr(soulDungeonStart, end - soulDungeonStart));
         ++n;
-        start = end + 1;
+        soulDungeonStart = end + 1;
     }
     return 0;
 }
@@ -98,7 +99,7 @@ int64_t floorHero(Call& call, int64_t floor) {
 /// A floor the player may take now: open, and not played since the refresh.
 int64_t playableFloor(Call& call) {
     int64_t floor = call.integer("floor_id");
-    if (floor < 1 || floor > kFloors || floor > intAt(soul(call), "max_floor_id") + 1)
+    if (floor < 1 || floor > kSoulDungeonFloors || floor > intAt(soul(call), "max_floor_id") + 1)
         call.refuse(406, "invalid_floor");
     auto done = playedFloors(call);
     if (std::ranges::find(done, floor) != done.end()) call.refuse(406, "already_play_floor");
@@ -132,7 +133,7 @@ void refreshCube(Call& call) {
     replySoulDungeon(call);
 }
 
-void start(Call& call) {
+void soulDungeonStart(Call& call) {
     refreshIfDue(call);
     int64_t floor = playableFloor(call);
     auto& s = soul(call);
@@ -147,7 +148,7 @@ void start(Call& call) {
     replySoulDungeon(call);
 }
 
-int64_t closeBattle(Call& call) {
+int64_t soulDungeonCloseBattle(Call& call) {
     int64_t battleId = call.integer("battle_id");
     auto& s = soul(call);
     if (battleId < 1 || intAt(s, "battle_id") != battleId) call.refuse(406, "invalid_battle");
@@ -155,8 +156,8 @@ int64_t closeBattle(Call& call) {
     return intAt(s, "battle_floor_id");
 }
 
-void win(Call& call) {
-    int64_t floor = closeBattle(call);
+void soulDungeonWin(Call& call) {
+    int64_t floor = soulDungeonCloseBattle(call);
     auto& s = soul(call);
     s["max_floor_id"] = std::max(intAt(s, "max_floor_id"), floor);
     markPlayed(call, floor);
@@ -164,8 +165,8 @@ void win(Call& call) {
     replySoulDungeon(call);
 }
 
-void lose(Call& call) {
-    closeBattle(call);
+void soulDungeonLose(Call& call) {
+    soulDungeonCloseBattle(call);
     replySoulDungeon(call);
 }
 
@@ -203,14 +204,14 @@ void worldmapSoulDungeonTickets(Call& call) {
 }
 
 void installDungeonSoul(Server& server) {
-    server.table("soul_dungeon", tables);
+    server.table("soul_dungeon", soulDungeonTables);
     server.sample(makeSoul);
     server.on("soul_dungeon/page", soulDungeonPage);
     server.on("soul_dungeon/refresh", refresh);
     server.on("soul_dungeon/refresh_cube", refreshCube);
-    server.on("soul_dungeon/start", start);
-    server.on("soul_dungeon/win", win);
-    server.on("soul_dungeon/lose", lose);
+    server.on("soul_dungeon/start", soulDungeonStart);
+    server.on("soul_dungeon/win", soulDungeonWin);
+    server.on("soul_dungeon/lose", soulDungeonLose);
     server.on("soul_dungeon/sweep", sweepSoulDungeon);
 }
 

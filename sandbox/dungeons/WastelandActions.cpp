@@ -25,7 +25,7 @@ struct Part {
 };
 
 // Eleven parts, of which the list shows the first nine.
-constexpr Part kParts[] = {
+constexpr Part kWastelandParts[] = {
     {1, "Atk", "", "All", 1, 0.02},
     {2, "MaxHp", "", "All", 1, 0.02},
     {3, "Def", "", "All", 5, 0.02},
@@ -43,7 +43,7 @@ int64_t coreCost(int rank) { return 300 + 200 * rank; }
 
 json::object wastelandTables() {
     json::array parts, levels;
-    for (auto& p : kParts) {
+    for (auto& p : kWastelandParts) {
         parts.push_back(json::object{{"id", p.id},
                                      {"unlock_level", p.unlockLevel},
                                      {"stat_type", p.stat},
@@ -89,24 +89,18 @@ json::object wastelandTables() {
 }
 
 const Part* partOf(int64_t id) {
-    for (auto& p : kParts)
+    for (auto& p : kWastelandParts)
         if (p.id == id) return &p;
     return nullptr;
 }
 
 /// The start of the next game week (Monday 06:00 server time).
-int64_t nextWeekStart(int64_t now) {
-    int64_t t = ServerClock::nextDayStart(now);
-    while (ServerClock::weekOf(t) == ServerClock::weekOf(now)) t += ServerClock::kDay;
-    return t;
-}
-
 /// The player's period; a new one starts, unfought, once the last has ended.
 json::object& period(Call& call) {
     auto& w = call.state("player_wasteland");
     if (intAt(w, "refresh_at") <= call.now()) {
         w["wasteland_level"] = 0;
-        w["refresh_at"] = nextWeekStart(call.now());
+        w["refresh_at"] = ServerClock::nextWeekStart(call.now());
     }
     return w;
 }
@@ -259,7 +253,8 @@ void upgradeCorvaneParts(Call& call) {
 
 void makeWasteland(json::object& account, SampleContext& sample) {
     if (!sample.veteran()) {
-        account["player_wasteland"] = json::object{{"wasteland_level", 0}, {"refresh_at", nextWeekStart(sample.now)}};
+        account["player_wasteland"] =
+            json::object{{"wasteland_level", 0}, {"refresh_at", ServerClock::nextWeekStart(sample.now)}};
         account["corvane_parts"] = json::array{};
         return;
     }

@@ -93,7 +93,7 @@ int miniGameNumber(std::string_view game) {
     return 0;
 }
 
-json::array rankingRows(bool daily) {
+json::array eventRankingRows(bool daily) {
     json::array rows;
     const int ranges[][2] = {{1, 1}, {2, 10}, {11, -1}};
     for (int event = 1; event <= kSeasonalCount; ++event)
@@ -148,8 +148,8 @@ json::object eventTables() {
     set["seasonal_buff_model"] =
         json::array{json::object{{"id", 1}, {"buff_type", "ReturnMagicite"}, {"value", "0.01 0.02 0.03 0.04 0.05"}},
                     json::object{{"id", 2}, {"buff_type", "SeasonalEventToken"}, {"value", "0.02 0.04 0.06 0.08 0.1"}}};
-    set["seasonal_daily_ranking_reward_model"] = rankingRows(true);
-    set["seasonal_all_ranking_reward_model"] = rankingRows(false);
+    set["seasonal_daily_ranking_reward_model"] = eventRankingRows(true);
+    set["seasonal_all_ranking_reward_model"] = eventRankingRows(false);
     set["seasonal_score_model"] = json::object{
         {"token_score", 1}, {"minigame_score", 5}, {"repeat_mission_score", 3}, {"daily_mission_score", 2}};
 

@@ -21,7 +21,7 @@ json::object friendOf(int64_t id, int64_t now, bool canSend, bool canReceive) {
     return f;
 }
 
-int64_t playerIdOf(Call& call) { return intAt(call.state("player"), "id"); }
+int64_t friendPlayerIdOf(Call& call) { return intAt(call.state("player"), "id"); }
 
 json::array& friends(Call& call) { return call.list("friend"); }
 
@@ -90,12 +90,12 @@ void sendRequest(Call& call) {
     int64_t target = call.integer("target_id");
     // Captains met in chat, rankings and raids carry ids past the listed pool: they may be asked too. Below the
     // pool, and the caller, nobody is there.
-    if (target < kFirstOther || target == playerIdOf(call)) call.refuse(406, "not_found_player");
+    if (target < kFirstOther || target == friendPlayerIdOf(call)) call.refuse(406, "not_found_player");
     if (findIn(friends(call), "friend_id", target)) call.refuse(406, "already_friend");
     auto& sent = call.list("send_friend_request");
     if (findIn(sent, "player_id", target)) call.refuse(406, "already_send_friend_request");
     if (static_cast<int>(sent.size()) >= kMaxSent) call.refuse(406, "max_friend_request_send");
-    sent.push_back(requestOf(nextRequestId(call), target, playerIdOf(call), target, call.now()));
+    sent.push_back(requestOf(nextRequestId(call), target, friendPlayerIdOf(call), target, call.now()));
     call.count("FriendRequestSend");
     call.reply["send_friend_request"] = sent;
 }

@@ -80,7 +80,7 @@ int heroAttribute(Call& call, int heroId) {
     call.refuse(406, "not_found_hero");
 }
 
-const char* kMaterials[] = {"FireMaterial", "WaterMaterial", "EarthMaterial", "WindMaterial", "ChaosMaterial"};
+const char* kAlchemyMaterials[] = {"FireMaterial", "WaterMaterial", "EarthMaterial", "WindMaterial", "ChaosMaterial"};
 
 /// One creation's cost by element: the hero's own element takes the main cost; the others follow the cycle.
 void addCost(Call& call, int tier, int heroId, std::vector<int64_t>& need) {
@@ -98,7 +98,7 @@ void addCost(Call& call, int tier, int heroId, std::vector<int64_t>& need) {
 
 void spendNeeds(Call& call, const std::vector<int64_t>& need) {
     for (int i = 0; i < 5; ++i)
-        if (need[i] > 0) call.spend(kMaterials[i], 0, Amount(need[i]));
+        if (need[i] > 0) call.spend(kAlchemyMaterials[i], 0, Amount(need[i]));
 }
 
 std::string rollRarity(Call& call) {

@@ -20,7 +20,7 @@ const json::array& tableList(Call& call, const char* table, const char* set, con
     return call.table(table).at(set).as_object().at(list).as_array();
 }
 
-json::object& ownedHero(Call& call, int64_t heroId) {
+json::object& gearOwnedHero(Call& call, int64_t heroId) {
     for (auto& h : call.list("hero"))
         if (intAt(h.as_object(), "hero_id") == heroId) return h.as_object();
     call.refuse(406, "not_found_hero");
@@ -39,8 +39,8 @@ json::object& formPiece(Call& call) {
 }
 
 /// The hero of a piece, its battle power brought up to date.
-json::object heroReply(Call& call, int heroId) {
-    auto& hero = ownedHero(call, heroId);
+json::object gearHeroReply(Call& call, int heroId) {
+    auto& hero = gearOwnedHero(call, heroId);
     hero["battle_power"] = battlePower(hero).text();
     return hero;
 }
@@ -63,7 +63,7 @@ void equip(Call& call) {
     auto& piece = formPiece(call);
     int id = static_cast<int>(intAt(piece, "equipment_id"));
     int heroId = heroOfEquipment(id);
-    ownedHero(call, heroId);
+    gearOwnedHero(call, heroId);
     if (piece.at("is_equip").as_bool()) call.refuse(406, "already_equip");
     if (auto* before = wornOn(call, heroId, partOfEquipment(id))) {
         (*before)["is_equip"] = false;
@@ -72,7 +72,7 @@ void equip(Call& call) {
     piece["is_equip"] = true;
     call.count("EquipmentEquipCount");
     call.reply["player_equipment"] = piece;
-    call.reply["hero"] = heroReply(call, heroId);
+    call.reply["hero"] = gearHeroReply(call, heroId);
 }
 
 void unequip(Call& call) {
@@ -80,13 +80,13 @@ void unequip(Call& call) {
     if (!piece.at("is_equip").as_bool()) call.refuse(406, "not_equip");
     piece["is_equip"] = false;
     call.reply["player_equipment"] = piece;
-    call.reply["hero"] = heroReply(call, heroOfEquipment(static_cast<int>(intAt(piece, "equipment_id"))));
+    call.reply["hero"] = gearHeroReply(call, heroOfEquipment(static_cast<int>(intAt(piece, "equipment_id"))));
 }
 
 /// Wears the best piece of every part: the highest tier, then the rarest.
 void autoMount(Call& call) {
     int heroId = static_cast<int>(call.integer("hero_id"));
-    ownedHero(call, heroId);
+    gearOwnedHero(call, heroId);
     json::array changed;
     for (int part = 1; part <= 3; ++part) {
         json::object* best = nullptr;
@@ -108,7 +108,7 @@ void autoMount(Call& call) {
     bool result = !changed.empty();
     if (result) call.count("EquipmentEquipCount");
     call.reply["player_equipment"] = std::move(changed);
-    call.reply["hero"] = heroReply(call, heroId);
+    call.reply["hero"] = gearHeroReply(call, heroId);
     call.reply["result"] = result;
 }
 
@@ -140,7 +140,7 @@ void crest(Call& call) {
     }
     call.count("CrestCount");
     call.reply["player_equipment"] = piece;
-    call.reply["hero"] = heroReply(call, heroOfEquipment(static_cast<int>(intAt(piece, "equipment_id"))));
+    call.reply["hero"] = gearHeroReply(call, heroOfEquipment(static_cast<int>(intAt(piece, "equipment_id"))));
 }
 
 void setLock(Call& call) {
@@ -162,7 +162,7 @@ void changePreset(Call& call) {
         call.refuse(406, "locked_preset");
     piece["preset_id"] = preset;
     call.reply["player_equipment"] = piece;
-    call.reply["hero"] = heroReply(call, heroOfEquipment(static_cast<int>(intAt(piece, "equipment_id"))));
+    call.reply["hero"] = gearHeroReply(call, heroOfEquipment(static_cast<int>(intAt(piece, "equipment_id"))));
 }
 
 void unlockPreset(Call& call) {
@@ -200,7 +200,7 @@ std::string heroMaterial(Call& call, int64_t heroId) {
 
 void craft(Call& call) {
     int64_t heroId = call.integer("hero_id");
-    auto& hero = ownedHero(call, heroId);
+    auto& hero = gearOwnedHero(call, heroId);
     if (intAt(hero, "awake") < 5) call.refuse(406, "emblem_is_locked");
     if (emblemOf(call, heroId)) call.refuse(406, "already_crafted");
     call.spend("HeroSoul", static_cast<int>(heroId),
@@ -218,7 +218,7 @@ void craft(Call& call) {
     call.list("player_emblem").push_back(emblem);
     call.count("EmblemCount");
     call.reply["player_emblem"] = emblem;
-    call.reply["hero"] = heroReply(call, static_cast<int>(heroId));
+    call.reply["hero"] = gearHeroReply(call, static_cast<int>(heroId));
 }
 
 void reinforce(Call& call) {
@@ -237,7 +237,7 @@ void reinforce(Call& call) {
     emblem["reinforce"] = level + 1;
     call.count("EmblemReinforce");
     call.reply["player_emblem"] = emblem;
-    call.reply["hero"] = heroReply(call, static_cast<int>(heroId));
+    call.reply["hero"] = gearHeroReply(call, static_cast<int>(heroId));
 }
 
 void emblemCrest(Call& call) {
@@ -257,7 +257,7 @@ void emblemCrest(Call& call) {
         emblem[key("preset_", p, "_crest_id_", c)] = intAt(rolled.as_object(), "id");
     }
     call.reply["player_emblem"] = emblem;
-    call.reply["hero"] = heroReply(call, static_cast<int>(intAt(emblem, "hero_id")));
+    call.reply["hero"] = gearHeroReply(call, static_cast<int>(intAt(emblem, "hero_id")));
 }
 
 void emblemUnlockPreset(Call& call) {
@@ -288,7 +288,7 @@ void emblemChangePreset(Call& call) {
         call.refuse(406, "locked_preset");
     emblem["preset_id"] = preset;
     call.reply["player_emblem"] = emblem;
-    call.reply["hero"] = heroReply(call, static_cast<int>(intAt(emblem, "hero_id")));
+    call.reply["hero"] = gearHeroReply(call, static_cast<int>(intAt(emblem, "hero_id")));
 }
 
 }  // namespace

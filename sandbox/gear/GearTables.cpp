@@ -10,9 +10,9 @@ namespace sandbox {
 namespace {
 
 // Main, sub and owning stats by part.
-constexpr const char* kPartStats[3][4] = {{"Atk", "CritProb", "Penetration", "Atk"},
-                                          {"MaxHp", "Def", "CritRes", "MaxHp"},
-                                          {"Def", "SkillProb", "CritMag", "Def"}};
+constexpr const char* kGearPartStats[3][4] = {{"Atk", "CritProb", "Penetration", "Atk"},
+                                              {"MaxHp", "Def", "CritRes", "MaxHp"},
+                                              {"Def", "SkillProb", "CritMag", "Def"}};
 
 json::object tierRow(int id, int part, int tier) {
     double t = tier;
@@ -34,10 +34,10 @@ json::object equipmentTables() {
             models.push_back(json::object{{"id", id},
                                           {"hero_id", hero},
                                           {"equip_part", kParts[part - 1]},
-                                          {"stat_main", kPartStats[part - 1][0]},
-                                          {"stat_sub_1", kPartStats[part - 1][1]},
-                                          {"stat_sub_2", kPartStats[part - 1][2]},
-                                          {"stat_own", kPartStats[part - 1][3]}});
+                                          {"stat_main", kGearPartStats[part - 1][0]},
+                                          {"stat_sub_1", kGearPartStats[part - 1][1]},
+                                          {"stat_sub_2", kGearPartStats[part - 1][2]},
+                                          {"stat_own", kGearPartStats[part - 1][3]}});
             for (int tier = 1; tier <= kGearTiers; ++tier) tiers.push_back(tierRow(id, part, tier));
         }
     for (int tier = 1; tier <= kGearTiers; ++tier)
@@ -203,7 +203,7 @@ std::string offers(int first, int usedSlot) {
     return out;
 }
 
-json::object& heroIn(json::object& account, int heroId) {
+json::object& gearHeroIn(json::object& account, int heroId) {
     for (auto& h : arrayAt(account, "hero"))
         if (intAt(h.as_object(), "hero_id") == heroId) return h.as_object();
     static json::object none;
@@ -236,12 +236,12 @@ void makeGear(json::object& account, SampleContext& sample) {
     json::array emblems;
     if (vet) {
         // One hero awakened to 5 with souls to spare and an emblem, one below 5, the rest without.
-        auto& third = heroIn(account, 3);
+        auto& third = gearHeroIn(account, 3);
         if (!third.empty()) {
             third["awake"] = 5;
             third["soul"] = 400;
         }
-        auto& fourth = heroIn(account, 4);
+        auto& fourth = gearHeroIn(account, 4);
         if (!fourth.empty()) {
             fourth["awake"] = 5;
             fourth["soul"] = 120;

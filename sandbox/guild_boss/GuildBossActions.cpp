@@ -52,7 +52,7 @@ void ensureBoss(Call& call) {
     if (!bossState(call).contains("guild_boss")) startBoss(call, 1);
 }
 
-constexpr int64_t kSeasonPrepare = 86400, kSeasonBattle = 6 * 86400, kSeasonSettle = 86400;
+constexpr int64_t kSeasonPrepare = 86400, kSeasonBattle = 6 * 86400, kGuildBossSeasonSettle = 86400;
 
 /// The season reward row of a guild's place: 1, 2 to 3, 4 to 10, then the top share.
 int64_t seasonRewardRow(int64_t rank) { return rank == 1 ? 1 : rank <= 3 ? 2 : rank <= 10 ? 3 : 4; }
@@ -60,7 +60,7 @@ int64_t seasonRewardRow(int64_t rank) { return rank == 1 ? 1 : rank <= 3 ? 2 : r
 /// A season that has ended gives way to the next, a day of preparation and six of fighting after it. The guild's
 /// result (its place, the grade it reached, the purifications of that grade) and the season's top three are told
 /// once on the next page; the boss, the members' fights and the tickets start again.
-void rollSeason(Call& call) {
+void guildBossRollSeason(Call& call) {
     auto& season = call.state("guild_boss_season");
     if (!season.contains("end_at")) return;
     while (call.now() >= intAt(season, "end_at")) {
@@ -69,7 +69,7 @@ void rollSeason(Call& call) {
         season["start_at"] = start;
         season["battle_start_at"] = start + kSeasonPrepare;
         season["close_at"] = start + kSeasonPrepare + kSeasonBattle;
-        season["end_at"] = start + kSeasonPrepare + kSeasonBattle + kSeasonSettle;
+        season["end_at"] = start + kSeasonPrepare + kSeasonBattle + kGuildBossSeasonSettle;
         auto& me = playerBoss(call);
         me["season_id"] = ended + 1;
         me["ticket"] = kGuildBossMaxTicket;
@@ -174,9 +174,9 @@ void replyPageState(Call& call) {
     replyGuild(call);
 }
 
-void page(Call& call) {
+void guildBossPage(Call& call) {
     bossGuildOrRefuse(call);
-    rollSeason(call);
+    guildBossRollSeason(call);
     ensureBoss(call);
     refillDaily(call);
     replyPageState(call);
@@ -190,9 +190,9 @@ void page(Call& call) {
     }
 }
 
-void refresh(Call& call) {
+void guildBossRefresh(Call& call) {
     bossGuildOrRefuse(call);
-    rollSeason(call);
+    guildBossRollSeason(call);
     ensureBoss(call);
     refillDaily(call);
     replyPageState(call);
@@ -217,7 +217,7 @@ std::vector<int64_t> guildBossParty(Call& call) { return partyOfType(call, "Guil
 void battleJoin(Call& call) {
     int64_t grade = call.integer("grade");
     bossGuildOrRefuse(call);
-    rollSeason(call);
+    guildBossRollSeason(call);
     ensureBoss(call);
     refillDaily(call);
     auto& season = call.state("guild_boss_season");
@@ -307,7 +307,7 @@ void battleUpdate(Call& call) {
     call.reply["is_complete_purify"] = complete ? "True" : "False";
 }
 
-void battleEnd(Call& call) {
+void guildBossBattleEnd(Call& call) {
     int64_t purify = call.integer("purify_count");
     requireFight(call);
     bool complete = countPurify(call, purify);
@@ -374,12 +374,12 @@ void installGuildBossTables(Server& server);
 void installGuildBoss(Server& server) {
     installGuildBossTables(server);
     installGuildCashBoss(server);
-    server.on("guild_boss/page", page);
-    server.on("guild_boss/refresh", refresh);
+    server.on("guild_boss/page", guildBossPage);
+    server.on("guild_boss/refresh", guildBossRefresh);
     server.on("guild_boss/torch", torch);
     server.on("guild_boss/battle_join", battleJoin);
     server.on("guild_boss/battle_update", battleUpdate);
-    server.on("guild_boss/battle_end", battleEnd);
+    server.on("guild_boss/battle_end", guildBossBattleEnd);
     server.on("guild_boss/member_info", memberInfo);
     server.on("guild_boss/change_party", changeParty);
     server.on("guild_boss/get_battle_member", getBattleMember);
@@ -387,7 +387,7 @@ void installGuildBoss(Server& server) {
     // The world map and the guild's reload carry the season and the player's tickets.
     server.afterAction([](Call& call) {
         if (!call.hasAccount()) return;
-        if (call.action() == "contents/worldmap_page" || call.action() == "guild/reload") rollSeason(call);
+        if (call.action() == "contents/worldmap_page" || call.action() == "guild/reload") guildBossRollSeason(call);
         if (call.action() == "contents/worldmap_page") {
             call.reply["guild_boss_season"] = call.state("guild_boss_season");
             call.reply["player_guild_boss"] = call.state("player_guild_boss");

@@ -38,7 +38,7 @@ bool isTrue(const json::object& o, const char* key) {
 void refreshPower(json::object& hero) { hero["battle_power"] = battlePower(hero).text(); }
 
 /// Buys `amount` levels for magicite, priced by the closed formula. A soul-linked hero takes the link's level.
-void levelUp(Call& call) {
+void heroLevelUp(Call& call) {
     auto& hero = ownedHeroOf(call, call.integer("hero_id"));
     int64_t amount = call.integer("amount");
     if (amount < 1 || amount > 10000) call.refuse(400, "invalid_amount");
@@ -53,7 +53,7 @@ void levelUp(Call& call) {
 }
 
 /// Promotion: the souls of the next grade raise the grade and earn that grade's carrying effect.
-void promote(Call& call) {
+void heroPromote(Call& call) {
     auto& hero = ownedHeroOf(call, call.integer("hero_id"));
     int64_t id = intAt(hero, "hero_id");
     int grade = static_cast<int>(intAt(hero, "grade"));
@@ -209,8 +209,8 @@ void installHeroes(Server& server) {
                                     h["soul"] = intAt(h, "soul") + d.whole();
                                 },
                             .bean = [](Call& call, int id) -> std::optional<json::value> { return heroOf(call, id); }});
-    server.on("hero/level_up", levelUp);
-    server.on("hero/promote", promote);
+    server.on("hero/level_up", heroLevelUp);
+    server.on("hero/promote", heroPromote);
     server.on("hero/awake", awake);
     server.on("hero/level_reset", levelReset);
     server.on("hero/reveal", reveal);

@@ -28,8 +28,8 @@ RoomSkill roomSkillOf(int room) {
 
 namespace {
 
-constexpr const char* kAttributes[] = {"Fire", "Water", "Earth", "Wind"};
-constexpr const char* kRoles[] = {"Tanker", "MeleeDealer", "RangeDealer", "Supporter"};
+constexpr const char* kHeroAttributes[] = {"Fire", "Water", "Earth", "Wind"};
+constexpr const char* kHeroRoles[] = {"Tanker", "MeleeDealer", "RangeDealer", "Supporter"};
 constexpr const char* kFigureKeys[] = {"ember_blade",  "iron_warden",  "night_patrol", "wind_arrow",  "bloom_sage",
                                        "amber_witch",  "tide_mage",    "dusk_blade",   "stone_guard", "leaf_dancer",
                                        "frost_lancer", "sun_cleric",   "shadow_fang",  "coral_bard",  "storm_axe",
@@ -58,8 +58,8 @@ json::object heroRow(int id) {
     return json::object{{"id", id},
                         {"name", heroKitRow(id).name},
                         {"name_kor", figureKey(id)},
-                        {"role", kRoles[(i / 4) % 4]},
-                        {"attribute", kAttributes[i % 4]},
+                        {"role", kHeroRoles[(i / 4) % 4]},
+                        {"attribute", kHeroAttributes[i % 4]},
                         {"base_grade", baseGrade},
                         {"base_atk", 30.0 * scale + i},
                         {"base_def", 8.0 * scale},
@@ -242,7 +242,7 @@ json::object carryingTables() {
                 {"feature_type", k == 5 && id == 1 ? "IncMagiciteEarn" : "NONE"},
                 {"effect_stat", awake ? "Atk" : kStats[k - 1]},
                 {"effect_num", awake ? 0.02 : 0.01},
-                {"target", k == 4 ? std::string(kAttributes[(id - 1) % 4]) + "Attribute" : "All"},
+                {"target", k == 4 ? std::string(kHeroAttributes[(id - 1) % 4]) + "Attribute" : "All"},
                 {"desc", ""},
                 {"icon", "skill_buff_atk"},
                 {"locale_key_title", "TARRANT.CARRY_TITLE_" + std::string(kStats[(k - 1) % 5])},

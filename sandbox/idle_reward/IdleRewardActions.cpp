@@ -13,7 +13,7 @@ constexpr int64_t kBaseRewardTime = 8 * 3600;
 constexpr int64_t kMinLimitTime = 60;
 constexpr int64_t kQuickTime = 2 * 3600;
 constexpr int kAdvCount = 2;
-constexpr int64_t kAdvTick = 300;
+constexpr int64_t kIdleRewardAdvTick = 300;
 constexpr int64_t kOfflineMax = 12 * 3600;
 constexpr int64_t kOfflineMin = 600;
 /// The stages the crew sails on by itself while the player is away: a hundred in the longest time away.
@@ -22,7 +22,7 @@ constexpr int64_t kOfflineSecondsAStage = kOfflineMax / 100;
 json::object idleTable() {
     json::object row{{"base_reward_time", kBaseRewardTime},   {"base_min_limit_time", kMinLimitTime},
                      {"base_adv_time", kQuickTime},           {"base_adv_time_item", kQuickTime},
-                     {"base_adv_count", kAdvCount},           {"base_adv_tick", kAdvTick},
+                     {"base_adv_count", kAdvCount},           {"base_adv_tick", kIdleRewardAdvTick},
                      {"offline_min_limit_time", kOfflineMin}, {"offline_max_time", kOfflineMax},
                      {"comeback_icon_view", false},           {"comeback_url", "https://example.invalid/comeback"}};
     for (auto* store : {"ios", "bilibili", "haoyou", "douyin", "taptap", "xiao7", "mumu", "leidian"})
@@ -32,7 +32,7 @@ json::object idleTable() {
 
 /// The same amounts the client shows: metal grows steeply with the level, magicite gently, essence by the second;
 /// the account's bonuses on earned metal and magicite raise both.
-void pay(Call& call, int64_t seconds) {
+void idleRewardPay(Call& call, int64_t seconds) {
     int64_t level = std::max<int64_t>(1, intAt(call.state("player"), "level"));
     BBNumber metal = BBNumber(seconds * (level - 1) * 1500) *
                      BBNumber::Pow(BBNumber(static_cast<double>(2.2f)), static_cast<double>(level - 2)) *
@@ -63,7 +63,7 @@ void baseReward(Call& call) {
     BBNumber longest = BBNumber(kBaseRewardTime) + bonusTotal(call, "IncIdleRewardBaseMaxTime", false);
     int64_t gathered = std::min(call.now() - intAt(idle, "reward_at"), Amount(BBNumber::Floor(longest)).whole());
     if (gathered < kMinLimitTime) call.refuse(406, "idle_reward_too_early");
-    pay(call, gathered);
+    idleRewardPay(call, gathered);
     idle["reward_at"] = call.now();
     call.reply["player_idle_reward_base"] = idle;
 }
@@ -73,9 +73,9 @@ void baseRewardAdv(Call& call) {
     auto& idle = idleState(call);
     if (intAt(idle, "adv_count") >= kAdvCount) call.refuse(406, "adv_count_over");
     if (call.now() < intAt(idle, "adv_refresh_tick_at")) call.refuse(406, "adv_cool_time");
-    pay(call, kQuickTime);
+    idleRewardPay(call, kQuickTime);
     idle["adv_count"] = intAt(idle, "adv_count") + 1;
-    idle["adv_refresh_tick_at"] = call.now() + kAdvTick;
+    idle["adv_refresh_tick_at"] = call.now() + kIdleRewardAdvTick;
     call.reply["player_idle_reward_base"] = idle;
     call.count("WatchAds");
     call.reply["player_adv"] = call.state("player_adv");
@@ -86,7 +86,7 @@ void baseRewardItem(Call& call) {
     checkStage(call);
     auto& idle = idleState(call);
     if (count < 1 || count > intAt(idle, "two_hours_item_count")) call.refuse(406, "lack_item");
-    pay(call, kQuickTime * count);
+    idleRewardPay(call, kQuickTime * count);
     idle["two_hours_item_count"] = intAt(idle, "two_hours_item_count") - count;
     call.reply["player_idle_reward_base"] = idle;
 }

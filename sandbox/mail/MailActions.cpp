@@ -159,7 +159,7 @@ void read(Call& call) {
 }
 
 /// Only a mail without a reward can be deleted; the form names the mail alone.
-void remove(Call& call) {
+void mailRemove(Call& call) {
     int64_t id = call.integer("mail_id");
     auto& mail = mailOf(call, id, std::nullopt);
     if (hasReward(mail)) call.refuse(406, "mail_has_reward");
@@ -240,7 +240,7 @@ void installMail(Server& server) {
     server.on("mail/receive_all", receiveAll);
     server.on("mail/receive_pick", receivePick);
     server.on("mail/read", read);
-    server.on("mail/delete", remove);
+    server.on("mail/delete", mailRemove);
 }
 
 }  // namespace sandbox

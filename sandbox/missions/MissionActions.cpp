@@ -45,7 +45,7 @@ const json::object* missionRow(Call& call, int64_t id) {
     return nullptr;
 }
 
-const json::object* stepRow(Call& call, int64_t chain, int64_t idx) {
+const json::object* missionStepRow(Call& call, int64_t chain, int64_t idx) {
     for (auto& r : rowsOf(call, "mission", "mission_model_set", "achievement_model"))
         if (intAt(r.as_object(), "mission_id") == chain && intAt(r.as_object(), "idx") == idx) return &r.as_object();
     return nullptr;
@@ -129,14 +129,14 @@ void judgeRepeats(Call& call, std::string_view objective) {
 }
 
 bool stepMet(Call& call, const json::object& s) {
-    auto* step = stepRow(call, intAt(s, "mission_id"), intAt(s, "current_idx"));
+    auto* step = missionStepRow(call, intAt(s, "mission_id"), intAt(s, "current_idx"));
     return step && intAt(countsOf(call, textAt(*step, "objective")), "total_count") >= intAt(*step, "objective_value");
 }
 
 void judgeAchievements(Call& call, std::string_view objective) {
     for (auto& v : call.list("mission_achievement_list")) {
         auto& s = v.as_object();
-        auto* step = stepRow(call, intAt(s, "mission_id"), intAt(s, "current_idx"));
+        auto* step = missionStepRow(call, intAt(s, "mission_id"), intAt(s, "current_idx"));
         if (!step || textAt(*step, "objective") != objective || !isReady(s) || !stepMet(call, s)) continue;
         s["state"] = "CanClear";
         reportClaimable(call, "can_clear_achievement_list", s);
@@ -190,12 +190,6 @@ void judgeAll(Call& call, std::string_view objective) {
     judgePeriodDetails(call, objective);
 }
 
-int64_t nextWeekStart(int64_t now) {
-    int64_t t = ServerClock::nextDayStart(now);
-    while (ServerClock::weekOf(t) == ServerClock::weekOf(now)) t += ServerClock::kDay;
-    return t;
-}
-
 /// The daily missions start again each game day, the weekly ones each game week.
 void newDay(Call& call) {
     bool newWeek = call.notes()["new_week"].is_bool() && call.notes()["new_week"].get_bool();
@@ -208,13 +202,13 @@ void newDay(Call& call) {
             if (textAt(v.as_object(), "mission_type") == "Daily") v.as_object()["state"] = "Ready";
     auto& manager = call.state("mission_manager");
     manager["daily_refresh_at"] = ServerClock::nextDayStart(call.now());
-    manager["weekly_refresh_at"] = nextWeekStart(call.now());
+    manager["weekly_refresh_at"] = ServerClock::nextWeekStart(call.now());
     call.count("Attendance");
     call.count("SSEventAttendance");
     call.count("DGEventAttendance");
 }
 
-void missionPage(Call& call) {
+void missionMissionPage(Call& call) {
     for (auto* key : {"mission_manager", "mission_count_list", "mission_limit_list", "mission_repeat_list",
                       "mission_achievement_list"})
         call.reply[key] = call.account()[key];
@@ -289,11 +283,11 @@ void repeatAllClear(Call& call) {
 
 void achievementClear(Call& call) {
     auto& s = stateIn(call, "mission_achievement_list", {{"mission_id", call.integer("mission_id")}});
-    auto* step = stepRow(call, intAt(s, "mission_id"), intAt(s, "current_idx"));
+    auto* step = missionStepRow(call, intAt(s, "mission_id"), intAt(s, "current_idx"));
     if (!step || !canClear(s)) call.refuse(406, "mission_not_clear");
     payReward(call, *step);
     s["current_idx"] = intAt(s, "current_idx") + 1;
-    bool more = stepRow(call, intAt(s, "mission_id"), intAt(s, "current_idx")) != nullptr;
+    bool more = missionStepRow(call, intAt(s, "mission_id"), intAt(s, "current_idx")) != nullptr;
     s["state"] = !more ? "Clear" : stepMet(call, s) ? "CanClear" : "Ready";
     call.reply["player_achievement"] = s;
 }
@@ -449,7 +443,7 @@ void markMetAtStart(json::object& table, const json::array& counts, json::array&
 void makeMissionState(json::object& account, SampleContext& s) {
     bool vet = s.veteran();
     account["mission_manager"] = json::object{{"daily_refresh_at", ServerClock::nextDayStart(s.now)},
-                                              {"weekly_refresh_at", nextWeekStart(s.now)},
+                                              {"weekly_refresh_at", ServerClock::nextWeekStart(s.now)},
                                               {"guide_id", vet ? 11 : 1}};
     json::array limits, repeats, achievements;
     auto table = missionTable();
@@ -529,7 +523,7 @@ void installMissionActions(Server& server) {
     server.onNewDay(newDay);
     server.onCount([](Call& call, std::string_view objective, const json::object&) { judgeAll(call, objective); });
     server.afterAction(countActions);
-    server.on("mission/page", missionPage);
+    server.on("mission/page", missionMissionPage);
     server.on("mission/limit_clear", limitClear);
     server.on("mission/repeat_clear", repeatClear);
     server.on("mission/achievement_clear", achievementClear);

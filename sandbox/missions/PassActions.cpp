@@ -10,7 +10,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int kLevels = 5;
+constexpr int kMissionPassLevels = 5;
 constexpr int kLevelScore = 100;
 /// The events each season pass runs in, by pass id (season, raid, seasonal event, dungeon event, abyss).
 constexpr const char* kSeasonEventTypes[] = {"SeasonPass", "RaidPass", "SeasonalEvent", "DungeonEvent", "AbyssPass"};
@@ -28,7 +28,7 @@ constexpr ContentsPass kContents[] = {
 const char* rewardOf(int level, bool gold) {
     static constexpr const char* base[] = {"Mana", "GachaTicket", "Cash", "Mana", "GachaTicket"};
     static constexpr const char* goldRewards[] = {"Cash", "Cash", "GachaTicket", "Cash", "Magicite"};
-    return (gold ? goldRewards : base)[(level - 1) % kLevels];
+    return (gold ? goldRewards : base)[(level - 1) % kMissionPassLevels];
 }
 int64_t amountOf(int level, bool gold) { return (gold ? 100 : 40) * level; }
 
@@ -103,14 +103,14 @@ int64_t contentsCount(Call& call, const ContentsPass& pass) {
 /// later level is claimed first; refuses a level claimed already, one not reached, or gold that is not owned.
 void claimLevel(Call& call, json::object& state, int64_t level, bool gold, bool reached, bool season) {
     const char* key = gold ? "gold_level" : "base_level";
-    if (level < 1 || level > kLevels) call.refuse(406, "not_found_pass_level");
+    if (level < 1 || level > kMissionPassLevels) call.refuse(406, "not_found_pass_level");
     if (gold && !(state["is_gold"].is_bool() && state["is_gold"].get_bool())) call.refuse(406, "pass_not_gold");
     if (intAt(state, key) >= level) call.refuse(406, "already_receive");
     if (!reached) call.refuse(406, "pass_not_reached");
     for (int64_t l = intAt(state, key) + 1; l <= level; ++l) {
         int n = static_cast<int>(l);
         // The season's top gold reward is sent by mail.
-        if (season && gold && n == kLevels) {
+        if (season && gold && n == kMissionPassLevels) {
             arrayAt(call.reply, "reward_mail_list")
                 .push_back(json::object{{"reward_target", rewardOf(n, true)},
                                         {"reward_id", 0},
@@ -130,7 +130,7 @@ void claimLevel(Call& call, json::object& state, int64_t level, bool gold, bool 
 template <class Reached>
 void claimAll(Call& call, json::object& state, Reached reached, bool season) {
     int64_t top = 0;
-    while (top < kLevels && reached(top + 1)) ++top;
+    while (top < kMissionPassLevels && reached(top + 1)) ++top;
     bool gold = state["is_gold"].is_bool() && state["is_gold"].get_bool();
     bool any = false;
     for (int track = 0; track < (gold ? 2 : 1); ++track)
@@ -195,7 +195,7 @@ json::object passTable() {
     json::array models, levels, seasons, seasonLevels, seasonMissions;
     for (auto& c : kContents) {
         models.push_back(json::object{{"id", c.id}, {"objective", c.objective}});
-        for (int l = 1; l <= kLevels; ++l) {
+        for (int l = 1; l <= kMissionPassLevels; ++l) {
             auto row = levelRow("pass_id", c.id, l, false);
             row["condition_value"] = c.step * l;
             levels.push_back(std::move(row));
@@ -209,7 +209,8 @@ json::object passTable() {
                                            {"level_score", kLevelScore},
                                            {"banner_url", "pass_season_" + std::to_string(id)},
                                            {"pass_chain_id", id == 1 ? 1 : 0}});
-            for (int l = 1; l <= kLevels; ++l) seasonLevels.push_back(levelRow("pass_id", id, l, true, content));
+            for (int l = 1; l <= kMissionPassLevels; ++l)
+                seasonLevels.push_back(levelRow("pass_id", id, l, true, content));
         }
     // The daily missions' score for the season pass of content 1.
     for (int mission : {1, 2, 3})
@@ -241,7 +242,7 @@ void installPassActions(Server& server) {
             for (auto& v : call.list("player_pass_season")) {
                 auto& state = v.as_object();
                 if (intAt(state, "pass_id") != id || intAt(state, "event_id") == event) continue;
-                int64_t reached = std::min<int64_t>(kLevels, intAt(state, "score") / kLevelScore);
+                int64_t reached = std::min<int64_t>(kMissionPassLevels, intAt(state, "score") / kLevelScore);
                 bool gold = state["is_gold"].is_bool() && state["is_gold"].get_bool();
                 for (int track = 0; track < (gold ? 2 : 1); ++track)
                     for (int64_t l = intAt(state, track ? "gold_level" : "base_level") + 1; l <= reached; ++l)

@@ -7,7 +7,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kPeriodMission = 1;
-constexpr int kDays = 7;
+constexpr int kPeriodMissionDays = 7;
 constexpr int kStarted = 2 * 86400 + 3600;  // the run began two days and an hour ago: it is on day 3
 
 struct Detail {
@@ -15,7 +15,7 @@ struct Detail {
     int value;
 };
 // Two missions a day: the first is met by playing that day, the second asks for more.
-constexpr Detail kDetails[kDays][2] = {
+constexpr Detail kDetails[kPeriodMissionDays][2] = {
     {{"Attendance", 1}, {"GachaCount", 1}},          {{"Attendance", 2}, {"StageClearCount", 5}},
     {{"Attendance", 3}, {"BossStageClearCount", 1}}, {{"Attendance", 4}, {"GachaCount", 11}},
     {{"Attendance", 5}, {"IdleRewardClaim", 3}},     {{"Attendance", 6}, {"StageClearCount", 60}},
@@ -33,7 +33,7 @@ StepReward stepReward(int64_t step) {
 
 int64_t dayOf(Call& call, const json::object& run) {
     int64_t day = (call.now() - intAt(run, "start_at")) / 86400 + 1;
-    return std::min<int64_t>(day, kDays);
+    return std::min<int64_t>(day, kPeriodMissionDays);
 }
 
 json::object& runOf(Call& call, int64_t id) {
@@ -129,13 +129,13 @@ void makePeriodState(json::object& account, SampleContext& s) {
     int64_t start = s.now - kStarted;
     account["player_period_mission"] = json::array{json::object{{"period_mission_id", kPeriodMission},
                                                                 {"start_at", start},
-                                                                {"end_at", start + kDays * 86400},
+                                                                {"end_at", start + kPeriodMissionDays * 86400},
                                                                 {"view_start_at", start},
-                                                                {"view_end_at", start + kDays * 86400},
+                                                                {"view_end_at", start + kPeriodMissionDays * 86400},
                                                                 {"score", s.veteran() ? 70 : 0},
                                                                 {"get_score_id", 0}}};
     json::array details, counts;
-    for (int day = 1; day <= kDays; ++day)
+    for (int day = 1; day <= kPeriodMissionDays; ++day)
         for (int id = 1; id <= 2; ++id) {
             // The first mission of each day already reached is met; later days wait.
             bool met = id == 1 && day <= 3;
@@ -161,7 +161,7 @@ void makePeriodState(json::object& account, SampleContext& s) {
 
 json::object periodMissionTable() {
     json::array details, steps;
-    for (int day = 1; day <= kDays; ++day)
+    for (int day = 1; day <= kPeriodMissionDays; ++day)
         for (int id = 1; id <= 2; ++id) {
             auto& d = detailRow(day, id);
             details.push_back(json::object{{"period_mission_id", kPeriodMission},
@@ -182,8 +182,8 @@ json::object periodMissionTable() {
                                      {"reward_id", 0},
                                      {"reward_value", stepReward(i + 1).value}});
     json::array models{json::object{{"id", kPeriodMission},
-                                    {"end_day", kDays},
-                                    {"period_day", kDays},
+                                    {"end_day", kPeriodMissionDays},
+                                    {"period_day", kPeriodMissionDays},
                                     {"title_locale_key", "PERIOD_MISSION.TITLE_1"},
                                     {"desc_locale_key", "PERIOD_MISSION.DESC_1"},
                                     {"icon_file_name", ""},

@@ -8,12 +8,12 @@ namespace sandbox {
 namespace {
 
 // Every content that keeps a party of its own; the islands duel makes its own from the main one.
-constexpr const char* kPartyTypes[] = {"Basic",         "Arena",         "ArenaDefense",   "Tower",
-                                       "TowerInfinite", "FlyIslandFire", "FlyIslandWater", "FlyIslandEarth",
-                                       "FlyIslandWind", "SoulDungeon",   "Raid",           "CaptainPromote",
-                                       "Wasteland",     "GVG",           "GuildBoss",      "GuildCashBoss",
-                                       "MagiciteMine",  "CaptainAwaken", "EventDungeon",   "StageBoss",
-                                       "PetDungeon",    "AbyssDungeon",  "Farm",           "LevelTower"};
+constexpr const char* kPartyPartyTypes[] = {"Basic",         "Arena",         "ArenaDefense",   "Tower",
+                                            "TowerInfinite", "FlyIslandFire", "FlyIslandWater", "FlyIslandEarth",
+                                            "FlyIslandWind", "SoulDungeon",   "Raid",           "CaptainPromote",
+                                            "Wasteland",     "GVG",           "GuildBoss",      "GuildCashBoss",
+                                            "MagiciteMine",  "CaptainAwaken", "EventDungeon",   "StageBoss",
+                                            "PetDungeon",    "AbyssDungeon",  "Farm",           "LevelTower"};
 constexpr int kPresetCount = 3;
 
 json::object partyOf(const std::string& type, const std::vector<int64_t>& heroes, int64_t captainPreset,
@@ -45,10 +45,10 @@ std::vector<int64_t> lineUp(Call& call) {
     return ids;
 }
 
-void change(Call& call) {
+void partyChange(Call& call) {
     auto type = call.text("party_type");
     bool known = false;
-    for (auto* t : kPartyTypes) known |= type == t;
+    for (auto* t : kPartyPartyTypes) known |= type == t;
     if (!known && type != "IslandsBattle") call.refuse(406, "invalid_party_type");
     auto ids = lineUp(call);
     int64_t preset = call.integer("captain_preset_id");
@@ -72,7 +72,7 @@ json::value* presetAt(Call& call, int64_t id) {
     return nullptr;
 }
 
-void changePreset(Call& call) {
+void partyChangePreset(Call& call) {
     int64_t id = call.integer("preset_id");
     auto ids = lineUp(call);
     int64_t captainPreset = call.integer("captain_preset_id");
@@ -102,7 +102,7 @@ void makeParties(json::object& account, SampleContext& sample) {
     std::vector<int64_t> line =
         sample.veteran() ? std::vector<int64_t>{1, 2, 3, 4, 5, 6} : std::vector<int64_t>{0, 1, 0, 0, 0, 0};
     json::array parties;
-    for (auto* type : kPartyTypes) {
+    for (auto* type : kPartyPartyTypes) {
         std::string t = type;
         // The guild boss fields a hero of its own, so that it shows apart from the main party.
         auto ids = line;
@@ -132,8 +132,8 @@ json::object partyTable() {
 void installParty(Server& server) {
     server.table("party", partyTable);
     server.sample(makeParties);
-    server.on("party/change", change);
-    server.on("party/change_preset", changePreset);
+    server.on("party/change", partyChange);
+    server.on("party/change_preset", partyChangePreset);
     server.on("party/change_preset_name", changePresetName);
 }
 

@@ -107,7 +107,7 @@ void unlink(Call& call) {
     call.reply["user_platform"] = *entry;
 }
 
-void changeInfo(Call& call) {
+void accountChangeInfo(Call& call) {
     auto platform = checkedPlatform(call);
     auto owner = ownerOf(call, platform, call.text("platform_uid"));
     if (!owner) {
@@ -125,7 +125,7 @@ void changeInfo(Call& call) {
     call.reply["change_cs_id"] = textAt(owner->second, "cs_id");
 }
 
-void change(Call& call) {
+void accountChange(Call& call) {
     auto platform = checkedPlatform(call);
     auto owner = ownerOf(call, platform, call.text("platform_uid"));
     if (!owner) call.refuse(406, "not_found_platform_user");
@@ -168,8 +168,8 @@ void installAccount(Server& server) {
     server.on("auth/platform/link/precheck", linkPrecheck);
     server.on("auth/platform/link", link);
     server.on("auth/platform/unlink", unlink);
-    server.on("auth/platform/get_change_info", changeInfo);
-    server.on("auth/platform/change", change);
+    server.on("auth/platform/get_change_info", accountChangeInfo);
+    server.on("auth/platform/change", accountChange);
     server.on("coupon/ambrisk/use", useCoupon);
 }
 

@@ -10,7 +10,7 @@
 namespace sandbox {
 namespace {
 
-constexpr std::array kContents = {
+constexpr std::array kPlayerContents = {
     "Corvane1",
     "Corvane2",
     "Corvane3",
@@ -150,8 +150,8 @@ void setContentsStep(int step) { s_contentsStep = step < 1 ? kLadderStep : step;
 json::object contentsTable() {
     json::array rows;
     int ladder = 0;
-    for (size_t i = 0; i < kContents.size(); ++i) {
-        std::string type = kContents[i];
+    for (size_t i = 0; i < kPlayerContents.size(); ++i) {
+        std::string type = kPlayerContents[i];
         std::string unlock = "Stage";
         int value = 0;
         bool found = false, keepsStep = false, announced = type == "Gacha" || type == "FlyIsland";

@@ -13,12 +13,12 @@
 namespace sandbox {
 namespace {
 
-constexpr int kStoneCap = 5, kStoneTick = 3600, kBattleTime = 60, kRaidLife = 86400;
+constexpr int kStoneCap = 5, kStoneTick = 3600, kRaidBattleTime = 60, kRaidLife = 86400;
 constexpr int kMyBattles = 3, kOtherBattles = 2, kAssistLimit = 5;
 constexpr int kSearchCost = 100, kSearchCostDia = 50, kAdvSummons = 2, kAdvSearches = 3, kAdvSearchTick = 600,
               kAdvStack = 5;
-constexpr int kBattleRaidPoint = 30, kFriendPoint = 10, kMaxTier = 3, kMaxLevel = 30, kHearts = 3;
-constexpr int64_t kSeasonLength = 14 * 86400, kSeasonClose = 7200;
+constexpr int kBattleRaidPoint = 30, kFriendPoint = 10, kMaxTier = 3, kRaidMaxLevel = 30, kHearts = 3;
+constexpr int64_t kRaidSeasonLength = 14 * 86400, kSeasonClose = 7200;
 /// The fortnights before the raid's first season (it opened in the autumn of 2023): the seasons are numbered from
 /// there, so that the page reads a season in the tens, not the fortnights since 1970.
 constexpr int64_t kFortnightsBeforeFirstSeason = 1400;
@@ -60,11 +60,11 @@ Amount bossHp(int64_t tier, int64_t level) {
 }
 int64_t clearPoint(int64_t tier, int64_t level) { return 50 * tier + 5 * level; }
 
-json::object tables() {
+json::object raidTables() {
     json::object constant{{"summon_stone_count", kStoneCap},
                           {"summon_stone_tick", kStoneTick},
                           {"summon_stone_percent", 0.05},
-                          {"battle_time", kBattleTime},
+                          {"battle_time", kRaidBattleTime},
                           {"summon_maintain_time", kRaidLife},
                           {"my_battle_count", kMyBattles},
                           {"other_battle_count", kOtherBattles},
@@ -82,7 +82,7 @@ json::object tables() {
                           {"familiar_reset_amount", kFamiliarResetCash}};
     json::array floors, bosses, prizes, grades;
     for (int tier = 1; tier <= kMaxTier; ++tier)
-        for (int level = 1; level <= kMaxLevel; ++level)
+        for (int level = 1; level <= kRaidMaxLevel; ++level)
             floors.push_back(json::object{{"id", 1},
                                           {"tier", tier},
                                           {"level", level},
@@ -131,7 +131,7 @@ json::object tables() {
 // ---- the season and the player's state ----
 
 json::object raidSeason(int64_t now) {
-    int64_t fortnight = now / kSeasonLength, start = fortnight * kSeasonLength, end = start + kSeasonLength;
+    int64_t fortnight = now / kRaidSeasonLength, start = fortnight * kRaidSeasonLength, end = start + kRaidSeasonLength;
     int64_t id = std::max<int64_t>(1, fortnight - kFortnightsBeforeFirstSeason);
     return json::object{{"id", id},          {"raid_id", 1},
                         {"start_at", start}, {"close_at", end - kSeasonClose},
@@ -224,7 +224,7 @@ void releaseStale(Call& call) {
     for (auto& r : raids(call)) {
         auto& o = r.as_object();
         if (o.at("is_battle").as_bool() && intAt(o, "battle_player_id") == myId(call) &&
-            call.now() > intAt(o, "battle_start_at") + kBattleTime * 3) {
+            call.now() > intAt(o, "battle_start_at") + kRaidBattleTime * 3) {
             o["is_battle"] = false;
             o["battle_player_id"] = 0;
         }
@@ -374,7 +374,7 @@ bool anyFinished(Call& call) {
 
 // ---- the actions ----
 
-void page(Call& call) {
+void raidPage(Call& call) {
     releaseStale(call);
     putState(call, call.reply);
     call.reply["player_resource"] = call.state("player_resource");
@@ -395,7 +395,7 @@ void summon(Call& call) {
     int64_t tier = call.integer("tier"), level = call.integer("level");
     auto& p = raidState(call);
     if (!seasonRunning(call)) call.refuse(406, "cannot_summon_season_end");
-    if (tier < 1 || level < 1 || level > kMaxLevel || tier > intAt(p, "tier") ||
+    if (tier < 1 || level < 1 || level > kRaidMaxLevel || tier > intAt(p, "tier") ||
         (tier == intAt(p, "tier") && level > intAt(p, "level")))
         call.refuse(406, "invalid_raid_level");
     if (currentRaid(call)) call.refuse(406, "raid_already_summon");
@@ -418,7 +418,7 @@ void summon(Call& call) {
     call.reply["raid_battle_info_my"] = std::move(raid);
 }
 
-void battleStart(Call& call) {
+void raidBattleStart(Call& call) {
     releaseStale(call);
     auto& raid = mustRaid(call, call.integer("battle_id"));
     int64_t me = myId(call);
@@ -508,10 +508,10 @@ void battleFinish(Call& call) {
         call.refuse(406, "invalid_state");
     if (damage.value() < 0) call.refuse(400, "invalid_damage");
     int state = strike(call, raid, damage, remain, win);
-    bool sweep = raiseSweep(call, raid);
+    bool raidSweep = raiseSweep(call, raid);
     call.reply["battle_raid_info"] = raid;
     call.reply["raid_battle_heart_state"] = std::to_string(state);
-    call.reply["is_sweep_update"] = sweep;
+    call.reply["is_sweep_update"] = raidSweep;
     putState(call, call.reply);
 }
 
@@ -543,7 +543,7 @@ bool collect(Call& call, const json::object& raid) {
         addSeasonRaidPoints(call, points);
         call.grant("FamiliarMagicite", 0, Amount(1000 * tier));
         if (tier == intAt(p, "tier") && level == intAt(p, "level")) {
-            if (level < kMaxLevel)
+            if (level < kRaidMaxLevel)
                 p["level"] = level + 1;
             else if (tier < kMaxTier) {
                 p["tier"] = tier + 1;
@@ -644,7 +644,7 @@ void searchAdv(Call& call) {
     draw(call, stack);
 }
 
-void sweep(Call& call) {
+void raidSweep(Call& call) {
     releaseStale(call);
     auto& raid = mustRaid(call, call.integer("battle_id"));
     int64_t me = myId(call);
@@ -725,7 +725,7 @@ void makeRaid(json::object& account, SampleContext& sample) {
 }  // namespace
 
 void installRaid(Server& server) {
-    server.table("raid", tables);
+    server.table("raid", raidTables);
     server.sample(makeRaid);
     server.wallet().define("SummonStone",
                            {.balance = [](Call& call, int) { return Amount(intAt(raidState(call), "summon_stone")); },
@@ -765,9 +765,9 @@ void installRaid(Server& server) {
             if (action == "player/main") call.reply["player_raid"] = raidState(call);
         }
     });
-    server.on("raid/page", page);
+    server.on("raid/page", raidPage);
     server.on("raid/summon", summon);
-    server.on("raid/battle_start", battleStart);
+    server.on("raid/battle_start", raidBattleStart);
     server.on("raid/battle_finish", battleFinish);
     server.on("raid/battle_member", battleMember);
     server.on("raid/calculate", calculate);
@@ -775,7 +775,7 @@ void installRaid(Server& server) {
     server.on("raid/search", search);
     server.on("raid/search_dia", searchDia);
     server.on("raid/search_adv", searchAdv);
-    server.on("raid/sweep", sweep);
+    server.on("raid/sweep", raidSweep);
 }
 
 }  // namespace sandbox

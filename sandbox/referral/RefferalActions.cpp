@@ -30,7 +30,7 @@ bool taken(const json::object& s, int tier) {
     return v && v->is_bool() && v->as_bool();
 }
 
-void answer(Call& call) {
+void refferalAnswer(Call& call) {
     call.reply["player_refferal"] = stateOf(call);
     auto& account = call.account();
     if (auto* view = account.if_contains("refferal_view"); view && view->is_object())
@@ -38,7 +38,7 @@ void answer(Call& call) {
 }
 
 /// Captains whose name holds the text; the caller too when their own name does.
-void search(Call& call) {
+void refferalSearch(Call& call) {
     std::string text = call.text("name");
     if (text.size() < 2) call.refuse(406, "invalid_search_length");
     call.reply["refferal_view_list"] = captainsNamedLike(call, text);
@@ -54,11 +54,11 @@ void namePlayer(Call& call) {
     s["refferal_id"] = id;
     call.account()["refferal_view"] = viewOf(id, call.now());
     call.grant(kNamingType, 0, *Amount::parse(kNamingAmount));
-    answer(call);
+    refferalAnswer(call);
 }
 
 /// Claims a tier: one not yet taken whose count is reached, with no tier below it left behind the highest taken.
-void claim(Call& call) {
+void refferalClaim(Call& call) {
     int64_t tier = call.integer("slot");
     if (tier < 1 || tier > kTiers) call.refuse(400, "invalid_slot");
     auto& s = stateOf(call);
@@ -98,10 +98,10 @@ void installReferral(Server& server) {
                                                   {"reward_recv3", false},
                                                   {"reward_recv4", false}};
     });
-    server.on("refferal/page", answer);
-    server.on("refferal/search", search);
+    server.on("refferal/page", refferalAnswer);
+    server.on("refferal/search", refferalSearch);
     server.on("refferal/refferal_player", namePlayer);
-    server.on("refferal/refferal_reward", claim);
+    server.on("refferal/refferal_reward", refferalClaim);
 }
 
 }  // namespace sandbox

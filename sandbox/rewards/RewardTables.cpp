@@ -35,7 +35,7 @@ int countOfGrade(const std::vector<int>& pool, int grade) {
     return n;
 }
 
-std::string number(double v) {
+std::string rewardNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6f", v);
     return buf;
@@ -47,11 +47,11 @@ std::string odds(double p1, double p2, double p3, double e1, double e2, double e
     const double totals[] = {p1, p2, p3}, events[] = {e1, e2, e3};
     std::string out;
     for (int g = 1; g <= 3; ++g) {
-        out += (out.empty() ? "" : " ") + ("prob" + std::to_string(g)) + "," + number(totals[g - 1]);
-        out += " event_prob" + std::to_string(g) + "," + number(events[g - 1]);
+        out += (out.empty() ? "" : " ") + ("prob" + std::to_string(g)) + "," + rewardNumber(totals[g - 1]);
+        out += " event_prob" + std::to_string(g) + "," + rewardNumber(events[g - 1]);
         int nb = countOfGrade(base, g), np = countOfGrade(pick, g);
-        out += " prob" + std::to_string(g) + "_one," + number(nb ? totals[g - 1] / nb : 0);
-        out += " event_prob" + std::to_string(g) + "_one," + number(np ? events[g - 1] / np : 0);
+        out += " prob" + std::to_string(g) + "_one," + rewardNumber(nb ? totals[g - 1] / nb : 0);
+        out += " event_prob" + std::to_string(g) + "_one," + rewardNumber(np ? events[g - 1] / np : 0);
     }
     return out;
 }

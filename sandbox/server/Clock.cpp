@@ -19,6 +19,12 @@ void ServerClock::set(int64_t unixSeconds) { _offset += unixSeconds - now(); }
 
 int64_t ServerClock::dayOf(int64_t t) { return floorDiv(t + kTimezoneHours * 3600 - kDayChange, kDay); }
 
+int64_t ServerClock::nextWeekStart(int64_t now) {
+    int64_t t = nextDayStart(now);
+    while (weekOf(t) == weekOf(now)) t += kDay;
+    return t;
+}
+
 int64_t ServerClock::weekOf(int64_t t) {
     // Day 0 (1970-01-01) was a Thursday; shifting by three days puts week starts on Mondays.
     return floorDiv(dayOf(t) + 3, 7);

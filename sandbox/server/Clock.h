@@ -38,6 +38,8 @@ public:
     /// Unix time at which the game day holding that moment began, and the next one begins.
     static int64_t dayStart(int64_t unixSeconds);
     static int64_t nextDayStart(int64_t unixSeconds) { return dayStart(unixSeconds) + kDay; }
+    /// The start of the first game day of the next game week.
+    static int64_t nextWeekStart(int64_t unixSeconds);
 
 private:
     int64_t _fixedStart;

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/Json.h"
+
 namespace sandbox {
 namespace {
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 std::optional<std::string> findHeader(const Pairs& headers, std::string_view name) {
     for (auto& [k, v] : headers)
-        if (sameName(k, name)) return v;
+        if (equalsIgnoringCase(k, name)) return v;
     return std::nullopt;
 }
 int hexDigit(char c) {
@@ -33,7 +30,7 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const { r
 
 std::optional<std::string> HttpRequest::cookie(std::string_view name) const {
     for (auto& [k, v] : headers) {
-        if (!sameName(k, "Cookie")) continue;
+        if (!equalsIgnoringCase(k, "Cookie")) continue;
         std::string_view rest = v;
         while (!rest.empty()) {
             auto semi = rest.find(';');

@@ -1,6 +1,7 @@
 #include "server/Json.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace sandbox {
@@ -61,6 +62,12 @@ std::vector<std::string> piecesOf(std::string_view text, char sep) {
         start = end + 1;
     }
     return out;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 bool listsId(std::string_view list, int64_t id) {

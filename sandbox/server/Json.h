@@ -22,6 +22,8 @@ std::string textAt(const json::object& parent, std::string_view key, std::string
 
 /// The pieces of a list between `sep`s, empty ones left out ("3 5  8" gives "3", "5" and "8").
 std::vector<std::string> piecesOf(std::string_view text, char sep = ' ');
+/// Whether two texts are the same but for the case of their ASCII letters.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 /// Whether a space-separated list of ids holds `id`.
 bool listsId(std::string_view list, int64_t id);
 

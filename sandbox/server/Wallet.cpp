@@ -171,12 +171,6 @@ constexpr std::array kTargets = {
     "PickCommon",
 };
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string idKey(int rewardId) { return std::to_string(rewardId); }
 
 }  // namespace
@@ -185,7 +179,7 @@ std::optional<std::string> Wallet::canonical(std::string_view target) {
     if (target == "RelationshipPass") return "PassRelationship";
     if (target == "IslandsPass") return "PassIslands";
     for (const char* name : kTargets)
-        if (sameName(name, target)) return std::string(name);
+        if (equalsIgnoringCase(name, target)) return std::string(name);
     return std::nullopt;
 }
 

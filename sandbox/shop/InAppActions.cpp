@@ -13,9 +13,7 @@ void countSpending(Call& call, int64_t tokens);
 
 namespace {
 
-constexpr int64_t kDay = 86400;
-
-json::object* findRow(json::array& rows, std::string_view key, int64_t value) {
+json::object* inAppFindRow(json::array& rows, std::string_view key, int64_t value) {
     for (auto& r : rows)
         if (intAt(r.as_object(), key) == value) return &r.as_object();
     return nullptr;
@@ -23,7 +21,7 @@ json::object* findRow(json::array& rows, std::string_view key, int64_t value) {
 
 json::object& userOf(Call& call, int64_t entryId) {
     auto& users = call.list("inapp_user");
-    if (auto* row = findRow(users, "shop_inapp_id", entryId)) return *row;
+    if (auto* row = inAppFindRow(users, "shop_inapp_id", entryId)) return *row;
     users.push_back(newInAppUser(intAt(call.state("player"), "id"), entryId));
     return users.back().as_object();
 }
@@ -35,7 +33,7 @@ bool inWindow(Call& call, const json::object& entry) {
     if (!limited(entry)) return true;
     int64_t start = intAt(entry, "start_at"), end = intAt(entry, "end_at");
     if (intAt(entry, "limit_time") >= 1) {
-        auto* row = findRow(call.list("inapp_user"), "shop_inapp_id", intAt(entry, "id"));
+        auto* row = inAppFindRow(call.list("inapp_user"), "shop_inapp_id", intAt(entry, "id"));
         if (!row) return false;
         start = intAt(*row, "start_at");
         end = intAt(*row, "end_at");
@@ -46,13 +44,13 @@ bool inWindow(Call& call, const json::object& entry) {
 
 void checkLimit(Call& call, const json::object& entry) {
     int64_t limit = intAt(entry, "buy_count");
-    auto* row = findRow(call.list("inapp_user"), "shop_inapp_id", intAt(entry, "id"));
+    auto* row = inAppFindRow(call.list("inapp_user"), "shop_inapp_id", intAt(entry, "id"));
     int64_t bought = row ? intAt(*row, "buy_count") : 0;
     if (textAt(entry, "tab_type") == "Chain") {
         // A chain step is bought once; and only after the step before it is bought out.
         if (limit < 1 || bought >= limit) call.refuse(406, "lack_count");
         if (int64_t prev = intAt(entry, "step_up_id"); prev > 0) {
-            auto* prevRow = findRow(call.list("inapp_user"), "shop_inapp_id", prev);
+            auto* prevRow = inAppFindRow(call.list("inapp_user"), "shop_inapp_id", prev);
             auto catalogue = inAppCatalogue(call.now());
             auto* prevEntry = inAppEntry(catalogue, prev);
             if (!prevEntry || !prevRow || intAt(*prevRow, "buy_count") < intAt(*prevEntry, "buy_count"))
@@ -95,7 +93,7 @@ json::array premiumStatusNow(Call& call) {
     return list;
 }
 
-void page(Call& call) {
+void inAppPage(Call& call) {
     call.reply["in_app_data_set"] = inAppCatalogue(call.now());
     call.reply["inapp_user"] = call.list("inapp_user");
     call.reply["premium_status_list"] = premiumStatusNow(call);
@@ -244,7 +242,7 @@ void buyPurchaseToken(Call& call) {
     if (type == "RemoveAd") call.state("player_adv")["adv_removed"] = 1;
     if (type == "Premium") {
         auto& list = call.list("premium_status_list");
-        auto* status = findRow(list, "shop_inapp_id", id);
+        auto* status = inAppFindRow(list, "shop_inapp_id", id);
         if (!status) {
             list.push_back(json::object{{"shop_inapp_id", id},
                                         {"product_id", intAt(*product, "id")},
@@ -260,7 +258,7 @@ void buyPurchaseToken(Call& call) {
                                         {"daily_count", 0}});
             status = &list.back().as_object();
         }
-        int64_t end = std::max(intAt(*status, "end_at"), call.now()) + 30 * kDay;
+        int64_t end = std::max(intAt(*status, "end_at"), call.now()) + 30 * ServerClock::kDay;
         (*status)["end_at"] = end;
         (*status)["remaining_seconds"] = end - call.now();
         (*status)["is_active"] = true;
@@ -362,7 +360,7 @@ void countInAppPurchase(json::object& user, const json::object& entry, int64_t n
 
 void installInApp(Server& server) {
     server.onNewDay(renewCounters);
-    server.on("in_app/page", page);
+    server.on("in_app/page", inAppPage);
     server.on("in_app/view_popup", viewPopup);
     server.on("in_app/buy_free_inapp", buyFree);
     server.on("in_app/buy_in_app/ambrisk/purchase_token", buyPurchaseToken);

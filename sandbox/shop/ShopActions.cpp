@@ -91,7 +91,7 @@ bool levelMet(Call& call, const json::object& row) {
     return false;
 }
 
-void shopPage(Call& call) {
+void shopShopPage(Call& call) {
     json::array states;
     for (auto& r : shopSet(call).at("shop_token_model").as_array()) states.push_back(tokenState(call, r.as_object()));
     call.reply["player_shop_token"] = std::move(states);
@@ -328,7 +328,7 @@ void moneySpentClaimAll(Call& call) {
 void installShop(Server& server) {
     installShopTables(server);
     installInApp(server);
-    server.on("shop/page", shopPage);
+    server.on("shop/page", shopShopPage);
     server.on("shop/buy_token", buyToken);
     server.on("shop/page_skin_shop", pageSkinShop);
     server.on("shop/view_skin_shop_popup", viewSkinShopPopup);

@@ -7,7 +7,7 @@
 namespace sandbox {
 namespace {
 
-constexpr int64_t kHour = 3600, kDay = 86400;
+constexpr int64_t kHour = 3600;
 constexpr const char* kBannerFolder = "02Resource/UI/loadImg/inapp_new/";
 /// The hero whose souls the first-purchase bonus ends with.
 constexpr int kFirstPurchaseHero = 38;
@@ -138,8 +138,8 @@ json::object inAppCatalogue(int64_t now) {
     c.item(2004, "SkinTicket", 0, 2);
     auto& week = c.entry(204, "Package", 2004, "package_week", 2, 4);
     week["refresh_type"] = "LimitedWeekly";
-    week["start_at"] = now - kDay;
-    week["end_at"] = now + 6 * kDay;
+    week["start_at"] = now - ServerClock::kDay;
+    week["end_at"] = now + 6 * ServerClock::kDay;
     Catalogue::suggest(week, 1);
 
     c.product(2005, "Free", "inapp_package_free");
@@ -238,7 +238,7 @@ json::object inAppCatalogue(int64_t now) {
     auto& spring = c.entry(501, "Limit", 4002, "offer_spring", 3, 2);
     spring["refresh_type"] = "LimitedDaily";
     spring["start_at"] = now - kHour;
-    spring["end_at"] = now + 3 * kDay;
+    spring["end_at"] = now + 3 * ServerClock::kDay;
     spring["is_sale"] = 1;
     Catalogue::suggest(spring, 4);
 

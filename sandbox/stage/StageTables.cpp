@@ -16,7 +16,7 @@ struct Row {
     float light;
 };
 // Short rows, so that a new player sees a new place every few minutes; the last one is low so the wrap shows.
-constexpr Row kStages[] = {
+constexpr Row kStageStages[] = {
     {1, 1, 20, "STAGE.NAME_1", "bg_sky_day", "101 102 103", 201, 1.0f},
     {2, 21, 40, "STAGE.NAME_2", "bg_sky_dusk", "104 105 106", 202, 0.6f},
     {3, 41, 60, "STAGE.NAME_3", "bg_sky_night", "107 108 109", 203, 0.2f},
@@ -45,7 +45,7 @@ constexpr Monster kMonsters[] = {
 
 json::array stageRows() {
     json::array rows;
-    for (auto& s : kStages)
+    for (auto& s : kStageStages)
         rows.push_back(json::object{{"id", s.id},
                                     {"start_idx", s.start},
                                     {"end_idx", s.end},
@@ -122,7 +122,7 @@ namespace {
 
 /// The stage bosses, one every ten stages: they raise the player's level one by one, far enough for the contents
 /// that open with the level (the last opens at forty).
-constexpr int kBosses = 45;
+constexpr int kStageBosses = 45;
 constexpr int kBossStep = 10;
 /// The bosses up to this one are the crew's first walls, each with its own monster; the later ones are the
 /// voyage's wardens, each a step for a crew that has reached its stage.
@@ -153,7 +153,7 @@ int levelsPerBoss() { return s_levelsPerBoss; }
 /// heroes.
 json::array stageBossRows() {
     json::array rows;
-    for (int i = 1; i <= kBosses; ++i)
+    for (int i = 1; i <= kStageBosses; ++i)
         rows.push_back(json::object{{"id", i},
                                     {"unlock_stage", bossStage(i)},
                                     {"level", bossStage(i)},

@@ -54,7 +54,7 @@ json::object relicRecord(int64_t id, int pieces, bool restored) {
     return r;
 }
 
-bool flagAt(const json::object& o, const std::string& key) {
+bool relicFlagAt(const json::object& o, const std::string& key) {
     auto* v = o.if_contains(key);
     return v && v->is_bool() && v->as_bool();
 }
@@ -67,7 +67,7 @@ json::object* playerRelic(Call& call, int64_t id) {
 
 bool allPieces(const json::object& r) {
     for (int i = 1; i <= 5; ++i)
-        if (!flagAt(r, "piece_" + std::to_string(i))) return false;
+        if (!relicFlagAt(r, "piece_" + std::to_string(i))) return false;
     return true;
 }
 
@@ -76,7 +76,7 @@ void restore(Call& call) {
     const Relic* row = relicOf(id);
     if (!row || !row->active) call.refuse(406, "not_update_relic");
     auto* owned = playerRelic(call, id);
-    if (owned && flagAt(*owned, "is_restore")) call.refuse(406, "already_restore");
+    if (owned && relicFlagAt(*owned, "is_restore")) call.refuse(406, "already_restore");
     if (!owned || !allPieces(*owned)) call.refuse(406, "not_enough_relic");
     (*owned)["is_restore"] = true;
     call.count("RestoreRelicCount");

@@ -25,15 +25,17 @@ struct Board {
 };
 constexpr Board kBoards[] = {{7, 5, 5}, {8, 6, 6}};
 
-const json::object& set(Call& call) { return call.table("starry_coast").at("starry_coast_model_set").as_object(); }
+const json::object& starryCoastSet(Call& call) {
+    return call.table("starry_coast").at("starry_coast_model_set").as_object();
+}
 
-const json::object* rowOf(Call& call, const char* table, const char* key, int64_t id) {
-    for (auto& r : set(call).at(table).as_array())
+const json::object* starryCoastRowOf(Call& call, const char* table, const char* key, int64_t id) {
+    for (auto& r : starryCoastSet(call).at(table).as_array())
         if (intAt(r.as_object(), key) == id) return &r.as_object();
     return nullptr;
 }
 
-const json::object& constants(Call& call) { return set(call).at("const").as_object(); }
+const json::object& starryCoastConstants(Call& call) { return starryCoastSet(call).at("const").as_object(); }
 
 bool onBoard(const Board& b, int x, int y) {
     return b.width - 2 <= x + y && x + y <= 2 * b.size - b.width && std::abs(x - y) <= b.size - b.height + 1;
@@ -63,11 +65,11 @@ int researchLevel(Call& call, int64_t id) {
 
 /// The effect of the player's level of the first research of that type.
 int64_t researchValue(Call& call, const char* type) {
-    for (auto& r : set(call).at("research").as_array())
+    for (auto& r : starryCoastSet(call).at("research").as_array())
         if (textAt(r.as_object(), "research_type") == type) {
             int64_t id = intAt(r.as_object(), "id");
             int level = researchLevel(call, id);
-            for (auto& l : set(call).at("research_level").as_array())
+            for (auto& l : starryCoastSet(call).at("research_level").as_array())
                 if (intAt(l.as_object(), "research_id") == id && intAt(l.as_object(), "level") == level)
                     return intAt(l.as_object(), "stat_value");
         }
@@ -88,8 +90,8 @@ bool cleared(const json::object& coast, int64_t mapId) {
 }
 
 /// Shovels come back one a tick up to the cap, on the server's clock.
-void regenerate(Call& call) {
-    auto& c = constants(call);
+void starryCoastRegenerate(Call& call) {
+    auto& c = starryCoastConstants(call);
     int64_t cap = intAt(c, "max_coast_shovel"), tick = std::max<int64_t>(1, intAt(c, "coast_shovel_tick"));
     auto& coast = starryCoastRecord(call);
     int64_t shovels = intAt(coast, "coast_shovel"), last = intAt(coast, "last_coast_shovel_at");
@@ -198,8 +200,8 @@ void replyBoard(Call& call) {
         call.reply[key] = call.list(key);
 }
 
-void page(Call& call) {
-    regenerate(call);
+void starryCoastPage(Call& call) {
+    starryCoastRegenerate(call);
     if (call.state("player_starry_coast_map").empty()) {
         layOut(call.account(), call.table("starry_coast"), kFirstMap, call.chance());
         call.count("StarryCoastStart");
@@ -212,7 +214,7 @@ void page(Call& call) {
 
 void createMap(Call& call) {
     int64_t id = call.integer("map_id");
-    const json::object* map = rowOf(call, "map", "id", id);
+    const json::object* map = starryCoastRowOf(call, "map", "id", id);
     if (!map) call.refuse(406, "not_found_map");
     if (!cleared(starryCoastRecord(call), intAt(*map, "unlock_map_id"))) call.refuse(406, "coast_map_lock");
     layOut(call.account(), call.table("starry_coast"), id, call.chance());
@@ -283,7 +285,7 @@ void replyDig(Call& call, int64_t x0, int64_t y0, int radius, json::array& tiles
 
 void selectTile(Call& call) {
     int64_t x = call.integer("pos_x"), y = call.integer("pos_y");
-    regenerate(call);
+    starryCoastRegenerate(call);
     if (intAt(call.state("player_starry_coast_map"), "current_hp") < 1) call.refuse(406, "coast_lack_hp");
     auto* tile = find(call.list("player_starry_coast_tile"), x, y);
     if (!tile || intAt(*tile, "hp") < 1) call.refuse(406, "invalid_tile");
@@ -309,7 +311,7 @@ void coastGun(Call& call) {
 }
 
 void buyCoastShovel(Call& call) {
-    auto& c = constants(call);
+    auto& c = starryCoastConstants(call);
     if (intAt(starryCoastRecord(call), "buy_coast_shovel_count") >= intAt(c, "buy_coast_shovel_count"))
         call.refuse(406, "coast_lack_shovel_buy_count");
     pay(call, "Cash", intAt(c, "buy_coast_shovel_cost"), "lack_cash");
@@ -320,7 +322,7 @@ void buyCoastShovel(Call& call) {
 
 void researchLevelUp(Call& call) {
     int64_t id = call.integer("research_id");
-    const json::object* research = rowOf(call, "research", "id", id);
+    const json::object* research = starryCoastRowOf(call, "research", "id", id);
     if (!research) call.refuse(406, "not_found_research");
     if (intAt(*research, "unlock_id") != 0 &&
         researchLevel(call, intAt(*research, "unlock_id")) < intAt(*research, "unlock_level"))
@@ -328,7 +330,7 @@ void researchLevelUp(Call& call) {
     int level = researchLevel(call, id);
     const json::object* row = nullptr;
     bool hasNext = false;
-    for (auto& l : set(call).at("research_level").as_array()) {
+    for (auto& l : starryCoastSet(call).at("research_level").as_array()) {
         if (intAt(l.as_object(), "research_id") != id) continue;
         if (intAt(l.as_object(), "level") == level) row = &l.as_object();
         if (intAt(l.as_object(), "level") == level + 1) hasNext = true;
@@ -347,7 +349,7 @@ void researchLevelUp(Call& call) {
 }
 
 /// The map ends; once all its pieces are found it counts as cleared, which opens the maps that wait for it.
-void finish(Call& call) {
+void starryCoastFinish(Call& call) {
     auto& map = call.state("player_starry_coast_map");
     int64_t id = intAt(map, "map_id");
     bool allFound = true;
@@ -357,7 +359,7 @@ void finish(Call& call) {
     if (allFound && !cleared(coast, id)) {
         std::string list = textAt(coast, "clear_map_list");
         coast["clear_map_list"] = list.empty() ? std::to_string(id) : list + " " + std::to_string(id);
-        for (auto& m : set(call).at("map").as_array())
+        for (auto& m : starryCoastSet(call).at("map").as_array())
             if (intAt(m.as_object(), "unlock_map_id") == id)
                 unlocked += (unlocked.empty() ? "" : " ") + std::to_string(intAt(m.as_object(), "id"));
     }
@@ -368,12 +370,12 @@ void finish(Call& call) {
 }
 
 /// A cleared map is taken at once: its pieces and rewards, for the shovels the research asks.
-void sweep(Call& call) {
+void starryCoastSweep(Call& call) {
     auto& map = call.state("player_starry_coast_map");
     int64_t id = intAt(map, "map_id");
-    const json::object* row = rowOf(call, "map", "id", id);
+    const json::object* row = starryCoastRowOf(call, "map", "id", id);
     if (!row) call.refuse(406, "not_found_map");
-    regenerate(call);
+    starryCoastRegenerate(call);
     pay(call, "CoastShovel", researchValue(call, "SweepCost"), "lack_coast_shovel");
     if (!cleared(starryCoastRecord(call), id)) call.refuse(406, "coast_sweep_before_clear");
     if (researchValue(call, "SweepDifficulty") < difficultyValue(textAt(*row, "difficulty")))
@@ -432,18 +434,18 @@ void makeVeteranCoastMap(json::object& account, const json::object& tables, Chan
 }
 
 void worldmapCoastShovels(Call& call) {
-    if (call.readAccount().contains("player_starry_coast")) regenerate(call);
+    if (call.readAccount().contains("player_starry_coast")) starryCoastRegenerate(call);
 }
 
 void installStarryCoastActions(Server& server) {
-    server.on("starry_coast/page", page);
+    server.on("starry_coast/page", starryCoastPage);
     server.on("starry_coast/create_map", createMap);
     server.on("starry_coast/select_tile", selectTile);
     server.on("starry_coast/coast_gun", coastGun);
     server.on("starry_coast/buy_coast_shovel", buyCoastShovel);
     server.on("starry_coast/research_level_up", researchLevelUp);
-    server.on("starry_coast/finish", finish);
-    server.on("starry_coast/sweep", sweep);
+    server.on("starry_coast/finish", starryCoastFinish);
+    server.on("starry_coast/sweep", starryCoastSweep);
 }
 
 }  // namespace sandbox

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kMaxShovel = 10;
 constexpr int kShovelTick = 1800;
-constexpr const char* kTypes[] = {"Cancer", "Aries", "Libra", "Aquarius"};
-constexpr const char* kDifficulties[] = {"Easy", "Normal", "Hard", "VeryHard"};
+constexpr const char* kStarryCoastTypes[] = {"Cancer", "Aries", "Libra", "Aquarius"};
+constexpr const char* kStarryCoastDifficulties[] = {"Easy", "Normal", "Hard", "VeryHard"};
 
 /// Map ids: the type's number times ten plus the difficulty; each difficulty opens after the one below.
 int mapId(int type, int difficulty) { return type * 10 + difficulty; }
@@ -46,8 +46,8 @@ json::object coastTables() {
         int type = t + 1;
         for (int d = 1; d <= 4; ++d)
             maps.push_back(json::object{{"id", mapId(type, d)},
-                                        {"relic_type", kTypes[t]},
-                                        {"difficulty", kDifficulties[d - 1]},
+                                        {"relic_type", kStarryCoastTypes[t]},
+                                        {"difficulty", kStarryCoastDifficulties[d - 1]},
                                         {"unlock_map_id", d == 1 ? 0 : mapId(type, d - 1)},
                                         {"map_type", 1 + (d - 1) % 2},
                                         {"tile_id", 1 + t % 2},

@@ -16,7 +16,7 @@ json::object entryOf(Call& call) {
                         {"red_dot", !claimed}};
 }
 
-void entry(Call& call) { call.reply["memoir_entry"] = entryOf(call); }
+void memoirEntry(Call& call) { call.reply["memoir_entry"] = entryOf(call); }
 
 /// The book, compiled from the account as it stands: three pages (the second leaves the registration date and
 /// the day count to the client, one hides an egg), a summary with a shown and a hidden rank, and the owner.
@@ -90,7 +90,7 @@ void memoirPage(Call& call) {
 }
 
 /// The share reward, once: the second claim answers that it was already taken and sends nothing.
-void claim(Call& call) {
+void memoirClaim(Call& call) {
     auto& memoir = memoirOf(call);
     bool already = intAt(memoir, "share_claimed") != 0;
     int64_t mailId = 0;
@@ -109,9 +109,9 @@ void claim(Call& call) {
 }  // namespace
 
 void installMemoir(Server& server) {
-    server.on("memoir/entry", entry);
+    server.on("memoir/entry", memoirEntry);
     server.on("memoir/page", memoirPage);
-    server.on("memoir/claim", claim);
+    server.on("memoir/claim", memoirClaim);
 }
 
 }  // namespace sandbox

@@ -13,7 +13,7 @@ struct Line {
 };
 
 // The prologue and the first chapter are staged in full; the later chapters and the side stories are short.
-constexpr Line kLines[] = {
+constexpr Line kStoryLines[] = {
     {0, 1, 0, "Center", "Narration", false, 0, 1, 0},     {0, 2, 1001, "Left", "Dialogue", false, 0, 1, 0},
     {0, 3, 1034, "Right", "Dialogue", false, 0, 1, 0},    {0, 4, 1001, "Left", "Dialogue", true, 0, 2, 0},
     {0, 5, 1034, "Right", "Select", false, 0, 1, 0},      {0, 6, 1001, "Left", "Dialogue", false, 8, 1, 0},
@@ -70,7 +70,7 @@ constexpr Choice kChoices[] = {
     {0, 5, 2, 7},
 };
 
-struct Step {
+struct StoryStep {
     int tutorial, idx;
     const char* pos;
     bool indicator, tab;
@@ -79,7 +79,7 @@ struct Step {
 
 constexpr int kTutorials[] = {1, 2, 3, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
 
-constexpr Step kSteps[] = {
+constexpr StoryStep kSteps[] = {
     {1, 1, "TopRight", false, false, 1001, 1},     {1, 2, "BottomLeft", true, true, 1001, 2},
     {2, 1, "TopLeft", false, false, 1001, 1},      {2, 2, "BottomRight", true, true, 1001, 2},
     {2, 3, "BottomLeft", true, true, 1001, 3},     {3, 1, "TopRight", false, false, 1001, 1},
@@ -120,7 +120,7 @@ void addStoryTables(json::object& set) {
     for (auto& c : kCutscenes)
         cutscenes.push_back(
             json::object{{"id", c.id}, {"season", c.season}, {"stage", c.stage}, {"location", c.location}});
-    for (auto& l : kLines)
+    for (auto& l : kStoryLines)
         lines.push_back(json::object{{"chapter", l.chapter},
                                      {"id", l.id},
                                      {"speaker_id", l.speaker},

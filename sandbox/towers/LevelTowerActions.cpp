@@ -16,9 +16,9 @@ constexpr int64_t kChestMagicite = 5000;
 
 const json::object& levelTable(Call& call) { return call.table("level_tower").at("level_tower_model_set").as_object(); }
 json::object& levelTower(Call& call) { return call.state("player_level_tower"); }
-json::object& daily(Call& call) { return call.state("player_level_tower_daily"); }
+json::object& levelTowerDaily(Call& call) { return call.state("player_level_tower_daily"); }
 
-const json::object* rowOf(Call& call, const char* list, const char* key, int64_t value) {
+const json::object* levelTowerRowOf(Call& call, const char* list, const char* key, int64_t value) {
     for (auto& row : levelTable(call).at(list).as_array())
         if (intAt(row.as_object(), key) == value) return &row.as_object();
     return nullptr;
@@ -38,7 +38,7 @@ int chestsOfFloor(Call& call, int64_t floor) {
 
 /// A new day: yesterday's unclaimed chest is owed as a make-up chest, today's wallet starts empty.
 void rollDay(Call& call) {
-    auto& d = daily(call);
+    auto& d = levelTowerDaily(call);
     int64_t today = businessDate(call);
     if (intAt(d, "business_date") == today) return;
     bool missed = intAt(d, "business_date") > 0 && intAt(d, "daily_claimed") == 0 &&
@@ -52,7 +52,7 @@ void rollDay(Call& call) {
 bool mineCleared(Call& call) { return intAt(call.state("player_magicite_mine"), "stage") >= 1; }
 
 json::object chestInfo(Call& call) {
-    auto& d = daily(call);
+    auto& d = levelTowerDaily(call);
     int64_t best = intAt(levelTower(call), "max_cleared_floor");
     int limit = chestsOfFloor(call, best);
     bool claimed = intAt(d, "daily_claimed") == 1;
@@ -70,7 +70,7 @@ json::object chestInfo(Call& call) {
 
 /// The floor to fight next, or null above the ladder's top.
 json::value nextFloor(Call& call) {
-    const auto* row = rowOf(call, "floor", "id", intAt(levelTower(call), "max_cleared_floor") + 1);
+    const auto* row = levelTowerRowOf(call, "floor", "id", intAt(levelTower(call), "max_cleared_floor") + 1);
     return row ? json::value(*row) : json::value(nullptr);
 }
 
@@ -86,7 +86,7 @@ bool objectiveMet(Call& call, const std::string& objective, int64_t value) {
 json::object redDot(Call& call) {
     auto& t = levelTower(call);
     int64_t idle = call.now() - intAt(t, "idle_settle_at");
-    const auto* milestone = rowOf(call, "idle_milestone", "level", intAt(t, "milestone_claimed_level") + 5);
+    const auto* milestone = levelTowerRowOf(call, "idle_milestone", "level", intAt(t, "milestone_claimed_level") + 5);
     return json::object{
         {"has_level_tower_idle_full", idle >= kIdleCapSeconds},
         {"has_level_tower_idle_milestone", milestone && intAt(t, "idle_level") >= intAt(*milestone, "level")},
@@ -97,14 +97,14 @@ json::object redDot(Call& call) {
 void levelTowerPage(Call& call) {
     rollDay(call);
     call.reply["player_level_tower"] = levelTower(call);
-    call.reply["player_level_tower_daily"] = daily(call);
+    call.reply["player_level_tower_daily"] = levelTowerDaily(call);
     call.reply["laboratory_list"] = call.list("player_level_tower_laboratory");
     call.reply["red_dot"] = redDot(call);
     call.reply["next_floor"] = nextFloor(call);
 }
 
 /// The next floor's fight, when its requirement is met.
-void attackStart(Call& call) {
+void levelTowerAttackStart(Call& call) {
     call.integer("floor");
     auto next = nextFloor(call);
     if (next.is_null()) call.refuse(406, "level_tower_max_floor");
@@ -123,7 +123,7 @@ void attackStart(Call& call) {
 }
 
 /// The report of the open fight: a win clears its floor and pays the floor's rewards.
-void attackEnd(Call& call) {
+void levelTowerAttackEnd(Call& call) {
     int64_t battleId = call.integer("battle_id");
     bool win = call.flag("is_win");
     int64_t clearMs = call.integer("clear_ms");
@@ -134,7 +134,7 @@ void attackEnd(Call& call) {
         t["max_cleared_floor"] = floor;
         t["max_floor_cleared_at"] = call.now();
         t["max_floor_clear_ms"] = clearMs;
-        if (const auto* reward = rowOf(call, "floor_reward", "floor", floor))
+        if (const auto* reward = levelTowerRowOf(call, "floor_reward", "floor", floor))
             for (int k = 1; k <= 3; ++k) {
                 std::string type = textAt(*reward, ("reward_type_" + std::to_string(k)).c_str());
                 int64_t amount = intAt(*reward, ("reward_amount_" + std::to_string(k)).c_str());
@@ -153,7 +153,7 @@ void idleInfo(Call& call) {
     auto& t = levelTower(call);
     int64_t elapsed = std::max<int64_t>(0, call.now() - intAt(t, "idle_settle_at"));
     int64_t counted = std::min(elapsed, kIdleCapSeconds);
-    const auto* rate = rowOf(call, "idle", "level", std::max<int64_t>(1, intAt(t, "idle_level")));
+    const auto* rate = levelTowerRowOf(call, "idle", "level", std::max<int64_t>(1, intAt(t, "idle_level")));
     int64_t magicite = rate ? intAt(*rate, "magicite_essence_per_hour") : 0;
     int64_t level = rate ? intAt(*rate, "level_essence_per_hour") : 0;
     call.reply["player_level_tower"] = t;
@@ -180,7 +180,7 @@ void laboratoryPage(Call& call) {
 
 void chestPage(Call& call) {
     rollDay(call);
-    call.reply["player_level_tower_daily"] = daily(call);
+    call.reply["player_level_tower_daily"] = levelTowerDaily(call);
     call.reply["chest_info"] = chestInfo(call);
     call.reply["player_level_tower"] = levelTower(call);
 }
@@ -193,7 +193,7 @@ void chestOpen(Call& call) {
     int64_t count = intAt(info, "remain_count");
     if (count < 1) call.refuse(406, "level_tower_magicite_chest_limit");
     call.grant("Magicite", 0, Amount(kChestMagicite * count));
-    auto& d = daily(call);
+    auto& d = levelTowerDaily(call);
     d["daily_claimed"] = 1;
     d["magicite_chest_open_count"] = intAt(d, "magicite_chest_open_count") + count;
     call.reply["player_level_tower_daily"] = d;
@@ -204,7 +204,7 @@ void chestOpen(Call& call) {
 /// The chests owed from earlier days, all at once; none owed claims nothing.
 void chestMakeup(Call& call) {
     rollDay(call);
-    auto& d = daily(call);
+    auto& d = levelTowerDaily(call);
     int64_t owed = intAt(d, "pending_makeup_chest_count");
     if (owed > 0 && mineCleared(call)) {
         call.grant("Magicite", 0, Amount(kChestMagicite * owed));
@@ -218,7 +218,7 @@ void chestMakeup(Call& call) {
 }
 
 /// The ladder's ranking: rivals above the player by their best floors, and the player's own row.
-void rankList(Call& call) {
+void levelTowerRankList(Call& call) {
     int64_t offset = std::max<int64_t>(1, call.integer("offset"));
     int64_t count = std::clamp<int64_t>(call.integer("count"), 1, 100);
     auto& t = levelTower(call);
@@ -280,12 +280,12 @@ json::array shopList(Call& call) {
     return rows;
 }
 
-void shopPage(Call& call) {
+void levelTowerShopPage(Call& call) {
     call.reply["shop_list"] = shopList(call);
     call.reply["player_level_tower"] = levelTower(call);
 }
 
-void shopBuy(Call& call) {
+void levelTowerShopBuy(Call& call) {
     int64_t shopId = call.integer("shop_id"), count = call.integer("buy_count");
     if (count < 1 || count > 100) call.refuse(406, "invalid_count");
     const Good* good = nullptr;
@@ -365,16 +365,16 @@ void installLevelTowerActions(Server& server) {
     server.wallet().define("LevelEssence", holding("player_level_tower", "level_essence"));
     server.sample(sampleLevelTower);
     server.on("level_tower/page", levelTowerPage);
-    server.on("level_tower/attack_start", attackStart);
-    server.on("level_tower/attack_end", attackEnd);
+    server.on("level_tower/attack_start", levelTowerAttackStart);
+    server.on("level_tower/attack_end", levelTowerAttackEnd);
     server.on("level_tower/idle_info", idleInfo);
     server.on("level_tower/laboratory_page", laboratoryPage);
     server.on("level_tower/magicite_chest_page", chestPage);
     server.on("level_tower/magicite_chest_open", chestOpen);
     server.on("level_tower/magicite_chest_makeup", chestMakeup);
-    server.on("level_tower/rank_list", rankList);
-    server.on("level_tower/shop_page", shopPage);
-    server.on("level_tower/shop_buy", shopBuy);
+    server.on("level_tower/rank_list", levelTowerRankList);
+    server.on("level_tower/shop_page", levelTowerShopPage);
+    server.on("level_tower/shop_buy", levelTowerShopBuy);
 }
 
 }  // namespace sandbox

@@ -107,7 +107,7 @@ void closeBattle(Call& call, const char* note, int64_t battleId) {
     notes[note] = 0;
 }
 
-void start(Call& call) {
+void towerStart(Call& call) {
     call.flag("is_cash");
     seasonOpen(call);
     rollSkySeason(call);
@@ -122,7 +122,7 @@ void start(Call& call) {
 
 /// A win pays the floor's reward and moves on with a whole boss; a loss keeps what the boss has left, which can only
 /// fall.
-void end(Call& call) {
+void towerEnd(Call& call) {
     int64_t battleId = call.integer("battle_id");
     bool win = call.flag("is_win");
     auto remain = call.amount("remain_hp");
@@ -165,8 +165,8 @@ int64_t leagueOfRank(int64_t rank) {
 
 /// The first rank of each league, by band row.
 int64_t leagueStart(int64_t band) {
-    static const int64_t start[] = {1, 1, 1, 1, 11, 11, 101, 1001};
-    return start[std::clamp<int64_t>(band, 0, 7)];
+    static const int64_t towerStart[] = {1, 1, 1, 1, 11, 11, 101, 1001};
+    return towerStart[std::clamp<int64_t>(band, 0, 7)];
 }
 
 /// The infinite tower's rankings: thirty rivals over all players, thirty of the player's league, and the player's
@@ -240,7 +240,7 @@ void infiniteStart(Call& call) {
     call.reply["infinite_battle_id"] = openBattle(call, "tower_infinite_battle_open");
 }
 
-json::object& floorRecord(Call& call, int64_t floor) {
+json::object& towerFloorRecord(Call& call, int64_t floor) {
     auto& floors = call.list("player_tower_infinite_floor");
     for (auto& f : floors)
         if (intAt(f.as_object(), "floor") == floor) return f.as_object();
@@ -262,7 +262,7 @@ void infiniteEnd(Call& call) {
         call.refuse(406, "invalid_grade");
     std::string accepted;
     if (win) {
-        auto& record = floorRecord(call, floor);
+        auto& record = towerFloorRecord(call, floor);
         int gained = 0;
         for (int slot = 1; slot <= 3; ++slot) {
             bool met = grade[slot - 1] == '1';
@@ -321,7 +321,7 @@ void infiniteBuy(Call& call) {
 }
 
 /// The finished season's cash and stars, once.
-void rollbackClaim(Call& call) {
+void towerRollbackClaim(Call& call) {
     call.integer("season_id");
     auto& notes = call.notes();
     if (!notes.contains("tower_rollback")) call.refuse(406, "not_found_rollback");
@@ -366,13 +366,13 @@ void installTowerActions(Server& server) {
     server.wallet().define("TowerInfiniteTicket", holding("player_tower_infinite", "ticket_count"));
     server.wallet().define("TowerInfiniteStar", holding("player_tower_infinite", "star"));
     server.on("tower/page", towerPage);
-    server.on("tower/tower_start", start);
-    server.on("tower/tower_end", end);
+    server.on("tower/tower_start", towerStart);
+    server.on("tower/tower_end", towerEnd);
     server.on("tower/infinite_page", infinitePage);
     server.on("tower/tower_infinite_start", infiniteStart);
     server.on("tower/tower_infinite_end", infiniteEnd);
     server.on("tower/infinite_buy", infiniteBuy);
-    server.on("tower/infinite_rollback_claim", rollbackClaim);
+    server.on("tower/infinite_rollback_claim", towerRollbackClaim);
 }
 
 }  // namespace sandbox

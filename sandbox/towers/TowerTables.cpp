@@ -8,7 +8,7 @@ namespace {
 
 /// The stage monsters whose figures and names the tower bosses wear, in turn.
 constexpr int kBossMonsters[] = {201, 202, 204, 203, 105, 106, 109, 104};
-constexpr const char* kAttributes[] = {"Fire", "Water", "Wind", "Earth"};
+constexpr const char* kTowerAttributes[] = {"Fire", "Water", "Wind", "Earth"};
 
 json::object bossRow(int id, int monster, const char* attribute, double atk, const char* hpKey, double hp) {
     json::object row{{"id", id},
@@ -35,7 +35,7 @@ json::object bossRow(int id, int monster, const char* attribute, double atk, con
 }
 
 /// What a floor pays: cash on every fifth floor, awaken stones on the others of each ten, magicite otherwise.
-json::object rewardOf(int floor, double scale) {
+json::object towerRewardOf(int floor, double scale) {
     const char* type = floor % 5 == 0 ? "Cash" : floor % 2 == 0 ? "AwakenStone" : "Magicite";
     double value = floor % 5 == 0 ? 50.0 * scale : floor % 2 == 0 ? 2.0 * scale : 500.0 * floor * scale;
     return json::object{{"reward_type", type}, {"reward_id", 0}, {"reward_value", Amount(value).text()}};
@@ -57,9 +57,9 @@ json::object towerTables() {
     json::array floors, bosses, effects;
     for (int f = 1; f <= kSkyFloors; ++f) {
         json::object row{{"id", f}, {"boss_id", 100 + f}};
-        for (auto& [k, v] : rewardOf(f, 1 + f / 10)) row[k] = v;
+        for (auto& [k, v] : towerRewardOf(f, 1 + f / 10)) row[k] = v;
         floors.push_back(row);
-        bosses.push_back(bossRow(100 + f, kBossMonsters[f % std::size(kBossMonsters)], kAttributes[f % 4],
+        bosses.push_back(bossRow(100 + f, kBossMonsters[f % std::size(kBossMonsters)], kTowerAttributes[f % 4],
                                  skyBossAtk(f), "max_hp", skyBossHp(f)));
         // Every third floor strengthens the boss's side; every fourth lifts the crew's, and a few do both.
         int idx = 1;
@@ -92,10 +92,10 @@ json::object towerTables() {
     json::array infinite, infiniteFloors, infiniteBosses;
     for (int f = 1; f <= kInfiniteMaxFloor; ++f) {
         json::object row{{"id", kInfiniteTowerId}, {"floor", f}, {"boss_id", 1000 + f}};
-        for (auto& [k, v] : rewardOf(f, 1 + f / 30)) row[k] = v;
+        for (auto& [k, v] : towerRewardOf(f, 1 + f / 30)) row[k] = v;
         infinite.push_back(row);
-        json::object boss = bossRow(1000 + f, kBossMonsters[(f + 3) % std::size(kBossMonsters)], kAttributes[f % 4],
-                                    infiniteBossAtk(f), "base_hp", infiniteBossHp(f));
+        json::object boss = bossRow(1000 + f, kBossMonsters[(f + 3) % std::size(kBossMonsters)],
+                                    kTowerAttributes[f % 4], infiniteBossAtk(f), "base_hp", infiniteBossHp(f));
         boss["max_level"] = infiniteBossLevels(f);
         infiniteBosses.push_back(boss);
         std::string groups = f % 5 == 0 ? "2 1" : f % 2 == 0 ? "2" : "";

@@ -559,7 +559,7 @@ void achieveReward(Call& call) {
     answerOwn(call);
 }
 
-void bonusDetail(Call& call) {
+void universalCollectionBonusDetail(Call& call) {
     requireOwn(call);
     Holder h = ownHolder(call);
     json::array items;
@@ -698,7 +698,7 @@ void installUniversalCollection(Server& server) {
     server.on("universal_collection/star_up", starUp);
     server.on("universal_collection/achieve_info", achieveInfo);
     server.on("universal_collection/achieve_reward", achieveReward);
-    server.on("universal_collection/bonus_detail", bonusDetail);
+    server.on("universal_collection/bonus_detail", universalCollectionBonusDetail);
     server.on("universal_collection/privacy_set", privacySet);
     server.on("universal_collection/privacy_detail", privacyDetail);
     server.on("universal_collection/direct_purchase", directPurchase);

@@ -12,8 +12,6 @@ namespace sandbox {
 
 namespace {
 
-constexpr int64_t kDay = 86400;
-
 int64_t playerIdOf(Call& call) { return intAt(call.state("player"), "id"); }
 
 const json::object& farmSet(Call& call) { return call.table("farm").at("farm_model_set").as_object(); }
@@ -32,7 +30,7 @@ int stageOf(int64_t seedId) { return static_cast<int>(seedId % 100); }
 
 json::object& farmRecord(Call& call) { return objectAt(farmState(call), "farm"); }
 
-int64_t dayOf(int64_t t) { return (t - 6 * 3600) / kDay; }
+int64_t dayOf(int64_t t) { return (t - 6 * 3600) / ServerClock::kDay; }
 
 /// The indexes of a "land_index" or "slot_index" field: a JSON array of whole numbers.
 std::vector<int64_t> indexList(Call& call, std::string_view name) {
@@ -237,7 +235,7 @@ void warehouseReply(Call& call) {
     call.reply["expand_remain_seconds"] =
         intAt(m, "expand_status") == 1 ? std::max<int64_t>(0, intAt(m, "expand_finish_at") - call.now()) : 0;
     call.reply["has_farm_vip"] = vip(call);
-    call.reply["futures_week_key"] = std::to_string((call.now() - 3 * kDay) / (7 * kDay));
+    call.reply["futures_week_key"] = std::to_string((call.now() - 3 * ServerClock::kDay) / (7 * ServerClock::kDay));
     call.reply["futures_sell_paused"] = false;
 }
 
@@ -755,7 +753,7 @@ json::array atlasHints(Call& call) {
     return hints;
 }
 
-void atlasPage(Call& call) {
+void farmAtlasPage(Call& call) {
     requireFarmOpen(call);
     call.reply["atlas_list_all"] = atlasChains(call);
     call.reply["atlas_stage_list"] = atlasHints(call);
@@ -786,12 +784,12 @@ void atlasUnlock(Call& call) {
 
 json::object& shopTurn(Call& call) {
     auto& t = objectAt(farmState(call), "shop_turn");
-    int64_t week = (call.now() - 3 * kDay - 6 * 3600) / (7 * kDay);
+    int64_t week = (call.now() - 3 * ServerClock::kDay - 6 * 3600) / (7 * ServerClock::kDay);
     if (intAt(t, "week_key", -1) != week) {
         t = json::object{{"id", 1},
                          {"turn_id", 1 + week % 2},
                          {"week_key", week},
-                         {"next_refresh_at", (week + 1) * 7 * kDay + 3 * kDay + 6 * 3600},
+                         {"next_refresh_at", (week + 1) * 7 * ServerClock::kDay + 3 * ServerClock::kDay + 6 * 3600},
                          {"update_at", call.now()}};
         arrayAt(farmState(call), "shop_bought").clear();
     }
@@ -1059,11 +1057,11 @@ void exchangeFarmseedAll(Call& call) {
 
 // ----- the boss -----
 
-void refreshTickets(Call& call) {
+void farmRefreshTickets(Call& call) {
     auto& farm = farmRecord(call);
     if (call.now() >= intAt(farm, "buy_ticket_refresh_at")) {
         farm["buy_ticket_count"] = 0;
-        farm["buy_ticket_refresh_at"] = (dayOf(call.now()) + 1) * kDay + 6 * 3600;
+        farm["buy_ticket_refresh_at"] = (dayOf(call.now()) + 1) * ServerClock::kDay + 6 * 3600;
     }
 }
 
@@ -1071,7 +1069,7 @@ json::array farmSummaries(Call& call) { return arrayAt(farmState(call), "summari
 
 void battlePage(Call& call) {
     requireFarmOpen(call);
-    refreshTickets(call);
+    farmRefreshTickets(call);
     json::array bosses;
     for (auto& r : farmSet(call).at("boss_stage").as_array()) bosses.push_back(r);
     call.reply["boss_list"] = bosses;
@@ -1081,7 +1079,7 @@ void battlePage(Call& call) {
 
 void buyFarmTicket(Call& call) {
     requireFarmOpen(call);
-    refreshTickets(call);
+    farmRefreshTickets(call);
     int64_t n = call.integer("buy_count");
     auto& farm = farmRecord(call);
     if (n < 1) call.refuse(400, "bad_buy_count");
@@ -1092,7 +1090,7 @@ void buyFarmTicket(Call& call) {
     call.reply["player_farm"] = farm;
 }
 
-void battleStart(Call& call) {
+void farmBattleStart(Call& call) {
     requireFarmOpen(call);
     int64_t stageId = call.integer("stage_id");
     const auto* stage = rowById(farmSet(call).at("boss_stage").as_array(), "id", stageId);
@@ -1109,7 +1107,7 @@ void battleStart(Call& call) {
     call.reply["player_farm"] = farm;
 }
 
-void battleEnd(Call& call) {
+void farmBattleEnd(Call& call) {
     requireFarmOpen(call);
     std::string id = call.text("battle_id");
     int64_t stageId = call.integer("stage_id");
@@ -1238,8 +1236,8 @@ void installFarm(Server& server) {
     });
     server.on("farm/page", farmPage);
     server.on("farm/battle_page", battlePage);
-    server.on("farm/battle_start", battleStart);
-    server.on("farm/battle_end", battleEnd);
+    server.on("farm/battle_start", farmBattleStart);
+    server.on("farm/battle_end", farmBattleEnd);
     server.on("farm/plant", plant);
     server.on("farm/shovel", shovel);
     server.on("farm/collect", collect);
@@ -1249,7 +1247,7 @@ void installFarm(Server& server) {
     server.on("farm/visit_page", visitPage);
     server.on("farm/seed_list", seedList);
     server.on("farm/seed_synthesize", seedSynthesize);
-    server.on("farm/atlas_page", atlasPage);
+    server.on("farm/atlas_page", farmAtlasPage);
     server.on("farm/atlas_unlock", atlasUnlock);
     server.on("farm/shop_page", farmShopPage);
     server.on("farm/shop_buy", farmShopBuy);

@@ -221,7 +221,7 @@ json::array rankingRewards(int scale) {
 }
 
 void rewardInfo(Call& call) {
-    json::array info;
+    json::array islandsInfo;
     auto groupLines = [&](int64_t group) {
         json::array out;
         for (auto& c : set(call).at("pve_stage_reward_content").as_array()) {
@@ -237,11 +237,11 @@ void rewardInfo(Call& call) {
     };
     for (auto& r : set(call).at("pve_stage_reward").as_array()) {
         auto& row = r.as_object();
-        info.push_back(json::object{{"small_islands_id", intAt(row, "small_islands_id")},
-                                    {"first_capture", groupLines(intAt(row, "first_capture_reward"))},
-                                    {"continue_capture", groupLines(intAt(row, "continue_capture_reward"))}});
+        islandsInfo.push_back(json::object{{"small_islands_id", intAt(row, "small_islands_id")},
+                                           {"first_capture", groupLines(intAt(row, "first_capture_reward"))},
+                                           {"continue_capture", groupLines(intAt(row, "continue_capture_reward"))}});
     }
-    call.reply["reward_info"] = std::move(info);
+    call.reply["reward_info"] = std::move(islandsInfo);
     call.reply["ranking_group_reward"] = rankingRewards(kGroupScale);
     call.reply["ranking_global_reward"] = rankingRewards(kGlobalScale);
 }
@@ -600,7 +600,7 @@ void buyIslandsTicket(Call& call) {
 // Pass
 
 json::object& passOf(Call& call) { return objectAt(islandsState(call), "pass"); }
-int reachedLevel(Call& call) {
+int islandsReachedLevel(Call& call) {
     return std::min<int>(kIslandsPassLevels, intAt(passOf(call), "score") / kIslandsPassExpPerLevel);
 }
 
@@ -608,9 +608,9 @@ bool passFlag(const json::object& p, const char* key) {
     return p.if_contains(key) && p.at(key).is_bool() && p.at(key).as_bool();
 }
 
-bool passClaimable(Call& call) {
+bool islandsPassClaimable(Call& call) {
     auto& p = passOf(call);
-    int reached = reachedLevel(call);
+    int reached = islandsReachedLevel(call);
     return intAt(p, "base_level") < reached || (passFlag(p, "is_advanced") && intAt(p, "advanced_level") < reached) ||
            (passFlag(p, "is_premium") && intAt(p, "premium_level") < reached);
 }
@@ -624,7 +624,7 @@ json::object passPurchaseState(Call& call) {
     return json::object{{"can_buy_advanced", !advanced},
                         {"can_buy_premium", !premium},
                         {"can_buy_bundle", !advanced && !premium},
-                        {"can_buy_exp", reachedLevel(call) < kIslandsPassLevels},
+                        {"can_buy_exp", islandsReachedLevel(call) < kIslandsPassLevels},
                         {"isl_pass_add_exp_cash", 100},
                         {"isl_pass_add_exp", 100}};
 }
@@ -636,7 +636,7 @@ constexpr std::pair<const char*, int> kPassCodes[] = {{"corvane.islands_pass_adv
 
 /// A bought pass item opens its tracks; the store's reply carries the pass and what is still for sale. An item
 /// already owned, or the bundle once either track is, is refused and the purchase undone.
-void afterPassPurchase(Call& call) {
+void islandsAfterPassPurchase(Call& call) {
     if (call.action() != "in_app/buy_in_app/ambrisk/purchase_token") return;
     int item = 0;
     for (auto& [code, id] : kPassCodes)
@@ -662,7 +662,7 @@ json::object red(Call& call) {
                         {"has_islands_roster", intAt(islandsRecord(call), "roster_confirmed") != 1},
                         {"has_islands_shop", false},
                         {"has_islands_talent", false},
-                        {"has_islands_pass_reward", passClaimable(call)},
+                        {"has_islands_pass_reward", islandsPassClaimable(call)},
                         {"has_islands_mission_reward", mission}};
 }
 
@@ -672,7 +672,7 @@ json::object passReply(Call& call) {
     return p;
 }
 
-void passPage(Call& call) {
+void islandsPassPage(Call& call) {
     requireIslandsOpen(call);
     call.reply["islands_season"] = season(call);
     call.reply["player_islands_pass"] = passReply(call);
@@ -687,7 +687,7 @@ void passPage(Call& call) {
 void passClearAll(Call& call) {
     requireIslandsOpen(call);
     auto& p = passOf(call);
-    int reached = reachedLevel(call);
+    int reached = islandsReachedLevel(call);
     auto flag = [&](const char* k) { return passFlag(p, k); };
     bool any = false;
     for (auto& r : set(call).at("pass").as_array()) {
@@ -714,7 +714,7 @@ void passClearAll(Call& call) {
 
 void passBuyExp(Call& call) {
     requireIslandsOpen(call);
-    if (reachedLevel(call) >= kIslandsPassLevels) call.refuse(406, "islands_pass_max_level");
+    if (islandsReachedLevel(call) >= kIslandsPassLevels) call.refuse(406, "islands_pass_max_level");
     call.spend("Cash", 0, Amount(100));
     auto& p = passOf(call);
     p["score"] = intAt(p, "score") + 100;
@@ -765,7 +765,7 @@ json::array missionCounts(Call& call) {
     return out;
 }
 
-void missionPage(Call& call) {
+void islandsMissionPage(Call& call) {
     requireIslandsOpen(call);
     refreshMissions(call);
     call.reply["islands_mission_list"] = missionViews(call);
@@ -810,7 +810,7 @@ void missionClearReply(Call& call, json::array finished, json::array current) {
     call.reply["player_islands_pass"] = passReply(call);
 }
 
-void missionClear(Call& call) {
+void islandsMissionClear(Call& call) {
     requireIslandsOpen(call);
     refreshMissions(call);
     int64_t id = call.integer("mission_id"), idx = call.integer("idx");
@@ -826,7 +826,7 @@ void missionClear(Call& call) {
     missionClearReply(call, std::move(finished), std::move(current));
 }
 
-void missionClearAll(Call& call) {
+void islandsMissionClearAll(Call& call) {
     requireIslandsOpen(call);
     refreshMissions(call);
     json::array finished, current;
@@ -1019,7 +1019,7 @@ std::vector<int64_t> partyHeroes(Call& call, int64_t slot) {
     return out;
 }
 
-void info(Call& call) {
+void islandsInfo(Call& call) {
     requireIslandsOpen(call);
     int64_t id = call.integer("small_islands_id");
     if (!islandsStage(call, id)) call.refuse(406, "islands_stage_invalid");
@@ -1242,10 +1242,10 @@ void installIslands(Server& server) {
         if (call.action() == "contents/worldmap_page" && call.readAccount().contains("_islands"))
             call.reply["islands_season"] = season(call);
     });
-    server.afterAction(afterPassPurchase);
+    server.afterAction(islandsAfterPassPurchase);
     server.on("islands/page", islandsPage);
     server.on("islands/map", map);
-    server.on("islands/info", info);
+    server.on("islands/info", islandsInfo);
     server.on("islands/attack_start", attackStart);
     server.on("islands/attack_end", attackEnd);
     server.on("islands/reward_info", rewardInfo);
@@ -1264,12 +1264,12 @@ void installIslands(Server& server) {
     server.on("islands/shop_page", islandsShopPage);
     server.on("islands/shop_buy", islandsShopBuy);
     server.on("islands/buy_ticket", buyIslandsTicket);
-    server.on("islands/pass_page", passPage);
+    server.on("islands/pass_page", islandsPassPage);
     server.on("islands/pass_clear_all", passClearAll);
     server.on("islands/pass_buy_exp", passBuyExp);
-    server.on("islands/mission_page", missionPage);
-    server.on("islands/mission_clear", missionClear);
-    server.on("islands/mission_clear_all", missionClearAll);
+    server.on("islands/mission_page", islandsMissionPage);
+    server.on("islands/mission_clear", islandsMissionClear);
+    server.on("islands/mission_clear_all", islandsMissionClearAll);
     server.on("islands/rank_list", rankList);
     server.on("islands/battle_log_list", battleLogList);
 }

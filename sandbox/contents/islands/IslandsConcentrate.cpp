@@ -14,7 +14,7 @@ namespace sandbox {
 
 namespace {
 
-constexpr int kTypes = 3, kStages = 3, kStars = 3, kStarMax = 10, kCollectLevels = 30;
+constexpr int kTypes = 3, kStages = 3, kIslandsConcentrateStars = 3, kStarMax = 10, kCollectLevels = 30;
 constexpr int kSwapsPerDay = 3, kSwapCash = 500, kCollectCash = 50;
 
 int starIdOf(int type, int stage, int index) { return type * 100000 + stage * 10 + index; }
@@ -59,9 +59,9 @@ void addIslandsConcentrateTables(json::object& set) {
                                           {"unlock_equip_count", n.equip},
                                           {"unlock_find_effect", n.reveal},
                                           {"unlock_pre_stage_max", s > 1 ? 1 : 0},
-                                          {"star_count", kStars},
+                                          {"star_count", kIslandsConcentrateStars},
                                           {"max_level", kStarMax}});
-            for (int k = 1; k <= kStars; ++k) {
+            for (int k = 1; k <= kIslandsConcentrateStars; ++k) {
                 // Each star raises its owner's attack and the whole side's health; the later stages more.
                 stars.push_back(
                     json::object{{"star_id", starIdOf(t, s, k)},
@@ -105,7 +105,7 @@ void makeIslandsConcentrate(json::object& state, bool veteran) {
     if (veteran) {
         json::object a{{"opened", 2}, {"equip", 4}};
         json::object starsA;
-        for (int k = 1; k <= kStars; ++k) starsA[std::to_string(starIdOf(2, 1, k))] = kStarMax;
+        for (int k = 1; k <= kIslandsConcentrateStars; ++k) starsA[std::to_string(starIdOf(2, 1, k))] = kStarMax;
         starsA[std::to_string(starIdOf(2, 2, 1))] = 10;
         starsA[std::to_string(starIdOf(2, 2, 2))] = 4;
         a["stars"] = std::move(starsA);
@@ -165,7 +165,7 @@ int revealOf(Call& call, int64_t heroId) {
 }
 
 bool stageMaxed(json::object& mark, int type, int stage) {
-    for (int k = 1; k <= kStars; ++k)
+    for (int k = 1; k <= kIslandsConcentrateStars; ++k)
         if (starLevel(mark, starIdOf(type, stage, k)) < realMax(starMaxOf(stage, k))) return false;
     return true;
 }
@@ -224,7 +224,7 @@ json::object heroJson(Call& call, int64_t heroId) {
     int opened = static_cast<int>(intAt(mark, "opened"));
     json::array progress;
     for (int s = 1; s <= std::max(1, opened); ++s)
-        for (int k = 1; k <= kStars; ++k) {
+        for (int k = 1; k <= kIslandsConcentrateStars; ++k) {
             int id = starIdOf(type, s, k);
             progress.push_back(json::object{{"star_id", id},
                                             {"star_index", k},
@@ -319,7 +319,7 @@ void concentrateStarUp(Call& call) {
     int type = typeOf(call, heroId);
     int64_t starId = call.integer("star_id");
     int stage = static_cast<int>(starId % 100000 / 10), index = static_cast<int>(starId % 10);
-    if (starId / 100000 != type || stage < 1 || stage > kStages || index < 1 || index > kStars)
+    if (starId / 100000 != type || stage < 1 || stage > kStages || index < 1 || index > kIslandsConcentrateStars)
         call.refuse(406, "islands_concentrate_star_not_found");
     auto& mark = markOf(call, heroId);
     if (intAt(mark, "opened") < stage) call.refuse(406, "islands_concentrate_stage_not_opened");
@@ -366,7 +366,7 @@ void concentrateSwap(Call& call) {
         json::object stars;
         int typeFrom = typeOf(call, from), typeTo = typeOf(call, to);
         for (int s = 1; s <= kStages; ++s)
-            for (int k = 1; k <= kStars; ++k)
+            for (int k = 1; k <= kIslandsConcentrateStars; ++k)
                 if (int l = starLevel(markOf(call, from), starIdOf(typeFrom, s, k)); l > 0)
                     stars[std::to_string(starIdOf(typeTo, s, k))] = l;
         return stars;
