@@ -22,7 +22,7 @@ struct AppState {
     bool quit = false;
     bool display = false;
 };
-AppState& A() {
+AppState& appState() {
     static AppState s;
     return s;
 }
@@ -159,7 +159,7 @@ void pump() {
 }  // namespace
 
 bool Application::start(const AppConfig& config) {
-    A().config = config;
+    appState().config = config;
     if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     // The game keeps running, and the window stays, when it loses focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -183,12 +183,12 @@ bool Application::start(const AppConfig& config) {
         return false;
     }
     SDL_StopTextInput();  // text input is on only while a field has focus
-    A().display = !config.headless;
-    A().started = true;
-    A().quit = false;
+    appState().display = !config.headless;
+    appState().started = true;
+    appState().quit = false;
     if (!Renderer::open(config)) {
         SDL_Quit();
-        A().started = false;
+        appState().started = false;
         return false;
     }
     // Sound is optional: without a device (or headless) the game runs silent.
@@ -196,7 +196,7 @@ bool Application::start(const AppConfig& config) {
     World::onInput = [] {
         pump();
         Input::beginFrame();
-        double limit = A().config.exitAfter;
+        double limit = appState().config.exitAfter;
         if (limit > 0 && Time::unscaledTime >= limit) quit();
     };
     return true;
@@ -207,12 +207,12 @@ void Application::frame(double delta) { World::step(delta); }
 void Application::run() {
     auto& clock = Clock::current();
     double last = clock.monotonic();
-    while (!A().quit) {
+    while (!appState().quit) {
         double now = clock.monotonic();
         double delta = now - last;
         last = now;
-        frame(A().config.fast ? 1.0 / Time::targetFrameRate : delta);
-        if (A().config.fast) continue;
+        frame(appState().config.fast ? 1.0 / Time::targetFrameRate : delta);
+        if (appState().config.fast) continue;
         double budget = 1.0 / std::max(1, Time::targetFrameRate);
         double spent = clock.monotonic() - now;
         if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
@@ -220,18 +220,18 @@ void Application::run() {
     World::broadcastQuit();
 }
 
-void Application::quit() { A().quit = true; }
-bool Application::quitting() { return A().quit; }
-const AppConfig& Application::config() { return A().config; }
-bool Application::hasDisplay() { return A().display; }
+void Application::quit() { appState().quit = true; }
+bool Application::quitting() { return appState().quit; }
+const AppConfig& Application::config() { return appState().config; }
+bool Application::hasDisplay() { return appState().display; }
 
 void Application::shutdown() {
-    if (!A().started) return;
+    if (!appState().started) return;
     Audio::close();
     Renderer::close();
     World::onInput = nullptr;
     SDL_Quit();
-    A().started = false;
+    appState().started = false;
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct AudioState {
     std::map<std::string, float, std::less<>> groups;  // decibels
     std::vector<AudioSource*> channelOwners;
 };
-AudioState& S() {
+AudioState& audioState() {
     static AudioState s;
     return s;
 }
@@ -61,7 +61,7 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, std::span<const 
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->_name = std::move(name);
     clip->_length = length;
-    if (S().device) {
+    if (audioState().device) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         clip->_chunk = Mix_LoadWAV_RW(rw, 1);
         if (!clip->_chunk) Log::w("[Audio] {} cannot be played: {}", clip->_name, Mix_GetError());
@@ -93,7 +93,7 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::string& path) {
 }
 
 AudioClip::~AudioClip() {
-    if (_chunk && S().device) {
+    if (_chunk && audioState().device) {
         // A chunk must not be freed while a channel plays it.
         for (int c = 0; c < kChannels; ++c)
             if (Mix_GetChunk(c) == _chunk) Mix_HaltChannel(c);
@@ -102,7 +102,7 @@ AudioClip::~AudioClip() {
 }
 
 bool Audio::open(bool wanted) {
-    auto& s = S();
+    auto& s = audioState();
     if (s.device) return true;
     s.channelOwners.assign(kChannels, nullptr);
     if (!wanted) {
@@ -120,7 +120,7 @@ bool Audio::open(bool wanted) {
 }
 
 void Audio::close() {
-    auto& s = S();
+    auto& s = audioState();
     if (!s.device) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -128,19 +128,19 @@ void Audio::close() {
     s.device = false;
 }
 
-bool Audio::hasDevice() { return S().device; }
+bool Audio::hasDevice() { return audioState().device; }
 
 void Audio::setGroupVolume(std::string_view group, float decibels) {
-    auto it = S().groups.find(group);
-    if (it == S().groups.end())
-        S().groups.emplace(std::string(group), decibels);
+    auto it = audioState().groups.find(group);
+    if (it == audioState().groups.end())
+        audioState().groups.emplace(std::string(group), decibels);
     else
         it->second = decibels;
 }
 
 float Audio::groupVolume(std::string_view group) {
-    auto it = S().groups.find(group);
-    return it == S().groups.end() ? 0.f : it->second;
+    auto it = audioState().groups.find(group);
+    return it == audioState().groups.end() ? 0.f : it->second;
 }
 
 float Audio::toLinear(float db) {
@@ -155,7 +155,7 @@ float Audio::heardVolume(std::string_view group, float volume) {
 }
 
 void AudioSource::applyVolume() {
-    if (!S().device) return;
+    if (!audioState().device) return;
     float heard = mute ? 0 : Audio::heardVolume(group, volume);
     if (_channel >= 0) Mix_Volume(_channel, static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)));
     for (auto& s : _shots)
@@ -170,7 +170,7 @@ struct PitchedSound {
     Mix_Chunk* chunk = nullptr;
     ~PitchedSound() {
         // The samples are ours: the chunk does not own them. After the device closed, the mixer is gone too.
-        if (chunk && S().device) Mix_FreeChunk(chunk);
+        if (chunk && audioState().device) Mix_FreeChunk(chunk);
     }
 };
 
@@ -180,7 +180,7 @@ float clampPitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.25f, 4.f) 
 /// The device's copy of a clip at another pitch, by linear interpolation; null (play it as it is) when the pitch is
 /// 1 or the device's sample format is not one of the usual two.
 std::shared_ptr<PitchedSound> pitched(void* chunk, float pitch) {
-    if (!S().device || !chunk || std::abs(pitch - 1) < 1e-3f) return nullptr;
+    if (!audioState().device || !chunk || std::abs(pitch - 1) < 1e-3f) return nullptr;
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&rate, &format, &channels) || channels <= 0) return nullptr;
@@ -226,7 +226,7 @@ std::shared_ptr<PitchedSound> pitched(void* chunk, float pitch) {
 
 /// Plays a chunk on a free channel that this source then owns; -1 when silent or when every channel is busy.
 int playChunk(void* chunk, bool loop, AudioSource* owner) {
-    auto& s = S();
+    auto& s = audioState();
     if (!s.device || !chunk) return -1;
     int c = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
     if (c < 0) {
@@ -237,7 +237,7 @@ int playChunk(void* chunk, bool loop, AudioSource* owner) {
     return c;
 }
 void haltOwned(int channel, AudioSource* owner) {
-    auto& s = S();
+    auto& s = audioState();
     if (!s.device || channel < 0 || channel >= static_cast<int>(s.channelOwners.size())) return;
     if (s.channelOwners[static_cast<size_t>(channel)] != owner) return;  // reused by another source already
     Mix_HaltChannel(channel);
@@ -272,13 +272,13 @@ void AudioSource::stop() {
 void AudioSource::pause() {
     if (!_playing || _paused) return;
     _paused = true;
-    if (S().device && _channel >= 0) Mix_Pause(_channel);
+    if (audioState().device && _channel >= 0) Mix_Pause(_channel);
 }
 
 void AudioSource::unPause() {
     if (!_paused) return;
     _paused = false;
-    if (S().device && _channel >= 0) Mix_Resume(_channel);
+    if (audioState().device && _channel >= 0) Mix_Resume(_channel);
 }
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {

@@ -19,7 +19,7 @@ uint64_t nextStamp() {
 }
 
 /// The virtual cameras that are enabled now, so that choosing the live one walks no scene.
-std::vector<VirtualCamera*>& enabledCameras() {
+std::vector<VirtualCamera*>& enabledVirtualCameras() {
     static std::vector<VirtualCamera*> cameras;
     return cameras;
 }
@@ -36,13 +36,14 @@ VirtualCamera::State mix(const VirtualCamera::State& a, const VirtualCamera::Sta
 }
 }  // namespace
 
-VirtualCamera::~VirtualCamera() { std::erase(enabledCameras(), this); }
+VirtualCamera::~VirtualCamera() { std::erase(enabledVirtualCameras(), this); }
 
-void VirtualCamera::onDisable() { std::erase(enabledCameras(), this); }
+void VirtualCamera::onDisable() { std::erase(enabledVirtualCameras(), this); }
 
 void VirtualCamera::onEnable() {
-    if (std::find(enabledCameras().begin(), enabledCameras().end(), this) == enabledCameras().end())
-        enabledCameras().push_back(this);
+    if (std::find(enabledVirtualCameras().begin(), enabledVirtualCameras().end(), this) ==
+        enabledVirtualCameras().end())
+        enabledVirtualCameras().push_back(this);
     _shownAt = nextStamp();
     _hasFollowed = false;
 }
@@ -94,7 +95,7 @@ VirtualCamera::State VirtualCamera::state(const Camera* lens, double noiseTime) 
 VirtualCamera* CameraBrain::liveCamera() const {
     // Each enabling stamps a camera afresh, so among equal priorities the one shown last wins whatever the order.
     VirtualCamera* best = nullptr;
-    for (auto* v : enabledCameras()) {
+    for (auto* v : enabledVirtualCameras()) {
         if (!v->isActiveAndEnabled() || v->channel != channel) continue;
         if (!best || v->priority > best->priority || (v->priority == best->priority && v->shownAt() > best->shownAt()))
             best = v;

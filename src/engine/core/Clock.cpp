@@ -26,15 +26,15 @@ private:
     std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 
-std::shared_ptr<Clock>& slot() {
+std::shared_ptr<Clock>& clockSlot() {
     static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
     return clock;
 }
 }  // namespace
 
-Clock& Clock::current() { return *slot(); }
+Clock& Clock::current() { return *clockSlot(); }
 void Clock::install(std::shared_ptr<Clock> clock) {
-    slot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    clockSlot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
 }  // namespace engine

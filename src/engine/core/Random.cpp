@@ -21,13 +21,13 @@ uint64_t nameHash(std::string_view name) {
     return h;
 }
 
-struct State {
+struct RandomState {
     uint64_t seed = 1;
     std::shared_ptr<Random> shared = std::make_shared<SeededRandom>(1);
     std::map<std::string, std::unique_ptr<SeededRandom>, std::less<>> streams;
 };
-State& S() {
-    static State s;
+RandomState& randomState() {
+    static RandomState s;
     return s;
 }
 
@@ -65,21 +65,21 @@ int SeededRandom::range(int lo, int hi) {
     }
 }
 
-Random& Random::current() { return *S().shared; }
+Random& Random::current() { return *randomState().shared; }
 
 void Random::install(std::shared_ptr<Random> random) {
-    S().shared = random ? std::move(random) : std::make_shared<SeededRandom>(S().seed);
+    randomState().shared = random ? std::move(random) : std::make_shared<SeededRandom>(randomState().seed);
 }
 
 void Random::seed(uint64_t s) {
-    auto& st = S();
+    auto& st = randomState();
     st.seed = s;
     st.shared = std::make_shared<SeededRandom>(s);
     for (auto& [name, stream] : st.streams) *stream = SeededRandom(s ^ nameHash(name));
 }
 
 Random& Random::stream(std::string_view name) {
-    auto& st = S();
+    auto& st = randomState();
     auto it = st.streams.find(name);
     if (it == st.streams.end())
         it = st.streams.emplace(std::string(name), std::make_unique<SeededRandom>(st.seed ^ nameHash(name))).first;

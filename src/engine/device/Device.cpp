@@ -239,19 +239,19 @@ void SystemDevice::reap() {
 }
 
 namespace {
-std::shared_ptr<Device>& slot() {
+std::shared_ptr<Device>& deviceSlot() {
     static std::shared_ptr<Device> device;
     return device;
 }
 }  // namespace
 
 Device& Device::current() {
-    if (!slot()) slot() = std::make_shared<SystemDevice>();
-    return *slot();
+    if (!deviceSlot()) deviceSlot() = std::make_shared<SystemDevice>();
+    return *deviceSlot();
 }
 
 void Device::install(std::shared_ptr<Device> device) {
-    slot() = device ? std::move(device) : std::make_shared<SystemDevice>();
+    deviceSlot() = device ? std::move(device) : std::make_shared<SystemDevice>();
 }
 
 }  // namespace engine

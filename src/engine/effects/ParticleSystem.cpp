@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-constexpr float kRad = 3.14159265358979f / 180.f;
+constexpr float kDegreeInRadians = 3.14159265358979f / 180.f;
 
 template <class F>
 void eachSystem(GameObject& o, bool withChildren, F f) {
@@ -62,9 +62,9 @@ void ParticleSystem::emit(int count) {
     Vec3 origin = worldSpace ? gameObject().position() : Vec3{};
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) {
         Particle p;
-        float a = (direction + pick({-coneAngle, coneAngle})) * kRad;
+        float a = (direction + pick({-coneAngle, coneAngle})) * kDegreeInRadians;
         float r = shapeRadius > 0 ? shapeRadius * std::sqrt(pick({0, 1})) : 0;
-        float around = pick({0, 360}) * kRad;
+        float around = pick({0, 360}) * kDegreeInRadians;
         p.position = Vec2{origin.x, origin.y} + Vec2{std::cos(around) * r, std::sin(around) * r};
         p.velocity = Vec2{std::cos(a), std::sin(a)} * pick(startSpeed);
         p.lifetime = std::max(1e-3f, pick(startLifetime));
@@ -136,7 +136,8 @@ void ParticleSystem::draw(DrawList& list) {
             c = Color{lift(c.r, tint.r), lift(c.g, tint.g), lift(c.b, tint.b), c.a};
         }
         if (c.a <= 0 || size <= 0) continue;
-        float cs = std::cos(p.rotation * kRad) * size / 2, sn = std::sin(p.rotation * kRad) * size / 2;
+        float cs = std::cos(p.rotation * kDegreeInRadians) * size / 2,
+              sn = std::sin(p.rotation * kDegreeInRadians) * size / 2;
         Vec2 corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
         Vec2 q[4];
         for (int i = 0; i < 4; ++i) {

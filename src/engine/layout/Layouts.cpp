@@ -80,7 +80,7 @@ struct Registry {
     std::string themeText;
     std::optional<FileStamp> themeStamp;
 };
-Registry& R() {
+Registry& layoutRegistry() {
     static Registry r;
     return r;
 }
@@ -168,7 +168,7 @@ struct Build {
 
 /// Holds `doc` as the last used of the layouts, with what its file was when it was read.
 void hold(const std::string& name, const std::shared_ptr<LayoutDoc>& doc, const std::optional<FileStamp>& stamp) {
-    auto& r = R();
+    auto& r = layoutRegistry();
     r.held[name] = {doc, stamp, ++r.clock};
     if (r.held.size() <= Registry::kHeld) return;
     auto oldest = std::min_element(r.held.begin(), r.held.end(),
@@ -178,12 +178,12 @@ void hold(const std::string& name, const std::shared_ptr<LayoutDoc>& doc, const 
 
 std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text,
                                  const std::optional<FileStamp>& stamp = std::nullopt) {
-    if (auto it = R().held.find(name); it != R().held.end() && it->second.doc->text == text) {
+    if (auto it = layoutRegistry().held.find(name); it != layoutRegistry().held.end() && it->second.doc->text == text) {
         auto doc = it->second.doc;
         hold(name, doc, stamp);
         return doc;
     }
-    if (auto it = R().cache.find(name); it != R().cache.end())
+    if (auto it = layoutRegistry().cache.find(name); it != layoutRegistry().cache.end())
         if (auto cached = it->second.lock(); cached && cached->text == text) {
             hold(name, cached, stamp);
             return cached;
@@ -200,7 +200,7 @@ std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text,
         Log::e("[Layout] {}: no element", name);
         return nullptr;
     }
-    R().cache[name] = doc;
+    layoutRegistry().cache[name] = doc;
     hold(name, doc, stamp);
     return doc;
 }
@@ -208,7 +208,7 @@ std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text,
 /// The layout `name` parsed: the one held when its file is unchanged since it was read, else read and parsed. Null
 /// when the source has no such layout (`missing`) or it is malformed (told).
 std::shared_ptr<LayoutDoc> fetchDoc(const std::string& name, bool& missing) {
-    auto& r = R();
+    auto& r = layoutRegistry();
     missing = false;
     std::optional<FileStamp> stamp = r.stampOf ? r.stampOf(name) : std::nullopt;
     if (stamp)
@@ -413,8 +413,8 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
     auto src = makeSource(*doc, node, overlayDoc.get(), overlay);
     LayoutAttrs a(*src);
     BuiltNode built;
-    auto it = R().tags.find(tag);
-    if (it == R().tags.end()) {
+    auto it = layoutRegistry().tags.find(tag);
+    if (it == layoutRegistry().tags.end()) {
         a.error("unknown element");
         built.object = plainNode(parent, std::string(tag));
     } else {
@@ -582,7 +582,7 @@ void finish(Build& b, GameObject& root) {
                                             }});
                     }
             }
-            for (auto& [prop, make] : R().lookProperties) {
+            for (auto& [prop, make] : layoutRegistry().lookProperties) {
                 // "node:value node:value"
                 const std::string pairs = a.text(prop);
                 for (auto w : words(pairs)) {
@@ -716,20 +716,20 @@ std::string LayoutAttrs::where() const {
 
 void LayoutAttrs::error(const std::string& message) const { Log::e("[Layout] {}: {}", where(), message); }
 
-void Layouts::addTag(const std::string& tag, TagBuilder builder) { R().tags[tag] = std::move(builder); }
-bool Layouts::hasTag(std::string_view tag) { return R().tags.count(tag) != 0; }
+void Layouts::addTag(const std::string& tag, TagBuilder builder) { layoutRegistry().tags[tag] = std::move(builder); }
+bool Layouts::hasTag(std::string_view tag) { return layoutRegistry().tags.count(tag) != 0; }
 
 void Layouts::addLookProperty(const std::string& name, LookProperty property) {
-    for (auto& [k, v] : R().lookProperties)
+    for (auto& [k, v] : layoutRegistry().lookProperties)
         if (k == name) {
             v = std::move(property);
             return;
         }
-    R().lookProperties.emplace_back(name, std::move(property));
+    layoutRegistry().lookProperties.emplace_back(name, std::move(property));
 }
 
 void Layouts::setReader(Reader reader) {
-    auto& r = R();
+    auto& r = layoutRegistry();
     r.reader = std::move(reader);
     // The layouts held came from the source before.
     r.stampOf = nullptr;
@@ -737,9 +737,11 @@ void Layouts::setReader(Reader reader) {
     r.themeStamp.reset();
 }
 
-void Layouts::setLister(Lister lister) { R().lister = std::move(lister); }
+void Layouts::setLister(Lister lister) { layoutRegistry().lister = std::move(lister); }
 
-std::vector<std::string> Layouts::names() { return R().lister ? R().lister() : std::vector<std::string>{}; }
+std::vector<std::string> Layouts::names() {
+    return layoutRegistry().lister ? layoutRegistry().lister() : std::vector<std::string>{};
+}
 
 void Layouts::setDirectory(const std::string& directory) {
     // "heroes/PopupX" is content/heroes/layouts/PopupX.xml; a flat folder of the same names serves too.
@@ -765,7 +767,7 @@ void Layouts::setDirectory(const std::string& directory) {
     });
     // A file's time and length tell whether it changed since it was read, so an edit shows at the next load while an
     // unchanged file is not read again.
-    R().stampOf = [places](const std::string& name) -> std::optional<FileStamp> {
+    layoutRegistry().stampOf = [places](const std::string& name) -> std::optional<FileStamp> {
         int place = 0;
         for (auto& p : places(name)) {
             struct stat st{};
@@ -824,13 +826,13 @@ void Layouts::setDirectory(const std::string& directory) {
 }
 
 std::optional<std::string> Layouts::read(const std::string& name) {
-    if (!R().reader) return std::nullopt;
-    return R().reader(name);
+    if (!layoutRegistry().reader) return std::nullopt;
+    return layoutRegistry().reader(name);
 }
 
 GameObject* Layouts::load(const std::string& name, GameObject* parent) {
     // The theme is read again too, so an edit of a colour or style shows at the next screen that opens.
-    auto& r = R();
+    auto& r = layoutRegistry();
     std::optional<FileStamp> themeStamp = r.stampOf ? r.stampOf("theme/Theme") : std::nullopt;
     if (!themeStamp || themeStamp != r.themeStamp) {
         if (auto theme = read("theme/Theme"); theme && *theme != r.themeText) {
@@ -877,9 +879,9 @@ void Layouts::bind(Component& component, GameObject& root) {
 }
 
 void Layouts::loadTheme() {
-    R().themeStamp.reset();
+    layoutRegistry().themeStamp.reset();
     if (auto text = read("theme/Theme")) {
-        R().themeText = *text;
+        layoutRegistry().themeText = *text;
         Theme::load("theme/Theme", *text);
     } else
         Log::e("[Layout] theme/Theme: no such layout; screens will use plain colours");

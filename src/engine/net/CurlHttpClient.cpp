@@ -18,7 +18,7 @@ void globalInit() {
 
 long millis(double seconds) { return seconds <= 0 ? 0 : std::max(1L, std::lround(seconds * 1000)); }
 
-std::string_view trim(std::string_view s) {
+std::string_view trimHeaderValue(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
@@ -83,10 +83,10 @@ struct CurlHttpClient::Impl {
             reply.reason.clear();
             auto sp1 = line.find(' ');
             auto sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-            if (sp2 != std::string_view::npos) reply.reason = std::string(trim(line.substr(sp2 + 1)));
+            if (sp2 != std::string_view::npos) reply.reason = std::string(trimHeaderValue(line.substr(sp2 + 1)));
         } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-            reply.headers.emplace_back(std::string(trim(line.substr(0, colon))),
-                                       std::string(trim(line.substr(colon + 1))));
+            reply.headers.emplace_back(std::string(trimHeaderValue(line.substr(0, colon))),
+                                       std::string(trimHeaderValue(line.substr(colon + 1))));
         }
         return size * count;
     }

@@ -21,7 +21,7 @@ std::optional<std::string> findHeader(const HttpPairs& headers, std::string_view
     return std::nullopt;
 }
 
-std::shared_ptr<HttpClient>& slot() {
+std::shared_ptr<HttpClient>& httpClientSlot() {
     static std::shared_ptr<HttpClient> client;
     return client;
 }
@@ -73,13 +73,13 @@ void HttpExchange::runHandler() {
 }
 
 HttpClient& HttpClient::current() {
-    if (!slot()) install(nullptr);
-    return *slot();
+    if (!httpClientSlot()) install(nullptr);
+    return *httpClientSlot();
 }
 
 void HttpClient::install(std::shared_ptr<HttpClient> client) {
-    slot() = client ? std::move(client) : std::make_shared<CurlHttpClient>();
-    World::onPoll = [] { slot()->poll(); };
+    httpClientSlot() = client ? std::move(client) : std::make_shared<CurlHttpClient>();
+    World::onPoll = [] { httpClientSlot()->poll(); };
 }
 
 std::string urlEncode(std::string_view text) {

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-std::string_view trim(std::string_view s) {
+std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
@@ -28,17 +28,17 @@ void takeCookie(std::map<std::string, std::string>& jar, std::string_view header
     auto first = header.substr(0, header.find(';'));
     auto eq = first.find('=');
     if (eq == std::string_view::npos) return;
-    std::string name(trim(first.substr(0, eq)));
-    std::string value(trim(first.substr(eq + 1)));
+    std::string name(trimBlanks(first.substr(0, eq)));
+    std::string value(trimBlanks(first.substr(eq + 1)));
     if (name.empty()) return;
     bool expired = false;
     for (auto rest = header.substr(std::min(header.size(), first.size())); !rest.empty();) {
         rest.remove_prefix(1);
-        auto attr = trim(rest.substr(0, rest.find(';')));
+        auto attr = trimBlanks(rest.substr(0, rest.find(';')));
         rest = rest.substr(std::min(rest.size(), rest.find(';')));
         auto aeq = attr.find('=');
         if (aeq != std::string_view::npos && iequals(attr.substr(0, aeq), "Max-Age")) {
-            auto age = trim(attr.substr(aeq + 1));
+            auto age = trimBlanks(attr.substr(aeq + 1));
             expired = !age.empty() && (age.front() == '-' || age == "0");
         }
     }

@@ -104,7 +104,7 @@ struct RendererState {
     // and the batches of each picture held in parts, picture after picture (the first `heldInUse` of them).
     std::vector<std::pair<Texture*, std::vector<const DrawBatch*>>> heldBatches;
 };
-RendererState& R() {
+RendererState& rendererState() {
     static RendererState s;
     return s;
 }
@@ -187,7 +187,7 @@ struct Collector {
                         effect->modifyMesh(list.verticesFrom(first), g, (list.view() * g.world()).inverse());
         } catch (const std::exception& e) {
             std::string key = std::string(g.className()) + " " + o.path();
-            if (R().reported.insert(key).second) Log::e("[Renderer] drawing {} failed: {}", key, e.what());
+            if (rendererState().reported.insert(key).second) Log::e("[Renderer] drawing {} failed: {}", key, e.what());
         }
         if (blocks && g.raycastTarget) hits.push_back({c, list.view() * o.worldMatrix(), list.clip()});
     }
@@ -332,7 +332,7 @@ Vec2 Screen::toPixels(Vec2 design) {
 // Renderer -----------------------------------------------------------------------------------------------------------
 
 void Renderer::collect(DrawList& list) {
-    auto& r = R();
+    auto& r = rendererState();
     if (beforeCollect) beforeCollect();
     list.clear({0, 0, Screen::designWidth, Screen::designHeight});
     r.hits.clear();
@@ -381,11 +381,11 @@ void Renderer::collect(DrawList& list) {
     c.lifting = nullptr;
 }
 
-const DrawList& Renderer::lastFrame() { return R().frame; }
+const DrawList& Renderer::lastFrame() { return rendererState().frame; }
 
 std::vector<Graphic*> Renderer::hitsAt(Vec2 p) {
     std::vector<Graphic*> out;
-    auto& hits = R().hits;
+    auto& hits = rendererState().hits;
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
         auto c = it->graphic.lock();
         auto* g = dynamic_cast<Graphic*>(c.get());
@@ -400,12 +400,12 @@ Graphic* Renderer::topmostAt(Vec2 p) {
     return all.empty() ? nullptr : all.front();
 }
 
-bool Renderer::isOpen() { return R().renderer != nullptr; }
+bool Renderer::isOpen() { return rendererState().renderer != nullptr; }
 
-size_t Renderer::heldPictureBytes() { return R().heldBytes; }
+size_t Renderer::heldPictureBytes() { return rendererState().heldBytes; }
 
 bool Renderer::open(const AppConfig& config) {
-    auto& r = R();
+    auto& r = rendererState();
     if (r.renderer) {
         World::onRender = [] { renderFrame(); };
         return true;
@@ -449,7 +449,7 @@ bool Renderer::open(const AppConfig& config) {
 }
 
 void Renderer::close() {
-    auto& r = R();
+    auto& r = rendererState();
     std::vector<Texture*> held;
     for (auto& [t, at] : r.whole) held.push_back(t);
     for (auto& [t, copy] : r.parted) held.push_back(const_cast<Texture*>(t));
@@ -478,7 +478,7 @@ size_t areaBytes(int w, int h) { return static_cast<size_t>(w) * static_cast<siz
 
 /// A renderer texture of `w` x `h` pixels for the pictures' copies, counted in what they hold.
 SDL_Texture* makeCopy(int w, int h, bool smooth) {
-    auto& r = R();
+    auto& r = rendererState();
     // The software renderer's own format, so that its fast blitters apply.
     auto* copy = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!copy) {
@@ -494,14 +494,14 @@ SDL_Texture* makeCopy(int w, int h, bool smooth) {
 void destroyCopy(SDL_Texture* copy) {
     int w = 0, h = 0;
     SDL_QueryTexture(copy, nullptr, nullptr, &w, &h);
-    R().heldBytes -= areaBytes(w, h);
+    rendererState().heldBytes -= areaBytes(w, h);
     SDL_DestroyTexture(copy);
 }
 
 /// Copies the `area` of a texture's pixels into a renderer texture with its top-left at (x, y) there. It goes in
 /// bands of rows, so that a large picture needs no second copy of itself on the way.
 void copyUp(SDL_Texture* copy, const Texture& t, SDL_Rect area, int x, int y) {
-    auto& r = R();
+    auto& r = rendererState();
     const auto& rgba = t.pixels();
     constexpr size_t kBandPixels = size_t{1} << 16;
     int band = area.w > 0 ? std::max(1, static_cast<int>(kBandPixels / static_cast<size_t>(area.w))) : 1;
@@ -521,7 +521,7 @@ void copyUp(SDL_Texture* copy, const Texture& t, SDL_Rect area, int x, int y) {
 }
 
 void forgetCopies(Texture* t) {
-    auto& r = R();
+    auto& r = rendererState();
     if (r.whole.erase(t)) destroyCopy(static_cast<SDL_Texture*>(TextureAccess::native(t)));
     if (auto it = r.parted.find(t); it != r.parted.end()) {
         for (auto& part : it->second.parts) destroyCopy(part.texture);
@@ -536,7 +536,7 @@ void forgetCopies(Texture* t) {
 /// more than the budget. One drawn again is copied again. Done before the copy rather than after the frame, so that
 /// a screen full of new pictures does not first add them to all that the screens before it left.
 void makeRoom(size_t need) {
-    auto& r = R();
+    auto& r = rendererState();
     if (r.heldBytes + need <= kTextureBudget) return;
     struct Idle {
         uint64_t at;
@@ -565,7 +565,7 @@ void makeRoom(size_t need) {
 
 /// The renderer's copy of a whole texture, made or brought up to its version now.
 SDL_Texture* upload(Texture* t) {
-    auto& r = R();
+    auto& r = rendererState();
     if (!t || t->width() == 0 || t->height() == 0) return nullptr;
     if (r.parted.count(t)) forgetCopies(t);
     auto* native = static_cast<SDL_Texture*>(TextureAccess::native(t));
@@ -593,7 +593,7 @@ bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 /// Whether the software renderer holds a texture in parts: a picture with sides that are powers of two, large
 /// enough that a frame seldom draws all of it (a packed page, or a shared page of texts).
 bool heldInParts(const Texture& t) {
-    auto& r = R();
+    auto& r = rendererState();
     int from = Renderer::softwarePartsFrom;
     return r.software && from > 0 && t.width() >= from && t.height() >= from && isPowerOfTwo(t.width()) &&
            isPowerOfTwo(t.height());
@@ -602,7 +602,7 @@ bool heldInParts(const Texture& t) {
 /// The parts held of a large picture, brought up to its version: those that a change touched are copied again,
 /// and all of them go when its size changed.
 PartedCopy& partsOf(Texture* t) {
-    auto& r = R();
+    auto& r = rendererState();
     if (r.whole.count(t)) forgetCopies(t);
     auto& copy = r.parted[t];
     if (TextureAccess::native(t) != &copy) {
@@ -665,7 +665,7 @@ SDL_Rect tilesAround(const SDL_Rect& area, const PartedCopy& copy) {
 /// Parts may overlap: one that took in the parts it met would grow towards the whole page, since its sides are
 /// powers of two of tiles.
 Source partFor(Texture* t, PartedCopy& copy, SDL_Rect need) {
-    auto& r = R();
+    auto& r = rendererState();
     for (auto& part : copy.parts)
         if (holds(part.area, need)) {
             part.drawnAt = r.framesDrawn;
@@ -685,7 +685,7 @@ Source partFor(Texture* t, PartedCopy& copy, SDL_Rect need) {
 /// is never made. The stretched regions the frame asked about (`opaqueAsks`) learn on the way whether they are opaque.
 /// False, with nothing made, when the rows could not be read; the parts are then made from the whole picture.
 bool makePartsFromRows(Texture* t, PartedCopy& copy, const std::vector<SDL_Rect>& fresh, const RowSource& rows) {
-    auto& r = R();
+    auto& r = rendererState();
     struct Made {
         SDL_Rect area;
         SDL_Texture* texture;
@@ -756,7 +756,7 @@ bool makePartsFromRows(Texture* t, PartedCopy& copy, const std::vector<SDL_Rect>
 /// no part holds yet are joined where they overlap (the slices of one sprite, sprites side by side), and each group
 /// is copied up as one part. They never take more than the whole picture.
 void makeParts(Texture* t, PartedCopy& copy, const std::vector<SDL_Rect>& needs) {
-    auto& r = R();
+    auto& r = rendererState();
     std::vector<SDL_Rect> fresh;
     const Part* last = nullptr;
     for (SDL_Rect need : needs) {
@@ -800,7 +800,7 @@ void makeParts(Texture* t, PartedCopy& copy, const std::vector<SDL_Rect>& needs)
 /// Whether a region of a texture has no transparent pixel; copied stretched, such a region needs no blending,
 /// which the software renderer does several times faster (the middle of a nine-sliced panel).
 bool opaqueRegion(const Texture& t, const SDL_Rect& src) {
-    auto& cache = R().opaqueRegions;
+    auto& cache = rendererState().opaqueRegions;
     if (cache.size() > 20000) cache.clear();
     RegionKey key{t.version(), src.x, src.y, src.w, src.h};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -817,7 +817,7 @@ bool opaqueRegion(const Texture& t, const SDL_Rect& src) {
 /// Notes a region whose opacity a frame needs, to be found when the rows of a picture held in parts are read for
 /// its parts: false when the picture's pixels are at hand (or it has no rows to read), which then tell at once.
 bool askOpaque(const Texture& t, const SDL_Rect& src) {
-    auto& r = R();
+    auto& r = rendererState();
     if (!rowSourceOf(t)) return false;
     if (!r.opaqueRegions.count(RegionKey{t.version(), src.x, src.y, src.w, src.h})) r.opaqueAsks.push_back(src);
     return true;
@@ -834,7 +834,7 @@ bool quadAt(const uint32_t* k, uint32_t (&q)[4]) {
 /// The texels of a picture held in parts that the triangle `k` can reach: those its corners fall in, and those
 /// between.
 SDL_Rect texelsOf(const uint32_t* k, const PartedCopy& copy) {
-    const auto& v = R().vertices;
+    const auto& v = rendererState().vertices;
     int x0 = copy.width, y0 = copy.height, x1 = 0, y1 = 0;
     for (int i = 0; i < 3; ++i) {
         const SDL_FPoint& uv = v[k[i]].tex_coord;
@@ -848,7 +848,7 @@ SDL_Rect texelsOf(const uint32_t* k, const PartedCopy& copy) {
 /// Marks the parts that a frame's batch draws from as drawn now, before anything is drawn: making room for the
 /// parts it lacks then lets go of none that it draws later.
 void keepPartsDrawn(const DrawBatch& b, PartedCopy& copy, const std::vector<uint32_t>& indices) {
-    auto& r = R();
+    auto& r = rendererState();
     Part* last = nullptr;
     for (uint32_t i = 0; i + 3 <= b.indexCount; i += 3) {
         SDL_Rect need = withMargin(texelsOf(&indices[b.firstIndex + i], copy), copy);
@@ -870,7 +870,7 @@ void keepPartsDrawn(const DrawBatch& b, PartedCopy& copy, const std::vector<uint
 /// picture's pixels let go before anything is drawn.
 void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, const uint32_t* indices, uint32_t count,
                     bool prepare = false) {
-    auto& r = R();
+    auto& r = rendererState();
     auto& v = r.vertices;
     bool textured = whole || copy;
     float tw = texture ? static_cast<float>(texture->width()) : 1,
@@ -980,7 +980,7 @@ void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, cons
 }
 
 void submit(const DrawList& list) {
-    auto& r = R();
+    auto& r = rendererState();
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(r.renderer, &pw, &ph);
     Screen::pixelWidth = pw;
@@ -1110,7 +1110,7 @@ void submit(const DrawList& list) {
 namespace {
 /// Lets go of the upload buffer once a frame is drawn, when a large picture left it large.
 void trimTextures() {
-    auto& r = R();
+    auto& r = rendererState();
     if (r.upload.capacity() > kUploadKeep) std::vector<uint32_t>().swap(r.upload);
 }
 
@@ -1120,7 +1120,7 @@ void trimTextures() {
 void trimFrameList() {
     constexpr size_t kKeep = size_t{1} << 16;  // bytes of vertices kept whatever the frames use
     constexpr int kSmallFrames = 30;
-    auto& r = R();
+    auto& r = rendererState();
     const auto& drawn = r.frame.vertices();
     bool small = drawn.capacity() * sizeof(Vertex) > kKeep && drawn.size() * 4 < drawn.capacity();
     r.smallFrames = small ? r.smallFrames + 1 : 0;
@@ -1131,7 +1131,7 @@ void trimFrameList() {
 }  // namespace
 
 void Renderer::renderFrame() {
-    auto& r = R();
+    auto& r = rendererState();
     trimFrameList();
     collect(r.frame);
     if (r.renderer && rasterize) {
@@ -1144,7 +1144,7 @@ void Renderer::renderFrame() {
 }
 
 std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {
-    auto& r = R();
+    auto& r = rendererState();
     width = height = 0;
     if (!r.renderer) return {};
     // Draw the last frame again, so the picture does not depend on what presenting left behind.

@@ -19,7 +19,7 @@ struct SpriteState {
     std::unordered_map<std::string, SpriteRef, NameHash, std::equal_to<>> found;
     unsigned generation = 0;
 };
-SpriteState& S() {
+SpriteState& spriteState() {
     static SpriteState s;
     return s;
 }
@@ -40,16 +40,16 @@ std::shared_ptr<Sprite> Sprite::whole(std::string name, TextureRef texture) {
 }
 
 void Sprites::setResolver(Resolver resolver) {
-    S().resolver = std::move(resolver);
-    S().reported.clear();
-    S().found.clear();
-    ++S().generation;
+    spriteState().resolver = std::move(resolver);
+    spriteState().reported.clear();
+    spriteState().found.clear();
+    ++spriteState().generation;
 }
 
-unsigned Sprites::generation() { return S().generation; }
+unsigned Sprites::generation() { return spriteState().generation; }
 
 SpriteRef Sprites::tryFind(std::string_view name) {
-    auto& s = S();
+    auto& s = spriteState();
     if (!s.resolver || name.empty()) return nullptr;
     if (auto it = s.found.find(name); it != s.found.end()) return it->second;
     try {
@@ -67,7 +67,7 @@ SpriteRef Sprites::tryFind(std::string_view name) {
 
 SpriteRef Sprites::find(std::string_view name) {
     SpriteRef s = tryFind(name);
-    if (!s && S().reported.insert(std::string(name)).second) Log::e("[Sprites] no sprite named {}", name);
+    if (!s && spriteState().reported.insert(std::string(name)).second) Log::e("[Sprites] no sprite named {}", name);
     return s;
 }
 

@@ -6,34 +6,35 @@
 namespace engine {
 
 namespace {
-struct State {
+struct FrameClockState {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     int texts = 0;
     int heldBack = 0;
     bool inFrame = false;
     std::vector<std::function<bool()>> spare;
 };
-State& S() {
-    static State s;
+FrameClockState& frameClockState() {
+    static FrameClockState s;
     return s;
 }
 }  // namespace
 
 void FrameClock::startFrame() {
-    S().start = std::chrono::steady_clock::now();
-    S().texts = 0;
-    S().heldBack = 0;
-    S().inFrame = true;
+    frameClockState().start = std::chrono::steady_clock::now();
+    frameClockState().texts = 0;
+    frameClockState().heldBack = 0;
+    frameClockState().inFrame = true;
 }
 
-void FrameClock::endFrame() { S().inFrame = false; }
+void FrameClock::endFrame() { frameClockState().inFrame = false; }
 
 double FrameClock::elapsedMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - S().start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameClockState().start)
+        .count();
 }
 
 bool FrameClock::mayLayOutText() {
-    auto& s = S();
+    auto& s = frameClockState();
     if (s.inFrame && s.texts >= kTextsAlways && elapsedMs() >= kTextBudgetMs) {
         ++s.heldBack;
         return false;
@@ -42,12 +43,12 @@ bool FrameClock::mayLayOutText() {
     return true;
 }
 
-int FrameClock::textsHeldBack() { return S().heldBack; }
+int FrameClock::textsHeldBack() { return frameClockState().heldBack; }
 
-void FrameClock::whenSpare(std::function<bool()> piece) { S().spare.push_back(std::move(piece)); }
+void FrameClock::whenSpare(std::function<bool()> piece) { frameClockState().spare.push_back(std::move(piece)); }
 
 void FrameClock::useSpareTime() {
-    auto& s = S();
+    auto& s = frameClockState();
     bool more = true;
     while (more && (!s.inFrame || elapsedMs() < kSpareMs)) {
         more = false;

@@ -55,7 +55,7 @@ private:
 
 bool damaged(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
 
-std::shared_ptr<PreferenceStore>& slot() {
+std::shared_ptr<PreferenceStore>& preferenceStoreSlot() {
     static std::shared_ptr<PreferenceStore> store;
     return store;
 }
@@ -471,12 +471,12 @@ std::string PreferenceStore::defaultFolder() {
 }
 
 PreferenceStore& PreferenceStore::current() {
-    if (!slot()) slot() = std::make_shared<PreferenceStore>();
-    return *slot();
+    if (!preferenceStoreSlot()) preferenceStoreSlot() = std::make_shared<PreferenceStore>();
+    return *preferenceStoreSlot();
 }
 
 void PreferenceStore::install(std::shared_ptr<PreferenceStore> store) {
-    slot() = store ? std::move(store) : std::make_shared<PreferenceStore>();
+    preferenceStoreSlot() = store ? std::move(store) : std::make_shared<PreferenceStore>();
 }
 
 }  // namespace engine

@@ -140,7 +140,7 @@ bool holdsLargerPicture(const Label* label, float scale) {
 
 /// The step of the scale a label shows at: whole quarter octaves. Kept for the last scale asked, as the labels of a
 /// frame mostly show at one.
-float scaleStep(float shown) {
+float labelScaleStep(float shown) {
     thread_local float lastShown = 1, lastStep = 1;
     if (shown != lastShown) {
         lastShown = shown;
@@ -352,7 +352,7 @@ void Label::draw(DrawList& list) {
     const Mat4 &view = list.view(), &placed = world();
     float m0 = 0, m1 = 0;
     for (int k = 0; k < 4; ++k) m0 += view.m[k * 4] * placed.m[k], m1 += view.m[k * 4 + 1] * placed.m[k];
-    float scale = Screen::scale() * scaleStep(std::sqrt(m0 * m0 + m1 * m1));
+    float scale = Screen::scale() * labelScaleStep(std::sqrt(m0 * m0 + m1 * m1));
     // A text to lay out anew waits for the next frame when this one has worked long already; meanwhile the label
     // shows what it showed before, if anything. One that has shown nothing yet asks first, before it is measured for
     // its place: a label with no size of its own measures its text for that, which may as well wait too.

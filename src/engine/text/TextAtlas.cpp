@@ -30,14 +30,14 @@ struct AtlasState {
     std::vector<std::unique_ptr<Page>> pages;
     std::vector<uint8_t> cell;  // the pixels of one place, gaps included
 };
-AtlasState& A() {
+AtlasState& atlasState() {
     // Never destroyed: texts kept by other statics let go of their places after this would have been.
     static auto* s = new AtlasState;
     return *s;
 }
 
 void release(Page* page, size_t shelfIndex, Span taken, long long area) {
-    auto& a = A();
+    auto& a = atlasState();
     Shelf& shelf = page->shelves[shelfIndex];
     auto at =
         std::lower_bound(shelf.free.begin(), shelf.free.end(), taken.x, [](const Span& s, int x) { return s.x < x; });
@@ -108,7 +108,7 @@ TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba, Pool poo
     if (w <= 0 || h <= 0) return {};
     auto fw = static_cast<float>(w), fh = static_cast<float>(h);
     if (w > kLargestWidth || h > kLargestHeight) return {Texture::create(w, h, rgba), Rect{0, 0, fw, fh}, {}};
-    auto& a = A();
+    auto& a = atlasState();
     // One transparent column to the right and one row below keep a neighbour out of the text's filtered edge.
     int cw = w + 1, ch = h + 1;
     Page* page = nullptr;
@@ -160,15 +160,15 @@ TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba, Pool poo
     return {page->texture, Rect{static_cast<float>(taken.x), static_cast<float>(shelf.y), fw, fh}, std::move(lease)};
 }
 
-size_t TextAtlas::pageCount() { return A().pages.size(); }
+size_t TextAtlas::pageCount() { return atlasState().pages.size(); }
 
 size_t TextAtlas::pageCount(Pool pool) {
-    return static_cast<size_t>(
-        std::count_if(A().pages.begin(), A().pages.end(), [pool](const auto& p) { return p->pool == pool; }));
+    return static_cast<size_t>(std::count_if(atlasState().pages.begin(), atlasState().pages.end(),
+                                             [pool](const auto& p) { return p->pool == pool; }));
 }
 
 double TextAtlas::usedShare() {
-    auto& a = A();
+    auto& a = atlasState();
     if (a.pages.empty()) return 0;
     long long area = 0;
     for (auto& p : a.pages) area += p->area;

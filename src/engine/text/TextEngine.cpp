@@ -748,7 +748,7 @@ struct ShapedCache {
         std::erase_if(entries, [cut](const auto& e) { return e.second.used <= cut; });
     }
 };
-ShapedCache& S() {
+ShapedCache& shapedCache() {
     static ShapedCache s;
     return s;
 }
@@ -777,7 +777,7 @@ Block layOut(std::string_view source, const markup::Parsed& parsed, const TextSt
         arrange(block, style, wrapWidth, boxWidth);
         return block;
     }
-    auto& cache = S();
+    auto& cache = shapedCache();
     std::string key = shapeKey(source, style, factor, wrapWidth, scale);
     auto it = cache.entries.find(key);
     if (it == cache.entries.end()) {
@@ -2215,7 +2215,7 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
 void TextEngine::clearCache() {
     G().clear();
     pictures().clear();
-    S().entries.clear();
+    shapedCache().entries.clear();
     O().clear();
     C().rendered.clear();
     C().measured.clear();
@@ -2228,7 +2228,7 @@ void TextEngine::trimIdle() {
     double before = secondsNow() - kStaleSeconds;
     trim(true, before);
     std::erase_if(C().measured, [before](const auto& m) { return m.second.seen < before; });
-    S().forgetStale(before);
+    shapedCache().forgetStale(before);
     O().forgetStale(before);
     G().forgetStale(before);
     pictures().forgetStale(before);

@@ -13,7 +13,7 @@ std::optional<std::string> configured(const char* key) {
     return url;
 }
 
-engine::Dict<std::string, SettingInfo> makeTable() {
+engine::Dict<std::string, SettingInfo> makeSettingTable() {
     engine::Dict<std::string, SettingInfo> t;
     t.set("build", SettingInfo{});
 
@@ -63,13 +63,13 @@ engine::Dict<std::string, SettingInfo> makeTable() {
 }
 
 engine::Dict<std::string, SettingInfo>& table() {
-    static engine::Dict<std::string, SettingInfo> t = makeTable();
+    static engine::Dict<std::string, SettingInfo> t = makeSettingTable();
     return t;
 }
 }  // namespace
 
 const engine::Dict<std::string, SettingInfo>& SettingInfo::setting() { return table(); }
-void SettingInfo::rebuild() { table() = makeTable(); }
+void SettingInfo::rebuild() { table() = makeSettingTable(); }
 
 const SettingInfo& SettingInfo::editor(const std::string& editorUid) {
     engine::Log::i("Editor UID\t{}", editorUid);

@@ -36,7 +36,7 @@ struct CommState {
     /// The holds on the buttons whose taps sent requests still out, by request number (`engine::TapHold`).
     std::unordered_map<int, engine::TapHold::Hold> tapHolds;
 };
-CommState& S() {
+CommState& commState() {
     static CommState s;
     return s;
 }
@@ -189,14 +189,14 @@ std::shared_ptr<Request> RequestBuilder::build() const {
 }
 
 void Comm::init(engine::Component& host) {
-    S().host = host.handle<engine::Component>();
-    S().siteMap.clear();
+    commState().host = host.handle<engine::Component>();
+    commState().siteMap.clear();
 }
 
-void Comm::setSite(Type type, const std::string& baseUrl) { S().siteMap.set(static_cast<int>(type), baseUrl); }
+void Comm::setSite(Type type, const std::string& baseUrl) { commState().siteMap.set(static_cast<int>(type), baseUrl); }
 
 std::optional<std::string> Comm::site(Type type) {
-    auto* s = S().siteMap.find(static_cast<int>(type));
+    auto* s = commState().siteMap.find(static_cast<int>(type));
     if (!s) return std::nullopt;
     return *s;
 }
@@ -258,32 +258,32 @@ void Comm::request(const std::string& action, ResponseCallback success,
 void Comm::call(const RequestBuilder& builder) { call(builder.build()); }
 
 Comm::WhenOvertaken::WhenOvertaken(std::function<void()> askAgain, bool drop)
-    : _askAgainBefore(S().askAgain), _dropBefore(S().dropWhenOvertaken) {
-    if (askAgain) S().askAgain = std::move(askAgain);
-    S().dropWhenOvertaken = _dropBefore || drop;
+    : _askAgainBefore(commState().askAgain), _dropBefore(commState().dropWhenOvertaken) {
+    if (askAgain) commState().askAgain = std::move(askAgain);
+    commState().dropWhenOvertaken = _dropBefore || drop;
 }
 
 Comm::WhenOvertaken::~WhenOvertaken() {
-    S().askAgain = std::move(_askAgainBefore);
-    S().dropWhenOvertaken = _dropBefore;
+    commState().askAgain = std::move(_askAgainBefore);
+    commState().dropWhenOvertaken = _dropBefore;
 }
 
 bool Comm::overtaken(const Request& request, bool late) {
     if (!late || request.askingAgain) return false;
-    auto latest = S().latestTry.find(request.uri);
-    return latest != S().latestTry.end() && latest->second > request.id;
+    auto latest = commState().latestTry.find(request.uri);
+    return latest != commState().latestTry.end() && latest->second > request.id;
 }
 
 void Comm::call(std::shared_ptr<Request> request) {
     request->serverLoadingContext =
         ServerLoadingLateResponsePolicy::Shared().CaptureRequestContext(engine::Time::frameCount);
-    if (!request->askAgain) request->askAgain = S().askAgain;
-    request->dropWhenOvertaken = request->dropWhenOvertaken || S().dropWhenOvertaken;
-    request->askingAgain = request->askingAgain || S().askingAgain;
-    int& latest = S().latestTry[request->uri];
+    if (!request->askAgain) request->askAgain = commState().askAgain;
+    request->dropWhenOvertaken = request->dropWhenOvertaken || commState().dropWhenOvertaken;
+    request->askingAgain = request->askingAgain || commState().askingAgain;
+    int& latest = commState().latestTry[request->uri];
     latest = std::max(latest, request->id);
     engine::Log::i("[Comm #{}] {}\t{}", request->id, request->uri, request->paramString);
-    auto* host = S().host.tryGet();
+    auto* host = commState().host.tryGet();
     if (!host) {
         engine::Log::e("[Comm #{}] no host to run the exchange on", request->id);
         return;
@@ -295,7 +295,7 @@ void Comm::call(std::shared_ptr<Request> request) {
         auto hold = std::make_shared<std::function<bool()>>(
             [context = request->serverLoadingContext] { return !context->OwnsSession; });
         engine::TapHold::hold(*button, hold);
-        S().tapHolds[request->id] = std::move(hold);
+        commState().tapHolds[request->id] = std::move(hold);
     }
     host->startRoutine(callCoroutin(std::move(request)));
 }
@@ -306,7 +306,7 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
     // takes taps again.
     struct ReleaseTap {
         int id;
-        ~ReleaseTap() { S().tapHolds.erase(id); }
+        ~ReleaseTap() { commState().tapHolds.erase(id); }
     } releaseTap{request->id};
     Response response;
     bool damaged = false;  // a reply came but could not be used
@@ -399,8 +399,8 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
             request->id, request->uri);
         auto ask = request->askAgain ? request->askAgain : hooks().askHoldingsAgain;
         struct Asking {
-            Asking() { S().askingAgain = true; }
-            ~Asking() { S().askingAgain = false; }
+            Asking() { commState().askingAgain = true; }
+            ~Asking() { commState().askingAgain = false; }
         } asking;
         if (ask) ask();
     }
@@ -485,38 +485,38 @@ void Comm::tellIfSilent(const std::function<void()>& step) {
 }
 
 void tellFailureIfSilent(const std::function<void()>& step, Response& failed) {
-    int toldBefore = UIManager::toldCount(), quietBefore = S().quiet;
+    int toldBefore = UIManager::toldCount(), quietBefore = commState().quiet;
     step();
-    if (UIManager::toldCount() != toldBefore || S().quiet != quietBefore) return;
+    if (UIManager::toldCount() != toldBefore || commState().quiet != quietBefore) return;
     // Without a reply the message is only the transport's mark of a body it could not read: no words of the servers.
     Response told = failed;
     if (told.statusCode == 0) told.message.reset();
     tellByStatus(told);
 }
 
-void keepFailureQuiet() { ++S().quiet; }
+void keepFailureQuiet() { ++commState().quiet; }
 
-void Comm::ResetServerDisconnectCount() { S()._failCount = 0; }
+void Comm::ResetServerDisconnectCount() { commState()._failCount = 0; }
 
 void Comm::checkSeverDisconnect(const Response& response) {
     if (response.statusCode != 0) return;
-    if (++S()._failCount < DISCONNECT_CHECK_COUNT) return;
+    if (++commState()._failCount < DISCONNECT_CHECK_COUNT) return;
     Comm::stopSync();
     // The battle freezes behind the popup: the game ends after it.
     if (hooks().stopBattle) hooks().stopBattle();
     quitPopup(sessionText("SERVER_internal_server_error"));
 }
 
-int Comm::failCount() { return S()._failCount; }
+int Comm::failCount() { return commState()._failCount; }
 
 void Comm::reset() {
-    S().host.reset();
-    S().siteMap.clear();
-    S()._failCount = 0;
-    S().latestTry.clear();
-    S().tapHolds.clear();
-    S().askAgain = nullptr;
-    S().dropWhenOvertaken = S().askingAgain = false;
+    commState().host.reset();
+    commState().siteMap.clear();
+    commState()._failCount = 0;
+    commState().latestTry.clear();
+    commState().tapHolds.clear();
+    commState().askAgain = nullptr;
+    commState().dropWhenOvertaken = commState().askingAgain = false;
 }
 
 }  // namespace foundation

@@ -8,17 +8,17 @@
 
 namespace foundation {
 namespace {
-struct State {
+struct SceneState {
     engine::Handle<engine::Component> m;
     bool isInit = false;
     engine::Dict<int, SceneManager::SceneInfo> levelDict;
     bool onAction = false;
 };
-State& S() {
-    static State s;
+SceneState& sceneState() {
+    static SceneState s;
     return s;
 }
-engine::Dict<SceneType, SceneManager::SceneInfo> makeTable() {
+engine::Dict<SceneType, SceneManager::SceneInfo> makeSceneTable() {
     return {{SceneType::title, {"Title", 1}},
             {SceneType::ui, {"UI", 5}},
             {SceneType::game, {"Game", 1}},
@@ -32,7 +32,7 @@ void start(std::string label, std::optional<std::string> unloadName, std::option
            std::optional<std::string> extraName,
            engine::Routine (*run)(std::string, std::optional<std::string>, std::optional<std::string>,
                                   std::optional<std::string>)) {
-    auto* host = S().m.tryGet();
+    auto* host = sceneState().m.tryGet();
     if (!host) {
         Log::e("[SceneManager] no host for the scene routine", label);
         return;
@@ -42,38 +42,38 @@ void start(std::string label, std::optional<std::string> unloadName, std::option
 }  // namespace
 
 const engine::Dict<SceneType, SceneManager::SceneInfo>& SceneManager::dict() {
-    static const auto table = makeTable();
+    static const auto table = makeSceneTable();
     return table;
 }
 
 void SceneManager::init(engine::Component& host) {
-    S().m = host.handle<engine::Component>();
-    S().isInit = true;
+    sceneState().m = host.handle<engine::Component>();
+    sceneState().isInit = true;
 }
-bool SceneManager::isInit() { return S().isInit; }
-bool SceneManager::onAction() { return S().onAction; }
-const engine::Dict<int, SceneManager::SceneInfo>& SceneManager::levelDict() { return S().levelDict; }
+bool SceneManager::isInit() { return sceneState().isInit; }
+bool SceneManager::onAction() { return sceneState().onAction; }
+const engine::Dict<int, SceneManager::SceneInfo>& SceneManager::levelDict() { return sceneState().levelDict; }
 
 void SceneManager::checkInit() {
-    if (!S().isInit) engine::World::loadSceneSingle("Start");
+    if (!sceneState().isInit) engine::World::loadSceneSingle("Start");
 }
 
 void SceneManager::load(Type type) {
     const auto& e = dict().at(type);
     std::optional<std::string> unloadName;
-    if (auto* held = S().levelDict.find(e.level)) {
+    if (auto* held = sceneState().levelDict.find(e.level)) {
         unloadName = held->filename;
-        S().levelDict.erase(e.level);
+        sceneState().levelDict.erase(e.level);
     }
-    S().levelDict.set(e.level, e);
+    sceneState().levelDict.set(e.level, e);
     start("load", unloadName, e.filename, std::nullopt, &SceneManager::run);
 }
 
 void SceneManager::unload(Type type) {
     const auto& e = dict().at(type);
     // Only the type's own scene is taken out of its slot; another type's scene there stays.
-    if (auto* held = S().levelDict.find(e.level); held && held->filename != e.filename) return;
-    S().levelDict.erase(e.level);
+    if (auto* held = sceneState().levelDict.find(e.level); held && held->filename != e.filename) return;
+    sceneState().levelDict.erase(e.level);
     start("unload", e.filename, std::nullopt, std::nullopt, &SceneManager::run);
 }
 
@@ -81,28 +81,28 @@ void SceneManager::unloadAndLoad(Type unloadType, Type loadType) {
     const auto& u = dict().at(unloadType);
     const auto& l = dict().at(loadType);
     std::optional<std::string> extra;
-    if (auto* held = S().levelDict.find(l.level); held && l.level != u.level) {
+    if (auto* held = sceneState().levelDict.find(l.level); held && l.level != u.level) {
         extra = held->filename;
-        S().levelDict.erase(l.level);
+        sceneState().levelDict.erase(l.level);
     }
-    S().levelDict.erase(u.level);
-    S().levelDict.set(l.level, l);
+    sceneState().levelDict.erase(u.level);
+    sceneState().levelDict.set(l.level, l);
     start("unloadAndLoad", u.filename, l.filename, extra, &SceneManager::run);
 }
 
-bool SceneManager::checkSceneActive(Type type) { return S().levelDict.contains(dict().at(type).level); }
+bool SceneManager::checkSceneActive(Type type) { return sceneState().levelDict.contains(dict().at(type).level); }
 
 bool SceneManager::IsSceneActive(Type type) {
     const auto& e = dict().at(type);
-    auto* held = S().levelDict.find(e.level);
+    auto* held = sceneState().levelDict.find(e.level);
     return held && held->filename == e.filename;
 }
 
 engine::Routine SceneManager::run(std::string label, std::optional<std::string> unloadName,
                                   std::optional<std::string> loadName, std::optional<std::string> extraName) {
     Log::i("[SceneManager] " + label, unloadName, loadName);
-    co_await engine::whileTrue([] { return S().onAction; });
-    S().onAction = true;
+    co_await engine::whileTrue([] { return sceneState().onAction; });
+    sceneState().onAction = true;
     std::optional<std::string>* unloads[2] = {&unloadName, &extraName};
     for (int i = 0; i < 2; ++i) {
         auto* name = unloads[i];
@@ -114,17 +114,17 @@ engine::Routine SceneManager::run(std::string label, std::optional<std::string> 
         Log::i("[SC unload end] ", **name);
     }
     if (!loadName) {
-        S().onAction = false;
+        sceneState().onAction = false;
         co_return;
     }
     Log::i("[SC load begin] ", *loadName);
     auto op = engine::World::loadSceneAsync(*loadName);
     if (!op->isDone) co_await engine::until([op] { return op->isDone; });
     Log::i("[SC load end] ", *loadName);
-    S().onAction = false;
+    sceneState().onAction = false;
 }
 
-void SceneManager::reset() { S() = State{}; }
+void SceneManager::reset() { sceneState() = SceneState{}; }
 
 void GameScreen::initScreen(bool isFullscreen) {
     initScreen(isFullscreen, engine::Screen::pixelWidth, engine::Screen::pixelHeight, 0);

@@ -12,7 +12,6 @@
 #include "foundation/ui/UIManager.h"
 
 using engine::Json;
-using engine::Log;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -85,7 +84,7 @@ void IllustLayoutCatalog::ParseText(const std::string& text) {
     _map.clear();
     if (text.empty()) {
         _loaded = _loadFailed = true;
-        Log::e("[IllustLayoutCatalog] 加载失败: {}", YooAddress);
+        engine::Log::e("[IllustLayoutCatalog] 加载失败: {}", YooAddress);
         return;
     }
     try {
@@ -103,7 +102,7 @@ void IllustLayoutCatalog::ParseText(const std::string& text) {
     } catch (const std::exception& e) {
         // What was read before the fault stays usable.
         _loaded = _loadFailed = true;
-        Log::e("[IllustLayoutCatalog] 解析失败: {}", e.what());
+        engine::Log::e("[IllustLayoutCatalog] 解析失败: {}", e.what());
     }
 }
 

@@ -7,8 +7,6 @@
 #include "engine/widgets/Tween.h"
 #include "foundation/ui/UITypeSetting.h"
 
-using engine::Log;
-
 namespace {
 engine::Handle<ToastManager>& current() {
     static engine::Handle<ToastManager> h;
@@ -104,7 +102,7 @@ void ToastManager::FinishToast(SlotToastMessage& slot) {
 void ToastManager::play(const std::string& text, ToastType type) {
     SlotToastMessage* slot = GetSlot();
     if (!slot) {
-        Log::e("[ToastManager] no toast slot for: {}", text);
+        engine::Log::e("[ToastManager] no toast slot for: {}", text);
         return;
     }
     slot->gameObject().setAsLastSibling();
@@ -188,7 +186,8 @@ void SlotToastMessage_Old::build(const std::string& text) {
         realText[n].setText(lines[i]);
         realText[n].gameObject().setActive(true);
     }
-    if (lines.size() > shown) Log::w("[SlotToastMessage_Old] {} lines do not fit; {} shown", lines.size(), shown);
+    if (lines.size() > shown)
+        engine::Log::w("[SlotToastMessage_Old] {} lines do not fit; {} shown", lines.size(), shown);
     // The animation starts over for every text.
     toastAnim.stop();
     toastAnim = startRoutine(play());

@@ -8,8 +8,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
-using engine::Log;
-
 namespace {
 std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> out;
@@ -87,7 +85,7 @@ std::vector<UIButtonUtil::ButtonEnableSetting> readSettings(UIButtonUtil& util) 
                     c = comp.get();
                     break;
                 }
-        if (!c) Log::w("[UIButtonUtil] {} has no {} to switch", self.name(), entry);
+        if (!c) engine::Log::w("[UIButtonUtil] {} has no {} to switch", self.name(), entry);
         if (c) setting.behaviour = c->handle<engine::Component>();
         settings.push_back(setting);
     }
@@ -126,7 +124,7 @@ void UIButtonUtil::onPointerUp(const engine::PointerData&) {
 
 void UIButtonUtil::EnableSettingActive(bool isEnable) {
     if (!*isActiveEnableSetting) {
-        Log::w("[UIButtonUtil] {} Warning!! isActiveEnableSetting is false", gameObject().name());
+        engine::Log::w("[UIButtonUtil] {} Warning!! isActiveEnableSetting is false", gameObject().name());
         return;
     }
     // A slot filled before it first shows (a pooled row made hidden) is asked before its start.
@@ -140,7 +138,7 @@ void UIButtonUtil::EnableSettingActive(bool isEnable) {
 
 void UIButtonUtil::SetLackResourceColor(bool isLack) {
     if (!*isActiveLackResource) {
-        Log::w("[UIButtonUtil] {} Warning!! isActiveLackResource is false", gameObject().name());
+        engine::Log::w("[UIButtonUtil] {} Warning!! isActiveLackResource is false", gameObject().name());
         return;
     }
     if (auto* g = _graphic.tryGet()) g->color = isLack ? *lackColor : *normalColor;

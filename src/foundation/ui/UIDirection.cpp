@@ -11,8 +11,6 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIButtonUtil.h"
 
-using engine::Log;
-
 namespace {
 std::vector<std::string> wordsOf(const std::string& text) {
     std::vector<std::string> out;
@@ -79,7 +77,7 @@ void UIDirectionManager::onActivate() {
     for (auto& h : _directions) {
         auto* d = h.tryGet();
         if (!d) {
-            Log::e("[UIDirectionManager] UIDirection is null!! Object is {}", gameObject().name());
+            engine::Log::e("[UIDirectionManager] UIDirection is null!! Object is {}", gameObject().name());
             continue;
         }
         if (*d->playWhenLoaded) d->play();
@@ -91,7 +89,7 @@ void UIDirectionManager::onActivate() {
         if (auto* m = h.tryGet())
             m->setEnabled(true);
         else
-            Log::e("[UIDirectionManager] DoTweenAnimationManager is null!! Object is {}", gameObject().name());
+            engine::Log::e("[UIDirectionManager] DoTweenAnimationManager is null!! Object is {}", gameObject().name());
     }
 }
 
@@ -102,7 +100,7 @@ void UIDirectionManager::onDeactivate() {
         if (auto* m = h.tryGet())
             m->setEnabled(false);
         else
-            Log::e("[UIDirectionManager] DoTweenAnimationManager is null!! Object is {}", gameObject().name());
+            engine::Log::e("[UIDirectionManager] DoTweenAnimationManager is null!! Object is {}", gameObject().name());
     }
     for (auto& h : _particles)
         if (auto* p = h.tryGet()) p->stop(true, false);
@@ -225,7 +223,7 @@ engine::Routine UIRollingEffect::roll() {
         double shown = _curve.evaluate(total > 0 ? t / total : 1) * diff + _startValue;
         auto value = static_cast<int64_t>(shown);  // toward zero
         if (_changeText) _changeText->setText(foundation::ZUtil::commaNotation(value));
-        Log::i("{} / {}", t, value);
+        engine::Log::i("{} / {}", t, value);
         co_await engine::seconds(0.1f);
     }
     initImage();

@@ -11,7 +11,6 @@
 #include "foundation/ui/IllustLayoutCatalog.h"
 #include "foundation/ui/UIManager.h"
 
-using engine::Log;
 using SpriteRef = std::shared_ptr<const engine::Sprite>;
 
 namespace {
@@ -68,7 +67,7 @@ void UIFullIllustManager::OnSharedPrefabLoaded(const std::shared_ptr<State>& s,
     auto* parent = s->_parent.tryGet();
     engine::GameObject* root = prefab && parent ? prefab->instantiate(parent) : nullptr;
     if (!root) {
-        Log::e("[UIFullIllustManager] 共用预制体加载失败: {}", SharedPrefabAddress);
+        engine::Log::e("[UIFullIllustManager] 共用预制体加载失败: {}", SharedPrefabAddress);
         s->_sharedFailed = true;
         return;
     }
@@ -76,7 +75,7 @@ void UIFullIllustManager::OnSharedPrefabLoaded(const std::shared_ptr<State>& s,
     BindToParent(root->getOrAddComponent<engine::RectTransform>(), parent);
     auto* res = root->findDeep("Res");
     if (!res || !res->getComponent<engine::Image>()) {
-        Log::e("[UIFullIllustManager] 共用预制体缺少 Res 节点");
+        engine::Log::e("[UIFullIllustManager] 共用预制体缺少 Res 节点");
         s->_sharedFailed = true;
         return;
     }
@@ -164,13 +163,13 @@ engine::Routine UIFullIllustManager::ShowEntryWhenReady(std::shared_ptr<State> s
     if (!s->current(serial)) co_return;
     if (s->_sharedFailed) {
         // Without the shared object nothing can be shown; the caller still hears that the request ended.
-        Log::w("[UIFullIllustManager] 无共用预制体: {}", entryKey);
+        engine::Log::w("[UIFullIllustManager] 无共用预制体: {}", entryKey);
         s->callBack();
         co_return;
     }
     IllustLayoutCatalog::Entry entry;
     if (!IllustLayoutCatalog::TryGet(entryKey, entry)) {
-        Log::w("[UIFullIllustManager] 无布局: {}", entryKey);
+        engine::Log::w("[UIFullIllustManager] 无布局: {}", entryKey);
         s->callBack();
         co_return;
     }

@@ -17,7 +17,6 @@
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIPopupLayer.h"
 
-using engine::Log;
 using engine::Routine;
 
 namespace {
@@ -113,7 +112,7 @@ bool releasable(const UIMeta::Ref& row) {
 
 /// Lets the objects of a closed screen go; the row forgets them, so that the next show builds the screen again.
 void release(UIMeta& row) {
-    Log::i("[UIManager] releases the closed screen {}", nameOf(row.type));
+    engine::Log::i("[UIManager] releases the closed screen {}", nameOf(row.type));
     if (auto* o = row.obj.tryGet()) o->destroy();
     row.script = nullptr;
     row.obj.reset();
@@ -179,7 +178,7 @@ struct UIManager::Impl {
     /// Makes the screen of a row from its instantiated asset, once per run.
     static void create(const UIMeta::Ref& row, engine::GameObject* obj) {
         if (!obj) {
-            Log::e("[UIManager] UI load error. Not exist asset , ui/{}", row->prefab_name);
+            engine::Log::e("[UIManager] UI load error. Not exist asset , ui/{}", row->prefab_name);
             return;
         }
         if (row->script) return;  // made already (a preload and a show raced)
@@ -194,7 +193,8 @@ struct UIManager::Impl {
         if (!script) script = obj->addComponent(row->script_class);
         auto* screen = dynamic_cast<UIBase*>(script);
         if (!screen) {
-            Log::w("[UIManager] {} is driven by {}, which is not a screen class", nameOf(row->type), row->script_class);
+            engine::Log::w("[UIManager] {} is driven by {}, which is not a screen class", nameOf(row->type),
+                           row->script_class);
             S().notScreens.push_back(row->type);
             obj->destroy();
             row->obj.reset();
@@ -209,7 +209,7 @@ struct UIManager::Impl {
         try {
             screen->onCreate();
         } catch (const std::exception& e) {
-            Log::e("[UIManager] onCreate of {} failed: {}", nameOf(row->type), e.what());
+            engine::Log::e("[UIManager] onCreate of {} failed: {}", nameOf(row->type), e.what());
         }
         if (auto* root = S().layerDict.get(row->layer, nullptr)) obj->setParent(root, false);
         setCanvas(*row, true);
@@ -223,22 +223,22 @@ struct UIManager::Impl {
         auto ref = UIMeta::dictionary().at(type);
         co_await ResourceManager::procInstantiateAsync(row->prefab_name,
                                                        [ref](engine::GameObject* obj) { create(ref, obj); });
-        Log::i("[UI load end] {}", nameOf(type));
+        engine::Log::i("[UI load end] {}", nameOf(type));
     }
 
     static bool push(const UIMeta::Ref& row) {
         auto& s = S();
         if (s._popupLayerLinkedList.empty()) {
-            Log::e("[UI show error] lack popup layer {}", nameOf(row->type));
+            engine::Log::e("[UI show error] lack popup layer {}", nameOf(row->type));
             return false;
         }
         auto next = std::next(s._currentPopupLayer);
         if (next == s._popupLayerLinkedList.end()) {
-            Log::e("[UI show error] lack popup layer {}", nameOf(row->type));
+            engine::Log::e("[UI show error] lack popup layer {}", nameOf(row->type));
             return false;
         }
         if ((*s._currentPopupLayer)->currentType == row->type && !isPopupFloor()) {
-            Log::e("[UI show error] Already opened {}", nameOf(row->type));
+            engine::Log::e("[UI show error] Already opened {}", nameOf(row->type));
             return true;
         }
         (*s._currentPopupLayer)->dimSetActive(false);
@@ -260,11 +260,11 @@ struct UIManager::Impl {
         if (top->currentType != row->type) {
             // Closed under a popup opened meanwhile (a confirm whose callback opens the next one first): it goes
             // inactive where it is, and its depth is released when the popups above it close.
-            Log::i("[UIManager : hideCoroutine] {} closes under the top popup", nameOf(row->type));
+            engine::Log::i("[UIManager : hideCoroutine] {} closes under the top popup", nameOf(row->type));
             return;
         }
         if (isPopupFloor()) {
-            Log::e("[UIManager : hideCoroutine] This is empty popup layer\t{}", nameOf(row->type));
+            engine::Log::e("[UIManager : hideCoroutine] This is empty popup layer\t{}", nameOf(row->type));
             return;
         }
         top->hide();
@@ -283,9 +283,9 @@ struct UIManager::Impl {
     }
 
     static Routine showCoroutine(UI::Type type, ParamRef param, bool isSavePrev) {
-        Log::i("[UI show begin] {}", nameOf(type));
+        engine::Log::i("[UI show begin] {}", nameOf(type));
         if (isLoading(type)) {
-            Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
+            engine::Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
             co_return;
         }
         S()._loadingList.push_back(type);
@@ -297,12 +297,12 @@ struct UIManager::Impl {
         if (!row->script) {
             auto& refused = S().notScreens;
             if (std::find(refused.begin(), refused.end(), type) == refused.end())
-                Log::e("[UI show error] not exist Instantiate asset  {}", nameOf(type));
+                engine::Log::e("[UI show error] not exist Instantiate asset  {}", nameOf(type));
             co_return;
         }
         auto previous = S().layerMetaDict.get(row->layer);
         if (previous && previous->type == type) {
-            Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
+            engine::Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
             co_return;
         }
         const auto& off = UIMeta::mainStageCameraOffList();
@@ -311,7 +311,7 @@ struct UIManager::Impl {
         try {
             row->script->onActivate(param);
         } catch (const std::exception& e) {
-            Log::e("[UIManager : showCoroutine] {}: {}", nameOf(type), e.what());
+            engine::Log::e("[UIManager : showCoroutine] {}: {}", nameOf(type), e.what());
             if (row->layer == UI::Layer::Popup) pop(row);
             co_return;
         }
@@ -341,27 +341,27 @@ struct UIManager::Impl {
         try {
             row->script->AfterActivate();
         } catch (const std::exception& e) {
-            Log::e("[UIManager : AfterActivate] {}: {}", nameOf(type), e.what());
+            engine::Log::e("[UIManager : AfterActivate] {}: {}", nameOf(type), e.what());
         }
-        Log::i("[UI show end] {}", nameOf(type));
+        engine::Log::i("[UI show end] {}", nameOf(type));
     }
 
     static Routine hideCoroutine(UI::Type type) {
-        Log::i("[UI hide begin] {}", nameOf(type));
+        engine::Log::i("[UI hide begin] {}", nameOf(type));
         co_await engine::nextFrame();
         auto* found = UIMeta::dictionary().find(type);
         if (!found) co_return;
         auto row = *found;
         // A popup that is no longer shown (hidden twice, or by HideAllPopup meanwhile) has nothing left to hide.
         if (row->layer == UI::Layer::Popup && (!row->script || !row->script->isActive)) {
-            Log::i("[UI hide end] {} was not shown", nameOf(type));
+            engine::Log::i("[UI hide end] {} was not shown", nameOf(type));
             co_return;
         }
         if (row->script && row->script->isActive) {
             try {
                 row->script->onDeactivate();
             } catch (const std::exception& e) {
-                Log::e("[UIManager : hideCoroutine] {} : {}", nameOf(type), e.what());
+                engine::Log::e("[UIManager : hideCoroutine] {} : {}", nameOf(type), e.what());
             }
         }
         if (row->layer == UI::Layer::Popup) {
@@ -391,7 +391,7 @@ struct UIManager::Impl {
         } else if (auto current = S().layerMetaDict.get(row->layer); current && current->type == type) {
             S().layerMetaDict.set(row->layer, nullptr);
         }
-        Log::i("[UI hide end] {}", nameOf(type));
+        engine::Log::i("[UI hide end] {}", nameOf(type));
         noteClosed(type);
         sweepClosed();
         co_await engine::endOfFrame();
@@ -412,8 +412,8 @@ struct UIManager::Impl {
             auto* row = UIMeta::find(type);
             if (!row || row->script) continue;
             if (!engine::ComponentRegistry::has(row->script_class)) {
-                Log::w("[UIManager] preload skips {}: its screen class {} is not built", nameOf(type),
-                       row->script_class);
+                engine::Log::w("[UIManager] preload skips {}: its screen class {} is not built", nameOf(type),
+                               row->script_class);
                 continue;
             }
             ++*pending;
@@ -469,7 +469,7 @@ void UIManager::initLayer(const std::vector<LayerEntry>& layers, const std::vect
     }
     s._popupLayerLinkedList.assign(popupLayers.begin(), popupLayers.end());
     s._currentPopupLayer = s._popupLayerLinkedList.begin();
-    if (s._popupLayerLinkedList.empty()) Log::e("[UIManager] the UI scene has no popup depths");
+    if (s._popupLayerLinkedList.empty()) engine::Log::e("[UIManager] the UI scene has no popup depths");
     if (auto* toast = s.layerDict.get(UI::Layer::Toast, nullptr); toast && hooks().onToastLayer)
         hooks().onToastLayer(*toast);
 }
@@ -477,22 +477,22 @@ void UIManager::initLayer(const std::vector<LayerEntry>& layers, const std::vect
 void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
     auto* row = UIMeta::find(type);
     if (!row) {
-        Log::w("[UIManager] {} has no screen", nameOf(type));
+        engine::Log::w("[UIManager] {} has no screen", nameOf(type));
         return;
     }
     if (!engine::ComponentRegistry::has(row->script_class)) {
-        Log::w("[UIManager] {} cannot open: its screen class {} is not built", nameOf(type), row->script_class);
+        engine::Log::w("[UIManager] {} cannot open: its screen class {} is not built", nameOf(type), row->script_class);
         return;
     }
     // Before the screen manager is up, or once it has gone with its scene (a reply that lands as the game shuts
     // down), there is nothing to open a screen on: the caller goes on as when the screen is not built.
     if (!S().mb.tryGet()) {
-        Log::w("[UIManager] {} cannot open: the screen manager is not running", nameOf(type));
+        engine::Log::w("[UIManager] {} cannot open: the screen manager is not running", nameOf(type));
         return;
     }
     bool late = hooks().isHandlingLateResponse && hooks().isHandlingLateResponse();
     if (late && type != UI::Type::RewardList) {
-        Log::i("[UIManager] Ignore late server response UI : {}", nameOf(type));
+        engine::Log::i("[UIManager] Ignore late server response UI : {}", nameOf(type));
         return;
     }
     if (late) {
@@ -525,7 +525,7 @@ void UIManager::CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& ow
             try {
                 prev->script->onDeactivate();
             } catch (const std::exception& e) {
-                Log::e("[UIManager : discard history] {} : {}", nameOf(prev->type), e.what());
+                engine::Log::e("[UIManager : discard history] {} : {}", nameOf(prev->type), e.what());
             }
         }
         forceInactive(*prev);
@@ -573,7 +573,7 @@ void UIManager::HideAll() {
 }
 
 void UIManager::HideAllPopup() {
-    Log::i("UIManager :: HideAllPopup()");
+    engine::Log::i("UIManager :: HideAllPopup()");
     Impl::start(Impl::hideAllPopupCoroutine());
 }
 
@@ -593,7 +593,7 @@ void UIManager::setLayerObjectActive(UI::Layer layer, bool active) {
     if (!S().layerMetaDict.contains(layer)) return;
     auto current = S().layerMetaDict.get(layer);
     if (!current) {
-        Log::w("UIManager :: setLayerObjectActive() - [{}] is null.", engine::enumName(layer));
+        engine::Log::w("UIManager :: setLayerObjectActive() - [{}] is null.", engine::enumName(layer));
         return;
     }
     setCanvas(*current, active);
@@ -603,7 +603,7 @@ bool UIManager::IsLayerActive(UI::Layer layer) {
     if (!S().layerMetaDict.contains(layer)) return false;
     auto current = S().layerMetaDict.get(layer);
     if (!current) {
-        Log::w("UIManager :: IsLayerActive() - [{}] is null.", engine::enumName(layer));
+        engine::Log::w("UIManager :: IsLayerActive() - [{}] is null.", engine::enumName(layer));
         return false;
     }
     auto* c = current->canvas.tryGet();

@@ -13,7 +13,6 @@
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 
-using engine::Log;
 using foundation::Locale;
 
 namespace {
@@ -30,7 +29,7 @@ void askQuit() { UIManager::showYesnoPopup(Locale::get("COMMON.GAME_QUIT"), &UIM
 engine::Routine worldmapUnderOverlay() {
     UIManager::show(UI::Type::Worldmap);
     co_await engine::until([] { return UIManager::isActive(UI::Type::Worldmap) || !showUnderWay(UI::Type::Worldmap); });
-    if (!UIManager::isActive(UI::Type::Worldmap)) Log::w("[UIManager] the world map did not open");
+    if (!UIManager::isActive(UI::Type::Worldmap)) engine::Log::w("[UIManager] the world map did not open");
     if (UIManager::hooks().endCommonLoading) UIManager::hooks().endCommonLoading();
 }
 }  // namespace
@@ -90,7 +89,7 @@ void UIManager::checkAlert() {
 void UIManager::showUrgentNotice(const std::string& message) {
     if (isActive(UI::Type::UrgentNotice)) return;
     if (!hooks().urgentNoticeParam) {
-        Log::w("[UIManager] no urgent notice screen to show: {}", message);
+        engine::Log::w("[UIManager] no urgent notice screen to show: {}", message);
         return;
     }
     show(UI::Type::UrgentNotice, hooks().urgentNoticeParam(message));

@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "foundation/ui/UIManager.h"
 
-using engine::Log;
-
 namespace {
 
 void selectTab(UI::Type tabScreen) {
@@ -122,7 +120,7 @@ UI::Type UIManager::guideShortCutType(std::string_view objective) {
 }
 
 void UIManager::GuideShortCut(std::string_view objective) {
-    Log::i("[UIManager] GuideShortCut {}", objective);
+    engine::Log::i("[UIManager] GuideShortCut {}", objective);
     UI::Type type = guideShortCutType(objective);
     if (type != UI::Type::NONE) ShortCut(type);
 }
@@ -139,7 +137,7 @@ void UIManager::saveBelowLayer() {
 void UIManager::PlayTutorial(int tutorialId) {
     auto& h = hooks();
     if (!h.viewTutorial || !h.playTutorial) {
-        Log::i("[UIManager] tutorial {} is not played: there is no tutorial overlay", tutorialId);
+        engine::Log::i("[UIManager] tutorial {} is not played: there is no tutorial overlay", tutorialId);
         return;
     }
     if (h.startTransparentLoading) h.startTransparentLoading();

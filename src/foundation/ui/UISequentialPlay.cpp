@@ -9,8 +9,6 @@
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIWidgets.h"
 
-using engine::Log;
-
 namespace {
 void playEffect(const std::string& name) {
     if (!name.empty() && UISoundPlay::playEffect) UISoundPlay::playEffect(name);
@@ -204,7 +202,7 @@ engine::Routine UISequentialText::typing() {
 // One after another.
 
 void UISequentialDirection::MainItem::play() {
-    Log::i("{} Play!!", name);
+    engine::Log::i("{} Play!!", name);
     if (auto* t = doTween.tryGet()) {
         for (auto& tw : t->tweens()) tw->restart();
     } else if (auto* d = uiDirection.tryGet()) {
@@ -238,7 +236,7 @@ void UISequentialDirection::awake() {
 void UISequentialDirection::init() {
     _links.clear();
     for (size_t i = 0; i + 1 < mainItemList.size(); ++i) {
-        Log::i("{} Add Listener", i);
+        engine::Log::i("{} Add Listener", i);
         auto next = mainItemList[i + 1];
         _links.push_back(mainItemList[i].finishCb->add(*_life, [next]() mutable { next.play(); }));
     }
@@ -246,7 +244,7 @@ void UISequentialDirection::init() {
 
 void UISequentialDirection::clear() {
     for (size_t i = 0; i + 1 < mainItemList.size() && i < _links.size(); ++i) {
-        Log::i("{} Add Listener", i);
+        engine::Log::i("{} Add Listener", i);
         mainItemList[i].finishCb->remove(_links[i]);
     }
     _links.clear();
@@ -282,7 +280,7 @@ void UISequentialDirection::removeCb(size_t i) {
 }
 
 void UISequentialDirection::removeNextCb() {
-    Log::i("removeNextCb");
+    engine::Log::i("removeNextCb");
     for (size_t i = 0; i < mainItemList.size(); ++i) removeCb(i);
     if (!mainItemList.empty()) mainItemList.back().finishCb->remove(_endHook);
 }

@@ -10,8 +10,6 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Toggle.h"
 
-using engine::Log;
-
 namespace {
 // The drawing materials that screens name: "grey" is the locked or unusable look, anything else the painted one.
 constexpr engine::Color kGreyFigure{0.55f, 0.55f, 0.6f, 1};
@@ -159,16 +157,16 @@ void UITypeSetting::addSettings(std::vector<Setting> settings) {
 
 void UITypeSetting::active(int id) {
     if (infoList.empty()) {
-        Log::e("UITypeSetting error! InfoList is null");
+        engine::Log::e("UITypeSetting error! InfoList is null");
         return;
     }
     if (id < 0 || id >= static_cast<int>(infoList.size())) {
-        Log::e("UITypeSetting error! Lack InfoList count");
+        engine::Log::e("UITypeSetting error! Lack InfoList count");
         return;
     }
     auto& info = infoList[static_cast<size_t>(id)];
     if (!info) {
-        Log::e("UITypeSetting error! SettingInfo is null. ID is {}", id);
+        engine::Log::e("UITypeSetting error! SettingInfo is null. ID is {}", id);
         return;
     }
     currentId = id;
@@ -179,7 +177,7 @@ void UITypeSetting::active(int id) {
 void UITypeSetting::activeOrThrow(int id) { active(id); }
 
 void UITypeSetting::fallback(const std::string& message) {
-    Log::e("UITypeSetting error! {}", message);
+    engine::Log::e("UITypeSetting error! {}", message);
     active(0);
 }
 
@@ -203,7 +201,7 @@ void UIToggleTypeSetting::start() {
     engine::Toggle* toggle = gameObject().getComponent<engine::Toggle>();
     if (!toggle && gameObject().parent()) toggle = gameObject().parent()->getComponent<engine::Toggle>();
     if (!toggle) {
-        Log::w("[UIToggleTypeSetting] {} has no toggle to follow", gameObject().path());
+        engine::Log::w("[UIToggleTypeSetting] {} has no toggle to follow", gameObject().path());
         return;
     }
     toggle->onValueChanged.add(*this, [this](bool on) { Active(on); });

@@ -10,8 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Tween.h"
 
-using engine::Log;
-
 UICountSliderUtil::UICountSliderUtil(engine::Slider& slider, engine::Button* minBtn, engine::Button* maxBtn,
                                      engine::Button* minusBtn, engine::Button* plusBtn, std::function<void()> changeCb)
     : _slider(slider.handle<engine::Slider>()), _changeCb(std::move(changeCb)) {
@@ -196,16 +194,16 @@ const engine::Color UIUtility::_runeQualityColors[5] = {
 void UIUtility::SetImage(engine::Image* image, const std::string& basePath, const std::string& imageName,
                          const std::string&) {
     if (!image) {
-        Log::e("Image为空：{}", imageName);
+        engine::Log::e("Image为空：{}", imageName);
         return;
     }
     if (imageName.empty()) {
-        Log::e("SetImage 失败：imageName 为空");
+        engine::Log::e("SetImage 失败：imageName 为空");
         return;
     }
     auto sprite = engine::Sprites::tryFind(imageName);
     if (!sprite) {
-        Log::w("SetImage 失败：未在图集 {} 中找到Sprite {}", basePath, imageName);
+        engine::Log::w("SetImage 失败：未在图集 {} 中找到Sprite {}", basePath, imageName);
         return;
     }
     image->setSprite(sprite);
@@ -213,16 +211,16 @@ void UIUtility::SetImage(engine::Image* image, const std::string& basePath, cons
 
 void UIUtility::SetImageFromAtlas(engine::Image* image, const std::string& imageName, const std::string& atlasName) {
     if (!image) {
-        Log::e("Image为空：{}", imageName);
+        engine::Log::e("Image为空：{}", imageName);
         return;
     }
     auto sprite = engine::Sprites::tryFind(imageName);
     if (!sprite) {
-        Log::w("图集中未找到Sprite: {} 在 {}", imageName, atlasName);
+        engine::Log::w("图集中未找到Sprite: {} 在 {}", imageName, atlasName);
         return;
     }
     image->setSprite(sprite);
-    Log::i("成功从图集加载图片: {} 从 {}", imageName, atlasName);
+    engine::Log::i("成功从图集加载图片: {} 从 {}", imageName, atlasName);
 }
 
 int UIUtility::GetRuneQualityIndex(const std::string& quality) {
@@ -232,13 +230,13 @@ int UIUtility::GetRuneQualityIndex(const std::string& quality) {
     static const char* names[] = {"common", "rare", "epic", "legendary", "peerless"};
     for (int i = 0; i < 5; ++i)
         if (lower == names[i]) return i;
-    Log::w("[UIUtility] 未知的符石品质: {}，使用默认品质 0", quality);
+    engine::Log::w("[UIUtility] 未知的符石品质: {}，使用默认品质 0", quality);
     return 0;
 }
 
 void UIUtility::SetQualityColor(engine::Image* image, const std::string& quality) {
     if (!image) {
-        Log::w("[UIUtility] SetRuneBgColor: bgImage 为空");
+        engine::Log::w("[UIUtility] SetRuneBgColor: bgImage 为空");
         return;
     }
     SetQualityColor(image, GetRuneQualityIndex(quality));
@@ -246,11 +244,11 @@ void UIUtility::SetQualityColor(engine::Image* image, const std::string& quality
 
 void UIUtility::SetQualityColor(engine::Image* image, int qualityIndex) {
     if (!image) {
-        Log::w("[UIUtility] SetRuneBgColor: bgImage 为空");
+        engine::Log::w("[UIUtility] SetRuneBgColor: bgImage 为空");
         return;
     }
     if (qualityIndex < 0 || qualityIndex > 4) {
-        Log::w("[UIUtility] SetRuneBgColor: 未知的品质 ，使用默认白色");
+        engine::Log::w("[UIUtility] SetRuneBgColor: 未知的品质 ，使用默认白色");
         qualityIndex = 0;
     }
     image->color = _runeQualityColors[qualityIndex];
