@@ -169,9 +169,9 @@ void rankNewbie(Call& call, json::object& n) {
 
 void newbieStart(Call& call) {
     auto& n = newbieOf(call);
-    if (!n.contains("is_start") || !n["is_start"].as_bool()) {
-        n["is_start"] = true;
-        n["is_end"] = false;
+    if (intAt(n, "is_start") == 0) {
+        n["is_start"] = 1;
+        n["is_end"] = 0;
         n["start_ranking_at"] = call.now();
         n["end_ranking_at"] = call.now() + 7 * 86400;
         n["available_receive_reward"] = false;
@@ -182,8 +182,8 @@ void newbieStart(Call& call) {
 
 void newbieEnd(Call& call) {
     auto& n = newbieOf(call);
-    if (call.now() >= intAt(n, "end_ranking_at") && n.contains("is_start") && n["is_start"].as_bool()) {
-        n["is_end"] = true;
+    if (call.now() >= intAt(n, "end_ranking_at") && intAt(n, "is_start") != 0) {
+        n["is_end"] = 1;
         if (intAt(n, "stage_ranking_reward_at") == 0) n["available_receive_reward"] = true;
     }
     call.reply["player_newbie"] = n;
@@ -191,8 +191,7 @@ void newbieEnd(Call& call) {
 
 void newbieRefresh(Call& call) {
     auto& n = newbieOf(call);
-    if (n.contains("is_start") && n["is_start"].as_bool() && !(n.contains("is_end") && n["is_end"].as_bool()))
-        rankNewbie(call, n);
+    if (intAt(n, "is_start") != 0 && intAt(n, "is_end") == 0) rankNewbie(call, n);
     call.reply["player_newbie"] = n;
 }
 

@@ -423,15 +423,15 @@ void installRanking(Server& server) {
                        {"hero_ranking_reward_at", 0},
                        {"available_receive_reward", false}};
         if (s.veteran()) {
-            n["is_start"] = true, n["is_end"] = true;
+            n["is_start"] = 1, n["is_end"] = 1;
             n["start_ranking_at"] = s.now - 90 * 86400, n["end_ranking_at"] = s.now - 83 * 86400;
             n["cur_stage_rank"] = 2, n["cur_hero_rank"] = 12, n["available_receive_reward"] = true;
         } else if (s.name == "returning") {
-            n["is_start"] = true, n["is_end"] = false;
+            n["is_start"] = 1, n["is_end"] = 0;
             n["start_ranking_at"] = s.now - 8 * 86400, n["end_ranking_at"] = s.now - 86400;
             n["cur_stage_rank"] = 140, n["cur_hero_rank"] = 260;
         } else if (s.fresh()) {
-            n["is_start"] = false, n["is_end"] = false;
+            n["is_start"] = 0, n["is_end"] = 0;
             n["start_ranking_at"] = s.now, n["end_ranking_at"] = s.now + 7 * 86400;
         } else {
             return;

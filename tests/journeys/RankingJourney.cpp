@@ -215,7 +215,7 @@ TEST(RankingJourney, TheEndNoticeComesBackUntilItsBoxIsTicked) {
     driver.wait(1);
     EXPECT_EQ(takeRequestsOf(driver, "player/newbie_ranking_end"), 1);
     ASSERT_TRUE(PlayerDataSet::playerNewbie());
-    EXPECT_TRUE(PlayerDataSet::playerNewbie()->is_end);
+    EXPECT_EQ(PlayerDataSet::playerNewbie()->is_end, 1);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
@@ -227,7 +227,7 @@ TEST(RankingJourney, ANewcomerStartsTheirRankingFromTheHub) {
     withAccount(options, [](sandbox::json::object& account) {
         account["player"].as_object()["channel"] = 0;
         auto& n = account["player_newbie"].as_object();
-        n["is_start"] = false;
+        n["is_start"] = 0;
         n["end_ranking_at"] = sandbox::intAt(n, "start_ranking_at") + 30 * 86400;
     });
     Driver driver(options);
@@ -242,7 +242,7 @@ TEST(RankingJourney, ANewcomerStartsTheirRankingFromTheHub) {
     driver.wait(1);
     EXPECT_EQ(takeRequestsOf(driver, "player/newbie_ranking_start"), 1);
     ASSERT_TRUE(PlayerDataSet::playerNewbie());
-    EXPECT_TRUE(PlayerDataSet::playerNewbie()->is_start);
+    EXPECT_EQ(PlayerDataSet::playerNewbie()->is_start, 1);
     EXPECT_NE(textOf(driver, "_remainSeasonText"), "");
     shot(driver, "ranking-newbie");
 

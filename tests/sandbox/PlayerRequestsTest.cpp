@@ -31,7 +31,7 @@ TEST_F(SandboxTest, NewcomersRankingAndTheWorldMapDay) {
     signIn();
     auto started = post("/game/player/newbie_ranking_start");
     ASSERT_EQ(started.status, 200);
-    EXPECT_TRUE(started.at("player_newbie").at("is_start").as_bool());
+    EXPECT_EQ(started.at("player_newbie").at("is_start").as_int64(), 1);
     EXPECT_EQ(post("/game/player/newbie_ranking_reward").status, 406) << "no reward before the ranking ends";
     EXPECT_EQ(post("/game/player/newbie_ranking_refresh").status, 200);
     EXPECT_EQ(textAt(post("/game/contents/worldmap_page").response(), "today"), "WEDNESDAY")

@@ -704,8 +704,8 @@ void UIStageMain::BuildRankingReddot() {
     showIf(_rankingBtn, CanOpen(UI::Type::NewRanking));
     auto newbie = PlayerDataSet::playerNewbie();
     showIf(_rankingReddot,
-           newbie && !newbie->is_end &&
-               ((!newbie->is_start && playerLevel() >= RANKING_LEVEL) || newbie->available_receive_reward));
+           newbie && newbie->is_end != 1 &&
+               ((newbie->is_start == 0 && playerLevel() >= RANKING_LEVEL) || newbie->available_receive_reward));
 }
 
 void UIStageMain::BuildEvent() {
@@ -1043,7 +1043,7 @@ void UIStageMain::BuildDailyTimerComplete() {
     BuildVersionHotNewsReddot();
     RequestMoneySpentEntry();
     auto newbie = PlayerDataSet::playerNewbie();
-    if (newbie && !newbie->is_end) features::PlayerLogic::refreshNewbieRanking(nullptr);
+    if (newbie && newbie->is_end < 1) features::PlayerLogic::refreshNewbieRanking(nullptr);
 }
 
 void UIStageMain::setMode(Mode mode) {

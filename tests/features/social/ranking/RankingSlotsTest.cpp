@@ -62,7 +62,8 @@ TEST_F(RankingSlotsTest, RankTextsAndMedalLooks) {
     EXPECT_EQ(SlotRanking::RankText(0), "-");
     EXPECT_EQ(SlotRanking::RankText(3), "3");
     EXPECT_EQ(SlotRanking::RankText(999), "999");
-    EXPECT_EQ(SlotRanking::RankText(1999), "1K") << "the integer part, never rounded up";
+    EXPECT_EQ(SlotRanking::RankText(1234), "1K");
+    EXPECT_EQ(SlotRanking::RankText(1500), "2K") << "the short form rounds, as every amount's does";
     EXPECT_EQ(SlotRanking::RankText(12345), "12K");
     auto* slot = row();
     for (auto [rank, look] : {std::pair{0, 0}, {1, 1}, {3, 3}, {4, 0}, {12345, 0}}) {

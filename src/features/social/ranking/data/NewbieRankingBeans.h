@@ -15,8 +15,8 @@ public:
     int player_id = 0;
     int64_t start_ranking_at = 0;
     int64_t end_ranking_at = 0;
-    bool is_start = false;
-    bool is_end = false;
+    int is_start = 0;  // 0 until the player starts the window
+    int is_end = 0;    // 1 once the window is ended
     int cur_stage_rank = 0;
     int cur_hero_rank = 0;
     int64_t stage_ranking_reward_at = 0;

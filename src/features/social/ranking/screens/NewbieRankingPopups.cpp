@@ -41,7 +41,7 @@ void PopupNewbieInfoBeginner::onCreate() {
 void PopupNewbieInfoBeginner::onDeactivate() {
     UIBase::onDeactivate();
     auto newbie = PlayerDataSet::playerNewbie();
-    if (newbie && !newbie->is_start) PlayerLogic::startNewbieRanking();
+    if (newbie && newbie->is_start == 0) PlayerLogic::startNewbieRanking();
 }
 
 // ---- the end notice

@@ -173,8 +173,8 @@ bool PageNewRanking::NewbieRankingOpen() {
     if (!newbie) return false;
     // The claim does not wait on the window: a reward the server still owes stays reachable after its end.
     if (newbie->available_receive_reward) return true;
-    if (newbie->is_end) return false;
-    return !newbie->is_start || foundation::TimeControl::getRemainTime(newbie->end_ranking_at) >= 1;
+    if (newbie->is_end == 1) return false;
+    return newbie->is_start == 0 || foundation::TimeControl::getRemainTime(newbie->end_ranking_at) >= 1;
 }
 
 void PageNewRanking::OnClickNewbieInfoBtn() {

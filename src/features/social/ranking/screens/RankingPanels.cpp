@@ -99,7 +99,7 @@ void PanelPlayerRanking::onActivate(const ParamRef& param) {
     ActivateBase(param, RankingState::Promote);
     // The newcomers' window has run out and the player has not yet marked it ended: the notice, at every showing.
     auto newbie = PlayerDataSet::playerNewbie();
-    if (newbie && !newbie->is_end && TimeControl::getRemainTime(newbie->end_ranking_at) < 1)
+    if (newbie && newbie->is_end == 0 && TimeControl::getRemainTime(newbie->end_ranking_at) < 1)
         openWithoutHistory(UI::Type::NewbieRankingEnd);
 }
 
@@ -280,7 +280,7 @@ void PanelNewbieRanking::onCreate(PageNewRanking& page) {
 void PanelNewbieRanking::onActivate(const ParamRef& param) {
     ActivateBase(param, RankingState::Promote);
     auto newbie = PlayerDataSet::playerNewbie();
-    if (newbie && !newbie->is_start) openWithoutHistory(UI::Type::NewbieRankingInfo);
+    if (newbie && newbie->is_start == 0) openWithoutHistory(UI::Type::NewbieRankingInfo);
     // Without a window the countdown stays empty.
     if (newbie) {
         _timer.setTime(newbie->end_ranking_at);

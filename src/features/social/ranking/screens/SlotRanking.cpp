@@ -1,7 +1,6 @@
 #include "features/social/ranking/screens/SlotRanking.h"
 
 #include <fmt/format.h>
-#include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "engine/render/Sprite.h"
@@ -185,10 +184,8 @@ void SlotRanking::BuildAbyss() {
 
 std::string SlotRanking::RankText(int rank) {
     if (rank == 0) return "-";
-    // The short form rounds (1,500 would read 2K); a rank keeps its integer part, so 1,999 reads 1K.
-    int64_t unit = 1;
-    while (std::abs(int64_t(rank)) / unit >= 1000) unit *= 1000;
-    return BBNumber(rank / unit * unit).toSimpleString(0, 0);
+    // The short form of a big number: plain digits below a thousand, then one unit letter, rounded (1,500 reads 2K).
+    return BBNumber(rank).toSimpleString(0, 0);
 }
 
 std::string SlotRanking::LocalDateText(int64_t unixSeconds) {
