@@ -123,6 +123,13 @@ TEST_F(RankingHubTest, AStoredAbyssStateOrAMissingOneShowsThePromotionRanking) {
     EXPECT_EQ(page->panelPlayerRanking->rankingState(), State::None);
 }
 
+TEST_F(RankingHubTest, TheLevelTowerTitleHasItsOwnWordsWhereTheTextsLackThem) {
+    open(PageNewRanking::makeParam(Page::Contents, State::None, State::LevelTower,
+                                   PageNewRanking::GuildRankingState::None));
+    EXPECT_EQ(page->contentsState(), State::LevelTower);
+    EXPECT_EQ(page->panelContentsRanking->_titleText->text(), "等级塔");
+}
+
 TEST_F(RankingHubTest, APlayerWithoutAChannelSeesTheEmptyViewThoughTheRankingIsFetched) {
     PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":40,"channel":0}})"));
     open();

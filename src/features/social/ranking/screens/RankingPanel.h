@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -177,7 +179,7 @@ public:
         _isServerFinish = false;
         if (auto* p = _outer.tryGet()) {
             p->_remainSeasonText->setText("");
-            p->_titleText->setText(foundation::Locale::get(TitleKey()));
+            p->_titleText->setText(foundation::Locale::get(TitleKey(), TitleDefault()));
             p->OnStateBegin(_state);
         }
         // Nobody has signed in (a screen shown at the title): there is no ranking to ask for.
@@ -185,6 +187,8 @@ public:
         Fetch(Answer(&State::AfterServer));
     }
     virtual const char* TitleKey() const { return ""; }
+    /// The title's own words where the texts lack its key; most titles have none.
+    virtual std::optional<std::string_view> TitleDefault() const { return std::nullopt; }
     /// Sends the ranking's request; `cb` runs once it is answered, never after a failure.
     virtual void Fetch(Action cb) {}
     virtual void AfterServer() { _isServerFinish = true; }

@@ -145,6 +145,7 @@ public:
     explicit UIContentsRankingLevelTowerState(PanelContentsRanking& p)
         : RankingListState(RankingState::LevelTower, p, "LEVEL_TOWER_RANKING_TITLE", fetch,
                            LevelTowerDataSet::getLevelTowerRankingList, nullptr) {}
+    std::optional<std::string_view> TitleDefault() const override { return "等级塔"; }
     void BuildMyRanking() override {
         if (auto* p = _outer.tryGet()) p->BuildMyRow(_state, LevelTowerDataSet::getMyLevelTowerRanking());
     }

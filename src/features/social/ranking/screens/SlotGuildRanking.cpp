@@ -86,15 +86,14 @@ void SlotGuildRanking::BuildGuildBoss() {
         Locale::getValue("RANKING.GUILD_BOSS_PURIFY_TEXT", ZUtil::commaNotation(boss->purify_count)));
 }
 
+void SlotGuildRanking::infoCallback(const engine::Ref<Guild>& guild, const GuildLogic::MemberList& members,
+                                    const GuildLogic::ResearchList& research) {
+    UIManager::show(UI::Type::GuildInfo, PopupGuildInfo::MakeParam(guild, members, research, true));
+}
+
 void SlotGuildRanking::OnClickBtn() {
-    auto openInfo = [](int guildId) {
-        GuildLogic::guildInfo(guildId, [](const engine::Ref<Guild>& guild, const GuildLogic::MemberList& members,
-                                          const GuildLogic::ResearchList& research) {
-            UIManager::show(UI::Type::GuildInfo, PopupGuildInfo::MakeParam(guild, members, research, true));
-        });
-    };
     if (_rankingItemGuild) {
-        openInfo(_rankingItemGuild->guild_id);
+        GuildLogic::guildInfo(_rankingItemGuild->guild_id, infoCallback);
         return;
     }
     auto self = handle<SlotGuildRanking>();
@@ -109,10 +108,7 @@ void SlotGuildRanking::afterRefreshPlayerGuild() {
         UIManager::playToast(Locale::get("GUILD.NOT_JOIN"));
         return;
     }
-    GuildLogic::guildInfo(mine->guild_id, [](const engine::Ref<Guild>& guild, const GuildLogic::MemberList& members,
-                                             const GuildLogic::ResearchList& research) {
-        UIManager::show(UI::Type::GuildInfo, PopupGuildInfo::MakeParam(guild, members, research, true));
-    });
+    GuildLogic::guildInfo(mine->guild_id, infoCallback);
 }
 
 }  // namespace features

@@ -2,6 +2,7 @@
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 #include "features/social/ranking/data/RankingItems.h"
 #include "features/social/ranking/screens/RankingStates.h"
@@ -44,6 +45,9 @@ public:
     void BuildGuildBoss();
     void OnClickBtn();
     void afterRefreshPlayerGuild();
+    /// The guild's information popup, opened from the ranking.
+    static void infoCallback(const engine::Ref<Guild>& guild, const GuildLogic::MemberList& members,
+                             const GuildLogic::ResearchList& research);
 
     static bool IsRowOfState(GuildRankingState state, const RankingItemGuild* item);
     GuildRankingState state() const { return _state; }
