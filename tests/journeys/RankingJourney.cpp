@@ -235,7 +235,8 @@ TEST(RankingJourney, ANewcomerStartsTheirRankingFromTheHub) {
     ASSERT_TRUE(signIn(driver, &why)) << why;
     ASSERT_TRUE(openHub(driver, &why)) << why;
     EXPECT_TRUE(driver.find("_emptyObj")) << "no channel: no player ranking";
-    ASSERT_TRUE(driver.tap("_newbieInfoBtn").ok);
+    EXPECT_FALSE(driver.find("_newbieInfoBtn")) << "the newcomers' panel opens its notice itself";
+    ASSERT_TRUE(driver.tap("_newbieRankingBtn").ok);
     ASSERT_TRUE(driver.until("NewbieRankingInfo").ok);
     driver.wait(0.5);
     ASSERT_TRUE(tapOnScreen(driver, "NewbieRankingInfo", "_dimBtn").ok);
@@ -271,7 +272,7 @@ TEST(RankingJourney, ANewcomerClaimsTheirRankReward) {
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
     ASSERT_TRUE(openHub(driver, &why)) << why;
-    ASSERT_TRUE(driver.tap("_newbieInfoBtn").ok);
+    ASSERT_TRUE(driver.tap("_newbieRankingBtn").ok);
     driver.wait(1);
     ASSERT_TRUE(driver.tap("_getRewardBtn").ok);
     ASSERT_TRUE(driver.until("NewbieRankingCheck").ok);

@@ -432,7 +432,7 @@ void relics(Driver& driver) {
 void rankings(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_rankingBtn", "NewRanking"));
     closeEntryPopups(driver, {UI::Type::NewRanking});
-    ASSERT_TRUE(tapOnScreen(driver, "NewRanking", "_newbieInfoBtn").ok) << "the newcomers' panel is offered";
+    ASSERT_TRUE(tapOnScreen(driver, "NewRanking", "_newbieRankingBtn").ok) << "the newcomers' panel is offered";
     driver.wait(1);
     ASSERT_NO_FATAL_FAILURE(tapOnTo(driver, "NewRanking", "_getRewardBtn", "NewbieRankingCheck"));
     auto before = clientHoldings();

@@ -46,6 +46,7 @@ void PageNewRanking::onCreate() {
     _rightBtn->onClick.add(*this, [this] { OnClickRightBtn(); });
     _searchBtn->onClick.add(*this, [this] { OnClickGuildSearchBtn(); });
     _newbieInfoBtn->onClick.add(*this, [this] { OnClickNewbieInfoBtn(); });
+    _newbieRankingBtn->onClick.add(*this, [this] { OnClickNewbieRankingBtn(); });
 }
 
 template <class Panel>
@@ -77,7 +78,8 @@ void PageNewRanking::AfterActivate() {
 void PageNewRanking::Build() {
     bool player = _curPageState == PageState::Player, guild = _curPageState == PageState::Guild,
          contents = _curPageState == PageState::Contents, abyss = _curPageState == PageState::Abyss;
-    _newbieInfoBtn->gameObject().setActive(player && NewbieRankingOpen());
+    _newbieInfoBtn->gameObject().setActive(false);
+    _newbieRankingBtn->gameObject().setActive(player && NewbieRankingOpen());
     Hide(panelNewbieRanking);
     _confirmNewbieBtn->gameObject().setActive(false);
     if (!player) Hide(panelPlayerRanking);
@@ -177,9 +179,11 @@ bool PageNewRanking::NewbieRankingOpen() {
     return newbie->is_start == 0 || foundation::TimeControl::getRemainTime(newbie->end_ranking_at) >= 1;
 }
 
-void PageNewRanking::OnClickNewbieInfoBtn() {
+void PageNewRanking::OnClickNewbieInfoBtn() { UIManager::show(UI::Type::NewbieRankingInfo, nullptr, false); }
+
+void PageNewRanking::OnClickNewbieRankingBtn() {
     Hide(panelPlayerRanking);
-    _newbieInfoBtn->gameObject().setActive(false);
+    _newbieRankingBtn->gameObject().setActive(false);
     _confirmNewbieBtn->gameObject().setActive(true);
     if (auto* panel = PanelOf(panelNewbieRanking, "ranking/Panel-NewbieRanking")) {
         panel->gameObject().setActive(true);

@@ -18,7 +18,8 @@ class PanelAbyssRanking;
 /// showed, so a page that comes back shows it again; a panel the page leaves is only hidden, with its list and
 /// countdown as they were. The contents open it straight at their page and ranking (`makeParam`).
 ///
-/// While the player's newcomers' ranking runs or waits to start, the Player page offers it (`_newbieInfoBtn`).
+/// While the player's newcomers' ranking runs or waits to start, the Player page offers it (`_newbieRankingBtn`).
+/// The newcomers' information button stays hidden: the newcomers' panel opens that notice itself.
 class PageNewRanking : public UIBase {
     COMPONENT(PageNewRanking)
 public:
@@ -31,6 +32,7 @@ public:
     VIEW(engine::Button, _rightBtn);
     VIEW(engine::Button, _searchBtn);
     VIEW(engine::Button, _newbieInfoBtn);
+    VIEW(engine::Button, _newbieRankingBtn);
     VIEW(engine::Button, _confirmBtn);
     VIEW(engine::Button, _confirmNewbieBtn);
     VIEW(engine::Button, _confirmContentsBtn);
@@ -62,8 +64,10 @@ public:
     void OnClickLeftBtn();
     void OnClickRightBtn();
     void OnClickGuildSearchBtn();
-    /// Shows the newcomers' rankings in place of the Player page's.
+    /// The newcomers' information notice.
     void OnClickNewbieInfoBtn();
+    /// Shows the newcomers' rankings in place of the Player page's.
+    void OnClickNewbieRankingBtn();
     void OnClickArenaSeasonRewardBtn();
     void OnCaptainChangeSkin();
 
