@@ -7,6 +7,7 @@
 #include "features/battle/data/CombatEffectData.h"
 #include "features/contents/islands/concentrate/IslandsConcentrateRules.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
 namespace islands_concentrate_test {
@@ -117,6 +118,9 @@ TEST_F(IslandsConcentrateTest, AStarsEffectsFollowItsFormAndLevel) {
     EXPECT_FALSE(single->HasIndexedEffectConfig());
     EXPECT_FLOAT_EQ(single->GetEffectValue(0), 0.05f);
     EXPECT_FLOAT_EQ(single->GetEffectValue(3), 0.2f);
+    EXPECT_EQ(single->GetDesc(3), "攻击+20%、");
+    // The pieces join with the mark's own separator, whatever a language's texts would use for a list.
+    foundation::Locale::localeDataSet("COMMON.LIST_SEPARATOR||, ");
     EXPECT_EQ(single->GetDesc(3), "攻击+20%、");
     EXPECT_TRUE(single->MakeCombatEffectData(0).empty());
     auto effects = single->MakeCombatEffectData(1);

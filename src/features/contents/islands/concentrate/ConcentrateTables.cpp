@@ -60,7 +60,7 @@ std::string HeroConcentrateStarModel::GetDesc(int level) const {
     } else {
         add(desc, 1);
     }
-    std::string text, separator = foundation::Locale::get("COMMON.LIST_SEPARATOR", "、");
+    std::string text, separator = IslandsConcentrateRules::ListSeparator;
     for (auto& p : pieces) text += (text.empty() ? "" : separator) + p;
     for (const char* breakText : {"\r\n", "\n", "\r"}) text = replaceAll(text, breakText, separator);
     return text;

@@ -48,6 +48,8 @@ class IslandsConcentrateRules {
 public:
     /// The maximum of a star whose table maximum is 0 or less.
     static constexpr int DefaultStarMaxLevel = 10;
+    /// What the mark's lists (a star's effects, its costs) are joined with, in every language.
+    static constexpr const char* ListSeparator = "、";
 
     static int GetTarrantStar(int grade, int awakening) { return grade + std::max(0, awakening); }
 

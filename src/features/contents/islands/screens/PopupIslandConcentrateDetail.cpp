@@ -171,7 +171,7 @@ std::string PopupIslandConcentrateDetail::BuildCostConditionText(const HeroConce
     if (lines.empty()) return Locale::get("ISLANDS.CONCENTRATE_STAR_COST_NOT_FOUND", "未配置升级材料");
     std::string items;
     for (auto& line : lines)
-        items += (items.empty() ? "" : Locale::get("COMMON.LIST_SEPARATOR", "、")) + itemName(*line) + " " +
+        items += (items.empty() ? "" : std::string(IslandsConcentrateRules::ListSeparator)) + itemName(*line) + " " +
                  std::to_string(owned(*line)) + "/" + std::to_string(line->item_num);
     return Locale::format(Locale::get("ISLANDS.CONCENTRATE_STAR_CONDITION_COST", "所需升级道具：{0}"), {items});
 }
@@ -229,7 +229,7 @@ std::string PopupIslandConcentrateDetail::BuildFullUpCostText(const HeroConcentr
     if (entries.empty()) return Locale::get("ISLANDS.CONCENTRATE_STAR_COST_NOT_FOUND", "未配置升级材料");
     std::string text;
     for (auto& e : entries)
-        text += (text.empty() ? "" : Locale::get("COMMON.LIST_SEPARATOR", "、")) +
+        text += (text.empty() ? "" : std::string(IslandsConcentrateRules::ListSeparator)) +
                 ResultItemUtil::GetName(e.target, e.id) + " ×" + foundation::ZUtil::commaNotation(e.total);
     return text;
 }
