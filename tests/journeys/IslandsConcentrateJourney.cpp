@@ -289,6 +289,7 @@ TEST(IslandsConcentrateJourney, TheMarkHeroesOpenFromTheMapAndTheirListComesBack
     auto* select = UIManager::get<PopupIslandConcentrateSelect>(UI::Type::PopupIslandConcentrateSelect);
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->mode(), PopupIslandConcentrateSelect::SelectMode::Browse);
+    EXPECT_EQ(select->Text_btnContent->text(), "关闭") << "the browse list's button has its own fixed words";
     ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, kHero));
     ASSERT_TRUE(driver.until("PageIslandConcentrate").ok);
     driver.wait(0.5);

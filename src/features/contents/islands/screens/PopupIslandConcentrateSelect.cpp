@@ -64,7 +64,7 @@ void PopupIslandConcentrateSelect::BuildModeTexts() {
         Text_btnContent->setText(
             swap ? Rules::FormatLocalizedText("ISLANDS.CONCENTRATE_SWAP_COST", "<sprite name=icon_resultitem_0_s> {0}",
                                               {std::to_string(IslandsDataSet::GetConcentrateSwapCostCash())})
-                 : Locale::get("COMMON.CLOSE", "关闭"));
+                 : std::string("关闭"));
     if (Btn_Red) Btn_Red->interactable = !_requesting;
 }
 
