@@ -180,7 +180,7 @@ TEST_F(EventRankingScreensTest, RankingRowsTakeThePodiumLooksAndHideWithoutAScor
         std::string rankText;
         int look;
     } cases[] = {{0, 120, true, "-", 0}, {5, 0, false, "", -1}, {1, 10, true, "1", 1},    {2, 10, true, "2", 2},
-                 {3, 10, true, "3", 3},  {4, 10, true, "4", 0}, {1999, 10, true, "1K", 0}};
+                 {3, 10, true, "3", 3},  {4, 10, true, "4", 0}, {1999, 10, true, "2K", 0}};
     for (auto& c : cases) {
         auto row = engine::makeRef<RankingItemEvent>();
         row->rank = c.rank, row->score = c.score, row->name = "<b>x</b>";
