@@ -78,6 +78,7 @@ void installRewardReceivers() {
     // One row a target, in the order of the targets. Rows of features still to come are marked where they belong.
     const std::vector<std::pair<T, ResultItem::Receiver>> rows{
         {T::Cash, PlayerRewards::cash},
+        {T::Mana, PlayerRewards::mana},
         {T::Tag, PlayerRewards::tag},
         {T::TagLimit, PlayerRewards::tagLimit},
         {T::BlackCash, PlayerRewards::resources},

@@ -82,6 +82,9 @@ const std::unordered_map<T, BeanRule>& beanRules() {
             for (T t : targets) r[t] = rule;
         };
         row({T::Cash}, {});
+        // Mana is kept by the device beside metal and goes to the servers with each sync; its line is applied like
+        // a metal line, or a reward the servers counted would be lost at the next sync.
+        row({T::Mana}, {});
         row({T::Tag}, {idFrom<kId>});
         row({T::TagLimit}, {idFrom<kId>});
         row({T::BlackCash, T::AbyssStone}, {nullptr, {K::ChangeCash}});

@@ -141,17 +141,35 @@ TEST_F(PlayerStateTest, NoResultDiffersFromAnEmptyOne) {
     EXPECT_EQ(ResultItemUtil::GetBlackCashReward(Json::parse(R"({"blackcash_reward":3})"))->amount, 3);
 }
 
-TEST_F(PlayerStateTest, MetalNeedsABeanAndSpendingSendsNoGain) {
-    std::vector<std::string> seen;
-    watchKeys<MMKey::ChangeMetal, MMKey::PlusMetal>(seen);
-    auto metal = [] { return PlayerDataSet::playerResource()->Metal(); };
-    BBNumber start = metal();
-    ResultItemUtil::setResultItemList(Json::parse(R"({"result":[{"target":"Metal","big_amount":"500"}]})"));
-    EXPECT_EQ(metal(), start);
-    ResultItemUtil::setResultItemList(Json::parse(R"({"result":[{"target":"Metal","big_amount":"500","bean":{}},
-                                  {"type":"Consume","target":"Metal","big_amount":"200","bean":{}}]})"));
-    EXPECT_EQ(metal(), start + BBNumber(300));
-    EXPECT_EQ(seen, (std::vector<std::string>{"ChangeMetal", "PlusMetal", "ChangeMetal"}));
+// Mana and metal are counted on the device: a line adds its big amount (taken away for a cost), as the servers did
+// to their copy, so that the next sync keeps it.
+TEST_F(PlayerStateTest, ManaAndMetalLinesNeedABeanAndSpendingSendsNoGain) {
+    struct Case {
+        const char* target;
+        BBNumber (*held)();
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"Mana", [] { return PlayerDataSet::playerResource()->mana(); }, {"ChangeMana", "PlusMana", "ChangeMana"}},
+        {"Metal", [] { return PlayerDataSet::playerResource()->Metal(); }, {"ChangeMetal", "PlusMetal", "ChangeMetal"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        MM::reset();
+        std::vector<std::string> seen;
+        watchKeys<MMKey::ChangeMana, MMKey::PlusMana, MMKey::ChangeMetal, MMKey::PlusMetal>(seen);
+        BBNumber start = c.held();
+        std::string t = c.target;
+        ResultItemUtil::setResultItemList(
+            Json::parse(R"({"result":[{"target":")" + t + R"(","amount":500,"big_amount":"500"}]})"));
+        EXPECT_EQ(c.held(), start) << "a line without its bean applies nothing";
+        ResultItemUtil::setResultItemList(Json::parse(R"({"result":[{"target":")" + t +
+                                                      R"(","amount":5000,"big_amount":"5.0E+3","bean":{}},
+                                  {"type":"Consume","target":")" +
+                                                      t + R"(","big_amount":"200","bean":{}}]})"));
+        EXPECT_EQ(c.held(), start + BBNumber(4800));
+        EXPECT_EQ(seen, c.seen);
+    }
 }
 
 TEST_F(PlayerStateTest, TargetsAliasesRewritesAndMerging) {

@@ -35,10 +35,25 @@ void PlayerRewards::essence(Line&, const engine::Json& bean) {
     if (after > before) MM::pub(MMKey::PlusEssence, {std::any(after - before)});
 }
 
+namespace {
+/// The change a mana or metal line makes: its big amount, taken away for a cost.
+BBNumber signedBigAmount(const foundation::ResultItem& line) {
+    return line.type == ResultItemType::Consume ? -line.big_amount : line.big_amount;
+}
+}  // namespace
+
+// Mana and metal are counted on the device and synced to the servers, so a line that the servers have already
+// added to their copy must be added here as well: the next sync would otherwise take it back from them.
+void PlayerRewards::mana(Line& line, const engine::Json&) {
+    auto res = PlayerDataSet::playerResource();
+    if (!res) return;
+    res->addMana(signedBigAmount(line));
+}
+
 void PlayerRewards::metal(Line& line, const engine::Json&) {
     auto res = PlayerDataSet::playerResource();
     if (!res) return;
-    res->AddMetal(line.type == ResultItemType::Consume ? -line.big_amount : line.big_amount);
+    res->AddMetal(signedBigAmount(line));
 }
 
 void PlayerRewards::tag(Line& line, const engine::Json&) { PlayerDataSet::setTag(line.reward_id); }
