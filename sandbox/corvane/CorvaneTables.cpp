@@ -45,9 +45,8 @@ json::object shipsTable() {
 
 json::object engineTable() {
     A grades;
-    // Grade 2 has no reinforce step: its only step is the upgrade.
-    for (int g = 1; g <= kEngineGrades; ++g)
-        grades.push_back(O{{"grade", g}, {"reinforce_count", g == 2 ? 0 : 3 + g / 10}});
+    // Every grade has reinforce steps before its upgrade, so that the engine's counter always counts something.
+    for (int g = 1; g <= kEngineGrades; ++g) grades.push_back(O{{"grade", g}, {"reinforce_count", 3 + g / 10}});
     O constants{{"get_mana_time", 3},       {"metal_charge_max_count", 10}, {"metal_charge_tick", 600},
                 {"mana_twice_multiple", 2}, {"mana_twice_count", 3},        {"mana_twice_free_count", 1},
                 {"mana_twice_time", 1800}};

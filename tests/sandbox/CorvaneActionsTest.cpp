@@ -91,6 +91,21 @@ TEST_F(CorvaneActionsTest, TheEngineTakesOnlyTheStepThatFollows) {
     EXPECT_EQ(intAt(pass.at("player_engine"), "reinforce"), 0);
 }
 
+// A new player's first pass takes the engine to grade 2, whose counter must count steps, not read "0/0".
+TEST_F(SandboxTest, EveryEngineGradeHasReinforceStepsBeforeItsUpgrade) {
+    auto o = options();
+    o.account = "new";
+    open(o);
+    signIn();
+    auto pass = post("/game/engine/passupgrade", {{"grade", "1"}, {"reinforce", "0"}});
+    ASSERT_EQ(pass.status, 200);
+    EXPECT_EQ(intAt(pass.at("player_engine"), "grade"), 2);
+    EXPECT_EQ(post("/game/engine/upgrade", {{"grade", "2"}, {"reinforce", "0"}}).status, 406) << "a step comes first";
+    auto step = post("/game/engine/reinforce", {{"grade", "2"}, {"reinforce", "0"}});
+    ASSERT_EQ(step.status, 200);
+    EXPECT_EQ(intAt(step.at("player_engine"), "reinforce"), 1);
+}
+
 TEST_F(CorvaneActionsTest, ADrawWaitsUntilItIsKeptOrSold) {
     auto drawn = post("/game/corvane_component/pick");
     ASSERT_EQ(drawn.status, 200);
