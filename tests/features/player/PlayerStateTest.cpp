@@ -169,6 +169,9 @@ TEST_F(PlayerStateTest, ManaAndMetalLinesNeedABeanAndSpendingSendsNoGain) {
                                                       t + R"(","big_amount":"200","bean":{}}]})"));
         EXPECT_EQ(c.held(), start + BBNumber(4800));
         EXPECT_EQ(seen, c.seen);
+        // Stored at once: a restart before the next save finds the line in the local copy.
+        PlayerStageInfo stored(CSave::GetString(PlayerDataSet::localKey(12), ""));
+        EXPECT_EQ(std::string(c.target) == "Mana" ? stored.getMana() : stored.getMetal(), c.held());
     }
 }
 

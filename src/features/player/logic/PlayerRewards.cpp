@@ -3,6 +3,7 @@
 #include "foundation/session/SoundManager.h"
 
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
 
@@ -40,6 +41,12 @@ namespace {
 BBNumber signedBigAmount(const foundation::ResultItem& line) {
     return line.type == ResultItemType::Consume ? -line.big_amount : line.big_amount;
 }
+
+/// Stores the stage progress with the line in it at once: a restart before the next save would otherwise weigh the
+/// servers' copy, which has the line, against a local save made after their last sync and take the latter.
+void storeProgressLocally() {
+    if (auto info = PlayerDataSet::getPlayerStageInfo()) PlayerDataSet::LocalSaveSyncData(info->MakeDataToJson());
+}
 }  // namespace
 
 // Mana and metal are counted on the device and synced to the servers, so a line that the servers have already
@@ -48,12 +55,14 @@ void PlayerRewards::mana(Line& line, const engine::Json&) {
     auto res = PlayerDataSet::playerResource();
     if (!res) return;
     res->addMana(signedBigAmount(line));
+    storeProgressLocally();
 }
 
 void PlayerRewards::metal(Line& line, const engine::Json&) {
     auto res = PlayerDataSet::playerResource();
     if (!res) return;
     res->AddMetal(signedBigAmount(line));
+    storeProgressLocally();
 }
 
 void PlayerRewards::tag(Line& line, const engine::Json&) { PlayerDataSet::setTag(line.reward_id); }
