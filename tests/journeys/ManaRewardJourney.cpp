@@ -10,7 +10,6 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/MM.h"
-#include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/GuidedPlayer.h"
@@ -127,6 +126,11 @@ TEST(ManaRewardJourney, ANewPlayersManaRewardsArriveAtOnceReachTheServersAndSurv
         EXPECT_TRUE(waitUntil(driver, [&] { return syncsSent(driver) > syncs; }, 90)) << "no sync came";
         EXPECT_GE(serverMana(driver), kept) << "the sync took the reward back from the servers";
         EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        // Magicite, which the enchant's guide step pays, is the servers' to count: the client shows their count.
+        auto account = driver.servers().storedAccount(driver.servers().accountName());
+        ASSERT_TRUE(account);
+        EXPECT_EQ(PlayerDataSet::playerResource()->magicite,
+                  BBNumber(sandbox::textAt(account->at("player_resource").as_object(), "magicite", "0")));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
