@@ -40,7 +40,7 @@ protected:
   "hero_facility_model":[],"hero_reveal_prob":"10",
   "soul_link_const":{"default_count":2}}})"));
         HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
-        CarryingEffectDataSet::SetPlayerCarryingEffect(engine::Json::parse("[]"));
+        CarryingEffectDataSet::ClearPlayerSessionData();
     }
     const HeroModel& row() { return *HeroDataSet::getHeroModel(7); }
     static double d(const BBNumber& v) { return v.toDouble(); }

@@ -70,6 +70,10 @@ TEST_F(HeroDataSetTest, TablesGiveTheirDerivedValuesAndFallbacks) {
     EXPECT_TRUE(HeroDataSet::CanPickRandomHero(7));
     EXPECT_FALSE(HeroDataSet::CanPickRandomHero(8));
     EXPECT_FALSE(HeroDataSet::CanSoulConvert(99));
+    // The collection's heroes (the odds of a random equipment box count them) outlive the login's fresh start;
+    // a collaboration hero is not among them.
+    ASSERT_EQ(HeroDataSet::getOriginalHeroList().size(), 1u);
+    EXPECT_EQ(HeroDataSet::getOriginalHeroList()[0]->id, 7);
 }
 
 TEST_F(HeroDataSetTest, GradeEffectEntriesFollowTheTextInForce) {
@@ -96,6 +100,9 @@ TEST_F(HeroDataSetTest, BadTablesAreRefused) {
     std::string badReveal = kTables;
     badReveal.replace(badReveal.find("\"reveal_type\":\"Atk\""), 19, "\"reveal_type\":\"Nope\"");
     EXPECT_THROW(HeroDataSet::initModel(Json::parse(badReveal)), engine::GameError);
+    std::string badRelic = kTables;
+    badRelic.replace(badRelic.find("\"relic_type\":\"None\""), 19, "\"relic_type\":\"Nope\"");
+    EXPECT_THROW(HeroDataSet::initModel(Json::parse(badRelic)), engine::GameError);
 }
 
 TEST_F(HeroDataSetTest, LevelUpCostsFollowTheClosedFormula) {
@@ -191,12 +198,15 @@ TEST_F(HeroDataSetTest, CarryingEffectsSumOnlyTheirKindAndTargets) {
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(waterUnit, C::grade, StatType::Atk), 0.06f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.12f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
-    // A whole list (another account's sign-in) replaces the rows held; a single row joins them.
-    CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"([{"carrying_effect_id":3,"count":1}])"));
-    EXPECT_EQ(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.f);
+    // A later list (a raid search's) replaces only the rows it names; the others stay.
+    CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"([{"carrying_effect_id":2,"count":1}])"));
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.08f, 1e-6);
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
+    // A sign-out forgets them all; a single row then joins an empty set.
+    HeroDataSet::ClearPlayerSessionData();
+    EXPECT_EQ(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.f);
     CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"({"carrying_effect_id":1,"count":1})"));
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.02f, 1e-6);
-    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroInfoLevelupStatus.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/ui/SlotPool.h"
 #include "support/EngineFixture.h"
 
 namespace hero_info_widgets_test {
@@ -56,7 +58,7 @@ protected:
         foundation::FeatureTypeManager::clear();
         CombatValue::InitCombatValue(Json::parse("[]"));
         HeroDataSet::initModel(Json::parse(kTables));
-        CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse("[]"));
+        CarryingEffectDataSet::ClearPlayerSessionData();
         HeroDataSet::setHeroList(Json::parse(
             R"({"hero":[{"hero_id":7,"level":10,"grade":4,"awake":0,"skin_list":"0","is_favorite":true,
                          "battle_power":"0"}]})"));
@@ -138,6 +140,32 @@ TEST_F(HeroInfoWidgetsTest, AHeroCardShowsWhatIsOwnedAndKeepsItsCallbackWhenGive
     EXPECT_FALSE(card._objFavorite->activeSelf());
     card._thisBtn->onClick();
     EXPECT_EQ(tapped, 8) << "the callback of the earlier activation stays";
+}
+
+// A pooled level-up flash goes back to its pool once, whether it plays out or is switched off half-way (its page
+// closing under it).
+TEST_F(HeroInfoWidgetsTest, ALevelUpFlashReturnsToItsPoolOnceEvenWhenSwitchedOffHalfWay) {
+    engine::ComponentRegistry::add<ObjHeroLevelUpEffect>();
+    auto* o = engine::Layouts::loadText(
+        "test/Flash",
+        R"(<column><box name="_effects"><box name="_levelUpEff" class="ObjHeroLevelUpEffect"/></box></column>)",
+        nullptr);
+    auto* parent = o->find("_effects");
+    SlotPool<ObjHeroLevelUpEffect> pool(*parent, *o->find("_effects/_levelUpEff"), 1);
+    int before = pool.queueCount();
+    int returned = 0;
+    auto* flash = pool.getObj();
+    ASSERT_NE(flash, nullptr);
+    flash->Build([&](ObjHeroLevelUpEffect& done) {
+        ++returned;
+        pool.returnObj(done);
+    });
+    parent->setActive(false);
+    EXPECT_EQ(returned, 1);
+    parent->setActive(true);
+    parent->setActive(false);
+    EXPECT_EQ(returned, 1) << "a second switch-off finds nothing playing";
+    EXPECT_EQ(pool.queueCount(), before);
 }
 
 }  // namespace hero_info_widgets_test

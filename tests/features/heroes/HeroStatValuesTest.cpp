@@ -4,8 +4,10 @@
 
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 
 namespace hero_stat_values_test {
@@ -42,7 +44,7 @@ protected:
         foundation::FeatureTypeManager::clear();
         CombatValue::InitCombatValue(Json::parse("[]"));
         HeroDataSet::initModel(Json::parse(kTables));
-        CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse("[]"));
+        CarryingEffectDataSet::ClearPlayerSessionData();
         HeroDataSet::SetPlayerSoulLink(Json::parse(R"({"link_level":50,"origin_list":"0 0 0"})"));
         HeroDataSet::setHeroList(Json::parse(
             R"({"hero":[{"hero_id":7,"level":10,"grade":4,"awake":1,"skin_list":"0 1","reveal_level":40,
@@ -99,6 +101,18 @@ TEST_F(HeroStatValuesTest, TheAttackBreakdownHasItsFactorsInOrder) {
     for (int idx : {20, 28, -1}) EXPECT_EQ(d(h->GetAtkStatValue(idx)), 0.0) << idx;
     for (int idx : {1, 3, 4}) EXPECT_GT(d(h->GetCorvaneAtkStatValue(idx)), 0.0) << idx;
     for (int idx : {0, 5}) EXPECT_EQ(d(h->GetCorvaneAtkStatValue(idx)), 0.0) << idx;
+    // The account level's factor is the one ship battles take, from the account's own level.
+    PlayerDataSet::setPlayer(Json::parse(R"({"player":{"level":5}})"));
+    EXPECT_NEAR(d(h->GetCorvaneAtkStatValue(2)), std::pow(1.03, 4), 1e-4);
+}
+
+// In an islands battle the hidden ability is that of the islands' own row of the hero.
+TEST_F(HeroStatValuesTest, IslandsBattlesTakeTheHiddenAbilityOfTheirOwnRow) {
+    IslandsDataSet::InitModel(Json::parse(R"({"islands_model_set":{"hero":[{"id":7,"base_crit_res":0.05}]}})"));
+    auto h = hero();
+    EXPECT_NEAR(d(h->GetHeroRevealBaseStatBonus(StatType::CritRes)), (40 * 40 * 0.0002 + 1) * 10, 1e-4);
+    EXPECT_EQ(d(h->GetHeroRevealBaseStatBonus(StatType::CritRes, true)), 0.0);
+    IslandsDataSet::InitModel(Json::parse("{}"));
 }
 
 // Ship battles take the ten main stats at the level in effect.

@@ -35,6 +35,8 @@ void CarryingEffectDataSet::initModel(const Json& json) {
     _playerCarryingEffectDic.clear();
 }
 
+void CarryingEffectDataSet::ClearPlayerSessionData() { _playerCarryingEffectDic = {}; }
+
 Ref<CarryingEffectModel> CarryingEffectDataSet::GetModel(int id) { return _modelDic.get(id); }
 Ref<PlayerCarryingEffect> CarryingEffectDataSet::GetPlayerCarryingEffect(int id) {
     return _playerCarryingEffectDic.get(id);
@@ -49,8 +51,8 @@ std::vector<Ref<PlayerCarryingEffect>> CarryingEffectDataSet::GetPlayerCarryingE
 void CarryingEffectDataSet::SetPlayerCarryingEffect(const Json& json) {
     if (json.isAbsent() || json.isNull()) return;
     if (json.isArray()) {
-        // Every row (the sign-in's list): it replaces what was held, so no effect of an earlier account stays.
-        _playerCarryingEffectDic = {};
+        // Each row joins or replaces the one of its effect: a raid search's list names only some of them. An
+        // earlier account's rows go with its sign-out.
         for (auto& row : Bean::makeBeanList<PlayerCarryingEffect>(json)) SetPlayerCarryingEffect(row);
         return;
     }

@@ -46,10 +46,12 @@ struct PlayerCarryingEffect : Bean {
 class CarryingEffectDataSet {
 public:
     static void initModel(const engine::Json& json);
+    /// Forgets the player's earned counts; the table stays.
+    static void ClearPlayerSessionData();
     static Ref<CarryingEffectModel> GetModel(int id);
     static Ref<PlayerCarryingEffect> GetPlayerCarryingEffect(int id);
     static std::vector<Ref<PlayerCarryingEffect>> GetPlayerCarryingEffectList();
-    /// One row (an object) or every row (an array); null is ignored.
+    /// One row (an object) or several (an array), each stored by its effect; null is ignored.
     static void SetPlayerCarryingEffect(const engine::Json& json);
     static void SetPlayerCarryingEffect(const Ref<PlayerCarryingEffect>& row);
     static float GetCarryingEffectStat(const CarryingEffectModel::TargetCheck& unit,

@@ -198,8 +198,8 @@ Ref<HeroModel> Hero::GetCombatHeroModel(bool islandsBattleStat) const {
     return heroModel();
 }
 
-BBNumber Hero::GetHeroRevealBaseStatBonus(StatType type) const {
-    auto model = GetCombatHeroModel();
+BBNumber Hero::GetHeroRevealBaseStatBonus(StatType type, bool islandsBattleStat) const {
+    auto model = GetCombatHeroModel(islandsBattleStat);
     if (!model) return BBNumber::Zero;
     return model->GetHeroRevealStatBonus(type, GetApplyRevealLevel());
 }

@@ -107,8 +107,8 @@ public:
     BBNumber GetEquipStat(StatType type) const { return equipStatDict.get(type, BBNumber(0)); }
     BBNumber GetCrestStat(StatType type) const { return crestStatDict.get(type, BBNumber(0)); }
     BBNumber GetEquipOwnBonus(StatType type) const { return equipOwnStatDict.get(type, BBNumber(0)); }
-    /// The hero's own share of its hidden ability at the reveal level in effect.
-    BBNumber GetHeroRevealBaseStatBonus(StatType type) const;
+    /// The hero's own share of its hidden ability at the reveal level in effect, from the row it fights with.
+    BBNumber GetHeroRevealBaseStatBonus(StatType type, bool islandsBattleStat = false) const;
 
     // ---- battle stats ----
     // Each gathers the hero's own terms and the account's bonuses for one stat and hands them to the battle record's

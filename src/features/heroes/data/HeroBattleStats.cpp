@@ -24,7 +24,7 @@ StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     StatTerms t;
     auto row = hero.GetCombatHeroModel(info.useIslandsBattleStat);
     t.baseStat = BBNumber(row ? row->getBaseStat(s) : 0.0f);
-    t.revealBaseStat = hero.GetHeroRevealBaseStatBonus(s);
+    t.revealBaseStat = hero.GetHeroRevealBaseStatBonus(s, info.useIslandsBattleStat);
     t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(info.m_level);
     t.gradeBonus = HeroDataSet::GetHeroPromoteBonus(hero.grade, s);
     t.awakeBonus = HeroDataSet::GetHeroAwakeBonus(hero.awake, s);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -113,13 +115,14 @@ void HeroDataSet::initModel(const Json& json) {
     }
     _soulLinkConstModel = Bean::makeBean<SoulLinkConstModel>(required(set, "soul_link_const", a));
 
-    // A new login starts the player's side afresh; the red dots are refreshed as heroes arrive.
+    // The collection's heroes come from these tables: it hands its list back while rebuilding its own.
+    _originalHeroList.clear();
     CollectionDataSet::InitHeroListDic();
+    // A new login starts the player's side afresh; the red dots are refreshed as heroes arrive.
     ClearPlayerSessionData();
 }
 
 void HeroDataSet::ClearPlayerSessionData() {
-    _originalHeroList.clear();
     heroDic.clear();
     // The dots belong to the heroes: one left by the last account would light a hero this one never owned.
     _reddotDataDic.clear();
@@ -129,6 +132,8 @@ void HeroDataSet::ClearPlayerSessionData() {
     _playerSoulLink = nullptr;
     _playerSoulLinkMemberDic.clear();
     _playerSoulLinkMemberIdList.clear();
+    // The carrying effects the heroes, the captain and the familiars earned lend every unit their bonus too.
+    CarryingEffectDataSet::ClearPlayerSessionData();
 }
 
 Ref<HeroModel> HeroDataSet::getHeroModel(int heroId) { return heroModelDic.get(heroId); }
@@ -491,6 +496,14 @@ bool HeroDataSet::CanCollectionReward() {
     return false;
 }
 
+bool HeroDataSet::CanCollectionReward(bool isCollaboration) {
+    auto heroes = isCollaboration ? CollectionDataSet::getCollaborationHeroList()
+                                  : CollectionDataSet::getNoneCollaborationHeroList();
+    for (auto& row : heroes)
+        if (CanCollectionReward(row->id)) return true;
+    return false;
+}
+
 bool HeroDataSet::CanCollectionRewardAttribute(foundation::Attribute attribute) {
     for (auto& row : CollectionDataSet::getHeroList(attribute))
         if (CanCollectionReward(row->id)) return true;
@@ -573,18 +586,9 @@ BBNumber HeroDataSet::GetHeroSkinBonus(int heroId, const std::vector<int>& skinI
 }
 
 void HeroDataSet::UpdateHeroRevealBonus() {
+    // The same sum that an arena opponent's snapshot makes of its heroes.
     Dict<StatType, float> sum;
-    for (auto& [id, hero] : heroDic) {
-        if (id == 0) continue;
-        auto model = hero->heroModel();
-        int revealId = model ? model->reveal_id : 0;
-        auto row = getHeroRevealModel(revealId);
-        if (!row) {
-            Log::w("hero ", id, " - ", revealId, " is invalid Reveal ID!! check this out!!");
-            continue;
-        }
-        for (auto& [type, v] : row->GetRevealStatBonus(hero->GetApplyRevealLevel())) sum[type] += v;
-    }
+    for (auto& [type, v] : CombatUnitInfo::CalcHeroRevealStatBonus(getHeroList())) sum.set(type, v);
     heroRevealStatBonus = std::move(sum);
 }
 

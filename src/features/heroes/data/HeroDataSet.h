@@ -118,6 +118,8 @@ public:
     static bool CanPromoteAll();
     static bool CanCollectionReward(int heroId);
     static bool CanCollectionReward();
+    /// Some collaboration hero of the collection (or, without the flag, some other hero of it) has a reward waiting.
+    static bool CanCollectionReward(bool isCollaboration);
     /// Some collection hero of the attribute has a collection reward waiting.
     static bool CanCollectionRewardAttribute(foundation::Attribute attribute);
 

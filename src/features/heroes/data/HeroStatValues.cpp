@@ -178,10 +178,9 @@ BBNumber Hero::GetCorvaneAtkStatValue(int idx) const {
     switch (idx) {
         case 1:
             return onePlus(terms.trainingBonus ? terms.trainingBonus(*record, StatType::Atk) : 0.0f);
-        case 2: {
-            auto info = PlayerDataSet::GetPlayerInfo();
-            return PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::Stat, info ? info->player_level : 0);
-        }
+        case 2:
+            // The account level's factor, as ship battles take it.
+            return terms.accountLevelFactor();
         case 3:
             return onePlus(terms.shipPartsBonus ? terms.shipPartsBonus(*record, StatType::Atk) : 0.0f);
         case 4:

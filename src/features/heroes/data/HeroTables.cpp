@@ -233,10 +233,7 @@ void HeroRevealModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     statType = strictEnum<StatType>(json, "stat_type");
     revealType = strictEnum<StatType>(json, "reveal_type");
-    auto relic = GetJsonText(json, "relic_type");
-    if (!relic || relic->empty()) engine::fail("reveal row " + std::to_string(id) + " names no relic type");
-    // "None" (any case) and an unknown name are no relic.
-    relicType = foundation::ZUtil::parseEnum<RelicType>(*relic).value_or(RelicType::NONE);
+    relicType = strictEnum<RelicType>(json, "relic_type");
 }
 
 BBNumber HeroRevealModel::GetBaseStatBonus(int level) const {

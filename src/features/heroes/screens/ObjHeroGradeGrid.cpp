@@ -38,8 +38,10 @@ void ObjAwakenSoul::BuildInfo(const ParamRef& param) {
     _isLack = param->get<bool>("is_lack");
     if (_isEmpty) {
         _uiTypeSetting->active(1);
+        // A socket that names no hero asks for any element.
         auto model = _heroId ? HeroDataSet::getHeroModel(_heroId) : nullptr;
-        _attributeImage->setText(SlotHeroCard::AttributeGlyph(model ? model->attribute : foundation::Attribute::NONE));
+        _attributeImage->setText(
+            SlotHeroCard::AttributeGlyph(model ? model->attribute : foundation::Attribute::Normal));
     } else {
         _uiTypeSetting->active(0);
         _objSoul->onActive(ObjSoul::MakeParam(_heroId));

@@ -46,8 +46,18 @@ void ObjHeroLevelUpEffect::update() {
     // The flash rises over the figure and is gone when its time is up.
     gameObject().setLocalPosition({0, -120 * std::min(1.0f, _time / DURATION), 0});
     if (_time < DURATION) return;
+    finish();
+}
+
+void ObjHeroLevelUpEffect::onDisable() {
+    if (_time >= 0) finish();
+}
+
+void ObjHeroLevelUpEffect::finish() {
+    // The callback is dropped before it runs: the hiding it causes must not run it again.
     _time = -1;
-    if (auto finish = std::move(_finish)) finish(*this);
+    if (auto done = std::move(_finish)) done(*this);
+    _finish = nullptr;
 }
 
 void ObjTimedEffect::update() {
@@ -161,7 +171,7 @@ void PageHeroInfo::onActivate(const ParamRef& given) {
     BuildRedDot();
     RefreshCollectRewardTip();
     if (ContentsDataSet::IsContentsUnlock(ContentsType::Islands) && !IslandsDataSet::IsConcentrateCollectPageLoaded())
-        IslandsLogic::EnsureConcentrateCollectData(true, nullptr, nullptr);
+        IslandsLogic::EnsureConcentrateCollectData(true, [this] { RefreshCollectRewardTip(); }, nullptr);
     MM::sub(MMKey::HeroLevelUpEff, this, &PageHeroInfo::BuildLevelUpEff);
     MM::sub(MMKey::HeroPopupStoryHide, this, &PageHeroInfo::AfterPopupStoryHide);
     MM::sub(MMKey::HeroSkinChange, this, &PageHeroInfo::AfterSetSkin);
@@ -381,6 +391,8 @@ void PageHeroInfo::AfterPopupStoryHide(const MM::Args& args) {
     int heroId = std::any_cast<int>(args.front());
     if (_heroModel && _heroModel->id == heroId) return;
     ApplyConcentrateHeroSwitch(heroId);
+    // As after an arrow, an islands page above or below follows.
+    if (_heroModel && _heroModel->id == heroId) MM::pub(MMKey::IslandsConcentrateHeroChanged, MM::Args{heroId});
 }
 
 void PageHeroInfo::OnConcentrateHeroChanged(const MM::Args& args) {

@@ -39,8 +39,11 @@ public:
 
 protected:
     void update() override;
+    /// A copy switched off while it plays (its page closing) ends its showing there, so it still goes home.
+    void onDisable() override;
 
 private:
+    void finish();
     FinishCb _finish;
     float _time = -1;
 };

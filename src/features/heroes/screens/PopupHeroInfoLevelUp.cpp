@@ -8,7 +8,6 @@
 #include "features/heroes/screens/PanelHeroInfoLevelup.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
-#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
@@ -65,8 +64,7 @@ void PopupHeroInfoLevelUp::BuildMax() {
     if (!h) {
         // No hero to level (none owned yet): the popup shows nothing to buy.
         _picker.offer(0, true);
-        for (auto* label : {&*_heroName, &*_currLevel, &*_nextLevel, &*_unityText, &*_atkText, &*_hpText,
-                            &*_levelValueText, &*_magiciteText})
+        for (auto* label : {&*_heroName, &*_currLevel, &*_nextLevel, &*_unityText, &*_levelValueText, &*_magiciteText})
             label->setText("");
         _confirmBtn->setUsableLook(false);
         return;
@@ -98,15 +96,6 @@ void PopupHeroInfoLevelUp::BuildText() {
     _confirmBtn->setCost(
         foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::Magicite, _cost, true));
     _confirmBtn->setLack(_picker.most() < 1);
-    // What the chosen levels add to the hero's attack and health.
-    auto gain = [&](foundation::StatType stat) {
-        bool atk = stat == foundation::StatType::Atk;
-        auto at = [&](int lv) { return atk ? h->CalcBaseAtk(lv) : h->CalcBaseMaxHp(lv); };
-        return "<color=#6fe39a>+" +
-               foundation::CommonEnumUtil::getStatStr(stat, at(level + _picker.amount()) - at(level)) + "</color>";
-    };
-    _atkText->setText(gain(foundation::StatType::Atk));
-    _hpText->setText(gain(foundation::StatType::MaxHp));
 }
 
 void PopupHeroInfoLevelUp::OnSlider() { _picker.fromSlider(); }

@@ -35,8 +35,6 @@ public:
     VIEW(engine::Label, _currLevel);
     VIEW(engine::Label, _nextLevel);
     VIEW(engine::Label, _unityText);
-    VIEW(engine::Label, _atkText);
-    VIEW(engine::Label, _hpText);
     VIEW(engine::Label, _levelValueText);
     VIEW(engine::Slider, _slider);
     VIEW(engine::Button, _downBtn);

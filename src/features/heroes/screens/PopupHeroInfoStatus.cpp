@@ -90,11 +90,6 @@ ParamRef PopupHeroInfoAtk::MakeParam(Ref<Hero> hero) {
     return p;
 }
 
-std::string PopupHeroInfoAtk::FactorText(int idx, const BBNumber& value) {
-    if (idx < 3) return value.toSimpleString(0, 2);
-    return (value * 100).toSimpleString(0, 2) + "%";
-}
-
 void PopupHeroInfoAtk::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
@@ -110,21 +105,12 @@ void PopupHeroInfoAtk::onActivate(const ParamRef& param) {
     }
     for (size_t i = 0; i < _slotStatList.size(); ++i) {
         int idx = static_cast<int>(i);
-        _slotStatList[idx].buildStatStr(StatType::None, "");
-        _slotStatList[idx]._statNameText->setText(Locale::get("TARRANT.ATK_FACTOR_" + std::to_string(idx)));
-        _slotStatList[idx]._statValueText->setText(FactorText(idx, _hero->GetAtkStatValue(idx)));
+        _slotStatList[idx].BuildAtkStat(idx, _hero->GetAtkStatValue(idx));
     }
     _sumValueText->setText(_hero->GetStatValueSoulLink(StatType::Atk).toSimpleString(0, 2));
     const PartyType parties[] = {PartyType::CaptainPromote, PartyType::SoulDungeon};
-    for (size_t i = 0; i < _partyEnhanceSlotStatList.size() && i < 2; ++i) {
-        auto& row = _partyEnhanceSlotStatList[static_cast<long long>(i)];
-        int step = PartyDataSet::GetPartyEnhanceValue(parties[i]);
-        row.buildStatStr(StatType::None, "");
-        row._statNameText->setText(
-            Locale::getValue("TARRANT.PARTY_ENHANCE_" + std::to_string(i), std::to_string(step)));
-        // The bonus comes as a percentage already.
-        row._statValueText->setText(PartyDataSet::GetPartyEnhanceEffectValue(parties[i]).toSimpleString(0, 2) + "%");
-    }
+    for (size_t i = 0; i < _partyEnhanceSlotStatList.size() && i < 2; ++i)
+        _partyEnhanceSlotStatList[static_cast<long long>(i)].BuildPartyEnhance(static_cast<int>(parties[i]));
 }
 
 ParamRef PopupHeroInfoCarryingEffect::MakeParam(int heroId, int grade) {

@@ -62,8 +62,6 @@ public:
     static ParamRef MakeParam(Ref<Hero> hero);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    /// The text of a factor: the first three as amounts, the rest as percentages.
-    static std::string FactorText(int idx, const BBNumber& value);
 
 private:
     Ref<Hero> _hero;

@@ -37,6 +37,7 @@ void SoulListSlot::OnActivate(int index, const ParamRef& param) {
     _rewardSlot->onActive(ObjSoul::MakeParam(_heroId));
     _countText->setText(foundation::ZUtil::commaNotation(souls));
     _blockObj->setActive(_isBlock);
+    // The hero's name in the player's language: the table's designer name is one language's working name.
     auto model = HeroDataSet::getHeroModel(_heroId);
     _heroName->setText(model ? HeroDataSet::GetName(_heroId) : "");
 }

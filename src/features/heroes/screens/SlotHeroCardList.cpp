@@ -65,6 +65,7 @@ void SlotHeroCardList::OnActivate(const UIParam& param) {
     _infoBtn->gameObject().setActive(ContentsDataSet::IsContentsUnlock(ContentsType::TarrantsTab));
     _levelText->setText(hero ? hero->GetDisplayLevelStr() : "");
     if (hero) _gradeGrid->Build(*hero);
+    // The hero's name in the player's language: the table's designer name is one language's working name.
     std::string name = HeroDataSet::GetName(_heroId);
     if (_partyEditList && _partyEditList->IsIslandRosterPicker() && IslandsRosterRules::IsRecommendedHero(_heroId))
         name += Locale::get("ISLANDS.ROSTER_RECOMMEND", "<color=#FFFF00>(推荐)</color>");

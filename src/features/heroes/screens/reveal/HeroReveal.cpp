@@ -181,18 +181,18 @@ void PanelHeroinfoReveal::onClickRevealBtn2() {
         return;
     }
     int heroId = h->hero_id;
-    UIManager::showYesnoPopup(Locale::getValue("TARRANT.REVEAL_RARE_POWER_STAR_CONFIRM", HeroDataSet::GetName(heroId)),
-                              [this, heroId] {
-                                  // After a failure the hero and the stars come again: the tab draws what the servers
-                                  // hold.
-                                  IslandsLogic::RarePowerStar(
-                                      heroId, [this] { AfterClickRevealBtn(); }, nullptr,
-                                      [self = handle<PanelHeroinfoReveal>()] {
-                                          auto* panel = self.tryGet();
-                                          if (panel && panel->gameObject().activeInHierarchy())
-                                              panel->AfterAutoReveal();
-                                      });
-                              });
+    auto ask =
+        Locale::get("TARRANT.REVEAL_RARE_POWER_STAR_CONFIRM", "是否确认使用 1 颗 珍稀超级星\n将 {0} 的发现提升至100？");
+    UIManager::showYesnoPopup(Locale::format(ask, {HeroDataSet::GetName(heroId)}), [this, heroId] {
+        // After a failure the hero and the stars come again: the tab draws what the servers
+        // hold.
+        IslandsLogic::RarePowerStar(
+            heroId, [this] { AfterClickRevealBtn(); }, nullptr,
+            [self = handle<PanelHeroinfoReveal>()] {
+                auto* panel = self.tryGet();
+                if (panel && panel->gameObject().activeInHierarchy()) panel->AfterAutoReveal();
+            });
+    });
 }
 
 bool PanelHeroinfoReveal::Refresh(int& before) {

@@ -301,13 +301,8 @@ void PageCollection::onDeactivate() {
 }
 
 void PageCollection::BuildReddot() {
-    bool hero = false;
-    for (auto& model : D::getNoneCollaborationHeroList()) hero = hero || HeroDataSet::CanCollectionReward(model->id);
-    bool collaboration = false;
-    for (auto& model : D::getCollaborationHeroList())
-        collaboration = collaboration || HeroDataSet::CanCollectionReward(model->id);
-    _baseReddot->setActive(hero);
-    _collaborationReddot->setActive(collaboration);
+    _baseReddot->setActive(HeroDataSet::CanCollectionReward(false));
+    _collaborationReddot->setActive(HeroDataSet::CanCollectionReward(true));
     _equipmentReddot->setActive(EquipmentDataSet::CanCollectionLevelUp());
 }
 
