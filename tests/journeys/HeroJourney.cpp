@@ -12,6 +12,7 @@
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PageHeroList.h"
+#include "features/heroes/screens/PopupHeroInfoResult.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
@@ -64,10 +65,13 @@ void openHeroPage(Driver& driver) {
     passTutorial(driver, 0, 0.5);
 }
 
-// The soul link from the heroes page, past its first visit's tutorial.
+// The soul link from the hero strip's button, past its first visit's tutorial.
 void openSoulLink(Driver& driver) {
-    ASSERT_NO_FATAL_FAILURE(openHeroListPage(driver));
-    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("HeroList").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "HeroList", "_soulLinkBtn").ok);
     ASSERT_TRUE(driver.until("SoulLink").ok);
     driver.wait(0.5);
     passTutorial(driver);
@@ -77,6 +81,8 @@ void openSoulLink(Driver& driver) {
 void openHeroListPageFromStrip(Driver& driver) {
     ASSERT_TRUE(driver.open("HeroList").ok);
     driver.wait(0.5);
+    // The captain's card at its head shows the captain's own figure, in the looks the player chose.
+    EXPECT_NE(driver.find("UI-HeroList/_captainSD"), nullptr);
     shot(driver, "hero-strip");
     ASSERT_TRUE(driver.tap("_expansionBtn").ok);
     ASSERT_TRUE(driver.until("HeroListPage").ok);
@@ -274,7 +280,12 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         int souls = HeroDataSet::getHero(1)->soul;
         ASSERT_TRUE(driver.tap("_promoteBtn").ok);
         ASSERT_TRUE(driver.until("HeroInfoPromoteResult").ok);
-        driver.wait(0.5);
+        // The stars come in one by one, the new grade's last.
+        auto* promoted = UIManager::get<features::PopupHeroInfoPromoteResult>(UI::Type::HeroInfoPromoteResult);
+        ASSERT_NE(promoted, nullptr);
+        EXPECT_LT(promoted->litStars(), 5);
+        driver.wait(1.5);
+        EXPECT_EQ(promoted->litStars(), 5);
         shot(driver, "hero-promote-result");
         EXPECT_EQ(HeroDataSet::getHero(1)->grade, 5);
         EXPECT_EQ(HeroDataSet::getHero(1)->soul, souls - HeroDataSet::getHeroGradeModel(4)->soul_next);
@@ -302,6 +313,9 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(driver.tap("_awakenBtn").ok);
         ASSERT_TRUE(driver.until("HeroInfoAwakenResult").ok);
         driver.wait(0.5);
+        auto* awakened = UIManager::get<features::PopupHeroInfoAwakenResult>(UI::Type::HeroInfoAwakenResult);
+        ASSERT_NE(awakened, nullptr);
+        EXPECT_EQ(awakened->litMarks(), 1) << "the first awakening's one mark";
         shot(driver, "hero-awaken-result");
         EXPECT_EQ(HeroDataSet::getHero(1)->awake, 1);
         auto row = HeroDataSet::GetAwakeModel(0);
@@ -396,10 +410,11 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
     shot(driver, "soul-link-member");
     // On its own page the linked hero shows the link level and refuses a level-up.
     ASSERT_TRUE(driver.tap("_closeBtn").ok);
-    ASSERT_TRUE(driver.until("HeroListPage").ok);
+    ASSERT_TRUE(driver.until("HeroList").ok);
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
     driver.wait(0.5);
     auto first = [](features::SlotHeroCard& c) { return c.heroId() == 1; };
-    ASSERT_TRUE(tapSlot<features::SlotHeroCard>(driver, "_thisBtn", first).ok);
+    ASSERT_TRUE(tapSlot<features::SlotHeroCard>(driver, "Page-HeroList/_thisBtn", first).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
     passTutorial(driver, 0, 0.5);
@@ -409,7 +424,11 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
     shot(driver, "soul-link-hero");
     ASSERT_TRUE(driver.tap("_closeBtn").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    // Back on the strip, under the heroes page.
+    UIManager::hide(UI::Type::HeroListPage);
+    driver.wait(0.5);
+    auto toLink = tapOnScreen(driver, "HeroList", "_soulLinkBtn");
+    ASSERT_TRUE(toLink.ok) << toLink.output;
     ASSERT_TRUE(driver.until("SoulLink").ok);
     driver.wait(0.5);
 

@@ -200,9 +200,12 @@ TEST(HeroStoryJourney, TheStatusLeadsToTheBasicStatsAndTheSoulLinkToItsOrder) {
     driver.back();
     driver.wait(0.5);
 
-    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    // The soul link is the hero strip's, under the heroes page.
+    UIManager::hide(UI::Type::HeroListPage);
+    ASSERT_TRUE(driver.open("HeroList").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    auto toLink = tapOnScreen(driver, "HeroList", "_soulLinkBtn");
+    ASSERT_TRUE(toLink.ok) << toLink.output;
     ASSERT_TRUE(driver.until("SoulLink").ok);
     driver.wait(0.5);
     passTutorial(driver, 0, 0.5);

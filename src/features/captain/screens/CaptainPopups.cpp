@@ -231,22 +231,9 @@ void PopupCaptainInfoPromoteResult::PlaySoundEffect(const std::string& clip) {
     foundation::SoundManager::playRealSound(foundation::SoundType::Effect, clip);
 }
 
-void PopupCaptainInfoPromoteResult::PopNewGrade() {
-    if (_grade < 1 || static_cast<size_t>(_grade) > _gradeSequentialPlay->childCount()) return;
-    auto* star = _gradeSequentialPlay->gameObject().children()[static_cast<size_t>(_grade - 1)].get();
-    if (!star) return;
-    star->setActive(true);
-    star->setLocalScale({1.8f, 1.8f, 1});
-    engine::tween::scaleTo(*star, {1, 1, 1}, 0.3f);
-    PlaySoundEffect(_clip);
-}
+void PopupCaptainInfoPromoteResult::PopNewGrade() { PopNewMark(*_gradeSequentialPlay, _grade, _clip); }
 
-int PopupCaptainInfoPromoteResult::litStars() const {
-    int n = 0;
-    for (auto& child : _gradeSequentialPlay->gameObject().children())
-        if (child && child->activeSelf()) ++n;
-    return n;
-}
+int PopupCaptainInfoPromoteResult::litStars() const { return LitMarks(*_gradeSequentialPlay); }
 
 void PopupCaptainInfoPromoteResult::onBack() {
     UIManager::hide(*this);

@@ -4,14 +4,11 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 
-#include <fmt/format.h>
-
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/SlotHeroCard.h"
-#include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/MM.h"
@@ -26,7 +23,6 @@ using foundation::MMKey;
 void PageHeroList::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _soulLinkBtn->onClick.add(*this, [] { PageSoulLink::Open(); });
     if (_captainBtn)
         _captainBtn->onClick.add(
             *this, [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(nullptr, 1), true); });
@@ -77,9 +73,6 @@ void PageHeroList::BuildScroll(bool fresh) {
         auto model = hero->heroModel();
         if (model && model->role != foundation::Role::NONE) _currentHeroModelList.push_back(model);
     }
-    int owned = static_cast<int>(HeroListManager::HaveHeroList().size());
-    int total = static_cast<int>(HeroListManager::ActiveHeroModelList().size());
-    _countText->setText(fmt::format("{} / {}", owned, total));
     if (fresh)
         _heroList->build(static_cast<int>(_currentHeroModelList.size()));
     else

@@ -18,9 +18,7 @@ class PageHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo, public IFi
     COMPONENT(PageHeroList)
 public:
     VIEW(UIObjFilter, _uiFilter);
-    VIEW(engine::Label, _countText);
     VIEW(engine::RecyclingList, _heroList);
-    VIEW(engine::Button, _soulLinkBtn);
     VIEW(engine::Button, _soulConvertBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _captainBtn);

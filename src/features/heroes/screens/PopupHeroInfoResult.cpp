@@ -1,5 +1,6 @@
 #include "features/heroes/screens/PopupHeroInfoResult.h"
 
+#include "engine/animation/Tween.h"
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
@@ -27,6 +28,24 @@ void SlotHeroFootnote::OnActivate(int buffId) {
 
 void SlotHeroFootnote::OnDeactivate() { gameObject().setActive(false); }
 
+void PopNewMark(UISequentialPlay& marks, int mark, const std::string& clip) {
+    auto& row = marks.gameObject().children();
+    if (mark < 1 || static_cast<size_t>(mark) > row.size()) return;
+    auto* star = row[static_cast<size_t>(mark - 1)].get();
+    if (!star) return;
+    star->setActive(true);
+    star->setLocalScale({1.8f, 1.8f, 1});
+    engine::tween::scaleTo(*star, {1, 1, 1}, 0.3f);
+    if (!clip.empty()) foundation::SoundManager::playRealSound(foundation::SoundType::Effect, clip);
+}
+
+int LitMarks(const UISequentialPlay& marks) {
+    int n = 0;
+    for (auto& child : marks.gameObject().children())
+        if (child && child->activeSelf()) ++n;
+    return n;
+}
+
 ParamRef PopupHeroInfoPromoteResult::MakeParam(int heroId, UnitInfoRef unitInfo) {
     auto p = ::makeParam();
     p->set("heroId", heroId);
@@ -37,6 +56,7 @@ ParamRef PopupHeroInfoPromoteResult::MakeParam(int heroId, UnitInfoRef unitInfo)
 void PopupHeroInfoPromoteResult::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _heroGridSequentialPlay->addFinishCb(this, &PopupHeroInfoPromoteResult::PopNewGrade);
 }
 
 void PopupHeroInfoPromoteResult::onActivate(const ParamRef& param) {
@@ -52,7 +72,8 @@ void PopupHeroInfoPromoteResult::onActivate(const ParamRef& param) {
         _heroSD->gameObject().setActive(false);
         return;
     }
-    _heroGridSequentialPlay->BuildGrade(0, 0);
+    // The stars start dark and come in one by one.
+    _heroGridSequentialPlay->setChildActive(false);
     auto* sd = &*_heroSD;
     HeroManager::setHeroSkeletonGraphic(*_heroSD, _hero->hero_id, "idle_armed", 1, false, [sd] {
         HeroManager::playHeroSkeletonGraphicAnim(*sd, "promote", false);
@@ -86,8 +107,12 @@ void PopupHeroInfoPromoteResult::onActivate(const ParamRef& param) {
 
 void PopupHeroInfoPromoteResult::PlayGradeGridSequential(const std::string& clip) {
     // The stars of the grade before light first; the new one is the promotion's own.
-    _heroGridSequentialPlay->BuildGrade(_hero ? _hero->grade : 0, 0);
-    PlaySoundEffect(clip);
+    _clip = clip;
+    _heroGridSequentialPlay->play(std::max((_hero ? _hero->grade : 0) - 1, 0), clip);
+}
+
+void PopupHeroInfoPromoteResult::PopNewGrade() {
+    if (_hero) PopNewMark(*_heroGridSequentialPlay, _hero->grade, _clip);
 }
 
 void PopupHeroInfoPromoteResult::PlaySoundEffect(const std::string& clip) {
@@ -109,6 +134,7 @@ void PopupHeroInfoAwakenResult::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _carryingEffectObj->OnCreate();
+    _awakenSequentialPlay->addFinishCb(this, &PopupHeroInfoAwakenResult::PopNewAwaken);
 }
 
 void PopupHeroInfoAwakenResult::onActivate(const ParamRef& param) {
@@ -122,7 +148,7 @@ void PopupHeroInfoAwakenResult::onActivate(const ParamRef& param) {
     }
     auto model = _hero->heroModel();
     _unitInfo = HeroRecords::FromRow(*model, CombatUnitType::hero, HeroDataSet::maxGrade(), 1, _hero->awake, 1, false);
-    _awakenSequentialPlay->BuildGrade(HeroDataSet::maxGrade(), 0);
+    _awakenSequentialPlay->setChildActive(false);
     HeroManager::setHeroSkeletonGraphic(*_heroSD, _hero->hero_id, "idle", 1, false, nullptr);
     _heroNameText->setText(HeroDataSet::GetName(_hero->hero_id));
     auto effect = CarryingEffectDataSet::GetModel(model->awaken_effect_1);
@@ -154,8 +180,12 @@ void PopupHeroInfoAwakenResult::onActivate(const ParamRef& param) {
 }
 
 void PopupHeroInfoAwakenResult::PlayAwakenGridSequential() {
-    _awakenSequentialPlay->BuildGrade(HeroDataSet::maxGrade(), _hero ? _hero->awake : 0);
-    PlaySoundEffect("effect_promote_star");
+    // The marks of the awakenings before light first; the new one is this awakening's own.
+    _awakenSequentialPlay->play(std::max((_hero ? _hero->awake : 0) - 1, 0), "effect_promote_star");
+}
+
+void PopupHeroInfoAwakenResult::PopNewAwaken() {
+    if (_hero) PopNewMark(*_awakenSequentialPlay, _hero->awake, "effect_promote_star");
 }
 
 void PopupHeroInfoAwakenResult::PlaySoundEffect(const std::string& clip) {

@@ -10,6 +10,7 @@
 #include "features/heroes/screens/ObjSpecialAbility.h"
 #include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UISequentialPlay.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -25,13 +26,20 @@ public:
     void OnDeactivate();
 };
 
+/// Lights the mark a promotion or awakening has just won, the `mark`-th of the row (from 1), after the ones before it
+/// came in one by one: it pops in larger and settles, with the clip of the row.
+void PopNewMark(UISequentialPlay& marks, int mark, const std::string& clip);
+
+/// How many marks of a row are lit.
+int LitMarks(const UISequentialPlay& marks);
+
 /// Celebrates a promotion: the hero, its level-1 attack and health at the new grade, the grade effect it unlocked
 /// and the stars lit one after another. Closing it tells the promote tab to refresh.
 class PopupHeroInfoPromoteResult : public UIBase {
     COMPONENT(PopupHeroInfoPromoteResult)
 public:
     VIEW(engine::SkeletonGraphic, _heroSD);
-    VIEW(ObjHeroGradeGrid, _heroGridSequentialPlay);
+    VIEW(UISequentialPlay, _heroGridSequentialPlay);
     VIEW(engine::Label, _heroNameText);
     VIEW(SlotStat, _attackSlot);
     VIEW(SlotStat, _hpSlot);
@@ -48,10 +56,13 @@ public:
     void onBack() override;
     void PlayGradeGridSequential(const std::string& clip);
     void PlaySoundEffect(const std::string& clip);
+    int litStars() const { return LitMarks(*_heroGridSequentialPlay); }
 
 private:
+    void PopNewGrade();
     Ref<Hero> _hero;
     UnitInfoRef _unitInfo;
+    std::string _clip;
 };
 
 /// Celebrates an awakening: the hero, its attack and health at the top grade with the new awakening, the awaken
@@ -61,7 +72,7 @@ class PopupHeroInfoAwakenResult : public UIBase {
 public:
     VIEW(engine::SkeletonGraphic, _heroSD);
     VIEW(engine::Label, _heroNameText);
-    VIEW(ObjHeroGradeGrid, _awakenSequentialPlay);
+    VIEW(UISequentialPlay, _awakenSequentialPlay);
     VIEW(ObjSpecialAbility, _carryingEffectObj);
     VIEW(engine::Label, _carryingEffectNameText);
     VIEW(engine::Label, _carryingEffectDescText);
@@ -80,8 +91,10 @@ public:
     void onBack() override;
     void PlayAwakenGridSequential();
     void PlaySoundEffect(const std::string& clip);
+    int litMarks() const { return LitMarks(*_awakenSequentialPlay); }
 
 private:
+    void PopNewAwaken();
     Ref<Hero> _hero;
     UnitInfoRef _unitInfo;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/layout/Theme.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -101,6 +102,8 @@ void SlotHeroCard::BuildHero() {
         _levelText->setText("");
         _heroGradeObj->BuildGrade(baseGrade, 0);
     }
+    if (_captainSD) _captainSD->gameObject().setActive(false);
+    _heroImage->gameObject().setActive(true);
     _heroImage->setSprite(ResourceManager::getHeroThumbnail(_heroId, false));
     _disableObj->setActive(false);
     _objReddot->setActive(HeroDataSet::GetRedDotData(_heroId).CanActiveAnything());
@@ -124,8 +127,22 @@ void SlotHeroCard::BuildCaptain() {
     else
         _heroGradeObj->BuildGrade(1, 0);
     if (preset) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(preset->role).name);
-    std::string key = captain ? captain->GetSkeletonKey() : std::string();
-    _heroImage->setSprite("captain_thum_" + (key.empty() ? std::string("playable_captain_male") : key));
+    if (_captainSD) {
+        // The figure wears the looks the player chose; it shows once loaded.
+        _heroImage->gameObject().setActive(false);
+        _captainSD->gameObject().setActive(false);
+        auto self = handle<SlotHeroCard>();
+        SDManager::loadCaptainAssetUI(&*_captainSD, captain ? captain->captainView : nullptr, SDManager::ANIM_IDLE,
+                                      [self] {
+                                          auto* card = self.tryGet();
+                                          if (card && card->_heroId == CAPTAIN_ID && card->_captainSD)
+                                              card->_captainSD->gameObject().setActive(true);
+                                      });
+    } else {
+        std::string key = captain ? captain->GetSkeletonKey() : std::string();
+        _heroImage->gameObject().setActive(true);
+        _heroImage->setSprite("captain_thum_" + (key.empty() ? std::string("playable_captain_male") : key));
+    }
     _objReddot->setActive(captain && (captain->CanPromote() || (captain->IsAwaken() && preset && preset->IsRedDot())));
     _disableObj->setActive(false);
     _objFavorite->setActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -25,6 +26,8 @@ public:
     VIEW(UITypeSetting, _attributeType);
     VIEW(engine::Image, _roleImage);
     VIEW(engine::Image, _heroImage);
+    /// The captain's figure in its chosen looks, on the captain's card (a layout may leave it out).
+    VIEW_OPTIONAL(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _heroNameText);
     VIEW(engine::Button, _thisBtn);
     VIEW(engine::GameObject, _disableObj);

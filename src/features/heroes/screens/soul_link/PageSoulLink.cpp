@@ -17,6 +17,7 @@
 #include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/CSave.h"
@@ -58,7 +59,7 @@ std::string levelText(int level) {
 
 int captainLevel() {
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    return captain ? captain->level : 1;
+    return captain ? captain->GetCaptainLevel(PartyType::None) : 1;
 }
 
 /// Linked heroes first, by their first key, awakening (higher first), their other key and id; then free slots by
