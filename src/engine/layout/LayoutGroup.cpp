@@ -9,9 +9,9 @@ namespace engine {
 std::vector<RectTransform*> LayoutGroup::visibleChildren() const {
     std::vector<RectTransform*> out;
     for (auto& child : gameObject().children()) {
-        if (!child->activeSelf() || child->isDestroying()) continue;
+        if (child->isDestroying()) continue;
         auto* rt = ownComponent<RectTransform>(*child);
-        if (rt && !rt->ignoreLayout()) out.push_back(rt);
+        if (rt && !rt->ignoreLayout() && (child->activeSelf() || rt->holdsPlace())) out.push_back(rt);
     }
     return out;
 }

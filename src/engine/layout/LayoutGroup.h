@@ -11,7 +11,8 @@ ENUM(LayoutAlign, uint8_t, Start, Center, End, Stretch, Between)
 /// Arranges the visible children of its object in a row (left to right), a column (top to bottom) or a grid (rows
 /// of `columns` cells, top to bottom), inside the padding, with `spacing` between them. A child's size along the
 /// direction is its fixed size or preferred size, plus its share (`grow`) of what is left; across, it stretches or
-/// keeps its preferred size and is aligned. Hidden children and children that ignore layout take no place.
+/// keeps its preferred size and is aligned. Hidden children (but those that hold their place) and children that
+/// ignore layout take no place.
 class LayoutGroup : public Component {
     COMPONENT(LayoutGroup)
 public:

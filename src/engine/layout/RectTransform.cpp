@@ -9,6 +9,7 @@
 #include "engine/layout/OwnComponent.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/ScrollView.h"
 
 namespace engine {
 namespace {
@@ -71,6 +72,14 @@ void spareList(std::vector<Handle<RectTransform>>& done) {
 }
 
 bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+/// The scroll view on `rt`'s object when it fits its content: its wish is then its content's, so a change inside the
+/// content reaches the rows and columns that hold the view.
+ScrollView* fittingView(const RectTransform& rt) {
+    if (!rt.fitWidth() && !rt.fitHeight()) return nullptr;
+    auto* view = ownComponent<ScrollView>(rt.gameObject());
+    return view && view->content() ? view : nullptr;
+}
 }  // namespace
 
 struct LayoutPass {
@@ -168,6 +177,13 @@ void RectTransform::setFit(bool width, bool height) {
     markDirty();
 }
 
+void RectTransform::setHoldsPlace(bool holds) {
+    if (_holdsPlace == holds) return;
+    _holdsPlace = holds;
+    // Shown or hidden, the rows and columns above count it anew.
+    markAncestors();
+}
+
 void RectTransform::setFitFillsSpan(bool fills) {
     if (_fitFillsSpan == fills) return;
     _fitFillsSpan = fills;
@@ -198,8 +214,13 @@ Vec2 RectTransform::preferredSize(float maxWidth) {
     if (!std::isnan(_fixedW)) maxWidth = _fixedW;
     if (_prefValid && _prefWidthFor == maxWidth) return _pref;
     Vec2 p{};
+    ScrollView* view = nullptr;
     if (auto* group = ownComponent<LayoutGroup>(gameObject()); group && group->enabled()) {
         p = group->measure(maxWidth);
+    } else if ((view = fittingView(*this))) {
+        // Along the fitted direction the content's length; across it, the room the view is given.
+        Vec2 c = view->content()->preferredSize(maxWidth);
+        p = {_fitW ? c.x : 0.f, _fitH ? c.y : 0.f};
     } else if (auto* source = gameObject().getComponent<SizeSource>()) {
         p = source->preferredSize(maxWidth);
     } else if (auto* label = ownComponent<Label>(gameObject())) {
@@ -210,8 +231,9 @@ Vec2 RectTransform::preferredSize(float maxWidth) {
         if (_anchorMin.x == _anchorMax.x) p.x = std::max(0.f, delta.x);
         if (_anchorMin.y == _anchorMax.y) p.y = std::max(0.f, delta.y);
     }
-    if (!std::isnan(_fixedW)) p.x = _fixedW;
-    if (!std::isnan(_fixedH)) p.y = _fixedH;
+    // A fitting view takes its fixed size as its most; anything else is as large as its fixed size says.
+    if (!std::isnan(_fixedW)) p.x = view && _fitW ? std::min(p.x, _fixedW) : _fixedW;
+    if (!std::isnan(_fixedH)) p.y = view && _fitH ? std::min(p.y, _fixedH) : _fixedH;
     p.x = std::max(p.x, _min.x);
     p.y = std::max(p.y, _min.y);
     _pref = p;
@@ -254,7 +276,7 @@ void RectTransform::markAncestors() {
             p->_prefValid = false;
             if (!gMovedOnly.empty()) gMovedOnly.erase(p);
         }
-        sizeMatters = group != nullptr;
+        sizeMatters = group != nullptr || fittingView(*p);
     }
     if (!root->_queued) {
         root->_queued = true;

@@ -68,7 +68,9 @@ public:
     /// Left out of the parent's row or column; placed by its anchors instead.
     void setIgnoreLayout(bool ignore);
     bool ignoreLayout() const { return _ignoreLayout; }
-    /// Makes the rectangle follow its content's preferred width or height (for scroll contents, hugging popups).
+    /// Makes the rectangle follow its content's preferred width or height (for scroll contents, hugging popups). A
+    /// scroll view that fits is as long as its content along that direction, and a fixed size there is its most: a
+    /// popup's text or few rows end with them, however tall the frame may grow for a long one.
     void setFit(bool width, bool height);
     bool fitWidth() const { return _fitW; }
     bool fitHeight() const { return _fitH; }
@@ -76,6 +78,10 @@ public:
     /// its row's or column's justify places what it holds there).
     void setFitFillsSpan(bool fills);
     bool fitFillsSpan() const { return _fitFillsSpan; }
+    /// Hidden, it still takes its place in a row, column or grid: an item waiting its turn in a reveal, so that what
+    /// holds it is already as large as it will be once every item is in.
+    void setHoldsPlace(bool holds);
+    bool holdsPlace() const { return _holdsPlace; }
 
     // Results, valid after the layout pass.
     /// The rectangle in the object's own space: its lower left corner is -pivot * size.
@@ -120,6 +126,7 @@ private:
     bool _ignoreLayout = false;
     bool _fitW = false, _fitH = false;
     bool _fitFillsSpan = false;
+    bool _holdsPlace = false;
 
     Rect _rect{};
     bool _driven = false;  // a row, column or grid placed it last

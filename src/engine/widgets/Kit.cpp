@@ -406,6 +406,11 @@ BuiltNode scrollTag(const LayoutAttrs& a, GameObject& parent) {
     std::string dir = a.text("direction", layout == "row" ? "horizontal" : "vertical");
     s.horizontal = dir == "horizontal" || dir == "both";
     s.vertical = dir == "vertical" || dir == "both";
+    // `fitContent`: the height the layout gives is the most; the view is as tall as its content up to it. A popup's
+    // view running down fits unless told not to, as a popup's list fits its rows: the popup is as tall as what it
+    // shows, measured as it is laid out, so from its first showing.
+    if (s.vertical && !s.horizontal && a.has("height") && a.flag("fitContent", inPopup(parent)))
+        o->getComponent<RectTransform>()->setFit(false, true);
     return {o, content};
 }
 

@@ -44,7 +44,7 @@ void UISequentialPlay::play(int count, const std::string& clip) {
 void UISequentialPlay::begin() {
     onCreate();
     _playCoroutine.stop();
-    setChildActive(false);
+    hideForReveal();
     isPlaying = true;
     // A reveal asked for while hidden runs on the UI root, which stays active, and starts once this node shows.
     if (gameObject().activeInHierarchy())
@@ -89,20 +89,24 @@ void UIScrollSequentialPlay::onCreate() {
 
 void UIScrollSequentialPlay::play(int count) {
     _activeCount = count;
-    if (*_fitItems) fitItems();
     begin();
 }
 
-void UIScrollSequentialPlay::fitItems() {
-    auto* s = _scroll.tryGet();
-    auto* content = s ? s->content() : nullptr;
-    auto* view = gameObject().getComponent<engine::RectTransform>();
-    if (!content || !view || !s->vertical) return;
-    if (std::isnan(_mostHeight)) _mostHeight = view->fixedHeight();
-    if (std::isnan(_mostHeight)) return;
-    // The items to reveal are still shown here; the content is as tall as they are at the view's width.
-    engine::Layout::flush();
-    view->setFixedSize(view->fixedWidth(), std::min(_mostHeight, content->size().y));
+void UIScrollSequentialPlay::skip() {
+    UISequentialPlay::skip();
+    for (size_t i = 0; i < _childTransformArr.size(); ++i) holdPlace(i, false);
+}
+
+void UIScrollSequentialPlay::hideForReveal() {
+    for (size_t i = 0; i < _childTransformArr.size(); ++i) {
+        if (auto* c = _childTransformArr[i].tryGet()) c->setActive(false);
+        holdPlace(i, static_cast<int>(i) < _activeCount);
+    }
+}
+
+void UIScrollSequentialPlay::holdPlace(size_t index, bool holds) {
+    if (auto* c = index < _childTransformArr.size() ? _childTransformArr[index].tryGet() : nullptr)
+        if (auto* rt = c->getComponent<engine::RectTransform>()) rt->setHoldsPlace(holds);
 }
 
 void UIScrollSequentialPlay::setChildTransform() {
@@ -118,6 +122,7 @@ engine::Routine UIScrollSequentialPlay::playEnumerator() {
     co_await engine::until([self] { return self.tryGet() && self.tryGet()->activeInHierarchy(); });
     for (int i = 0; i < _activeCount && i < static_cast<int>(_childTransformArr.size()); ++i) {
         if (auto* c = _childTransformArr[static_cast<size_t>(i)].tryGet()) c->setActive(true);
+        holdPlace(static_cast<size_t>(i), false);
         if (*_isMoveLast)
             if (auto* s = _scroll.tryGet()) {
                 auto pos = s->scrollPosition();

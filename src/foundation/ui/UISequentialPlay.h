@@ -26,6 +26,8 @@ public:
 
 protected:
     virtual engine::Routine playEnumerator();
+    /// Hides every collected child before a reveal.
+    virtual void hideForReveal() { setChildActive(false); }
     void begin();
     std::vector<engine::Handle<engine::GameObject>> _childTransformArr;
     engine::RoutineHandle _playCoroutine;
@@ -38,13 +40,11 @@ class UIScrollSequentialPlay : public UISequentialPlay {
 public:
     VIEW_VALUE(bool, _isMoveLast, false);
     VIEW_VALUE(std::string, _soundName, "");
-    /// Whether the view is only as tall as the items it is about to reveal, up to the height the layout gives it:
-    /// a popup of one reward ends below that reward.
-    VIEW_VALUE(bool, _fitItems, false);
 
     void onCreate() override;
     void play(int count) override;
     using UISequentialPlay::play;
+    void skip() override;
     void setChildTransform();
     void SetSoundName(const std::string& soundName) { _soundName = soundName; }
     engine::ScrollView* scroll() { return _scroll.tryGet(); }
@@ -54,12 +54,13 @@ public:
 
 protected:
     engine::Routine playEnumerator() override;
+    /// The items still to come keep their places while hidden: a view that fits its content is as tall from the
+    /// start as the items it reveals.
+    void hideForReveal() override;
 
 private:
-    /// Sets the view's height to that of the items shown now (the ones about to be revealed), at most `_mostHeight`.
-    void fitItems();
+    void holdPlace(size_t index, bool holds);
     engine::Handle<engine::ScrollView> _scroll;
-    float _mostHeight = engine::RectTransform::kAuto;
 };
 
 /// Types a text into its label a character at a time, a markup tag whole, with a sound cue every few characters.

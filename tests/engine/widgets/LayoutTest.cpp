@@ -17,6 +17,10 @@ Rect world(GameObject* o) {
     Layout::flush();
     return rt(o).worldRect();
 }
+float height(GameObject* o) {
+    Layout::flush();
+    return rt(o).size().y;
+}
 }  // namespace
 
 TEST_F(LayoutTest, AnchorsOffsetsAndPivotPlaceTheRectangle) {
@@ -168,6 +172,69 @@ TEST_F(LayoutTest, GridsFillRowsOfCells) {
     EXPECT_EQ(world(&root->child(0)), (Rect{0, 1180, 100, 100}));
     EXPECT_EQ(world(&root->child(4)), (Rect{110, 1070, 100, 100}));
     EXPECT_FLOAT_EQ(g.size().y, 210);
+}
+
+// A hidden child that holds its place still counts in its grid: what holds the items of a reveal is as large from
+// the start as it will be with all of them in, and each shows where it will stay.
+TEST_F(LayoutTest, AHiddenChildThatHoldsItsPlaceCountsInItsGrid) {
+    GameObject* root = load(R"(
+      <grid name="G" columns="3" spacing="10" padding="0" anchor="topLeft" width="320" fit="height">
+        <box height="100"/><box height="100"/><box height="100"/><box height="100"/><box height="100"/>
+      </grid>)");
+    ASSERT_NE(root, nullptr);
+    for (int i : {3, 4}) root->child(i).setActive(false);
+    EXPECT_FLOAT_EQ(world(root).h, 100) << "hidden children take no place";
+    rt(&root->child(4)).setHoldsPlace(true);
+    EXPECT_FLOAT_EQ(world(root).h, 210) << "one holds its place in the second row";
+    root->child(4).setActive(true);
+    EXPECT_EQ(world(&root->child(4)), (Rect{0, 1070, 100, 100})) << "shown where it held its place";
+    root->child(4).setActive(false);
+    rt(&root->child(4)).setHoldsPlace(false);
+    EXPECT_FLOAT_EQ(world(root).h, 100);
+}
+
+// A popup's view running down is as tall as what it holds, up to the height it is given, from its first showing on
+// (it is measured as it is laid out); told to keep its frame, or outside a popup, it keeps that height.
+TEST_F(LayoutTest, APopupsViewFitsItsContentUpToItsHeight) {
+    struct Case {
+        const char* what;
+        const char* attrs;
+        bool inPopup;
+        int rows;
+        float height;
+    };
+    const Case cases[] = {
+        {"two rows", "", true, 2, 210},
+        {"rows beyond its height", "", true, 9, 400},
+        {"told to keep its frame", R"( fitContent="0")", true, 2, 400},
+        {"outside a popup", "", false, 2, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto holder = GameObject::create("Hidden", canvas);
+        holder->addComponent<RectTransform>().stretch();
+        holder->setActive(false);
+        std::string rows;
+        for (int i = 0; i < c.rows; ++i) rows += R"(<box height="100"/>)";
+        std::string view =
+            std::string(R"(<scroll name="V" height="400" spacing="10")") + c.attrs + ">" + rows + "</scroll>";
+        std::string xml =
+            c.inPopup ? R"(<popup title="T">)" + view + "</popup>" : R"(<column anchor="fill">)" + view + "</column>";
+        GameObject* root = Layouts::loadText("test/Layout", xml, holder.get());
+        ASSERT_NE(root, nullptr);
+        holder->setActive(true);
+        settle();
+        auto* v = root->findDeep("V");
+        ASSERT_NE(v, nullptr);
+        // Its own size: the popup eases in at a scale.
+        EXPECT_FLOAT_EQ(height(v), c.height);
+        // A longer content later takes its own height, up to the most.
+        auto more = GameObject::create("More", &v->child(0));
+        more->addComponent<RectTransform>().setFixedSize(RectTransform::kAuto, 100);
+        EXPECT_FLOAT_EQ(height(v), c.height < 400 ? 320 : 400) << "one row more";
+        holder->destroy();
+        settle();
+    }
 }
 
 TEST_F(LayoutTest, LabelsWrapToTheirColumnAndANewTextPlacesItsColumnAgain) {

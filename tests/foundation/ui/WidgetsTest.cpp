@@ -642,6 +642,44 @@ TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
     EXPECT_EQ(finished, 3);
 }
 
+// A popup's view of revealed items is as tall as the items it is about to reveal from the popup's first showing
+// on, though they are measured while the popup is still hidden; a longer reveal after a shorter one takes its own
+// height, up to the view's most.
+TEST_F(WidgetsTest, AViewOfRevealedItemsIsAsTallAsThemFromItsFirstShowing) {
+    auto holder = GameObject::create("Hidden", root.get());
+    holder->addComponent<engine::RectTransform>().stretch();
+    holder->setActive(false);
+    auto* o = engine::Layouts::loadText("test/Widgets", R"(<popup title="T">
+        <scroll name="s" class="UIScrollSequentialPlay" layout="grid" columns="2" spacing="10" height="330"
+                playWhenLoaded="0"/></popup>)",
+                                        holder.get());
+    ASSERT_NE(o, nullptr);
+    auto& reveal = part<UIScrollSequentialPlay>(*o, "s");
+    reveal.onCreate();
+    auto& content = reveal.scroll()->content()->gameObject();
+    auto viewHeight = [&] {
+        engine::Layout::flush();
+        return o->findDeep("s")->getComponent<engine::RectTransform>()->size().y;
+    };
+    struct Case {
+        int items;
+        float height;
+    };
+    for (auto [items, height] : {Case{2, 100}, Case{6, 320}, Case{8, 330}}) {
+        while (static_cast<int>(content.children().size()) < items)
+            GameObject::create("Item", &content)->addComponent<engine::RectTransform>().setFixedSize(100, 100);
+        reveal.setChildTransform();
+        reveal.play(items);
+        holder->setActive(true);
+        frames(1);
+        EXPECT_FLOAT_EQ(viewHeight(), height) << items << " items, the first of them in";
+        frames(120);
+        EXPECT_FALSE(reveal.isPlaying);
+        EXPECT_FLOAT_EQ(viewHeight(), height) << items << " items, all in";
+        holder->setActive(false);
+    }
+}
+
 TEST_F(WidgetsTest, TheTypewriterTypesCharactersAndWholeTags) {
     auto* o = load(R"(<box class="Holder"><label name="t" class="UISequentialText" playWhenLoaded="0"
         _textSoundSpeed="2"/></box>)");
