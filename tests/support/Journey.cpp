@@ -310,10 +310,14 @@ void dismissSystemPopups(Driver& driver) {
 bool closeRewards(Driver& driver) {
     if (!driver.until("RewardList").ok) return false;
     driver.wait(2.5);
-    // Once they are in, the rewards end the popup: no empty band below the last of them, however few they are.
-    if (auto* view = driver.find("Popup-RewardList/_sequentialPlay"))
+    // Once they are in, the rewards end the popup: no empty band below the last of them, however few they are, and
+    // none of them cut off by a view shorter than they are (it scrolls only past its most).
+    if (auto* view = driver.find("Popup-RewardList/_sequentialPlay")) {
         if (float empty = revealedEmptyLength(*view); empty > 120)
             ADD_FAILURE() << "the rewards popup runs on " << empty << " below its rewards";
+        if (float missing = missingLength(*view); missing > 1)
+            ADD_FAILURE() << "the rewards popup leaves " << missing << " of its rewards out of sight";
+    }
     // The slots come in one by one, and a passing overlay may still fade; the close button answers after both.
     for (int i = 0; i < 20; ++i) {
         int n = nthIn(driver, "_closeBtn", "Popup-RewardList");

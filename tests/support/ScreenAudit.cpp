@@ -17,7 +17,9 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/Pager.h"
 #include "engine/widgets/RecyclingList.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Toggle.h"
 #include "features/battle/view/HpSliders.h"
 #include "features/missions/screens/UIGuideManager.h"
@@ -255,6 +257,37 @@ float revealedEmptyLength(GameObject& o) {
     return any ? rt->worldRect().h - content->worldRect().h : 0;
 }
 
+float missingLength(GameObject& o) {
+    auto* view = o.getComponent<engine::ScrollView>();
+    auto* rt = o.getComponent<engine::RectTransform>();
+    auto* content = view ? view->content() : nullptr;
+    // Lists recycle their rows and pagers turn pages; each has a length of its own making.
+    if (!view || !view->vertical || view->horizontal || !rt || !content || o.getComponent<engine::RecyclingList>() ||
+        o.getComponent<engine::Pager>())
+        return 0;
+    float held = content->size().y, shown = rt->size().y;
+    bool any = false;
+    for (auto& c : content->gameObject().children()) {
+        auto* crt = c->getComponent<engine::RectTransform>();
+        any = any || (crt && !crt->ignoreLayout() && (c->activeSelf() || crt->holdsPlace()));
+    }
+    if (!any || held <= 0) return 0;
+    // A view that fits shows all it holds up to its most; any other at least a row's worth of it.
+    float most = rt->fitHeight() ? (std::isnan(rt->fixedHeight()) ? INFINITY : rt->fixedHeight()) : kEmptyLength;
+    return std::max(0.f, std::min(held, most) - shown);
+}
+
+float emptyViewLength(GameObject& o) {
+    auto* view = o.getComponent<engine::ScrollView>();
+    auto* rt = o.getComponent<engine::RectTransform>();
+    auto* content = view ? view->content() : nullptr;
+    if (!view || !view->vertical || view->horizontal || !rt || !content || std::isnan(rt->fixedHeight()) ||
+        o.getComponent<engine::RecyclingList>() || o.getComponent<engine::Pager>() ||
+        o.getComponent<UIScrollSequentialPlay>())
+        return 0;
+    return std::max(0.f, rt->size().y - content->size().y);
+}
+
 ScreenAudit::ScreenAudit() {
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error && line.find("sprite") != std::string_view::npos)
@@ -295,10 +328,19 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                 faults.push_back({"popup taller than its content", o.path(),
                                   std::to_string(static_cast<int>(empty)) + " of the list left empty"});
         }
-        if (inPopupBody(o))
+        if (inPopupBody(o)) {
             if (float empty = revealedEmptyLength(o); empty > kEmptyLength)
                 faults.push_back({"popup taller than its content", o.path(),
                                   std::to_string(static_cast<int>(empty)) + " left empty below the rewards"});
+            // A view of a fixed height that a short text or a few rows leave partly empty.
+            if (float empty = emptyViewLength(o); empty > kEmptyLength)
+                faults.push_back({"popup taller than its content", o.path(),
+                                  std::to_string(static_cast<int>(empty)) + " of the view left empty"});
+            // A view that leaves out what it could show: the rows of a reward list cut, or squeezed to nothing.
+            if (float missing = missingLength(o); missing > 1)
+                faults.push_back({"view shorter than its content", o.path(),
+                                  std::to_string(static_cast<int>(missing)) + " of its content left out"});
+        }
         // A popup's title bar with no title in it shows as an empty band over the popup's own first row.
         if (isPopupTitleBar(o)) {
             auto* title = o.find("Title");

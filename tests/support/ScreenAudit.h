@@ -15,7 +15,7 @@ struct ScreenFault {
                        // "overlapping buttons", "text out of its button", "off screen", "dead button", "no height",
                        // "empty title band", "badge on text", "text past its frame", "empty count",
                        // "popup taller than its content", "stray separator", "count that does not agree",
-                       // "every reward reads 0", "empty bars", "twin entries"
+                       // "every reward reads 0", "empty bars", "twin entries", "view shorter than its content"
     std::string where;
     std::string detail;
 };
@@ -29,13 +29,23 @@ bool fillsFixedBox(const engine::GameObject& o);
 /// all of them are in; 0 while they are still coming in, for a view with nothing in it, or for another node.
 float revealedEmptyLength(engine::GameObject& o);
 
+/// How much of what a popup's view running down holds (`o` being the view) it leaves out though it could show it:
+/// one that fits its content shows all of it up to its most, any other at least a row's worth (a view squeezed to
+/// nothing shows none). 0 for a view with nothing in it, a list, a pager or another node.
+float missingLength(engine::GameObject& o);
+
+/// How much of a view running down with a fixed height its content leaves empty (one that fits its content has
+/// none; a list and a view of revealed items have checks of their own); 0 for another node.
+float emptyViewLength(engine::GameObject& o);
+
 /// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
 /// not fit their box, lie over another text or run past their button's sides, buttons that lie over each other (or,
 /// below a `root`, under a button of another screen drawn after it), text fields and texts laid out with no height,
 /// pictures that were never given one (with `checkPictures`), widgets that leave the screen, buttons that nothing
 /// listens to, two entries (an icon and a name) that read the same name, a popup's title bar with no title in it, a
 /// popup's list given more height than its rows fill or filling a box of a fixed height (`fillsFixedBox`), a popup's
-/// rewards in a view far taller than they are (`revealedEmptyLength`), a text that
+/// rewards in a view far taller than they are (`revealedEmptyLength`), a popup's view of a fixed height far taller
+/// than its content (`emptyViewLength`) or shorter than what it must show (`missingLength`), a text that
 /// opens with a separator or counts one before a plural word, a count that reads "0/0", rewards that all read 0 or
 /// health bars that all read empty (with `checkCounts`). Missing sprites are the error lines collected with
 /// `watchMissingSprites` since it began.
