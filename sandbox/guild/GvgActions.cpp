@@ -160,7 +160,8 @@ void battleEnd(Call& call) {
     }
     (*record)["level"] = std::max(intAt(*record, "level"), level);
     auto best = Amount::parse(textAt(*record, "damage", "0"));
-    if (!best || damage.whole() > best->whole()) (*record)["damage"] = std::to_string(damage.whole());
+    // The best damage is kept as the big number it is: a late floor's damage runs far beyond 64 bits.
+    if (!best || damage > *best) (*record)["damage"] = damage.text();
     // The records change before the rewards are paid, so that the war every line carries is the new one.
     bool firstClear = level >= 2 && !flagAt(*record, "is_first_clear");
     if (level >= 2) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ public:
     const BBNumber& number() const { return _value; }
     /// The amount as a whole count, saturating at the limits of 64 bits.
     int64_t whole() const { return _value.toLong(); }
+    /// Whether the amount has its whole count in 64 bits; one beyond them is carried by its text alone.
+    bool fitsWhole() const {
+        int64_t w = whole();
+        return w != std::numeric_limits<int64_t>::max() && w != std::numeric_limits<int64_t>::min();
+    }
 
     Amount operator+(Amount o) const { return _value + o._value; }
     Amount operator-(Amount o) const { return _value - o._value; }

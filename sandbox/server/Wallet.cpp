@@ -322,7 +322,8 @@ void Wallet::change(Call& call, const std::string& target, int rewardId, Amount 
     line["type"] = consume ? "Consume" : "Acquire";
     line["target"] = target;
     line["reward_id"] = rewardId;
-    line["amount"] = amount.whole();
+    // An amount beyond 64 bits has no whole count: the line says 0 there, and the client reads its text instead.
+    line["amount"] = amount.fitsWhole() ? amount.whole() : 0;
     if (h.big) line["big_amount"] = amount.text();
     if (h.bean)
         if (auto bean = h.bean(call, rewardId)) line["bean"] = std::move(*bean);

@@ -16,13 +16,27 @@ protected:
     }
     int64_t gvg(const char* key) { return intAt(war().at("player_gvg").as_object(), key); }
     Reply start(int floor) { return post("/game/gvg/battle_start", {{"floor", std::to_string(floor)}}); }
-    Reply end(int64_t id, int floor, int level) {
+    Reply end(int64_t id, int floor, int level, const char* damage = "2.500000E6") {
         return post("/game/gvg/battle_end", {{"battle_id", std::to_string(id)},
                                              {"battle_floor", std::to_string(floor)},
                                              {"level", std::to_string(level)},
-                                             {"damage", "2.500000E6"}});
+                                             {"damage", damage}});
     }
 };
+
+// A floor keeps its best damage as the big number it is, beyond 64 bits too; a weaker fight leaves it.
+TEST_F(GvgSandboxTest, AFloorKeepsItsBestDamageBeyond64Bits) {
+    ASSERT_EQ(post("/game/gvg/page").status, 200);
+    for (auto [damage, best] : {std::pair{"3.000000E+025", 3e25}, std::pair{"2.500000E+006", 3e25}}) {
+        auto started = start(4);
+        ASSERT_EQ(started.status, 200);
+        auto ended = end(intAt(started.at("player_gvg"), "battle_id"), 4, 3, damage);
+        ASSERT_EQ(ended.status, 200);
+        auto kept = sandbox::Amount::parse(sandbox::textAt(ended.at("player_gvg_floor"), "damage"));
+        ASSERT_TRUE(kept) << damage;
+        EXPECT_NEAR(kept->value() / best, 1, 1e-6) << damage;
+    }
+}
 
 TEST_F(GvgSandboxTest, AFightTakesATicketAndOnlyItsOwnReportEndsIt) {
     auto page = post("/game/gvg/page");

@@ -52,6 +52,7 @@ sandbox::SandboxOptions withProbes(sandbox::SandboxOptions o) {
             call.grant(call.text("gain"), 0, Amount(call.integer("gain_amount")));
             call.spend(call.text("cost"), 0, Amount(call.integer("cost_amount")));
         });
+        server.on("probe/grant", [](Call& call) { call.grant(call.text("gain"), 0, call.amount("amount")); });
         server.on("probe/count", [](Call& call) { call.count(call.text("objective"), call.integer("amount")); });
         // As the missions do: hear every counter that moves, with its new counts.
         server.onCount([](Call& call, std::string_view objective, const object& counts) {
@@ -119,6 +120,26 @@ TEST_F(SandboxTest, TheWalletSpendsAndGrantsWithResultLinesThatCarryTheNewState)
             .status,
         500)
         << "a target the client does not know is the servers' fault";
+}
+
+// A line's whole amount is 0 when the amount has none in 64 bits, so that the client reads the text beside it: a
+// huge metal then shows as its number rather than as the largest whole count.
+TEST_F(SandboxTest, ARewardLineBeyond64BitsCarriesNoWholeAmount) {
+    open(withProbes(options()));
+    signIn();
+    struct Case {
+        const char* amount;
+        int64_t whole;
+        const char* text;
+    };
+    for (auto c :
+         {Case{"2500", 2500, "2.500000E+003"}, Case{"9.000000E+018", 9'000'000'000'000'000'000, "9.000000E+018"},
+          Case{"1.000000E+019", 0, "1.000000E+019"}, Case{"2.760000E+038", 0, "2.760000E+038"}}) {
+        auto granted = post("/game/probe/grant", {{"gain", "Metal"}, {"amount", c.amount}});
+        ASSERT_EQ(granted.status, 200) << c.amount;
+        EXPECT_EQ(intAt(line(granted, 0), "amount"), c.whole) << c.amount;
+        EXPECT_EQ(textAt(line(granted, 0), "big_amount"), c.text) << c.amount;
+    }
 }
 
 TEST_F(SandboxTest, AFeatureHoldsItsOwnTargetAndItsLinesCarryItsState) {
