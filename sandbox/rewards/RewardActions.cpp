@@ -119,6 +119,8 @@ void pick(Call& call) {
         if (count != 1) call.refuse(400, "invalid_count");
         if (intAt(state, "free_count") < 1) call.refuse(406, "lack_count");
         state["free_count"] = intAt(state, "free_count") - 1;
+        // A watched video stamps the card, as every video anywhere does.
+        call.count("WatchAds");
     } else {
         call.refuse(400, "invalid_cost_type");
     }

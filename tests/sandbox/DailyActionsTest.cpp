@@ -30,6 +30,29 @@ TEST_F(DailySandboxTest, WheelSpinsFreeThenByVideoAndEveryVideoStampsTheCard) {
     EXPECT_EQ(post("/game/adv_contents/get_reward").status, 406) << "a card that is not full";
 }
 
+// Every rewarded video stamps the card, wherever it was watched: a new captain's first videos, one a content.
+TEST_F(SandboxTest, EveryVideoWatchedStampsTheCard) {
+    open();
+    signIn();
+    struct Case {
+        const char* path;
+        sandbox::Pairs fields;
+    };
+    const Case cases[] = {
+        {"/game/gacha/pick", {{"type", "1"}, {"count", "1"}, {"cost_type", "Adv"}}},
+        {"/game/adv_contents/fortune_wheel", {{"type", "Adv"}}},
+        {"/game/adv_contents/adv_mail", {}},
+    };
+    int64_t stamps = intAt(stored().at("player_adv").as_object(), "stamp_count");
+    for (auto& c : cases) {
+        auto reply = post(c.path, c.fields);
+        ASSERT_EQ(reply.status, 200) << c.path;
+        ++stamps;
+        EXPECT_EQ(intAt(reply.at("player_adv"), "stamp_count"), stamps) << c.path << ": the reply tells the new count";
+        EXPECT_EQ(intAt(stored().at("player_adv").as_object(), "stamp_count"), stamps) << c.path;
+    }
+}
+
 TEST_F(DailySandboxTest, BingoOpeningsPayLinesAndStepsAndTheNextBoardWaitsForEveryStep) {
     // The veteran has cells 0, 1 and 5 open and three openings.
     ASSERT_EQ(post("/game/bingo/bingo_open", {{"obj_id", "1"}}).status, 406) << "an opened cell";
