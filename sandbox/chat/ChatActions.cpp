@@ -20,6 +20,10 @@ constexpr const char* kLines[] = {"Anyone up for the tower tonight?", "Just clea
                                   "Which familiar do you run?", "Good morning, captains.",
                                   "The abyss is rough this week."};
 
+/// Rex types as some players do: markup, braces and an entity, all of which the client shows as typed. It reads as
+/// a player's line, never as a text of the game's own with a blank left in it.
+constexpr const char* kRexLine = "lol, no <b>bold</b> in here {sad} &lt;3";
+
 bool talks(int64_t id) { return std::find(std::begin(kTalkers), std::end(kTalkers), id) != std::end(kTalkers); }
 
 /// The rivals' line of one 20-second slot: mostly talk, now and then a recruit, a raid or a stamp.
@@ -48,7 +52,7 @@ json::object clockLine(int64_t slot, int64_t channel) {
         line["action_type"] = "Stamp";
         line["target_name_1"] = std::to_string(1 + slot % 2);
     } else {
-        line["message"] = who == 7001 ? "{0} &lt;" : kLines[slot % std::size(kLines)];
+        line["message"] = who == 7001 ? kRexLine : kLines[slot % std::size(kLines)];
     }
     return line;
 }

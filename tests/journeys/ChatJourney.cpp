@@ -70,7 +70,7 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         ASSERT_TRUE(driver.until("Friend").ok);
         driver.back();
         driver.wait(12);
-        EXPECT_EQ(plain(driver, "_uiObjChat/_contentText"), "<b>Rex</b>: {0} &lt;")
+        EXPECT_EQ(plain(driver, "_uiObjChat/_contentText"), "<b>Rex</b>: lol, no <b>bold</b> in here {sad} &lt;3")
             << "the preview shows the newest line, markup and all, as typed";
         shot(driver, "chat-preview");
 
