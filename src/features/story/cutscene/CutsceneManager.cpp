@@ -180,7 +180,7 @@ void CutsceneManager::StopDialogueVoice() {
 
 engine::SpriteRef CutsceneManager::getHeroThumbnail(int heroId, int faceId) const {
     if (isTestPlay) return nullptr;
-    return ResourceManager::getHeroDialogueThumbnail(heroId == 1036 ? 1001 : heroId, faceId);
+    return ResourceManager::getHeroDialogueThumbnail(portraitOf(heroId), faceId);
 }
 
 void CutsceneManager::showAskSkipPopup() {

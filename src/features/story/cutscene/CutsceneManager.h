@@ -59,6 +59,9 @@ public:
     void StopDialogueVoice();
     /// The portrait of a speaker with a face; none in test play.
     engine::SpriteRef getHeroThumbnail(int heroId, int faceId) const;
+    /// Whose portraits a speaker of the dialogue is drawn with: its own, but the navigator's for speaker 1036, the
+    /// navigator under another name. A speaker of a character of its own needs an id of its own.
+    static int portraitOf(int speakerId) { return speakerId == 1036 ? 1001 : speakerId; }
     void showAskSkipPopup();
     void afterAskSkipComfirm();
     float getTextSpeed() const { return _textSpeed; }
