@@ -15,6 +15,8 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/cutscene/CutsceneManager.h"
+#include "features/story/cutscene/UIDialogue.h"
+#include "features/story/logic/CutsceneLogic.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
@@ -146,6 +148,34 @@ TEST(FirstCaptainJourney, EachCharacterOfTheStorySpeaksWithAFaceOfTheirOwn) {
                 << "no portrait " << portrait << " face " << line->face;
         }
     EXPECT_GT(lines, 20);
+
+    // The first chapter replayed: each line shows the portrait of its own speaker, Pip's his and not Wren's.
+    features::CutsceneLogic::CutscenePlay(1, true);
+    for (int i = 0; i < 100 && !CutsceneManager::instance(); ++i) driver.wait(0.1);
+    ASSERT_NE(CutsceneManager::instance(), nullptr);
+    std::map<int, std::string> shownOf;
+    for (double t = 0; t < 120 && ContentsDataSet::isCutscenePlaying(); t += 0.2) {
+        auto* manager = CutsceneManager::instance();
+        auto* dialogue = manager ? &*manager->uiDialogue : nullptr;
+        if (dialogue && driver.find("_coverBtn") && !dialogue->isRevealing() && dialogue->currentModel()) {
+            auto& line = *dialogue->currentModel();
+            auto& direction = *dialogue->_dialogueDirection;
+            auto& image = line.speaker_pos_type == features::DialogueModel::SpeakerPosType::Left
+                              ? *direction._leftHeroImage
+                              : *direction._rightHeroImage;
+            if (line.speaker_id != 0 && image.sprite()) {
+                shownOf[line.speaker_id] = image.sprite()->name;
+                EXPECT_EQ(image.sprite()->name, "Dialog_Thum_" +
+                                                    std::to_string(CutsceneManager::portraitOf(line.speaker_id)) + "_" +
+                                                    std::to_string(line.face))
+                    << "line " << line.id;
+                if (line.speaker_id != 1001) shot(driver, "story-portrait-" + std::to_string(line.speaker_id));
+            }
+            driver.tap("_coverBtn");
+        }
+        driver.wait(0.2);
+    }
+    EXPECT_GE(shownOf.size(), 3u) << "the captain, Wren and Pip speak in the first chapter";
 }
 
 // The first lessons name what their screens deal in: the enchant is paid in mana, and the engine makes mana.
