@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
 #include "features/shop/logic/ShopLogic.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
@@ -35,6 +37,7 @@ protected:
     void SetUp() override {
         PlayerDataSet::ClearSessionPlayerForAccountSwitch();
         PlayerDataSet::reset();  // no player yet
+        MissionDataSet::ClearPlayerSessionData();
         InAppDataSet::clear();
         ShopDataSet::clear();
         MoneySpentDataSet::Clear();
@@ -64,7 +67,8 @@ protected:
             "," + entry(7, "Limit", 13, "p7", R"(,"refresh_type":"Limited","limit_time":24)") + "," +
             entry(8, "Package", 18, "k1", R"(,"tab_type":"Chain","group_id":920,"buy_count":1,"order":1)") + "," +
             entry(9, "Package", 18, "k2",
-                  R"(,"tab_type":"Chain","group_id":920,"buy_count":1,"order":2,"step_up_id":8)");
+                  R"(,"tab_type":"Chain","group_id":920,"buy_count":1,"order":2,"step_up_id":8)") +
+            "," + entry(10, "Package", 13, "p3", R"(,"order":3,"objective":"NoSuchCount","objective_value":9)");
         std::string providers, prices;
         for (auto* k : {"c1", "c2", "p3", "p4", "p5", "p6", "p7", "k1", "k2"}) {
             providers += std::string(providers.empty() ? "" : ",") + R"({"provider":"ambrisk","key":")" + k +
@@ -87,6 +91,23 @@ protected:
     }
     int64_t now = 0;
 };
+
+// A limited step of a step-up chain must be bought by its own end, or by the end of the player's window for one sold
+// in a window of the player's own: a step with no end of its own has none left, and a personal one the player has
+// no window for yet has no deadline.
+TEST_F(ShopDataTest, AChainStepsDeadlineIsItsOwnEndOrThePlayersWindowsEnd) {
+    loadCatalogue();
+    InAppDataSet::GetInAppModel(8)->refreshType = InappRefreshType::Limited;
+    counters(R"({"shop_inapp_id":7,"start_at":1,"end_at":)" + std::to_string(now + 90) + "}");
+    const struct {
+        int id;
+        std::optional<int64_t> deadline;
+    } cases[] = {{1, std::nullopt}, {5, now + 3600}, {6, now - 10}, {7, now + 90}, {8, 0}};
+    for (auto c : cases)
+        EXPECT_EQ(SlotChainPackage::DeadlineOf(*InAppDataSet::GetInAppModel(c.id)), c.deadline) << c.id;
+    counters("");
+    EXPECT_EQ(SlotChainPackage::DeadlineOf(*InAppDataSet::GetInAppModel(7)), std::nullopt) << "no window yet";
+}
 
 TEST_F(ShopDataTest, PricesAreWholeUnitsOfSinglePrecisionHundredthsWithTiesToEven) {
     const std::pair<int, int> cases[] = {{99, 1}, {150, 2}, {250, 2}, {350, 4}, {650, 6}, {12345, 123}, {50, 0}};
@@ -137,9 +158,12 @@ TEST_F(ShopDataTest, ListingSuggestingAndRemainingPurchasesFollowTheirOwnRules) 
     EXPECT_TRUE(InAppDataSet::IsRemainBuyCount(*at(8)));
     EXPECT_TRUE(InAppDataSet::IsRemainBuyCount(*at(1)));
     EXPECT_FALSE(InAppDataSet::IsObjectiveConditionCheck(4));
-    // Suggestions: the level objective needs level 2.
-    EXPECT_FALSE(at(5)->isInducePopup()) << "no player yet";
+    EXPECT_TRUE(InAppDataSet::IsObjectiveConditionCheck(10)) << "an objective the missions do not know is none";
+    // Suggestions: the level objective needs a level total of 2, as the servers count it; the player's own level
+    // is not read in its place.
     PlayerDataSet::setPlayer(Json::parse(R"({"player":{"level":2}})"));
+    EXPECT_FALSE(at(5)->isInducePopup()) << "no level total counted yet";
+    MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"PlayerLevelTotal","total_count":2}])"));
     EXPECT_TRUE(at(5)->isInducePopup());
     counters(R"({"shop_inapp_id":5,"is_view":1})");
     EXPECT_FALSE(at(5)->isInducePopup()) << "shown once";
@@ -199,13 +223,14 @@ TEST_F(ShopDataTest, BonusDaysCountGameDaysFromThePurchaseAndStopAtTheLastDay) {
     const struct {
         int64_t purchaseAgo;
         int day;
-    } cases[] = {{0, 1}, {86400, 2}, {2 * 86400, 3}, {9 * 86400, 3}};
+    } cases[] = {{0, 1}, {86400, 2}, {2 * 86400, 3}, {9 * 86400, 3}, {-2 * 86400, 0}};
     for (auto c : cases) {
         PlayerShopFirstPurchase state;
         state.is_purchase = true;
         state.first_purchase_at = now - c.purchaseAgo;
         EXPECT_EQ(state.CanGetDay(), c.day) << c.purchaseAgo;
-        EXPECT_TRUE(state.CanGetReward());
+        // A purchase the servers date after today reaches no day yet.
+        EXPECT_EQ(state.CanGetReward(), c.day > 0) << c.purchaseAgo;
         state.reward_day = c.day;
         EXPECT_FALSE(state.CanGetReward());
     }

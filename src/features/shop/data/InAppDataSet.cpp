@@ -255,11 +255,6 @@ int64_t InAppDataSet::objectiveTotal(const std::string& objective) {
     auto parsed = foundation::ZUtil::parseEnum<MissionObjective>(objective);
     if (parsed)
         if (auto count = MissionDataSet::GetMissionCount(*parsed)) return count->total_count;
-    // The level total is the player's level when the server has not counted it yet.
-    if (objective == "PlayerLevelTotal") {
-        auto player = PlayerDataSet::getPlayer();
-        return player ? player->level : 0;
-    }
     return 0;
 }
 
@@ -349,9 +344,14 @@ Ref<ShopInAppModel> InAppDataSet::GetGVGPassInAppModel() {
     return nullptr;
 }
 
-// The relationship passes of contents 1 to 3 are sold by the entries 663 to 665 (the content id plus 662).
-bool InAppDataSet::IsRelationshipPassShopId(int shopId) { return shopId >= 1 + 662 && shopId <= 3 + 662; }
-int InAppDataSet::GetRelationshipPassContentIdByShopId(int shopId) { return shopId - (1 + 662) + 1; }
+// The relationship passes of contents 1 to 3 are sold by consecutive entries, the first content's first.
+bool InAppDataSet::IsRelationshipPassShopId(int shopId) {
+    return shopId >= CollectionDataSet::GetRelationshipPassShopId(1) &&
+           shopId <= CollectionDataSet::GetRelationshipPassShopId(3);
+}
+int InAppDataSet::GetRelationshipPassContentIdByShopId(int shopId) {
+    return shopId - CollectionDataSet::GetRelationshipPassShopId(1) + 1;
+}
 
 Ref<ShopInAppModel> InAppDataSet::GetRelationshipPassInAppModel(int contentId) {
     if (contentId < 1 || contentId > 3) return nullptr;

@@ -6,9 +6,11 @@
 
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/data/MissionTables.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -23,7 +25,14 @@ using T = foundation::ResultItemTarget;
 
 std::string ShopObjectiveOf(const engine::Json& json, std::string_view key) {
     auto text = Bean::GetJsonText(json, key).value_or("");
-    return ZUtil::equalsIgnoreCase(text, "NONE") ? std::string() : text;
+    if (text.empty() || ZUtil::equalsIgnoreCase(text, "NONE")) return {};
+    // A name the missions do not count is no objective, as any other unknown enumeration name is its default.
+    auto parsed = ZUtil::parseEnum<MissionObjective>(text);
+    if (!parsed || *parsed == MissionObjective::NONE) {
+        foundation::Log::w("[StringToEnum] Parse failed!! String is " + text);
+        return {};
+    }
+    return text;
 }
 
 void InAppProviderModel::setdata(const engine::Json& json) {
@@ -49,7 +58,6 @@ void ShopInAppModel::setdata(const engine::Json& json) {
     refreshType = looseEnum(json, "refresh_type", InappRefreshType::Always);
     objective = ShopObjectiveOf(json, "objective");
     view_objective = ShopObjectiveOf(json, "view_objective");
-    label = Bean::GetJsonInt(json, "label", label);
 }
 
 Ref<InAppProviderModel> ShopInAppModel::inappProviderModel() {
@@ -288,7 +296,6 @@ int PlayerShopFirstPurchase::CanGetDay() const {
     int64_t purchaseDay = TimeControl::GetDayStartByGame(first_purchase_at);
     int64_t today = TimeControl::GetServerDayStartByGame();
     int64_t days = (today - purchaseDay + 1) / 86400;
-    if (days < 0) days = 0;
     return static_cast<int>(std::min<int64_t>(days + 1, maxDay));
 }
 

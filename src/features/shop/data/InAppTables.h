@@ -112,8 +112,7 @@ private:
     Ref<InAppProviderModel> _provider;
     Ref<ShopInAppProductModel> _product;
     bool _providerLooked = false, _productLooked = false;
-    // The group links are weak in spirit: a reload replaces every row, and the old rows go with their links.
-    std::weak_ptr<ShopInAppModel> _prev, _next;
+    // The group's position, found once; a reload replaces every row and so starts it afresh.
     int _groupIdx = -1;
     std::vector<Ref<ShopInAppModel>> groupList() const;
 };

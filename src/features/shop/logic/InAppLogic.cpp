@@ -101,7 +101,6 @@ void InAppLogic::Page(Action cb, Action onFail) {
 void InAppLogic::AfterPage(Response& res) {
     InAppDataSet::InitModel(res.json);
     InAppDataSet::updateInappUserList(res.json);
-    InAppDataSet::SetPremiumStatusList(res.json);
     if (auto cb = _pageCb) cb();
     ServerOverlay::hide();
 }
@@ -158,6 +157,8 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
     auto granted = ResultItemUtil::setResultItemList(res.json).value_or(std::vector<ResultItemRef>{});
     AdvContentsDataSet::SetPlayerAdv(res.json["player_adv"]);
     PlayerDataSet::setPlayer(res.json);
+    // A premium product's new period comes with its purchase: read here, the shop's slot counts it down at once
+    // rather than after the catalogue is next asked for.
     InAppDataSet::SetPremiumStatusList(res.json);
     auto provider = InAppDataSet::BuyInAppProviderModel();
     auto entry = provider ? InAppDataSet::GetShopInAppModelByKey(provider->key) : nullptr;
@@ -184,15 +185,11 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
         PassDataSet::SetPlayerPassContents(res.json["player_pass_contents"]);
         PassDataSet::SetPlayerPassSeason(res.json["player_pass_season"]);
         GVGDataSet::SetPlayerGVGPass(res.json[PlayerGVGPass::KEY]);
-        if (InAppDataSet::IsRelationshipPassShopId(entry->id)) {
-            CollectionDataSet::SetPlayerRelationshipPassList(res.json["player_relationship_pass"]);
-            if (res.json["relationship_pass_purchase_state"].isObject())
-                CollectionDataSet::SetRelationshipPassPurchaseState(res.json["relationship_pass_purchase_state"]);
-            if (res.json.contains("has_relationship_pass_clear"))
-                CollectionDataSet::SetRelationshipPassClear(res.json);
-            else
-                CollectionDataSet::RefreshRelationshipPassClearLocal();
-        }
+        CollectionDataSet::SetPlayerRelationshipPassList(res.json["player_relationship_pass"]);
+        if (res.json["relationship_pass_purchase_state"].isObject())
+            CollectionDataSet::SetRelationshipPassPurchaseState(res.json["relationship_pass_purchase_state"]);
+        CollectionDataSet::SetRelationshipPassClear(res.json);
+        if (!res.json.contains("has_relationship_pass_clear")) CollectionDataSet::RefreshRelationshipPassClearLocal();
         if (res.json["player_islands_pass"].isObject())
             IslandsDataSet::ApplyPlayerIslandsPass(res.json["player_islands_pass"]);
         if (res.json["islands_pass_purchase_state"].isObject())
@@ -227,7 +224,6 @@ void InAppLogic::AfterFirstPaidReward(Response& res) {
     std::vector<Ref<ShopFirstPurchaseModel>> rows;
     if (res.json["reward_list"].isArray())
         rows = foundation::Bean::makeBeanList<ShopFirstPurchaseModel>(res.json["reward_list"]);
-    MailDataSet::SetExistNewMail(res.json);
     ServerOverlay::hide();
     if (auto cb = _firstCb) cb(rows);
     publishRefresh();

@@ -46,15 +46,11 @@ void SlotChainPackage::OnActivate(const Ref<ShopInAppModel>& entry) {
         slot->gameObject().setActive(true);
     }
     auto user = InAppDataSet::GetInappUser(e.id);
-    if (e.isLimited()) {
-        // A personal window the player has no counter for yet has no deadline to run out.
-        int64_t deadline = e.limit_time < 1 ? e.end_at : (user ? user->end_at : 0);
-        _isRemainDay = deadline <= 0 || !TimeControl::nowIsAfter(deadline);
-        _remainTimeText->setText(
-            deadline > 0 ? Locale::getValue("INAPP.TIME_LIMIT",
-                                            {TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm, deadline)})
-                         : "");
-        _remainTimeObj->setActive(deadline > 0);
+    if (auto deadline = DeadlineOf(e)) {
+        _isRemainDay = !TimeControl::nowIsAfter(*deadline);
+        _remainTimeText->setText(Locale::getValue(
+            "INAPP.TIME_LIMIT", {TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm, *deadline)}));
+        _remainTimeObj->setActive(true);
     } else {
         _remainTimeObj->setActive(false);
         _remainTimeText->setText("");
@@ -75,6 +71,14 @@ void SlotChainPackage::OnActivate(const Ref<ShopInAppModel>& entry) {
     }
     _isCondition = InAppDataSet::IsObjectiveConditionCheck(e.id);
     BuildBuyBtn();
+}
+
+std::optional<int64_t> SlotChainPackage::DeadlineOf(const ShopInAppModel& entry) {
+    if (!entry.isLimited()) return std::nullopt;
+    if (entry.limit_time < 1) return entry.end_at;
+    auto user = InAppDataSet::GetInappUser(entry.id);
+    if (!user) return std::nullopt;
+    return user->end_at;
 }
 
 void SlotChainPackage::Refresh() {

@@ -37,6 +37,10 @@ public:
     /// Buys the step once every check has passed: with purchase tokens, after the player confirms the price.
     virtual void Purchase();
     bool buyable() const { return _isRemainCount && _isRemainDay && _isBuyStepUp && _isCondition; }
+    /// The time by which a limited step must be bought: its own end (0, a time long past, when it has none), or the
+    /// end of the player's window for a step sold in a window of the player's own. None for a step that is not
+    /// limited, and for a personal one the player has no window for yet, which has no deadline to run out.
+    static std::optional<int64_t> DeadlineOf(const ShopInAppModel& entry);
     Ref<ShopInAppModel> entry() const { return _shopInAppModel; }
 
 private:
