@@ -3,6 +3,7 @@
 // roulette's odds and landing angles.
 #include <gtest/gtest.h>
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
@@ -87,7 +88,8 @@ TEST_F(ShopListsTest, RouletteOddsAndLandingAngles) {
 }
 
 // A pass's purchase popup lists the gold track it sells: a contents pass its levels' gold rewards, a season pass
-// those of the player's running season, each with the "total" label.
+// those of the player's running season, an islands pass its columns of the season's levels, each with the "total"
+// label.
 TEST_F(ShopListsTest, APassListsTheGoldRewardsOfItsLevels) {
     PassDataSet::InitModel(Json::parse(R"({"pass":{
         "model_contents_level":[{"pass_id":2,"level":1,"gold_reward_type":"Cash","gold_reward_value":50},
@@ -95,9 +97,9 @@ TEST_F(ShopListsTest, APassListsTheGoldRewardsOfItsLevels) {
         "model_season":[{"id":4,"content_id":9}],
         "model_season_level":[{"pass_id":4,"content_id":9,"level":1,"gold_reward_type":"Mana","gold_reward_value":3}]}})"));
     PassDataSet::SetPlayerPassSeason(Json::parse(R"({"pass_id":4,"content_id":9})"));
-    auto lines = [](const char* product) {
+    auto lines = [](const char* product, int entryId = 40) {
         ShopInAppModel entry;
-        entry.id = 40;
+        entry.id = entryId;
         ShopInAppProductModel p;
         p.setdata(Json::parse(product));
         std::vector<std::string> out;
@@ -112,6 +114,15 @@ TEST_F(ShopListsTest, APassListsTheGoldRewardsOfItsLevels) {
               (std::vector<std::string>{"Mana 3 2"}));
     EXPECT_TRUE(lines(R"({"id":7,"product_type":"Pass","reward_type":"PassSeason","reward_id":8})").empty())
         << "no running season of that pass, no lines";
+    // The islands passes: the advanced one its levels' second reward, the premium one their third, the bundle both.
+    IslandsDataSet::ApplyPassPage(Json::parse(R"({"islands_pass_list":[
+        {"level":1,"reward2_type":"Cash","reward2_value":20,"reward3_type":"Magicite","reward3_value":4},
+        {"level":2,"reward2_type":"Cash","reward2_value":30}]})"));
+    const char* islands = R"({"id":8,"product_type":"Pass","reward_type":"PassIslands"})";
+    EXPECT_EQ(lines(islands, 666), (std::vector<std::string>{"Cash 20 2", "Cash 30 2"}));
+    EXPECT_EQ(lines(islands, 667), (std::vector<std::string>{"Magicite 4 2"}));
+    EXPECT_EQ(lines(islands, 668), (std::vector<std::string>{"Cash 20 2", "Magicite 4 2", "Cash 30 2"}));
+    IslandsDataSet::ApplyPassPage(Json::parse(R"({"islands_pass_list":[]})"));
     PassDataSet::InitModel(Json::parse("{}"));
 }
 

@@ -125,21 +125,22 @@ std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::
                                        2});
                 break;
             }
-            // An islands pass lists its levels' advanced column (666, 668) and premium column (667, 668).
+            // An islands pass lists its levels' advanced column (666, 668) and premium column (667, 668), each
+            // with the "total" label as every pass's gold rewards.
             if (IslandsDataSet::IsIslandsPassShopId(entry.id)) {
                 for (auto& row : IslandsDataSet::GetIslandsPassList()) {
+                    if (!row) continue;
                     for (int slot : {1, 2}) {
                         bool wanted = slot == 1 ? entry.id != IslandsDataSet::PassShopIdPremium
                                                 : entry.id != IslandsDataSet::PassShopIdAdvanced;
                         auto r = row->GetReward(slot);
                         if (wanted && r.target != T::None && r.amount > 0)
                             out.push_back(
-                                {ShopInAppProductItemModel::makePassModel(product.id, r.target, r.id, r.amount), 0});
+                                {ShopInAppProductItemModel::makePassModel(row->level, r.target, r.id, r.amount), 2});
                     }
                 }
                 break;
             }
-            if (InAppDataSet::IsRelationshipPassShopId(entry.id)) break;
             // The guild war's pass lists each level's gold reward.
             if (product.rewardType == T::PassGVG) {
                 for (auto& level : GVGDataSet::GetPassGVGLevelModelList())

@@ -71,6 +71,7 @@ void PopupShopSkinInfo::onActivate(const ParamRef& param) {
         auto captain = PlayerDataSet::GetPlayerCaptain();
         if (!captain) return;
         _mainSDLoadingObj->setActive(true);
+        // The captain's loader fills the figure in place and never shows it: hidden here, it would stay hidden.
         _mainSD->gameObject().setActive(true);
         SDManager::loadCaptainAssetUI(
             _mainSD.get(), captain->captainView, _rewardId, "idle_general",
