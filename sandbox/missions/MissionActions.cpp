@@ -488,6 +488,12 @@ void makeMissionState(json::object& account, SampleContext& s) {
     account["mission_repeat_list"] = std::move(repeats);
     account["mission_achievement_list"] = std::move(achievements);
     if (vet) account["mission_count_list"] = std::move(counts);
+    // Every account has its level counted from the start, as the servers count it; the shop's offers and goods wait
+    // for that total, not for the level itself. It is counted after the missions are marked, so an account starts
+    // with the missions it always had.
+    if (!vet)
+        account["mission_count_list"] = json::array{json::object{
+            {"objective", "PlayerLevelTotal"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", level}}};
     json::array seasonal, dungeon;
     for (int setId = 1; setId <= 2; ++setId)
         for (int n = 1; n <= 2; ++n)

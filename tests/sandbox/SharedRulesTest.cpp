@@ -316,7 +316,10 @@ TEST_F(SandboxTest, CountersResetAtSixInTheMorningAndWeeklyOnMonday) {
     EXPECT_EQ(intAt(heard[0].as_object(), "total"), 3);
 
     auto counts = [&] {
-        return post("/game/player/main").response().at("mission_count_list").as_array().at(0).as_object();
+        auto main = post("/game/player/main");
+        for (auto& v : main.response().at("mission_count_list").as_array())
+            if (textAt(v.as_object(), "objective") == "StageClear") return v.as_object();
+        return sandbox::json::object{};
     };
     servers->moveClock(9);  // 05:59:59
     EXPECT_EQ(intAt(counts(), "daily_count"), 3);
