@@ -46,14 +46,14 @@ TEST(ContentShopTest, TheFirstRefusalInTheShopsOrderWins) {
     std::vector<Check> abyss{Check::Skin, Check::Count, Check::Resource};
     std::vector<Check> tower{Check::Skin, Check::Resource, Check::Count, Check::Objective};
     auto soldOutAndPoor = good(3, 3, 100);
-    EXPECT_EQ(ContentShop::Refusal(soldOutAndPoor, false, BBNumber(5), abyss), "SERVER_lack_count");
-    EXPECT_EQ(ContentShop::Refusal(soldOutAndPoor, false, BBNumber(5), tower), "SERVER_lack_resource");
-    EXPECT_EQ(ContentShop::Refusal(soldOutAndPoor, true, BBNumber(5), tower), "SERVER_already_have_skin");
-    EXPECT_EQ(ContentShop::Refusal(good(3, 0, 10, 50, 49), false, BBNumber(10), tower),
+    EXPECT_EQ(ContentShop::Refusal(soldOutAndPoor, false, false, abyss), "SERVER_lack_count");
+    EXPECT_EQ(ContentShop::Refusal(soldOutAndPoor, false, false, tower), "SERVER_lack_resource");
+    EXPECT_EQ(ContentShop::Refusal(soldOutAndPoor, true, false, tower), "SERVER_already_have_skin");
+    EXPECT_EQ(ContentShop::Refusal(good(3, 0, 10, 50, 49), false, true, tower),
               "SERVER_event_shop_lack_objective_count_2");
     // A shop that does not check the requirement lets a locked good through.
-    EXPECT_EQ(ContentShop::Refusal(good(3, 0, 10, 50, 49), false, BBNumber(10), abyss), "");
-    EXPECT_EQ(ContentShop::Refusal(good(3, 2, 10), false, BBNumber(10), tower), "");
+    EXPECT_EQ(ContentShop::Refusal(good(3, 0, 10, 50, 49), false, true, abyss), "");
+    EXPECT_EQ(ContentShop::Refusal(good(3, 2, 10), false, true, tower), "");
 }
 
 TEST(ContentShopTest, SeveralAreBoundedByWhatIsLeftTheBalanceAndTheCapNeverBelowOne) {

@@ -53,7 +53,7 @@ TEST_F(FarmShopScreensTest, ATapIsRefusedInTheFarmsOrder) {
     };
     for (auto& c : cases) {
         auto good = FarmShopGood(*row(c.row));
-        EXPECT_EQ(ContentShop::Refusal(good, c.lookOwned, BBNumber(c.held), SlotFarmTokenShop::FarmChecks(),
+        EXPECT_EQ(ContentShop::Refusal(good, c.lookOwned, c.held >= good.cost, SlotFarmTokenShop::FarmChecks(),
                                        "SERVER_event_shop_lack_objective_count"),
                   c.refusal)
             << c.row;

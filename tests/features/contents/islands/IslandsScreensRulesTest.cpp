@@ -58,7 +58,7 @@ TEST(IslandsScreensRulesTest, TheShopOffersWhatIsLeftOrWhatTheBalancePays) {
     unlimited.buyCount = 40;
     EXPECT_FALSE(unlimited.soldOut());
     EXPECT_EQ(ContentShop::StockText(unlimited), "");
-    EXPECT_EQ(ContentShop::Refusal(unlimited, false, BBNumber(10), {ContentShop::Check::Count}), "");
+    EXPECT_EQ(ContentShop::Refusal(unlimited, false, true, {ContentShop::Check::Count}), "");
 }
 
 TEST(IslandsScreensRulesTest, ARosterIsFullOnceEveryHeroThatMayJoinIsPlaced) {

@@ -164,6 +164,10 @@ SlotContentShop::Route SlotAbyssTokenShop::RouteOf() const {
     return ResultItem::isPickItem(_good.rewardType) ? Route::Pick : Route::One;
 }
 
+bool SlotAbyssTokenShop::ChecksCost(T cost) const {
+    return cost == T::Cash || cost == T::BlackCash || cost == T::AbyssStone;
+}
+
 void SlotAbyssTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
     AbyssLogic::ShopBuy(_good.shopId, count, std::move(done), pickId, std::move(failed));
 }

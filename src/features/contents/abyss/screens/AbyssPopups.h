@@ -54,6 +54,8 @@ protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
     std::vector<Check> Checks() const override { return {Check::Skin, Check::Count, Check::Resource}; }
     Route RouteOf() const override;
+    /// Premium cash, black cash and abyss stones are checked; a good priced in anything else always passes.
+    bool ChecksCost(foundation::ResultItemTarget cost) const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::AbyssShopBuy; }

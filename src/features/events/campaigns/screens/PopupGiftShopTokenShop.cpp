@@ -70,8 +70,7 @@ SlotContentShop::Route SlotCommonTokenShop::RouteOf() const {
 }
 
 BBNumber SlotCommonTokenShop::owned() const {
-    // Only gift tokens are checked here; any other currency always passes.
-    if (_good.costType != T::GiftToken) return BBNumber(static_cast<double>(std::max<int64_t>(_good.cost, 0)));
+    if (_good.costType != T::GiftToken) return ContentShop::Holding(_good.costType);
     return BBNumber(GiftShopDataSet::GetGiftToken(_contentId));
 }
 

@@ -31,6 +31,10 @@ protected:
     ContentShop::Look StockLookOf() const override;
     Route RouteOf() const override;
     BBNumber owned() const override;
+    /// Only gift tokens are checked here; any other currency always passes.
+    bool ChecksCost(foundation::ResultItemTarget cost) const override {
+        return cost == foundation::ResultItemTarget::GiftToken;
+    }
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GiftShopExchangeBuy; }

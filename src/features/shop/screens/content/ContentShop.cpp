@@ -50,7 +50,7 @@ ContentShop::Look ContentShop::StockLook(const ContentShopGood& good, bool skinO
     return skinOwned || good.soldOut() ? SoldOut : OnSale;
 }
 
-std::string ContentShop::Refusal(const ContentShopGood& good, bool skinOwned, const BBNumber& owned,
+std::string ContentShop::Refusal(const ContentShopGood& good, bool skinOwned, bool costCovered,
                                  const std::vector<Check>& order, const char* objectiveKey, const char* ownedKey) {
     for (Check check : order) {
         switch (check) {
@@ -61,7 +61,7 @@ std::string ContentShop::Refusal(const ContentShopGood& good, bool skinOwned, co
                 if (good.soldOut()) return "SERVER_lack_count";
                 break;
             case Check::Resource:
-                if (owned < BBNumber(static_cast<double>(good.cost))) return "SERVER_lack_resource";
+                if (!costCovered) return "SERVER_lack_resource";
                 break;
             case Check::Objective:
                 if (good.locked()) return objectiveKey;
@@ -146,7 +146,7 @@ void SlotContentShop::OpenConfirm() {
 }
 
 std::string SlotContentShop::Refusal() const {
-    return ContentShop::Refusal(_good, skinSoldOut, owned(), Checks(), ObjectiveRefusal(), OwnedRefusal());
+    return ContentShop::Refusal(_good, skinSoldOut, CheckHasEnoughCost(), Checks(), ObjectiveRefusal(), OwnedRefusal());
 }
 
 void SlotContentShop::OnClickBuyBtn() {

@@ -65,7 +65,7 @@ struct ContentShop {
     /// A locked good shows locked over sold out; an owned skin or a reached limit is sold out.
     static Look StockLook(const ContentShopGood& good, bool skinOwned);
     /// The locale key of the first refusal, in the shop's order; empty when the good may be bought.
-    static std::string Refusal(const ContentShopGood& good, bool skinOwned, const BBNumber& owned,
+    static std::string Refusal(const ContentShopGood& good, bool skinOwned, bool costCovered,
                                const std::vector<Check>& order,
                                const char* objectiveKey = "SERVER_event_shop_lack_objective_count_2",
                                const char* ownedKey = "SERVER_already_have_skin");
@@ -119,7 +119,10 @@ public:
     /// The locale key of the refusal a tap would show now; empty when the good may be bought.
     std::string Refusal() const;
     ContentShop::Look StockLook() const { return StockLookOf(); }
-    bool CheckHasEnoughCost() const { return owned() >= BBNumber(static_cast<double>(_good.cost)); }
+    /// Whether the balance covers the price; a currency the shop does not check always does.
+    bool CheckHasEnoughCost() const {
+        return !ChecksCost(_good.costType) || owned() >= BBNumber(static_cast<double>(_good.cost));
+    }
     const ContentShopGood& good() const { return _good; }
     bool hasGood() const { return _hasGood; }
     bool skinSoldOut = false;
@@ -139,6 +142,8 @@ protected:
     virtual ContentShop::Look StockLookOf() const { return ContentShop::StockLook(_good, skinSoldOut); }
     virtual Route RouteOf() const;
     virtual BBNumber owned() const { return ContentShop::Holding(_good.costType); }
+    /// Whether the shop checks the balance of a currency before it buys; most check every one.
+    virtual bool ChecksCost(foundation::ResultItemTarget) const { return true; }
     /// The toast of a refusal; a shop whose refusals name the requirement says it in full.
     virtual std::string RefusalText(const std::string& key) const;
     /// The text under a locked good; {0} is the requirement.
