@@ -160,6 +160,7 @@ void Button::setUsableLook(bool usable) {
             _saved->labels.push_back({label->handle<Label>(), label->color});
             label->color = Theme::color("quiet");
         }
+        usableLookChanged();
         return;
     }
     if (!_saved) return;
@@ -171,6 +172,7 @@ void Button::setUsableLook(bool usable) {
     for (auto& [h, c] : _saved->labels)
         if (auto* l = h.tryGet()) l->color = c;
     _saved.reset();
+    usableLookChanged();
 }
 
 }  // namespace engine

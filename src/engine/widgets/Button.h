@@ -38,6 +38,8 @@ public:
 protected:
     void awake() override;
     void onEnable() override;
+    /// After the look changed between usable and greyed; a button whose labels carry meaning repaints them.
+    virtual void usableLookChanged() {}
 
 private:
     Routine animate(float target);

@@ -681,8 +681,16 @@ void CostButton::setCost(std::string_view cost) {
 }
 
 void CostButton::setLack(bool lacking) {
+    _lacking = lacking;
+    paintCost();
+}
+
+void CostButton::paintCost() {
+    // A price the player cannot pay stays red on a greyed button: the grey says the good is not on sale, the red
+    // that the balance is short as well.
     if (GameObject* t = gameObject().find("Cost"))
-        if (auto* l = t->getComponent<Label>()) l->color = lacking ? Theme::color("lack") : costColor;
+        if (auto* l = t->getComponent<Label>())
+            l->color = _lacking ? Theme::color("lack") : usableLook() ? costColor : Theme::color("quiet");
 }
 
 void RewardSlot::setIcon(std::string_view icon) {

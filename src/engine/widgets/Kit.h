@@ -27,9 +27,16 @@ class CostButton : public Button {
 public:
     void setText(std::string_view text);
     void setCost(std::string_view cost);
-    /// The cost's colour when the player has enough; red when not.
+    /// The cost's colour when the player has enough; red when not, greyed or not.
     void setLack(bool lacking);
     Color costColor = Color::hex(0x3a2200);
+
+protected:
+    void usableLookChanged() override { paintCost(); }
+
+private:
+    void paintCost();
+    bool _lacking = false;
 };
 
 /// One reward or item: a frame in its grade's colour, an icon and an amount.

@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/layout/Theme.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/PreferenceStore.h"
@@ -249,18 +250,25 @@ TEST_F(EventShopTabsTest, ATokenShopGoodShowsItsStockAndRefusesInTheShopsOrder) 
     auto* slot = root ? root->getComponent<SlotDungeonEventShopToken>() : nullptr;
     ASSERT_NE(slot, nullptr);
     slot->OnCreate();
+    auto* cost = slot->_buyBtnText->gameObject().find("Cost");
+    ASSERT_NE(cost, nullptr);
     struct Case {
         int shopId;
         ContentShop::Look look;
         std::string stock, lockText, refusal;
+        bool lackColour;
     };
+    // The rows are drawn one after another in the same slot, as a list reuses them.
     const Case cases[] = {
-        {1, ContentShop::OnSale, "3/3", "", ""},
-        {2, ContentShop::SoldOut, "0/3", "", "SERVER_lack_count"},
-        // Out of its window and short of token B: the balance is checked before the window.
-        {3, ContentShop::Locked, "3/3", "not on sale now", "SERVER_lack_resource"},
-        {4, ContentShop::Locked, "3/3", "not on sale now", "EVENT.TOKEN_SHOP_TIMEOUT"},
-        {5, ContentShop::Locked, "3/3", "after 50", "SERVER_event_shop_lack_objective_count"},
+        {1, ContentShop::OnSale, "3/3", "", "", false},
+        {2, ContentShop::SoldOut, "0/3", "", "SERVER_lack_count", false},
+        // Out of its window and short of token B: the balance is checked before the window, and the price of the
+        // greyed good still shows that it is short.
+        {3, ContentShop::Locked, "3/3", "not on sale now", "SERVER_lack_resource", true},
+        {4, ContentShop::Locked, "3/3", "not on sale now", "EVENT.TOKEN_SHOP_TIMEOUT", false},
+        {5, ContentShop::Locked, "3/3", "after 50", "SERVER_event_shop_lack_objective_count", false},
+        {3, ContentShop::Locked, "3/3", "not on sale now", "SERVER_lack_resource", true},
+        {1, ContentShop::OnSale, "3/3", "", "", false},
     };
     for (const auto& c : cases) {
         slot->OnActivate(*SlotDungeonEventShopToken::MakeParam(EventDataSet::GetDungeonShopModel(1, c.shopId)));
@@ -269,6 +277,7 @@ TEST_F(EventShopTabsTest, ATokenShopGoodShowsItsStockAndRefusesInTheShopsOrder) 
         EXPECT_EQ(slot->_buyCountText->text(), c.stock) << c.shopId;
         EXPECT_EQ(slot->_objectiveText->text(), c.lockText) << c.shopId;
         EXPECT_EQ(slot->Refusal(), c.refusal) << c.shopId;
+        EXPECT_EQ(cost->getComponent<engine::Label>()->color == engine::Theme::color("lack"), c.lackColour) << c.shopId;
     }
 }
 
