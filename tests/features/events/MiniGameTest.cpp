@@ -65,13 +65,16 @@ TEST(MiniGameMission, OneTimeStepsComeFirstThenTheLastRepeatsAskingItsOwnCountMo
         int64_t target;
         bool repeat;
     } cases[] = {{0, 1, 10, false}, {1, 2, 30, false}, {2, 3, 60, false}, {3, 4, 110, true}, {5, 4, 210, true}};
-    for (const auto& c : cases) {
-        auto step = SlotMiniGameMission::StepOf(rows, c.claimed);
-        ASSERT_TRUE(step.row) << c.claimed;
-        EXPECT_EQ(step.row->slot_id, c.slot) << c.claimed;
-        EXPECT_EQ(step.target, c.target) << c.claimed;
-        EXPECT_EQ(step.repeat, c.repeat) << c.claimed;
-    }
+    // The table may send the steps out of slot order: a step is the row of its slot.
+    auto shuffled = std::vector{rows[2], rows[0], rows[3], rows[1]};
+    for (const auto& sent : {rows, shuffled})
+        for (const auto& c : cases) {
+            auto step = SlotMiniGameMission::StepOf(sent, c.claimed);
+            ASSERT_TRUE(step.row) << c.claimed;
+            EXPECT_EQ(step.row->slot_id, c.slot) << c.claimed;
+            EXPECT_EQ(step.target, c.target) << c.claimed;
+            EXPECT_EQ(step.repeat, c.repeat) << c.claimed;
+        }
     EXPECT_FALSE(SlotMiniGameMission::StepOf({}, 0).row) << "a calendar without the ladder shows no step";
 }
 

@@ -161,17 +161,25 @@ engine::Routine SlotMiniGameAuto::Auto(engine::Handle<SlotMiniGameAuto> self) {
 
 MiniGameMissionStep SlotMiniGameMission::StepOf(const std::vector<Ref<MissionEventMiniGameModel>>& rows,
                                                 int rewardCount) {
+    // The steps are named by their slot, whatever order the table sends them in.
+    auto slot = [&rows](int slotId) -> Ref<MissionEventMiniGameModel> {
+        for (const auto& row : rows)
+            if (row && row->slot_id == slotId) return row;
+        return nullptr;
+    };
     MiniGameMissionStep step;
     auto n = static_cast<int>(rows.size());
     if (n == 0) return step;
     if (rewardCount + 1 < n) {
-        step.row = rows[static_cast<size_t>(rewardCount)];
-        step.target = step.row->objective_value;
+        step.row = slot(rewardCount + 1);
+        step.target = step.row ? step.row->objective_value : 0;
         return step;
     }
     step.repeat = true;
-    step.row = rows.back();
-    int64_t before = n > 1 ? rows[static_cast<size_t>(n - 2)]->objective_value : 0;
+    step.row = slot(n);
+    if (!step.row) return step;
+    auto last = slot(n - 1);
+    int64_t before = last ? last->objective_value : 0;
     step.target = before + static_cast<int64_t>(step.row->objective_value) * (rewardCount - n + 2);
     return step;
 }
