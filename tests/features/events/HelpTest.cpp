@@ -45,6 +45,10 @@ TEST_F(HelpTest, RelatedEntriesBannersAndTheSearchByTitle) {
     EXPECT_EQ(PopupHelp::Matching("Hero"), (std::vector<int>{2, 4}));
     EXPECT_TRUE(PopupHelp::Matching("hero").empty()) << "the case counts";
     EXPECT_TRUE(PopupHelp::Matching("Dragons").empty());
+
+    entries(R"([{"id":4},{"id":1},{"id":2}])");
+    EXPECT_EQ(PopupHelp::Matching(""), (std::vector<int>{4, 1, 2})) << "the list keeps the table's order";
+    EXPECT_EQ(PopupHelp::Matching("Hero"), (std::vector<int>{4, 2}));
 }
 
 TEST_F(HelpTest, ArrowsWrapAroundTheEntriesAndSkipTheMissingOnes) {

@@ -117,6 +117,7 @@ void ContentsDataSet::reset() {
     _cutsceneSelectModelDic.clear();
     _cutsceneDirectionModelDic.clear();
     _helpModelDic.clear();
+    _helpModelList.clear();
     _externalSourceDic.clear();
     s_curStageIdx = 1;
     s_tutorialStageList.clear();
@@ -155,8 +156,9 @@ void ContentsDataSet::initModel(const Json& json) {
     setDialogueDirectionModelData(set.at("cutscene_dialogue_direction"));
     for (C c : WORLDMAP_CONTENTS_LIST())
         _worldMapContentsAccessDic[c] = CSave::GetBool(WORLDMAP_CONTENTS_ACCESS_KEY + engine::enumName(c), false);
+    _helpModelList = Bean::makeBeanList<HelpModel>(set.at("help"));
     _helpModelDic.clear();
-    for (auto& row : Bean::makeBeanList<HelpModel>(set.at("help"))) _helpModelDic[row->id] = row;
+    for (auto& row : _helpModelList) _helpModelDic[row->id] = row;
     _externalSourceDic.clear();
     for (auto& row : Bean::makeBeanList<ExternalSourceModel>(set.at("external_source")))
         _externalSourceDic[row->id][row->language] = row->link;
@@ -551,11 +553,7 @@ std::string ContentsDataSet::GetTutorialDialogueLocale(int tutorialId, int idx) 
 
 Ref<HelpModel> ContentsDataSet::GetHelpModel(int id) { return find<HelpModel>(_helpModelDic, id); }
 
-std::vector<Ref<HelpModel>> ContentsDataSet::GetHelpModelList() {
-    std::vector<Ref<HelpModel>> out;
-    for (auto& [id, row] : _helpModelDic) out.push_back(row);
-    return out;
-}
+std::vector<Ref<HelpModel>> ContentsDataSet::GetHelpModelList() { return _helpModelList; }
 
 std::string ContentsDataSet::GetHelpImg(int id) {
     auto row = GetHelpModel(id);

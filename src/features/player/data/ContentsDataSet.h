@@ -188,6 +188,8 @@ private:
     static inline std::map<std::pair<int, int>, std::vector<engine::Ref<DialogueSelectModel>>> _cutsceneSelectModelDic;
     static inline std::map<int, engine::Ref<DialogueDirectionModel>> _cutsceneDirectionModelDic;
     static inline std::map<int, engine::Ref<HelpModel>> _helpModelDic;
+    /// Every help row in table order: the help list and its search show them so.
+    static inline std::vector<engine::Ref<HelpModel>> _helpModelList;
     static inline std::map<int, std::map<std::string, std::string>> _externalSourceDic;
     static inline int s_curStageIdx = 1;
     static inline std::vector<int> s_tutorialStageList;
