@@ -209,6 +209,14 @@ TEST_F(FarmDataTest, AssistsAreFoundByGrowthAndCountedOnSuccess) {
     ASSERT_TRUE(FarmDataSet::GetEveryLandAssist(4, 0));
     EXPECT_EQ(FarmDataSet::GetEveryLandAssist(4, 0)->water_count, 2);
     EXPECT_EQ(FarmDataSet::EveryLandAssistList().size(), 3u);
+
+    visit(R"([{"land_index":3,"player_id":200}])",
+          R"(,"every_land_assist":[{"land_index":3,"growth_id":70,"water_count":-3,"fertilize_count":-1}])");
+    auto once = Json::parse(R"({"op_result_list":[{"land_index":3,"success":1}]})");
+    FarmDataSet::ApplyEveryLandAssistOpResult("farm/water", once);
+    FarmDataSet::ApplyEveryLandAssistOpResult("farm/fertilize", once);
+    EXPECT_EQ(FarmDataSet::GetEveryLandAssist(3, 70)->water_count, 0) << "one more than -3 is still below zero";
+    EXPECT_EQ(FarmDataSet::GetEveryLandAssist(3, 70)->fertilize_count, 0);
 }
 
 TEST_F(FarmDataTest, ACollectReportsItsDewFruitAndLands) {

@@ -104,7 +104,8 @@ void FarmDataSet::ApplyEveryLandAssistOpResult(const std::string& action, const 
             _everyLandAssistList.push_back(record);
         }
         int& count = water ? record->water_count : record->fertilize_count;
-        count = std::max(0, count) + 1;
+        // One more, and a count the servers sent below zero then stays at zero.
+        count = std::max(0, count + 1);
     }
 }
 
