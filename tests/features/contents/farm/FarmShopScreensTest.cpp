@@ -110,6 +110,19 @@ TEST(FarmSeedBag, TheBagListsHeldSeedsByIdAndCountsBatchesBySeedsAndTokens) {
     FarmDataSet::ClearPlayerFarmPage();
 }
 
+TEST(FarmSeedBag, TheCompoundPanelWritesItsCostAndRateWithoutGrouping) {
+    FarmSeedSynthesizeModel rule;
+    rule.need_seed_amount = 1200;
+    rule.reward_seed_count = 3;
+    rule.farmtoken_cost = 1500;
+    EXPECT_EQ(PopupFarmReinforce::ConversionText(&rule), "<sprite name=icon_resultitem_2801_s> 1500");
+    EXPECT_EQ(PopupFarmReinforce::RateText(&rule), "1200:3");
+    rule.farmtoken_cost = -5;
+    EXPECT_EQ(PopupFarmReinforce::ConversionText(&rule), "<sprite name=icon_resultitem_2801_s> 0");
+    EXPECT_EQ(PopupFarmReinforce::ConversionText(nullptr), "<sprite name=icon_resultitem_2801_s> 0");
+    EXPECT_EQ(PopupFarmReinforce::RateText(nullptr), "?:?");
+}
+
 }  // namespace
 
 }  // namespace farm_shop_screens_test

@@ -7,6 +7,7 @@
 #include "features/battle/data/BattleParse.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/FarmScreenUtil.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -109,7 +110,8 @@ void PopupFarmReinforce::onCreate() {
     if (_cancelBtn) _cancelBtn->onClick.add(*this, [this] { onBack(); });
     _okBtn->onClick.add(*this, [this] { OnClickSynthesize(); });
     Btn_Reset->onClick.add(*this, [this] { SetMode(_mode == Mode::Plant ? Mode::Compound : Mode::Plant); });
-    if (_ruleText) _ruleText->setText(Locale::get("Farm_Inventory_Rule"));
+    if (_ruleText)
+        _ruleText->setText(Locale::get(FarmScreenUtil::InventoryRuleKey, FarmScreenUtil::InventoryRuleDefault));
     _seedInfo->onCreate();
     if (!_fromSlot->isInit) _fromSlot->OnCreate();
     if (!_toSlot->isInit) _toSlot->OnCreate();
@@ -206,12 +208,20 @@ void PopupFarmReinforce::SelectSynthesizeSeed(int seedId) {
     _seedList->refresh();
 }
 
+// The panel's cost and rate are plain numbers; only the batch confirmation groups digits.
+std::string PopupFarmReinforce::ConversionText(const FarmSeedSynthesizeModel* rule) {
+    return "<sprite name=icon_resultitem_2801_s> " + std::to_string(rule ? std::max(0, rule->farmtoken_cost) : 0);
+}
+
+std::string PopupFarmReinforce::RateText(const FarmSeedSynthesizeModel* rule) {
+    if (!rule) return "?:?";
+    return std::to_string(rule->need_seed_amount) + ":" + std::to_string(rule->reward_seed_count);
+}
+
 void PopupFarmReinforce::RefreshCompoundDisplay() {
     auto& r = _selectedRule;
-    Text_Conversion->setText("<sprite name=icon_resultitem_2801_s> " + grouped(r ? r->farmtoken_cost : 0));
-    Text_ConversionRate->setText(r ? ZUtil::commaNotation(r->need_seed_amount) + ":" +
-                                         ZUtil::commaNotation(r->reward_seed_count)
-                                   : std::string("?:?"));
+    Text_Conversion->setText(ConversionText(r.tryGet()));
+    Text_ConversionRate->setText(RateText(r.tryGet()));
     _fromEmpty->setActive(!r);
     _toEmpty->setActive(!r);
     _fromSlot->gameObject().setActive(static_cast<bool>(r));

@@ -61,6 +61,9 @@ public:
     /// The seeds shown: held (id and count above 0), by id, equal ids in the servers' order.
     static std::vector<Ref<PlayerFarmSeed>> MakeSeedList();
     /// How many batches a rule makes: one with the toggle off, else as many as the seeds and tokens allow.
+    /// The compound panel's token cost and its seeds' rate under a rule, or without one.
+    static std::string ConversionText(const FarmSeedSynthesizeModel* rule);
+    static std::string RateText(const FarmSeedSynthesizeModel* rule);
     static int PendingSynthesizeCount(const FarmSeedSynthesizeModel& rule, int ownedSeeds, bool asManyAsPossible);
 
     void onCreate() override;

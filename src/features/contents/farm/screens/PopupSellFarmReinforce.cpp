@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/FarmScreenUtil.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -259,7 +260,8 @@ void PopupSellFarmReinforce::onCreate() {
     Btn_Batch->onClick.add(*this, [this] { OnClickBatch(); });
     Btn_cancel->onClick.add(*this, [this] { OnClickBatchCancel(); });
     Btn_confirm->onClick.add(*this, [this] { OnClickBatchConfirm(); });
-    if (_ruleText) _ruleText->setText(Locale::get("Farm_Inventory_Rule"));
+    if (_ruleText)
+        _ruleText->setText(Locale::get(FarmScreenUtil::InventoryRuleKey, FarmScreenUtil::InventoryRuleDefault));
     _tempSlot->gameObject().setActive(false);
     _grid->onFill = [this](engine::GameObject& row, int i) {
         auto* cell = row.getComponent<SlotFarmFruitRewardSeepBtn>();
