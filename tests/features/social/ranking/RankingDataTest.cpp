@@ -48,6 +48,17 @@ TEST_F(RankingDataTest, RowsFillFromTheirKeysAndLeaveTheRestEmpty) {
     EXPECT_EQ(levelTower->rank, 0);
     EXPECT_EQ(levelTower->max_cleared_floor, 40);
     EXPECT_EQ(levelTower->name, "Ann");
+
+    // A name, guild name or frame sent as a number reads as its text in the level tower's row as in the others.
+    const char* numbers = R"({"name":1234,"guild_name":56,"player_frame":7,"rank":1})";
+    auto towerNumbers = foundation::Bean::makeBean<RankingItemLevelTower>(Json::parse(numbers));
+    auto stageNumbers = foundation::Bean::makeBean<RankingItemStage>(Json::parse(numbers));
+    for (const RankingItem* row :
+         {static_cast<const RankingItem*>(towerNumbers.get()), static_cast<const RankingItem*>(stageNumbers.get())}) {
+        EXPECT_EQ(row->name, "1234");
+        EXPECT_EQ(row->guild_name, "56");
+        EXPECT_EQ(row->player_frame, "7");
+    }
 }
 
 TEST_F(RankingDataTest, KeyListsPutTheSharedKeysFirstAndEachOnce) {

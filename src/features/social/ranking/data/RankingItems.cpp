@@ -39,17 +39,15 @@ void RankingItemWasteland::setdata(const engine::Json& json) {
 }
 
 void RankingItemLevelTower::setdata(const engine::Json& json) {
+    if (!json.isObject()) return;
     player_id = GetJsonInt(json, "player_id", 0);
     level = GetJsonInt(json, "level", 0);
     rank = GetJsonInt(json, "rank", 0);
     tag = GetJsonInt(json, "tag", 0);
-    auto text = [&](const char* key) {
-        engine::Json v = json[key];
-        return v.isText() ? std::optional<std::string>(v.asText()) : std::nullopt;
-    };
-    name = text("name");
-    guild_name = text("guild_name");
-    player_frame = text("player_frame");
+    // Texts as every ranking row reads them: a name sent as a number is that number's text.
+    name = GetJsonText(json, "name");
+    guild_name = GetJsonText(json, "guild_name");
+    player_frame = GetJsonText(json, "player_frame");
     score = GetJsonLong(json, "score", 0);
     time_score = GetJsonLong(json, "time_score", 0);
     max_cleared_floor = GetJsonInt(json, "max_cleared_floor", 0);
