@@ -4,6 +4,7 @@
 // codes are read from the servers' own sources, so that a new code without a text fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -159,12 +160,15 @@ Function enclosing(const std::string& s, size_t at) {
 }
 
 struct Found {
-    std::map<std::string, std::set<int>> statuses;  // code → the statuses it is sent with
-    std::vector<std::string> unread;                // refusals whose code the check cannot read
+    std::map<std::string, std::set<int>> statuses;        // code → the statuses it is sent with
+    std::map<std::string, std::set<std::string>> places;  // code → the sources that send or pass it
+    std::vector<std::string> unread;                      // refusals whose code the check cannot read
 };
 
-void add(Found& found, const std::string& code, int status) {
-    if (!code.empty()) found.statuses[code].insert(status);
+void add(Found& found, const std::string& code, int status, const std::string& path) {
+    if (code.empty()) return;
+    found.statuses[code].insert(status);
+    found.places[code].insert(path);
 }
 
 /// The codes a function's callers pass at one of its parameters, with a prefix the function adds.
@@ -183,7 +187,7 @@ void passed(const std::vector<Source>& sources, const Source& home, const Functi
                 found.unread.push_back(src.path + ": " + f.name + " is passed " + args[index]);
                 continue;
             }
-            for (auto& c : *code) add(found, prefix + c, status);
+            for (auto& c : *code) add(found, prefix + c, status, src.path);
             ++calls;
         }
     }
@@ -218,7 +222,7 @@ void forwarded(const std::vector<Source>& sources, const Source& src, size_t at,
                 if (assign[0] == 'e' && i > 0 && identifierChar(body[i - 1])) continue;
                 size_t from = i + assign.size();
                 for (auto& c : literals(body.substr(from, body.find(';', from) - from))) {
-                    add(found, c, status);
+                    add(found, c, status, src.path);
                     written += !c.empty();
                 }
             }
@@ -242,7 +246,7 @@ Found refusalCodes(const std::vector<Source>& sources) {
                     continue;
                 int status = std::stoi(args[0]);
                 if (auto code = written(args[1]))
-                    for (auto& c : *code) add(found, c, status);
+                    for (auto& c : *code) add(found, c, status, src.path);
                 else
                     forwarded(sources, src, i, args[1], status, found);
             }
@@ -302,6 +306,17 @@ TEST(RefusalTexts, EveryCodeTheServersSendHasItsTextInBothColumns) {
     for (auto& [code, why] : untold())
         EXPECT_TRUE(found.statuses.contains(code))
             << code << " (" << why << ") is no longer sent: take it off the list";
+
+    // The islands' screens look a refusal up by its own code and show the code where the texts lack it, so every
+    // code of the islands' actions has its text under the code itself as well.
+    for (auto& [code, places] : found.places) {
+        bool islands = std::any_of(places.begin(), places.end(),
+                                   [](const std::string& path) { return path.find("/islands/") != std::string::npos; });
+        if (!islands || untold().contains(code)) continue;
+        auto t = all.find(code);
+        EXPECT_TRUE(t != all.end() && !t->second.first.empty() && !t->second.second.empty())
+            << "the islands' refusal " << code << " has no text in both columns under its own code";
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/json/Json.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
 
@@ -17,6 +20,15 @@ public:
     }
     /// The code a refusal names, empty when it names none.
     static std::string CodeOf(const foundation::Response& res) { return res.message.value_or(""); }
+    /// The words of a refusal, looked up by its own code: with the default of a code the caller knows, else with
+    /// `other`, else with the code as it stands (the servers' message may be words of their own).
+    static std::string TextOfCode(const std::string& code,
+                                  std::initializer_list<std::pair<const char*, const char*>> defaults,
+                                  const std::string& other = {}) {
+        for (auto& [c, text] : defaults)
+            if (code == c) return foundation::Locale::get(code, text);
+        return foundation::Locale::get(code, other.empty() ? code : other);
+    }
     /// Whether a reply carries its payload object.
     static bool HasPayload(const foundation::Response& res) { return res.json.isObject(); }
     /// The rewards a reply's payload gives, applied to the player.

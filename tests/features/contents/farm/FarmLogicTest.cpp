@@ -155,12 +155,11 @@ TEST_F(FarmLogicTest, ASaleWithoutSlotsSendsNothingAndAFailedOneToastsItsCode) {
     EXPECT_EQ(called, 0);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("farm_fruit_sell_limit_exceeded"), "该果实今日出售已达上限（750）");
-    // A code of the servers' that these screens have no words for is told in the words of its refusal, an unknown one
-    // in general words, never by the code itself.
-    foundation::Locale::localeDataSet("SERVER_told_in_words||Not enough.\nSYSTEM.ACTION_REFUSED||Refused.");
+    // Any other code is shown as it stands, by its text or as the servers sent it (their message may be words).
+    foundation::Locale::localeDataSet("told_in_words||Not enough.\nSERVER_odd_code||Refused.");
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("told_in_words"), "Not enough.");
-    EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("odd_code"), "Refused.");
-    foundation::Locale::localeDataSet("SERVER_told_in_words||\nSYSTEM.ACTION_REFUSED||");
+    EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("odd_code"), "odd_code");
+    foundation::Locale::localeDataSet("told_in_words||\nSERVER_odd_code||");
 }
 
 TEST_F(FarmLogicTest, SynthesisCountsItsLinesAndTheBossEndFillsSeedIds) {

@@ -95,12 +95,12 @@ TEST_F(IslandsBattleDataTest, TheRefusalOfLowHealthNamesTheRequiredShareRoundedH
         EXPECT_NE(IslandsDataSet::GetStartErrorText("islands_hero_hp_low").find(c.shown), std::string::npos) << c.ratio;
     }
     EXPECT_EQ(IslandsDataSet::GetStartErrorText(""), "");
-    // A code of the servers' that these screens have no words for is told in the words of its refusal, an unknown one
-    // in general words, never by the code itself.
-    foundation::Locale::localeDataSet("SERVER_told_in_words||Not enough.\nSYSTEM.ACTION_REFUSED||Refused.");
+    // Any other code is its own key and its own default: the servers' message may be words.
+    foundation::Locale::localeDataSet("told_in_words||Not enough.\nSERVER_odd_code||Refused.");
     EXPECT_EQ(IslandsDataSet::GetStartErrorText("told_in_words"), "Not enough.");
-    EXPECT_EQ(IslandsDataSet::GetStartErrorText("odd_code"), "Refused.");
-    foundation::Locale::localeDataSet("SERVER_told_in_words||\nSYSTEM.ACTION_REFUSED||");
+    EXPECT_EQ(IslandsDataSet::GetStartErrorText("odd_code"), "odd_code");
+    EXPECT_EQ(IslandsDataSet::GetStartErrorText("The season is closed."), "The season is closed.");
+    foundation::Locale::localeDataSet("told_in_words||\nSERVER_odd_code||");
 }
 
 TEST_F(IslandsBattleDataTest, AnEndReplyTakesEachHerosHealthFromItsFirstSource) {

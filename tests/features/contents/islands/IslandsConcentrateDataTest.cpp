@@ -382,11 +382,10 @@ TEST_F(IslandsConcentrateDataTest, MarkRequestsGoOneAfterAnotherAndStaleRepliesC
 TEST_F(IslandsConcentrateDataTest, ErrorCodesHaveTheirOwnTexts) {
     EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("islands_concentrate_star_max"),
               foundation::Locale::get("islands_concentrate_star_max", "该命星已满级"));
-    // A code of the servers' that these screens have no words for is told in the words of its refusal, an unknown one
-    // in general words, never by the code itself.
-    foundation::Locale::localeDataSet("SERVER_told_in_words||Not enough.\nSYSTEM.ACTION_REFUSED||Refused.");
+    // Any other code is its own key and its own default: the servers' message may be words of their own.
+    foundation::Locale::localeDataSet("told_in_words||Not enough.\nSERVER_odd_code||Refused.");
     EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("told_in_words"), "Not enough.");
-    EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("odd_code"), "Refused.");
+    EXPECT_EQ(IslandsLogic::GetConcentrateErrorText("odd_code"), "odd_code");
     // So are the toasts of the roster, the party's free healing and the rare power star.
     installKit();
     auto canvas = testing_support::makeUiCanvas();
@@ -399,11 +398,11 @@ TEST_F(IslandsConcentrateDataTest, ErrorCodesHaveTheirOwnTexts) {
         toast("odd_code");
         auto shown = testing_support::toastsShown();
         EXPECT_NE(shown.find("Not enough."), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Refused."), std::string::npos) << shown;
-        EXPECT_EQ(shown.find("odd_code"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("odd_code"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Refused."), std::string::npos) << shown;
         for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
     }
-    foundation::Locale::localeDataSet("SERVER_told_in_words||\nSYSTEM.ACTION_REFUSED||");
+    foundation::Locale::localeDataSet("told_in_words||\nSERVER_odd_code||");
     EXPECT_EQ(IslandsLogic::GetConcentrateCollectErrorText("already_max"),
               foundation::Locale::get("already_max", "该Tarrant碧屿印记收集已全部领取"));
 }

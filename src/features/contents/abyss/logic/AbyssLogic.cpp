@@ -17,7 +17,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
-#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -333,7 +332,7 @@ void AbyssLogic::AfterBattleEndFail(Response& res) {
     ServerOverlay::hide();
     std::string message = res.message.value_or("");
     auto fail = _battleEndFailCb;
-    Comm::showSystemPopup(message.empty() ? "" : Locale::get(message, foundation::refusalText(message)), [fail] {
+    Comm::showSystemPopup(message.empty() ? "" : Locale::get(message, message), [fail] {
         if (fail) fail();
     });
 }
@@ -448,7 +447,8 @@ void AbyssLogic::AfterShopBuy(Response& res) {
     auto gained = ResultItemUtil::setResultItemAndGetAcquireList(r);
     std::optional<Lines> shown = gained;
     if (record && (!gained || gained->empty())) {
-        // The purchase went through but the reply lists nothing: the row says what was bought.
+        // The purchase went through but the reply lists nothing: the row says what was bought. A box is opened by
+        // the servers, so only they can say what it gave; a rune the tables do not name could not be drawn.
         auto row = D::GetShopModel(record->shop_id);
         T target = row ? row->rewardTarget() : T::None;
         bool plain = row && target != T::None && !ResultItem::IsPickOrRandomItem(target) &&

@@ -17,7 +17,6 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ServerOverlay.h"
-#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -55,12 +54,11 @@ void run(const FarmLogic::Action& cb) {
     if (cb) cb();
 }
 
-/// The locale text of a failure code, else the words of its refusal.
+/// The locale text of a failure code, else the code as it stands: the servers' message may be words.
 std::string failureText(const foundation::Response& res) {
     std::string code = res.message.value_or(res.error);
     if (code.empty()) return Locale::get("COMMON.NETWORK_ERROR", "网络错误");
-    if (Locale::has(code)) return Locale::get(code);
-    return foundation::refusalText(code);
+    return Locale::get(code, code);
 }
 
 }  // namespace
@@ -562,7 +560,7 @@ std::string FarmLogic::GetFruitSellErrorToast(const std::string& code) {
     if (code == "farm_futures_sell_paused") return farmText("FARM.WAREHOUSE_SELL_PAUSED", "当前无法出售");
     if (code == "farm_fruit_insufficient") return farmText("FARM.farm_fruit_insufficient", "格位果实数量不足");
     if (code == "farm_fruit_slot_not_sellable") return farmText("FARM.farm_fruit_slot_not_sellable", "格位未解锁");
-    return foundation::refusalText(code);
+    return code;
 }
 
 void FarmLogic::ShowFruitSellResultToasts(const Json& reply) {

@@ -11,7 +11,6 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/session/SessionText.h"
 
 namespace features {
 
@@ -222,7 +221,8 @@ std::string IslandsDataSet::GetStartErrorText(const std::string& code) {
     };
     for (auto& [c, text] : defaults)
         if (code == c) return Locale::get(code, text);
-    return Locale::get(code, foundation::refusalText(code));
+    // Any other code is its own default: the servers' message may be words of their own.
+    return Locale::get(code, code);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
-#include "foundation/session/SessionText.h"
 #include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
@@ -36,7 +35,7 @@ std::string infoFailText(const std::string& code) {
     if (code == "islands_season_not_running") return Locale::get(code, "dado赛季未开放");
     if (code == "islands_stage_invalid") return Locale::get(code, "岛屿不存在");
     if (code.empty()) return Locale::get("ISLANDS.INFO_LOAD_FAILED", "岛屿信息获取失败");
-    return foundation::refusalText(code);
+    return code;
 }
 
 }  // namespace
@@ -184,7 +183,7 @@ void IslandsLogic::BattleEnd(int islandId, bool won, const BattleStats& attacker
         ServerOverlay::hide();
         IslandsDataSet::ClearBattleQueues();
         std::string code = res.message.value_or("");
-        UIManager::showSystemPopup(code.empty() ? "" : Locale::get(code, foundation::refusalText(code)),
+        UIManager::showSystemPopup(code.empty() ? "" : Locale::get(code, code),
                                    [failure] { IslandsUtil::Run(failure); });
     };
     auto ok = [islandId, won, attacker, result, fail](Response& res) {

@@ -13,7 +13,6 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
-#include "foundation/session/SessionText.h"
 #include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
@@ -38,14 +37,10 @@ Response& withoutCode(Response& res) {
     return res;
 }
 
-/// The toast of a code by its own key, with the feature's default for the codes it knows; another code without a
-/// text of its own is told in the words of its refusal.
+/// The toast of a code by its own key (see IslandsUtil::TextOfCode).
 void toastByCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults,
-                 const std::string& fallbackForOthers) {
-    for (auto& [c, text] : defaults)
-        if (code == c) return UIManager::playToast(Locale::get(code, text));
-    UIManager::playToast(
-        Locale::get(code, fallbackForOthers.empty() ? foundation::refusalText(code) : fallbackForOthers));
+                 const std::string& other) {
+    UIManager::playToast(IslandsUtil::TextOfCode(code, defaults, other));
 }
 
 }  // namespace

@@ -34,13 +34,10 @@ void toastByServerKey(const std::string& code, const std::string& fallback) {
     UIManager::playToast(code.empty() ? fallback : foundation::refusalText(code));
 }
 
-/// The toast of a code by its own key: the default of a code the feature knows, else `other` (the words of the
-/// code's refusal when empty).
+/// The toast of a code by its own key (see IslandsUtil::TextOfCode).
 void toastByCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults,
                  const std::string& other) {
-    for (auto& [c, text] : defaults)
-        if (code == c) return UIManager::playToast(Locale::get(code, text));
-    UIManager::playToast(Locale::get(code, other.empty() ? foundation::refusalText(code) : other));
+    UIManager::playToast(IslandsUtil::TextOfCode(code, defaults, other));
 }
 
 /// The transport's mark of a failure whose body names no code.

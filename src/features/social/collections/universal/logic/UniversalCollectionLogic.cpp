@@ -6,7 +6,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
-#include "foundation/session/SessionText.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -69,7 +68,7 @@ void L::CheckVisitorAccess(int targetPlayerId, std::function<void(bool blocked)>
                 if (cb) cb(true);
                 return;
             }
-            UIManager::showSystemPopup(foundation::Locale::get(message, foundation::refusalText(message)));
+            UIManager::showSystemPopup(foundation::Locale::get(message, message));
             if (cb) cb(false);
         },
         {{"target_player_id", targetPlayerId}});
