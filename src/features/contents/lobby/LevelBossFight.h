@@ -34,6 +34,7 @@ UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
     s[StatType::MaxHp] = BBNumber(row.base_life);
     s[StatType::Penetration] = BBNumber(row.base_penetration);
     if constexpr (requires { row.base_skill_prob; }) s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
+    info->ApplyTestEnemyAtk();
     return info;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/screens/RaidBattleViews.h"
@@ -168,6 +169,20 @@ TEST_F(RaidDataTest, ASecondRefreshWithinTenSecondsIsRefusedAndTheFinishedFlagSp
     D::SetIsMyRaidFinished(false);
     foundation::MM::unsub(foundation::MMKey::RaidCheckMyRaidFinished, &listener, &Listener::heard);
     EXPECT_EQ(told, 2);
+}
+
+TEST_F(RaidDataTest, TheBossTakesItsHealthFromTheRaidAndTheDeveloperSwitchLast) {
+    auto r = Bean::makeBean<RaidBattleInfo>(Json::parse(raid(32, R"(,"remain_hp":"1.500000E+04")")));
+    auto strong = D::MakeRaidBossInfo(*r);
+    ASSERT_EQ(strong.size(), 1u);
+    EXPECT_EQ(strong[0]->m_remainHp, BBNumber(15000));
+    EXPECT_EQ(strong[0]->GetBaseStat(foundation::StatType::Atk), BBNumber(1000));
+    CombatUnitInfo::TEST_ENEMY_ATK_TO_1 = true;
+    auto soft = D::MakeRaidBossInfo(*r);
+    CombatUnitInfo::TEST_ENEMY_ATK_TO_1 = false;
+    ASSERT_EQ(soft.size(), 1u);
+    EXPECT_EQ(soft[0]->GetBaseStat(foundation::StatType::Atk), BBNumber(CombatUnitInfo::Test_Atk_Value));
+    EXPECT_EQ(soft[0]->GetBaseStat(foundation::StatType::MaxHp), strong[0]->GetBaseStat(foundation::StatType::MaxHp));
 }
 
 TEST_F(RaidDataTest, TheSummaryShowsTheShareLeftAndTheHeartsOfTheBoss) {

@@ -75,6 +75,10 @@ struct CombatUnitInfo {
     /// A developer switch: monsters and bosses strike with an attack of `Test_Atk_Value` while it is on.
     static inline bool TEST_ENEMY_ATK_TO_1 = false;
     static inline int Test_Atk_Value = 1;
+    /// The last step of every monster's and boss's record: the developer switch's attack while it is on.
+    void ApplyTestEnemyAtk() {
+        if (TEST_ENEMY_ATK_TO_1) m_baseStat[foundation::StatType::Atk] = BBNumber(Test_Atk_Value);
+    }
 
     bool isHero() const;
     bool isCaptain() const;

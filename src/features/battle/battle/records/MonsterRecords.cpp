@@ -58,7 +58,7 @@ UnitInfoRef common(MonsterModel& row, int cell, const BBNumber& atk, const BBNum
 
 /// The developer switch that makes every monster and boss strike softly, applied last.
 UnitInfoRef withTestAtk(UnitInfoRef i) {
-    if (CombatUnitInfo::TEST_ENEMY_ATK_TO_1) i->m_baseStat[StatType::Atk] = BBNumber(CombatUnitInfo::Test_Atk_Value);
+    i->ApplyTestEnemyAtk();
     return i;
 }
 

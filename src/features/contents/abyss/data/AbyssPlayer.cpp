@@ -64,6 +64,7 @@ std::vector<std::shared_ptr<CombatUnitInfo>> PlayerAbyss::MakeAbyssEnemyInfo() c
     float hpCut = AbyssDungeonDataSet::GetAbyssRuneHpReductionRateForBossCombat();
     info->m_remainHp = boss->base_hp * BBNumber(1.0f - hpCut);
     info->abyssBossArmorMaxCutRate = AbyssDungeonDataSet::GetAbyssRuneDefenseReductionRateForBossCombat();
+    info->ApplyTestEnemyAtk();
     return {info};
 }
 

@@ -44,6 +44,7 @@ UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row) {
     s[StatType::MaxHp] = row.base_hp;
     s[StatType::Penetration] = row.base_penetration;
     s[StatType::SkillProb] = BBNumber(row.skill_prob);
+    info->ApplyTestEnemyAtk();
     return info;
 }
 

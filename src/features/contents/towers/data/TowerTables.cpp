@@ -129,6 +129,7 @@ UnitInfoRef TowerBossStats::MakeUnitInfo(CombatUnitType type, const BBNumber& ma
     s[StatType::ResistWind] = BBNumber(base_resist_wind);
     s[StatType::ResistDebuff] = BBNumber(base_resist_debuff);
     s[StatType::ResistCC] = BBNumber(base_resist_cc);
+    info->ApplyTestEnemyAtk();
     return info;
 }
 

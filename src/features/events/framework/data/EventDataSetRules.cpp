@@ -314,6 +314,7 @@ std::vector<std::shared_ptr<CombatUnitInfo>> EventDataSet::MakeEventBossInfo(int
         {StatType::ResistDebuff, of(&MonsterModel::base_resist_debuff)},
         {StatType::ResistCC, of(&MonsterModel::base_resist_cc)},
     };
+    i->ApplyTestEnemyAtk();
     return {i};
 }
 

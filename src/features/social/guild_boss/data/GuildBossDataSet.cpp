@@ -239,6 +239,7 @@ std::vector<UnitInfoRef> GuildBossDataSet::MakeGuildBossInfo() {
         {StatType::ResistDebuff, BBNumber(row->base_resist_debuff)},
         {StatType::ResistCC, BBNumber(row->base_resist_cc)},
     };
+    i->ApplyTestEnemyAtk();
     return {i};
 }
 

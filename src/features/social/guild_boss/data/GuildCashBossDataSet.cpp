@@ -36,6 +36,7 @@ UnitInfoRef bossInfo(GuildCashBossMonsterModel& row, int level) {
     s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
     if (row.base_skill_id)
         info->m_combatSkillModel = SkillDataSet::GetSkillModel(row.base_skill_id, CombatSkillType::Normal);
+    info->ApplyTestEnemyAtk();
     return info;
 }
 

@@ -270,6 +270,7 @@ std::vector<std::shared_ptr<CombatUnitInfo>> RaidDataSet::MakeRaidBossInfo(const
     s[StatType::ResistDebuff] = BBNumber(row->base_resist_debuff);
     s[StatType::ResistCC] = BBNumber(row->base_resist_cc);
     info->m_remainHp = raid.remainHp;
+    info->ApplyTestEnemyAtk();
     return {info};
 }
 
