@@ -20,6 +20,16 @@ inline int intParamOf(const FSMParam* param, const char* key) {
     return i ? *i : 0;
 }
 
+/// The log lines of a state's start: "<state> :: OnBegin()" and one line a parameter, or the line that it was begun
+/// without parameters, so that the log tells what each fight was begun with.
+inline void logBegin(const std::string& state, const FSMParam* param, bool debugLevel = false) {
+    auto line = [debugLevel](const std::string& text) { debugLevel ? Log::d(text) : Log::i(text); };
+    std::string head = state + " :: OnBegin()";
+    if (!param) return line(head + " param is null");
+    line(head);
+    for (auto& name : param->keys()) line(head + " " + name);
+}
+
 /// One state of a machine: registered under an enumeration value, begun with a parameter map, updated each frame
 /// while current, ended when the machine leaves it.
 class FSMState {

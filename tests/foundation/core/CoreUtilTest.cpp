@@ -224,6 +224,27 @@ TEST(StateMachine, EndsTheOldStateBeforeTheNewBegins) {
     EXPECT_EQ(log, (std::vector<std::string>{"begin 1", "end 1", "begin 2", "end 2", "begin 1"}));
 }
 
+TEST(StateMachine, AStartLogsItsLineAndOneLineAParameter) {
+    std::vector<std::string> lines;
+    int id = engine::Log::listen([&lines](engine::LogLevel, std::string_view line) {
+        if (line.find("ProbeState") != std::string_view::npos) lines.emplace_back(line);
+    });
+    auto saved = Log::level();
+    Log::setLevel(Log::Level::INFO);
+    FSMParam param;
+    param.set("fly_island_id", std::any(3));
+    param.set("floor", std::any(7));
+    logBegin("ProbeState", &param);
+    logBegin("ProbeState", nullptr);
+    Log::setLevel(saved);
+    engine::Log::unlisten(id);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("ProbeState :: OnBegin()"), std::string::npos);
+    EXPECT_NE(lines[1].find("ProbeState :: OnBegin() fly_island_id"), std::string::npos);
+    EXPECT_NE(lines[2].find("ProbeState :: OnBegin() floor"), std::string::npos);
+    EXPECT_NE(lines[3].find("ProbeState :: OnBegin() param is null"), std::string::npos);
+}
+
 TEST(Texts, LookupLayersAndFallbacks) {
     Locale::clear();
     Locale::localeDataSet(

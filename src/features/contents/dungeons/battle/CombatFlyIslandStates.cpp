@@ -58,7 +58,7 @@ foundation::FSMParam CombatFlyIslandState::makeParam(int flyIslandId, int floor)
 void CombatFlyIslandState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_flyisland_combat", false);
     CombatState::OnBegin(param);
-    Log::i(param ? "CombatMainFlyIslandState :: OnBegin()" : "CombatMainFlyIslandState :: OnBegin() param is null");
+    foundation::logBegin("CombatMainFlyIslandState", param);
     _flyIslandId = foundation::intParamOf(param, "fly_island_id");
     _floor = foundation::intParamOf(param, "floor");
     _reported = false;

@@ -132,7 +132,7 @@ void CombatMagiciteMineState::OnBegin(const foundation::FSMParam* param) {
     instance = this;
     platform::PluginManager::LogEvent("log_game_mode_magicite_combat", false);
     CombatState::OnBegin(param);
-    Log::i(param ? "CombatMagiciteDungeonState :: OnBegin()" : "CombatMagiciteDungeonState :: OnBegin() param is null");
+    foundation::logBegin("CombatMagiciteDungeonState", param);
     _reported = _replied = _fallen = false;
     playerMine = MagiciteMineDataSet::GetPlayerMagiciteMine();
     int stage = 1;

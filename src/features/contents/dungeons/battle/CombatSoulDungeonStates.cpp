@@ -44,7 +44,7 @@ foundation::FSMParam CombatSoulDungeonReadyState::MakeParam(bool afterBattle) {
 void CombatSoulDungeonState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_souldungeon_combat", false);
     CombatState::OnBegin(param);
-    Log::i(param ? "CombatMainSoulDungeonState :: OnBegin()" : "CombatMainSoulDungeonState :: OnBegin() param is null");
+    foundation::logBegin("CombatMainSoulDungeonState", param);
     _reported = false;
     combatMain->startRoutine(SetupRoutine(this));
     foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_souldungeon_battle");

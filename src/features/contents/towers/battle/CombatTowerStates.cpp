@@ -43,15 +43,6 @@ void endLoading(LoadingType type) {
     if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);
 }
 
-void logParams(const foundation::FSMParam* param) {
-    Log::d("CombatMainTowerState :: OnBegin()");
-    if (!param) {
-        Log::d("CombatMainTowerState :: OnBegin() param is null");
-        return;
-    }
-    for (auto& name : param->keys()) Log::d("CombatMainTowerState :: OnBegin() " + name);
-}
-
 void setBossCamera(CombatMain& root) {
     if (auto* cameras = root.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 1);
 }
@@ -119,7 +110,7 @@ engine::Routine CombatTowerReadyState::ReadyRoutine(CombatTowerReadyState* self)
 void CombatTowerState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_tower_combat", false);
     CombatState::OnBegin(param);
-    logParams(param);
+    foundation::logBegin("CombatMainTowerState", param, true);
     playerTower = TowerDataSet::getPlayerTower();
     auto enemies = playerTower ? playerTower->MakeTowerEnemyInfo() : std::vector<UnitInfoRef>{};
     std::string title;
@@ -230,7 +221,7 @@ void CombatTowerInfiniteState::OnBegin(const foundation::FSMParam* param) {
     UIManager::hide(UI::Type::TowerInfinite);
     platform::PluginManager::LogEvent("log_game_mode_tower_combat", false);
     CombatState::OnBegin(param);
-    logParams(param);
+    foundation::logBegin("CombatMainTowerState", param, true);
     playerTowerInfinite = TowerDataSet::getPlayerTowerInfinite();
     auto enemies = playerTowerInfinite ? playerTowerInfinite->MakeTowerInfiniteEnemyInfo() : std::vector<UnitInfoRef>{};
     _bossModel = enemies.empty() ? nullptr : TowerDataSet::GetInfiniteBossModel(enemies.front()->m_unitModelId);
