@@ -12,6 +12,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/screens/GuildPanels.h"
+#include "features/social/guild/screens/GuildResearchScreens.h"
 #include "features/social/guild/screens/PageGuildMain.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/Locale.h"
@@ -69,6 +70,20 @@ TEST_F(GuildRowsTest, ALevelRowShowsItsLevelTheLabelItsDefaultAndTheBonusAsItSta
     EXPECT_EQ(text(obj, GuildRewardSlot::TITLE_PATH), "Level 12 benefits");
     EXPECT_EQ(text(obj, GuildRewardSlot::LABEL_PATH), "출석 보상 : ") << "the label's own default without a text";
     EXPECT_EQ(text(obj, GuildRewardSlot::VALUE_PATH), "+35 <b>magicite</b>");
+}
+
+TEST_F(GuildRowsTest, AResearchRowGroupsTheDigitsOfItsLevelInItsTitle) {
+    foundation::Locale::localeDataSet("GUILD.RESEARCH_NAME_TITLE||{0} Lv.{1}");
+    GuildDataSet::initModel(Json::parse(R"({"guild_model_set":{
+      "research_model":[{"id":5,"feature_type":"NONE","stat_type":"Penetration","max_level":2000,"unlock_level":1}],
+      "research_level_model":[{"id":5,"level":1200,"contribution":10,"value":"0E0"}]}})"));
+    GuildDataSet::setGuildResearchList(Json::parse(R"({"guild_research":[{"research_id":5,"level":1200,"exp":3}]})"));
+    auto* slot = engine::Layouts::open<SlotGuildResearch>("Guild/Slot-GuildResearch", ui.get());
+    ASSERT_TRUE(slot);
+    slot->OnCreate();
+    slot->OnActivate(*SlotGuildResearch::MakeParam(5));
+    auto title = slot->_nameText->text();
+    EXPECT_NE(title.find("Lv.1,200"), std::string::npos) << title;
 }
 
 TEST_F(GuildRowsTest, ARequestRowShowsTheApplicantAndItsAnswersNameTheRequest) {

@@ -59,7 +59,7 @@ void SlotGuildResearch::OnActivate(const UIParam& param) {
     auto& m = *_guildResearchModel;
     int level = GuildDataSet::getCurResearchLevel(m.id), exp = GuildDataSet::getCurResearchExp(m.id);
     auto row = GuildDataSet::getResearchLevelModel(m.id, level);
-    _nameText->setText(Locale::getValue("GUILD.RESEARCH_NAME_TITLE", m.GetName(), std::to_string(level)));
+    _nameText->setText(Locale::getValue("GUILD.RESEARCH_NAME_TITLE", m.GetName(), ZUtil::commaNotation(level)));
     _descText->setText(m.GetDesc());
     _unlockText->setText(Locale::getValue("GUILD.RESEARCH_UNLOCK_TEXT", ZUtil::commaNotation(m.unlock_level)));
     if (!row || row->contribution < 0) {
@@ -168,7 +168,7 @@ void PopupGuildResearchMultiPay::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _confirmBtn->onClick.add(*this, [this] {
         if (!_guildResearchModel) return;
-        foundation::Log::i("[PopupGuildResearchMultiPay] contribution spent", _currentCount);
+        foundation::Log::i("경험치 사용 : " + std::to_string(_currentCount));
         auto self = handle<PopupGuildResearchMultiPay>();
         GuildLogic::research(
             _guildResearchModel->id, _currentCount,
