@@ -191,6 +191,12 @@ TEST(StarryCoastJourney, TheVeteranDigsFindsAPieceFiresTheGunAndKeepsItAfterARes
         EXPECT_EQ(shovels(), shovelsAfter);
         EXPECT_EQ(digsLeft(), digsAfter);
         EXPECT_EQ(piecesFound(), piecesAfter);
+
+        // Home: the page goes at once, then the way home runs and lets the coast's scene go.
+        ASSERT_TAP(driver.tap("_homeBtn"));
+        EXPECT_FALSE(UIManager::isActive(UI::Type::StarryCoast)) << "the page hides before the way home begins";
+        ASSERT_TRUE(driver.until("StageMain").ok);
+        ASSERT_TRUE(waitUntil(driver, [] { return StarryCoastMain::Instance() == nullptr; }, 10));
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }

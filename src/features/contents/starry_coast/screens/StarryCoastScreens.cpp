@@ -126,7 +126,11 @@ engine::Ref<PlayerStarryCoastMap> PageStarryCoast::PlayerMap() { return D::Playe
 void PageStarryCoast::onCreate() {
     PageWorldmapContents::onCreate();
     _worldmapHome = std::make_unique<UIWorldmapHome>(*this, true);
-    _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn([] { SceneUnload(); }); });
+    // The page goes first; the way home then unloads the coast's scene once its cover is up.
+    _homeBtn->onClick.add(*this, [this] {
+        UIManager::hide(type);
+        _worldmapHome->OnClickHomeBtn([] { SceneUnload(); });
+    });
     _coastCoinObj->OnCreate(Target::CoastCoin, false);
     _powerStarObj->OnCreate(Target::PowerStar, false);
     _cashObj->OnCreate(Target::Cash, false);
