@@ -175,6 +175,13 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     UIManager::hide(UI::Type::ShopInAppPurchasePackage);
     features::PlayerDataSet::playerResource()->purchase_token = tokens;
     driver.wait(0.4);
+    // With the tokens the price asks for, the step is bought with them at once: no question comes first.
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(tapOnScreen(driver, "PetPackage", "_buyBtn").ok);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "no confirmation before the purchase";
+    ASSERT_TRUE(closeRewards(driver));
+    EXPECT_EQ(takeRequestsOf(driver, "in_app/buy_in_app/ambrisk/purchase_token"), 1);
+    EXPECT_LT(features::PlayerDataSet::playerResource()->purchase_token, tokens);
     UIManager::hide(UI::Type::PetPackage);
     driver.wait(0.4);
     ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_infoToggle").ok);

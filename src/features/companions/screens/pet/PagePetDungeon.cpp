@@ -93,8 +93,9 @@ void SlotPetPackage::Purchase() {
     auto provider = InAppDataSet::GetInAppProviderModel(product->key);
     auto price = provider ? InAppDataSet::GetInAppProviderPriceModel(provider->code) : nullptr;
     auto resource = PlayerDataSet::playerResource();
+    // Tokens enough for the price buy the step with them at once; without them the shop's own purchase runs.
     if (price && resource && resource->purchase_token >= price->GetPrice())
-        SlotChainPackage::Purchase();
+        InAppLogic::BuyPurchaseToken(provider, nullptr);
     else
         InAppLogic::callbackBuy(product);
 }
