@@ -7,6 +7,7 @@
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/platform/account/data/PlatformDataSet.h"
 #include "features/platform/notify/LocalNotificationManager.h"
 #include "features/platform/notify/PushDataSet.h"
@@ -14,11 +15,14 @@
 #include "features/platform/signin/SignInManager.h"
 #include "features/platform/web/RewardPageManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
 namespace publisher_sdk_test {
@@ -316,6 +320,48 @@ TEST_F(NotificationTest, TheDaysAwayRemindersFollowTheNightRule) {
     startup::GameOptionManager::SetBool(startup::GameOptionManager::PUSH_NOT_CONNECTED_ENABLE, false);
     LocalNotificationManager::SetNotifications();
     EXPECT_TRUE(service->pending.empty());
+}
+
+TEST_F(NotificationTest, ATicketWhoseNextTickIsAlreadyDueGetsNoReminderAndEachContentIsReckonedAlike) {
+    at(12, 0);
+    const int64_t now = kNow + 4 * 3600;  // 12:00 at UTC+8
+    foundation::TimeControl::reset();
+    foundation::TimeControl::setServerTime(now);
+    startup::GameOptionManager::SetBool(startup::GameOptionManager::PUSH_NOT_CONNECTED_ENABLE, false);
+    startup::GameOptionManager::SetBool(startup::GameOptionManager::PUSH_IDLE_REWARD_ENABLE, false);
+    auto text = [](int64_t at) { return std::to_string(at); };
+    // Five tickets at most, one each ten minutes.
+    features::ArenaDataSet::initModel(
+        engine::Json::parse(R"({"arena_model_set":{"arena_const_model":{"ticket_tick":600,"max_ticket":5}}})"));
+    features::FlyIslandDataSet::initModel(engine::Json::parse(
+        R"({"fly_island_model_set":{"fly_island_const_model":{"ticket_tick":600,"max_ticket":5}}})"));
+    features::RaidDataSet::InitModel(
+        engine::Json::parse(R"({"raid_model_set":{"const":{"summon_stone_count":5,"summon_stone_tick":600}}})"));
+    // The arena's next ticket comes in 500 s and two more follow; the fly island's and the raid's are overdue.
+    features::ArenaDataSet::setPlayerArena(
+        engine::Json::parse(R"({"ticket_count":2,"ticket_update_at":)" + text(now - 100) + "}"));
+    features::FlyIslandDataSet::SetPlayerFlyIsland(
+        engine::Json::parse(R"({"ticket_count":2,"refresh_at":)" + text(now - 700) + "}"));
+    features::RaidDataSet::SetPlayerRaid(
+        engine::Json::parse(R"({"summon_stone":3,"last_summon_stone_at":)" + text(now - 601) + "}"));
+    LocalNotificationManager::SetNotifications();
+    ASSERT_EQ(service->pending.size(), 1u);
+    EXPECT_EQ(service->pending[0].delaySeconds, 500 + 2 * 600);
+
+    // Due in the future, the fly island and the raid are reckoned the same way.
+    features::FlyIslandDataSet::SetPlayerFlyIsland(
+        engine::Json::parse(R"({"ticket_count":4,"refresh_at":)" + text(now - 60) + "}"));
+    features::RaidDataSet::SetPlayerRaid(
+        engine::Json::parse(R"({"summon_stone":1,"last_summon_stone_at":)" + text(now - 30) + "}"));
+    LocalNotificationManager::SetNotifications();
+    ASSERT_EQ(service->pending.size(), 3u);
+    EXPECT_EQ(service->pending[1].delaySeconds, 540);
+    EXPECT_EQ(service->pending[2].delaySeconds, 570 + 3 * 600);
+
+    features::ArenaDataSet::initModel(engine::Json::parse("{}"));
+    features::FlyIslandDataSet::reset();
+    features::RaidDataSet::InitModel(engine::Json::parse("{}"));
+    foundation::TimeControl::reset();
 }
 
 }  // namespace

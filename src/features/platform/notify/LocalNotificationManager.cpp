@@ -1,5 +1,7 @@
 #include "features/platform/notify/LocalNotificationManager.h"
 
+#include <vector>
+
 #include "engine/device/PlatformServices.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
@@ -45,30 +47,34 @@ void LocalNotificationManager::SetNotifications() {
     CancelNotifications();
     foundation::Log::i("[LocalNotificationManager] SetNotifications");
     if (GameOptionManager::GetBool(GameOptionManager::PUSH_TICKET_ENABLE, true)) {
-        // The arena's tickets are full once the missing ones have come back, one a tick.
+        // Each ticket content is reckoned alike: its tickets are full once the next tick has come and the rest have
+        // followed, one a tick. A next tick that is already due gives no reminder.
+        struct Tickets {
+            int count, max, tick;
+            int64_t updatedAt;
+            const char *title, *body;
+        };
+        std::vector<Tickets> contents;
         auto arena = features::ArenaDataSet::getPlayerArena();
         auto arenaConst = features::ArenaDataSet::GetArenaConstModel();
-        if (arena && arenaConst && !arena->IsMaxTicket() && arenaConst->ticket_tick > 0)
-            remind(foundation::TimeControl::GetMaxTicketRemainTime(arena->ticket_count, arenaConst->max_ticket,
-                                                                   arenaConst->ticket_tick, arena->ticket_update_at),
-                   "PUSH.ALARM_TITLE_CONTENT_ARENA", "PUSH.ALARM_DESC_CONTENT_ARENA");
-        // The fly island's tickets are full once the missing ones have regenerated, one a tick.
+        if (arena && arenaConst)
+            contents.push_back({arena->ticket_count, arenaConst->max_ticket, arenaConst->ticket_tick,
+                                arena->ticket_update_at, "PUSH.ALARM_TITLE_CONTENT_ARENA",
+                                "PUSH.ALARM_DESC_CONTENT_ARENA"});
         auto fly = features::FlyIslandDataSet::playerFlyIsland();
         auto flyConst = features::FlyIslandDataSet::constModel();
-        if (fly && !fly->IsMaxTicket() && flyConst->ticket_tick > 0) {
-            int64_t full = fly->refresh_at + int64_t(flyConst->max_ticket - fly->ticket_count) * flyConst->ticket_tick;
-            remind(foundation::TimeControl::getRemainTime(full), "PUSH.ALARM_TITLE_CONTENT_FLYISLAND",
-                   "PUSH.ALARM_DESC_CONTENT_FLYISLAND");
-        }
+        if (fly && flyConst)
+            contents.push_back({fly->ticket_count, flyConst->max_ticket, flyConst->ticket_tick, fly->refresh_at,
+                                "PUSH.ALARM_TITLE_CONTENT_FLYISLAND", "PUSH.ALARM_DESC_CONTENT_FLYISLAND"});
         auto raid = features::RaidDataSet::PlayerRaid;
         auto raidConst = features::RaidDataSet::GetConst();
-        if (raid && raidConst && raidConst->summon_stone_tick > 0 &&
-            raid->summon_stone < raidConst->summon_stone_count) {
-            int64_t full = raid->last_summon_stone_at +
-                           int64_t(raidConst->summon_stone_count - raid->summon_stone) * raidConst->summon_stone_tick;
-            remind(foundation::TimeControl::getRemainTime(full), "PUSH.ALARM_TITLE_CONTENT_RAID",
-                   "PUSH.ALARM_DESC_CONTENT_RAID");
-        }
+        if (raid && raidConst)
+            contents.push_back({raid->summon_stone, raidConst->summon_stone_count, raidConst->summon_stone_tick,
+                                raid->last_summon_stone_at, "PUSH.ALARM_TITLE_CONTENT_RAID",
+                                "PUSH.ALARM_DESC_CONTENT_RAID"});
+        for (const auto& c : contents)
+            remind(foundation::TimeControl::GetMaxTicketRemainTime(c.count, c.max, c.tick, c.updatedAt), c.title,
+                   c.body);
     }
     auto idle = features::IdleRewardDataSet::playerIdleRewardBase();
     if (GameOptionManager::GetBool(GameOptionManager::PUSH_IDLE_REWARD_ENABLE, true) && idle &&
