@@ -385,8 +385,11 @@ void makeCaptain(json::object& account, SampleContext& sample) {
     account["player_captain_awaken_battle"] = json::object{{"best_stage", 0}, {"battle_id", 0}, {"battle_stage", 0}};
     account["player_captain_awaken_battle_stage"] = json::array{};
     makeCaptainColors(account, sample);
-    // The veteran has seen the awaken battles' opening.
-    if (vet) objectAt(account, "player_contents")["cutscene_list"] = "10004";
+    // The veteran has seen the awaken battles' opening, besides the cutscenes seen before.
+    if (vet) {
+        auto& contents = objectAt(account, "player_contents");
+        contents["cutscene_list"] = withListedId(textAt(contents, "cutscene_list"), 10004);
+    }
 }
 
 void refreshCaptainPower(json::object& account) {

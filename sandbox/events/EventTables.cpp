@@ -153,6 +153,9 @@ json::object eventTables() {
     set["seasonal_score_model"] = json::object{
         {"token_score", 1}, {"minigame_score", 5}, {"repeat_mission_score", 3}, {"daily_mission_score", 2}};
 
+    // The first dungeon's story: its opening, and a scene on its third floor. Event stories have ids of their own,
+    // outside the main story's.
+    constexpr int kDungeonCutscene = 10101, kDungeonFloorCutscene = 10102;
     const char* dungeonGames[] = {"BlueMarble", "Mooncake"};
     json::array dungeon, dungeonShop, floors;
     for (int id = 1; id <= kDungeonCount; ++id) {
@@ -165,7 +168,7 @@ json::object eventTables() {
                                        {"normal_growth_buff_id", 1},
                                        {"awaken_growth_buff_id", 2},
                                        {"shop_product_id", "9201 9211 9212"},
-                                       {"cutscene_id", id == 1 ? 1 : 0},
+                                       {"cutscene_id", id == 1 ? kDungeonCutscene : 0},
                                        {"lobby_bg_key", "bg_event_dungeon"},
                                        {"lobby_bgm_key", "bgm_event_dungeon"},
                                        {"dungeon_bg_key", "bg_event_dungeon_battle"},
@@ -193,7 +196,7 @@ json::object eventTables() {
                                           {"first_reward_type", "Cash"},
                                           {"first_reward_id", 0},
                                           {"first_reward_amount", std::to_string(100 * floor)},
-                                          {"cutscene_id", id == 1 && floor == 3 ? 1 : 0}});
+                                          {"cutscene_id", id == 1 && floor == 3 ? kDungeonFloorCutscene : 0}});
         }
     }
     set["dungeon_model"] = std::move(dungeon);

@@ -121,8 +121,7 @@ void installGvgTables(Server& server) {
         // The veteran, three floors up, has seen the war's opening scene.
         if (vet) {
             auto& contents = objectAt(account, "player_contents");
-            std::string seen = textAt(contents, "cutscene_list");
-            contents["cutscene_list"] = seen.empty() ? "20001" : seen + " 20001";
+            contents["cutscene_list"] = withListedId(textAt(contents, "cutscene_list"), 20001);
         }
         auto& notes = objectAt(account, "_sandbox");
         notes["gvg"] =

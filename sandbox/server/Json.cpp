@@ -75,6 +75,12 @@ bool listsId(std::string_view list, int64_t id) {
     return std::find(pieces.begin(), pieces.end(), std::to_string(id)) != pieces.end();
 }
 
+std::string withListedId(std::string_view list, int64_t id) {
+    if (listsId(list, id)) return std::string(list);
+    std::string needle = std::to_string(id);
+    return list.empty() ? needle : std::string(list) + " " + needle;
+}
+
 int64_t checksumOf(std::string_view text) {
     uint64_t hash = 1469598103934665603ULL;  // FNV-1a
     for (unsigned char c : text) {

@@ -26,6 +26,8 @@ std::vector<std::string> piecesOf(std::string_view text, char sep = ' ');
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 /// Whether a space-separated list of ids holds `id`.
 bool listsId(std::string_view list, int64_t id);
+/// The list with `id` added at its end, when it does not hold it yet.
+std::string withListedId(std::string_view list, int64_t id);
 
 /// A positive checksum of a text, stable across runs and machines.
 int64_t checksumOf(std::string_view text);

@@ -10,23 +10,10 @@ constexpr int64_t kStageCutsceneLimit = 10000;
 
 json::object& contentsOf(Call& call) { return call.state("player_contents"); }
 
-/// The blank-separated ids of a player contents list, with one more when it is not there yet.
-std::string withId(const std::string& list, int64_t id) {
-    std::string needle = std::to_string(id);
-    size_t at = 0;
-    while (at < list.size()) {
-        size_t end = list.find(' ', at);
-        if (end == std::string::npos) end = list.size();
-        if (list.substr(at, end - at) == needle) return list;
-        at = end + 1;
-    }
-    return list.empty() ? needle : list + " " + needle;
-}
-
 /// Marks a cutscene as seen; a story cutscene also moves the player's place on the story ladder.
 void markSeen(Call& call, int64_t id) {
     auto& contents = contentsOf(call);
-    contents["cutscene_list"] = withId(textAt(contents, "cutscene_list"), id);
+    contents["cutscene_list"] = withListedId(textAt(contents, "cutscene_list"), id);
     if (id < kStageCutsceneLimit && id > intAt(contents, "cutscene_id")) contents["cutscene_id"] = id;
 }
 
@@ -47,7 +34,7 @@ void viewCutscene(Call& call) {
 void viewTutorial(Call& call) {
     int64_t id = call.integer("tutorial_id");
     auto& contents = contentsOf(call);
-    contents["tutorial_list"] = withId(textAt(contents, "tutorial_list"), id);
+    contents["tutorial_list"] = withListedId(textAt(contents, "tutorial_list"), id);
     call.reply["player_contents"] = contents;
 }
 

@@ -277,6 +277,29 @@ TEST_F(EventTurnSandboxTest, AnAccountStoredBeforeTheCalendarsRolledOnTurnsOverW
     EXPECT_EQ(intAt(page.at("player_abyss_rollback_reward"), "source_season_id"), 1);
 }
 
+// The event dungeons' stories are cutscenes of their own, outside the main story, kept in the story table; the
+// veteran has seen the main story's first chapters and the other side stories, so only the dungeons' play for it.
+TEST_F(VeteranSandboxTest, TheDungeonsStoriesAreEventCutscenesAndTheVeteransSeenListKeepsEveryStory) {
+    std::set<int64_t> cutscenes;
+    for (auto& r : servers->tables().get("contents").at("contents_model_set").as_object().at("cutscene").as_array())
+        cutscenes.insert(intAt(r.as_object(), "id"));
+    auto& set = servers->tables().get("event").at("event").as_object();
+    std::set<int64_t> named;
+    for (auto* rows : {"dungeon_model", "dungeon_floor_model"})
+        for (auto& r : set.at(rows).as_array())
+            if (int64_t id = intAt(r.as_object(), "cutscene_id"); id != 0) named.insert(id);
+    ASSERT_FALSE(named.empty());
+    for (int64_t id : named) {
+        EXPECT_GE(id, 10000) << "a dungeon names story cutscene " << id;
+        EXPECT_TRUE(cutscenes.count(id)) << "no cutscene " << id;
+    }
+    std::set<int64_t> seen;
+    for (auto& piece : sandbox::piecesOf(textAt(stored().at("player_contents").as_object(), "cutscene_list")))
+        seen.insert(std::stoll(piece));
+    for (int64_t id : {0, 1, 2, 3, 4, 5, 10004, 20001}) EXPECT_TRUE(seen.count(id)) << "the veteran forgot " << id;
+    for (int64_t id : named) EXPECT_FALSE(seen.count(id)) << id;
+}
+
 }  // namespace
 }  // namespace event_actions_test
 }  // namespace sandbox_testing
