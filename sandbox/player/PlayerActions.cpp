@@ -1,5 +1,6 @@
 // The player's own state: the whole of it at sign-in, and the stage progress that the client syncs.
 #include "server/Sandbox.h"
+#include "stage/StageTables.h"
 
 namespace sandbox {
 namespace {
@@ -12,14 +13,16 @@ void playerMain(Call& call) {
 }
 
 /// The client plays the stages itself and reports its progress; the server takes it when it is plausible: a stage
-/// never beyond the next few, no negative amounts.
+/// within reach of the last one taken (never beyond the next few, never below what lost stages cost), no negative
+/// amounts.
 void playerSync(Call& call) {
     int64_t stage = call.integer("stage");
     Amount mana = call.amount("mana"), metal = call.amount("metal");
     call.flagOr("is_repeat_stage", false);
+    refuseStageOutOfReach(call, stage);
+    if (mana < Amount() || metal < Amount()) call.refuse(406, "stage_error");
     auto& player = call.state("player");
     int64_t best = intAt(player, "max_stage");
-    if (stage < 1 || stage > best + 10 || mana < Amount() || metal < Amount()) call.refuse(406, "stage_error");
 
     auto& sync = call.state("player_sync_data");
     // Most stages are cleared on the device and told only by the next sync: the stages it moved up since the last

@@ -1,10 +1,21 @@
 // The stage checkpoints: the stage boss battles, which the server opens and closes, and the elite and early stage
 // results that the client reports as it plays.
+#include "battle/BattleTables.h"
 #include "server/Sandbox.h"
 #include "stage/StageTables.h"
 
 namespace sandbox {
 namespace {
+
+/// The stages a lost stage throws the crew back, as the battle's tuning serves it.
+int64_t backStageCount() {
+    for (auto& r : combatValueRows())
+        if (textAt(r.as_object(), "key") == "_BACK_STAGE_COUNT") return std::stoll(textAt(r.as_object(), "value"));
+    return 5;
+}
+
+/// Losses a crew may suffer in a row between two syncs, each throwing it back; more is no stage it fell to.
+constexpr int64_t kLossesBetweenSyncs = 3;
 
 /// The boss of that id in the stage table as served now.
 const json::object* bossRow(Call& call, int64_t id) {
@@ -63,9 +74,9 @@ void bossEnd(Call& call) {
 void eliteProgression(Call& call) {
     int64_t stage = call.integer("stage");
     bool win = call.flag("is_win");
+    refuseStageOutOfReach(call, stage);
     auto& player = call.state("player");
     int64_t best = intAt(player, "max_stage");
-    if (stage < 1 || stage > best + 10) call.refuse(406, "stage_error");
     if (win && stage > best) {
         player["max_stage"] = stage;
         player["clear_stage_id"] = stage - 1;
@@ -86,6 +97,15 @@ void stageProgression(Call& call) {
 }
 
 }  // namespace
+
+void refuseStageOutOfReach(Call& call, int64_t stage) {
+    // The client tells the servers of its stages only every few, so it may stand a few beyond the furthest heard of.
+    if (stage < 1 || stage > intAt(call.state("player"), "max_stage") + 10) call.refuse(406, "stage_error");
+    // A lost stage throws the crew back and it may lose again before the next sync; no story, content or screen
+    // takes a player further back than that.
+    int64_t synced = intAt(call.state("player_sync_data"), "stage");
+    if (stage < synced - kLossesBetweenSyncs * backStageCount()) call.refuse(406, "stage_error");
+}
 
 void installStageTables(Server& server);
 

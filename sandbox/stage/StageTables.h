@@ -11,4 +11,10 @@ json::array stageBossRows();
 void setBossPace(int perTenStages, int levelsEach = 1);
 /// The levels a boss won raises now.
 int levelsPerBoss();
+
+class Call;
+/// Refuses, as "stage_error", a current stage that the player cannot stand on: below the first, more than a few
+/// beyond the furthest the servers heard of, or further below the last stage they took than lost stages throw a
+/// crew back between two syncs. A return to base starts that record again at stage 1; nothing else lowers it.
+void refuseStageOutOfReach(Call& call, int64_t stage);
 }  // namespace sandbox

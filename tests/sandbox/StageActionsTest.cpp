@@ -1,6 +1,7 @@
 // The stage checkpoints: boss battles that the server opens and closes, and the reported stage results.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -113,6 +114,58 @@ TEST_F(SandboxTest, StageResultsAreTakenOnlyWithinReach) {
     EXPECT_EQ(intAt(lost.at("player"), "max_stage"), 10);
     EXPECT_EQ(post("/game/stage/stage_progression", {{"stage_id", "3"}, {"is_win", "True"}}).status, 200);
     EXPECT_EQ(post("/game/stage/stage_progression", {{"stage_id", "0"}, {"is_win", "True"}}).status, 406);
+}
+
+// A current stage far below the last one the servers took is no stage the player fell to: a lost stage throws the
+// crew back a few stages, a return to base starts them again at 1, and nothing else moves them down. The refusal
+// leaves the record as it was.
+TEST_F(VeteranSandboxTest, ACurrentStageFarBelowTheLastOneTakenIsRefusedOutsideAReturn) {
+    auto synced = [this] { return intAt(stored().at("player_sync_data").as_object(), "stage"); };
+    int64_t reached = synced();
+    ASSERT_GT(reached, 100);
+    auto sync = [this](int64_t stage) {
+        return post("/game/player/sync", {{"stage", std::to_string(stage)},
+                                          {"mana", "0"},
+                                          {"metal", "0"},
+                                          {"guide_count", "0"},
+                                          {"is_repeat_stage", "False"}})
+            .status;
+    };
+    auto elite = [this](int64_t stage, bool win) {
+        return post("/game/stage/elite_progression",
+                    {{"stage", std::to_string(stage)}, {"is_win", win ? "True" : "False"}})
+            .status;
+    };
+    struct Case {
+        const char* what;
+        std::function<int()> send;
+        int status;
+        int64_t syncedAfter;
+    };
+    const Case cases[] = {
+        {"an elite stage lost where the crew stands", [&] { return elite(reached, false); }, 200, reached},
+        {"the stage a loss threw the crew back to", [&] { return sync(reached - 5); }, 200, reached - 5},
+        {"two more losses before the next sync", [&] { return sync(reached - 15); }, 200, reached - 15},
+        {"the first chapter's stages", [&] { return sync(10); }, 406, reached - 15},
+        {"an elite stage of the first chapter", [&] { return elite(10, false); }, 406, reached - 15},
+        {"an elite stage of the first chapter won", [&] { return elite(10, true); }, 406, reached - 15},
+        {"more than three losses below", [&] { return sync(reached - 40); }, 406, reached - 15},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.send(), c.status) << c.what;
+        EXPECT_EQ(synced(), c.syncedAfter) << c.what;
+    }
+    EXPECT_EQ(intAt(stored().at("player").as_object(), "max_stage"), reached) << "no refusal moved the best stage";
+    sandbox::Pairs ret = {{"stage", std::to_string(reached - 15)},
+                          {"mana", "0"},
+                          {"metal", "0"},
+                          {"guide_count", "0"},
+                          {"return_type", "0"},
+                          {"stage", std::to_string(reached - 15)},
+                          {"is_tutorial", "False"}};
+    ASSERT_EQ(post("/game/captain/return_base", ret).status, 200);
+    EXPECT_EQ(sync(3), 200) << "after a return the stages start again";
+    EXPECT_EQ(elite(10, true), 200);
 }
 
 // The best-stage goal starts where the account stands, not where its first stage result would move it.
