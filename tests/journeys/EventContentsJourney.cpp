@@ -16,6 +16,9 @@
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/period/PanelPeriodMission.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/story/logic/CutsceneLogic.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -388,6 +391,65 @@ TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage)
     EXPECT_EQ(boostLine->getComponent<engine::Label>()->plainText(), "+50%");
     driver.back();
     driver.wait(0.5);
+    for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+}
+
+namespace {
+
+int currentStage() {
+    auto info = PlayerDataSet::getPlayerStageInfo();
+    return info ? info->GetStage() : 0;
+}
+
+/// The stage the servers hold for the account, as the syncs left it.
+int64_t storedStage(Driver& driver) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    return account ? sandbox::intAt(account->at("player_sync_data").as_object(), "stage") : 0;
+}
+
+/// Skips the cutscene that plays, waiting a little for it to come up; false when none did.
+bool skipTheCutscene(Driver& driver) {
+    for (int i = 0; i < 60 && !driver.skipCutscene(); ++i) driver.wait(0.2);
+    for (int i = 0; i < 60 && ContentsDataSet::isCutscenePlaying(); ++i) driver.wait(0.2);
+    driver.wait(2);
+    return !ContentsDataSet::isCutscenePlaying();
+}
+
+}  // namespace
+
+// On the first dungeon's turn the veteran opens it from the world map: its own story plays, is skipped, and the
+// floors stay where they are. The game's first chapter, which the dungeon's tables once named, plays there as any
+// story does: the floors stay, and the veteran's stage never moves back, here nor in what the servers are told.
+TEST(EventContentsJourney, AStoryOnTheWayIntoTheDungeonLeavesTheVeteransStage) {
+    TempFolder dir("event-dungeon-story-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    int stage = currentStage();
+    ASSERT_GT(stage, 1000);
+    driver.clock(432000);
+    driver.wait(2);
+    driver.closeDayPopups();
+    ASSERT_TRUE(openDungeon(driver, &why)) << why;
+    for (int i = 0; i < 50 && !ContentsDataSet::isCutscenePlaying(); ++i) driver.wait(0.2);
+    ASSERT_TRUE(ContentsDataSet::isCutscenePlaying()) << "the dungeon's story on a first visit";
+    EXPECT_GE(ContentsDataSet::playCutsceneId, ContentsDataSet::STAGE_CUTSCENE_LIMIT_ID) << "an event story";
+    ASSERT_TRUE(skipTheCutscene(driver));
+    ASSERT_TRUE(UIManager::isActive(UI::Type::EventDungeon)) << "the floors after the story";
+    auto mode = CombatMain::gameMode();
+
+    CutsceneLogic::CutscenePlay(ContentsDataSet::NEXT_PROLOGUE_ID, false);
+    ASSERT_TRUE(skipTheCutscene(driver));
+    driver.wait(3);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::EventDungeon)) << "the floors after the first chapter";
+    EXPECT_EQ(CombatMain::gameMode(), mode) << "the first chapter left the dungeon";
+    ASSERT_TRUE(driver.home().ok);
+    driver.wait(5);
+    EXPECT_GE(currentStage(), stage) << "the first chapter put the stage back";
+    PlayerDataSet::SaveData(true, false);
+    driver.wait(2);
+    EXPECT_GE(storedStage(driver), stage) << "the servers were told of a lower stage";
     for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
 }
 

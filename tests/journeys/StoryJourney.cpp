@@ -31,6 +31,8 @@
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "server/Json.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -340,6 +342,43 @@ bool cutscenePlaying(Driver& driver, double timeout) {
 // restart nothing of it plays again. Beating the first boss plays the second chapter with the battle held; the
 // story page counts three of twelve, a locked chapter only toasts, and the prologue replays on auto with no report
 // and no captain's card, back to the page.
+// An account with sixty stages behind it whose servers hold no first chapter seen (its report was lost) sees the
+// opening's first chapter again at sign-in; the voyage then goes on at its own stage, not at stage 1.
+TEST(StoryJourney, TheOpeningsFirstChapterSeenAgainKeepsTheStageReached) {
+    TempFolder dir("story-opening-again-journey");
+    DriverOptions options;
+    options.account = "returning";
+    options.title = true;
+    options.dataDir = dir.string();
+    int64_t reached = 0;
+    options.beforeBoot = [&reached](sandbox::Sandbox& servers) {
+        auto account = servers.makeAccount("returning");
+        sandbox::objectAt(account, "player_contents")["cutscene_id"] = 0;
+        reached = sandbox::intAt(sandbox::objectAt(account, "player_sync_data"), "stage");
+        servers.saveAccount("returning", account);
+    };
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+    ASSERT_GT(reached, 1);
+    ASSERT_TRUE(cutscenePlaying(driver, 60)) << "the first chapter did not play";
+    EXPECT_EQ(ContentsDataSet::playCutsceneId, ContentsDataSet::NEXT_PROLOGUE_ID);
+    bool skipped = false;
+    for (int i = 0; i < 100 && !skipped; ++i) {
+        skipped = driver.skipCutscene();
+        if (!skipped) driver.wait(0.1);
+    }
+    ASSERT_TRUE(skipped);
+    for (int i = 0; i < 100 && ContentsDataSet::isCutscenePlaying(); ++i) driver.wait(0.1);
+    auto stage = driver.until("StageMain", 60);
+    ASSERT_TRUE(stage.ok) << stage.output;
+    for (int i = 0; i < 100 && !CombatMain::isPlaying(); ++i) driver.wait(0.1);
+    auto info = PlayerDataSet::getPlayerStageInfo();
+    ASSERT_TRUE(info);
+    EXPECT_GE(info->GetStage(), reached - 1) << "the first chapter put the voyage back";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
     TempFolder dir("story-journey");
     testing_support::DriverOptions options;

@@ -93,7 +93,13 @@ void CutsceneLogic::CutsceneFinish() {
             AfterPrologue();
             break;
         case ContentsDataSet::NEXT_PROLOGUE_ID:
-            AfterFirstCutscene();
+            // Only the opening goes on into the first voyage. The first chapter seen anywhere else (a content that
+            // names it, an account whose list of seen cutscenes lacks it) is a story like any other: whatever the
+            // player was doing goes on, at the stage they stand on.
+            if (CombatMain::IsOpeningPlaying())
+                AfterFirstCutscene();
+            else
+                AfterCutscene();
             break;
         case 3:
         case 11:

@@ -9,7 +9,8 @@ namespace features {
 
 /// Starts a cutscene in the cutscene scene over the paused battle, reports a first view to the server, and runs what
 /// follows its end: the new player's opening (prologue, captain creation, first cutscene, stage 1), the review
-/// popup after two story chapters, and the content-open popup after the others.
+/// popup after two story chapters, and the content-open popup after the others. Only the opening's own first chapter
+/// leads on to the first voyage; a cutscene never moves the player's stage.
 class CutsceneLogic {
 public:
     /// Plays a cutscene; a replay reports nothing and runs no follow-up.

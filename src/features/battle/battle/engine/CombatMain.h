@@ -132,7 +132,10 @@ public:
     engine::Routine OpeningRoutine();
     /// Whether the session opens with the story: no name yet, or the first chapter not seen.
     static bool NeedsOpening();
-    /// The end of the opening's first chapter: back to the stage mode, and the first voyage begins.
+    /// Whether a session's opening story is under way: from the first stage start that plays it to the end of its
+    /// first chapter.
+    static bool IsOpeningPlaying();
+    /// The end of the opening's first chapter: back to the stage mode, and the voyage begins at the progress's stage.
     static void AfterFirstCutscene();
     /// Plays main stage `stageIdx`, covered by the stage overlay when it goes back or changes place.
     void StartStage(int stageIdx, bool isPartyChanged);

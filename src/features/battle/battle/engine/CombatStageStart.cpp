@@ -174,8 +174,8 @@ engine::Routine CombatMain::firstStage(engine::Ref<StageData> data, bool isFirst
     UpdateHeroGroup(PartyType::Basic, true);
     titleEvent("title_hero_load_end");
     // A player without a name watches the prologue and makes the captain; one who has not seen the first chapter
-    // watches that. The place, the ship and the crew wait behind the story, and the voyage begins at stage 1 once it
-    // ends (AfterFirstCutscene).
+    // watches that. The place, the ship and the crew wait behind the story, and the voyage begins once it ends
+    // (AfterFirstCutscene).
     if (isFirstTutorial) {
         s_openingDone = false;
         auto player = PlayerDataSet::getPlayer();
@@ -226,6 +226,8 @@ bool CombatMain::NeedsOpening() {
     return player->name.empty() || contents->cutscene_id < ContentsDataSet::NEXT_PROLOGUE_ID;
 }
 
+bool CombatMain::IsOpeningPlaying() { return !s_openingDone; }
+
 void CombatMain::AfterFirstCutscene() {
     s_openingDone = true;
     if (auto* main = instance()) main->startRoutine(main->AfterFirstCutsceneProc());
@@ -236,9 +238,12 @@ engine::Routine CombatMain::AfterFirstCutsceneProc() {
     changeFSMState(GameMode::Stage);
     if (auto* ui = startup::UIMain::instance) ui->ActiveLogoCanvas(true);
     co_await engine::seconds(1.f);
-    auto first = StageDataSet::GetStageData(1);
+    // The voyage begins where the progress stands: stage 1 for a new account, and never a stage below the one an
+    // account that saw its opening again had reached.
+    int from = std::max(1, m_curStageIdx());
+    auto first = StageDataSet::GetStageData(from);
     if (!first) {
-        Log::e("[CombatMain] the stage tables have no first stage; the voyage cannot begin");
+        Log::e("[CombatMain] the stage tables have no stage {}; the voyage cannot begin", from);
         co_return;
     }
     startRoutine(StartStageAtFirst(first, false));
