@@ -8,6 +8,11 @@
 namespace sandbox {
 
 json::object missionTable();
+/// The guide step that asks for the earth isle's first floor; the fly island opens as the player reaches it.
+constexpr int kEarthIsleGuideStep = 8;
+/// The indicator the guide's arrow follows to the earth isle: the world map's button, the fly island on the map,
+/// the earth ladder and the fight.
+constexpr int kEarthIsleIndicator = 7;
 json::object passTable();
 json::object periodMissionTable();
 

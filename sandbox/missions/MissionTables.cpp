@@ -53,16 +53,21 @@ struct Guide {
     const char* amount;
 };
 // The first steps point at the recruitment tab, the party button, the boss button, the hero tab (a visit), the
-// enchant tab and the return to base; passing step 5 opens the automatic enchant. The last steps wait for contents
-// further on, in the order the game opens them: the earth isle's floor (which opens the other isles), the alchemy
-// that turns its materials into gear (the first creation is the guided one), and that gear worn (which shows the
-// alchemy's refresh and the gear's automatic wear).
+// enchant tab and the return to base; passing step 5 opens the automatic enchant. Twenty stages cleared then open
+// the fly island, and the last steps follow it: the earth isle's first floor (which opens the other isles), the
+// alchemy that turns their materials into gear (the first creation is the guided one), and that gear worn (which
+// shows the alchemy's refresh and the gear's automatic wear).
 constexpr Guide kGuides[] = {
-    {1, "GachaCount", 1, 1, "Cash", "100"},          {2, "StagePositionCount", 1, 2, "GachaTicket", "1"},
-    {3, "BossStageClearCount", 1, 3, "Cash", "150"}, {4, "GuideCount", 0, 4, "Mana", "3000"},
-    {5, "EnchantTanker", 2, 5, "Magicite", "5000"},  {6, "ReturnCount", 1, 6, "GachaTicket", "2"},
-    {7, "StageClearCount", 20, 0, "Cash", "200"},    {8, "FlyIslandEarthClear", 1, 0, "Mana", "8000"},
-    {9, "DudidedozAlchemy", 1, 0, "Cash", "300"},    {10, "EquipmentEquipCount", 1, 0, "GachaTicket", "3"},
+    {1, "GachaCount", 1, 1, "Cash", "100"},
+    {2, "StagePositionCount", 1, 2, "GachaTicket", "1"},
+    {3, "BossStageClearCount", 1, 3, "Cash", "150"},
+    {4, "GuideCount", 0, 4, "Mana", "3000"},
+    {5, "EnchantTanker", 2, 5, "Magicite", "5000"},
+    {6, "ReturnCount", 1, 6, "GachaTicket", "2"},
+    {7, "StageClearCount", 20, 0, "Cash", "200"},
+    {kEarthIsleGuideStep, "FlyIslandEarthClear", 1, kEarthIsleIndicator, "Mana", "8000"},
+    {9, "DudidedozAlchemy", 1, 0, "Cash", "300"},
+    {10, "EquipmentEquipCount", 1, 0, "GachaTicket", "3"},
 };
 
 json::array missionRows() {

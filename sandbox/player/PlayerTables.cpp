@@ -3,6 +3,7 @@
 #include <array>
 
 #include "captain/CaptainRules.h"
+#include "missions/MissionRules.h"
 #include "player/PlayerTables.h"
 #include "server/Sandbox.h"
 #include "story/StoryTables.h"
@@ -115,6 +116,9 @@ constexpr Special kSpecial[] = {
     {"AutoEnchant", "Guide", 5},
     // The guide's sixth step is the return to base: it opens with that step rather than far up the stage ladder.
     {"Return", "Guide", 5, true},
+    // The guide's eighth step is the earth isle's first floor: the fly island opens as the player reaches that step,
+    // soon after the return to base, where its place on the stage ladder (kept for the others) lies far beyond.
+    {"FlyIsland", "Guide", kEarthIsleGuideStep - 1, true},
     // The sanctuary of the captain's awakening opens at the captain's last grade, where the trials end: its button
     // takes the trials' place on the world map, and its fights ask for that grade.
     {"CaptainAwakenBattle", "CaptainPromote", kCaptainMaxGrade},

@@ -1,5 +1,6 @@
 // The missions of the servers' sample accounts: what the counts already meet starts claimable.
 #include <set>
+#include <sstream>
 
 #include "SandboxFixture.h"
 #include "events/EventRules.h"
@@ -201,6 +202,31 @@ sandbox::SandboxOptions atTheGuidesLastSteps(sandbox::SandboxOptions o) {
         });
     };
     return o;
+}
+
+// The guide's earth isle step comes a few dozen stages in, after a return to base: the fly island opens as the
+// player reaches that step, not where the stage ladder would put it.
+TEST_F(SandboxTest, TheFlyIslandIsOpenWhereTheGuideAsksForTheEarthIsle) {
+    open(atTheGuidesLastSteps(options()));
+    signIn();
+    auto flyIsland = [this] {
+        for (auto& r : servers->tables().get("contents").at("contents_model_set").as_object().at("model").as_array())
+            if (textAt(r.as_object(), "contents_type") == "FlyIsland") return intAt(r.as_object(), "id");
+        return int64_t{0};
+    };
+    auto open = [&] {
+        std::istringstream list(textAt(stored().at("player_contents").as_object(), "contents_list"));
+        for (int64_t id; list >> id;)
+            if (id == flyIsland()) return true;
+        return false;
+    };
+    ASSERT_NE(flyIsland(), 0);
+    ASSERT_EQ(post("/game/probe/guide", {{"guide", "7"}, {"stage", "41"}}).status, 200);
+    ASSERT_EQ(post("/game/player/main").status, 200);
+    EXPECT_FALSE(open()) << "the twenty stages' step comes first";
+    ASSERT_EQ(post("/game/probe/guide", {{"guide", "8"}, {"stage", "41"}}).status, 200);
+    ASSERT_EQ(post("/game/player/main").status, 200);
+    EXPECT_TRUE(open()) << "the earth isle's step stands at stage 41";
 }
 
 // The guide's last steps follow one another as the game opens them: the earth isle's first floor (a fire floor does

@@ -380,9 +380,14 @@ void ObjWorldmapFlyIslandBtn::Build(int flyIslandId, bool isAlchemy) {
     _bonusObj->setActive(model && isBonusDay(*model));
 }
 
+void ObjWorldmapFlyIslandBtn::KeepGuideAnchor(bool keep) {
+    // An anchor for no indicator holds no arrow.
+    if (_guideAnchor && !keep) _guideAnchor->guide = 0;
+}
+
 bool ObjWorldmapFlyIslandBtn::IsUnlock() const {
     if (!ContentsDataSet::IsContentsUnlock(ContentsType::FlyIsland)) return false;
-    if (_flyIslandId == 3) return true;
+    if (_flyIslandId == kEarthLadder) return true;
     auto manager = MissionDataSet::playerMissionManager();
     return manager && manager->guide_id > MissionDataSet::GetGuideModelIdx(MissionObjective::FlyIslandEarthClear);
 }
@@ -415,6 +420,8 @@ ParamRef PopupWorldmapChoiceFlyIsland::MakeParam(bool isAlchemy) {
 }
 
 void PopupWorldmapChoiceFlyIsland::onCreate() {
+    int id = 1;
+    for (auto* btn : _objList.all()) btn->KeepGuideAnchor(id++ == ObjWorldmapFlyIslandBtn::kEarthLadder);
     UIBase::onCreate();
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });

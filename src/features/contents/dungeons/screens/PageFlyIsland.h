@@ -16,6 +16,7 @@
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIButtonUtil.h"
+#include "foundation/ui/UITutorialData.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -116,8 +117,14 @@ public:
     VIEW_OPTIONAL(engine::GameObject, _eventObj);
     VIEW(engine::GameObject, _bonusObj);
     VIEW(UIObjEnum, _uiObjEnum);
+    VIEW_OPTIONAL(UIGuideIndicatorAnchor, _guideAnchor);
 
+    /// The earth ladder, the one that opens with the content.
+    static constexpr int kEarthLadder = 3;
     void OnCreate();
+    /// Keeps or drops the anchor of the guide's arrow: the guide asks for the earth ladder, while every ladder of the
+    /// choice shares one layout. Runs before the choice registers its anchors.
+    void KeepGuideAnchor(bool keep);
     void Build(int flyIslandId, bool isAlchemy);
     bool IsUnlock() const;
     void OnClickThisBtn();
