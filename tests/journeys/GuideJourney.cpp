@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,12 +14,14 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "engine/core/Enum.h"
 #include "engine/core/Log.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/widgets/Button.h"
+#include "features/battle/data/CombatValue.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -28,8 +31,11 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "server/Json.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/GuidedPlayer.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 
@@ -148,6 +154,189 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
         EXPECT_EQ(guideId(), reached) << "the guide's step survives a restart";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+namespace {
+
+/// The content a guide step's task needs open, or none for a step that only asks the ship to fly on.
+std::optional<ContentsType> contentOf(MissionObjective objective) {
+    switch (objective) {
+        case MissionObjective::GachaCount:
+            return ContentsType::Gacha;
+        case MissionObjective::StagePositionCount:
+            return ContentsType::PartyEdit;
+        case MissionObjective::BossStageClearCount:
+            return ContentsType::BossStage;
+        case MissionObjective::GuideCount:
+        case MissionObjective::EquipmentEquipCount:
+            return ContentsType::TarrantsTab;
+        case MissionObjective::EnchantTanker:
+            return ContentsType::EnchantTab;
+        case MissionObjective::ReturnCount:
+            return ContentsType::Return;
+        case MissionObjective::FlyIslandEarthClear:
+        case MissionObjective::DudidedozAlchemy:
+            return ContentsType::FlyIsland;
+        default:
+            return std::nullopt;
+    }
+}
+
+int stageNow() {
+    auto info = PlayerDataSet::getPlayerStageInfo();
+    return info ? info->GetStage() : 0;
+}
+
+BBNumber manaNow() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->mana() : BBNumber::Zero;
+}
+
+/// What the first half hour must leave the player, looked at after each of the player's looks: the stage falls only
+/// with a return to base or by the few stages a lost stage costs, each guide step can be done where it shows (its
+/// content open, and done within ten minutes of play), and a guide step's mana reaches the purse as it is claimed.
+struct Keeper {
+    int stage = 0, returns = 0, step = 0;
+    double stepSince = 0;
+    BBNumber mana;
+    std::vector<std::string> faults;
+    /// Each step and the seconds of play it took, for the record.
+    std::string steps;
+
+    void start(double now) {
+        auto me = PlayerDataSet::getPlayer();
+        stage = stageNow();
+        returns = me ? me->return_count : 0;
+        step = guideId();
+        stepSince = now;
+        mana = manaNow();
+    }
+    void look(double now, const GuidedPlayer& player) {
+        auto me = PlayerDataSet::getPlayer();
+        int r = me ? me->return_count : 0, s = stageNow();
+        // A lost stage throws the crew back, and the session opens on the stage before an elite one.
+        if (r == returns && s > 0 && s < stage - CombatValue::BACK_STAGE_COUNT())
+            faults.push_back(fmt::format("the stage fell from {} to {} without a return to base", stage, s));
+        if (s > 0) stage = s;
+        returns = r;
+        if (int g = guideId(); g != step) {
+            auto done = MissionDataSet::GetGuideModel(step);
+            if (done && done->reward_type == foundation::ResultItemTarget::Mana &&
+                manaNow() < mana + done->reward_value)
+                faults.push_back(fmt::format("guide step {} paid {} mana, the purse went from {} to {}", step,
+                                             done->reward_value.toSimpleString(), mana.toSimpleString(),
+                                             manaNow().toSimpleString()));
+            steps += fmt::format("{}: {:.0f} s; ", step, now - stepSince);
+            step = g;
+            stepSince = now;
+            checkStepDoable();
+        }
+        // Past the chain's last step there is nothing left to do.
+        if (MissionDataSet::GetGuideModel(step) && now - stepSince > 600) {
+            faults.push_back(fmt::format("guide step {} was not done in ten minutes of play (steps before it: {}): {}",
+                                         step, steps, player.trail()));
+            stepSince = now;
+        }
+        mana = manaNow();
+    }
+    void checkStepDoable() {
+        auto row = MissionDataSet::GetGuideModel(step);
+        if (!row) return;
+        auto content = contentOf(row->objective);
+        if (content && !ContentsDataSet::IsContentsUnlock(*content))
+            faults.push_back(fmt::format("guide step {} asks for {}, which is still locked at stage {}", step,
+                                         ContentsDataSet::GetLockToastMessage(*content), stageNow()));
+    }
+};
+
+}  // namespace
+
+// A new account's first half hour along its guide, with real taps and a restart halfway (and on, should the earth
+// isle's floor still wait). Every step of the guide can be done where it shows, and the whole chain is done; the
+// stage never falls but by a return to base or a lost stage; each guide step's mana reaches the purse; and before
+// and after the restart and at the end the client shows what the servers hold of every counted thing: each the
+// start plus what the reward and cost lines said.
+TEST(GuideJourney, ANewPlayersFirstHalfHourKeepsEveryStepDoableAndEveryRewardAcrossARestart) {
+    TempFolder dir("guide-half-hour-journey");
+    testing_support::DriverOptions options;
+    options.account = "new";
+    options.title = true;
+    options.dataDir = dir.string();
+    Keeper keeper;
+    double played = 0;
+    std::string lastTrail;
+    auto playFor = [&](Driver& driver, double until) {
+        double began = engine::Time::unscaledTime - played;
+        auto elapsed = [&] { return engine::Time::unscaledTime - began; };
+        GuidedPlayer player{driver};
+        keeper.start(elapsed());
+        int earthStep = MissionDataSet::GetGuideModelIdx(MissionObjective::FlyIslandEarthClear);
+        std::set<UI::Type> pictured;
+        while (elapsed() < until || (guideId() <= earthStep && elapsed() < until + 900)) {
+            player.step();
+            keeper.look(elapsed(), player);
+            // The way the guide's arrow shows to the earth isle, one picture a screen.
+            auto* arrow = UIGuideManager::arrow();
+            if (guideId() == earthStep && arrow && arrow->activeInHierarchy())
+                for (auto type :
+                     {UI::Type::FlyIslandChoice, UI::Type::FlyIsland, UI::Type::Worldmap, UI::Type::StageMain})
+                    if (UIManager::isActive(type)) {
+                        if (pictured.insert(type).second)
+                            shot(driver, fmt::format("guide-earth-isle-{}", engine::enumName(type)));
+                        break;
+                    }
+            if (HasFatalFailure()) return;
+        }
+        played = elapsed();
+        lastTrail = player.trail();
+        RecordProperty("guide_step_at_" + std::to_string(static_cast<int>(until)), guideId());
+    };
+    int stageBefore = 0, stepBefore = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        ASSERT_TRUE(driver.passOpening(&why)) << why;
+        EXPECT_EQ(stageNow(), 1) << "a new account's voyage begins at stage 1";
+        playFor(driver, 900);
+        if (HasFatalFailure()) return;
+        backToTheStage(driver);
+        PlayerDataSet::SaveData(true, false);
+        driver.wait(2);
+        stageBefore = stageNow();
+        stepBefore = guideId();
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "before the restart";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        ASSERT_TRUE(driver.passOpening(&why)) << why;
+        driver.closeDayPopups();
+        EXPECT_EQ(guideId(), stepBefore) << "the guide's step survives the restart";
+        EXPECT_GE(stageNow(), stageBefore - 1) << "the session opens on the stage it left, or the one before";
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "after the restart";
+        keeper.checkStepDoable();
+        playFor(driver, 1800);
+        if (HasFatalFailure()) return;
+        auto manager = MissionDataSet::playerMissionManager();
+        ASSERT_TRUE(manager);
+        EXPECT_TRUE(manager->isCompleteGuide()) << "the guide stopped at step " << guideId() << ": " << lastTrail;
+        backToTheStage(driver);
+        PlayerDataSet::SaveData(true, false);
+        driver.wait(2);
+        EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "at the end";
+        auto stored = driver.servers().storedAccount(driver.servers().accountName());
+        ASSERT_TRUE(stored);
+        EXPECT_GE(sandbox::intAt(stored->at("player_sync_data").as_object(), "stage"), stageNow() - 1)
+            << "the servers hold the stage the player stands on";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    RecordProperty("guide_steps_seconds", keeper.steps);
+    for (auto& f : keeper.faults) ADD_FAILURE() << f;
 }
 
 }  // namespace guide_journey

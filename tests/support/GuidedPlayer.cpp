@@ -10,8 +10,11 @@
 #include "engine/scene/World.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/corvane/data/EngineDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/gear/logic/EnchantLogic.h"
+#include "features/gear/screens/EquipmentSlots.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/screens/PageHeroInfo.h"
@@ -202,6 +205,18 @@ void GuidedPlayer::step() {
         if (!tapped("_closeBtn", "closed the recruits")) tapped("_nextBtn", "next recruit");
         return;
     }
+    // The alchemy's creations, shown over its page until confirmed.
+    if (active(UI::Type::Alchemy) && driver.find("_uiAlchemyResult/_confirmBtn")) {
+        if (tapUnder(driver, "_confirmBtn", "_uiAlchemyResult", 0, 0.4).ok) note("saw the alchemy's creations");
+        driver.wait(0.5);
+        return;
+    }
+    // A fly island fight's result: back to its ladder's page.
+    if (active(UI::Type::BattleResultFlyIsland)) {
+        if (tapUnder(driver, "_confirm", "Popup-BattleResultFlyIsland", 0, 0.4).ok) note("left the isle's result");
+        driver.wait(1);
+        return;
+    }
     if (active(UI::Type::ReturnResult)) {
         if (!tapped("_magiciteBtn", "took the return's magicite")) driver.back();
         driver.wait(1);
@@ -240,8 +255,8 @@ void GuidedPlayer::step() {
             return;
         }
     }
-    // A boss the player went to fight.
-    if (active(UI::Type::BossMain)) {
+    // A boss the player went to fight, or a content's fight.
+    if (active(UI::Type::BossMain) || (CombatMain::gameMode() != GameMode::Stage && CombatMain::isPlaying())) {
         driver.wait(1);
         return;
     }
@@ -300,6 +315,47 @@ bool GuidedPlayer::task(MissionObjective objective) {
         case MissionObjective::EnchantTanker:
             if (!active(UI::Type::Enchant)) return false;
             return tapped("_levelUpBtnUtil", "enchanted the tankers");
+        case MissionObjective::FlyIslandEarthClear:
+            // The earth ladder, the one open, and its fight; the guide's arrow shows the same way.
+            if (active(UI::Type::FlyIslandChoice))
+                return tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok &&
+                       (note("the earth ladder"), true);
+            if (!active(UI::Type::FlyIsland)) return false;
+            return tapOnScreen(driver, "FlyIsland", "_battleBtn").ok && (note("fought on the earth isle"), true);
+        case MissionObjective::DudidedozAlchemy:
+            // One offer chosen, then created.
+            if (!active(UI::Type::Alchemy)) return false;
+            if (!tapUnder(driver, "_thisBtn", "Page-Alchemy", 0, 0.4).ok) return false;
+            driver.wait(0.3);
+            return tapOnScreen(driver, "Alchemy", "_createBtn").ok && (note("created at the alchemy"), true);
+        case MissionObjective::EquipmentEquipCount: {
+            // A piece the alchemy made, worn from its hero's page: the equipment tab, the piece's part, the piece,
+            // and its details' button to wear it.
+            if (active(UI::Type::EquipInfo))
+                return tapOnScreen(driver, "EquipInfo", "_mountBtn").ok && (note("wore the new piece"), true);
+            if (active(UI::Type::HeroInfo)) {
+                auto* page = UIManager::get<PageHeroInfo>(UI::Type::HeroInfo);
+                auto hero = page ? page->hero() : nullptr;
+                PlayerEquipmentRef unworn;
+                if (hero)
+                    for (auto& piece : EquipmentDataSet::GetHeroPlayerEquipmentList(hero->hero_id))
+                        if (piece && !piece->is_equip) unworn = piece;
+                if (!unworn) return tapOnScreen(driver, "HeroInfo", "_rightHeroBtn").ok && (note("next hero"), true);
+                int slot = nthWhere<SlotEquipList>(driver, "_thisBtn", [](SlotEquipList& s) {
+                    return s._playerEquipment && !s._playerEquipment->is_equip;
+                });
+                if (slot >= 0) return driver.tap("_thisBtn", slot).ok && (note("the new piece"), true);
+                if (!driver.find("_weaponToggle"))
+                    return tapOnScreen(driver, "HeroInfo", "_equipmentToggle").ok && (note("the equipment tab"), true);
+                auto model = EquipmentDataSet::GetModel(unworn->equipment_id);
+                static const char* const kPartTabs[] = {"_weaponToggle", "_armorToggle", "_accessoryToggle"};
+                int part = model ? static_cast<int>(model->equipPart()) : 1;
+                if (part < 1 || part > 3) return false;
+                return tapOnScreen(driver, "HeroInfo", kPartTabs[part - 1]).ok && (note("the piece's part"), true);
+            }
+            if (!active(UI::Type::HeroList)) return false;
+            return tapIn(driver, "_thisBtn", "UI-HeroList", 1).ok && (note("a hero's page"), true);
+        }
         case MissionObjective::ReturnCount:
             if (active(UI::Type::ReturnConfirm)) {
                 // The confirm's own button, over the home screen's.
