@@ -357,6 +357,18 @@ json::object rankingPlacesOf(Call& call, int64_t id) {
                         {"current_abyss_ranking", rank >= 1 && rank <= kAbyssRivals ? rank : -1}};
 }
 
+void replySkyTowerRanking(Call& call) {
+    call.reply["rank_tower_all"] = rivals(kRivalCount, [&](json::object& row, int rank) {
+        row["stage"] = 200 - 5 * rank;
+        row["stage_change_at"] = call.now() - 1800 * rank;
+    });
+    // Not yet ranked: the row has rank 0.
+    auto me = mine(call, 0);
+    me["stage"] = 12;
+    me["stage_change_at"] = call.now();
+    call.reply["rank_tower_player"] = std::move(me);
+}
+
 void installRanking(Server& server) {
     server.on("ranking/ranking_stage", [](Call& call) { stageReply(call, kRivalCount); });
     server.on("ranking/ranking_newbie_stage", [](Call& call) { newbieStageReply(call, 10); });
@@ -382,15 +394,7 @@ void installRanking(Server& server) {
         call.reply["arena_season"] = rankingSeason(call, 45);
     });
     server.on("ranking/ranking_tower", [](Call& call) {
-        call.reply["rank_tower_all"] = rivals(kRivalCount, [&](json::object& row, int rank) {
-            row["stage"] = 200 - 5 * rank;
-            row["stage_change_at"] = call.now() - 1800 * rank;
-        });
-        // Not yet ranked: the row has rank 0.
-        auto me = mine(call, 0);
-        me["stage"] = 12;
-        me["stage_change_at"] = call.now();
-        call.reply["rank_tower_player"] = std::move(me);
+        replySkyTowerRanking(call);
         // The sky tower's own season, as its page tells it: the ranking's copy replaces the client's.
         call.reply["tower_season"] = TowerSeasonClock::at(call.now()).record(kSkyTowerId);
     });

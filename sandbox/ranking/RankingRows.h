@@ -8,6 +8,9 @@ namespace sandbox {
 json::object rankingRival(int rank);
 /// The player's own row at a rank; 0 is not ranked.
 json::object rankingMine(Call& call, int64_t rank);
+/// The sky tower's ranking under its reply keys: the rivals and the player's own row. The ranking and the tower's
+/// own page both send it, so the page's top three show from its first visit.
+void replySkyTowerRanking(Call& call);
 /// The player's places as the leaderboards give them, under the keys of a profile: stage, arena (and its league),
 /// heroes, tower and abyss; -1 where a ranking holds no place for the player.
 json::object rankingPlaces(Call& call);

@@ -84,6 +84,7 @@ void towerPage(Call& call) {
     call.reply["tower_season"] = TowerSeasonClock::at(call.now()).record(kSkyTowerId);
     call.reply["first_tower_page"] = notes.contains("tower_first_page") && notes.at("tower_first_page").as_bool();
     call.reply["before_tower"] = intAt(notes, "tower_before_floor");
+    replySkyTowerRanking(call);
     // The server tells the season change once.
     notes["tower_first_page"] = false;
 }

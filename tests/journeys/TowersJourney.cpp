@@ -103,9 +103,9 @@ void openSkyTower(Driver& driver) {
 
 }  // namespace
 
-// The tower's ranking brings the sky tower's season with its rows: after a look at it the client holds the season
-// its page told, still running and ending when it ends, where it held a season of no state (read as closed) that
-// ended half an hour later.
+// The sky tower's page shows its ranking's top three from its first visit. The tower's ranking brings the sky
+// tower's season with its rows: after a look at it the client holds the season its page told, still running and
+// ending when it ends, where it held a season of no state (read as closed) that ended half an hour later.
 TEST(TowersJourney, TheTowersRankingKeepsTheSeasonItsPageTold) {
     Driver driver(veteranAtTitle());
     ASSERT_NO_FATAL_FAILURE(openSkyTower(driver));
@@ -113,6 +113,11 @@ TEST(TowersJourney, TheTowersRankingKeepsTheSeasonItsPageTold) {
     ASSERT_TRUE(told);
     ASSERT_FALSE(told->isSeasonClosed());
     int64_t endAt = told->end_at;
+    // The page's own reply brings the ranking's top three: they show before the ranking is ever opened.
+    for (const char* place : {"_rankingFirstText", "_rankingSecondText", "_rankingThirdText"}) {
+        EXPECT_NE(textOf(driver, place), "-") << place;
+        EXPECT_NE(textOf(driver, place), "") << place;
+    }
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rankingBtn"));
     ASSERT_TRUE(driver.until("NewRanking").ok);
     driver.wait(1);
