@@ -3,6 +3,7 @@
 // that keeps it all.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/text/Label.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
@@ -219,7 +220,13 @@ TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) 
         ASSERT_TRUE(driver.tap("_infoBtn", 3).ok);
         ASSERT_TRUE(driver.until("ToastInfoArenaAbility").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapOnScreen(driver, "ToastInfoArenaAbility", "_dimBtn").ok);
+        // "Tap anywhere to close": a tap at the screen's edge, beside the panel, closes it.
+        engine::Input::injectPointerDown({12, 640});
+        driver.frames(1);
+        engine::Input::injectPointerUp({12, 640});
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::ToastInfoArenaAbility)) << "a tap beside the panel left it open";
+        UIManager::hide(UI::Type::ToastInfoArenaAbility);
         driver.wait(0.5);
 
         // A shown battle against the first opponent, to its result.
