@@ -86,6 +86,9 @@ void guildBossRollSeason(Call& call) {
                                       {"rank", rank},
                                       {"grade", intAt(monster, "grade")},
                                       {"purify_count", intAt(monster, "purify_count")}};
+        // The season reward popup tells the player the rewards were mailed.
+        mailGuildBossSeasonReward(call.account(), start, seasonRewardRow(rank));
+        call.reply["mail_is_exist"] = true;
         // The guild among the season's best, the others the stand-in rivals.
         json::array podium;
         struct Rival {

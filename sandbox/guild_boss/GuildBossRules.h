@@ -28,6 +28,8 @@ inline int guildBossBattleFame(int grade) { return 10 * guildBossRowGrade(grade)
 
 /// The hero ids of the player's party of that type, slots 1 to 6; none without one.
 std::vector<int64_t> partyOfType(Call& call, std::string_view type);
+/// Mails the rewards of a season reward row (the guild's league) to the account, one mail a kind.
+void mailGuildBossSeasonReward(json::object& account, int64_t now, int64_t leagueId);
 /// The heroes that already fought, from the standing's "battle_hero".
 std::vector<int64_t> usedHeroes(const json::object& me);
 /// Adds the party's heroes to those that already fought.

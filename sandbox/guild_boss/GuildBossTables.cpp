@@ -3,6 +3,7 @@
 // count, one who has left the guild since) and last season's result.
 #include "guild/GuildRules.h"
 #include "guild_boss/GuildBossRules.h"
+#include "mail/Mailbox.h"
 #include "others/PlayerNames.h"
 
 namespace sandbox {
@@ -11,6 +12,18 @@ namespace {
 
 /// The monster resource rows each grade's boss wears, from the stage tables.
 constexpr int kGradeMonsters[] = {201, 202, 204, 203};
+
+// Ranks 1, 2 to 3 and 4 to 10, then the top 30 % and the rest; the first row also pays a banner frame. The souls
+// come in the reward tables' soul choice box and familiar soul box. The frame is the guild tables' reward frame.
+constexpr int kSoulChoiceBox = 5, kFamiliarSoulBox = 7, kRewardFrame = 6;
+struct GuildBossSeasonRange {
+    int id, percent, start, end, cash, hero, frame, soul;
+};
+constexpr GuildBossSeasonRange kRanges[] = {{1, 0, 1, 1, 3000, 3, kRewardFrame, 30},
+                                            {2, 0, 2, 3, 2000, 2, 0, 20},
+                                            {3, 0, 4, 10, 1200, 1, 0, 10},
+                                            {4, 1, 1, 30, 600, 1, 0, 5},
+                                            {5, 1, 31, 100, 300, 1, 0, 2}};
 
 json::object guildBossTables() {
     json::array models{json::object{{"id", 1}, {"monster_grade_id", 1}}};
@@ -45,18 +58,6 @@ json::object guildBossTables() {
                                        {"purify_guild_coin", guildBossPurifyCoin(g)},
                                        {"purify_guild_contribution", 5 * g}});
     }
-    // Ranks 1, 2 to 3 and 4 to 10, then the top 30 % and the rest; the first row also pays a banner frame. The
-    // souls come in the reward tables' soul choice box and familiar soul box.
-    // The frame is the guild tables' reward frame.
-    constexpr int kSoulChoiceBox = 5, kFamiliarSoulBox = 7, kRewardFrame = 6;
-    struct Range {
-        int id, percent, start, end, cash, hero, frame, soul;
-    };
-    constexpr Range kRanges[] = {{1, 0, 1, 1, 3000, 3, kRewardFrame, 30},
-                                 {2, 0, 2, 3, 2000, 2, 0, 20},
-                                 {3, 0, 4, 10, 1200, 1, 0, 10},
-                                 {4, 1, 1, 30, 600, 1, 0, 5},
-                                 {5, 1, 31, 100, 300, 1, 0, 2}};
     json::array seasonRewards;
     for (auto& r : kRanges)
         seasonRewards.push_back(json::object{{"id", r.id},
@@ -113,6 +114,31 @@ json::object partyView(int64_t playerId, int first) {
 }
 
 }  // namespace
+
+void mailGuildBossSeasonReward(json::object& account, int64_t now, int64_t leagueId) {
+    for (auto& r : kRanges) {
+        if (r.id != leagueId) continue;
+        auto title = both("Guild boss season reward", "公会首领赛季奖励");
+        auto content =
+            both("What your guild's place in the last guild boss season earned.", "公会在上个公会首领赛季的名次奖励。");
+        struct Line {
+            const char* target;
+            int64_t id, amount;
+        };
+        const Line lines[] = {{"Cash", 0, r.cash},
+                              {"PickSoul", kSoulChoiceBox, r.hero},
+                              {"GuildFrame", r.frame, r.frame ? 1 : 0},
+                              {"PickFamiliarSoul", kFamiliarSoulBox, r.soul}};
+        for (auto& line : lines)
+            if (line.amount > 0)
+                putMail(account, now,
+                        {.title = title,
+                         .content = content,
+                         .target = line.target,
+                         .rewardId = line.id,
+                         .amount = Amount(line.amount)});
+    }
+}
 
 int64_t nextPetRefresh(int64_t now);
 
@@ -180,6 +206,8 @@ void installGuildBossTables(Server& server) {
                                                  {"grade", 6},
                                                  {"purify_count", 4}}}}};
         objectAt(account, "_sandbox")["guild_boss"] = state;
+        // Last season's reward came by mail as the season ended, as the season reward popup says.
+        mailGuildBossSeasonReward(account, s.now - 3 * 86400 - 600, 2);
         account["player_guild_boss_battle_info"] = battleInfo(me, 4, 0, 4);
     });
 }

@@ -220,7 +220,10 @@ TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
         ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
         EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBoss));
         driver.wait(0.5);
-        EXPECT_EQ(textOf(driver, "m_bossLevelTxt"), "Lv.1");
+        // The page names the boss by its grade; the fight shows no level of its own beside it, which would read
+        // as another grade.
+        EXPECT_EQ(textOf(driver, "m_bossLevelTxt"), "") << "the guild boss's bar shows a level";
+        EXPECT_NE(textOf(driver, "m_bossNameTxt"), "");
         EXPECT_EQ(textOf(driver, "tQuotaInfo/_purifyCountText"), "8");
         EXPECT_EQ(textOf(driver, "tQuotaInfo/_needPurifyCountText"), "/10");
         EXPECT_TRUE(UIManager::isActive(UI::Type::GuildBossBattleInfo));

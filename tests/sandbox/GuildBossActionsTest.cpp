@@ -17,6 +17,17 @@ protected:
         SandboxTest::open(opts);
         signIn();
     }
+    /// The gems of the season reward mails in the mailbox, one entry a mail.
+    std::vector<int64_t> seasonRewardGems() {
+        std::vector<int64_t> gems;
+        auto page = post("/game/mail/page", {{"language", "en"}});
+        for (auto& m : page.response().at("mail_view_list").as_array())
+            if (textAt(m.as_object(), "title") == "Guild boss season reward" &&
+                textAt(m.as_object(), "reward_target") == "Cash")
+                gems.push_back(
+                    sandbox::Amount::parse(textAt(m.as_object(), "reward_amount")).value_or(sandbox::Amount()).whole());
+        return gems;
+    }
 };
 
 TEST_F(GuildBossSandboxTest, ThePageTellsLastSeasonOnceAndTheFightCountsPurifications) {
@@ -56,6 +67,8 @@ TEST_F(GuildBossSandboxTest, ThePageTellsLastSeasonOnceAndTheFightCountsPurifica
 // new season afresh, after a day of preparation.
 TEST_F(GuildBossSandboxTest, AnEndedSeasonIsToldOnceAndTheNextStartsAfresh) {
     open("veteran");
+    // The season reward popup says its rewards were mailed: the sample's last season paid places 2 to 3.
+    EXPECT_EQ(seasonRewardGems(), std::vector<int64_t>{2000});
     post("/game/guild_boss/page");  // last season's result, the sample's own
     auto before = post("/game/guild_boss/page");
     ASSERT_EQ(before.status, 200);
@@ -85,6 +98,7 @@ TEST_F(GuildBossSandboxTest, AnEndedSeasonIsToldOnceAndTheNextStartsAfresh) {
     EXPECT_EQ(intAt(page.at("player_guild_boss"), "battle_count"), 0);
     EXPECT_EQ(intAt(page.at("player_guild_boss_battle_info"), "total_purify_count"), 0);
     EXPECT_FALSE(post("/game/guild_boss/page").response().contains("prev_season_snapshot")) << "told once";
+    EXPECT_EQ(seasonRewardGems(), (std::vector<int64_t>{2000, 2000})) << "the ended season's reward is mailed";
     EXPECT_EQ(post("/game/guild_boss/battle_join", {{"grade", "1"}}).status, 406) << "the preparation day";
 
     servers->moveClock(intAt(next, "battle_start_at") - servers->now() + 60);

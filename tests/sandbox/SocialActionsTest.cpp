@@ -60,15 +60,19 @@ TEST_F(SocialSandboxTest, MailsReadInTheLanguageOfTheServersThatAnswer) {
     };
     auto notice = std::to_string(mailWith(""));
     ASSERT_EQ(post("/game/coupon/ambrisk/use", {{"code", "CORVANE2026"}}).status, 200);
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Welcome gift", "Maintenance notice", "Soul chest", "Mystery recruit",
-                                                  "Magicite crate", "Coupon CORVANE2026"}));
+    // Last guild boss season's reward, a mail a kind: gems, a hero's souls and a familiar's.
+    const std::string season = "Guild boss season reward";
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{season, season, season, "Welcome gift", "Maintenance notice", "Soul chest",
+                                        "Mystery recruit", "Magicite crate", "Coupon CORVANE2026"}));
 
     auto chinese = options();
     chinese.account = "veteran";
     chinese.speech = sandbox::Speech::Chinese;
     open(chinese);
-    EXPECT_EQ(titles(), (std::vector<std::string>{"欢迎礼物", "维护公告", "灵魂宝箱", "神秘新船员", "魔晶石箱",
-                                                  "兑换码 CORVANE2026"}));
+    const std::string seasonZh = "公会首领赛季奖励";
+    EXPECT_EQ(titles(), (std::vector<std::string>{seasonZh, seasonZh, seasonZh, "欢迎礼物", "维护公告", "灵魂宝箱",
+                                                  "神秘新船员", "魔晶石箱", "兑换码 CORVANE2026"}));
     auto read = post("/game/mail/read", {{"mail_id", notice}, {"type", "Notice"}, {"language", "en"}});
     ASSERT_EQ(read.status, 200);
     EXPECT_EQ(textAt(read.at("mail_view"), "title"), "维护公告");
