@@ -7,6 +7,7 @@
 #include "engine/text/Label.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/friends/screens/FriendScreens.h"
 #include "foundation/core/CSave.h"
@@ -87,6 +88,15 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
             << "three gifts taken and three sent, ten points each";
         EXPECT_EQ(FriendDataSet::getPlayerFriend()->today_send_gift, 5) << "two sent earlier today and three now";
         ASSERT_TRUE(closeRewards(driver));
+        // The farm seeds the same tap exchanged follow in a list of their own, once the hearts' list is closed.
+        driver.wait(1);
+        ASSERT_TRUE(driver.until("RewardList", 5).ok) << "the farm seeds' rewards were not shown";
+        auto* seeds = UIManager::get<features::PopupRewardList>(UI::Type::RewardList);
+        ASSERT_NE(seeds, nullptr);
+        EXPECT_GT(seeds->shownSlots(), 0);
+        ASSERT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "a third list";
 
         ASSERT_TRUE(tapIn(driver, "_recommendToggle", "Page-Friend").ok);
         driver.wait(0.8);

@@ -37,12 +37,15 @@ bool mailFromRewards(Driver& driver, std::string* why) {
     return true;
 }
 
-/// From the stage's friend button through the day's gifts and their reward list to the mailbox.
+/// From the stage's friend button through the day's gifts and their reward lists to the mailbox.
 bool mailFromFriends(Driver& driver, std::string* why) {
     if (auto r = tapPast(driver, "_friendBtn"); !r.ok) return *why = "friend button: " + r.output, false;
     if (!driver.until("Friend").ok) return *why = "no friend page", false;
     driver.wait(0.8);
     if (auto r = tapIn(driver, "_sendGiftAllBtn", "Page-Friend"); !r.ok) return *why = "gift all: " + r.output, false;
+    // The hearts' list first; the farm seeds' list, which follows it, leads to the mailbox.
+    if (!closeRewards(driver)) return *why = "no hearts' reward list", false;
+    driver.wait(1);
     return mailFromRewards(driver, why);
 }
 
@@ -89,8 +92,11 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
         ASSERT_TRUE(mailFromFriends(driver, &why)) << why;
         auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
         ASSERT_TRUE(box);
-        EXPECT_EQ(titles(*box), (std::vector<std::string>{"Magicite crate", "Mystery recruit", "Soul chest",
-                                                          "Maintenance notice", "Welcome gift"}))
+        // Last guild boss season's rewards came as it ended, before the rest: gems, a hero's souls, a familiar's.
+        const std::string season = "Guild boss season reward";
+        EXPECT_EQ(titles(*box),
+                  (std::vector<std::string>{"Magicite crate", "Mystery recruit", "Soul chest", "Maintenance notice",
+                                            "Welcome gift", season, season, season}))
             << "newest first";
         EXPECT_TRUE(shows(driver, "never expires"));
         EXPECT_TRUE(shows(driver, "under 1 h left")) << "one hour fifty-nine minutes is less than an hour";
@@ -119,11 +125,11 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
         EXPECT_FALSE(driver.find("_deleteBtn")) << "a mail with a reward is only received";
         ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MailInfo").ok);
         ASSERT_TRUE(driver.until("RewardList", 5).ok);
-        EXPECT_TRUE(shows(driver, "Mails received: 1, left: 4")) << "the receive toast";
+        EXPECT_TRUE(shows(driver, "Mails received: 1, left: 7")) << "the receive toast";
         EXPECT_EQ(takeRequestsOf(driver, "mail/receive"), 1);
         EXPECT_FALSE(UIManager::isActive(UI::Type::MailInfo));
         ASSERT_TRUE(closeRewards(driver));
-        EXPECT_EQ(titles(*box).size(), 4u) << "the list follows the receive";
+        EXPECT_EQ(titles(*box).size(), 7u) << "the list follows the receive";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -179,7 +185,9 @@ TEST(MailJourney, TheMailsAreWrittenInChineseInTheChineseColumn) {
     ASSERT_TRUE(mailFromFriends(driver, &why)) << why;
     auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
     ASSERT_TRUE(box);
-    EXPECT_EQ(titles(*box), (std::vector<std::string>{"魔晶石箱", "神秘新船员", "灵魂宝箱", "维护公告", "欢迎礼物"}));
+    const std::string season = "公会首领赛季奖励";
+    EXPECT_EQ(titles(*box), (std::vector<std::string>{"魔晶石箱", "神秘新船员", "灵魂宝箱", "维护公告", "欢迎礼物",
+                                                      season, season, season}));
     ASSERT_TRUE(tapMail(driver, "维护公告").ok);
     ASSERT_TRUE(driver.until("MailInfo", 5).ok);
     driver.wait(0.5);

@@ -91,11 +91,15 @@ bool opened(Driver& driver, const Driver::Result& tap, const std::string& screen
     return false;
 }
 
-/// From the stage's friend button through the day's gifts and their reward list to the mailbox.
+/// From the stage's friend button through the day's gifts and their reward lists to the mailbox.
 bool toMailbox(Driver& driver, std::string* why) {
     if (!opened(driver, tapPast(driver, "_friendBtn"), "Friend", why)) return false;
     driver.wait(0.8);
     if (!opened(driver, tapIn(driver, "_sendGiftAllBtn", "Page-Friend"), "RewardList", why)) return false;
+    // The hearts' list first; the farm seeds' list, which follows it, leads to the mailbox.
+    if (!closeRewards(driver)) return *why = "the hearts' list did not close", false;
+    driver.wait(1);
+    if (!driver.until("RewardList", 5).ok) return *why = "no farm seeds' list", false;
     driver.wait(2);
     return opened(driver, tapIn(driver, "_mailBtn", "Popup-RewardList"), "Mail", why);
 }

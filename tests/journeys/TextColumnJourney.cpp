@@ -97,6 +97,9 @@ void visitIn(const Column& column, Device* device = nullptr) {
     ASSERT_TRUE(driver.until("Friend").ok);
     driver.wait(0.8);
     ASSERT_TRUE(tapIn(driver, "_sendGiftAllBtn", "Page-Friend").ok);
+    // The hearts' list first; the farm seeds' list, which follows it, leads to the mailbox.
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(1);
     ASSERT_TRUE(driver.until("RewardList", 5).ok);
     driver.wait(2);
     ASSERT_TRUE(tapIn(driver, "_mailBtn", "Popup-RewardList").ok);

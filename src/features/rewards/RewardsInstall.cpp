@@ -1,5 +1,7 @@
 #include "features/rewards/RewardsInstall.h"
 
+#include <algorithm>
+
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/Timeline.h"
 #include "engine/render/Canvas.h"
@@ -22,6 +24,20 @@
 #include "foundation/ui/UIManager.h"
 
 namespace features {
+
+namespace {
+
+/// Whether two reward lists show the same lines: the same things in the same amounts, in order.
+bool sameRewardLines(const ParamRef& a, const ParamRef& b) {
+    auto lines = [](const ParamRef& p) { return p ? p->getOr<RewardLines>("reward_list", {}) : RewardLines{}; };
+    auto x = lines(a), y = lines(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const auto& l, const auto& r) {
+        return l == r || (l && r && l->target == r->target && l->reward_id == r->reward_id && l->amount == r->amount &&
+                          l->big_amount == r->big_amount);
+    });
+}
+
+}  // namespace
 
 void installRewards() {
     using engine::ComponentRegistry;
@@ -59,6 +75,11 @@ void installRewards() {
     ComponentRegistry::add<PopupMultiPayItem>();
     ComponentRegistry::add<PopupMultiPay>();
     ComponentRegistry::add<PopupInventory>();
+    // A reward list of other rewards, asked for while one is up (the friends' gifts and then their farm seeds), waits
+    // for it to close; the same list asked for twice shows once.
+    UIManager::hooks().showsSomethingElse = [](UI::Type type, const ParamRef& shown, const ParamRef& asked) {
+        return type == UI::Type::RewardList && !sameRewardLines(shown, asked);
+    };
 
     using Type = UI::Type;
     using T = foundation::ResultItem::Target;

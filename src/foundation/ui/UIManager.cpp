@@ -28,6 +28,15 @@ struct State {
     std::list<UIPopupLayer*> _popupLayerLinkedList;
     std::list<UIPopupLayer*>::iterator _currentPopupLayer = _popupLayerLinkedList.begin();
     std::vector<UI::Type> _loadingList;
+    // The parameters of each screen's show under way and of its latest show that went through, and the shows that
+    // wait for a screen of their type to close (a second reward list while one is up), in the order asked.
+    engine::Dict<UI::Type, ParamRef> loadingParams, shownParams;
+    struct Waiting {
+        UI::Type type;
+        ParamRef param;
+        bool isSavePrev;
+    };
+    std::vector<Waiting> waiting;
     std::vector<UI::Type> notScreens;  // rows whose class turned out to be no screen class
     // Screens closed and not since shown again, oldest first, with the real time they closed at.
     std::vector<std::pair<UI::Type, double>> closed;
@@ -282,13 +291,39 @@ struct UIManager::Impl {
         if (hooks().setStageCamEnable) hooks().setStageCamEnable(on);
     }
 
+    /// A show of a type that is shown or on its way, and that tells something neither it nor a show already
+    /// waiting tells, waits for that screen to close; true when it waits.
+    static bool waitForTheShown(UI::Type type, const ParamRef& shown, const ParamRef& param, bool isSavePrev) {
+        auto& differs = hooks().showsSomethingElse;
+        if (!differs) return false;
+        auto& s = S();
+        if (!differs(type, shown, param)) return false;
+        for (auto& w : s.waiting)
+            if (w.type == type && !differs(type, w.param, param)) return false;
+        s.waiting.push_back({type, param, isSavePrev});
+        engine::Log::i("[UIManager] {} waits for the one shown to close", nameOf(type));
+        return true;
+    }
+
+    /// The first show that waits for a screen of this type, now that it closed.
+    static void showWaiting(UI::Type type) {
+        auto& waiting = S().waiting;
+        auto it = std::find_if(waiting.begin(), waiting.end(), [type](const auto& w) { return w.type == type; });
+        if (it == waiting.end()) return;
+        auto next = std::move(*it);
+        waiting.erase(it);
+        UIManager::show(next.type, std::move(next.param), next.isSavePrev);
+    }
+
     static Routine showCoroutine(UI::Type type, ParamRef param, bool isSavePrev) {
         engine::Log::i("[UI show begin] {}", nameOf(type));
         if (isLoading(type)) {
-            engine::Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
+            if (!waitForTheShown(type, S().loadingParams.get(type, nullptr), param, isSavePrev))
+                engine::Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
             co_return;
         }
         S()._loadingList.push_back(type);
+        S().loadingParams.set(type, param);
         LoadingGuard guard{type, true};
         noteShown(type);
         co_await loadCoroutine(type);
@@ -302,9 +337,11 @@ struct UIManager::Impl {
         }
         auto previous = S().layerMetaDict.get(row->layer);
         if (previous && previous->type == type) {
-            engine::Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
+            if (!waitForTheShown(type, S().shownParams.get(type, nullptr), param, isSavePrev))
+                engine::Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
             co_return;
         }
+        S().shownParams.set(type, param);
         const auto& off = UIMeta::mainStageCameraOffList();
         if (std::find(off.begin(), off.end(), type) != off.end()) OutMainStage();
         if (row->layer == UI::Layer::Popup && !push(row)) co_return;
@@ -344,6 +381,11 @@ struct UIManager::Impl {
             engine::Log::e("[UIManager : AfterActivate] {}: {}", nameOf(type), e.what());
         }
         engine::Log::i("[UI show end] {}", nameOf(type));
+    }
+
+    static bool isActiveType(UI::Type type) {
+        auto* row = UIMeta::find(type);
+        return row && row->script && row->script->isActive;
     }
 
     static Routine hideCoroutine(UI::Type type) {
@@ -402,6 +444,7 @@ struct UIManager::Impl {
                 checkAlert();
         }
         if (type == UI::Type::SystemPopup) PopupSystem::showWaiting();
+        if (!isActiveType(type)) showWaiting(type);
     }
 
     static Routine preloadCoroutine() {
@@ -434,6 +477,11 @@ struct UIManager::Impl {
     }
 
     static Routine hideAllPopupCoroutine() {
+        // Every popup goes, the ones waiting for a popup to close too.
+        std::erase_if(S().waiting, [](const auto& w) {
+            auto* row = UIMeta::find(w.type);
+            return row && row->layer == UI::Layer::Popup;
+        });
         while (!isPopupFloor()) {
             auto type = (*S()._currentPopupLayer)->currentType;
             co_await hideCoroutine(type);

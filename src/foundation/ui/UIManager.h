@@ -80,6 +80,10 @@ public:
         std::function<void(UI::Type)> guideScreenShown, guideScreenHidden;
         /// The premium-currency shop, with the screen below kept for the way back.
         std::function<void()> showDiaShop;
+        /// Whether a show of a screen that is shown, or on its way, tells something that one does not (a reward
+        /// list of other rewards): it then waits for that screen to close instead of being dropped. Unset, or
+        /// false, the second show is dropped.
+        std::function<bool(UI::Type, const ParamRef& shown, const ParamRef& asked)> showsSomethingElse;
     };
     static Hooks& hooks();
 
