@@ -1,15 +1,19 @@
 // The veteran's whole game with real taps: every content from the button where the game puts it (the world map,
 // the stage, the home screen, the quick menu), a fight of each content that fights, a reward of each, and the way
-// back to the stage; each half of the game is played across a restart in its middle.
+// back to the stage; each half of the game is played across a restart in its middle. At the end the player holds
+// what the tour gave: the stage no lower than at its start, gems and essence their start plus what the replies'
+// reward lines said, and each content's progress as its fight left it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -144,7 +148,7 @@ double magicite() { return PlayerDataSet::playerResource()->magicite.toDouble();
 
 /// A whole number the servers keep for the account, found down a path of keys from its stored record ("_sandbox"
 /// leads to what only the servers see); -1 when it is not there.
-int64_t serverValue(Driver& driver, std::initializer_list<const char*> path) {
+int64_t serverValue(Driver& driver, const std::vector<const char*>& path) {
     auto account = driver.servers().storedAccount(driver.servers().accountName());
     if (!account) return -1;
     const sandbox::json::value* v = nullptr;
@@ -311,12 +315,39 @@ void guildBoss(Driver& driver) {
     EXPECT_GT(resource("GuildCoin"), coins) << "a fight of the guild boss pays guild coins";
 }
 
-void eventDungeon(Driver& driver) {
+/// The event dungeon on the first dungeon's turn, the tour's last visit: the dungeon's cutscene is skipped, and its
+/// fight and result show over the dungeon's own screens, never the home's bar and menu.
+void eventDungeonOnItsTurn(Driver& driver) {
+    closePopups(driver, 8);  // the new days' sign-ins and their rewards
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_eventDungeon", "EventDungeon"));
+    skipIntro(driver);
+    driver.wait(2);
+    closeEntryPopups(driver, {UI::Type::EventDungeon});
+    auto homeShown = [] {
+        std::string out;
+        for (auto type : {UI::Type::StageMain, UI::Type::BottomMenu, UI::Type::Home})
+            if (UIManager::isActive(type)) out += std::string(engine::enumName(type)) + " ";
+        return out;
+    };
+    EXPECT_EQ(homeShown(), "") << "over the dungeon's page";
     auto state = [] { return EventDataSet::_playerEventDungeon; };
     ASSERT_TRUE(state());
     int tokens = state()->token1;
-    ASSERT_NO_FATAL_FAILURE(fight(driver, "EventDungeon", "_battleBtn", "BattleResultEventDungeon"));
+    ASSERT_TRUE(tapOnScreen(driver, "EventDungeon", "_battleBtn").ok) << shown(driver);
+    driver.wait(0.6);
+    if (UIManager::isActive(UI::Type::CommonPopup) && driver.find("_yesBtn")) confirmYes(driver);
+    ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::BattleInfo); }, 60)) << shown(driver);
+    driver.wait(4);
+    EXPECT_EQ(homeShown(), "") << "over the dungeon's fight";
+    shot(driver, "whole-game-event-dungeon-fight");
+    ASSERT_TRUE(driver.until("BattleResultEventDungeon", 240).ok) << shown(driver);
+    driver.wait(1.5);
+    EXPECT_EQ(homeShown(), "") << "over the dungeon's result";
+    closeEntryPopups(driver, {UI::Type::BattleResultEventDungeon});
+    ASSERT_TRUE(tapOnScreen(driver, "BattleResultEventDungeon", "_confirm").ok) << shown(driver);
+    ASSERT_TRUE(driver.until("EventDungeon", 60).ok) << shown(driver);
+    driver.wait(1);
+    skipIntro(driver);  // a floor's own cutscene, when it has one
     EXPECT_GT(state()->token1, tokens) << "a floor fought pays the event's first token";
     EXPECT_EQ(serverValue(driver, {"player_event_dungeon", "token1"}), state()->token1);
 }
@@ -453,11 +484,15 @@ void rankings(Driver& driver) {
     expectHoldingsAgree(driver, "the newcomers' reward");
 }
 
-/// The friends' page: the day's gifts to everyone, whose reward list leads to the mailbox, where a gift is taken.
+/// The friends' page: the day's gifts to everyone, whose reward lists (the hearts, then the farm seeds) lead to the
+/// mailbox, where a gift is taken.
 void friendsAndMail(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromStage(driver, "_friendBtn", "Friend"));
     ASSERT_TRUE(tapIn(driver, "_sendGiftAllBtn", "Page-Friend").ok);
     ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the friendship points of the gifts";
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(1);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the farm seeds the gifts exchanged";
     driver.wait(1);
     ASSERT_TRUE(tapIn(driver, "_mailBtn", "Popup-RewardList").ok);
     ASSERT_TRUE(driver.until("Mail", 10).ok);
@@ -686,18 +721,106 @@ void relationships(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(claim(driver, "PopupRelationshipPass", "Btn_receiveAll"));
 }
 
+/// A number the servers keep of a content's progress, down a path of keys of the account.
+using ProgressPath = std::vector<const char*>;
+
 struct Visit {
     /// The node of the content's button on the world map, or the name of the content elsewhere.
     const char* name;
     std::function<void(Driver&)> play;
+    /// What the visit's fight or claim leaves of the content's progress, which nothing later in the tour may move.
+    std::vector<ProgressPath> progress = {};
+};
+
+/// What the tour keeps of the player as it goes: where the stage stood at its start, each currency's start and
+/// what the reward lines of every reply said of it since, and the progress each content's fight left.
+struct Ledger {
+    int stage = 0;
+    int64_t bestStage = 0;
+    Holdings start;
+    double mana = 0;
+    /// Per reward target, what the replies' lines gained less what they spent.
+    std::map<std::string, double> lines;
+    std::vector<std::tuple<std::string, ProgressPath, int64_t>> progress;
+
+    /// The servers' side: every reply's reward lines, summed by target as the client is told them.
+    std::function<void(sandbox::Server&)> listener() {
+        return [this](sandbox::Server& server) {
+            server.afterAction([this](sandbox::Call& call) {
+                auto* result = call.reply.if_contains("result");
+                if (!result || !result->is_array()) return;
+                for (auto& v : result->as_array()) {
+                    if (!v.is_object()) continue;
+                    auto& line = v.as_object();
+                    double amount = static_cast<double>(sandbox::intAt(line, "amount"));
+                    if (auto big = sandbox::Amount::parse(sandbox::textAt(line, "big_amount"))) amount = big->value();
+                    lines[sandbox::textAt(line, "target")] +=
+                        sandbox::textAt(line, "type") == "Consume" ? -amount : amount;
+                }
+            });
+        };
+    }
+
+    /// The start of the tour, once the player is on the stage.
+    void open(Driver& driver) {
+        stage = PlayerDataSet::getPlayerStageInfo()->GetStage();
+        bestStage = serverValue(driver, {"player", "max_stage"});
+        start = serverHoldings(driver);
+        mana = PlayerDataSet::getPlayerStageInfo()->getMana().toDouble();
+        lines.clear();
+    }
+
+    /// What a visit's fight left, as the servers keep it.
+    void note(Driver& driver, const Visit& visit) {
+        for (auto& path : visit.progress) {
+            int64_t value = serverValue(driver, path);
+            EXPECT_GE(value, 0) << visit.name << ": the servers keep no " << pathText(path);
+            progress.emplace_back(visit.name, path, value);
+        }
+    }
+
+    static std::string pathText(const ProgressPath& path) {
+        std::string out;
+        for (auto* key : path) out += std::string(out.empty() ? "" : ".") + key;
+        return out;
+    }
+
+    /// The progress of every content as its fight left it.
+    void expectProgressKept(Driver& driver) const {
+        for (auto& [name, path, value] : progress)
+            EXPECT_EQ(serverValue(driver, path), value) << name << ": " << pathText(path) << " moved after its visit";
+    }
+
+    /// What the player holds at the end: the stage no lower than at the start, gems and essence their start plus
+    /// what the reward lines said, on the servers and as the client shows them, and mana at least its start plus
+    /// the lines (the engine adds to it meanwhile).
+    void expectHoldings(Driver& driver) const {
+        // A session opens on the stage before an elite or boss stage, so a restart may stand one stage back.
+        EXPECT_GE(PlayerDataSet::getPlayerStageInfo()->GetStage(), stage - 1) << "the stage went back";
+        EXPECT_GE(serverValue(driver, {"player", "max_stage"}), bestStage) << "the servers' best stage went back";
+        EXPECT_GE(serverValue(driver, {"player_sync_data", "stage"}), stage - 1)
+            << "the servers were told a lower stage";
+        auto said = [this](const char* target) {
+            auto it = lines.find(target);
+            return it == lines.end() ? 0.0 : it->second;
+        };
+        auto now = serverHoldings(driver);
+        EXPECT_EQ(now.cash, start.cash + static_cast<int64_t>(said("Cash"))) << "gems moved without a line saying so";
+        EXPECT_EQ(now.essence, start.essence + static_cast<int64_t>(said("Essence")))
+            << "essence moved without a reward line saying so";
+        EXPECT_EQ(clientHoldings(), now) << "the client shows other gems or essence than the servers hold";
+        EXPECT_GE(PlayerDataSet::getPlayerStageInfo()->getMana().toDouble() * (1 + 1e-9), mana + said("Mana"))
+            << "mana the reward lines gave did not arrive";
+    }
 };
 
 /// Plays one content and goes back to the stage as a player finds the way.
-void play(Driver& driver, const Visit& visit) {
+void play(Driver& driver, const Visit& visit, Ledger* ledger = nullptr) {
     SCOPED_TRACE(visit.name);
     visit.play(driver);
     shot(driver, std::string("whole-game-") + visit.name);
     expectHoldingsAgree(driver, visit.name);
+    if (ledger) ledger->note(driver, visit);
     auto home = driver.home();
     EXPECT_TRUE(home.ok) << visit.name << ": no way back to the stage: " << home.output;
 }
@@ -717,36 +840,61 @@ std::set<std::string> mapButtons(Driver& driver) {
 }  // namespace
 
 // Every button of the world map leads to its content; each content that fights is fought once, each pays a reward,
-// and the way back is the back key. The second half is played after a restart, from where the first left off.
+// and the way back is the back key. The second half is played after a restart, from where the first left off; the
+// tour ends days later with the event dungeon on its turn, its cutscene skipped.
 TEST(WholeGameJourney, TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart) {
     TempFolder dir("whole-game-map");
+    Ledger ledger;
     auto options = veteranAtTitleIn(dir.path());
-    const std::vector<Visit> before = {{"_flyIsland", flyIsland},     {"_arena", arena},
-                                       {"_soulDungeon", soulDungeon}, {"_raid", raid},
-                                       {"_tower", skyTower},          {"endless tower", endlessTower},
-                                       {"level tower", levelTower},   {"_magiciteMine", mine}};
-    const std::vector<Visit> after = {{"_wasteland", wasteland},       {"pet dungeon", petDungeon},
-                                      {"_starryCoast", starryCoast},   {"_guildBoss", guildBoss},
-                                      {"_eventDungeon", eventDungeon}, {"tBtn_Farm", farm},
-                                      {"tBtn_Islands", islands},       {"_gvg", guildWar},
-                                      {"_sanctuary", sanctuary}};
+    options.serverExtra = ledger.listener();
+    const std::vector<Visit> before = {{"_flyIsland", flyIsland},
+                                       {"_arena", arena, {{"player_arena", "score"}}},
+                                       {"_soulDungeon", soulDungeon},
+                                       {"_raid", raid, {{"player_raid", "accumulate_raid_point"}}},
+                                       {"_tower", skyTower, {{"player_tower", "floor"}}},
+                                       {"endless tower", endlessTower, {{"player_tower_infinite", "floor"}}},
+                                       {"level tower", levelTower, {{"player_level_tower", "max_cleared_floor"}}},
+                                       {"_magiciteMine", mine}};
+    const std::vector<Visit> after = {{"_wasteland", wasteland, {{"player_wasteland", "wasteland_level"}}},
+                                      {"pet dungeon", petDungeon, {{"player_pet_dungeon", "pet_crystal"}}},
+                                      {"_starryCoast", starryCoast},
+                                      {"_guildBoss", guildBoss, {{"player_guild_boss", "battle_count"}}},
+                                      {"tBtn_Farm", farm},
+                                      {"tBtn_Islands", islands},
+                                      {"_gvg", guildWar},
+                                      {"_sanctuary", sanctuary, {{"player_captain_awaken_battle", "best_stage"}}}};
+    const Visit last = {"_eventDungeon", eventDungeonOnItsTurn, {{"player_event_dungeon", "token1"}}};
     {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ledger.open(driver);
         // Every content button the map shows is among the visits.
-        std::set<std::string> visited;
+        std::set<std::string> visited{last.name};
         for (auto* list : {&before, &after})
             for (auto& v : *list) visited.insert(v.name);
         for (auto& name : mapButtons(driver)) EXPECT_TRUE(visited.count(name)) << name << " is never visited";
-        for (auto& visit : before) play(driver, visit);
+        for (auto& visit : before) play(driver, visit, &ledger);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-        for (auto& visit : after) play(driver, visit);
+        for (auto& visit : after) play(driver, visit, &ledger);
+        // Nothing since moved what a content's fight left.
+        ledger.expectProgressKept(driver);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        // Five days later the veteran comes back for the first event dungeon's turn.
+        auto later = options;
+        later.beforeBoot = [](sandbox::Sandbox& servers) { servers.moveClock(432000); };
+        Driver driver(later);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        play(driver, last, &ledger);
+        ledger.expectHoldings(driver);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
@@ -755,7 +903,9 @@ TEST(WholeGameJourney, TheVeteranPlaysEveryContentOfTheWorldMapAcrossARestart) {
 // reward where it has one to pay, and the back key leads home; the second half is played after a restart.
 TEST(WholeGameJourney, TheVeteranPlaysTheContentsOfTheStageTheHomeAndTheMenusAcrossARestart) {
     TempFolder dir("whole-game-menus");
+    Ledger ledger;
     auto options = veteranAtTitleIn(dir.path());
+    options.serverExtra = ledger.listener();
     const std::vector<Visit> before = {{"abyss", abyss},
                                        {"guild", guild},
                                        {"relics", relics},
@@ -778,14 +928,17 @@ TEST(WholeGameJourney, TheVeteranPlaysTheContentsOfTheStageTheHomeAndTheMenusAcr
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-        for (auto& visit : before) play(driver, visit);
+        ledger.open(driver);
+        for (auto& visit : before) play(driver, visit, &ledger);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-        for (auto& visit : after) play(driver, visit);
+        for (auto& visit : after) play(driver, visit, &ledger);
+        ledger.expectProgressKept(driver);
+        ledger.expectHoldings(driver);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

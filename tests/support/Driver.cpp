@@ -413,6 +413,7 @@ bool Driver::start(std::string* why) {
     so.seed = m.options.seed;
     so.clockStart = kServerStart;
     if (m.options.chinese) so.speech = sandbox::Speech::Chinese;
+    so.extra = m.options.serverExtra;
     m.servers = std::make_unique<sandbox::Sandbox>(so);
     if (m.options.hostileText) m.servers->configure([](sandbox::Switches& s) { s.hostileText = true; });
     if (m.options.beforeBoot) m.options.beforeBoot(*m.servers);

@@ -13,7 +13,8 @@ class ManualClock;
 }  // namespace engine
 namespace sandbox {
 class Sandbox;
-}
+class Server;
+}  // namespace sandbox
 
 namespace testing_support {
 
@@ -40,6 +41,9 @@ struct DriverOptions {
     bool chinese = false;
     /// Runs on the servers before the client boots, to set their switches.
     std::function<void(sandbox::Sandbox&)> beforeBoot;
+    /// Installs more on the servers after their features, as their `extra` option does: a journey's listener of
+    /// every action's reply, say.
+    std::function<void(sandbox::Server&)> serverExtra;
     /// With `title`: runs at the first frame that shows the title's start button, before the title settles.
     std::function<void()> atTitle;
     /// The package folder the client ships with and the content server serves; empty: the one the build packed.
