@@ -91,7 +91,7 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     ASSERT_TRUE(driver.until("AlchemyConfirm").ok);
     driver.wait(0.5);
     shot(driver, "alchemy-cost");
-    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-AlchemyConfirm").ok);
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Alchemy_Confirm").ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::AlchemyConfirm));
     EXPECT_EQ(page->selection().size(), 5u) << "the selection stays";
@@ -134,7 +134,7 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     ASSERT_TRUE(driver.until("EquipInfo").ok);
     expectNoLesson(driver);
     expectNoLesson(driver);
-    auto mount = tapIn(driver, "_mountBtn", "Popup-EquipInfo");
+    auto mount = tapIn(driver, "_mountBtn", "Popup-Equip_Info");
     ASSERT_TRUE(mount.ok) << mount.output;
     driver.wait(1);
     auto worn = EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon);
@@ -145,20 +145,20 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     ASSERT_TRUE(driver.tap("_weaponMountBtn").ok);
     ASSERT_TRUE(driver.until("EquipInfo").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_crestBtn", "Popup-EquipInfo").ok);
+    ASSERT_TRUE(tapIn(driver, "_crestBtn", "Popup-Equip_Info").ok);
     driver.wait(1);
     auto rolled = EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon);
     ASSERT_NE(rolled->GetCrest(0).crestValueProbId, 0);
     int price = rolled->GetCrestOrbCost();
     shot(driver, "equip-rolled");
-    auto lock = tapIn(driver, "_lockBtn", "Popup-EquipInfo");
+    auto lock = tapIn(driver, "_lockBtn", "Popup-Equip_Info");
     ASSERT_TRUE(lock.ok) << lock.output;
     driver.wait(0.5);
     auto locked = EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon);
     ASSERT_TRUE(locked->GetCrest(0).isLock);
     EXPECT_NE(locked->GetCrestOrbCost(), price) << "a lock changes the price";
     int kept = locked->GetCrest(0).crestValueProbId;
-    ASSERT_TRUE(tapIn(driver, "_crestBtn", "Popup-EquipInfo").ok);
+    ASSERT_TRUE(tapIn(driver, "_crestBtn", "Popup-Equip_Info").ok);
     driver.wait(1);
     shot(driver, "equip-crests");
     EXPECT_EQ(EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon)->GetCrest(0).crestValueProbId,
@@ -333,13 +333,13 @@ TEST(GearJourney, AnEquipmentBoxListsItsPiecesAndGivesTheChosenOne) {
     driver.wait(1.0);
     shot(driver, "gear-box-reward");
     int newMarks = 0;
-    for (auto* label : testing_support::shownLabels(driver.find("Popup-ResultItemEquipReward")))
+    for (auto* label : testing_support::shownLabels(driver.find("Popup-ResultItem_EquipReward")))
         if (label->plainText() == "New") ++newMarks;
     EXPECT_LE(newMarks, 1) << "a new piece is marked new once, on its icon";
     EXPECT_TRUE(EquipmentDataSet::IsOwn(chosen)) << (ownedBefore ? "still" : "now") << " the player's";
     // A stage change behind may cover the screen for a moment and swallow a tap.
     for (int i = 0; i < 10 && UIManager::isActive(UI::Type::ResultItemEquipReward); ++i) {
-        tapIn(driver, "_closeBtn", "Popup-ResultItemEquipReward");
+        tapIn(driver, "_closeBtn", "Popup-ResultItem_EquipReward");
         driver.wait(0.5);
     }
     EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemEquipReward));

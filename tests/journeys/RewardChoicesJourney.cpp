@@ -161,8 +161,8 @@ TEST(RewardChoicesJourney, TheChoicePopupsHandBackTheTappedOneAndTheWorkshopShow
         ASSERT_TRUE(panel.open("open_equip_select", &why)) << why;
         driver.wait(0.5);
         shot(driver, "reward-equip-select");
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItemEquipSelect").ok);
-        ASSERT_TRUE(tapIn(driver, "_selectBtn", "Popup-ResultItemEquipSelect").ok);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItem_EquipSelect").ok);
+        ASSERT_TRUE(tapIn(driver, "_selectBtn", "Popup-ResultItem_EquipSelect").ok);
         driver.wait(0.5);
         EXPECT_GT(piece, 1000) << "a condition box hands back the piece's equipment id";
         EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemEquipSelect));

@@ -341,7 +341,7 @@ protected:
         installGear();
         testing_support::loadRepositoryLayouts();
         host = testing_support::makeUiCanvas();
-        popup = engine::Layouts::open<PopupResultItemRateEquipment>("gear/Popup-ResultItemRateEquipment", host.get());
+        popup = engine::Layouts::open<PopupResultItemRateEquipment>("gear/Popup-ResultItem_Rate_Equipment", host.get());
         ASSERT_NE(popup, nullptr);
         popup->onCreate();
     }
