@@ -95,6 +95,14 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::AlchemyConfirm));
     EXPECT_EQ(page->selection().size(), 5u) << "the selection stays";
+    // A closed tier only tells its floor; the choice goes back to tier 2, which starts over with nothing selected.
+    ASSERT_TRUE(driver.tap("_tier3Toggle").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(page->currentTier(), 2);
+    EXPECT_TRUE(page->selection().empty());
+    ASSERT_TRUE(driver.tap("_selectAllBtn").ok);
+    driver.wait(0.3);
+    ASSERT_EQ(page->selection().size(), 5u);
     int64_t fireBefore = material(401);
     ASSERT_TRUE(driver.tap("_createBtn").ok);
     driver.wait(1);

@@ -326,8 +326,10 @@ void PageAlchemy::ChangeTier(int tier) {
 
 void PageAlchemy::OnToggleTier(int tier, bool on) {
     if (!on) return;
+    // An open tier is always changed to, the current one too: when a closed tier's toggle hands the choice back,
+    // the current tier starts over with an empty selection.
     if (AlchemyDataSet::IsTierOpen(tier)) {
-        if (tier != _currentTier) ChangeTier(tier);
+        ChangeTier(tier);
         return;
     }
     PlayTierToast(tier);
