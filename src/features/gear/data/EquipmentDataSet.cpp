@@ -340,6 +340,7 @@ std::string EquipmentDataSet::GetTierEmoji(int tier) {
 }
 
 std::string EquipmentDataSet::GetRarityName(EquipRarity rarity) {
+    // The empty piece has no rarity and no tier; its slot stays blank rather than showing a key that has no text.
     if (rarity == EquipRarity::NONE) return "";
     return Locale::get(fmt::format("EQUIP.RARITY_{}", static_cast<int>(rarity)));
 }

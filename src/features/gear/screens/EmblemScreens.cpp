@@ -368,7 +368,7 @@ void PopupToastInfoEmblem::onActivate(const ParamRef& param) {
     auto emblem = EmblemDataSet::GetPlayerEmblem(heroId);
     auto model = EmblemDataSet::GetModelByHeroId(heroId);
     if (!emblem || !model) {
-        foundation::Log::w(fmt::format("[PopupToastInfoEmblem] Build() playerEmblem is null. heroId: {}", heroId));
+        foundation::Log::e(fmt::format("[PopupToastInfoEmblem] Build() playerEmblem is null. heroId: {}", heroId));
         return;
     }
     _attributeType->active(static_cast<int>(model->attribute));
