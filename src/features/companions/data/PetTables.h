@@ -109,7 +109,7 @@ private:
 struct PlayerPet : Bean {
     static constexpr const char* KEY = "player_pet";
     int pet_id = 0;
-    int level = 1;
+    int level = 0;
     bool is_equip = false;
     BEAN_FIELDS(pet_id, level, is_equip)
     std::string GetBasePrefabKey() const;
@@ -129,7 +129,7 @@ struct PlayerPetDungeon : Bean {
 
 struct PlayerPetShop : Bean {
     static constexpr const char* KEY = "player_pet_shop";
-    int level = 1;
+    int level = 0;
     BEAN_FIELDS(level)
 };
 

@@ -45,7 +45,6 @@ void PetLogic::LevelUp(Action done, int petId, Action failed) {
 void PetLogic::AfterLevelUp(Response& res) {
     const Json& r = res.json;
     // The crystals first, so that the bonus recomputed with the new level sits beside the current count.
-    ResultItemUtil::setResultItemList(r);
     PetDataSet::SetPlayerPetDungeon(CompanionUtil::Member(r, "player_pet_dungeon"));
     PetDataSet::SetPlayerPet(CompanionUtil::Member(r, "player_pet"));
     if (_levelUpCb) _levelUpCb();
@@ -87,7 +86,6 @@ void PetLogic::DungeonBattleStart(Action done, Action fail, Action redraw) {
 
 void PetLogic::AfterDungeonBattleStart(Response& res) {
     const Json& r = res.json;
-    ResultItemUtil::setResultItemList(r);
     PetDataSet::SetPlayerPetDungeon(CompanionUtil::Member(r, "player_pet_dungeon"));
     PetDataSet::SetBattleId(Bean::GetJsonInt(r, "pet_dungeon_battle_id", 0));
     if (_dungeonBattleStartCb) _dungeonBattleStartCb();

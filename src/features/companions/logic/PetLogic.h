@@ -9,8 +9,9 @@ namespace features {
 
 /// The pet actions of the game server: one function per action, one after-handler per reply. Each call keeps the
 /// caller's callback in its action's slot; the after-handler hands the reply to the pet data set, calls back and
-/// closes the server overlay. The battle start shows neither overlay nor error popup: its failure callback is the
-/// only answer to a refusal.
+/// closes the server overlay. The battle start shows no error popup: its failure callback is the only answer to a
+/// refusal. It does show the overlay, as the other paid starts do, because a lost reply is followed by asking the
+/// holdings and the page again under it.
 class PetLogic {
 public:
     using Action = std::function<void()>;
