@@ -1,13 +1,24 @@
 #include "features/companions/battle/CombatPet.h"
 
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/companions/data/PetDataSet.h"
 
 namespace features {
+
+namespace {
+/// The pet cell's empty-cell alarm: on while no pet stands there.
+void petCellAlarm(bool on) {
+    auto* main = CombatMain::instance();
+    auto* fields = main ? main->m_combatField.tryGet() : nullptr;
+    if (auto* field = fields ? fields->combatFieldObj.tryGet() : nullptr) field->PlayPetCellAlarm(on);
+}
+}  // namespace
 
 void CombatPet::UpdatePetInfo(const PlayerPet& pet, CombatGroup& ally, CombatGroup&) {
     familiarId = pet.pet_id;
@@ -23,10 +34,14 @@ void CombatPet::UpdatePetInfo(const PlayerPet& pet, CombatGroup& ally, CombatGro
 
 void CombatPet::CheckUpdate(const PlayerPet& pet) {
     std::string key = pet.GetBasePrefabKey();
-    if (hasFigure() && key == m_resKey) return;
+    if (hasFigure() && key == m_resKey) {
+        petCellAlarm(false);
+        return;
+    }
     ResetView();
     m_resKey = key;
     auto figure = UnitFigure::forKey(key);
+    petCellAlarm(false);
     if (!figure) return;
     figure->isDummy = true;  // it stands; its events make nothing happen
     figure->position = cellPosition;
@@ -44,6 +59,7 @@ void CombatPet::ResetView() {
     if (auto* view = FigureProvider::ViewOf(unitView.get())) CombatUnitView::ReturnToEntryQueue(*view);
     unitView->Unbind();
     unitView = nullptr;
+    petCellAlarm(true);
 }
 
 void CombatPet::UpdatePosition(float x, float y, float) {

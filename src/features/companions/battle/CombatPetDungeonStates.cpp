@@ -9,6 +9,8 @@
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
@@ -58,7 +60,16 @@ void PetDungeonBossUnit::UpdateLevel() {
     }
 }
 
+void PetDungeonBossUnit::DoDie() {
+    CombatUnit::DoDie();
+    DieInImmediateBlast(*this);
+}
+
 BBNumber PetDungeonBossUnit::LevelBlow() const { return PetDataSet::GetPetDungeonBossAtk(bossBaseAtk, curLevel); }
+
+void CombatPetDungeonReadyState::BeforeGroups(CombatMain& main) {
+    if (auto* cameras = main.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
+}
 
 bool CombatPetDungeonReadyState::PlaceBoss(CombatMain& main) {
     auto row = PetDataSet::GetPetDungeonBossModel();
@@ -71,6 +82,7 @@ bool CombatPetDungeonReadyState::PlaceBoss(CombatMain& main) {
     if (!units.empty())
         if (auto* boss = dynamic_cast<PetDungeonBossUnit*>(units.front().tryGet()))
             boss->SetBossBaseStat(row->base_life, row->base_atk);
+    if (auto* bg = main.m_combatBg.tryGet()) bg->SetBgFlow(0.1f);
     return true;
 }
 
@@ -91,13 +103,24 @@ bool CombatPetDungeonState::SavedFastMode() const {
     return useFastMode;
 }
 
+void CombatPetDungeonState::OnBegin(const foundation::FSMParam* param) {
+    Log::d(param ? "CombatPetDungeonState :: OnBegin()" : "CombatPetDungeonState :: OnBegin() param is null");
+    LevelBossFightState::OnBegin(param);
+}
+
 void CombatPetDungeonState::ShowFightScreens() {
+    if (auto* cameras = combatMain->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 0);
+    if (auto* bg = combatMain->m_combatBg.tryGet()) bg->SetBgFlow(0.1f);
     // The heads-up of this fight: its own look and speed button, the player's name, the party's cards.
     UIManager::show(UI::Type::BattleInfo,
                     UIBattleInfo::MakeParam(BattleInfoType::PetDungeon, PlayerDataSet::getPlayer(),
                                             &combatMain->m_playerGroup, 2, 1),
                     true);
     ShowBossBar(foundation::Locale::get("PET.DUNGEON_BOSS"));
+}
+
+void CombatPetDungeonState::BeforeCombatBegin() {
+    if (auto* boss = curBossUnit()) boss->ChangeState(CombatUnitState::idle);
 }
 
 void CombatPetDungeonState::SetFastMode(bool isFastMode) {

@@ -13,6 +13,8 @@ class PetDungeonBossUnit : public DamageClimbBossUnit {
 public:
     void SetUnitInfo(CombatGroup* group, UnitInfoRef info) override;
     void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
+    /// Damage never leads here; only the engine's other endings of a unit do.
+    void DoDie() override;
     /// Completes as many levels as the damage taken covers. A level whose health would not raise the running
     /// total (a growth factor below one can shrink it to nothing) ends the climb instead of looping for ever.
     void UpdateLevel() override;
@@ -29,6 +31,7 @@ public:
         : LevelBossReadyState(root, GameMode::PetDungeonReady, stateType, combatType) {}
 
 protected:
+    void BeforeGroups(CombatMain& main) override;
     const char* BackgroundKey() const override { return PET_DUNGEON_BG_KEY; }
     PartyType Party() const override { return PartyType::PetDungeon; }
     GameMode FightMode() const override { return GameMode::PetDungeon; }
@@ -43,6 +46,7 @@ public:
     static inline bool useFastMode = false;
     CombatPetDungeonState(CombatMain& root, StateType stateType, CombatType combatType)
         : LevelBossFightState(root, GameMode::PetDungeon, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
     void SetFastMode(bool isFastMode) override;
     PetDungeonBossUnit* curBossUnit() const;
     /// The boss levels completed: the level reached less one.
@@ -51,6 +55,8 @@ public:
 protected:
     void ShowFightScreens() override;
     bool SavedFastMode() const override;
+    /// The boss stands idle from the count-in on.
+    void BeforeCombatBegin() override;
     void Report() override;
 };
 

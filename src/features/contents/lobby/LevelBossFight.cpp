@@ -52,6 +52,32 @@ CombatUnitView* viewOf(CombatUnit& unit) {
 
 }  // namespace
 
+namespace {
+
+engine::Routine fallAfterAFrame(std::weak_ptr<CombatUnit> weak) {
+    co_await engine::nextFrame();
+    if (auto unit = weak.lock(); unit && unit->unit_group) unit->unit_group->ProcUnitDie(*unit);
+}
+
+}  // namespace
+
+void DieInImmediateBlast(CombatUnit& boss) {
+    auto* view = viewOf(boss);
+    if (view) {
+        view->PlayDie(true);
+        auto p = view->GetCenterPos();
+        CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
+    }
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
+        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
+    std::weak_ptr<CombatUnit> weak = boss.shared_from_this();
+    if (view)
+        view->startRoutine(fallAfterAFrame(weak));
+    else if (boss.unit_group)
+        boss.unit_group->ProcUnitDie(boss);
+}
+
 ClearLevelBossUnit::ClearLevelBossUnit() {
     curLevel = 1;
     prevTotalDmg = BBNumber::Zero;

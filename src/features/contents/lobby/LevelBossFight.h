@@ -38,6 +38,10 @@ UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
     return info;
 }
 
+/// The death of a content boss whose end is an instant blast: the figure falls, the blast plays at its centre with
+/// the bomb sound, the camera eases back to the stage, and a frame later the group takes the death.
+void DieInImmediateBlast(CombatUnit& boss);
+
 /// A content boss that damage never kills: every hit adds to the damage taken, and the boss climbs the levels that
 /// the damage covers (each boss has its own climb); its blow is the one of its level.
 class DamageClimbBossUnit : public LevelingBossUnit {
