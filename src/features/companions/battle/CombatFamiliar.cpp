@@ -8,9 +8,11 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatEffectData.h"
+#include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/companions/battle/CompanionCells.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
@@ -19,10 +21,6 @@
 namespace features {
 
 using foundation::StatType;
-
-namespace {
-constexpr float kWoundDamageRatio = 0.02f;
-}  // namespace
 
 void CombatFamiliar::UpdateFamiliarInfo(const Familiar& f, CombatGroup& own, CombatGroup& oppo) {
     familiarId = f.familiar_id;
@@ -82,6 +80,7 @@ void CombatFamiliar::CheckUpdate(const Familiar& f) {
         if (auto row = f.getModel()) currentSkinId = row->base_skin;
         initView(key);
     }
+    CompanionCells::FamiliarAlarm(false);
     ResetStat();
 }
 
@@ -150,6 +149,7 @@ void CombatFamiliar::ResetView() {
     unitView->Unbind();
     unitView = nullptr;
     m_resKey.clear();
+    CompanionCells::FamiliarAlarm(true);
 }
 
 void CombatFamiliar::UpdatePosition(float x, float y, float) {
@@ -165,7 +165,7 @@ CombatFamiliarAttackInfo::CombatFamiliarAttackInfo(CombatFamiliar& f, CombatUnit
     // The familiar's blow takes the torch's share too.
     if (t.info().m_unitType == CombatUnitType::guildraid_boss && GuildBossDataSet::IsTorchActive())
         actionAmount += t.GetStat(foundation::StatType::MaxHp) * GuildBossDataSet::GetTorchDamageRatio();
-    if (t.IsWoundState()) actionAmount += t.GetCurHp() * BBNumber(kWoundDamageRatio);
+    if (t.IsWoundState()) actionAmount += t.GetCurHp() * BBNumber(SkillDataSet::WOUND_DAMAGE_RATIO);
 }
 
 void CombatFamiliarAttackInfo::ExecAction() {

@@ -1,24 +1,14 @@
 #include "features/companions/battle/CombatPet.h"
 
-#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/UnitFigure.h"
-#include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/companions/battle/CompanionCells.h"
 #include "features/companions/data/PetDataSet.h"
 
 namespace features {
-
-namespace {
-/// The pet cell's empty-cell alarm: on while no pet stands there.
-void petCellAlarm(bool on) {
-    auto* main = CombatMain::instance();
-    auto* fields = main ? main->m_combatField.tryGet() : nullptr;
-    if (auto* field = fields ? fields->combatFieldObj.tryGet() : nullptr) field->PlayPetCellAlarm(on);
-}
-}  // namespace
 
 void CombatPet::UpdatePetInfo(const PlayerPet& pet, CombatGroup& ally, CombatGroup&) {
     familiarId = pet.pet_id;
@@ -35,19 +25,19 @@ void CombatPet::UpdatePetInfo(const PlayerPet& pet, CombatGroup& ally, CombatGro
 void CombatPet::CheckUpdate(const PlayerPet& pet) {
     std::string key = pet.GetBasePrefabKey();
     if (hasFigure() && key == m_resKey) {
-        petCellAlarm(false);
+        CompanionCells::PetAlarm(false);
         return;
     }
     ResetView();
     m_resKey = key;
     auto figure = UnitFigure::forKey(key);
-    petCellAlarm(false);
+    CompanionCells::PetAlarm(false);
     if (!figure) return;
     figure->isDummy = true;  // it stands; its events make nothing happen
+    // On the field's pet cell; the battle root moves it with the cell afterwards.
     figure->position = cellPosition;
-    if (unit_group && !unit_group->GetAllUnitList().empty())
-        if (auto* leader = unit_group->GetAllUnitList().front().tryGet(); leader && leader->unitView)
-            figure->position = leader->unitView->position + engine::Vec2{-250.f, 10.f};
+    if (auto* field = CompanionCells::CurrentField(); field && field->petCell)
+        figure->position = {field->petCell->position().x, field->petCell->position().y};
     figure->SetDir(CombatUnitDir::right);
     unitView = std::move(figure);
     unitView->Bind(this);
@@ -59,7 +49,7 @@ void CombatPet::ResetView() {
     if (auto* view = FigureProvider::ViewOf(unitView.get())) CombatUnitView::ReturnToEntryQueue(*view);
     unitView->Unbind();
     unitView = nullptr;
-    petCellAlarm(true);
+    CompanionCells::PetAlarm(true);
 }
 
 void CombatPet::UpdatePosition(float x, float y, float) {

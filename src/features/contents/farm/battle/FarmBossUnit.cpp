@@ -8,13 +8,11 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
-#include "features/battle/view/CombatCameraManager.h"
-#include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/farm/data/FarmDataSet.h"
-#include "foundation/session/SoundManager.h"
+#include "features/contents/lobby/LevelBossFight.h"
 
 namespace features {
 
@@ -91,31 +89,9 @@ void FarmBossUnit::DoNormalAttack() {
     LevelAttackInfo(*this, *t, FarmDataSet::GetFarmBossAtk(bossBaseAtk, curLevel)).ExecAction();
 }
 
-namespace {
-
-engine::Routine fall(std::weak_ptr<CombatUnit> weak) {
-    co_await engine::nextFrame();
-    if (auto unit = weak.lock(); unit && unit->unit_group) unit->unit_group->ProcUnitDie(*unit);
-}
-
-}  // namespace
-
 void FarmBossUnit::DoDie() {
     LevelingBossUnit::DoDie();
-    auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr;
-    if (view) {
-        view->PlayDie(true);
-        auto p = view->GetCenterPos();
-        CombatEffectManager::PlayFx("fx_prefab/fx_raid_die_immediate", p.x, p.y, p.z, 1);
-    }
-    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
-    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
-        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
-    std::weak_ptr<CombatUnit> weak = shared_from_this();
-    if (view)
-        view->startRoutine(fall(weak));
-    else if (unit_group)
-        unit_group->ProcUnitDie(*this);
+    DieInImmediateBlast(*this);
 }
 
 }  // namespace features
