@@ -7,8 +7,13 @@
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/companions/battle/CombatFamiliar.h"
+#include "features/companions/battle/CombatPet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarExchange.h"
@@ -95,6 +100,10 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         driver.wait(1);
         EXPECT_EQ(familiar()->level, level + 1);
         EXPECT_LT(magicite().toDouble(), before.toDouble());
+        // The magicite left shows in the popup's currency widget, with its icon.
+        EXPECT_EQ(textOf(driver, "Popup-FamiliarInfo/_uiObjEnum/_enumValueText"),
+                  foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::FamiliarMagicite, magicite(),
+                                                           false));
 
         // Holding opens the several-level popup once, and its release buys nothing by itself.
         level = familiar()->level;
@@ -160,6 +169,9 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);
         auto* exchange = UIManager::get<PopupFamiliarExchange>(UI::Type::PopupFamiliarExchange);
         ASSERT_NE(exchange, nullptr);
+        // Both chosen familiars show their souls in a reward slot of their own.
+        EXPECT_TRUE(exchange->_materialSlot->gameObject().activeInHierarchy());
+        EXPECT_TRUE(exchange->_resultSlot->gameObject().activeInHierarchy());
         for (int i = 0; i < 40 && exchange->amount() > 100; ++i) ASSERT_TRUE(driver.tap("_decreaseBtn").ok);
         ASSERT_EQ(exchange->amount(), 100);
         int souls = familiar()->exp;
@@ -295,6 +307,21 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 20));
     EXPECT_EQ(textOf(driver, "m_playerNameTxt"), PlayerDataSet::getPlayer()->name);
     EXPECT_NE(driver.find("UI-BattleInfo/m_captainSlot"), nullptr) << "the party's cards";
+    {
+        // The camera looks at the boss, the clouds drift slowly, and the pet stands on its own cell of the deck.
+        auto* main = CombatMain::instance();
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main->stageCameraManager.tryGet(), nullptr);
+        EXPECT_EQ(main->stageCameraManager->m_curCamMode, CamMode::Boss);
+        auto* bg = main->m_combatBg.tryGet();
+        ASSERT_TRUE(bg && bg->bgObject);
+        EXPECT_FLOAT_EQ(bg->bgObject->m_curFlowSpd, 0.1f);
+        auto* field = main->m_combatField ? main->m_combatField->combatFieldObj.tryGet() : nullptr;
+        ASSERT_TRUE(field && field->petCell);
+        ASSERT_TRUE(main->m_pet && main->m_pet->unitView) << "the pet stands beside the ship";
+        EXPECT_FLOAT_EQ(main->m_pet->unitView->position.x, field->petCell->position().x);
+        EXPECT_FLOAT_EQ(main->m_pet->unitView->position.y, field->petCell->position().y);
+    }
     ASSERT_TRUE(driver.until("BattleResultPetDungeon", 90).ok);
     EXPECT_EQ(dungeon()->ticket_count, tickets - 1);
     EXPECT_GT(dungeon()->pet_crystal, crystals);

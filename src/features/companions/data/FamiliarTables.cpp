@@ -76,10 +76,8 @@ void FamiliarGroupEffectModel::setdata(const Json& json) {
 
 void FamiliarAuraModel::setdata(const Json& json) {
     Bean::setdata(json);
-    auto stat = [&](const char* key) {
-        auto text = GetJsonText(json, key);
-        return text && !text->empty() ? ZUtil::stringToEnum<StatType>(text, StatType::None) : StatType::None;
-    };
+    // A stat left out or empty is told of in the log like any other name the lookup cannot read.
+    auto stat = [&](const char* key) { return ZUtil::stringToEnum<StatType>(GetJsonText(json, key), StatType::None); };
     statType_1 = stat("stat_type1");
     statType_2 = stat("stat_type2");
 }

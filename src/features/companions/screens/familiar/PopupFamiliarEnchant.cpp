@@ -33,6 +33,8 @@ int PopupFamiliarEnchant::FindMaxAmount(int level, int maxLevel, const BBNumber&
     BBNumber total = BBNumber::Zero;
     for (int n = 1;; ++n) {
         BBNumber step = costOf(level + n - 1);
+        // A level without a price (-1, or no row) has no next level: the count stops below it rather than
+        // lowering the running total and counting on for ever.
         if (step == BBNumber::MinusOne) return n - 1;
         total += step;
         if (total > magicite) return n - 1;
@@ -48,6 +50,7 @@ BBNumber PopupFamiliarEnchant::TotalCost(int level, int amount) {
 
 void PopupFamiliarEnchant::onCreate() {
     UIBase::onCreate();
+    _objEnum->OnCreate(foundation::ResultItem::Target::FamiliarMagicite, false);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _picker.bind(*_slider, {*_downBtn, *_downMinBtn, *_upBtn, *_upMaxBtn}, [this] { BuildText(); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
@@ -58,7 +61,7 @@ void PopupFamiliarEnchant::onActivate(const ParamRef& param) {
     _familiarId = param ? param->getOr<int>("familiar_id", 1) : 1;
     auto res = PlayerDataSet::playerResource();
     BBNumber held = res ? res->familiar_magicite : BBNumber::Zero;
-    _objEnum->setText("🔮 " + held.toSimpleString());
+    _objEnum->BuildValue(held);
     auto bean = FamiliarDataSet::getFamiliar(_familiarId);
     _maxLevel = FamiliarDataSet::getMaxLevel(_familiarId);
     _level = bean ? bean->level : 1;
@@ -74,7 +77,7 @@ void PopupFamiliarEnchant::OnSlider() { _picker.fromSlider(); }
 void PopupFamiliarEnchant::SetAmount(int amount) { _picker.set(amount); }
 
 void PopupFamiliarEnchant::BuildText() {
-    _nextLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_level + _picker.amount())));
+    _nextLevel->setText(Locale::getValue("COMMON.LEVEL", std::to_string(_level + _picker.amount())));
     _cost = TotalCost(_level, _picker.amount());
     _levelValueText->setText("+ " + ZUtil::commaNotation(_slider->value(), 2));
     _confirmBtn->setCost(

@@ -7,6 +7,7 @@
 #include "foundation/core/BBNumber.h"
 #include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
@@ -15,7 +16,8 @@ namespace features {
 class PopupFamiliarEnchant : public UIBase {
     COMPONENT(PopupFamiliarEnchant)
 public:
-    VIEW(engine::Label, _objEnum);
+    /// The player's familiar magicite.
+    VIEW(UIObjEnum, _objEnum);
     VIEW(engine::Label, _currLevel);
     VIEW(engine::Label, _nextLevel);
     VIEW(engine::Label, _levelValueText);

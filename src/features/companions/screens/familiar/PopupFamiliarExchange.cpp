@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/render/Graphic.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/logic/FamiliarLogic.h"
 #include "foundation/core/Locale.h"
@@ -85,6 +86,9 @@ int PopupFamiliarExchange::OwnedSouls(int familiarId) {
 
 void PopupFamiliarExchange::onCreate() {
     UIBase::onCreate();
+    // The slots only show the souls: a tap on them reaches the button beneath.
+    for (auto* slot : {&_materialSlot->gameObject(), &_resultSlot->gameObject()})
+        for (auto* graphic : slot->getComponentsInChildren<engine::Graphic>(true)) graphic->raycastTarget = false;
     _materialBtn->onClick.add(*this, [this] {
         UIManager::show(UI::Type::PopupFamiliarExchangeChoose, PopupFamiliarExchangeChoose::MakeParam(
                                                                    materialCandidates(),
@@ -193,21 +197,27 @@ void PopupFamiliarExchange::BuildTime() {
 }
 
 void PopupFamiliarExchange::BuildMaterial() {
+    _materialSlot->gameObject().setActive(_materialFamiliarId != 0);
     if (!_materialFamiliarId) {
         _materialText->setText(Locale::get("FAMILIAR_EXCHANGE_PICK", "＋"));
         _materialOwnText->setText("0");
         return;
     }
     int owned = OwnedSouls(_materialFamiliarId);
-    std::string name = FamiliarDataSet::getFamiliarName(_materialFamiliarId);
-    _materialText->setText(owned < ExchangeStep ? "<color=#ff4d5e>" + name + "</color>" : name);
+    _materialSlot->BuildInfo(RewardTarget::FamiliarSoul, _materialFamiliarId, BBNumber(owned));
+    _materialSlot->BuildLackCountTextColor(owned < ExchangeStep);
+    _materialText->setText(FamiliarDataSet::getFamiliarName(_materialFamiliarId));
     _materialOwnText->setText(ZUtil::commaNotation(owned));
 }
 
 void PopupFamiliarExchange::BuildResult() {
-    _resultText->setText(_resultFamiliarId ? FamiliarDataSet::getFamiliarName(_resultFamiliarId) + " · " +
-                                                 ZUtil::commaNotation(OwnedSouls(_resultFamiliarId))
-                                           : Locale::get("FAMILIAR_EXCHANGE_PICK", "＋"));
+    _resultSlot->gameObject().setActive(_resultFamiliarId != 0);
+    if (!_resultFamiliarId) {
+        _resultText->setText(Locale::get("FAMILIAR_EXCHANGE_PICK", "＋"));
+        return;
+    }
+    _resultSlot->BuildInfo(RewardTarget::FamiliarSoul, _resultFamiliarId, BBNumber(OwnedSouls(_resultFamiliarId)));
+    _resultText->setText(FamiliarDataSet::getFamiliarName(_resultFamiliarId));
 }
 
 void PopupFamiliarExchange::BuildFigures() {

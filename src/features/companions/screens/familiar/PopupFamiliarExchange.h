@@ -10,6 +10,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -36,9 +37,13 @@ public:
     static constexpr int ExchangeStep = 100;
 
     VIEW(engine::Button, _materialBtn);
+    /// The souls of the material, as a reward slot of its souls; hidden while none is chosen.
+    VIEW(SlotResultReward, _materialSlot);
     VIEW(engine::Label, _materialText);
     VIEW(engine::Label, _materialOwnText);
     VIEW(engine::Button, _resultBtn);
+    /// The souls of the result familiar, drawn the same way.
+    VIEW(SlotResultReward, _resultSlot);
     VIEW(engine::Label, _resultText);
     VIEW(engine::Label, _timeText);
     VIEW(engine::Label, _usedText);

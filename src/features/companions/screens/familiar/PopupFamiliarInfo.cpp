@@ -145,6 +145,7 @@ bool PopupFamiliarInfo::CanPayLevel(const BBNumber& cost, const BBNumber& magici
 
 void PopupFamiliarInfo::onCreate() {
     UIBase::onCreate();
+    _uiObjEnum->OnCreate(Target::FamiliarMagicite, false);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _enchantBtn->onPress.add(*this, [this] { DownEnchantBtn(); });
     _enchantBtn->onRelease.add(*this, [this] { UpEnchantBtn(); });
@@ -245,11 +246,11 @@ void PopupFamiliarInfo::BuildFamiliar() {
         if (need == -1) {
             _evolutionSlider->setRange(0, 1);
             _evolutionSlider->setValueSilently(1);
-            _evolutionText->setText(ZUtil::commaNotation(bean->exp) + "/" + Locale::get("FAMILIAR.MAX_GRADE"));
+            _evolutionText->setText(std::to_string(bean->exp) + "/" + Locale::get("FAMILIAR.MAX_GRADE"));
         } else {
             _evolutionSlider->setRange(0, static_cast<float>(std::max(1, need)));
             _evolutionSlider->setValueSilently(static_cast<float>(bean->exp));
-            _evolutionText->setText(ZUtil::commaNotation(bean->exp) + "/" + ZUtil::commaNotation(need));
+            _evolutionText->setText(std::to_string(bean->exp) + "/" + std::to_string(need));
         }
         return;
     }
@@ -263,7 +264,7 @@ void PopupFamiliarInfo::BuildFamiliar() {
                             std::to_string(first ? first->familiar_soul_next : 0));
 }
 
-void PopupFamiliarInfo::BuildMagicite() { _magiciteText->setText("🔮 " + magicite().toSimpleString()); }
+void PopupFamiliarInfo::BuildMagicite() { _uiObjEnum->BuildValue(magicite()); }
 
 void PopupFamiliarInfo::BuildEffects() {
     _slotFamiliarEffect1->Build(_familiarId, 1);
@@ -320,16 +321,18 @@ void PopupFamiliarInfo::OnClickEnchant() {
         return;
     }
     auto bean = beanOf(_familiarId);
-    if (bean && CanPayLevel(levelCost(), magicite())) {
+    BBNumber cost = levelCost();
+    if (bean && cost <= magicite()) {
         if (bean->level >= FamiliarDataSet::getMaxLevel(_familiarId)) {
             toast("SERVER_need_evolution");
             return;
         }
+        // A level the tables give no price (-1) has no next level: asking the servers would only earn a refusal.
+        if (cost == BBNumber::MinusOne) {
+            toast("SERVER_max_level");
+            return;
+        }
         FamiliarLogic::Enchant(_familiarId, [this] { AfterEnchant(); });
-        return;
-    }
-    if (bean && levelCost() == BBNumber::MinusOne) {
-        toast("SERVER_max_level");
         return;
     }
     toast(_isLive ? "SERVER_lack_familiar_magicite" : "SERVER_no_familiar");
@@ -449,7 +452,7 @@ void PopupFamiliarEffectList::onActivate(const ParamRef& param) {
     int id = param ? param->getOr<int>("familiar_id", 1) : 1;
     auto bean = beanOf(id);
     bool live = bean && bean->grade != 0;
-    _levelText->setText(Locale::getValue("COMMON.LEVEL", live ? ZUtil::commaNotation(bean->level) : std::string("-")));
+    _levelText->setText(Locale::getValue("COMMON.LEVEL", live ? std::to_string(bean->level) : std::string("-")));
     CompanionUtil::ShowIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(id));
     _objFamiliarGrade->BuildGrade(live ? bean->grade : 0, live ? bean->transcend : 0);
     SlotFamiliarEffect* slots[] = {&*_slot1, &*_slot2, &*_slot3, &*_slot4};

@@ -9,6 +9,7 @@
 #include "features/companions/screens/familiar/FamiliarWidgets.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -48,7 +49,8 @@ class PopupFamiliarInfo : public UIBase {
 public:
     static constexpr float minClickTime = 1.5f;
 
-    VIEW(engine::Label, _magiciteText);
+    /// The player's familiar magicite.
+    VIEW(UIObjEnum, _uiObjEnum);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _carryingText);
     VIEW(ObjFamiliarGrade, _objFamiliarGrade);

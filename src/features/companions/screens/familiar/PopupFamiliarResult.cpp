@@ -26,7 +26,7 @@ void PopupFamiliarResult::onCreate() {
 void PopupFamiliarResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     familiarIdx = param ? param->getOr<int>("familiar_idx", 0) : 0;
-    // Opened without a familiar (the screen audit does), it shows the first row of the table.
+    // Opened without a familiar (the screen audit does), it shows the last row of the table.
     auto row = FamiliarDataSet::getModelByIdx(familiarIdx);
     if (!row && !FamiliarDataSet::getModelList().empty()) row = FamiliarDataSet::getModelList().back();
     if (!row) return;

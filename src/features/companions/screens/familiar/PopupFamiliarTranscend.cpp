@@ -73,8 +73,8 @@ void PopupFamiliarTranscend::onDeactivate() {
 }
 
 void PopupFamiliarTranscend::BuildSouls() {
-    _uiObjEnum->setText(FamiliarDataSet::getFamiliarName(_familiar_id) + " · " +
-                        ZUtil::commaNotation(soulsOf(_familiar_id)));
+    _uiObjEnum->OnCreate(foundation::ResultItem::Target::FamiliarSoul, _familiar_id, false);
+    _uiObjEnum->BuildValue(BBNumber(soulsOf(_familiar_id)));
 }
 
 void SlotFamiliarTranscendEffect::OnCreate() {

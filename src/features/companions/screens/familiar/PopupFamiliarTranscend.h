@@ -6,6 +6,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -28,7 +29,8 @@ public:
 
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
-    VIEW(engine::Label, _uiObjEnum);
+    /// The souls of the familiar.
+    VIEW(UIObjEnum, _uiObjEnum);
     VIEW_LIST(engine::GameObject, _slotFamiliarTranscendEffectList);
 
     static ParamRef MakeParam(int familiarId, int effect1, int effectLevel1, int effect2, int effectLevel2, int effect3,
