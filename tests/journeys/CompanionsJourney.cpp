@@ -17,6 +17,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarExchange.h"
+#include "features/companions/screens/familiar/PopupFamiliarInfo.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/companions/screens/pet/PopupPetInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -101,9 +102,14 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(familiar()->level, level + 1);
         EXPECT_LT(magicite().toDouble(), before.toDouble());
         // The magicite left shows in the popup's currency widget, with its icon.
-        EXPECT_EQ(textOf(driver, "Popup-FamiliarInfo/_uiObjEnum/_enumValueText"),
-                  foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::FamiliarMagicite, magicite(),
-                                                           false));
+        {
+            auto* info = UIManager::get<PopupFamiliarInfo>(UI::Type::FamiliarInfo);
+            ASSERT_TRUE(info && info->_uiObjEnum->_enumValueText);
+            EXPECT_EQ(info->_uiObjEnum->_enumValueText->plainText(),
+                      foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::FamiliarMagicite,
+                                                               magicite(), false));
+            EXPECT_EQ(info->_uiObjEnum->enumType(), foundation::ResultItem::Target::FamiliarMagicite);
+        }
 
         // Holding opens the several-level popup once, and its release buys nothing by itself.
         level = familiar()->level;
@@ -172,6 +178,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         // Both chosen familiars show their souls in a reward slot of their own.
         EXPECT_TRUE(exchange->_materialSlot->gameObject().activeInHierarchy());
         EXPECT_TRUE(exchange->_resultSlot->gameObject().activeInHierarchy());
+        shot(driver, "soul-exchange-chosen");
         for (int i = 0; i < 40 && exchange->amount() > 100; ++i) ASSERT_TRUE(driver.tap("_decreaseBtn").ok);
         ASSERT_EQ(exchange->amount(), 100);
         int souls = familiar()->exp;
