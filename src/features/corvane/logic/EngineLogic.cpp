@@ -67,15 +67,13 @@ void EngineLogic::AfterStep(Step step, Response& res) {
     auto after = EngineDataSet::playerEngine();
     static constexpr const char* kOperations[] = {"EngineReinforce", "EngineUpgrade", "EnginePassUpgrade"};
     platform::AmbriskManager::TrackItemConsumption(kOperations[static_cast<int>(step)],
-                                                   foundation::ResultItemTarget::Metal, 0,
-                                                   static_cast<int>(std::min(price.toDouble(), 2.0e9)), true);
+                                                   foundation::ResultItemTarget::Metal, 0, price.toInt(), true);
     bool expected =
         after && (step == Step::Reinforce ? after->grade == beforeGrade && after->reinforce == beforeReinforce + 1
                                           : after->grade == beforeGrade + 1);
     if (!expected) {
         Log::w("[EngineLogic] the engine the server confirmed is not the next step; the metal is given back");
-        // Given back without the gain's announcement: the player earned nothing.
-        if (resource) resource->setMetal(resource->Metal() + price);
+        if (resource) resource->AddMetal(price);
     }
     MissionDataSet::SetCanClearViewList(res.json, true);
     FinishRequest(step == Step::Reinforce ? _reinforceCb : _upgradeCb);

@@ -187,7 +187,7 @@ void UIEngine::BuildButton() {
     _upBtn->setLack(m < _upCost);
     bool upgrade = e->upgradeNext() || canGradePass;
     _upBtn->setText(Locale::get(upgrade ? "ENGINE.UPGRADE" : "ENGINE.REINFORCE"));
-    _upBtn->setUsableLook(!EngineDataSet::IsMaxGrade(e->grade) && m >= _upCost);
+    _upBtn->setUsableLook(m >= _upCost);
     (upgrade ? _upgradeState : _reinforceState)->setText(Locale::get(upgrade ? "ENGINE.UPGRADE" : "ENGINE.REINFORCE"));
 }
 
@@ -219,7 +219,8 @@ void UIEngine::StepFeedback(bool reinforce) {
     _reinforceEffect->setActive(false);
     _upgradeEffect->setActive(false);
     (reinforce ? _reinforceEffect : _upgradeEffect)->setActive(true);
-    foundation::SoundManager::playEffectSound(reinforce ? "effect_engine_reinforce" : "effect_engine_upgrade");
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect,
+                                            reinforce ? "effect_engine_reinforce" : "effect_engine_upgrade");
 }
 
 void UIEngine::OnChangeAutoToggle(bool on) {
