@@ -154,7 +154,7 @@ public:
         auto self = std::static_pointer_cast<KindState>(outer ? outer->currentState() : nullptr);
         K::levelUp(researchId, [self] {
             if (self) self->BuildInfo();
-            foundation::SoundManager::playEffectSound("effect_corvane_research_start");
+            foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_corvane_research_start");
             MM::pub(MMKey::FacilityResearchChange);
         });
     }
@@ -265,7 +265,7 @@ void SlotCorvaneFacilityResearch::update() {
 
 void SlotCorvaneFacilityResearch::BuildBase(const SlotState& s) {
     _nameText->setText(s.Name + " " + Locale::getValue("COMMON.LEVEL", {ZUtil::commaNotation(s.Level)}));
-    _statSlot->onActivate({s.Desc, s.ValueText}, s.NextValueText);
+    _statSlot->onActivate({s.Desc, s.ValueText});
     _unlockText->setText("");
 }
 
