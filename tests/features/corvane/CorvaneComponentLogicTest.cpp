@@ -1,6 +1,6 @@
-// The automatic component draw against scripted replies: it draws until the boxes are gone, a refused cycle ends
-// it with the busy flag cleared and the screen told, and starting it again while a cycle is on its way leaves one
-// draw running, not two.
+// The automatic component draw against scripted replies: it draws until the boxes are gone, a cancel ends it at the
+// next cycle, a refused cycle ends it with the busy flag cleared and the screen told, and starting it again while a
+// cycle is on its way leaves one draw running, not two; each end writes its log line.
 #include <gtest/gtest.h>
 
 #include "engine/net/InProcessHttpClient.h"
@@ -42,6 +42,7 @@ protected:
         LoadingManager::createIn(*root);
         MM::sub(MMKey::CorvaneComponentAutoResult, &onResult);
         results = 0;
+        logListener = engine::Log::listen([this](engine::LogLevel, std::string_view line) { logged += line; });
         engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
             ++sent;
             engine::InProcessHttpClient::Reply reply;
@@ -66,6 +67,7 @@ protected:
         });
     }
     void TearDown() override {
+        engine::Log::unlisten(logListener);
         CorvaneComponentLogic::reset();
         engine::HttpClient::install(nullptr);
         engine::PreferenceStore::install(nullptr);
@@ -79,6 +81,8 @@ protected:
     std::shared_ptr<engine::GameObject> root;
     ComponentDrawHost* runner = nullptr;
     int sent = 0, refuseAt = -1, boxes = 3;
+    int logListener = 0;
+    std::string logged;
 };
 
 TEST_F(CorvaneComponentLogicTest, TheAutomaticDrawRunsUntilTheBoxesAreGone) {
@@ -88,6 +92,19 @@ TEST_F(CorvaneComponentLogicTest, TheAutomaticDrawRunsUntilTheBoxesAreGone) {
     EXPECT_FALSE(CorvaneComponentDataSet::IsAutoPick);
     EXPECT_EQ(results, 4) << "after each cycle, and once more when it stops";
     EXPECT_FALSE(CorvaneComponentLogic::autoPickRunning());
+    EXPECT_NE(logged.find("AutoPick : 박스 수량 부족"), std::string::npos) << logged;
+}
+
+TEST_F(CorvaneComponentLogicTest, ACancelTakesEffectAtTheNextCycle) {
+    boxes = 100;
+    CorvaneComponentDataSet::SetPlayerComponent(engine::Json::parse(R"({"level":1,"box":100})"));
+    CorvaneComponentLogic::StartAutoPick(runner);
+    frames(2);
+    CorvaneComponentDataSet::IsAutoPick = false;  // the screen's cancel
+    frames(60 * 4);
+    EXPECT_EQ(sent, 1) << "the cycle in flight is applied, no further one is sent";
+    EXPECT_FALSE(CorvaneComponentLogic::autoPickRunning());
+    EXPECT_NE(logged.find("AutoPick : 취소됨"), std::string::npos) << logged;
 }
 
 TEST_F(CorvaneComponentLogicTest, ARefusedCycleEndsTheDrawAndFreesTheManualOne) {

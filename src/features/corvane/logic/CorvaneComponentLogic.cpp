@@ -89,13 +89,13 @@ engine::Routine CorvaneComponentLogic::AutoPick() {
     auto failed = std::make_shared<bool>(false);
     while (true) {
         if (!DS::IsAutoPick) {
-            Log::i("AutoPick : cancelled");
+            Log::i("AutoPick : 취소됨");
             co_return;
         }
         auto box = DS::GetPlayerComponent();
         if (!box || box->box <= 0) {
             DS::IsAutoPick = false;
-            Log::i("AutoPick : out of boxes");
+            Log::i("AutoPick : 박스 수량 부족");
             MM::pub(MMKey::CorvaneComponentAutoResult);
             co_return;
         }
