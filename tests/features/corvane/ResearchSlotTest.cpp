@@ -1,5 +1,5 @@
-// A research row built from its layout: it names the item and its level and shows what the item gives now; what
-// the next level gives is the description popup's to show, not the row's.
+// A research row and its popup built from their layouts: the row names the item and its level and shows what the
+// item gives now, the next level being the popup's to show; the popup offers closing only while it asks something.
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
@@ -61,6 +61,28 @@ TEST_F(ResearchSlotTest, ARowShowsWhatTheItemGivesNowWithoutTheNextLevel) {
     EXPECT_FALSE(slot->_statSlot->_valueText->text().empty());
     EXPECT_FALSE(slot->_statSlot->_nextText->gameObject().activeSelf());
     EXPECT_FALSE(slot->_statSlot->_arrow->activeSelf());
+}
+
+TEST_F(ResearchSlotTest, TheResultOfAResearchIsLeftByItsConfirmButtonAlone) {
+    auto* popup =
+        engine::Layouts::open<PopupCorvaneFacilityResearchDesc>("corvane/Popup-CorvaneFacilityResearchDesc", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    auto summary = std::make_shared<SlotCorvaneFacilityResearch::SlotState>(FacilityType::Laboratory);
+    struct Case {
+        RS state;
+        bool close, confirm, pay;
+    };
+    const Case cases[] = {
+        {RS::Wait, true, false, true}, {RS::Done, false, true, false}, {RS::None, false, false, false}};
+    for (auto& c : cases) {
+        popup->onActivate(
+            PopupCorvaneFacilityResearchDesc::MakeParam(FacilityType::Laboratory, c.state, summary, nullptr));
+        EXPECT_EQ(popup->_closeBtn->gameObject().activeSelf(), c.close) << static_cast<int>(c.state);
+        EXPECT_EQ(popup->_confirmBtn->gameObject().activeSelf(), c.confirm) << static_cast<int>(c.state);
+        EXPECT_EQ(popup->_payBtn->gameObject().activeSelf(), c.pay) << static_cast<int>(c.state);
+        popup->onDeactivate();
+    }
 }
 
 }  // namespace

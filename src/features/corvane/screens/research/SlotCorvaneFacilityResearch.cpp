@@ -403,6 +403,7 @@ void PopupCorvaneFacilityResearchDesc::onActivate(const ParamRef& param) {
     _enumObj->setActive(true);
     _payBtn->gameObject().setActive(false);
     _confirmBtn->gameObject().setActive(false);
+    _closeBtn->gameObject().setActive(false);
     _state = param ? param->getOr<ResearchState>("state", ResearchState::None) : ResearchState::None;
     _slotState = param ? param->getOr<SlotCorvaneFacilityResearch::StateRef>("slot_state", nullptr) : nullptr;
     _closeCb = param ? param->getOr<std::function<void()>>("close_cb", nullptr) : nullptr;
@@ -428,6 +429,7 @@ void PopupCorvaneFacilityResearchDesc::onActivate(const ParamRef& param) {
                                  {TimeControl::GetTotalSecondsTimeStr(foundation::TimeStrType::HH_mm_ss,
                                                                       static_cast<double>(s.ResearchTime))}));
             _payBtn->gameObject().setActive(true);
+            _closeBtn->gameObject().setActive(true);
             _descText->setText(Locale::get("CORVANE.RESEARCH.NOTICE"));
             break;
         case ResearchState::Researching:
@@ -437,6 +439,7 @@ void PopupCorvaneFacilityResearchDesc::onActivate(const ParamRef& param) {
             _payBtn->setText(Locale::get("CORVANE.RESEARCH_QUICK"));
             WriteCash();
             _payBtn->gameObject().setActive(true);
+            _closeBtn->gameObject().setActive(true);
             _descText->setText(Locale::get("CORVANE.RESEARCH.QUICK.NOTICE"));
             if (startup::UIMain::instance) _refresh = startup::UIMain::instance->startRoutine(Refresh());
             break;
