@@ -14,8 +14,9 @@ int64_t backStageCount() {
     return 5;
 }
 
-/// Losses a crew may suffer in a row between two syncs, each throwing it back; more is no stage it fell to.
-constexpr int64_t kLossesBetweenSyncs = 3;
+/// Losses a crew may suffer in a row between two syncs, each throwing it back (a crew left at a boss that outclasses
+/// it loses again and again); more is no stage it fell to.
+constexpr int64_t kLossesBetweenSyncs = 20;
 
 /// The boss of that id in the stage table as served now.
 const json::object* bossRow(Call& call, int64_t id) {

@@ -149,7 +149,7 @@ TEST_F(VeteranSandboxTest, ACurrentStageFarBelowTheLastOneTakenIsRefusedOutsideA
         {"the first chapter's stages", [&] { return sync(10); }, 406, reached - 15},
         {"an elite stage of the first chapter", [&] { return elite(10, false); }, 406, reached - 15},
         {"an elite stage of the first chapter won", [&] { return elite(10, true); }, 406, reached - 15},
-        {"more than three losses below", [&] { return sync(reached - 40); }, 406, reached - 15},
+        {"more than twenty losses below", [&] { return sync(reached - 15 - 101); }, 406, reached - 15},
     };
     for (auto& c : cases) {
         EXPECT_EQ(c.send(), c.status) << c.what;

@@ -368,7 +368,9 @@ void PopupToastInfoEmblem::onActivate(const ParamRef& param) {
     auto emblem = EmblemDataSet::GetPlayerEmblem(heroId);
     auto model = EmblemDataSet::GetModelByHeroId(heroId);
     if (!emblem || !model) {
-        foundation::Log::e(fmt::format("[PopupToastInfoEmblem] Build() playerEmblem is null. heroId: {}", heroId));
+        // A hero without an emblem is a state every new crew is in, not a fault: a warning, where an error line would
+        // mark the run as broken.
+        foundation::Log::w(fmt::format("[PopupToastInfoEmblem] Build() playerEmblem is null. heroId: {}", heroId));
         return;
     }
     _attributeType->active(static_cast<int>(model->attribute));
