@@ -67,6 +67,7 @@ TEST_F(LevelTowerScreensTest, TheFloorsBossComesFromTheTableRowWithTheRecordFill
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->m_level, 5);
     EXPECT_EQ(boss->m_unitModelId, 201) << "the table's monster";
+    EXPECT_EQ(boss->m_unitName, "") << "no resource row: no name, not the placeholder";
     EXPECT_EQ(boss->m_unitAttribute, foundation::Attribute::Normal);
     EXPECT_EQ(boss->m_baseStat[foundation::StatType::Atk], BBNumber(120.0));
     EXPECT_EQ(boss->m_baseStat[foundation::StatType::MaxHp], BBNumber(5000.0));

@@ -96,6 +96,8 @@ UnitInfoRef MonsterRecords::LevelTowerFloorBoss(const LevelTowerFloor& floor) {
     const LevelTowerFloor& src = table ? *table : floor;
     auto i = std::make_shared<CombatUnitInfo>();
     i->cellIdx = 0;
+    // A floor whose monster has no resource row fights nameless, not under the record's placeholder name.
+    i->m_unitName.clear();
     if (auto res = StageDataSet::GetMonsterResourceModel(src.monster_id)) {
         i->m_unitName = foundation::Locale::get(res->monster_name);
         i->m_prefabKey = res->prefab_key;
