@@ -6,6 +6,7 @@
 #include "features/battle/battle/records/KeptHeroRecords.h"
 #include "features/battle/battle/records/StatLayers.h"
 #include "features/captain/data/TestUnitData.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -52,6 +53,23 @@ TEST_F(HeroRecordsTest, FormulasFollowTheGameModeOfTheMoment) {
     }
     root->m_gameMode = GameMode::Stage;
     info.useIslandsBattleStat = false;
+
+    // The abyss's attack addition lifts attack on the main stage's modes only, not in another content's battle.
+    AbyssDungeonDataSet::SetPlayerAbyssAtk(engine::Json::parse(R"({"level":3,"atk_value":0.5})"));
+    StatTerms plain;
+    plain.baseStat = BBNumber(100), plain.levelBonus = BBNumber(1);
+    struct AbyssCase {
+        GameMode mode;
+        double atk;
+    } abyssCases[] = {{GameMode::Stage, 150},       {GameMode::StageBoss, 150}, {GameMode::LevelTower, 150},
+                      {GameMode::SoulDungeon, 100}, {GameMode::GuildBoss, 100}, {GameMode::Tower, 100}};
+    for (auto& c : abyssCases) {
+        root->m_gameMode = c.mode;
+        EXPECT_NEAR(d(info.CalcBaseAtk(plain)), c.atk, 1e-4) << static_cast<int>(c.mode);
+    }
+    AbyssDungeonDataSet::SetPlayerAbyssAtk(engine::Json::parse("null"));
+    root->m_gameMode = GameMode::Stage;
+
     StatTerms low;
     low.baseStat = BBNumber(0.4);
     EXPECT_EQ(d(info.CalcBaseThreat(low)), 1.0);
@@ -205,6 +223,21 @@ TEST_F(HeroRecordsTest, TheShipLendsItsCrewTheAccountLevel) {
         EXPECT_NEAR(out.at(StatType::Def).toDouble(), 10, 1e-6) << level;
     }
     PlayerDataSet::setPlayer(engine::Json::parse(R"({"player":{"id":7,"level":1}})"));
+}
+
+TEST_F(HeroRecordsTest, ShipPartsLendTheirWholeBonusWithoutASinglePrecisionStep) {
+    CombatUnitInfo info;
+    info.m_unitType = CombatUnitType::hero;
+    PlayerDataSet::setPlayer(engine::Json::parse(R"({"player":{"id":7,"level":1}})"));
+    auto& terms = StatLayers::terms();
+    auto kept = terms.shipPartsBonus;
+    terms.shipPartsBonus = [](const CombatUnitInfo&, StatType) { return BBNumber(0.1); };
+    std::map<StatType, BBNumber> stat{{StatType::Atk, BBNumber(1e9)}, {StatType::CritProb, BBNumber(0.2)}};
+    auto out = StatLayers::MakeIndoorStat(info, stat);
+    terms.shipPartsBonus = kept;
+    // A float 1.1 would make this 1,100,000,023.8.
+    EXPECT_NEAR(out.at(StatType::Atk).toDouble(), 1.1e9, 0.5);
+    EXPECT_NEAR(out.at(StatType::CritProb).toDouble(), 0.3, 1e-12);
 }
 
 }  // namespace

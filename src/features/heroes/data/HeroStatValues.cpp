@@ -182,7 +182,7 @@ BBNumber Hero::GetCorvaneAtkStatValue(int idx) const {
             // The account level's factor, as ship battles take it.
             return terms.accountLevelFactor();
         case 3:
-            return onePlus(terms.shipPartsBonus ? terms.shipPartsBonus(*record, StatType::Atk) : 0.0f);
+            return onePlus(terms.shipPartsBonus ? terms.shipPartsBonus(*record, StatType::Atk) : BBNumber::Zero);
         case 4:
             return terms.strategyAtkFactor ? terms.strategyAtkFactor() : BBNumber::One;
         default:

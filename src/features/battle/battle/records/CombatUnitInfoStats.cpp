@@ -132,12 +132,13 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
         case Rule::General:
             break;
     }
-    // The island mark collection's attack bonus counts on the main stage's modes only.
-    BBNumber abyss = AbyssDungeonDataSet::GetAbyssBonus(StatType::Atk),
-             duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(),
-             collect = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetConcentrateCollectAtkBonus() : Z;
-    // Held islands lend their attack bonus on the main stage's modes only.
-    BBNumber hold = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
+    // The abyss's attack addition, the altar's share, the island mark collection and the held islands lend their
+    // attack on the main stage's modes only; the other contents fight without them.
+    bool stage = CombatMain::IsStageBonusMode();
+    BBNumber abyss = stage ? AbyssDungeonDataSet::GetAbyssBonus(StatType::Atk) : Z,
+             duck = stage ? AbyssDungeonDataSet::GetDuckMainWorldAtkBonus() : Z,
+             collect = stage ? IslandsDataSet::GetConcentrateCollectAtkBonus() : Z,
+             hold = stage ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
     BBNumber dressUp = BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()),
              universal = BBNumber(UniversalCollectionDataSet::GetHoldAtkBonus());
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,
@@ -279,9 +280,10 @@ BBNumber CombatUnitInfo::CalcBaseSkillProb(StatTerms t) const {
 }
 
 BBNumber CombatUnitInfo::CalcBaseThreat(StatTerms t) const {
-    BBNumber v = ownSum(t);
-    // The abyss has no threat rune yet, so its rule adds nothing beyond the general sum.
-    if (!useIslandsBattleStat && CombatMain::IsAbyssMode()) v = v + abyssRune(StatType::Threat);
+    // The abyss rule puts the stat's rune before the crests; no rune names threat yet, so it adds nothing.
+    BBNumber v = !useIslandsBattleStat && CombatMain::IsAbyssMode()
+                     ? sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::Threat), t.crestStat})
+                     : ownSum(t);
     return std::max(One, v);
 }
 

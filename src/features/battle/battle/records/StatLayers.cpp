@@ -6,6 +6,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Log.h"
 
 namespace features {
 
@@ -20,12 +21,11 @@ BattleStatTerms& StatLayers::terms() {
             return player ? PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::Stat, player->level) : BBNumber(1);
         };
         // The wasteland's ship parts: a unit's bonus by the parts' targets, and the stage-only bonuses.
+        // Their sums stay big numbers: a single-precision step would round the factor they make.
         n.shipPartsBonus = [](const CombatUnitInfo& info, StatType s) {
-            return static_cast<float>(WastelandDataSet::GetPartsBuffStat(s, info).toDouble());
+            return WastelandDataSet::GetPartsBuffStat(s, info);
         };
-        n.shipPartsStageBonus = [](StatType s) {
-            return static_cast<float>(WastelandDataSet::GetPartsBuffForStage(s).toDouble());
-        };
+        n.shipPartsStageBonus = [](StatType s) { return WastelandDataSet::GetPartsBuffForStage(s); };
         // The ship's systems set these at install: training research, the strategy room, the kitchen, ship
         // components and the ships' attack. Without them each term is neutral.
         n.trainingBonus = [](const CombatUnitInfo&, StatType) { return 0.0f; };
@@ -42,6 +42,8 @@ BattleStatTerms& StatLayers::terms() {
     return t;
 }
 
+// A unit without layers takes a copy of its record's stats, not the record's own map: a stat the battle forces
+// (the wasteland boss's berserk speed) must not reach the record that a retry of the same battle starts from.
 std::map<StatType, BBNumber> StatLayers::MakeGroundStat(const CombatUnitInfo& info, CombatUnit* unit) {
     if (info.useIslandsBattleStat || !(info.isPlayerParty() || info.isArenaEnemyParty())) return info.m_baseStat;
     BBNumber e = unit && unit->unit_group ? unit->unit_group->GetPartyEnhanceEffect() : BBNumber(1);
@@ -56,9 +58,10 @@ std::map<StatType, BBNumber> StatLayers::MakeIndoorStat(const CombatUnitInfo& in
     BBNumber b = t.accountLevelFactor();
     std::map<StatType, BBNumber> out;
     for (auto& [s, v] : stat) {
-        float p = t.shipPartsBonus(info, s == StatType::AtkSpd ? StatType::AtkSpdRatio : s);
+        BBNumber p = t.shipPartsBonus(info, s == StatType::AtkSpd ? StatType::AtkSpdRatio : s);
         float tr = t.trainingBonus(info, s);
-        BBNumber oneT(1 + tr), oneP(1 + p);
+        // The training term's one-plus is a single-precision sum; the parts' is a big number.
+        BBNumber oneT(1 + tr), oneP = BBNumber(1) + p;
         switch (s) {
             case StatType::Atk:
                 out[s] = v * oneT * b * oneP * t.strategyAtkFactor();
@@ -75,7 +78,7 @@ std::map<StatType, BBNumber> StatLayers::MakeIndoorStat(const CombatUnitInfo& in
             case StatType::CritProb:
             case StatType::CritMag:
             case StatType::SkillProb:
-                out[s] = v + BBNumber(tr) + BBNumber(p);
+                out[s] = v + BBNumber(tr) + p;
                 break;
             default:
                 out[s] = v;
@@ -88,15 +91,20 @@ std::map<StatType, BBNumber> StatLayers::MakeStageStat(const CombatUnitInfo& inf
                                                        const std::map<StatType, BBNumber>& stat) {
     auto& t = terms();
     BBNumber n(1 + t.enchantBonus(info.m_unitRole));
+    BBNumber partsAtk = BBNumber(1) + t.shipPartsStageBonus(StatType::Atk_Stage);
+    BBNumber componentAtk(1 + t.componentStat(StatType::Atk_Stage)), componentHp(1 + t.componentStat(StatType::MaxHp));
+    // The level tower names each unit's stage factors, so a floor's strength can be traced in the log.
+    if (CombatMain::gameMode() == GameMode::LevelTower)
+        foundation::Log::i("[LevelTower] ", info.m_unitName, " enchant ", n, " parts ", partsAtk, " component atk ",
+                           componentAtk, " component hp ", componentHp);
     std::map<StatType, BBNumber> out;
     for (auto& [s, v] : stat) {
         switch (s) {
             case StatType::Atk:
-                out[s] = v * BBNumber(1 + t.shipPartsStageBonus(StatType::Atk_Stage)) * n *
-                         BBNumber(1 + t.componentStat(StatType::Atk_Stage));
+                out[s] = v * partsAtk * n * componentAtk;
                 break;
             case StatType::MaxHp:
-                out[s] = v * n * BBNumber(1 + t.componentStat(StatType::MaxHp));
+                out[s] = v * n * componentHp;
                 break;
             case StatType::Penetration:
                 out[s] = v * BBNumber(1 + t.guildResearch(5));

@@ -17,8 +17,8 @@ struct BattleStatTerms {
     /// The account level bonus factor (1.03 to the power of level - 1 with the default tuning).
     std::function<BBNumber()> accountLevelFactor;
     /// The ship parts' bonus for a stat, for a unit that fits their target bases; and for stages.
-    std::function<float(const CombatUnitInfo&, StatType)> shipPartsBonus;
-    std::function<float(StatType)> shipPartsStageBonus;
+    std::function<BBNumber(const CombatUnitInfo&, StatType)> shipPartsBonus;
+    std::function<BBNumber(StatType)> shipPartsStageBonus;
     /// Training research: the term of one stat for one unit (element trainings already multiplied in).
     std::function<float(const CombatUnitInfo&, StatType)> trainingBonus;
     std::function<BBNumber()> strategyAtkFactor;

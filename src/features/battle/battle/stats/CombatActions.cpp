@@ -113,8 +113,8 @@ BBNumber CombatAttackInfo::Calc() {
     if (CombatMain::IsStageBonusMode()) {
         // The ship parts' and the ship components' stage bonuses against monsters and against bosses.
         auto& parts = StatLayers::terms().shipPartsStageBonus;
-        if (t.info().isNormalMonster() && parts) d *= one + BBNumber(parts(StatType::Atk_StageMonster));
-        if (t.info().isBossMonster() && parts) d *= one + BBNumber(parts(StatType::Atk_StageBoss));
+        if (t.info().isNormalMonster() && parts) d *= one + parts(StatType::Atk_StageMonster);
+        if (t.info().isBossMonster() && parts) d *= one + parts(StatType::Atk_StageBoss);
         auto& component = StatLayers::terms().componentStat;
         if (t.info().isNormalMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageMonster));
         if (t.info().isBossMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageBoss));
