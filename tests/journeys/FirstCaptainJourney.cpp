@@ -154,6 +154,7 @@ TEST(FirstCaptainJourney, EachCharacterOfTheStorySpeaksWithAFaceOfTheirOwn) {
     for (int i = 0; i < 100 && !CutsceneManager::instance(); ++i) driver.wait(0.1);
     ASSERT_NE(CutsceneManager::instance(), nullptr);
     std::map<int, std::string> shownOf;
+    bool leftSpoke = false, rightSpoke = false;
     for (double t = 0; t < 120 && ContentsDataSet::isCutscenePlaying(); t += 0.2) {
         auto* manager = CutsceneManager::instance();
         auto* dialogue = manager ? &*manager->uiDialogue : nullptr;
@@ -163,6 +164,13 @@ TEST(FirstCaptainJourney, EachCharacterOfTheStorySpeaksWithAFaceOfTheirOwn) {
             auto& image = line.speaker_pos_type == features::DialogueModel::SpeakerPosType::Left
                               ? *direction._leftHeroImage
                               : *direction._rightHeroImage;
+            // Whoever spoke last on the other side stays there, facing the speaker.
+            bool onLeft = line.speaker_pos_type == features::DialogueModel::SpeakerPosType::Left;
+            if (onLeft && rightSpoke) EXPECT_TRUE(direction._rightHeroImage->gameObject().activeSelf()) << line.id;
+            if (!onLeft && leftSpoke) EXPECT_TRUE(direction._leftHeroImage->gameObject().activeSelf()) << line.id;
+            if (line.contentType == features::DialogueModel::ContentType::Dialogue &&
+                line.speaker_pos_type != features::DialogueModel::SpeakerPosType::NONE)
+                (onLeft ? leftSpoke : rightSpoke) = true;
             if (line.speaker_id != 0 && image.sprite()) {
                 shownOf[line.speaker_id] = image.sprite()->name;
                 EXPECT_EQ(image.sprite()->name, "Dialog_Thum_" +

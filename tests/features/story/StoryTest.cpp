@@ -147,6 +147,24 @@ TEST_F(StoryTest, CanvasGroupsReturnToTheirEarlierAlpha) {
     EXPECT_FLOAT_EQ(group.alpha, 0.4f);
 }
 
+// A billboard faces the camera with the same half turn every frame: the turn is set, not added.
+TEST_F(StoryTest, BillboardsFaceTheCameraWithOneHalfTurn) {
+    auto cam = engine::GameObject::create("cam");
+    cam->setLocalPosition({0, 10, -10});
+    auto card = engine::GameObject::create("card");
+    auto holder = engine::GameObject::create("holder");
+    auto& board = holder->addComponent<CutsceneBillboard>();
+    board.camPos = cam->handle();
+    board.objArr.push_back(card->handle());
+    for (int frame = 1; frame <= 3; ++frame) {
+        frames(1);
+        auto e = card->localEulerAngles();
+        EXPECT_NEAR(e.z, 180, 1e-3) << "frame " << frame;
+        EXPECT_NEAR(e.y, 180, 1e-3) << "frame " << frame;
+        EXPECT_NEAR(e.x, -45, 1e-3) << "frame " << frame;
+    }
+}
+
 // Placeholders are filled from the last to the first, so an argument that holds an earlier placeholder gets it
 // filled too; a placeholder without its argument stays as written.
 TEST_F(StoryTest, MemoirTemplatesFillFromTheLastArgument) {

@@ -374,7 +374,8 @@ void SkeletonControlBehaviour::processFrame(const ClipContext& ctx) {
         skeleton.setDrawOrderToSetupPose();
     } else if (anim_name == "cleareye") {
         resetSlotsToSetup(skeleton, {"eye", "eyeball", "eye_cry", "eye_spiral1", "eye_spiral2"});
-        captainReset(isCaptain, *skel);
+        // Only the eyes: the captain's hair stays as the cutscene has it.
+        if (isCaptain) SDManager::setCutsceneCaptainFaceIdle(skel);
     } else if (anim_name == "clearmouth") {
         resetSlotsToSetup(skeleton, {"mouth"});
     } else if (anim_name == "cleartrack") {
@@ -427,7 +428,7 @@ void SkeletonMixer::processFrame(engine::TimelineDirector&, engine::GameObject*,
         if (in.weight == 0) continue;
         auto* b = static_cast<SkeletonControlBehaviour*>(in.behaviour);
         b->alpha = in.weight;
-        if (in.weight > 0 && in.weight < 1 && b->anim && !b->loop) b->applyAt(in.weight);
+        if (in.weight > 0 && in.weight < 1 && b->anim) b->applyAt(in.weight);
         auto* skel = b->skel_anim.tryGet();
         if (!skel) break;
         if (skel->valid()) skel->skeleton().updateWorldTransform();
@@ -491,10 +492,12 @@ void CutsceneBillboard::lateUpdate() {
         auto* o = h.tryGet();
         if (!o) continue;
         engine::Vec3 d = target - o->position();
-        // Facing the camera turns the object about its up axis; the half turn keeps the picture the right way round.
-        float yaw = std::atan2(d.x, d.z) * 180.f / 3.14159265f;
-        auto e = o->localEulerAngles();
-        o->setLocalEulerAngles({e.x, yaw, e.z + 180.f});
+        // The object looks at the camera with the world's up kept up, then takes a half turn about its own axis so
+        // that the picture is the right way round. Both are set afresh each frame: the half turn never adds up.
+        constexpr float degrees = 180.f / 3.14159265f;
+        float yaw = std::atan2(d.x, d.z) * degrees;
+        float pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * degrees;
+        o->setLocalEulerAngles({pitch, yaw, 180.f});
     }
 }
 

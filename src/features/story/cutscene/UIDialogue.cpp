@@ -135,10 +135,10 @@ void UIDialogueDirection::play(const engine::Ref<DialogueModel>& model) {
     auto* manager = _uiDialogue ? _uiDialogue->cutsceneManager() : nullptr;
     auto sprite = manager ? manager->getHeroThumbnail(model->speaker_id, model->face) : nullptr;
     if (!sprite && manager) sprite = manager->getHeroThumbnail(2, 1);
-    bool left = model->speaker_pos_type == Pos::Left;
-    _leftHeroImage->gameObject().setActive(left);
-    _rightHeroImage->gameObject().setActive(!left);
-    (left ? _leftHeroImage : _rightHeroImage)->setSprite(sprite);
+    // The other side keeps the portrait of whoever spoke there last: two speakers face each other.
+    auto& image = model->speaker_pos_type == Pos::Left ? _leftHeroImage : _rightHeroImage;
+    image->setSprite(sprite);
+    image->gameObject().setActive(true);
 }
 
 // ---- illustration faces
@@ -372,7 +372,8 @@ void UIDialogue::onClickCoverBtn() {
         _dialogueText->skip();
         return;
     }
-    // A choice is made with its own buttons; the cover does not pass it.
+    // A choice is made with its own buttons; the cover does not pass it (moving on would leave the choices open
+    // over the lines that follow).
     auto model = currentModel();
     if (model && model->contentType == DialogueModel::ContentType::Select) return;
     _autoPlay->stop();

@@ -125,6 +125,8 @@ void PageStory::AfterActivate() {
     BuildProgress();
     BuildScroll();
     if (_mainStoryToggle->isOn()) BuildLocation();
+    // The mark goes on the slot of the furthest cutscene, found by its id: the list's positions start at 0 and the
+    // ids at 1, so taking the id for a position would mark the cutscene after it.
     auto at = std::find(_listed.begin(), _listed.end(), _selectCutsceneId);
     if (at != _listed.end()) {
         int index = static_cast<int>(at - _listed.begin());

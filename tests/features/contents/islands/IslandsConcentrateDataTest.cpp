@@ -402,7 +402,19 @@ TEST_F(IslandsConcentrateDataTest, ErrorCodesHaveTheirOwnTexts) {
         EXPECT_EQ(shown.find("Refused."), std::string::npos) << shown;
         for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
     }
-    foundation::Locale::localeDataSet("told_in_words||\nSERVER_odd_code||");
+    // A failed request's toast looks its code up like any other, an unreadable body too; only a reply without a
+    // code tells of a failed request in general.
+    foundation::Locale::localeDataSet("DATA_PARSE_ERROR||Could not read the reply.");
+    foundation::Response unreadable;
+    unreadable.message = "DATA_PARSE_ERROR";
+    IslandsLogic::PlayConcentrateFailToast(&unreadable);
+    IslandsLogic::PlayConcentrateFailToast(nullptr);
+    auto shown = testing_support::toastsShown();
+    EXPECT_NE(shown.find("Could not read the reply."), std::string::npos) << shown;
+    EXPECT_NE(shown.find(foundation::Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败")), std::string::npos)
+        << shown;
+    for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    foundation::Locale::localeDataSet("told_in_words||\nSERVER_odd_code||\nDATA_PARSE_ERROR||");
     EXPECT_EQ(IslandsLogic::GetConcentrateCollectErrorText("already_max"),
               foundation::Locale::get("already_max", "该Tarrant碧屿印记收集已全部领取"));
 }

@@ -181,8 +181,7 @@ void IslandsLogic::CompleteStaleConcentrateRequest(int heroId, int sessionVersio
 
 void IslandsLogic::PlayConcentrateFailToast(const Response* res) {
     std::string code = res ? res->message.value_or("") : "";
-    // A dropped connection or a body that cannot be read names no refusal: the general text tells of it.
-    if (code.empty() || code == "DATA_PARSE_ERROR")
+    if (code.empty())
         UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
     else
         UIManager::playToast(GetConcentrateErrorText(code));
