@@ -201,10 +201,13 @@ TEST_F(StoryTest, TheRegistrationDateIsWrittenInTheDevicesZone) {
     auto clock = std::make_shared<engine::ManualClock>(1767225600000LL, 8 * 60);
     engine::Clock::install(clock);
     const int64_t created = 1767225600 - 3600;
+    // The same writing in every language.
+    foundation::Locale::localeDataSet("MEMOIR.REGISTER_DATE||{0}-{1}-{2}");
     EXPECT_EQ(MemoirDimModel::FormatRegisterDate(created), "2026年01月01日");
     clock->setUtcOffsetMinutes(-5 * 60);
     EXPECT_EQ(MemoirDimModel::FormatRegisterDate(created), "2025年12月31日");
     EXPECT_EQ(MemoirDimModel::FormatRegisterDate(0), "");
+    foundation::Locale::localeDataSet("MEMOIR.REGISTER_DATE||");
     engine::Clock::install(nullptr);
 }
 

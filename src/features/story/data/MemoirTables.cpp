@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 
 namespace features {
@@ -43,10 +42,9 @@ std::string MemoirDimModel::FormatTemplate(const std::string& templateText, cons
 
 std::string MemoirDimModel::FormatRegisterDate(int64_t unixSeconds) {
     if (unixSeconds < 1) return {};
+    // One way of writing it, whatever the language: the servers' templates place it as it stands.
     auto day = foundation::TimeControl::UnixTimestampToDeviceTime(unixSeconds).parts();
-    return foundation::Locale::format(
-        foundation::Locale::get("MEMOIR.REGISTER_DATE", "{0}年{1}月{2}日"),
-        {fmt::format("{:04}", day.year), fmt::format("{:02}", day.month), fmt::format("{:02}", day.day)});
+    return fmt::format("{:04}年{:02}月{:02}日", day.year, day.month, day.day);
 }
 
 std::vector<std::string> MemoirDimModel::BuildContentArgs(const MemoirPlayerMemoirModel* memoir) const {
