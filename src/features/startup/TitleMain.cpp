@@ -1,4 +1,6 @@
 #include "features/startup/TitleMain.h"
+
+#include "engine/net/HttpClient.h"
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
 
 #include <fmt/format.h>
@@ -192,18 +194,9 @@ void TitleMain::openUpdateURL() { openAddress(ZVManager::getUpdateUrl()); }
 void TitleMain::openFaqURL() { openAddress(supportMailAddress()); }
 
 std::string TitleMain::MyEscapeURL(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
-            out += static_cast<char>(c);
-        } else {
-            // A blank would be "+" in a form; in a mail address it must be "%20".
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
+    // Escaped as a form field is, then every "+" (a blank there) as "%20", which a mail program reads as a blank.
+    std::string out = engine::urlEncode(text);
+    for (size_t at = out.find('+'); at != std::string::npos; at = out.find('+', at + 3)) out.replace(at, 1, "%20");
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "features/platform/options/GameSettingPage.h"
 #include "features/platform/options/PopupGameOption.h"
 #include "features/platform/options/PopupGameOptionChina.h"
+#include "foundation/core/Locale.h"
 
 namespace platform_account_test {
 
@@ -62,10 +63,12 @@ TEST(OptionTexts, PercentagesRunFromTheSliderFloorToItsTop) {
     struct Case {
         float value;
         const char* volume;
-    } cases[] = {{-80, "0%"}, {-40, "0%"}, {-20, "50%"}, {-10, "75%"}, {0, "100%"}};
+    } cases[] = {{-80, "0%"}, {-40, "0%"}, {-20, "50%"}, {-10, "75%"}, {0, "100%"}, {-35, "13%"}, {-25, "38%"}};
     for (auto& c : cases) EXPECT_EQ(P::volumePercent(c.value, -40, 0), c.volume) << c.value;
     EXPECT_EQ(P::voicePercent(0.2f, 0, 1), "20%");
     EXPECT_EQ(P::voicePercent(1, 0, 1), "100%");
+    // A half percent goes up, as the whole-percent pattern writes it.
+    EXPECT_EQ(P::voicePercent(0.125f, 0, 1), "13%");
 }
 
 TEST(OptionTexts, TheResetCodeKeepsItsLeadingZeros) {
@@ -81,6 +84,10 @@ TEST(OptionTexts, MailEscapingKeepsABlankAndAPlusApart) {
     EXPECT_EQ(C::MyEscapeURL("a+b"), "a%2Bb");
     EXPECT_EQ(C::MyEscapeURL("한"), "%ED%95%9C");
     EXPECT_EQ(C::MyEscapeURL("x&y=z\n"), "x%26y%3Dz%0A") << "the address's own separators are escaped";
+    // The body is the support form the title's mail uses too, with the player's line first.
+    foundation::Locale::localeDataSet("CS_FORM||form {0}|{2}");
+    EXPECT_EQ(C::mailBody().rfind("form 0 ", 0), 0u) << C::mailBody();
+    foundation::Locale::localeDataSet("CS_FORM||");
 }
 
 TEST(OptionTexts, TheHelpCentreHasAPageForEveryListedLanguage) {

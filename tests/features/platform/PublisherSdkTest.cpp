@@ -253,7 +253,7 @@ TEST_F(PublisherSdkTest, TheRewardAddressEncodesItsTokenAndLogsWithoutIt) {
     foundation::BuildConfig::parse("reward_dev_url=https://reward-dev.example.com\n");
     foundation::Setting::isLive = false;
     EXPECT_EQ(RewardPageManager::rewardAddress("a b&c=d/+"),
-              "https://reward-dev.example.com/zv/main/login?token=a%20b%26c%3Dd%2F%2B");
+              "https://reward-dev.example.com/zv/main/login?token=a+b%26c%3Dd%2F%2B");
     EXPECT_EQ(addressForLog("https://reward.example.com/zv/main/login?token=secret#x"),
               "https://reward.example.com/zv/main/login");
 }

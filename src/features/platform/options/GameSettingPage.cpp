@@ -19,7 +19,10 @@ using startup::GameOptionManager;
 
 namespace {
 const char* truth(bool on) { return on ? "True" : "False"; }
-std::string percent(float share) { return fmt::format("{:.0f}%", std::isfinite(share) ? share * 100.f : 0.f); }
+/// A whole percent, a half going away from zero (12.5 shows 13).
+std::string percent(float share) {
+    return fmt::format("{:.0f}%", std::isfinite(share) ? std::round(share * 100.f) : 0.f);
+}
 }  // namespace
 
 std::string GameSettingPage::volumePercent(float value, float min, float max) {

@@ -6,6 +6,7 @@
 #include "features/platform/options/OptionFrame.h"
 #include "features/platform/options/PopupGameOptionChina.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/startup/TitleMain.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/BuildConfig.h"
@@ -170,20 +171,7 @@ std::string PopupGameOptionContactUs::supportMail() {
 }
 
 std::string PopupGameOptionContactUs::MyEscapeURL(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += "%20";  // a blank as "+" would read as a plus in a mail program
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return startup::TitleMain::MyEscapeURL(text);
 }
 
 namespace {
@@ -201,7 +189,7 @@ std::string PopupGameOptionContactUs::mailBody() {
                       features::PlayerDataSet::getCsId();
     std::string provider =
         loginValue(pairs, "provider") + " " + std::string(engine::enumName(foundation::Setting::buildType));
-    return Locale::format(Locale::get("OPTION.CONTACT_FORM"),
+    return Locale::format(Locale::get("CS_FORM"),
                           {who, provider, loginValue(pairs, "version"), loginValue(pairs, "lang_device"),
                            loginValue(pairs, "device_uid"), loginValue(pairs, "extra1"), loginValue(pairs, "extra2")});
 }

@@ -5,6 +5,7 @@
 #include "features/platform/account/logic/PlatformManager.h"
 #include "features/platform/options/OptionFrame.h"
 #include "features/platform/options/OptionsPorts.h"
+#include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "features/startup/StartMain.h"
@@ -134,11 +135,7 @@ void PopupGameOptionChinaLogout::onCreate() {
 }
 
 void PopupGameOptionChinaLogout::OnClickLogout() {
-    // The sign-in of this device goes first, then the publisher's account on its own build.
-    auto& store = engine::PreferenceStore::current();
-    store.remove("network_type");
-    store.remove("network_data");
-    if (foundation::Setting::buildType == foundation::BuildType::ambrisk) AmbriskManager::Logout();
+    SocialPlatformManager::Logout();
     Quit();
 }
 

@@ -1,6 +1,7 @@
 #include "features/platform/web/RewardPageManager.h"
 
 #include "engine/device/Device.h"
+#include "engine/net/HttpClient.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
@@ -59,21 +60,6 @@ const char* eventName(WebViewEvent type) {
 
 std::string addressForLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
-std::string percentEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string RewardPageManager::baseAddress() {
     return withSlash(foundation::Setting::isLive
                          ? foundation::BuildConfig::get("reward_url", "https://reward.example.com/")
@@ -82,7 +68,7 @@ std::string RewardPageManager::baseAddress() {
 
 std::string RewardPageManager::rewardAddress(const std::string& token) {
     // The token is the server's text: encoded, so that it cannot change the address around it.
-    return baseAddress() + "zv/main/login?token=" + percentEncode(token);
+    return baseAddress() + "zv/main/login?token=" + engine::urlEncode(token);
 }
 
 void RewardPageManager::getToken() {

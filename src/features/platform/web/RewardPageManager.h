@@ -49,7 +49,5 @@ public:
 
 /// An address without its query and fragment, for logs: a query may carry a token.
 std::string addressForLog(const std::string& url);
-/// Every byte but letters, digits and "-._~" as %XX.
-std::string percentEncode(std::string_view text);
 
 }  // namespace platform
