@@ -234,6 +234,9 @@ TEST(IslandsScreensJourney, ThePassClaimsWhatIsReachedAndItsMissionsOpenOnTheirT
     ASSERT_NE(missions, nullptr);
     EXPECT_EQ(missions->currentPageIndex(), PageMission::IslandsPageIndex);
     EXPECT_FALSE(missions->entries().empty());
+    // The islands page opens on its normal missions, under the mission page's own title for them.
+    EXPECT_TRUE(missions->tIslandsTab1->isOn());
+    EXPECT_EQ(missions->_titleText->text(), Locale::get("MISSION.ISLANDS_TITLE_NORMAL", "群岛任务"));
     ASSERT_TRUE(driver.back().ok);
     ASSERT_TRUE(driver.until("PagePassIsland").ok);
     ASSERT_TRUE(driver.back().ok);

@@ -8,7 +8,9 @@
 #include <regex>
 #include <sstream>
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/screens/PageMission.h"
 #include "foundation/core/MM.h"
 #include "support/EngineFixture.h"
 
@@ -189,6 +191,18 @@ TEST_F(MissionDataSetTest, ReloadingTheTableEmptiesThePlayersState) {
     MissionDataSet::InitModel(Json::parse(kTable));
     EXPECT_EQ(MissionDataSet::getMissionTotalCount(O::GachaCount), 0);
     EXPECT_FALSE(MissionDataSet::playerMissionManager());
+}
+
+// The islands page lists the player's missions claimable first and finished last, by mission and step within each.
+TEST_F(MissionDataSetTest, TheIslandsPageListsClaimableMissionsFirst) {
+    IslandsDataSet::ApplyMissionPage(Json::parse(R"({"islands_mission_list":[
+        {"mission_id":1,"idx":1,"state":"Clear"},{"mission_id":3,"idx":2,"state":"Ready"},
+        {"mission_id":5,"idx":1,"state":"CanClear"},{"mission_id":2,"idx":4,"state":"CanClear"},
+        {"mission_id":9,"idx":1,"state":"CanClear","is_achievement":1}]})"));
+    std::vector<int> ids;
+    for (auto& entry : PageMission::BuildIslandsEntries(false)) ids.push_back(entry->getOr("mission_id", 0));
+    EXPECT_EQ(ids, (std::vector<int>{2, 5, 3, 1}));
+    IslandsDataSet::ClearPlayerSessionData();
 }
 
 TEST(MissionObjectives, EachObjectiveHasItsFixedKind) {

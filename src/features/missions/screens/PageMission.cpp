@@ -46,6 +46,8 @@ std::vector<ParamRef> PageMission::BuildIslandsEntries(bool achievement) {
     // The player's missions once the page has answered; before that the season's table, one row a mission.
     auto views = I::GetIslandsMissionViewList(achievement);
     if (!views.empty() || I::HasLoadedMissionPage) {
+        // Claimable first and finished last; the data set's mission and step order within each.
+        stableSort(views, [](auto& a, auto& b) { return abyssRank(a->state) < abyssRank(b->state); });
         for (auto& v : views) out.push_back(SlotMission::MakeParamIslands(v->mission_id, v->idx));
         return out;
     }
@@ -132,15 +134,21 @@ void PageMission::onCreate() {
 void PageMission::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _openPageIndex = param && param->has("open_page_index") ? param->getOr("open_page_index", -1) : -1;
-    _currentPageIndex = MainPageIndex;
+    _currentPageIndex = _openPageIndex == IslandsPageIndex ? IslandsPageIndex : MainPageIndex;
     auto season = EventDataSet::GetEventByType(GameEventType::SeasonPass);
     _passId = season ? season->content_id : 0;
     BuildRedDots();
-    if (auto manager = Missions::playerMissionManager()) _dailyTimer.setTime(manager->daily_refresh_at);
+    // The islands page has no daily missions: no reset reloads them while it is open.
+    if (_openPageIndex == IslandsPageIndex)
+        _dailyTimer.tickOff();
+    else if (auto manager = Missions::playerMissionManager())
+        _dailyTimer.setTime(manager->daily_refresh_at);
     MM::sub(MMKey::MissionChange, this, &PageMission::OnMissionChange);
     MM::sub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
-    MM::sub(MMKey::IslandsMissionChanged, this, &PageMission::OnMissionChange);
-    if (IsAbyssPageAvailable()) {
+    MM::sub(MMKey::IslandsMissionChanged, this, &PageMission::OnIslandsMissionChange);
+    // The abyss missions' red dots, whether or not the abyss page can be opened; a page opened for the abyss or the
+    // islands asks for its own data when it enters.
+    if (_openPageIndex != AbyssPageIndex && _openPageIndex != IslandsPageIndex) {
         auto self = handle<PageMission>();
         AbyssLogic::MissionPage([self] {
             if (auto* page = self.tryGet()) page->BuildRedDots();
@@ -165,7 +173,7 @@ void PageMission::AfterActivate() {
 void PageMission::onDeactivate() {
     MM::unsub(MMKey::MissionChange, this, &PageMission::OnMissionChange);
     MM::unsub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
-    MM::unsub(MMKey::IslandsMissionChanged, this, &PageMission::OnMissionChange);
+    MM::unsub(MMKey::IslandsMissionChanged, this, &PageMission::OnIslandsMissionChange);
     UIBase::onDeactivate();
 }
 
@@ -223,17 +231,20 @@ void PageMission::EnterPage(int index) {
             IslandsLogic::MissionPage(
                 [self] {
                     if (auto* page = self.tryGet(); page && page->_currentPageIndex == IslandsPageIndex) {
+                        page->_building = true;
+                        page->tIslandsTab1->setOnSilently(true);
+                        page->tIslandsTab2->setOnSilently(false);
+                        page->_building = false;
                         page->BuildRedDots();
+                        page->BuildTitle();
                         page->BuildList(true);
                         page->BuildAllClearBtn();
                     }
                 },
                 nullptr);
         _building = true;
-        bool normal =
-            IslandsDataSet::CanClearIslandsMissionNormal || !IslandsDataSet::CanClearIslandsMissionAchievement;
-        tIslandsTab1->setOnSilently(normal);
-        tIslandsTab2->setOnSilently(!normal);
+        tIslandsTab1->setOnSilently(true);
+        tIslandsTab2->setOnSilently(false);
         _building = false;
         BuildTitle();
         BuildList(true);
@@ -265,7 +276,7 @@ void PageMission::RefreshPageFrame() {
     tAbyssTab->setActive(_currentPageIndex == AbyssPageIndex);
     tIslandsTab->setActive(islands);
     if (islands) {
-        tText_BigTitle->setText(Locale::get("MISSION.BIG_TITLE_ISLANDS"));
+        tText_BigTitle->setText(Locale::get("MISSION.BIG_TITLE_ISLANDS", "dado任务"));
         tText_AchievementDesc->setActive(false);
         return;
     }
@@ -284,7 +295,7 @@ void PageMission::BuildTitle() {
     std::string key;
     auto manager = Missions::playerMissionManager();
     if (_currentPageIndex == IslandsPageIndex) {
-        key = tIslandsTab2->isOn() ? "ISLANDS.MISSION_ACHIEVEMENT" : "ISLANDS.MISSION_NORMAL";
+        key = tIslandsTab2->isOn() ? "MISSION.ISLANDS_TITLE_ACHIEVEMENT" : "MISSION.ISLANDS_TITLE_NORMAL";
         auto season = IslandsDataSet::Season();
         target = season ? season->end_at : 0;
     } else if (_currentPageIndex == AbyssPageIndex) {
@@ -315,7 +326,12 @@ void PageMission::BuildTitle() {
                 break;
         }
     }
-    _titleText->setText(Locale::get(key));
+    if (key == "MISSION.ISLANDS_TITLE_NORMAL")
+        _titleText->setText(Locale::get(key, "群岛任务"));
+    else if (key == "MISSION.ISLANDS_TITLE_ACHIEVEMENT")
+        _titleText->setText(Locale::get(key, "群岛成就"));
+    else
+        _titleText->setText(Locale::get(key));
     if (target > 0) {
         _missionTypeTimer.setTime(target);
         _infoTimeObj->setActive(true);
@@ -416,9 +432,10 @@ void PageMission::OnClickAllClear() {
         auto self = handle<PageMission>();
         IslandsLogic::MissionClearAll(
             [self](const IslandsLogic::Lines& lines) {
+                // What the islands claim gives comes by mail.
                 if (!lines.empty())
                     UIManager::show(UI::Type::RewardList,
-                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, true, false, false));
                 if (auto* page = self.tryGet()) {
                     page->BuildRedDots();
                     page->BuildList(true);
@@ -433,9 +450,10 @@ void PageMission::OnClickAllClear() {
         if (achievement ? Missions::CanClearAbyssAchievement : Missions::CanClearAbyssNormal) {
             auto self = handle<PageMission>();
             AbyssLogic::MissionAllClear(achievement, [self](const AbyssLogic::Lines& lines) {
+                // The abyss claim's rewards come by mail; a claim that gives nothing opens no empty list.
                 if (!lines.empty())
                     UIManager::show(UI::Type::RewardList,
-                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, true, false, false));
                 if (auto* page = self.tryGet()) {
                     page->BuildList(true);
                     page->BuildAllClearBtn();
@@ -461,12 +479,20 @@ void PageMission::OnClickConvert() {
 }
 
 void PageMission::OnMissionChange() {
+    if (_currentPageIndex == IslandsPageIndex) return;
+    BuildList(false);
+    BuildAllClearBtn();
+}
+
+void PageMission::OnIslandsMissionChange() {
+    if (_currentPageIndex != IslandsPageIndex) return;
     BuildRedDots();
     BuildList(false);
     BuildAllClearBtn();
 }
 
 void PageMission::OnDailyReset() {
+    if (_currentPageIndex == IslandsPageIndex) return;
     MissionLogic::Page([this] {
         BuildTitle();
         BuildList(true);

@@ -83,6 +83,7 @@ private:
     void BuildAllClearBtn();
     void BuildRedDots();
     void OnMissionChange();
+    void OnIslandsMissionChange();
     void OnDailyReset();
 
     std::vector<ParamRef> _entries;
