@@ -16,6 +16,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/missions/screens/PageMission.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -243,6 +244,32 @@ TEST(IslandsScreensJourney, ThePassClaimsWhatIsReachedAndItsMissionsOpenOnTheirT
     ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
     driver.wait(0.5);
     EXPECT_FALSE(driver.find("islandPassReddot")) << "nothing left to claim";
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+// The islands tab of the mission page lists a claimable mission first; its claim says its rewards come by mail.
+TEST(IslandsScreensJourney, AnIslandsMissionClaimSaysItsRewardsComeByMail) {
+    TempFolder dir("islands-journey-mission-claim");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_islandPass"));
+    ASSERT_TRUE(driver.until("PagePassIsland").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Mission"));
+    ASSERT_TRUE(driver.until("Mission").ok);
+    driver.wait(1);
+    auto* missions = UIManager::get<PageMission>(UI::Type::Mission);
+    ASSERT_NE(missions, nullptr);
+    ASSERT_FALSE(missions->entries().empty());
+    auto first = D::GetIslandsMissionView(missions->entries().front()->getOr("mission_id", 0));
+    ASSERT_TRUE(first && first->IsCanClear()) << "the sample holds a claimable islands mission";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_getRewardBtn"));
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    auto* rewards = UIManager::get<PopupRewardList>(UI::Type::RewardList);
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_TRUE(rewards->_mailNoticeObj->activeSelf());
+    ASSERT_TRUE(closeRewards(driver));
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 

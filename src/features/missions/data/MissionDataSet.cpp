@@ -121,6 +121,8 @@ void MissionDataSet::ClearPlayerSessionData() {
     _toastAchievementList.clear();
     _shortEventDic = {};
     _shortEventCountDic = {};
+    // The abyss views and counts go too: a table load comes with a sign-in, and another account's abyss progress
+    // must not show until this account's own abyss reply arrives.
     _abyssMissionViewList.clear();
     _hasAbyssViews = false;
     _playerAbyssMissionCountDic = {};

@@ -13,6 +13,7 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
@@ -253,17 +254,19 @@ void SlotMission::OnClickGetReward() {
             return;
         }
         IslandsLogic::MissionClear(
-            view->mission_id, view->idx, [](const IslandsLogic::Lines& lines) { ShowRewards(lines, false); }, nullptr);
+            _missionId, _islandsIdx,
+            [](const IslandsLogic::Lines& lines) {
+                auto merged = foundation::ResultItemUtil::MergeResultItemList(lines);
+                if (!merged.empty()) ShowRewards(merged, true);
+            },
+            nullptr);
         return;
     }
     if (_isAbyss) {
-        auto view = Missions::GetAbyssMissionView(_missionId);
-        if (!view || view->state != "CanClear") {
-            UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
-            return;
-        }
-        AbyssLogic::MissionClear(view->mission_id, view->idx, [](const AbyssLogic::Lines& lines) {
-            ShowRewards(lines, false);
+        // The servers judge an abyss claim themselves; what it gives comes by mail.
+        AbyssLogic::MissionClear(_missionId, _abyssIdx, [](const AbyssLogic::Lines& lines) {
+            auto merged = foundation::ResultItemUtil::MergeResultItemList(lines);
+            if (!merged.empty()) ShowRewards(merged, true);
             foundation::MM::pub(foundation::MMKey::MissionChange);
         });
         return;
