@@ -186,9 +186,9 @@ void PanelCaptainSkin::AfterSetSkin() {
 
 bool PanelCaptainSkin::TryOpenColorfulContents() {
     if (ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor)) return true;
-    UIManager::playToast(Locale::getValue(
-        "CONTENTS.CAPTAIN_LEVEL_LOCKED",
-        foundation::ZUtil::commaNotation(ContentsDataSet::GetContentsUnlockLevel(ContentsType::CaptainSkinColor))));
+    UIManager::playToast(Locale::format(
+        Locale::get("CONTENTS.CAPTAIN_LEVEL_LOCKED", "冒险等级{0}解锁"),
+        {foundation::ZUtil::commaNotation(ContentsDataSet::GetContentsUnlockLevel(ContentsType::CaptainSkinColor))}));
     return false;
 }
 

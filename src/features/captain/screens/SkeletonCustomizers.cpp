@@ -36,12 +36,13 @@ void dress(engine::SkeletonAnimation& figure, const std::string& slot, const std
         if (log) Log::i(" attachment remove");
         return;
     }
-    auto* s = figure.skeleton().findSlot(slot);
-    if (log && s && s->attachment)
-        Log::i(*region, " org attachment [", s->attachment->name, "] replacement");
-    else if (log)
-        Log::i(*region, " new attachment added!");
     auto sprite = atlas->find(*region);
+    // The log tells what the slot got: the old attachment remapped, or a new one; a missing region only empties it.
+    auto* s = figure.skeleton().findSlot(slot);
+    if (log && sprite && s && s->attachment && inherit)
+        Log::i(*region, " org attachment [", s->attachment->name, "] replacement");
+    else if (log && sprite)
+        Log::i(*region, " new attachment added!");
     float scale = atlas->scale() > 0 ? 1.f / atlas->scale() : 1.f;
     engine::dressSlot(figure.skeleton(), slot, sprite ? atlas->name() + "/" + *region : std::string(),
                       sprite ? sprite->size() : engine::Vec2{}, inherit, useOrgSize, scale);
