@@ -10,8 +10,10 @@
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/colorful/PopupColorfulGamut.h"
 #include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -266,6 +268,39 @@ TEST(CaptainLooksJourney, TheColoursAreNamedInChineseInTheChineseColumn) {
     }
     EXPECT_GE(named, 1) << "the owned colours show their names";
     EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+// The colour range is always of one outfit with variants: opened without an outfit, for an outfit the tables lack
+// or for one without variants, it closes at once rather than showing some other outfit's range.
+TEST(CaptainLooksJourney, TheColourRangeOpensOnlyForAnOutfitWithVariants) {
+    TempFolder dir("looks-range");
+    Driver driver(veteranAtTitleIn(dir));
+    std::string why;
+    ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    struct Case {
+        const char* what;
+        ParamRef param;
+        bool opens;
+    };
+    auto noVariants = [] {
+        for (int id = 1; id < 200; ++id)
+            if (CaptainDataSet::GetCaptainSkinModel(id) && !CaptainSkinColorDataSet::GetDisplayColorModel(id))
+                return id;
+        return 0;
+    }();
+    ASSERT_GT(noVariants, 0) << "the sample tables have an outfit without variants";
+    for (auto& c : std::vector<Case>{{"no parameters", nullptr, false},
+                                     {"an outfit the tables lack", PopupColorfulGamut::MakeParam(987654), false},
+                                     {"an outfit without variants", PopupColorfulGamut::MakeParam(noVariants), false},
+                                     {"an outfit with variants", PopupColorfulGamut::MakeParam(1), true}}) {
+        UIManager::show(UI::Type::ColorfulGamut, c.param);
+        driver.wait(0.5);
+        EXPECT_EQ(UIManager::isActive(UI::Type::ColorfulGamut), c.opens) << c.what;
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+    }
 }
 
 // The customisation from the profile: the female figure, a hair not owned is tried on with a toast and refused at

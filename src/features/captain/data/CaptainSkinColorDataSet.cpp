@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "features/battle/data/BattleParse.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Log.h"
@@ -64,13 +65,6 @@ std::string tokenText(const Json& v) {
     if (v.isNumber()) return v.dump();
     if (v.isBool()) return v.asBool() ? "true" : "false";
     return {};
-}
-
-/// A stable sort: rows equal in the keys keep their order. The lists are short.
-template <class T, class Less>
-void stableSort(std::vector<T>& list, Less less) {
-    for (size_t i = 1; i < list.size(); ++i)
-        for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
 }
 
 }  // namespace

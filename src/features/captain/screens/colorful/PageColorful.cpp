@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "features/battle/data/BattleParse.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -184,12 +185,8 @@ void PageColorful::RefreshPreviews() {
     std::vector<engine::Ref<CaptainSkinColorChoiceModel>> pinned, other, featured;
     for (auto& r : list) (r->is_pin_to_top ? pinned : other).push_back(r);
     // Stable: equal orders keep the configured order.
-    auto sortBy = [](auto& v, auto less) {
-        for (size_t i = 1; i < v.size(); ++i)
-            for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
-    };
-    sortBy(pinned, [](auto& a, auto& b) { return a->order < b->order; });
-    sortBy(other, [](auto& a, auto& b) { return a->order > b->order; });
+    stableSort(pinned, [](auto& a, auto& b) { return a->order < b->order; });
+    stableSort(other, [](auto& a, auto& b) { return a->order > b->order; });
     auto& from = pinned.empty() ? other : pinned;
     for (size_t i = 0; i < from.size() && i < 3; ++i) featured.push_back(from[i]);
     engine::SkeletonGraphic* graphics[] = {&*_captainSDCenter, &*_captainSDLeft, &*_captainSDRight};

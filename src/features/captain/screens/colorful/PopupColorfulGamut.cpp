@@ -1,5 +1,7 @@
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
 
+#include <any>
+
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -12,7 +14,6 @@
 #include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
-#include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -95,37 +96,25 @@ void PopupColorfulGamut::onCreate() {
 
 void PopupColorfulGamut::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    bool bare = !param || !param->has(KeySkinId);
-    if (!bare) {
-        _captainSkinId = param->getOr<int>(KeySkinId, 0);
-    } else {
-        // Opened bare (a shortcut, a developer's list): the worn outfit's range, else the first outfit that has one.
+    // The range is always of one outfit: opened without one, or for an outfit without variants, it closes at once.
+    const std::any* given = param ? param->values().find(KeySkinId) : nullptr;
+    const int* id = given ? std::any_cast<int>(given) : nullptr;
+    if (!id) {
         Log::w("[PopupColorfulGamut] Invalid captainSkinId param");
-        auto captain = PlayerDataSet::GetPlayerCaptain();
-        int worn = captain && captain->captainView ? captain->captainView->set_skin : 0;
-        auto& choices = CaptainSkinColorDataSet::GetConfigChoiceList();
-        _captainSkinId = CaptainSkinColorDataSet::HasColorChoice(worn) ? worn
-                         : choices.empty()                             ? 0
-                                                                       : choices.front()->captainskin_id;
+        onBack();
+        return;
     }
+    _captainSkinId = *id;
     _skinModel = CaptainDataSet::GetCaptainSkinModel(_captainSkinId);
-    auto first = _skinModel ? CaptainSkinColorDataSet::GetDisplayColorModel(_captainSkinId) : nullptr;
+    if (!_skinModel) {
+        Log::w("[PopupColorfulGamut] CaptainSkinModel not found for id: ", _captainSkinId);
+        onBack();
+        return;
+    }
+    auto first = CaptainSkinColorDataSet::GetDisplayColorModel(_captainSkinId);
     if (!first) {
-        if (!_skinModel)
-            Log::w("[PopupColorfulGamut] CaptainSkinModel not found for id: ", _captainSkinId);
-        else
-            Log::w("[PopupColorfulGamut] No colorful skin found for captainSkinId: ", _captainSkinId);
-        if (!bare) {
-            onBack();
-            return;
-        }
-        // Nothing to show yet: an empty range rather than a popup that vanishes.
-        _selectedColorModel = nullptr;
-        _skinNameText->setText("-");
-        _currentColorEffectText->setText("-");
-        _captainSD->gameObject().setActive(false);
-        _rows.clear();
-        _scroll->build(0);
+        Log::w("[PopupColorfulGamut] No colorful skin found for captainSkinId: ", _captainSkinId);
+        onBack();
         return;
     }
     Select(first);

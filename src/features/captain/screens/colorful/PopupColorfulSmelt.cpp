@@ -343,14 +343,7 @@ void PopupColorfulCreate::onCreate() {
     UIBase::onCreate();
     ColorfulFurnace::Build(Obj_Spines ? &*Obj_Spines : nullptr);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _jewel->BindClick([this] {
-        ColorSkinLogic::OpenColorfulSmelt(_captainSkinId, _slotRecord, [this](const std::string& record) {
-            _slotRecord = record;
-            if (auto* page = UIManager::get<PageColorful>(UI::Type::Colorful))
-                page->ApplyInvestedRecord(_captainSkinId, _slotRecord);
-            RefreshInvested();
-        });
-    });
+    _jewel->BindClick([this] { OnClickJewel(); });
     _tBtn_Action->onClick.add(*this, [this] { OnSmelt(); });
     Btn_Point->onClick.add(*this, [] { ColorSkinLogic::OpenColorfulRule(); });
 }
@@ -361,20 +354,22 @@ void PopupColorfulCreate::onActivate(const ParamRef& param) {
     _slotRecord.clear();
     if (auto* page = UIManager::get<PageColorful>(UI::Type::Colorful)) page->ClearInvestedRecord(_captainSkinId);
     _jewelIcon = param ? param->getOr<engine::SpriteRef>(KeyIcon, nullptr) : nullptr;
-    auto click = [this] {
-        ColorSkinLogic::OpenColorfulSmelt(_captainSkinId, _slotRecord, [this](const std::string& record) {
-            _slotRecord = record;
-            if (auto* page = UIManager::get<PageColorful>(UI::Type::Colorful))
-                page->ApplyInvestedRecord(_captainSkinId, _slotRecord);
-            RefreshInvested();
-        });
-    };
+    auto click = [this] { OnClickJewel(); };
     if (_jewelIcon)
         _jewel->Bind(_jewelIcon, click);
     else
         _jewel->BindClick(click);
     RefreshInvested();
     ColorfulFurnace::Idle(Obj_Spines ? &*Obj_Spines : nullptr, _pendingGachaCompleteCb);
+}
+
+void PopupColorfulCreate::OnClickJewel() {
+    ColorSkinLogic::OpenColorfulSmelt(_captainSkinId, _slotRecord, [this](const std::string& record) {
+        _slotRecord = record;
+        if (auto* page = UIManager::get<PageColorful>(UI::Type::Colorful))
+            page->ApplyInvestedRecord(_captainSkinId, _slotRecord);
+        RefreshInvested();
+    });
 }
 
 void PopupColorfulCreate::RefreshInvested() {

@@ -127,10 +127,6 @@ public:
     static constexpr const char* KeyIcon = "jewelIcon";
     static constexpr const char* AnimIdle = "idle";
     static constexpr const char* AnimGacha = "gacha";
-    /// The furnace's figure in the package.
-    static constexpr const char* FigureKey = "ui/skeleton/colorful_furnace_SkeletonData.asset";
-    /// Puts the furnace's figure on a screen's furnace graphic that has none yet.
-    static void Build(engine::SkeletonGraphic* furnace);
 
     VIEW(engine::Button, _dimBtn);
     VIEW(ObjSkinJewel, _jewel);
@@ -150,6 +146,8 @@ public:
 
 private:
     void RefreshInvested();
+    /// The socket: places stones for this popup's skin, mirrored into the colour page.
+    void OnClickJewel();
 
     int _captainSkinId = 0;
     std::string _slotRecord;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/data/BattleParse.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/logic/CaptainLogic.h"
@@ -44,8 +45,7 @@ void fillWith(engine::RecyclingList& list, std::vector<UIParam>& rows) {
 
 template <class Row>
 std::vector<Ref<Row>> sortedByOrder(std::vector<Ref<Row>> rows) {
-    for (size_t i = 1; i < rows.size(); ++i)
-        for (size_t j = i; j > 0 && rows[j]->order < rows[j - 1]->order; --j) std::swap(rows[j], rows[j - 1]);
+    stableSort(rows, [](const Ref<Row>& a, const Ref<Row>& b) { return a->order < b->order; });
     return rows;
 }
 }  // namespace
