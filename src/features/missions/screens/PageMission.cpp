@@ -147,8 +147,9 @@ void PageMission::onActivate(const ParamRef& param) {
     MM::sub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
     MM::sub(MMKey::IslandsMissionChanged, this, &PageMission::OnIslandsMissionChange);
     // The abyss missions' red dots, whether or not the abyss page can be opened; a page opened for the abyss or the
-    // islands asks for its own data when it enters.
-    if (_openPageIndex != AbyssPageIndex && _openPageIndex != IslandsPageIndex) {
+    // islands asks for its own data when it enters. Before the sign-in there is no game server to ask.
+    if (_openPageIndex != AbyssPageIndex && _openPageIndex != IslandsPageIndex &&
+        foundation::Comm::site(foundation::CommType::main)) {
         auto self = handle<PageMission>();
         AbyssLogic::MissionPage([self] {
             if (auto* page = self.tryGet()) page->BuildRedDots();
