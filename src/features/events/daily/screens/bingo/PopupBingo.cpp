@@ -6,6 +6,7 @@
 #include "features/events/daily/logic/BingoLogic.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -17,7 +18,6 @@ namespace features {
 using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
-using foundation::ResultItemUtil;
 using foundation::ZUtil;
 using Bingo = BingoDataSet;
 
@@ -37,8 +37,11 @@ int difficultyNow() {
     return player ? player->difficulty : 0;
 }
 
+/// An opened cell's or a claimed step's rewards, in the reward list whatever their kind.
 void showRewards(const std::vector<foundation::ResultItemRef>& lines) {
-    if (!lines.empty()) ResultItemUtil::ShowGetResultItemPopup(lines, nullptr);
+    if (!lines.empty())
+        UIManager::show(UI::Type::RewardList,
+                        PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
 }
 }  // namespace
 
