@@ -71,9 +71,10 @@ void MagiciteCrystal::DieProc_02() {
         } else {
             view->PlayDie(false);
         }
-        StageResourceToast::SetPosition(view->gameObject().position());
     }
+    // The gain toast rises from the unit's centre, where its death effect plays.
     auto p = centreOf(*this);
+    StageResourceToast::SetPosition(p);
     CombatEffectManager::PlayFx("fx_prefab/fx_magicitecrystal_death.prefab", p.x, p.y, p.z, 1);
     foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_magicite_crystal_hit.wav");
 }
@@ -170,8 +171,9 @@ engine::Routine CombatMagiciteMineState::SetupRoutine(CombatMagiciteMineState* s
         UI::Type::BattleInfo,
         UIBattleInfo::MakeParam(BattleInfoType::MagiciteMine, PlayerDataSet::getPlayer(), &main->m_playerGroup, 1, 1));
     UIManager::show(UI::Type::BossMain_Wasteland,
-                    UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(bossUnit),
-                                                    foundation::Locale::get("MAGICITEMINE.MONSTER"), 2, 1, false));
+                    UIBossMain_Wasteland::MakeParam(
+                        engine::Ref<LevelingBossUnit>(bossUnit),
+                        foundation::Locale::get("MAGICITEMINE.MONSTER", "마석광산 보스 - 디폴트"), 2, 1, false));
     LoadingManager::endLoading(LoadingType::Common);
     co_await engine::seconds(1);
     main->CombatBegin();
@@ -203,6 +205,8 @@ void CombatMagiciteMineState::report(bool waitForFall) {
         [] { enterMineLobby(); });
 }
 
+// The result waits for the end reply as well as the fall: it reads the rewards that reply brings, and opened first
+// it would show none.
 void CombatMagiciteMineState::afterBattleEnd() {
     if (_replied && _fallen) UIManager::show(UI::Type::MagiciteMineBattleResult, UIBattleResultBase::makeParam(true));
 }
