@@ -77,11 +77,11 @@ void AbyssDungeonDataSet::initModel(const Json& json) {
     _duckSlotBuffModelList = listOf<AbyssDuckSlotBuffModel>(member(set, "slot_buff"));
     if (set.isObject() && set.contains("ranking_reward")) {
         _rankingRewardList = listOf<AbyssRankingRewardModel>(set["ranking_reward"]);
-        Log::i("[AbyssDungeonDataSet] initModel: ranking_reward count=" + std::to_string(_rankingRewardList.size()));
+        Log::i("AbyssDungeonDataSet.initModel: ranking_reward count=" + std::to_string(_rankingRewardList.size()));
     }
     if (set.isObject() && set.contains("ranking_daily_reward")) {
         _rankingDailyRewardList = listOf<AbyssRankingDailyRewardModel>(set["ranking_daily_reward"]);
-        Log::i("[AbyssDungeonDataSet] initModel: ranking_daily_reward count=" +
+        Log::i("AbyssDungeonDataSet.initModel: ranking_daily_reward count=" +
                std::to_string(_rankingDailyRewardList.size()));
     }
     ABYSS_HERO_MAX_BATTLE_COUNT = _constModel->max_battle;
@@ -339,7 +339,7 @@ void AbyssDungeonDataSet::TakeOffAltarCopies(PlayerAbyssRune& rune) {
     // The servers count a rune the altar holds with the rest; it is not in the bag.
     if (!_abyssDuckPanel) return;
     for (auto& slot : _abyssDuckPanel->slots) {
-        if (!slot || slot->rune_instance_id <= 0 || slot->rune_id != rune.rune_id) continue;
+        if (!slot || slot->rune_instance_id <= 0 || slot->rune_id <= 0 || slot->rune_id != rune.rune_id) continue;
         if (rune.count > 0) rune.count -= 1;
     }
 }
