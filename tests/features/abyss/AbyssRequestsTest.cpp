@@ -204,6 +204,27 @@ TEST_F(AbyssRequestsTest, AnAltarInlayRecountsFromItsUnitsAndWithoutThemTakesThe
     EXPECT_EQ(D::GetPlayerAbyssRune(3)->count, 3) << "the altar's rune is taken off the counts";
 }
 
+TEST_F(AbyssRequestsTest, CrossingPageCallsLeaveNoOverlayAndEachFusePageCallerIsAnswered) {
+    AbyssLogic::MissionPage(nullptr);
+    AbyssLogic::MissionPageForRedDot(nullptr);
+    settle();
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server)) << "the mission page closes its own overlay";
+
+    int first = 0, second = 0;
+    AbyssLogic::MixPage([&] { ++first; });
+    AbyssLogic::MixPage([&] { ++second; });
+    settle();
+    EXPECT_EQ(first, 1) << "the fuse page keeps no single slot: every caller gets its reply";
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+
+    replies["abyss/mix_done"] = R"({"player_abyss_runes":[{"rune_id":12,"count":1}]})";
+    AbyssLogic::MixDone(11, 1, nullptr);
+    settle();
+    ASSERT_TRUE(D::GetPlayerAbyssRune(11));
+    EXPECT_EQ(D::GetPlayerAbyssRune(11)->count, 0);
+}
+
 TEST_F(AbyssRequestsTest, AnInlayWithoutAChosenOrEmptySlotSendsNothing) {
     expectErrors();
     bool done = false;

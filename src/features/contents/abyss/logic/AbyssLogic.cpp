@@ -70,8 +70,8 @@ void take(F& slot, auto... args) {
 
 void AbyssLogic::reset() {
     _pageCb = _inlaidPageCb = _battleStartCb = _battleStartFailCb = _battleEndCb = _battleEndFailCb =
-        _rollbackClaimFailCb = _shopPageCb = _quietPageCb = _inlaidSetCb = _runeDownCb = _mixPageCb =
-            _runeChangePageCb = _runeCountSnapshotCb = nullptr;
+        _rollbackClaimFailCb = _shopPageCb = _quietPageCb = _inlaidSetCb = _runeDownCb = _runeChangePageCb =
+            _runeCountSnapshotCb = nullptr;
     _buyTicketCb = _buyPassSeasonExpCb = _sweepCb = _rollbackClaimCb = _shopBuyCb = _mixDoneCb = _runeChangeDoneCb =
         nullptr;
     _runeHideSetCb = nullptr;
@@ -554,8 +554,12 @@ void AbyssLogic::AfterRuneHideSetFail(Response&) {
 }
 
 void AbyssLogic::MixPage(Action done) {
-    _mixPageCb = std::move(done);
-    ServerOverlay::send("abyss/mix_page", &AbyssLogic::AfterMixPage);
+    // Each call keeps its own callback: two fuse popups opened in a row are both answered.
+    ServerOverlay::send("abyss/mix_page", [done = std::move(done)](Response& res) {
+        AfterMixPage(res);
+        if (done) done();
+        ServerOverlay::hide();
+    });
 }
 
 namespace {
@@ -579,11 +583,7 @@ std::optional<std::string> converText(const Json& r) {
 
 void AbyssLogic::UpdateRuneConverDailyInfo(const Json& reply) { D::SetRuneConverDailyInfo(converText(reply)); }
 
-void AbyssLogic::AfterMixPage(Response& res) {
-    applyRunePage(res.json);
-    take(_mixPageCb);
-    ServerOverlay::hide();
-}
+void AbyssLogic::AfterMixPage(Response& res) { applyRunePage(res.json); }
 
 void AbyssLogic::MixDone(int runeId, int count, LinesAction done) {
     _mixDoneCb = std::move(done);
@@ -596,7 +596,8 @@ void AbyssLogic::AfterMixDone(Response& res) {
     auto lines = gainedOf(r);
     if (has(r, "player_abyss_runes")) D::SetPlayerAbyssRuneList(r["player_abyss_runes"]);
     // The fused material stays listed, at nothing.
-    if (!D::GetPlayerAbyssRune(_lastMixDoneRuneId)) D::SetRuneCount(_lastMixDoneRuneId, 0);
+    if (_lastMixDoneRuneId > 0 && !D::GetPlayerAbyssRune(_lastMixDoneRuneId)) D::SetRuneCount(_lastMixDoneRuneId, 0);
+    _lastMixDoneRuneId = 0;
     missions(r);
     take(_mixDoneCb, lines);
     ServerOverlay::hide();
@@ -637,19 +638,21 @@ void AbyssLogic::AfterRuneChangeDone(Response& res) {
 
 void AbyssLogic::MissionPage(Action done) {
     _missionPageCb = std::move(done);
-    _missionPageOverlay = true;
-    ServerOverlay::send("abyss/mission_page", &AbyssLogic::AfterMissionPage);
+    // The overlay is this request's own: a red-dot request crossing it must not leave it up.
+    ServerOverlay::send("abyss/mission_page", [](Response& res) {
+        MissionDataSet::SetAbyssMissionPage(res.json);
+        ServerOverlay::hide();
+        take(_missionPageCb);
+    });
 }
 
 void AbyssLogic::MissionPageForRedDot(Action done) {
     _missionPageCb = std::move(done);
-    _missionPageOverlay = false;
     Comm::request("abyss/mission_page", &AbyssLogic::AfterMissionPage);
 }
 
 void AbyssLogic::AfterMissionPage(Response& res) {
     MissionDataSet::SetAbyssMissionPage(res.json);
-    if (_missionPageOverlay) ServerOverlay::hide();
     take(_missionPageCb);
 }
 

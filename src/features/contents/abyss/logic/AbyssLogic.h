@@ -152,13 +152,12 @@ private:
     static void syncBlackCash(const engine::Json& reply);
     static void applyInstances(const engine::Json& reply);
     static inline Action _pageCb, _inlaidPageCb, _battleStartCb, _battleStartFailCb, _battleEndCb, _battleEndFailCb,
-        _rollbackClaimFailCb, _shopPageCb, _quietPageCb, _inlaidSetCb, _runeDownCb, _mixPageCb, _runeChangePageCb,
+        _rollbackClaimFailCb, _shopPageCb, _quietPageCb, _inlaidSetCb, _runeDownCb, _runeChangePageCb,
         _runeCountSnapshotCb;
     static inline LinesAction _buyTicketCb, _buyPassSeasonExpCb, _sweepCb, _rollbackClaimCb, _shopBuyCb, _mixDoneCb,
         _runeChangeDoneCb;
     static inline std::function<void(bool)> _runeHideSetCb;
     static inline Action _missionPageCb;
-    static inline bool _missionPageOverlay = false;
     static inline LinesAction _missionClearCb, _missionAllClearCb;
     static inline int _lastMissionClearMissionId = 0, _lastMissionClearIdx = 0;
     static inline std::vector<std::pair<int, int>> _lastMissionAllClearList;
