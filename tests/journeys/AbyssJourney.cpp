@@ -63,6 +63,15 @@ TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThe
         ASSERT_TRUE(enterAbyss(driver, &why)) << why;
         // The unclaimed season chest opens by itself; the claim lists what it held.
         ASSERT_TRUE(driver.until("PopupAbyssRollbackClaim").ok);
+        // Closed unclaimed, the chest comes back before a fight; the chest button only tells when chests come.
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("Btn_claim").ok);
+        driver.wait(0.2);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupAbyssRollbackClaim));
+        EXPECT_NE(toastsShown().find(Locale::get("ABYSS.ROLLBACK_NEXT_SEASON")), std::string::npos) << toastsShown();
+        ASSERT_TRUE(driver.tap("tBtn_challenge").ok);
+        ASSERT_TRUE(driver.until("PopupAbyssRollbackClaim").ok);
         driver.wait(0.5);
         int tickets = D::GetPlayerAbyss()->ticket_count;
         ASSERT_TRUE(driver.tap("_claimBtn").ok);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -23,6 +25,7 @@
 #include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -47,7 +50,9 @@ using D = AbyssDungeonDataSet;
 using T = foundation::ResultItemTarget;
 
 namespace {
-void toastKey(const std::string& key) { UIManager::playToast(Locale::get(key)); }
+void toastKey(const std::string& key, std::optional<std::string_view> fallback = std::nullopt) {
+    UIManager::playToast(Locale::get(key, fallback));
+}
 
 bool pageRelationshipLocked(int firstFloor) { return CollectionDataSet::IsAbyssPageRelationshipLocked(firstFloor); }
 bool floorRelationshipLocked(int floor) { return CollectionDataSet::IsAbyssFloorRelationshipLocked(floor); }
@@ -129,11 +134,13 @@ void UIAbyssBossItem::BuildBossInfo() {
     _unlockText->setText("");
     if (ttestVal) {
         auto atk = D::GetLevelRewardAtkModelByLevelId(_levelMonsterModel->id);
-        ttestVal->setText(
-            atk ? Locale::getValue("ABYSS.ATK_REWARD", ZUtil::commaNotation(static_cast<double>(atk->value * 100.0f))) +
-                      "%"
-                : "");
+        ttestVal->setText(atk ? AtkRewardText(atk->value) : "");
     }
+}
+
+std::string UIAbyssBossItem::AtkRewardText(float value) {
+    // A whole percent, halves away from nothing.
+    return fmt::format("{}%", static_cast<long long>(std::round(static_cast<double>(value * 100.0f))));
 }
 
 // ---- the read-only rune slots ----
@@ -218,7 +225,9 @@ void PageAbyssInfinit::onCreate() {
     tBtn_closeBossInfo->onClick.add(*this, [this] { HideBossInfo(); });
     tBtn_Left->onClick.add(*this, [this] { RenovateSlotAbyssInfiniteStageList(false); });
     tBtn_Right->onClick.add(*this, [this] { RenovateSlotAbyssInfiniteStageList(true); });
-    tBtn_shop->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssTokenShop, makeParam(), true); });
+    tBtn_shop->onClick.add(*this, [] {
+        UIManager::show(UI::Type::PopupAbyssTokenShop, PagePartyEdit::MakeParam(PartyType::AbyssDungeon), true);
+    });
     tBtn_mall->onClick.add(*this, [] {
         UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(std::vector<int>{920, 923}, true));
     });
@@ -226,14 +235,10 @@ void PageAbyssInfinit::onCreate() {
         UIManager::show(UI::Type::PopupCommonRule,
                         PopupCommonRule::MakeParam("ABYSS.RULE_TITLE", "ABYSS.RULE_DESC", std::string("Abyss")));
     });
-    _btn300reward->onClick.add(*this, [] { toastKey("Abyss_300floorRewardDes"); });
+    _btn300reward->onClick.add(*this, [] { toastKey("Abyss_300floorRewardDes", "深渊300层奖励"); });
     TBtn_AbyssDuck->onClick.add(*this, [] { PageAbyssDuck::Open(); });
-    Btn_claim->onClick.add(*this, [] {
-        if (D::CanClaimRollbackReward())
-            UIManager::show(UI::Type::PopupAbyssRollbackClaim);
-        else
-            toastKey("ABYSS.ROLLBACK_NEXT_SEASON");
-    });
+    // A claimable chest opens by itself with the page and before a fight; this button only tells when it comes.
+    Btn_claim->onClick.add(*this, [] { toastKey("ABYSS.ROLLBACK_NEXT_SEASON", "下赛季可领退层奖励"); });
     tObjEnumSlot->OnCreate(T::AbyssTicket, false);
     for (size_t i = 0; i < _stageSlotPool2.size(); ++i)
         if (!_stageSlotPool2[i].isInit) _stageSlotPool2[i].OnCreate();
@@ -299,14 +304,15 @@ void PageAbyssInfinit::Build() {
     _allLevelMonsterList = D::GetLevelMonsterModelList();
     std::sort(_allLevelMonsterList.begin(), _allLevelMonsterList.end(),
               [](const auto& a, const auto& b) { return a->id < b->id; });
+    // A player past the last floor row stays on the last page rather than on an empty one.
     _currentPageIndex = std::min(_currentPageIndex, lastPageIndex());
     BuildSeason();
     BuildStageSlots();
     BuildPartyInfo();
     BuildTicket();
-    tText_addition->setText(
-        Locale::getValue("ABYSS.ADDITION", Locale::getValue("ABYSS.PERCENT", ZUtil::commaNotation(static_cast<double>(
-                                                                                 D::GetTotalAtkAddition() * 100.0f)))));
+    tText_addition->setText(Locale::getValue(
+        "主世界加成：{0}",
+        Locale::format("{0}%", {ZUtil::commaNotation(static_cast<double>(D::GetTotalAtkAddition() * 100.0f))})));
     BuildInlaidRunes();
     BuildArrows();
     Btn_claim->gameObject().setActive(true);
@@ -385,8 +391,8 @@ void PageAbyssInfinit::BuildStageSlots() {
     }
     _btn300reward->gameObject().setActive(_currentPageIndex == 29);
     tTab_Lock->setActive(locked);
-    Text_TabLock->setText(
-        Locale::getValue("ABYSS.RELATIONSHIP_TAB_LOCK", ZUtil::commaNotation(requiredRelationshipLevel(firstFloor))));
+    Text_TabLock->setText(Locale::format(Locale::get("ABYSS.RELATIONSHIP_TAB_LOCK", "所需缘分等级{0}"),
+                                         {ZUtil::commaNotation(requiredRelationshipLevel(firstFloor))}));
     bool hide300 = false;
     if (Floor300SlotIndex < static_cast<int>(_stageSlotPool2.size()))
         if (auto& slot = _stageSlotPool2[Floor300SlotIndex]; slot.gameObject().activeSelf())
@@ -518,7 +524,7 @@ bool PageAbyssInfinit::CanEnter() {
 void PageAbyssInfinit::OnClickChallenge() {
     if (!CanEnter()) return;
     auto abyss = D::GetPlayerAbyss();
-    if (abyss->best_floor + 1 < _currentLevel) return toastKey("ABYSS.STAGE_NOT_UNLOCKED");
+    if (abyss->best_floor + 1 < _currentLevel) return toastKey("ABYSS.STAGE_NOT_UNLOCKED", "当前选择的关卡未解锁");
     if (abyss->ticket_count < 1) return toastKey("SERVER_lack_ticket");
     auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon);
     if (party) {

@@ -61,6 +61,8 @@ public:
     VIEW(engine::Image, _bossAttributeIcon);
     void SetBossData(int floor);
     void BuildBossInfo();
+    /// The attack a floor's first clear adds, as a whole percent.
+    static std::string AtkRewardText(float value);
 
 private:
     Ref<AbyssBossModel> _abyssBossModel;
