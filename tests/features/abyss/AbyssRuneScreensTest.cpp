@@ -6,7 +6,9 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/abyss/screens/PageAbyssDuck.h"
+#include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/rewards/data/PickItemTables.h"
+#include "foundation/core/Locale.h"
 
 namespace abyss_rune_screens_test {
 
@@ -118,6 +120,14 @@ TEST_F(AbyssRuneScreensTest, AltarSlotsOpenInOrderAndTheLookGrowsWithTheEssence)
     for (auto [index, look] : frames) EXPECT_EQ(SlotResultRewardRuneDuckBtn::FrameLookOf(index), look) << index;
     EXPECT_EQ(PageAbyssDuck::TitleKeyOf(""), "ABYSS_DUCK_TITLE");
     EXPECT_EQ(PageAbyssDuck::TitleKeyOf("parrot"), "ABYSS_DUCK_TITLE_DUCK");
+    foundation::Locale::clear();
+    EXPECT_EQ(PageAbyssDuck::TitleOf(""), "深渊御灵碑") << "without texts the title has its own words";
+    EXPECT_EQ(PageAbyssDuck::TitleOf("fox"), "狐狸");
+}
+
+TEST_F(AbyssRuneScreensTest, TheBossCardTellsTheFirstClearAttackAsAWholePercent) {
+    std::pair<float, const char*> cases[] = {{0.05f, "5%"}, {0.125f, "13%"}, {0.0f, "0%"}, {0.3333f, "33%"}};
+    for (auto [value, text] : cases) EXPECT_EQ(UIAbyssBossItem::AtkRewardText(value), text) << value;
 }
 
 TEST_F(AbyssRuneScreensTest, APickBoxOffersItsRunesAndHoldsSomeBackUntilTheBestFloorReachesItsCap) {

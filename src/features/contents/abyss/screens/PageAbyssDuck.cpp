@@ -281,12 +281,30 @@ float PageAbyssDuck::StageScale(int stage) {
     return kScales[std::clamp(stage, 0, 3)];
 }
 
-std::string PageAbyssDuck::TitleKeyOf(const std::string& petType) {
-    if (petType.empty()) return "ABYSS_DUCK_TITLE";
-    if (petType == "sheep") return "ABYSS_DUCK_TITLE_SHEEP";
-    if (petType == "fox") return "ABYSS_DUCK_TITLE_FOX";
-    if (petType == "loong") return "ABYSS_DUCK_TITLE_LOONG";
-    return "ABYSS_DUCK_TITLE_DUCK";
+namespace {
+struct AltarTitle {
+    const char* pet;
+    const char* key;
+    const char* fallback;
+};
+/// The altar's title by look; any look not named here is the duck's.
+constexpr AltarTitle kAltarTitles[] = {{"", "ABYSS_DUCK_TITLE", "深渊御灵碑"},
+                                       {"sheep", "ABYSS_DUCK_TITLE_SHEEP", "绵羊"},
+                                       {"fox", "ABYSS_DUCK_TITLE_FOX", "狐狸"},
+                                       {"loong", "ABYSS_DUCK_TITLE_LOONG", "龙"},
+                                       {"duck", "ABYSS_DUCK_TITLE_DUCK", "鸭子"}};
+const AltarTitle& altarTitleOf(const std::string& petType) {
+    for (auto& t : kAltarTitles)
+        if (petType == t.pet) return t;
+    return kAltarTitles[4];
+}
+}  // namespace
+
+std::string PageAbyssDuck::TitleKeyOf(const std::string& petType) { return altarTitleOf(petType).key; }
+
+std::string PageAbyssDuck::TitleOf(const std::string& petType) {
+    auto& t = altarTitleOf(petType);
+    return Locale::get(t.key, t.fallback);
 }
 
 void PageAbyssDuck::Open() {
@@ -344,6 +362,7 @@ void PageAbyssDuck::onActivate(const ParamRef& param) {
 
 void PageAbyssDuck::onDeactivate() {
     _duckImage->gameObject().setLocalScale({1, 1, 1});
+    // A list left open would greet the next visit with runes the altar or the layers may have taken since.
     tObjAbyssDuckRuneList->OnDeactivate();
     UIBase::onDeactivate();
 }
@@ -371,7 +390,7 @@ void PageAbyssDuck::RefreshPage() {
 
 void PageAbyssDuck::BuildTitle() {
     auto panel = D::GetAbyssDuckPanel();
-    Text_ContentsName->setText(Locale::get(TitleKeyOf(panel ? panel->pet_type : "")));
+    Text_ContentsName->setText(TitleOf(panel ? panel->pet_type : ""));
 }
 
 void PageAbyssDuck::BuildDuckInfo() {

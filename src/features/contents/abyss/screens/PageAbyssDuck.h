@@ -135,6 +135,8 @@ public:
     static int GetStage(int totalExtract);
     static float StageScale(int stage);
     static std::string TitleKeyOf(const std::string& petType);
+    /// The title's text, or its built-in words when the texts have none.
+    static std::string TitleOf(const std::string& petType);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
