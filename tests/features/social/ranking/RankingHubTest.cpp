@@ -4,6 +4,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
+#include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/social/ranking/data/RankingDataSet.h"
@@ -11,6 +12,8 @@
 #include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/social/ranking/screens/RankingPanels.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/core/TimeControl.h"
 #include "support/GameServerFixture.h"
 
 namespace ranking_hub_test {
@@ -62,6 +65,8 @@ protected:
             body = R"({"rank_hero_all":)" + rows + R"(,"rank_hero_player":{"player_id":7,"rank":12345}})";
         if (action == "ranking/ranking_stage") body = R"({"rank_stage_all":)" + rows + "}";
         if (action == "ranking/ranking_arena") body = R"({"rank_arena_all":)" + rows + "}";
+        if (action == "ranking/ranking_abyss_daily")
+            body = R"({"abyss_daily_season":{"day_id":3,"end_at":)" + std::to_string(abyssDayEnd) + "}}";
         reply.body = R"({"response":)" + body + "}";
         return reply;
     }
@@ -74,6 +79,7 @@ protected:
     std::shared_ptr<engine::GameObject> ui;
     PageNewRanking* page = nullptr;
     std::vector<std::string> actions;
+    int64_t abyssDayEnd = 0;
 };
 
 TEST_F(RankingHubTest, PagesTurnInTheirOrderAndAPanelComingBackDoesNotFetchAgain) {
@@ -136,6 +142,20 @@ TEST_F(RankingHubTest, APlayerWithoutAChannelSeesTheEmptyViewThoughTheRankingIsF
     EXPECT_EQ(sent("ranking/ranking_hero"), 1);
     EXPECT_TRUE(page->panelPlayerRanking->_emptyObj->activeSelf());
     EXPECT_FALSE(page->panelPlayerRanking->_listObj->activeSelf());
+}
+
+TEST_F(RankingHubTest, TheAbyssDaysCountdownStopsAtItsEndWithoutAskingAgain) {
+    foundation::TimeControl::setServerTime(1773178200);
+    abyssDayEnd = 1773178200 + 2;
+    open(PageNewRanking::makeParam(Page::Abyss, State::None, State::None, PageNewRanking::GuildRankingState::None));
+    EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 1);
+    auto shown = page->panelAbyssRanking->_remainSeasonText->text();
+    EXPECT_FALSE(shown.empty());
+    foundation::TimeControl::setServerTime(1773178200 + 5);
+    foundation::TickGenerator::tick();
+    frames(5);
+    EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 1) << "the ranked day's end asks for nothing";
+    EXPECT_EQ(page->panelAbyssRanking->_remainSeasonText->text(), shown) << "the text keeps its last value";
 }
 
 TEST_F(RankingHubTest, AReplyThatComesAfterTheHubIsGoneBuildsNothing) {

@@ -27,14 +27,14 @@ class UIAbyssRankingDailyState : public RankingSeasonState<PanelAbyssRanking, Ra
 public:
     explicit UIAbyssRankingDailyState(PanelAbyssRanking& p)
         : RankingSeasonState(RankingState::AbyssDaily, p, "每日排行", RankingLogic::rankingAbyssDaily,
-                             RankingDataSet::getRankingAbyssList, &RankingDataSet::myRankingAbyss, dailyEnd) {}
+                             RankingDataSet::getRankingAbyssList, &RankingDataSet::myRankingAbyss, dailyEnd, false) {}
 };
 
 class UIAbyssRankingSeasonState : public RankingSeasonState<PanelAbyssRanking, RankingItemAbyss> {
 public:
     explicit UIAbyssRankingSeasonState(PanelAbyssRanking& p)
         : RankingSeasonState(RankingState::AbyssSeason, p, "赛季排行", RankingLogic::rankingAbyss,
-                             RankingDataSet::getRankingAbyssList, &RankingDataSet::myRankingAbyss, seasonEnd) {}
+                             RankingDataSet::getRankingAbyssList, &RankingDataSet::myRankingAbyss, seasonEnd, false) {}
 };
 }  // namespace
 

@@ -277,16 +277,18 @@ public:
     using Base = RankingListState<Panel, Row>;
     using SeasonEnd = int64_t (*)();
 
+    /// `refetchAtEnd`: when the countdown runs out, the ranking of the next period is asked for; without it the
+    /// countdown stops at its last text.
     RankingSeasonState(typename Panel::Enum s, Panel& outer, const char* titleKey, typename Base::Fetcher fetch,
-                       typename Base::Lister list, engine::Ref<Row>* my, SeasonEnd seasonEnd)
-        : Base(s, outer, titleKey, fetch, list, my), _seasonEnd(seasonEnd) {}
+                       typename Base::Lister list, engine::Ref<Row>* my, SeasonEnd seasonEnd, bool refetchAtEnd = true)
+        : Base(s, outer, titleKey, fetch, list, my), _seasonEnd(seasonEnd), _refetchAtEnd(refetchAtEnd) {}
 
     foundation::RemainTimer _timer;
 
     void OnBegin(const foundation::FSMParam* param) override {
         if (!_wired) {
             _timer.setTickCallback(this->Answer(&RankingSeasonState::onTickSeasonTimer));
-            _timer.setCompleteCallback(this->Answer(&RankingSeasonState::onCompleteSeasonTimer));
+            if (_refetchAtEnd) _timer.setCompleteCallback(this->Answer(&RankingSeasonState::onCompleteSeasonTimer));
             _wired = true;
         }
         Base::OnBegin(param);
@@ -316,6 +318,7 @@ public:
 
 private:
     SeasonEnd _seasonEnd;
+    bool _refetchAtEnd = true;
     bool _wired = false;
 };
 
