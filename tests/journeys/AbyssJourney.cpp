@@ -16,6 +16,7 @@
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -104,6 +105,10 @@ TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThe
         page = UIManager::get<PageAbyssInfinit>(UI::Type::PageAbyssInfinit);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->currentLevel(), won ? 13 : 12);
+        // Relationship levels gained elsewhere redraw the floors, whose locks follow them.
+        page->_stageSlotPool2[0].gameObject().setActive(false);
+        foundation::MM::pub(foundation::MMKey::ChangeRelationshipExp);
+        EXPECT_TRUE(page->_stageSlotPool2[0].gameObject().activeSelf());
 
         // The shop: a rune of limit five goes through the buy-several popup and lands in the bag.
         auto runeCount = [] {

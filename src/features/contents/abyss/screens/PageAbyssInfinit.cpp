@@ -274,6 +274,7 @@ void PageAbyssInfinit::onActivate(const ParamRef& param) {
     MM::sub(MMKey::MailReceive, this, &PageAbyssInfinit::OnMailReceive);
     for (auto key : kPartyKeys) MM::sub(key, this, &PageAbyssInfinit::BuildPartyInfo);
     MM::sub(MMKey::AbyssRuneInlaidChange, this, &PageAbyssInfinit::BuildInlaidRunes);
+    MM::sub(MMKey::ChangeRelationshipExp, this, &PageAbyssInfinit::BuildStageSlots);
 }
 
 void PageAbyssInfinit::onDeactivate() {
@@ -282,6 +283,7 @@ void PageAbyssInfinit::onDeactivate() {
     MM::unsub(MMKey::MailReceive, this, &PageAbyssInfinit::OnMailReceive);
     for (auto key : kPartyKeys) MM::unsub(key, this, &PageAbyssInfinit::BuildPartyInfo);
     MM::unsub(MMKey::AbyssRuneInlaidChange, this, &PageAbyssInfinit::BuildInlaidRunes);
+    MM::unsub(MMKey::ChangeRelationshipExp, this, &PageAbyssInfinit::BuildStageSlots);
 }
 
 void PageAbyssInfinit::onBack() {
