@@ -20,4 +20,11 @@ inline std::string refusalText(std::string_view code) {
     return Locale::has(key) ? Locale::get(key) : Locale::get("SYSTEM.ACTION_REFUSED");
 }
 
+/// The same for a refusal whose message may be words of the servers' own: the text of "SERVER_" and the message
+/// where the texts have one, else the message as the servers wrote it; the general words only for no message.
+inline std::string refusalTextOrMessage(std::string_view message) {
+    if (message.empty()) return refusalText(message);
+    return Locale::get("SERVER_" + std::string(message), message);
+}
+
 }  // namespace foundation

@@ -96,7 +96,8 @@ TEST_F(ArenaRequestsTest, ARefusedOrUnusableStartRunsTheFailureCallbackAndBuilds
     EXPECT_TRUE(failed);
     EXPECT_FALSE(started);
     EXPECT_EQ(fields["arena/arena_start"].at(0).second, "50001");
-    EXPECT_EQ(popups.size(), 1u);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0], "no_luck") << "a refusal without words of its own is shown as the servers wrote it";
     // A reply without the opponent's party cannot be fought.
     failures.clear();
     failed = false;

@@ -96,6 +96,7 @@ TEST_F(RaidRequestsTest, ARefusedStartAndARefusedReportComeBackInTheirOrder) {
     frames(5);
     EXPECT_EQ(order, std::vector<std::string>{"refused:0"}) << "the caller hears before the popup opens";
     ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0], "raid_pass_time") << "a refusal without words of its own is shown as the servers wrote it";
 
     failures["raid/battle_finish"] = 406;
     int calls = 0;

@@ -172,7 +172,7 @@ void ArenaLogic::AfterStart(Response& res) {
 void ArenaLogic::AfterStartFail(Response& res) {
     call(_startFailCb);
     Comm::showSystemPopup(res.statusCode == 500 ? Locale::get("SERVER_internal_server_error")
-                                                : foundation::refusalText(res.message.value_or("")),
+                                                : foundation::refusalTextOrMessage(res.message.value_or("")),
                           nullptr);
     ServerOverlay::hide();
 }

@@ -11,6 +11,7 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/screens/RaidSummon.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
@@ -122,7 +123,7 @@ void RaidLogic::AfterBattleStart(Response& res) {
 
 void RaidLogic::AfterBattleStartFail(Response& res) {
     if (_startFailCb) _startFailCb();
-    Comm::showSystemPopup(foundation::refusalText(res.message.value_or("")), nullptr);
+    Comm::showSystemPopup(foundation::refusalTextOrMessage(res.message.value_or("")), nullptr);
     ServerOverlay::hide();
 }
 
@@ -154,10 +155,11 @@ void RaidLogic::AfterBattleFinish(Response& res) {
 }
 
 void RaidLogic::AfterBattleFinishFail(Response& res) {
-    std::string text = foundation::refusalText(res.message.value_or(""));
-    Log::i("FAIL END RAID - ", text);
+    std::string message = res.message.value_or("");
+    // The log keeps the refusal's key where the texts lack it; the player reads words, never the key.
+    Log::i("FAIL END RAID - ", foundation::Locale::get("SERVER_" + message));
     auto cb = _finishCb;
-    Comm::showSystemPopup(text, [cb] {
+    Comm::showSystemPopup(foundation::refusalText(message), [cb] {
         if (cb) cb(false, false);
     });
     ServerOverlay::hide();
