@@ -107,6 +107,8 @@ void CombatArenaState::BuildGroups(CombatArenaState* self, bool test) {
     auto* main = self->combatMain;
     if (test) {
         main->UpdateHeroGroup(CombatTest::MakePlayerData(1), true);
+        // The test players fight without a familiar: the stage's own leaves the field.
+        main->UpdateFamiliar(nullptr);
         main->UpdateEnemyGroup(CombatTest::MakePlayerData(2), GroupType::enemy_player);
         return;
     }

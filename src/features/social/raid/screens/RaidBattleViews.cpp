@@ -167,6 +167,8 @@ ParamRef UIBossMain_Raid::MakeParam(engine::Ref<CombatUnit> bossUnit, int level,
 
 void UIBossMain_Raid::onActivate(const ParamRef& param) {
     auto raid = param ? param->getOr<Ref<RaidBattleInfo>>("battle_info", {}) : nullptr;
+    // Without a boss the bar shows nothing of the raid either.
+    if (!param || !param->getOr<engine::Ref<CombatUnit>>("boss_unit", {})) raid = nullptr;
     if (raid) {
         m_bossLevelTxt->setText(RaidDataSet::GetTierStr(raid->tier) + " / " +
                                 Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(raid->level)));
