@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/devtools/battle/CombatTest.h"
 #include "features/devtools/captain/CaptainTraitTest.h"
 #include "support/Driver.h"
@@ -18,14 +19,19 @@ bool shown(Driver& game, const std::string& screen) {
     return false;
 }
 
+/// The veteran on the main stage, in a developer build.
+DriverOptions developerBuild() {
+    auto options = veteranOnStage();
+    options.profile = "dev";
+    return options;
+}
+
 }  // namespace
 
 // A developer build: the bottom menu's test toggle opens the combat test panel, whose toggles set the battle's
 // switches; switching it off closes the panel.
 TEST(DevtoolsJourney, TheTestToggleOpensTheCombatPanelOfADeveloperBuild) {
-    auto options = veteranOnStage();
-    options.profile = "dev";
-    Driver game(options);
+    Driver game(developerBuild());
     std::string why;
     ASSERT_TRUE(game.start(&why)) << why;
     ASSERT_TRUE(features::CombatTest::instance()) << "the battle scene of a developer build has its combat test";
@@ -45,13 +51,32 @@ TEST(DevtoolsJourney, TheTestToggleOpensTheCombatPanelOfADeveloperBuild) {
     EXPECT_TRUE(game.unexpectedErrors().empty());
 }
 
+// The panel's player-versus-player test fights test player 1 against test player 2 alone: the familiar of the
+// stage behind it leaves the field rather than fighting beside the test party.
+TEST(DevtoolsJourney, ThePvpTestFightsWithoutTheStagesFamiliar) {
+    Driver game(developerBuild());
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    auto* root = features::CombatMain::instance();
+    ASSERT_TRUE(root);
+    game.wait(5);
+    ASSERT_TRUE(root->m_familiar) << "the veteran's stage fights with a familiar";
+    ASSERT_TRUE(game.tap("_testToggle").ok);
+    ASSERT_TRUE(game.until("test_combat_panel").ok);
+    game.wait(2);
+    auto tapped = game.tap("_pvpTestBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    game.wait(4);
+    EXPECT_FALSE(root->m_playerGroup.GetAllUnitList().empty()) << "the test party is on the field";
+    EXPECT_FALSE(root->m_familiar) << "the stage's familiar fought in the test";
+    EXPECT_TRUE(game.unexpectedErrors().empty());
+}
+
 // The shipped build: no test class is registered, no test object is in the battle scene, every switch reads off,
 // and the bottom menu has no test toggle.
 TEST(DevtoolsJourney, TheLiveBuildHasNoTestSceneAndEverySwitchOff) {
     {
-        auto options = veteranOnStage();
-        options.profile = "dev";
-        Driver game(options);
+        Driver game(developerBuild());
         ASSERT_TRUE(game.start());
     }
     Driver game(veteranOnStage());
