@@ -17,7 +17,8 @@ int deviceOffsetSeconds() {
     return engine::Clock::current().utcOffsetMinutes(engine::Clock::current().wallMillis()) * 60;
 }
 
-std::string two(long long v) { return fmt::format("{:02}", v); }
+/// At least two digits after the sign, so a span already past reads -01:-01:-30 rather than -1:-1:-30.
+std::string two(long long v) { return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v); }
 
 }  // namespace
 

@@ -107,6 +107,7 @@ TEST_F(TimeTest, WeekDaysAndTexts) {
     EXPECT_EQ(TimeControl::ConvertDateTimeToStr(TimeStrType::d_HH_mm_ss, span), "1d 02:03:04");
     EXPECT_EQ(TimeControl::ConvertDateTimeToStr(TimeStrType::HH_mm_ss, span), "26:03:04");
     EXPECT_EQ(TimeControl::ConvertDateTimeToStr(TimeStrType::YYYY_MM_DD, span), "NONE");
+    EXPECT_EQ(TimeControl::ConvertDateTimeToStr(TimeStrType::HH_mm_ss, TimeSpan{-90}), "-01:-01:-30");
     device(8);
     int64_t now = TimeControl::getCurrentServerTime();
     EXPECT_EQ(TimeControl::getPassingTimeStr(now - 59),
