@@ -21,7 +21,9 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/ui/ToastManager.h"
 #include "support/EngineFixture.h"
+#include "support/Journey.h"
 
 namespace player_buff_slots_test {
 
@@ -152,7 +154,16 @@ TEST_F(BuffPopupTest, ThePopupLayoutBindsItsSlotsAndShowsTheBuffs) {
     EXPECT_EQ(popup->_atkSpeedBuffSlot->advText, "2/3");
     EXPECT_EQ(popup->_atkBuffSlot->durationText, "-");
     EXPECT_FALSE(popup->_returnBuffSlot->_advBtn.object().activeSelf());
+    // An advert refused during its cool-down is told to the player on the toast layer.
+    Locale::localeDataSet("SERVER_ad_cooldown||Not yet");
+    installKit();
+    auto* toasts = engine::Layouts::open<ToastManager>("Common/ToastLayer", ui.get());
+    ASSERT_NE(toasts, nullptr);
+    toasts->OnCreate();
+    popup->_atkSpeedBuffSlot->OnClickAdvBtn();
+    EXPECT_NE(testing_support::toastsShown().find("Not yet"), std::string::npos) << testing_support::toastsShown();
     popup->onDeactivate();
+    Locale::clear();
     PlayerDataSet::reset();
     engine::Clock::install(nullptr);
 }

@@ -21,6 +21,17 @@ using foundation::TimeControl;
 using foundation::TimeStrType;
 using foundation::ZUtil;
 
+namespace {
+/// A refusal is told on the game's toast layer, unless a test listens in its place.
+void tellPlayerBuffRefusal(const std::string& key) {
+    std::string text = Locale::get(key);
+    if (SlotPlayerBuff::toast)
+        SlotPlayerBuff::toast(text);
+    else
+        UIManager::playToast(text);
+}
+}  // namespace
+
 void SlotPlayerBuff::OnCreate(int buffId) {
     _playerBuffId = buffId;
     _durationTimer.setTickCallback([this] { OnTickDuration(); });
@@ -97,11 +108,11 @@ void SlotPlayerBuff::OnClickAdvBtn() {
     auto buff = PlayerDataSet::GetPlayerBuff(_playerBuffId);
     auto base = PlayerDataSet::GetPlayerBuffBaseModel(_playerBuffId);
     if (buff && base && buff->adv_count >= base->adv_count) {
-        if (toast) toast(Locale::get("SERVER_lack_count"));
+        tellPlayerBuffRefusal("SERVER_lack_count");
         return;
     }
     if (buff && !TimeControl::nowIsAfter(buff->AdvRefreshAt())) {
-        if (toast) toast(Locale::get("SERVER_ad_cooldown"));
+        tellPlayerBuffRefusal("SERVER_ad_cooldown");
         return;
     }
     // The advert service plays the advert; the renewal is asked for once it was watched to the end.

@@ -34,7 +34,8 @@ public:
     void GetPlayerBuff();
     void AfterGetPlayerBuff();
 
-    /// How a toast is shown, and how an advert is played (its argument runs when the advert completes).
+    /// Where a test hears the refusals (unset, they are toasts of the toast layer), and how an advert is played
+    /// (its argument runs when the advert completes).
     static inline std::function<void(const std::string&)> toast;
     static inline std::function<void(std::function<void()> completed)> showAdvert;
 
