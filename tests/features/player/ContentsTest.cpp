@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/PreferenceStore.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/Comm.h"
 
 namespace contents_test {
 
@@ -95,6 +99,13 @@ TEST_F(ContentsTest, RelationshipRowsAndLockTexts) {
     PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":1,"level":4}})"));
     EXPECT_EQ(ContentsDataSet::GetLockToastMessage(C::FlyIsland), "Guide");
     EXPECT_EQ(ContentsDataSet::GetContentsName(C::PioneerBuff), "PioneerBuff");
+
+    // A ship won by captain level names it with the same condition text as the first ships' rows.
+    foundation::Locale::localeDataSet("CORVANE.ACQUIRE_CONDITION_1||Captain level {0}");
+    CorvaneDataSet::initModel(Json::parse(R"({"corvane_model_set":{"corvane_model":[
+        {"id":5,"acquire_type":"CaptainLevel","acquire_value":1500}]}})"));
+    EXPECT_EQ(ContentsDataSet::GetCorvaneAcquireDesc(5), "Captain level 1,500");
+    CorvaneDataSet::initModel(Json::parse(R"({"corvane_model_set":{}})"));
     EXPECT_EQ(ContentsDataSet::GetContentsName(C::LevelTower), "巅峰试炼");
 }
 
@@ -120,5 +131,15 @@ TEST_F(ContentsTest, VisitedMarksAndStoryLookups) {
 }
 
 }  // namespace
+
+TEST_F(ContentsTest, AWorldMapPageWithoutASoulDungeonStateLeavesNone) {
+    ContentsLogic::reset();
+    SoulDungeonDataSet::setPlayerSoulDungeon(Json::parse(R"({"ticket_count":4})"));
+    foundation::Response reply;
+    reply.json = Json::parse(R"({"today":"TUESDAY"})");
+    ContentsLogic::afterWorldmapPage(reply);
+    EXPECT_EQ(ContentsDataSet::today(), 2);
+    EXPECT_EQ(SoulDungeonDataSet::playerSoulDungeon()->ticket_count, 0) << "the servers hold no such state now";
+}
 
 }  // namespace contents_test

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "features/companions/data/PetDataSet.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
@@ -342,9 +343,8 @@ std::string ContentsDataSet::GetCorvaneAcquireDesc(int shipId) {
     auto ship = CorvaneDataSet::getCorvaneModel(shipId);
     if (!ship) return "";
     switch (ship->acquireType) {
-        // The first condition's text names a stage; a captain level gets a text that says so.
         case CorvaneModel::AcquireType::CaptainLevel:
-            return Locale::getValue("CORVANE.ACQUIRE_LEVEL", {grouped(ship->acquire_value)});
+            return Locale::getValue("CORVANE.ACQUIRE_CONDITION_1", {grouped(ship->acquire_value)});
         case CorvaneModel::AcquireType::Store:
             return Locale::get("CORVANE.ACQUIRE_CONDITION_2");
         case CorvaneModel::AcquireType::Event:
@@ -393,7 +393,7 @@ const std::map<C, ContentText>& contentTexts() {
         {C::CaptainAwakenBattle,
          {"WORLDMAP.SANCTUARY_TITLE", "WORLDMAP.SANCTUARY_DESC", "Icon_WorldCont_TempleofThelma"}},
         {C::ComponentTab, {"TAB.CORVANE_COMPONENT", "CONTENTS.COMPONENT_DESC", nullptr}},
-        {C::Pet, {"PET.TITLE", "PET.DESC", "Pet_Thum_1_0"}},
+        {C::Pet, {"PET.TITLE", "PET.DESC", nullptr}},
         {C::AbyssDungeon, {"WORLDMAP.ABYSS", "CONTENTS.ABYSS_DESC", "Icon_WorldCont_Abyss"}},
         {C::Farm, {"Farm.WORLDMAP_NAME", "CONTENTS.FARM_DESC", "Icon_WorldCont_Farm"}},
         {C::GreatGiftShop,
@@ -442,6 +442,7 @@ std::string ContentsDataSet::GetContentsDesc(ContentsType t) {
 
 foundation::SpriteKey ContentsDataSet::GetContentsIcon(ContentsType t) {
     if (int ship = shipOf(t)) return {CorvaneDataSet::IMAGE_CORVANE, "Img_corvane_" + std::to_string(ship)};
+    if (t == C::Pet) return PetDataSet::getPetIcon(1, 0);  // the first pet in its basic look
     auto it = contentTexts().find(t);
     if (it == contentTexts().end() || !it->second.icon) return {};
     return {foundation::AtlasName::BASE_POINT, it->second.icon};

@@ -49,36 +49,32 @@ void ContentsLogic::worldmapPage(Callback cb, bool showLoading) {
 
 void ContentsLogic::afterWorldmapPage(Response& res) {
     const engine::Json& r = res.json;
+    // Each content's state goes to its data set in a fixed order; an absent key hands none, and each receiver
+    // decides what none means for it.
     if (r.isObject() && r.contains("today")) ContentsDataSet::SetServerToday(r["today"].asText());
+    IslandsDataSet::ApplyWorldmapPageData(r);
     if (r.isObject()) {
         FlyIslandDataSet::SetPlayerFlyIsland(r[PlayerFlyIsland::KEY]);
         FlyIslandDataSet::SetPlayerFlyIslandParty(r[PlayerFlyIslandParty::KEY]);
-        MagiciteMineDataSet::SetPlayerMagiciteMine(r[PlayerMagiciteMine::KEY]);
-        if (r.contains(PlayerSoulDungeon::KEY)) SoulDungeonDataSet::setPlayerSoulDungeon(r[PlayerSoulDungeon::KEY]);
-    }
-    IslandsDataSet::ApplyWorldmapPageData(r);
-    if (r.isObject()) {
+        SoulDungeonDataSet::setPlayerSoulDungeon(r[PlayerSoulDungeon::KEY]);
         ArenaDataSet::setPlayerArena(r["player_arena"]);
         ArenaDataSet::setArenaSeason(r["arena_season"]);
-        GuildBossDataSet::SetGuildBossSeason(r[GuildBossSeason::KEY]);
-        GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
-        GuildCashBossDataSet::SetPlayerGuildCashBoss(r[PlayerGuildCashBoss::Key]);
-    }
-    if (r.isObject()) {
-        RaidDataSet::SetRaidSeason(r["raid_season"]);
-        RaidDataSet::SetPlayerRaid(r["player_raid"]);
-        StarryCoastDataSet::SetPlayer(r[PlayerStarryCoast::KEY]);
-    }
-    if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);
         TowerDataSet::setTowerSeason(r["tower_season"]);
         TowerDataSet::setPlayerTowerInfinite(r["player_tower_infinite"]);
         TowerDataSet::setPlayerTowerInfiniteFloor(r["player_tower_infinite_floor"]);
         TowerDataSet::setTowerInfiniteSeason(r["tower_infinite_season"]);
         TowerDataSet::SetPlayerTowerInfiniteShop(r[PlayerTowerInfiniteShop::KEY]);
+        GVGDataSet::SetPlayerGVG(r[PlayerGVG::KEY]);
+        RaidDataSet::SetRaidSeason(r["raid_season"]);
+        RaidDataSet::SetPlayerRaid(r["player_raid"]);
+        GuildBossDataSet::SetGuildBossSeason(r[GuildBossSeason::KEY]);
+        GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
+        GuildCashBossDataSet::SetPlayerGuildCashBoss(r[PlayerGuildCashBoss::Key]);
+        MagiciteMineDataSet::SetPlayerMagiciteMine(r[PlayerMagiciteMine::KEY]);
+        StarryCoastDataSet::SetPlayer(r[PlayerStarryCoast::KEY]);
+        if (r.contains("player_event_dungeon")) EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
     }
-    if (r.isObject()) EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
-    if (r.isObject()) GVGDataSet::SetPlayerGVG(r[PlayerGVG::KEY]);
     if (_worldmapPageCb) _worldmapPageCb();
     if (_worldmapPageShowLoading) ServerOverlay::hide();
 }
