@@ -469,8 +469,8 @@ void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
     MM::pub(MMKey::PlayerDataUpdate);
     if (res.json.isObject() && res.json.contains("has_vip_privilege") && _player)
         _player->has_vip_privilege = res.json["has_vip_privilege"].asBool();
-    MissionDataSet::SetCanClearViewList(res, true);
     MailDataSet::SetExistNewMail(res.json);
+    MissionDataSet::SetCanClearViewList(res, true);
     if (res.json.isObject())
         RaidDataSet::SetIsMyRaidFinished(res.json["is_my_raid_finished"].isBool() &&
                                          res.json["is_my_raid_finished"].asBool());
@@ -645,14 +645,14 @@ BBNumber PlayerDataSet::GetReturnMagiciteInternal(int stage, int bonusType, bool
         FeatureTypeManager::getResultValue(FeatureType::IncMagiciteEarn, GetBaseReturnMagicite(stage, baseMultiplier));
     BBNumber boost = BBNumber(EventDataSet::GetEventBoostValue(EventBoostType::ReturnMagiciteBonus));
     BBNumber growth = BBNumber(EventDataSet::GetSeasonalTotalBuffValue(EventSeasonalBuffType::ReturnMagicite));
-    // A privileged player's row replaces the normal one of the same choice.
-    auto privilegeRow =
-        _player && _player->has_vip_privilege ? PrivilegeDataSet::GetReturnBonusModel(bonusType) : nullptr;
+    // A privileged player's row replaces the normal one of the same choice, on a return to base and not in the mine.
+    auto privilegeRow = !isMagiciteMine && _player && _player->has_vip_privilege
+                            ? PrivilegeDataSet::GetReturnBonusModel(bonusType)
+                            : nullptr;
     auto bonusRow = CaptainDataSet::GetReturnBonusModel(bonusType);
     BBNumber bonus = privilegeRow ? BBNumber(privilegeRow->bonus)
                      : bonusRow   ? BBNumber(bonusRow->bonus)
                                   : BBNumber::One;
-    (void)isMagiciteMine;
     BBNumber m = containPioneer ? BBNumber::One + GetPioneerBuffBonus() * BBNumber(0.01) : BBNumber::One;
     return v * bonus * m * (containEventBoost ? boost : BBNumber::One) *
            (containGrowthDiary ? growth + BBNumber::One : BBNumber::One);

@@ -151,7 +151,6 @@ void PlayerLogic::AfterGetPlayerBuff(Response& res) {
     MissionDataSet::SetCanClearViewList(res, true);
     if (_playerBuffCb) _playerBuffCb();
     ServerOverlay::hide();
-    MM::pub(MMKey::PlayerBuffUpdate);
 }
 
 void PlayerLogic::SendPaid(const std::string& action, std::function<void(foundation::Response&)> after,
