@@ -31,6 +31,8 @@ const char* kRows[][4] = {
      "", ""},                                                                                              // aoding
     {"28", "", "Aura|StatType:Atk Value:0.3 TargetKey:CasterSelf MaxStack:5 CheckTrigger:AttackHit", ""},  // believer
     {"29", "Custom|Id:4001 Prob:1", "", "ToggleEffect|immuneStun:true,Custom|Id:5001 Prob:1"},             // marquise
+    {"30", "", "", "Custom|Value:0 Prob:1"},                                                               // vigilante
+    {"31", "", "", "Custom|Value:3 Prob:1"},                                                               // vigilante
 };
 
 class HeroKitsTest : public BattleFixture {
@@ -193,6 +195,34 @@ TEST_F(HeroKitsTest, ACaptainWithTheDoubleAttackSwitchStrikesTwicePerAttack) {
         player(0).SetDoubleAttack(c.on, c.prob);
         player(0).DoNormalAttack();
         EXPECT_EQ(hits, c.hits) << c.on << " " << c.prob;
+    }
+}
+
+TEST_F(HeroKitsTest, ALuckyVigilanteStrikesAsOftenAsItsRowSays) {
+    struct Case {
+        int row, attacks;
+    } cases[] = {{30, 0}, {31, 3}};
+    for (auto& c : cases) {
+        startBattle({kit("vigilante", c.row, 5)}, {foe(1)});
+        target(enemy(0));
+        int before = player(0).GetAtkCount();
+        player(0).DoNormalAttack();
+        EXPECT_EQ(player(0).GetAtkCount() - before, c.attacks) << "row " << c.row;
+    }
+}
+
+TEST_F(HeroKitsTest, RepeatedSkillsTurnTowardsTheTargetFirstButTheHuntersDoNot) {
+    struct Case {
+        const char* name;
+        CombatUnit::Dir after;
+    } cases[] = {
+        {"puppeteer", CombatUnit::Dir::right}, {"spotter", CombatUnit::Dir::right}, {"hunter", CombatUnit::Dir::left}};
+    for (auto& c : cases) {
+        startBattle({kit(c.name, 21, 1)}, {foe(1)});
+        target(enemy(0));
+        player(0).SetDir(CombatUnit::Dir::left);
+        player(0).DoSkill();
+        EXPECT_EQ(player(0).unit_dir, c.after) << c.name;
     }
 }
 

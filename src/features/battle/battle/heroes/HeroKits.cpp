@@ -50,10 +50,6 @@ std::shared_ptr<CombatEffectData> customOf(const HeroGradeEffectModel& row) {
     return d;
 }
 
-float floatOr(const CombatEffectData& d, const char* key, float fallback) {
-    return d.HasKey(key) ? d.GetFloatValue(key) : fallback;
-}
-
 void applyBuff(CombatUnit& receiver, CombatUnit* caster, int id) {
     if (auto row = SkillDataSet::GetCombatBuffModel(id)) receiver.ProcBuff(caster, *row);
 }
@@ -224,7 +220,7 @@ public:
     void setUp(HeroUnit& self, const HeroGradeEffectModel& row, std::function<void(CombatUnit&)> onHit) {
         auto d = customOf(row);
         if (!d) return;
-        count = d->HasKey("Value") ? d->GetIntValue("Value") : 1;
+        count = d->GetIntValue("Value");
         auto trigger = d->GetCheckTrigger();
         auto action = [onHit](CombatAttackInfo&, CombatUnit& hit) { onHit(hit); };
         if (trigger == CheckTrigger::NormalAttackHit || trigger == CheckTrigger::AttackHit)
@@ -331,8 +327,8 @@ private:
     void take(const HeroGradeEffectModel& row) override {
         active = true;
         if (auto d = customOf(row)) {
-            ratioPerDebuff = floatOr(*d, "Value", 0.3f);
-            maxRatio = floatOr(*d, "MaxRatio", 1.5f);
+            ratioPerDebuff = d->GetFloatValue("Value");
+            maxRatio = d->GetFloatValue("MaxRatio");
         }
     }
 };
@@ -349,7 +345,8 @@ public:
 /// around it get its two buffs.
 class HunterUnit : public RepeatSkillUnit {
 public:
-    HunterUnit() : RepeatSkillUnit(3, 5, true) {}
+    // The hunter does not turn towards its target before its series.
+    HunterUnit() : RepeatSkillUnit(3, 5, true, false) {}
     int buffId_01 = 0, buffId_02 = 0;
     bool activeGradeEffect_05 = false;
     void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
@@ -359,11 +356,6 @@ public:
     void DoNormalAttack() override {
         HeroUnit::DoNormalAttack();
         if (auto* t = GetTargetUnit()) DoAdditionalAttackAction(*t);
-    }
-    void DoSkill() override {
-        // The hunter does not turn towards its target first.
-        if (!m_skillAction) return;
-        RepeatSkillUnit::DoSkill();
     }
 
 protected:
@@ -394,11 +386,12 @@ public:
         auto d = customOf(row);
         if (!d) return;
         multiAttackActivate = true;
-        multiAttackCount = d->HasKey("Value") ? d->GetIntValue("Value") : 1;
+        multiAttackCount = d->GetIntValue("Value");
         multiAtkProb = d->GetFloatValue("Prob");
     }
+    /// A lucky roll strikes as many times as the row says, none at all for a count below one.
     void DoNormalAttack() override {
-        int times = multiAttackActivate && foundation::ZUtil::isHit(multiAtkProb) ? std::max(1, multiAttackCount) : 1;
+        int times = multiAttackActivate && foundation::ZUtil::isHit(multiAtkProb) ? multiAttackCount : 1;
         for (int k = 0; k < times; ++k) HeroUnit::DoNormalAttack();
     }
 };
@@ -491,6 +484,32 @@ public:
     }
 };
 
+/// Marks what the unit hit: when its trigger fires at the same current target as the last time, its auras grow;
+/// the first firing only remembers the target. The unit is held weakly, so a new unit is never taken for a gone one.
+class SameTargetCheck {
+public:
+    /// Registers `onRepeat` on the trigger, the remembered unit forgotten first; nothing for `None`.
+    template <class F>
+    void Register(HeroUnit& self, CheckTrigger trigger, F onRepeat) {
+        m_lastTargetUnit.reset();
+        if (trigger == CheckTrigger::None) return;
+        self.RegisterTriggerAction(trigger, CombatTriggerAction(
+                                                [this, &self, onRepeat](const std::shared_ptr<CombatEffectData>&) {
+                                                    if (Repeated(self.GetTargetUnit())) onRepeat();
+                                                },
+                                                nullptr));
+    }
+    /// Whether `current` is the unit remembered from the last firing; `current` is remembered in its place.
+    bool Repeated(CombatUnit* current) {
+        auto last = m_lastTargetUnit.lock();
+        bool same = last && last.get() == current;
+        m_lastTargetUnit = current ? current->weak_from_this() : std::weak_ptr<CombatUnit>{};
+        return same;
+    }
+    /// The unit current when the trigger fired last.
+    std::weak_ptr<CombatUnit> m_lastTargetUnit;
+};
+
 /// Adds a grade row's aura to the unit's side without a stack action of its own.
 std::shared_ptr<CombatAura> addAura(CombatUnit& self, const HeroGradeEffectModel& row, size_t index) {
     auto d = std::dynamic_pointer_cast<CombatEffectAura>(GradeEffects::Get(row, CombatEffectType::Aura, index));
@@ -506,18 +525,11 @@ class SameTargetKit : public OneGradeKit {
 public:
     SameTargetKit(int grade, std::vector<std::weak_ptr<CombatAura>*> auras)
         : OneGradeKit(grade), _auras(std::move(auras)) {}
-    /// The unit hit last time the trigger fired; a repeat on it stacks the auras.
-    std::weak_ptr<CombatUnit> m_lastTargetUnit;
 
 protected:
     /// The check run on its first aura's stack trigger; each kit also offers it under its hero's own name.
     void StackOnRepeatedTarget() {
-        CombatUnit* cur = GetTargetUnit();
-        auto last = m_lastTargetUnit.lock();
-        if (last && last.get() == cur)
-            for (auto* slot : _auras)
-                if (auto a = slot->lock()) a->AddAuraStack();
-        m_lastTargetUnit = cur ? cur->weak_from_this() : std::weak_ptr<CombatUnit>{};
+        if (_check.Repeated(GetTargetUnit())) StackAll();
     }
 
 private:
@@ -528,12 +540,16 @@ private:
             *_auras[k] = a;
             if (a && !first) first = a;
         }
-        if (!first || first->stackTrigger == CheckTrigger::None) return;
-        onTrigger(*this, first->stackTrigger, [this] { StackOnRepeatedTarget(); });
+        if (first) _check.Register(*this, first->stackTrigger, [this] { StackAll(); });
+    }
+    void StackAll() {
+        for (auto* slot : _auras)
+            if (auto a = slot->lock()) a->AddAuraStack();
     }
     // The unit's aura list owns the auras; an aura lists this unit among its targets, so the kit holds them weakly,
     // or both would stay alive for ever.
     std::vector<std::weak_ptr<CombatAura>*> _auras;
+    SameTargetCheck _check;
 };
 class LutistUnit : public SameTargetKit {
 public:
@@ -577,7 +593,7 @@ public:
         if (!d) return;
         buffId = d->GetIntValue("Id");
         targetKey = d->HasKey("TargetKey") ? d->dataDict.at("TargetKey") : std::string();
-        if (d->HasKey("Value")) buffAvailableValue = d->GetIntValue("Value");
+        buffAvailableValue = d->GetIntValue("Value");  // missing, it reads 0: every firing buffs
         checkTrigger = d->GetCheckTrigger();
         onTrigger(*this, checkTrigger, [this] { BuffWhenStacked(); });
     }
@@ -671,36 +687,17 @@ std::string textOf(const CombatEffectData& d, const char* key) {
     return v ? *v : std::string();
 }
 
-/// The aura's own parsed value, which kits read as their amount per stack.
-float auraValue(const std::shared_ptr<CombatAura>& aura, float fallback) {
-    return aura ? static_cast<float>(aura->statAmount) : fallback;
+/// The aura's own parsed value, which kits read as their amount per stack; the kit's default stays when the row's
+/// first aura gives no value.
+float auraValue(const HeroGradeEffectModel& row, const std::shared_ptr<CombatAura>& aura, float fallback) {
+    auto d = GradeEffects::Get(row, CombatEffectType::Aura, 0);
+    return aura && d && d->HasKey("Value") ? static_cast<float>(aura->statAmount) : fallback;
 }
 
 int stacksOf(const std::weak_ptr<CombatAura>& w) {
     auto a = w.lock();
     return a ? a->curStack : 0;
 }
-
-/// Marks what the unit hit: when its trigger fires at the same current target as last time, its auras grow.
-class SameTargetCheck {
-public:
-    /// Registers `onRepeat` on the trigger; the first firing only remembers the target.
-    template <class F>
-    void Register(HeroUnit& self, CheckTrigger trigger, F onRepeat) {
-        _last = nullptr;
-        if (trigger == CheckTrigger::None) return;
-        self.RegisterTriggerAction(trigger, CombatTriggerAction(
-                                                [this, &self, onRepeat](const std::shared_ptr<CombatEffectData>&) {
-                                                    CombatUnit* cur = self.GetTargetUnit();
-                                                    if (_last && _last == cur) onRepeat();
-                                                    _last = cur;
-                                                },
-                                                nullptr));
-    }
-
-private:
-    CombatUnit* _last = nullptr;
-};
 
 /// From grade 4 an extra skill effect on its trigger; once its aura has any stack, its skill's ratio gains the
 /// aura's value, once.
@@ -711,7 +708,7 @@ public:
     void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
         if (auto e = GradeEffects::Get(row, CombatEffectType::SkillEffect, 0)) ApplyCombatEffect(*this, *e);
         auto aura = addAura(*this, row, 0);
-        _skillAmp = auraValue(aura, 0);
+        _skillAmp = auraValue(row, aura, 0);
         if (aura) {
             aura->curStack = 0;
             m_believerAura = aura;
@@ -811,7 +808,7 @@ public:
     void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
         auto aura = addAura(*this, row, 0);
         m_skillAura = aura;
-        skillAmp = auraValue(aura, skillAmp);
+        skillAmp = auraValue(row, aura, skillAmp);
         activeGradeEffect_04 = true;
         if (aura)
             _check.Register(*this, aura->stackTrigger, [this] {
@@ -944,13 +941,13 @@ public:
     void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
         auto aura = addAura(*this, row, 0);
         m_weaponsDealerAura_03 = aura;
-        skillAmp_03 = auraValue(aura, skillAmp_03);
+        skillAmp_03 = auraValue(row, aura, skillAmp_03);
         activeGradeEffect_03 = true;
     }
     void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
         auto aura = addAura(*this, row, 0);
         m_weaponsDealerAura_04 = aura;
-        skillAmp_04 = auraValue(aura, skillAmp_04);
+        skillAmp_04 = auraValue(row, aura, skillAmp_04);
         activeGradeEffect_04 = true;
         if (aura)
             _check.Register(*this, aura->stackTrigger, [this] {
@@ -1097,7 +1094,7 @@ std::unique_ptr<CombatAttackInfo> AliciaUnit::MakeSkillAttackInfo(CombatUnit& t,
 }
 
 void RepeatSkillUnit::DoSkill() {
-    if (CheckAttackAvailable(target_unit.tryGet())) SetDir(target_unit.tryGet());
+    if (_faces && CheckAttackAvailable(target_unit.tryGet())) SetDir(target_unit.tryGet());
     if (!m_skillAction) return;
     if (_keep) m_skillAction->MakeTargetList();
     bool awakened = unit_info->m_combatSkillModel && unit_info->m_combatSkillModel->type == CombatSkillType::Awaken;

@@ -33,8 +33,8 @@ class NezhaFireUnit : public AliciaUnit {};
 /// death or a re-binding stops the series.
 class RepeatSkillUnit : public HeroUnit {
 public:
-    RepeatSkillUnit(int normal, int awakened, bool keepTargets)
-        : _normal(normal), _awakened(awakened), _keep(keepTargets) {}
+    RepeatSkillUnit(int normal, int awakened, bool keepTargets, bool facesTarget = true)
+        : _normal(normal), _awakened(awakened), _keep(keepTargets), _faces(facesTarget) {}
     void DoSkill() override;
 
 protected:
@@ -43,6 +43,8 @@ protected:
     virtual void AfterSeries() {}
     int _normal, _awakened;
     bool _keep;
+    /// Whether it turns towards its target before the series.
+    bool _faces;
 
 private:
     void step(int index, int count);
