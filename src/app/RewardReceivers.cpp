@@ -41,23 +41,16 @@ using T = foundation::ResultItemTarget;
 
 namespace {
 
-/// Both mine tickets come with the whole mine state, and the mine's screens follow the count.
-void mineTicket(ResultItem&, const engine::Json& bean) {
-    features::MagiciteMineDataSet::SetPlayerMagiciteMine(bean);
-    foundation::MM::pub(foundation::MMKey::ChangeMagiciteMineTicket);
-}
+// The change messages of these lines follow from the lines' own rules, once each, after their receivers.
 
-/// An infinite-tower ticket or star line carries the infinite tower's new state; the star shop then refreshes.
-void towerInfinite(ResultItem&, const engine::Json& bean) {
-    features::TowerDataSet::setPlayerTowerInfinite(bean);
-    foundation::MM::pub(foundation::MMKey::TowerInfiniteShopBuy);
-}
+/// Both mine tickets come with the whole mine state.
+void mineTicket(ResultItem&, const engine::Json& bean) { features::MagiciteMineDataSet::SetPlayerMagiciteMine(bean); }
+
+/// An infinite-tower ticket or star line carries the infinite tower's new state.
+void towerInfinite(ResultItem&, const engine::Json& bean) { features::TowerDataSet::setPlayerTowerInfinite(bean); }
 
 void arenaTicket(ResultItem&, const engine::Json& bean) { features::ArenaDataSet::setPlayerArena(bean); }
-void summonStone(ResultItem&, const engine::Json& bean) {
-    features::RaidDataSet::SetPlayerRaid(bean);
-    foundation::MM::pub(foundation::MMKey::ChangeSummonStone);
-}
+void summonStone(ResultItem&, const engine::Json& bean) { features::RaidDataSet::SetPlayerRaid(bean); }
 
 /// The coast's shovels, gun charges and coins come with the whole coast record.
 void coast(ResultItem&, const engine::Json& bean) { features::StarryCoastDataSet::SetPlayer(bean); }
@@ -141,10 +134,7 @@ void installRewardReceivers() {
         {T::ShortEventToken, EventRewards::shortEvent},
         {T::ShortEventMiniGameTicket, EventRewards::shortEvent},
         {T::ComponentBox,
-         [](ResultItem&, const engine::Json& bean) {
-             features::CorvaneComponentDataSet::SetPlayerComponent(bean);
-             foundation::MM::pub(foundation::MMKey::CorvaneComponentBoxChange);
-         }},
+         [](ResultItem&, const engine::Json& bean) { features::CorvaneComponentDataSet::SetPlayerComponent(bean); }},
         {T::CorvaneComponentMetal, PlayerRewards::resources},
         {T::AwakenOrb, PlayerRewards::resources},
         {T::AbyssRune,

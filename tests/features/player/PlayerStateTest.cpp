@@ -130,6 +130,18 @@ TEST_F(PlayerStateTest, RewardLinesApplyOnceInArrayOrder) {
     EXPECT_TRUE(seen.empty());
 }
 
+TEST_F(PlayerStateTest, AStateLineAnnouncesItsChangeOnce) {
+    std::vector<std::string> seen;
+    watchKeys<MMKey::ChangeMagiciteMineTicket, MMKey::TowerInfiniteShopBuy, MMKey::ChangeSummonStone,
+              MMKey::CorvaneComponentBoxChange, MMKey::CollectionEquipmentLevelUp, MMKey::AlchemyFinish>(seen);
+    ResultItemUtil::setResultItemList(Json::parse(R"({"result":[{"target":"MineTicket","amount":1,"bean":{}},
+      {"target":"TowerInfiniteTicket","amount":1,"bean":{}},{"target":"SummonStone","amount":1,"bean":{}},
+      {"target":"ComponentBox","amount":1,"bean":{}},{"target":"Equipment","amount":1,"bean":{}}]})"));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"ChangeMagiciteMineTicket", "TowerInfiniteShopBuy", "ChangeSummonStone",
+                                        "CorvaneComponentBoxChange", "CollectionEquipmentLevelUp", "AlchemyFinish"}));
+}
+
 TEST_F(PlayerStateTest, NoResultDiffersFromAnEmptyOne) {
     EXPECT_FALSE(ResultItemUtil::setResultItemList(Json::parse(R"({"other":1})")));
     EXPECT_EQ(ResultItemUtil::setResultItemAndGetAcquireOne(Json::parse(R"({"other":1})")), nullptr);

@@ -1,7 +1,6 @@
 #include "features/gear/logic/GearRewards.h"
 
 #include "features/gear/data/EquipmentDataSet.h"
-#include "foundation/core/MM.h"
 
 namespace features {
 
@@ -11,8 +10,7 @@ void GearRewards::equipment(foundation::ResultItem& line, const engine::Json& be
     line.EquipmentView = view;
     EquipmentDataSet::UpdateEquipmentView(*view);
     if (auto model = view->getModel()) EquipmentDataSet::UpdateCanEquip(model->hero_id);
-    foundation::MM::pub(foundation::MMKey::CollectionEquipmentLevelUp);
-    foundation::MM::pub(foundation::MMKey::AlchemyFinish);
+    // The line's own rule then announces the collection's level-up and the alchemy's end.
 }
 
 }  // namespace features
