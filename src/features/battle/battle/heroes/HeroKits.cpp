@@ -50,6 +50,14 @@ std::shared_ptr<CombatEffectData> customOf(const HeroGradeEffectModel& row) {
     return d;
 }
 
+/// The ratio of a blow that grows with its target's debuffs: 1 plus their number times `perDebuff`, at most
+/// `maxRatio` more; 1 for no living target or a negative product.
+float debuffRatio(CombatUnit* target, float perDebuff, float maxRatio) {
+    if (!target || !target->IsAlive()) return 1;
+    float x = perDebuff * static_cast<float>(target->stat->GetDebuffCount());
+    return x >= 0 ? 1 + std::min(x, maxRatio) : 1.0f;
+}
+
 void applyBuff(CombatUnit& receiver, CombatUnit* caster, int id) {
     if (auto row = SkillDataSet::GetCombatBuffModel(id)) receiver.ProcBuff(caster, *row);
 }
@@ -313,12 +321,8 @@ public:
     float ratioPerDebuff = 0.3f, maxRatio = 1.5f;
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
                                                           bool) override {
-        float r = 1;
         CombatUnit* cur = GetTargetUnit();
-        if (active && cur && cur->IsAlive()) {
-            float x = ratioPerDebuff * static_cast<float>(cur->stat->GetDebuffCount());
-            if (x >= 0) r = 1 + std::min(x, maxRatio);
-        }
+        float r = active ? debuffRatio(cur, ratioPerDebuff, maxRatio) : 1.0f;
         // The blow goes at the current target, whatever target was given; without one, at the given target.
         return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, r * n, true);
     }
@@ -854,12 +858,8 @@ public:
     }
     std::unique_ptr<CombatAttackInfo> MakeNormalAttackInfo(CombatUnit& given, SkillEffectType ty, float,
                                                            bool) override {
-        float r = 1;
         CombatUnit* cur = GetTargetUnit();
-        if (activeGradeEffect_02 && cur && cur->IsAlive()) {
-            float x = ratioPerDebuff * static_cast<float>(cur->stat->GetDebuffCount());
-            if (x >= 0) r = 1 + std::min(x, maxRatio);
-        }
+        float r = activeGradeEffect_02 ? debuffRatio(cur, ratioPerDebuff, maxRatio) : 1.0f;
         return HeroUnit::MakeNormalAttackInfo(cur ? *cur : given, ty, r, false);
     }
 };
