@@ -97,6 +97,19 @@ TEST(GuildBossJourney, TheVeteranMeetsTheBossAndLightsTheTorch) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
+        // The choice of the two bosses closes with a tap beside it, and leaves the world map as it was.
+        ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_guildBoss/_btn").ok);
+        ASSERT_TRUE(driver.until("PopupWorldmapChoiceGuild").ok);
+        driver.wait(0.6);
+        auto beside = tapBeside(driver, "PopupWorldmapChoiceGuild");
+        ASSERT_TRUE(beside.ok) << beside.output;
+        driver.wait(0.6);
+        ASSERT_FALSE(UIManager::isActive(UI::Type::PopupWorldmapChoiceGuild));
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(1);
         ASSERT_NO_FATAL_FAILURE(enterGuildBoss(driver));
         auto seen = closeEntryPopups(driver);
         auto has = [&](UI::Type t) { return std::find(seen.begin(), seen.end(), t) != seen.end(); };

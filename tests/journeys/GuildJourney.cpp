@@ -40,6 +40,14 @@ namespace {
         auto tapped = (driver).tap(__VA_ARGS__); \
         ASSERT_TRUE(tapped.ok) << tapped.output; \
     } while (0)
+// A popup closed by a tap beside its panel.
+#define CLOSE_BESIDE(driver, screen, dim)                                                      \
+    do {                                                                                       \
+        auto beside = tapBeside((driver), #screen, dim);                                       \
+        ASSERT_TRUE(beside.ok) << beside.output;                                               \
+        (driver).wait(0.5);                                                                    \
+        EXPECT_FALSE(UIManager::isActive(UI::Type::screen)) << "a tap beside it left it open"; \
+    } while (0)
 // A screen is shown, and has eased in.
 #define UNTIL(driver, screen)                             \
     do {                                                  \
@@ -269,6 +277,11 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
         driver.wait(1);
         int level = GuildDataSet::getCurResearchLevel(1);
         int contribution = GuildDataSet::getPlayerGuild()->contribution;
+        // A tap beside the investment closes it and invests nothing.
+        TAP(driver, "_researchBtn");
+        UNTIL(driver, "GuildResearchMultiPay");
+        CLOSE_BESIDE(driver, GuildResearchMultiPay, "_dimBtn");
+        EXPECT_EQ(GuildDataSet::getPlayerGuild()->contribution, contribution);
         TAP(driver, "_researchBtn");
         UNTIL(driver, "GuildResearchMultiPay");
         TAP(driver, "Popup-GuildResearchMultiPay/_confirmBtn");
@@ -330,7 +343,8 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     driver.wait(0.5);
     TAP(driver, "Popup-GuildInfo/_emblemBtn");
     UNTIL(driver, "GuildEmblemEdit");
-    ASSERT_TRUE(driver.back().ok);
+    // A tap beside the emblem chooser closes it.
+    CLOSE_BESIDE(driver, GuildEmblemEdit, "_dimBtn");
     auto inputText = [&](const char* name) {
         auto* input = driver.find(name);
         return input ? input->getComponent<engine::InputField>()->text() : std::string("(no input)");
@@ -339,7 +353,7 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     UNTIL(driver, "GuildInfoEdit");
     driver.wait(0.5);
     EXPECT_EQ(inputText("_guildNameInput"), GuildDataSet::getGuild()->name) << "the settings show the name whole";
-    ASSERT_TRUE(driver.back().ok);
+    CLOSE_BESIDE(driver, GuildInfoEdit, "_dimBtn");
     // A new name as long as a guild name may be, which the search can also find: taken whole, and kept.
     const std::string longest = "Skyward Sailors!";
     TAP(driver, "_nameChangeBtn");
@@ -354,11 +368,15 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     driver.wait(1);
     EXPECT_EQ(GuildDataSet::getGuild()->name, longest) << "the servers take the longest name";
     EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameChange));
+    // The rename opened again closes with a tap beside it.
+    TAP(driver, "_nameChangeBtn");
+    UNTIL(driver, "GuildNameChange");
+    CLOSE_BESIDE(driver, GuildNameChange, "dimBtn");
     ASSERT_TRUE(driver.back().ok);
 
     TAP(driver, "_noticeBtn");
     UNTIL(driver, "GuildNoticeEdit");
-    ASSERT_TRUE(driver.back().ok);
+    CLOSE_BESIDE(driver, GuildNoticeEdit, "dimBtn");
 
     // A new lobby state is sent and marked as worn.
     TAP(driver, "_changeStateBtn");
@@ -395,7 +413,7 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     EXPECT_EQ(memberPanel()->sortType(), GuildSortType::Level);
     TAP(driver, "_manageBtn");
     UNTIL(driver, "GuildMemberManage");
-    ASSERT_TRUE(driver.back().ok);
+    CLOSE_BESIDE(driver, GuildMemberManage, "_dimBtn");
     TAP(driver, "_disbandmentBtn");
     UNTIL(driver, "GuildCommon1");
     ASSERT_TRUE(driver.back().ok);

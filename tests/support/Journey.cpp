@@ -7,11 +7,13 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
@@ -124,6 +126,21 @@ Driver::Result tapOnScreen(Driver& driver, const std::string& screen, const std:
     int nth = nthOnScreen(driver, screen, name, k);
     if (nth < 0) return {false, "no visible " + name + " in " + screen};
     return driver.tap(name, nth);
+}
+
+Driver::Result tapBeside(Driver& driver, const std::string& screen, const std::string& dim) {
+    int nth = nthOnScreen(driver, screen, dim);
+    auto* target = nth < 0 ? nullptr : driver.find(dim, nth);
+    if (!target) return {false, "no visible " + dim + " in " + screen};
+    const engine::Vec2 edge{12, 640};
+    auto* hit = engine::EventSystem::hit(edge);
+    if (!hit || (hit != target && !hit->isChildOf(*target)))
+        return {false, "beside the panel lies " + (hit ? hit->path() : std::string("nothing")) + ", not " + dim};
+    engine::Input::injectPointerDown(edge);
+    driver.frames(1);
+    engine::Input::injectPointerUp(edge);
+    driver.frames(2);
+    return {};
 }
 
 Driver::Result tapPast(Driver& driver, const std::string& name, int nth, double seconds) {

@@ -77,6 +77,9 @@ C* componentWhere(Driver& driver, const std::string& name, Pick pick);
 /// screen is not open or shows none.
 int nthOnScreen(Driver& driver, const std::string& screen, const std::string& name, int k = 0);
 Driver::Result tapOnScreen(Driver& driver, const std::string& screen, const std::string& name, int k = 0);
+/// A tap at the screen's left edge, beside a popup's panel, where the popup's dimmed background (`dim`) must take
+/// it: the way a player closes a popup without its close button.
+Driver::Result tapBeside(Driver& driver, const std::string& screen, const std::string& dim = "_dimBtn");
 
 /// Taps a button of the screens below once the popups over it are closed, as a player closes them; tries for about
 /// `seconds` of game time.

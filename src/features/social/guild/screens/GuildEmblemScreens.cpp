@@ -173,6 +173,7 @@ void PopupGuildEmblemEdit::onCreate() {
         });
     });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupGuildEmblemEdit::onActivate(const ParamRef& param) {

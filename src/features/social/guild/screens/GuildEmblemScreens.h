@@ -79,6 +79,7 @@ public:
     VIEW(SlotGuildEmblem, _slotGuildEmblem);
     VIEW(engine::Button, _confirmBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;

@@ -63,7 +63,7 @@ void SlotGuildInfoResearch::OnActivate(const UIParam& param) {
     auto& research = _guildResearch;
     auto& model = _guildResearchModel;
     _nameText->setText(
-        Locale::getValue("GUILD.RESEARCH_NAME_TITLE", model->GetName(), std::to_string(research->level)));
+        Locale::getValue("GUILD.RESEARCH_NAME_TITLE", model->GetName(), ZUtil::commaNotation(research->level)));
     _descText->setText(model->GetDesc());
     auto level = GuildDataSet::getResearchLevelModel(research->research_id, research->level);
     _effectValueText->setText(model->ValueText(level ? level->value : BBNumber()));
@@ -223,6 +223,7 @@ void PopupGuildInfoEdit::onCreate() {
         });
     });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupGuildInfoEdit::onActivate(const ParamRef& param) {
@@ -236,6 +237,7 @@ void PopupGuildInfoEdit::onActivate(const ParamRef& param) {
 void PopupGuildNameChange::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    dimBtn->onClick.add(*this, [this] { onBack(); });
     changeBtn->onClick.add(*this, [this] { OnClickChange(); });
     guildNameInput->onValueChanged.add(*this, [this](const std::string& text) { _guildName = text; });
 }
@@ -333,6 +335,7 @@ void PopupGuildNameConfirm::OnClickYes() {
 void PopupGuildNoticeChange::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { UIManager::hide(*this); });
+    dimBtn->onClick.add(*this, [this] { UIManager::hide(*this); });
     changeBtn->onClick.add(*this, [this] { OnClickChange(); });
     noticeInput->onValueChanged.add(*this, [this](const std::string& text) { notice = text; });
 }

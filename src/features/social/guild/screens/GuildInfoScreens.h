@@ -114,6 +114,7 @@ public:
     VIEW(SlotGuildInfo, _slotGuildInfo);
     VIEW(engine::Button, _confirmBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
 };
@@ -125,6 +126,7 @@ public:
     VIEW(engine::InputField, guildNameInput);
     VIEW(engine::Button, changeBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
 
@@ -159,6 +161,7 @@ public:
     VIEW(engine::InputField, noticeInput);
     VIEW(engine::Button, changeBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override { UIBase::onDeactivate(); }

@@ -231,6 +231,7 @@ public:
     VIEW(engine::Button, _successionBtn);
     VIEW(engine::Button, _deportBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(const Ref<PlayerGuild>& member, GuildSortType sortType);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

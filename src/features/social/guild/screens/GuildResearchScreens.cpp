@@ -166,6 +166,7 @@ void PopupGuildResearchMultiPay::onCreate() {
         BuildBars();
     });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _confirmBtn->onClick.add(*this, [this] {
         if (!_guildResearchModel) return;
         foundation::Log::i("경험치 사용 : " + std::to_string(_currentCount));

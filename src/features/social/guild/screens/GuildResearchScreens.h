@@ -76,6 +76,7 @@ public:
     VIEW(engine::Button, _downBtn);
     VIEW(engine::Button, _upBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _confirmBtn);
     static ParamRef makeParam(const Ref<GuildResearchModel>& model);
     /// The largest amount: what the level still needs, within the player's contribution, never below 0.
