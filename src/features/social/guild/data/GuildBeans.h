@@ -46,6 +46,7 @@ public:
     /// Negative at the highest level.
     int next_exp = 0;
     int attendance_reward = 0;
+    /// -1 when unranked. A row that leaves a rank out reads as unranked, not as a place 0 that no guild holds.
     int fame_rank = -1;
     int boss_rank = -1;
     int total_teamwork = 0;

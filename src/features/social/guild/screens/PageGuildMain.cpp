@@ -132,10 +132,10 @@ void PageGuildMain::onDeactivate() {
     UIBase::onDeactivate();
     SceneManager::unload(SceneType::guild_lobby);
     _lobbyPanel->OnDeactivate();
+    _chatPanel->OnDeactivate();
     _teamworkPanel->OnDeactivate();
     _researchPanel->OnDeactivate();
     _memberPanel->OnDeactivate();
-    _chatPanel->OnDeactivate();
     MM::unsub(MMKey::guild_reload, this, &PageGuildMain::OnReload);
     MM::unsub(MMKey::guild_quit_confirm, this, &PageGuildMain::OnQuitConfirm);
     MM::unsub(MMKey::GuildInfoChange, this, &PageGuildMain::OnInfoChange);
