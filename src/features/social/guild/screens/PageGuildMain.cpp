@@ -51,10 +51,12 @@ void PageGuildMain::onCreate() {
             _teamworkPanel->OnDeactivate();
     });
     toggleChat->onValueChanged.add(*this, [this](bool on) {
-        if (on)
+        if (!on)
+            _chatPanel->OnDeactivate();
+        else if (_curGuild)
             _chatPanel->OnActivate();
         else
-            _chatPanel->OnDeactivate();
+            Log::w("[PageGuildMain] _curGuild is null");
     });
     toggleResearch->onValueChanged.add(*this, [this](bool on) {
         if (on)
