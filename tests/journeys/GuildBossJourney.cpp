@@ -29,6 +29,16 @@ namespace {
 
 PageGuildBoss* page() { return UIManager::get<PageGuildBoss>(UI::Type::GuildBoss); }
 
+/// From the stage through the world map's guild button to the choice of the guild's two bosses.
+void toBossChoice(Driver& driver) {
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_guildBoss/_btn").ok);
+    ASSERT_TRUE(driver.until("PopupWorldmapChoiceGuild").ok);
+    driver.wait(0.6);
+}
+
 /// From the stage through the world map's guild button and the choice of the guild boss to its page.
 void enterGuildBoss(Driver& driver, const std::string& tickets = "2 / 2") {
     ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
@@ -98,12 +108,7 @@ TEST(GuildBossJourney, TheVeteranMeetsTheBossAndLightsTheTorch) {
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         // The choice of the two bosses closes with a tap beside it, and leaves the world map as it was.
-        ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-        ASSERT_TRUE(driver.until("Worldmap").ok);
-        driver.wait(1);
-        ASSERT_TRUE(driver.tap("_guildBoss/_btn").ok);
-        ASSERT_TRUE(driver.until("PopupWorldmapChoiceGuild").ok);
-        driver.wait(0.6);
+        ASSERT_NO_FATAL_FAILURE(toBossChoice(driver));
         auto beside = tapBeside(driver, "PopupWorldmapChoiceGuild");
         ASSERT_TRUE(beside.ok) << beside.output;
         driver.wait(0.6);
@@ -499,12 +504,7 @@ namespace {
 
 /// From the stage through the world map's guild button and the choice of the crystal giant to its page.
 void enterCashBoss(Driver& driver) {
-    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("_guildBoss/_btn").ok);
-    ASSERT_TRUE(driver.until("PopupWorldmapChoiceGuild").ok);
-    driver.wait(0.6);
+    ASSERT_NO_FATAL_FAILURE(toBossChoice(driver));
     ASSERT_TRUE(driver.tap("cashBossBtn/_thisBtn").ok);
     ASSERT_TRUE(driver.until("GuildBossMasonry").ok);
     driver.wait(1);
