@@ -7,6 +7,7 @@
 
 #include "engine/layout/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/ResultItem.h"
@@ -168,6 +169,44 @@ TEST(RewardListJourney, ALongerListAfterAShorterTakesItsOwnHeightAndAShorterOneA
     ASSERT_TRUE(closeRewards(driver));
     closePopups(driver, 1);
     ASSERT_NO_FATAL_FAILURE(voyageLog("reward-list-one-row-again"));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A tap on a reward tells what it is. A title, timed or not, is named by the title it gives, on one line, rather than
+// by its kind; a plain reward by its own name.
+TEST(RewardListJourney, ATappedRewardIsNamedByWhatItGives) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    using T = foundation::ResultItemTarget;
+    struct Case {
+        T target;
+        int id;
+        std::string name;
+    };
+    const Case cases[] = {{T::Tag, 1, features::PlayerDataSet::GetTagName(1)},
+                          {T::TagLimit, 101, features::PlayerDataSet::GetTagName(101)},
+                          {T::Essence, 0, foundation::ResultItemUtil::GetName(T::Essence, 0)}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(engine::enumName(c.target));
+        ASSERT_FALSE(c.name.empty());
+        foundation::ResultItemUtil::ShowGetResultItemPopup(
+            {foundation::ResultItemUtil::MakeResultItem(c.target, c.id, 1)}, nullptr);
+        ASSERT_TRUE(driver.until("RewardList", 10).ok);
+        auto* list = UIManager::get<PopupRewardList>(UI::Type::RewardList);
+        for (int i = 0; i < 40 && list && list->_sequentialPlay->isPlaying; ++i) driver.wait(0.25);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-RewardList").ok);
+        ASSERT_TRUE(driver.until("RewardInfo").ok);
+        driver.wait(0.3);
+        auto* info = UIManager::get<features::PopupResultRewardInfo>(UI::Type::RewardInfo);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->_nameText->plainText(), c.name);
+        if (c.target == T::Tag) shot(driver, "reward-info-title");
+        driver.back();
+        driver.wait(0.5);
+        ASSERT_TRUE(closeRewards(driver));
+        closePopups(driver, 1);
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

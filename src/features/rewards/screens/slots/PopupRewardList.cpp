@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
@@ -316,7 +317,10 @@ void PopupResultRewardInfo::onActivate(const ParamRef& param) {
     _rewardSlot->gameObject().setActive(true);
     _rewardSlot->BuildKind(target, id);
     if (_countObj) _countObj->setActive(false);
-    if (target == RewardTarget::HeroSoul && id == 0) {
+    if (target == RewardTarget::Tag || target == RewardTarget::TagLimit) {
+        // A title reward is named by the title it gives, not by its kind.
+        _nameText->setText(oneLine(PlayerDataSet::GetTagName(id)));
+    } else if (target == RewardTarget::HeroSoul && id == 0) {
         _nameText->setText(ResultItemUtil::GetName(target, 0, true));
     } else {
         _nameText->setText(oneLine(RewardName(target, id)));
