@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/render/Canvas.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
@@ -14,6 +17,7 @@
 #include "features/rewards/screens/recruit/GachaDirection.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
 #include "features/rewards/screens/recruit/PageGachaResult.h"
+#include "foundation/core/CSave.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -31,6 +35,20 @@ namespace {
 bool signIn(Driver& driver, std::string* why) { return testing_support::signInForHeroes(driver, why, 8); }
 
 int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
+
+/// Whether the battle's own canvas (the units' bars) draws.
+bool battleCanvasDraws() {
+    auto* battle = CombatMain::instance();
+    auto* obj = battle ? battle->m_combatCanvas.tryGet() : nullptr;
+    auto* canvas = obj ? obj->getComponent<engine::Canvas>() : nullptr;
+    return canvas && canvas->enabled();
+}
+
+/// The clip the revealed hero's figure plays now, empty without a figure.
+std::string figureClip(PageGachaResult& result) {
+    auto* entry = result._heroFigure->valid() ? result._heroFigure->state().current(0) : nullptr;
+    return entry ? entry->animationName() : std::string();
+}
 
 // The recruitment page loads its data and opens on the running pick-up banner; its odds mark the pick-up heroes.
 // An 11-hero pull plays the reveal (touch, the best grade's burst) and then shows the heroes one by one and in the
@@ -92,22 +110,40 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         for (int i = 0; i < 300 && !(GachaDirection::Instance && GachaDirection::Instance->isPlaying()); ++i)
             driver.wait(0.1);
         ASSERT_TRUE(GachaDirection::Instance && GachaDirection::Instance->isPlaying()) << "the reveal plays";
+        EXPECT_FALSE(battleCanvasDraws()) << "the units' bars do not show through the reveal";
         driver.wait(1);
         shot(driver, "recruit-reveal-touch.png");
         ASSERT_TRUE(driver.tap("_startBtn").ok);
         driver.wait(1);
         shot(driver, "recruit-reveal-grade.png");
         ASSERT_TRUE(driver.until("GachaResult").ok);
-        driver.wait(0.5);
         auto* result = UIManager::get<PageGachaResult>(UI::Type::GachaResult);
         ASSERT_NE(result, nullptr);
+        // A hero below the best grade rises into view before it stands by; one of the best grade stands at once.
+        int risen = 0, lower = 0;
+        auto entrance = [&] {
+            auto row = HeroDataSet::getHeroModel(result->currentHeroId());
+            std::string clip = figureClip(*result);
+            if (!row || clip.empty()) return;
+            EXPECT_NE(clip, "promote") << "hero " << row->id;
+            if (row->base_grade >= 3) return;
+            ++lower;
+            risen += clip == "revive";
+        };
+        entrance();
+        driver.wait(0.5);
         EXPECT_FALSE(result->isSkip());
         EXPECT_EQ(result->allResults().size(), 11u);
+        EXPECT_TRUE(battleCanvasDraws()) << "the bars are back once the result page is up";
         shot(driver, "recruit-result-hero.png");
         // One touch a hero, then the grid; a touch that a passing stage fade takes is simply made again.
-        for (int i = 0; i < 20 && result->lastTrigger() != "TotalSkip"; ++i)
+        for (int i = 0; i < 20 && result->lastTrigger() != "TotalSkip"; ++i) {
             ASSERT_TRUE(driver.tap("_nextBtn").ok) << i;
+            entrance();
+        }
         EXPECT_EQ(result->lastTrigger(), "TotalSkip");
+        ASSERT_GT(lower, 0) << "eleven heroes, some of them below the best grade, each with its figure";
+        EXPECT_EQ(risen, lower) << "every hero below the best grade rises into view";
         driver.wait(1);
         shot(driver, "recruit-result-grid.png");
         EXPECT_EQ(tickets(), before - 10);
@@ -161,6 +197,25 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_EQ(tickets(), ticketsLeft);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A new captain meets the recruitment before its guide step is done: the switch that skips the reveal is hidden,
+// and a device that had it on from an earlier account has it off again, so the result page's switch agrees.
+TEST(RecruitJourney, BeforeTheRecruitGuideStepTheRevealIsNotSkipped) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_FALSE(MissionDataSet::IsGuidePassed(MissionObjective::GachaCount)) << "a new captain";
+    foundation::CSave::SetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, true);
+    foundation::CSave::save();
+    ASSERT_TRUE(driver.open("Gacha").ok);
+    driver.wait(0.5);
+    auto* page = UIManager::get<PageGacha>(UI::Type::Gacha);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->_skipObj->activeInHierarchy());
+    EXPECT_FALSE(page->_skipToggle->isOn());
+    EXPECT_FALSE(foundation::CSave::GetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, true));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

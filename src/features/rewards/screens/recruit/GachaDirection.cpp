@@ -2,7 +2,9 @@
 
 #include "engine/camera/CameraRig.h"
 #include "engine/layout/Layouts.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -35,9 +37,13 @@ void load(engine::TimelineDirector& director, const char* file) {
     }
 }
 
-/// The stage camera, which the reveal switches off while it covers the screen.
+/// The stage camera and the battle's own canvas (the units' bars), which the reveal switches off while it covers
+/// the screen. The canvas only stops drawing: the battle behind it runs on.
 void stageCamera(bool on) {
     if (auto* cameras = CombatCameraManager::battleRig.tryGet()) cameras->SetStageCamEnable(on);
+    auto* battle = CombatMain::instance();
+    auto* canvasObj = battle ? battle->m_combatCanvas.tryGet() : nullptr;
+    if (auto* canvas = canvasObj ? canvasObj->getComponent<engine::Canvas>() : nullptr) canvas->setEnabled(on);
 }
 
 void setDirectorShown(engine::TimelineDirector& d, bool on) {

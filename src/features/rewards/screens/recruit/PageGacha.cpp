@@ -395,7 +395,7 @@ void PageGacha::BuildMileage() {
     _mileageGauge->setRange(0, static_cast<float>(std::max(1, max)));
     _mileageGauge->setValue(static_cast<float>(std::min(points, std::max(1, max))));
     _mileageText->setText(ZUtil::commaNotation(points) + "/" + ZUtil::commaNotation(max));
-    _mileageLook->active(points >= max && max > 0 ? 1 : 0);
+    _mileageLook->active(points >= max ? 1 : 0);
 }
 
 void PageGacha::BuildAdvBtn() {
@@ -408,6 +408,12 @@ void PageGacha::BuildSkipToggle() {
     // Hidden and off while the recruitment guide step is not passed.
     bool passed = MissionDataSet::IsGuidePassed(MissionObjective::GachaCount);
     _skipObj->setActive(passed);
+    // The switch is the device's: before this captain's recruitment guide step it is stored off too, so that the
+    // result page, which reads it, does not skip the reveal either.
+    if (!passed && CSave::GetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, false)) {
+        CSave::SetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, false);
+        CSave::save();
+    }
     _skipToggle->setOnSilently(passed && CSave::GetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, false));
 }
 

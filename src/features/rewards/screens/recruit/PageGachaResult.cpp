@@ -5,11 +5,11 @@
 #include "engine/animation/Tween.h"
 #include "engine/render/Canvas.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/HeroManager.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
-#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -228,17 +228,15 @@ void PageGachaResult::BuildCurrent() {
     else
         _fullIllustManager->SetAllIllustActive(false);
     BuildCurrentGradeEff(baseGrade);
-    // The hero's figure comes in with its entrance and then stands by.
+    // The hero's figure, from the package as every hero figure, comes in with its entrance and then stands by; the
+    // best grade is standing at once. It shows once loaded.
     _heroFigure->gameObject().setActive(false);
     if (row) {
-        auto data = ResourceManager::loadSkeleton("unit_skeleton/hero/" + row->name + "_SkeletonData.asset");
-        if (data && _heroFigure->setSkeletonData(data)) {
-            auto& state = _heroFigure->state();
-            state.setAnimation(0, baseGrade >= 3 ? "idle" : "promote", baseGrade >= 3);
-            if (baseGrade < 3) state.addAnimation(0, "idle", true);
-            _heroFigure->gameObject().setActive(true);
-            ActiveHeroSDAnim();
-        }
+        auto clips = baseGrade >= 3 ? HeroManager::Names{"idle"} : HeroManager::Names{"revive", "idle"};
+        engine::Handle<PageGachaResult> self = handle<PageGachaResult>();
+        HeroManager::setHeroModelSkeletonGraphic(*_heroFigure, hero->hero_id, clips, 1.0f, false, [self] {
+            if (auto* page = self.tryGet()) page->ActiveHeroSDAnim();
+        });
     }
     PlayQuoteSound();
     pop(*(illustrated ? _illustParent.get() : _heroCard.get()), 0);

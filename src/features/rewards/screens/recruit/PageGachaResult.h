@@ -128,6 +128,11 @@ public:
     int pageSize() const { return _pageSize; }
     bool isSkip() const { return _isSkip; }
     const std::string& lastTrigger() const { return _lastTrigger; }
+    /// The hero being revealed, 0 once the reveal has passed the last one.
+    int currentHeroId() const {
+        return _currentGachaResult != _gachaResultList.end() && *_currentGachaResult ? (*_currentGachaResult)->hero_id
+                                                                                     : 0;
+    }
 
 private:
     void showGrid();
