@@ -15,6 +15,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -123,6 +124,9 @@ TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThe
         ASSERT_TRUE(buy.ok) << buy.output;
         ASSERT_TRUE(driver.until("MultiPayItem").ok);
         driver.wait(0.5);
+        auto* pay = UIManager::get<features::PopupMultiPayItem>(UI::Type::MultiPayItem);
+        ASSERT_NE(pay, nullptr);
+        EXPECT_EQ(pay->_titleText->text(), foundation::Locale::get("ABYSS.SHOP")) << "the shop names itself";
         ASSERT_TRUE(driver.tap("_buyBtn").ok);
         ASSERT_TRUE(driver.until("RewardList").ok);
         EXPECT_EQ(runeCount(), before + 1);

@@ -11,6 +11,8 @@
 #include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
@@ -252,6 +254,9 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText", 4));
         ASSERT_TRUE(driver.until("MultiPayItem").ok);
         driver.wait(0.5);
+        auto* pay = UIManager::get<features::PopupMultiPayItem>(UI::Type::MultiPayItem);
+        ASSERT_NE(pay, nullptr);
+        EXPECT_EQ(pay->_titleText->text(), foundation::Locale::get("TOWER.INFINITE_TITLE_1")) << "the tower's name";
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_upBtn"));
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_buyBtn"));
         ASSERT_TRUE(driver.until("RewardList").ok);

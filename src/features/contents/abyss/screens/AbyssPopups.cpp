@@ -238,6 +238,8 @@ bool PopupMultiPayItemAbyssState::ReadGood(const ParamRef& param, ContentShopGoo
     return true;
 }
 
+std::string PopupMultiPayItemAbyssState::Title() const { return foundation::Locale::get("ABYSS.SHOP"); }
+
 void PopupMultiPayItemAbyssState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
     AbyssLogic::ShopBuy(_good.shopId, count, std::move(done), pickId, std::move(failed));
 }

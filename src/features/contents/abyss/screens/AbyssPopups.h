@@ -91,6 +91,7 @@ public:
 
 protected:
     bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
+    std::string Title() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::AbyssShopBuy; }
 };

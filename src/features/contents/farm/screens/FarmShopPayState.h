@@ -6,7 +6,8 @@ namespace features {
 struct FarmShopModel;
 
 /// The buy-several popup for a row of the farm shop: bought with farm tokens or cash, limited per turn, and closed
-/// at once when the row is no longer on sale.
+/// at once when the row is no longer on sale. Its title is the shops' general one: the farm has no shop title of
+/// its own, and borrowing another content's shop name would tell the player they are somewhere else.
 class PopupMultiPayItemFarmState : public ContentShopPayState {
 public:
     explicit PopupMultiPayItemFarmState(PopupMultiPayItem& o)

@@ -134,10 +134,15 @@ ParamRef PopupMultiPayItemTowerInfiniteState::MakeParam(int towerId, int shopId)
 }
 
 bool PopupMultiPayItemTowerInfiniteState::ReadGood(const ParamRef& param, ContentShopGood& good) {
-    auto row = D::getTowerInfiniteShopModel(param->getOr<int>("towerId", 0), param->getOr<int>("shopId", 0));
+    _towerId = param->getOr<int>("towerId", 0);
+    auto row = D::getTowerInfiniteShopModel(_towerId, param->getOr<int>("shopId", 0));
     if (!row) return false;
     good = TowerInfiniteShopGood(*row);
     return true;
+}
+
+std::string PopupMultiPayItemTowerInfiniteState::Title() const {
+    return Locale::get("TOWER.INFINITE_TITLE_" + std::to_string(_towerId));
 }
 
 BBNumber PopupMultiPayItemTowerInfiniteState::Owned() const { return TowerInfiniteStars(); }

@@ -57,9 +57,14 @@ public:
 
 protected:
     bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
+    /// The tower's own name.
+    std::string Title() const override;
     BBNumber Owned() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::TowerInfiniteShopBuy; }
+
+private:
+    int _towerId = 0;
 };
 
 /// A good of the star shop as the shared shop sees it: the player's purchases of it and the best floor reached.
