@@ -93,14 +93,17 @@ void PopupGachaRate::buildInfo() {
     std::vector<std::pair<int, float>> odds;
     for (auto& [heroId, p] : banner->getHeroProbData()) odds.emplace_back(heroId, p);
     stableSort(odds, [](auto& a, auto& b) { return a.second > b.second; });
-    const std::vector<int>* pickPool = GachaDataSet::getHeroPoolList(banner->pick_pool_id);
     for (auto& [heroId, p] : odds) {
         auto hero = HeroDataSet::getHeroModel(heroId);
         if (!hero || !(p > 0)) continue;
-        bool pickUp =
-            banner->id != 1 && pickPool && std::find(pickPool->begin(), pickPool->end(), heroId) != pickPool->end();
-        setSlot(hero, p, pickUp);
+        setSlot(hero, p, banner->id != 1 && isPiuckUpHero(heroId));
     }
+}
+
+bool PopupGachaRate::isPiuckUpHero(int heroId) const {
+    auto banner = GachaDataSet::getGachaModel(curGachaId);
+    const std::vector<int>* pool = banner ? GachaDataSet::getHeroPoolList(banner->pick_pool_id) : nullptr;
+    return pool && std::find(pool->begin(), pool->end(), heroId) != pool->end();
 }
 
 ParamRef PopupResultItemRateHero::MakeParam(ResultItemTarget target, int id) { return boxParam(target, id); }

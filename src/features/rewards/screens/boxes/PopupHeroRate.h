@@ -67,6 +67,8 @@ public:
     static ParamRef MakeParam(int gachaId);
     void onActivate(const ParamRef& param) override;
     void buildInfo();
+    /// Whether the banner's pick-up pool holds the hero.
+    bool isPiuckUpHero(int heroId) const;
     int curGachaId = 0;
 };
 

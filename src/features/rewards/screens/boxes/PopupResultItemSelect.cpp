@@ -210,29 +210,6 @@ public:
     std::vector<int> _familiarIds;
 };
 
-/// Reward-slot entries: equipment pieces, runes and mixed offers, each handing back its own id.
-class RewardEntriesState : public PopupItemSelectState {
-public:
-    using PopupItemSelectState::PopupItemSelectState;
-    ParamRef entry(T target, int id, int64_t amount, int slotIndex, int handedId, bool locked = false,
-                   const std::string& lockText = "") {
-        auto p = SlotResultRewardBtn::makeParam(target, id, BBNumber(amount));
-        p->set("idx", slotIndex);
-        if (locked) {
-            p->set("isOwned", true);
-            p->set("lockText", lockText);
-        }
-        p->set("clickCb", RewardClick([this, slotIndex, handedId, locked, lockText](T, int, const BBNumber&) {
-                   if (locked) {
-                       UIManager::playToast(lockText);
-                       return;
-                   }
-                   OnClickSlot(slotIndex, handedId);
-               }));
-        return p;
-    }
-};
-
 /// An equipment box: the pieces of its rows (it hands back the row's pick id), or of its condition row (it hands
 /// back the piece's equipment id). Both list only the pieces of the heroes the filter allows.
 class PopupItemSelectEquipState : public PopupItemSelectState {
@@ -347,9 +324,9 @@ public:
 };
 
 /// The mixed box: any rewards, some owned already and some behind mission objectives.
-class PopupItemSelectCommonState : public RewardEntriesState {
+class PopupItemSelectCommonState : public PopupItemSelectState {
 public:
-    explicit PopupItemSelectCommonState(PopupResultItemSelect& o) : RewardEntriesState(o, T::PickCommon, false) {}
+    explicit PopupItemSelectCommonState(PopupResultItemSelect& o) : PopupItemSelectState(o, T::PickCommon, false) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         _commonList = param ? param->getOr<std::vector<Ref<PickMixedModel>>>("commonList", {})
@@ -369,11 +346,11 @@ public:
             case T::CaptainHair:
             case T::CaptainFace: {
                 auto captain = PlayerDataSet::GetPlayerCaptain();
+                // Before the captain is loaded only the default skin counts as owned.
                 if (!captain) return target == T::CaptainSkin && id == 0;
-                const auto& list = target == T::CaptainSkin   ? captain->skinList
-                                   : target == T::CaptainHair ? captain->hairList
-                                                              : captain->eyeList;
-                return (target == T::CaptainSkin && id == 0) || std::find(list.begin(), list.end(), id) != list.end();
+                return target == T::CaptainSkin   ? captain->isHaveSkin(id)
+                       : target == T::CaptainHair ? captain->isHaveHair(id)
+                                                  : captain->isHaveEye(id);
             }
             case T::HeroSkin: {
                 auto skin = HeroDataSet::GetHeroSkin(id);

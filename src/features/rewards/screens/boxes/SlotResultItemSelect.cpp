@@ -110,7 +110,7 @@ void SlotResultItemSoulSelect::BuildHeroInfo() {
     if (_gradeType) _gradeType->active(look);
     if (_gradeType2) _gradeType2->active(look);
     _countText->setText(ZUtil::commaNotation(_count));
-    // The name shown is the hero's, from the hero texts.
+    // The table's own name is the designers' working name; a player reads the hero's name from the texts.
     Text_Name->setText(_heroModel ? HeroDataSet::GetName(_heroModel->id) : "");
 }
 
@@ -165,10 +165,12 @@ void SlotResultItemFamiliarSoulSelect::OnActivate(const UIParam& param) {
 void SlotResultItemFamiliarSoulSelect::BuildFamiliarSoul() {
     using foundation::ResultItemUtil;
     showSprite(*_familiarSoulImage, FamiliarDataSet::getSoulIcon(_familiarId).name);
-    if (_nameText) _nameText->setText(FamiliarDataSet::getFamiliarName(_familiarId));
     _countText->setText(
         ResultItemUtil::getAmountStr(foundation::ResultItemTarget::FamiliarSoul, static_cast<int64_t>(_count), false));
-    if (_isExchangeMode && _nameObj) _nameObj->setActive(true);
+    // Only the exchange names its familiars; elsewhere the name stays as the layout has it.
+    if (!_isExchangeMode || !_nameObj) return;
+    if (auto name = FamiliarDataSet::getFamiliarName(_familiarId); _nameText && !name.empty()) _nameText->setText(name);
+    _nameObj->setActive(true);
 }
 
 void SlotResultItemFamiliarSoulSelect::OnClickThisBtn() {

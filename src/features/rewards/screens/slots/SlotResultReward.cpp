@@ -9,6 +9,8 @@
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/ObjSoul.h"
+#include "features/rewards/screens/boxes/PopupHeroRate.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIWidgets.h"
@@ -214,11 +216,11 @@ std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget tar
     };
     switch (target) {
         case T::RandomHeroCondition:
-            return box(UI::Type::ResultItemRateHero);
+            return {UI::Type::ResultItemRateHero, PopupResultItemRateHero::MakeParam(target, id)};
         case T::RandomResource:
-            return box(UI::Type::ResultItemRateEnum);
+            return {UI::Type::ResultItemRateEnum, PopupResultItemRateEnum::MakeParam(target, id)};
         case T::RandomFamiliarCondition:
-            return box(UI::Type::ResultItemRateFamiliar);
+            return {UI::Type::ResultItemRateFamiliar, PopupResultItemRateFamiliar::MakeParam(target, id)};
         case T::RandomEquipmentCondition:
             return box(UI::Type::ResultItemRateEquip);
         case T::HeroSkin:
@@ -230,12 +232,8 @@ std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget tar
                                                   UIManager::isActive(UI::Type::PopupAbyssRuneFuse))};
         case T::FarmSeed:
             return {UI::Type::PopupFarmCrop, PopupFarmCrop::MakeParam(id)};
-        default: {
-            auto p = ::makeParam();
-            p->set("target", target);
-            p->set("id", id);
-            return {UI::Type::RewardInfo, p};
-        }
+        default:
+            return {UI::Type::RewardInfo, PopupResultRewardInfo::MakeParam(target, id)};
     }
 }
 
@@ -310,10 +308,7 @@ void SlotResultRewardAnim::OnClickThisBtn() {
         UIManager::show(UI::Type::PopupFarmCrop, PopupFarmCrop::MakeParam(_itemId));
         return;
     }
-    auto p = ::makeParam();
-    p->set("target", _target);
-    p->set("id", _itemId);
-    UIManager::show(UI::Type::RewardInfo, p);
+    UIManager::show(UI::Type::RewardInfo, PopupResultRewardInfo::MakeParam(_target, _itemId));
 }
 
 }  // namespace features
