@@ -83,10 +83,21 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         driver.wait(0.8);
         EXPECT_EQ(page->currentIdx(), 1);
         EXPECT_NE(page->getCurrentGachaId(), 3);
+        EXPECT_EQ(page->_bannerPager->page(), 1) << "the small banners follow the large one";
         ASSERT_TRUE(driver.drag("_pager", 420, 0).ok);
         driver.wait(0.8);
         ASSERT_EQ(page->currentIdx(), 0);
         ASSERT_EQ(page->getCurrentGachaId(), 3);
+        // The small banners turn the page as well, each the banner of its page.
+        ASSERT_EQ(page->_bannerPager->pageCount(), page->totalCount());
+        ASSERT_TRUE(driver.drag("_bannerPager", -420, 0).ok);
+        driver.wait(0.8);
+        EXPECT_EQ(page->currentIdx(), 1);
+        shot(driver, "recruit-page-second.png");
+        ASSERT_TRUE(driver.drag("_bannerPager", 420, 0).ok);
+        driver.wait(0.8);
+        ASSERT_EQ(page->currentIdx(), 0);
+        EXPECT_EQ(page->_gachaScroll->selectedIndex(), 0);
 
         auto rated = driver.tap("_rateBtn");
         ASSERT_TRUE(rated.ok) << rated.output;
@@ -126,6 +137,9 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
             std::string clip = figureClip(*result);
             if (!row || clip.empty()) return;
             EXPECT_NE(clip, "promote") << "hero " << row->id;
+            auto& stand = result->_footholdImage->sprite();
+            EXPECT_EQ(stand ? stand->name : "", "Img_Gacha_Grade" + std::to_string(row->base_grade))
+                << "the stand takes the hero's grade";
             if (row->base_grade >= 3) return;
             ++lower;
             risen += clip == "revive";

@@ -48,6 +48,7 @@ void SlotEventBanner::OnActivate(const UIParam& param) {
                                          foundation::TimeStrType::YYYY_MM_DD,
                                          foundation::TimeControl::GetClientConvertedTime(content->end_at))));
     }
+    if (_periodObj) _periodObj->setActive(!_periodText->text().empty());
     BuildReddot();
     if (!_entry || _entry->banner_img.empty()) return;
     int serial = ++_loadSerial;

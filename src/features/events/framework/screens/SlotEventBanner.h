@@ -16,6 +16,8 @@ class SlotEventBanner : public CustomSlotInterface {
     COMPONENT(SlotEventBanner)
 public:
     VIEW(engine::Label, _periodText);
+    /// The end date's plate, shown only under a date.
+    VIEW_OPTIONAL(engine::GameObject, _periodObj);
     VIEW(engine::Image, _bannerImage);
     VIEW(engine::Button, _thisBtn);
     VIEW(engine::GameObject, _reddotObj);

@@ -205,6 +205,14 @@ void PageGacha::onCreate() {
     _cashEnum->OnCreate(ResultItemTarget::Cash, false);
     _ticketEnum->OnCreate(ResultItemTarget::GachaTicket, false);
     _gachaScroll->Initialize();
+    _bannerSlot->gameObject().setActive(false);
+    auto* bannerContent = _bannerPager->gameObject().find("Content");
+    _bannerPool = std::make_unique<SlotPool<SlotEventBanner>>(
+        bannerContent ? *bannerContent : _bannerPager->gameObject(), _bannerSlot->gameObject(), 3);
+    // A drag of the small carousel chooses its page as the large one's does.
+    _bannerPager->onPageChanged.add(*this, [this](int page) {
+        if (page != _currentIdx) _gachaScroll->selectSlot(page);
+    });
     _leftBtn->onClick.add(*this, [this] { _gachaScroll->selectSlot(std::max(0, _currentIdx - 1)); });
     _rightBtn->onClick.add(*this, [this] { _gachaScroll->selectSlot(std::min(_totalCount - 1, _currentIdx + 1)); });
     _oneBtn->onClick.add(*this, [this] { OnClickOneGachaBtn(); });
@@ -304,6 +312,21 @@ void PageGacha::BuildScroll() {
     std::vector<GachaSlotData> cells;
     for (auto& e : _eventPageDic) cells.emplace_back(e->content_id);
     _gachaScroll->updateData(cells);
+    BuildBannerPages();
+}
+
+void PageGacha::BuildBannerPages() {
+    for (auto* cell : _bannerCells) _bannerPool->returnObj(*cell);
+    _bannerCells.clear();
+    for (size_t i = 0; i < _eventPageDic.size(); ++i) {
+        auto* cell = _bannerPool->getObj();
+        if (!cell) continue;
+        auto p = SlotEventBanner::MakeParam(_eventPageDic[i]->id, nullptr);
+        p->set("idx", static_cast<int>(i));
+        cell->OnActivate(*p);
+        _bannerCells.push_back(cell);
+    }
+    _bannerPager->setPage(0, false);
 }
 
 int PageGacha::getCurrentGachaId() const {
@@ -322,6 +345,7 @@ void PageGacha::OnChangeBannerScroll(int page) {
     // One change moves everything: the banner shown is the banner that is paid for, with its texts, arrows and gauge.
     _currentIdx = std::clamp(page, 0, std::max(0, _totalCount - 1));
     if (_gachaScroll->selectedIndex() != _currentIdx) _gachaScroll->showSlot(_currentIdx);
+    if (_bannerPager->page() != _currentIdx) _bannerPager->setPage(_currentIdx, false);
     BuildBannerTexts();
     BuildMoveBtns();
     BuildMileage();

@@ -13,6 +13,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/screens/SlotEventBanner.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
@@ -92,6 +93,9 @@ public:
     VIEW(UIObjEnum, _cashEnum);
     VIEW(UIObjEnum, _ticketEnum);
     VIEW(GachaScroll, _gachaScroll);
+    /// The small carousel: each page's event banner with its end date, following the large one.
+    VIEW(engine::Pager, _bannerPager);
+    VIEW(SlotEventBanner, _bannerSlot);
     VIEW(engine::Button, _leftBtn);
     VIEW(engine::Button, _rightBtn);
     VIEW(engine::Label, _titleText);
@@ -171,6 +175,9 @@ public:
 private:
     void tickRemain();
     void refreshNumbers();
+    void BuildBannerPages();
+    std::unique_ptr<SlotPool<SlotEventBanner>> _bannerPool;
+    std::vector<SlotEventBanner*> _bannerCells;
     /// The event of each carousel page, by page index: a pick-up event, or the standing banner's own.
     std::vector<Ref<GameEvent>> _eventPageDic;
     /// Counts down the shown pick-up event.

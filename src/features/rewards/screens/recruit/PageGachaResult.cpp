@@ -227,6 +227,7 @@ void PageGachaResult::BuildCurrent() {
         _fullIllustManager->ShowFullIllust(hero->hero_id, nullptr);
     else
         _fullIllustManager->SetAllIllustActive(false);
+    showSprite(*_footholdImage, "Img_Gacha_Grade" + std::to_string(baseGrade));
     BuildCurrentGradeEff(baseGrade);
     // The hero's figure, from the package as every hero figure, comes in with its entrance and then stands by; the
     // best grade is standing at once. It shows once loaded.

@@ -66,6 +66,8 @@ public:
     VIEW(engine::Label, _attributeText);
     VIEW(engine::Image, _heroImage);
     VIEW(engine::SkeletonGraphic, _heroFigure);
+    /// The stand under the figure, in the colour of the hero's base grade.
+    VIEW(engine::Image, _footholdImage);
     /// Where the full illustration of a grade 2 or 3 hero is shown during the reveal.
     VIEW(engine::GameObject, _illustParent);
     VIEW(engine::GameObject, _heroCard);
