@@ -181,7 +181,10 @@ void TowerLogic::InfiniteEnd(bool isWin, const std::vector<TowerFightHero>& hero
 void TowerLogic::AfterInfiniteEnd(Response& res) {
     const Json& r = res.json;
     TowerDataSet::setPlayerTowerInfinite(key(r, "player_tower_infinite"));
-    TowerDataSet::setPlayerTowerInfiniteFloor(key(r, "player_tower_infinite_floor"));
+    // Only the floor just fought comes back, and only after a win: a reply without it keeps the stars of every
+    // floor, where handing its absence to the list form would forget them all.
+    if (Json floor = key(r, "player_tower_infinite_floor"); floor.isObject())
+        TowerDataSet::setPlayerTowerInfiniteFloor(floor);
     std::string grade = Bean::GetJsonText(r, "clear_grade").value_or("");
     TowerDataSet::SetInfiniteBattleId(0);
     // A new best floor pays that floor's reward: its lines are applied, as every reply's are.
