@@ -1,11 +1,14 @@
 // The tower records and rules: damaged table and reply texts, the season clock, tickets and bonus, the star
-// conditions, the floor the sky page shows, and what the world-map page keeps or replaces.
+// conditions, what a floor's group effects do, the floor the sky page shows, and what the world-map page keeps or
+// replaces.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "features/battle/data/SkillTables.h"
+#include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/PageTower.h"
@@ -181,6 +184,33 @@ TEST_F(TowerRulesTest, StarConditions) {
     TowerDataSet::setPlayerTowerInfinite(Json::parse(R"({"floor":1})"));
     EXPECT_EQ(TowerLogic::ClearGradeText(party, 25), "100");
     EXPECT_EQ(TowerLogic::ClearGradeText(party, 12), "110");
+}
+
+TEST_F(TowerRulesTest, FloorEffectsActNowOrOnTheirPeriodOnTheirOwnSide) {
+    auto row = [](int id, BaseGroup side, float interval) {
+        auto r = engine::makeRef<CombatGroupEffectModel>();
+        r->id = id;
+        r->baseGroup = side;
+        r->interval = interval;
+        return r;
+    };
+    std::vector<Ref<CombatGroupEffectModel>> rows{
+        row(1, BaseGroup::EnemyGroup, 0),  row(2, BaseGroup::PlayerGroup, 5), row(3, BaseGroup::PlayerGroup, -1),
+        row(4, BaseGroup::None, 0),        row(5, BaseGroup::PlayerGroup, 0), row(6, BaseGroup::EnemyGroup, 2),
+        row(7, BaseGroup::EnemyGroup, -3),
+    };
+    auto ids = [](const std::vector<Ref<CombatGroupEffectModel>>& list) {
+        std::vector<int> out;
+        for (auto& r : list) out.push_back(r->id);
+        return out;
+    };
+    auto plan = PlanTowerGroupEffects(rows, true);
+    EXPECT_EQ(ids(plan.now), (std::vector<int>{1, 5})) << "a negative interval acts neither now nor later";
+    EXPECT_EQ(ids(plan.playerCycle), (std::vector<int>{2}));
+    EXPECT_EQ(ids(plan.enemyCycle), (std::vector<int>{6}));
+    auto once = PlanTowerGroupEffects(rows, false);
+    EXPECT_EQ(ids(once.now), (std::vector<int>{1, 5}));
+    EXPECT_TRUE(once.playerCycle.empty() && once.enemyCycle.empty()) << "the endless tower keeps no periods";
 }
 
 TEST_F(TowerRulesTest, TheWorldMapReplacesTheFloorsButKeepsPurchases) {

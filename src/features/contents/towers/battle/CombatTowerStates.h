@@ -98,8 +98,15 @@ private:
     void report(bool isWin);
 };
 
-/// Applies a floor's group effects: those without an interval at once, each to its side, in order; the others are
-/// reserved as cycle effects when `reserveCycles` holds and dropped otherwise.
+/// What a floor's group effects do: those of interval zero act at once, each on its side, in the floor's order;
+/// those of a positive interval come back on their period when `reserveCycles` holds. Rows of another side or of a
+/// negative interval do nothing.
+struct TowerGroupEffectPlan {
+    std::vector<Ref<CombatGroupEffectModel>> now, playerCycle, enemyCycle;
+};
+TowerGroupEffectPlan PlanTowerGroupEffects(const std::vector<Ref<CombatGroupEffectModel>>& effects, bool reserveCycles);
+
+/// Applies a floor's group effects as planned, then refreshes the party.
 void ApplyTowerGroupEffects(CombatMain& root, const std::vector<Ref<CombatGroupEffectModel>>& effects,
                             bool reserveCycles);
 
