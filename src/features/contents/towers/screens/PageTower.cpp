@@ -2,6 +2,7 @@
 
 #include "engine/text/Markup.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/data/BattleParse.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/lobby/ContentLobby.h"
@@ -141,7 +142,7 @@ void PageTower::BuildRanking() {
     std::vector<Ref<RankingItemTower>> top;
     for (auto& row : rows)
         if (row && row->rank < 4) top.push_back(row);
-    std::sort(top.begin(), top.end(), [](auto& a, auto& b) { return a->rank < b->rank; });
+    stableSort(top, [](auto& a, auto& b) { return a->rank < b->rank; });
     engine::Label* texts[] = {&*_rankingFirstText, &*_rankingSecondText, &*_rankingThirdText};
     for (size_t i = 0; i < 3; ++i)
         texts[i]->setText(i < top.size() ? engine::markup::escapeLine(top[i]->name.value_or("")) : std::string());

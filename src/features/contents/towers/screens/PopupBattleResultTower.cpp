@@ -113,8 +113,7 @@ void PopupBattleResultTowerInfinite::onActivate(const ParamRef& param) {
     auto tower = TowerDataSet::getPlayerTowerInfinite();
     int allowance = c ? c->try_count_infinite : 0;
     int remaining = allowance - (tower ? tower->try_count : 0);
-    _tryCountText->setText(foundation::ZUtil::commaNotation(remaining) + "/" +
-                           foundation::ZUtil::commaNotation(allowance));
+    _tryCountText->setText(TowerInfiniteTryText());
     _tryCountText->color = remaining >= 1 ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
 }
 

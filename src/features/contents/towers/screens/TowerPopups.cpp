@@ -22,7 +22,7 @@ std::string TowerInfiniteTryText() {
     auto c = TowerDataSet::getTowerConstModel();
     auto tower = TowerDataSet::getPlayerTowerInfinite();
     int allowance = c ? c->try_count_infinite : 0;
-    return ZUtil::commaNotation(allowance - (tower ? tower->try_count : 0)) + "/" + ZUtil::commaNotation(allowance);
+    return std::to_string(allowance - (tower ? tower->try_count : 0)) + "/" + std::to_string(allowance);
 }
 
 // ---- the floor reward list ----

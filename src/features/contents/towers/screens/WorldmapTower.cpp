@@ -9,7 +9,6 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
-#include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -17,7 +16,6 @@ namespace features {
 using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
-using foundation::ZUtil;
 
 namespace {
 
@@ -43,8 +41,8 @@ void ObjWorldmapTower::BuildTicket() {
     if (!_ticketText) return;
     auto tower = TowerDataSet::getPlayerTower();
     auto c = TowerDataSet::getTowerConstModel();
-    _ticketText->setText(ZUtil::commaNotation(tower ? tower->ticket_count : 0) + " / " +
-                         ZUtil::commaNotation(c ? c->max_ticket : 0));
+    _ticketText->setText(std::to_string(tower ? tower->ticket_count : 0) + " / " +
+                         std::to_string(c ? c->max_ticket : 0));
 }
 
 void ObjWorldmapTower::OnClickBtn() {
