@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "mail/Mailbox.h"
 #include "ranking/RankingRows.h"
 #include "towers/TowerRules.h"
 
@@ -121,7 +122,7 @@ void towerStart(Call& call) {
     call.reply["battle_id"] = openBattle(call, "tower_battle_open");
 }
 
-/// A win pays the floor's reward and moves on with a whole boss; a loss keeps what the boss has left, which can only
+/// A win mails the floor's reward and moves on with a whole boss; a loss keeps what the boss has left, which can only
 /// fall.
 void towerEnd(Call& call) {
     int64_t battleId = call.integer("battle_id");
@@ -135,8 +136,14 @@ void towerEnd(Call& call) {
     if (!row) call.refuse(406, "invalid_floor");
     t["try_count"] = intAt(t, "try_count") + 1;
     if (win) {
-        call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")),
-                   *Amount::parse(textAt(*row, "reward_value")));
+        // The clear reward comes by mail: the end reply tells of new mail and carries no reward lines.
+        sendMail(call,
+                 {.title = both("Sky tower floor cleared", "天空塔通关奖励"),
+                  .content = both("Your reward for clearing a floor of the sky tower.", "你通关天空塔楼层获得的奖励。"),
+                  .target = textAt(*row, "reward_type"),
+                  .rewardId = intAt(*row, "reward_id"),
+                  .amount = *Amount::parse(textAt(*row, "reward_value")),
+                  .expireAt = call.now() + 7 * 86400});
         t["best_floor"] = std::max(intAt(t, "best_floor"), floor);
         if (rowWhere(towerSet(call), "tower_model", "id", floor + 1)) t["floor"] = floor + 1;
         t["remain_progress"] = 0.0;
