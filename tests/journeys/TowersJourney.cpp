@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -184,6 +185,20 @@ TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) 
     }
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirm"));
     ASSERT_TRUE(driver.until("TowerInfinite").ok);
+    driver.wait(1);
+    // The wheel over the floor list moves it, and the boss block steps aside until a floor is tapped.
+    page = UIManager::get<PageTowerInfinite>(UI::Type::TowerInfinite);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->_bossInfo->activeSelf());
+    auto* list = page->_stageScroll->gameObject().getComponent<engine::RectTransform>();
+    ASSERT_NE(list, nullptr);
+    engine::Input::injectPointerMove(list->worldRect().center());
+    engine::Input::injectWheel(-120);
+    driver.wait(0.5);
+    EXPECT_FALSE(page->_bossInfo->activeSelf()) << "the wheel scrolled the floors";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_thisButton", 2));
+    driver.wait(0.5);
+    EXPECT_TRUE(page->_bossInfo->activeSelf()) << "a tapped floor shows its boss again";
     EXPECT_TRUE(driver.unexpectedErrors().empty());
     // The star shop's floor condition and the floor's mission counter are named as the game names them.
     names.expectNone("the tables and a fight on the endless tower");

@@ -289,8 +289,9 @@ void PageTowerInfinite::OnClickMoveBtn(bool up) {
 }
 
 void PageTowerInfinite::OnScroll() {
-    // Only the player's own drag moves the boss block aside; the list placing itself leaves it.
-    if (_stageScroll->isDragging()) _bossInfo->setActive(false);
+    // The list moved under the player's hand (a drag and its glide, the wheel): the boss block steps aside until a
+    // floor is chosen. Building or refreshing the list places it without telling.
+    _bossInfo->setActive(false);
 }
 
 void PageTowerInfinite::OnClickBackBtn() {
