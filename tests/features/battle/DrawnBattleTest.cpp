@@ -87,6 +87,20 @@ protected:
     DrawnBattle battle;
 };
 
+/// Hears the moments of a boss's fall that its figure's animation tells.
+class FallListener : public engine::Component {
+    COMPONENT(FallListener)
+public:
+    int bombs = 0, ends = 0;
+    bool onMessage(std::string_view message, const std::string&) override {
+        if (message == "BossDeadBombEventHandler") ++bombs;
+        if (message == "BossDeadEndEventHandler") ++ends;
+        return false;
+    }
+};
+
+TarrantAnimController& controller(CombatUnitView& view) { return *view.controller(); }
+
 }  // namespace
 
 TEST_F(DrawnBattleTest, EachSwingOfADrawnFigureLandsOneBlowOnItsEvent) {
@@ -450,6 +464,34 @@ TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
     battle.root->SetStagePlay(StageType::Arena);
     play(4);
     EXPECT_GT(blows, 0) << "the captain still lands its blows";
+}
+
+// A boss's fall stops play, explodes while the figure falls and only its end lets the battle see the side wiped.
+TEST_F(DrawnBattleTest, AFallingBossExplodesBeforeItsFallEndsTheFight) {
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = "hero";
+    auto boss = battle.record("boss", CombatUnitType::boss, 0, 0, 1e9);
+    boss->m_skeletonKey = "boss";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({hero}, true);
+    battle.root->UpdateEnemyGroup({boss}, GroupType::enemy_monster);
+    play(1.5);
+    battle.root->CombatBegin();
+    battle.root->SetStagePlay(StageType::Arena);
+    auto& b = *battle.root->m_enemyGroup.m_unitList.at(0);
+    auto* view = FigureProvider::ViewOf(b.unitView.get());
+    ASSERT_NE(view, nullptr);
+    auto& heard = controller(*view).gameObject().addComponent<FallListener>();
+    b.DoDie();
+    EXPECT_FALSE(CombatMain::isPlaying()) << "everything holds still while the boss falls";
+    auto& fight = *static_cast<battle_test::TestFightState*>(battle.root->currentState());
+    play(0.5);
+    EXPECT_EQ(fight.clears, 0) << "the fight waits for the fall";
+    play(2.5);
+    EXPECT_GE(heard.bombs, 1) << "the fall explodes";
+    EXPECT_EQ(heard.ends, 1);
+    EXPECT_EQ(fight.clears, 1) << "the end of the fall wins the fight";
+    EXPECT_FALSE(view->skeleton() && view->skeleton()->gameObject().activeInHierarchy()) << "the fallen boss is gone";
 }
 
 }  // namespace drawn_battle_test

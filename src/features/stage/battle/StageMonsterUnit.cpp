@@ -66,15 +66,21 @@ void StageBossUnit::DoDie() {
     std::weak_ptr<CombatUnit> weak = shared_from_this();
     auto boss = [weak] { return std::static_pointer_cast<StageBossUnit>(weak.lock()); };
     auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr;
-    if (auto* controller = view ? view->controller() : nullptr) {
+    auto* controller = view ? view->controller() : nullptr;
+    if (controller && view->animator()) {
         controller->RegisterBossDeadBombEvent([boss] {
             if (auto b = boss()) b->PlayBomb();
         });
         controller->RegisterBossDeadEndEvent([boss] {
             if (auto b = boss()) b->DeadEnd();
         });
+        // The fall's clip tells each explosion and its end; the figure plays its own fall meanwhile.
+        view->StopAction();
+        view->PlaySpineAnimator("boss_dead");
+        if (controller->hasAnimation("boss_dead")) controller->PlayOneAnimation(0, "boss_dead", 1, false);
+        return;
     }
-    // The figure's fall reports its end too; whichever comes first ends the boss, once.
+    // A figure without a fall of its own ends the boss when its death has played.
     auto done = [boss] {
         if (auto b = boss()) b->DeadEnd();
     };
@@ -99,6 +105,8 @@ void StageBossUnit::DeadEnd() {
     if (auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr) {
         auto p = view->GetCenterPos();
         CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
+        // The fallen boss is gone from the field.
+        view->PlayDie(false);
     }
     foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
     if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
