@@ -160,6 +160,13 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     driver.wait(1);
     for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/stage-bosses.png");
+    // Each boss of the list shows its element; the first boss brings no battle effect, so none is listed.
+    auto* element = driver.find("_bossAttributeIcon");
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->getComponent<engine::Image>()->sprite());
+    auto* effects = driver.find("_effectText");
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->getComponent<engine::Label>()->plainText(), "");
     auto battle = driver.tap("_battleBtn");
     ASSERT_TRUE(battle.ok) << battle.output;
     driver.wait(0.5);

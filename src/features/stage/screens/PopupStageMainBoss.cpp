@@ -78,6 +78,9 @@ void SlotStageMainBossList::BuildBossInfo() {
                                 ? StageDataSet::GetBossStageName(1)
                                 : Locale::getValue("BOSSSTAGE.STAGE_ALL", std::to_string(_bossModel->id)));
     _bossNameText->setText(_bossMonsterModel ? _bossMonsterModel->getName() : std::string());
+    auto icon = foundation::CommonEnumUtil::getAttributeSprite(_bossMonsterModel ? _bossMonsterModel->attribute
+                                                                                 : foundation::Attribute::Fire);
+    _bossAttributeIcon->setSprite(ResourceManager::getSpriteFromAtlas(icon.atlas, icon.name));
     _unlockText->setText(StageDataSet::GetBossStageUnlockDesc(_bossModel->id));
 }
 
@@ -177,7 +180,7 @@ void PopupStageMainBoss::BuildBossInfo() {
         if (!effects.empty()) effects += "\n";
         effects += "◆ " + features::SkillDataSet::GetCombatGroupEffectModelName(effect->id);
     }
-    _effectText->setText(effects.empty() ? Locale::get("BOSSSTAGE.NO_EFFECT") : effects);
+    _effectText->setText(effects);
     _essenceSlot->setIcon(foundation::ResultItemUtil::getResultItemSprite(ResultItem::Target::Essence, 0).name);
     _essenceSlot->setAmount(
         foundation::ResultItemUtil::getAmountStr(ResultItem::Target::Essence, row->reward_essence, false));

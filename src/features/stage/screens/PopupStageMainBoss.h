@@ -30,6 +30,7 @@ public:
     VIEW(engine::Image, _bossThumb);
     VIEW(engine::Label, _stageNameText);
     VIEW(engine::Label, _bossNameText);
+    VIEW(engine::Image, _bossAttributeIcon);
     VIEW(engine::Label, _unlockText);
     VIEW(engine::Button, _thisBtn);
     VIEW(engine::GameObject, _selectObj);
