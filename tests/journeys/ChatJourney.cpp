@@ -70,7 +70,7 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         ASSERT_TRUE(driver.until("Friend").ok);
         driver.back();
         driver.wait(12);
-        EXPECT_EQ(plain(driver, "_uiObjChat/_contentText"), "<b>Rex</b>: lol, no <b>bold</b> in here {sad} &lt;3")
+        EXPECT_EQ(plain(driver, "_chatObj/_contentText"), "<b>Rex</b>: lol, no <b>bold</b> in here {sad} &lt;3")
             << "the preview shows the newest line, markup and all, as typed";
         shot(driver, "chat-preview");
 
@@ -170,7 +170,7 @@ TEST(ChatJourney, ThePreviewOfALineOfWideLettersStaysInItsBox) {
     Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
-    auto* preview = driver.find("UI-StageMain/_uiObjChat");
+    auto* preview = driver.find("UI-StageMain/_chatObj");
     ASSERT_TRUE(preview);
     auto repeat = [](const std::string& s, int n) {
         std::string out;
@@ -199,13 +199,13 @@ TEST(ChatJourney, ThePreviewOfALineOfWideLettersStaysInItsBox) {
         ChatDataSet::UpdateChatBoard(engine::Json::parse(boost::json::serialize(boost::json::array{line})));
         foundation::MM::pub(foundation::MMKey::ChatUpdate);
         driver.wait(0.5);
-        auto shown = plain(driver, "_uiObjChat/_contentText");
+        auto shown = plain(driver, "_chatObj/_contentText");
         EXPECT_EQ(shown.rfind(c.name.substr(0, 3), 0), 0u) << shown;
         for (auto& f : ScreenAudit().check(preview))
             if (f.kind == "clipped text") ADD_FAILURE() << f.kind << " at " << f.where << ": " << f.detail;
         shot(driver, "chat-preview-wide-" + std::to_string(++n));
     }
-    EXPECT_EQ(plain(driver, "_uiObjChat/_contentText"), "Rex: Good morning, captains.") << "a short line stays whole";
+    EXPECT_EQ(plain(driver, "_chatObj/_contentText"), "Rex: Good morning, captains.") << "a short line stays whole";
 }
 
 // In the Chinese column the servers' notice over the chat is their Chinese text, which the client takes before the

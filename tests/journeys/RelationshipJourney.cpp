@@ -136,7 +136,7 @@ TEST(RelationshipJourney, AnAttackRelationshipIsClaimedThePassPaysOutAndBothAreK
         closePopups(driver, 1);
         // The stage's own entries: the relationship page and the pass.
         ASSERT_TRUE(driver.until("StageMain").ok);
-        ASSERT_TRUE(tapPast(driver, "_relationshipPassBtn").ok);
+        ASSERT_TRUE(tapPast(driver, "Btn_RelationshipPass").ok);
         ASSERT_TRUE(driver.until("PopupRelationshipPass").ok);
         driver.wait(0.5);
         ASSERT_TRUE(tapOnScreen(driver, "PopupRelationshipPass", "Btn_Back").ok);

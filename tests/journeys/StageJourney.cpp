@@ -1174,4 +1174,27 @@ TEST(StageJourney, EveryContentsPagePlaysItsOwnMusic) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// Each showing of the stage display asks the servers for its entries in one order: the newcomers' contest, the
+// memoir, then (once its handlers listen) the bond pass.
+TEST(StageJourney, TheStageDisplayAsksForItsEntriesInTheirOrder) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    driver.requests();
+    UIManager::hide(UI::Type::StageMain);
+    driver.wait(0.2);
+    UIManager::show(UI::Type::StageMain);
+    driver.wait(1);
+    auto log = driver.requests();
+    auto at = [&](const char* action) { return log.find(std::string("game ") + action); };
+    ASSERT_NE(at("rookie_king/entry"), std::string::npos) << log;
+    ASSERT_NE(at("memoir/entry"), std::string::npos) << log;
+    ASSERT_NE(at("abyss/relationship_pass_page"), std::string::npos) << log;
+    EXPECT_LT(at("rookie_king/entry"), at("memoir/entry")) << log;
+    EXPECT_LT(at("memoir/entry"), at("abyss/relationship_pass_page")) << log;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace stage_journey

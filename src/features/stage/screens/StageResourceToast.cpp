@@ -69,7 +69,7 @@ void StageResourceToast::SetPosition(engine::Vec3 world) {
 
 void StageResourceToast::play(engine::GameObject& obj, engine::Label& text, const BBNumber& amount, int slot) {
     if (amount == BBNumber::Zero) return;
-    text.setText("+" + amount.toSimpleString(0, 2));
+    text.setText(amount.toSimpleString(0, 2));
     // Shown again from the start, so a second win restarts its float.
     obj.setActive(false);
     obj.setActive(true);

@@ -171,7 +171,7 @@ void UIStageMain::onCreate() {
     wire(_friendBtn, &UIStageMain::OnClickFriendBtn);
     wire(_passContentsBtn, &UIStageMain::OnClickPassContentsBtn);
     wire(_relationshipBtn, &UIStageMain::OnClickRelationshipBtn);
-    wire(_relationshipPassBtn, &UIStageMain::OnClickRelationshipPassBtn);
+    wire(Btn_RelationshipPass, &UIStageMain::OnClickRelationshipPassBtn);
     wire(Btn_memoir, &UIStageMain::OnClickMemoirBtn);
     wire(Btn_battleInfo, &UIStageMain::OnClickBattleInfoBtn);
     wire(_comebackBtn, &UIStageMain::OnClickComebackBtn);
@@ -198,7 +198,7 @@ void UIStageMain::onCreate() {
     if (_bingoButton) wire(_bingoButton, &UIStageMain::OnClickBingoBtn);
     if (_versionHotNewsBtn) wire(_versionHotNewsBtn, &UIStageMain::OnClickVersionHotNewsBtn);
     if (_fortuneWheelBtn) wire(_fortuneWheelBtn, &UIStageMain::OnClickFortuneWheelBtn);
-    _uiObjChat->OnCreate();
+    _chatObj->OnCreate();
     _monsterInfo->Init(*Text_Countdown);
     _uiMission->OnCreate();
     _recommendPeriodTimer.setTickCallback([this] { OnTickPeriodTimer(); });
@@ -220,13 +220,11 @@ void UIStageMain::onActivate(const ParamRef& param) {
     // Only the look here: the layers follow the stage's own mode changes.
     setMode(CombatMain::curStageType() == features::StageType::EliteStage ? Mode::Elite : Mode::Normal);
     BuildPeriodMission();
+    _chatObj->OnActivate(features::ChatType::NONE, false);
+    _uiMission->OnActivate();
     // Nothing else starts the recommended package's countdown.
     _recommendPeriodTimer.setTime(0);
-    _uiObjChat->OnActivate(features::ChatType::NONE, false);
-    _uiMission->OnActivate();
     BuildPassReddot();
-    BuildRelationshipReddot();
-    BuildRelationshipPassBtn();
     BuildFriendReddot();
     BuildWorldmapReddot();
     BuildGVGReddot();
@@ -239,41 +237,47 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildSeasonalEventReddot();
     BuildDungeonEventReddot();
     BuildHolidayEvent();
+    BuildRaidFinished();
     BuildBingo();
     BuildBingoReddot();
-    BuildVersionHotNewsReddot();
     BuildPeriodMissionReddot();
     BuildBossReddot();
+    BuildRelationshipReddot();
+    BuildRelationshipPassEntry();
+    BuildVersionHotNewsReddot();
     BuildShareBtn();
     BuildFeedbackBtn();
     BuildShortEventReddot();
     BuildComeback();
+    BuildAbyssColorEffect();
     BuildBuffCountdown();
     BuildGiftShop();
     BuildColorSkinBtn();
-    BuildAbyssColorEffect();
-    BuildRaidFinished();
     BuildRookieKingBtn();
-    subscribe(true);
-    if (PlayerDataSet::getPlayer()) {  // the entry queries need a signed-in player
-        features::RelationshipPassLogic::Page(nullptr);
-        auto self = handle<UIStageMain>();
+    // The entry queries need a signed-in player.
+    bool signedIn = PlayerDataSet::getPlayer() != nullptr;
+    auto self = handle<UIStageMain>();
+    if (signedIn)
         features::RookieKingLogic::Entry([self] {
             if (auto* hud = self.tryGet()) hud->RefreshRookieKingEntryVisibility();
         });
-    }
     RequestMemoirEntry();
     RequestMoneySpentEntry();
+    subscribe(true);
+    if (signedIn)
+        features::RelationshipPassLogic::Page([self] {
+            if (auto* hud = self.tryGet()) hud->BuildRelationshipPassEntry();
+        });
 }
 
 void UIStageMain::onDeactivate() {
-    subscribe(false);
-    _buffCountdownTimer.tickOff();
-    _recommendPeriodTimer.tickOff();
-    _remainHotTimeTimer.tickOff();
-    _uiMission->OnDeactivate();
-    _uiObjChat->OnDeactivate();
     UIBase::onDeactivate();
+    _chatObj->OnDeactivate();
+    _uiMission->OnDeactivate();
+    // The hot time's countdown runs on while the display is away; the next showing builds it again anyway.
+    _recommendPeriodTimer.tickOff();
+    _buffCountdownTimer.tickOff();
+    subscribe(false);
 }
 
 void UIStageMain::subscribe(bool on) {
@@ -292,12 +296,12 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::AfterReturnBase, &UIStageMain::AfterReturnBase, this);
     sub(MMKey::StageClear, &UIStageMain::BuildStagePanel, this);
     sub(MMKey::StageClear, &UIStageMain::BuildBossReddot, this);
-    sub(MMKey::StageClear, &UIStageMain::BuildColorSkinBtn, this);
     sub(MMKey::StageClear, &UIStageMain::BuildAbyssColorEffect, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildGiftShop, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildColorSkinBtn, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildRookieKingBtn, this);
     sub(MMKey::StageClear, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::StageClear, &UIStageMain::BuildMoneySpentEntry, this);
-    sub(MMKey::StageClear, &UIStageMain::BuildGiftShop, this);
-    sub(MMKey::StageClear, &UIStageMain::BuildRookieKingBtn, this);
     sub(MMKey::GiftShopRefresh, &UIStageMain::BuildGiftShop, this);
     sub(MMKey::RaidCheckMyRaidFinished, &UIStageMain::BuildRaidFinished, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildFirstPurchase, this);
@@ -312,7 +316,8 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::PassContentsUpdate, &UIStageMain::BuildPassReddot, this);
     sub(MMKey::RelationshipReddot, &UIStageMain::BuildRelationshipReddot, this);
     sub(MMKey::RelationshipLevelUp, &UIStageMain::BuildRelationshipReddot, this);
-    sub(MMKey::RelationshipPassUpdate, &UIStageMain::BuildRelationshipPassBtn, this);
+    sub(MMKey::RelationshipPassUpdate, &UIStageMain::BuildRelationshipPassEntry, this);
+    sub(MMKey::ChangeRelationshipExp, &UIStageMain::BuildRelationshipPassEntry, this);
     sub(MMKey::FriendChange, &UIStageMain::BuildFriendReddot, this);
     sub(MMKey::GVGPassUpdated, &UIStageMain::BuildGVGReddot, this);
     sub(MMKey::FriendChangeInfo, &UIStageMain::BuildFriendReddot, this);
@@ -321,6 +326,7 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::CollectionRewardReddot, &UIStageMain::BuildMenuReddot, this);
     sub(MMKey::RefferalChange, &UIStageMain::BuildMenuReddot, this);
     sub(MMKey::CollectionEquipmentLevelUp, &UIStageMain::BuildMenuReddot, this);
+    sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildRelationshipPassEntry, this);
     sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildShortEventReddot, this);
     sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildFirstPurchase, this);
     sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildChainPackageBtn, this);
@@ -366,7 +372,7 @@ void UIStageMain::ApplyFarmHarvestTipsStateInternal() {
 namespace {
 /// The world map loaded out of sight, the farm asked for and opened over it, all behind one loading cover: the
 /// farm page leaves the cover to this routine, which lifts it however the way in ends (a refused farm too).
-engine::Routine enterWorldmapAndFarmCombined() {
+engine::Routine EnterWorldmapAndFarmCombinedEnumerator() {
     using features::FarmLogic;
     struct Finally {
         ~Finally() {
@@ -400,12 +406,12 @@ void UIStageMain::OnClickFarmHarvestTipsBtn() {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Farm));
         return;
     }
-    features::ContentsLogic::worldmapPage(
-        [] {
-            foundation::LoadingManager::startLoading(foundation::LoadingType::Common,
-                                                     [] { UIManager::run(enterWorldmapAndFarmCombined()); });
-        },
-        true);
+    features::ContentsLogic::worldmapPage(&UIStageMain::AfterHarvestTipsWorldmapPage, true);
+}
+
+void UIStageMain::AfterHarvestTipsWorldmapPage() {
+    foundation::LoadingManager::startLoading(foundation::LoadingType::Common,
+                                             [] { UIManager::run(EnterWorldmapAndFarmCombinedEnumerator()); });
 }
 
 void UIStageMain::OnClickWorldmapBtn() {
@@ -425,9 +431,9 @@ void UIStageMain::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInvento
 
 void UIStageMain::OnClickPlayerBuffBtn() { UIManager::show(UI::Type::PlayerBuff); }
 
-void UIStageMain::OnClickFriendBtn() {
-    features::FriendLogic::page([] { UIManager::show(UI::Type::Friend); });
-}
+void UIStageMain::OnClickFriendBtn() { features::FriendLogic::page(&UIStageMain::AfterFriendPage); }
+
+void UIStageMain::AfterFriendPage() { UIManager::show(UI::Type::Friend); }
 
 void UIStageMain::OnClickBtn(UI::Type type) {
     if (type == UI::Type::Worldmap) OnClickWorldmapBtn();
@@ -471,13 +477,17 @@ void UIStageMain::onClickAbyssBtn() {
     });
 }
 
+namespace {
+/// The enchant screen left open behind goes once the lobby is up.
+engine::Routine DelayedHideEnchant() {
+    co_await engine::seconds(2);
+    if (UIManager::isActive(UI::Type::Enchant)) UIManager::hide(UI::Type::Enchant);
+}
+}  // namespace
+
 void UIStageMain::AfterAbyssPage() {
     features::AbyssLogic::EnterLobby();
-    // The enchant screen left open behind goes once the lobby is up.
-    UIManager::run([]() -> engine::Routine {
-        co_await engine::seconds(2);
-        if (UIManager::isActive(UI::Type::Enchant)) UIManager::hide(UI::Type::Enchant);
-    }());
+    UIManager::run(DelayedHideEnchant());
 }
 
 void UIStageMain::BuildAbyssColorEffect() {
@@ -660,24 +670,29 @@ void UIStageMain::BuildRelationshipReddot() {
     _relationshipReddot->setActive(features::CollectionDataSet::CanRewardRelationship());
 }
 
-void UIStageMain::BuildRelationshipPassBtn() {
-    using features::CollectionDataSet;
-    auto records = CollectionDataSet::GetPlayerRelationshipPassList();
-    bool done = !records.empty();
-    for (auto& record : records) {
-        auto rows = CollectionDataSet::getRelationshipPassModelList(record->content_id);
-        int top = rows.empty() ? 0 : rows.back()->level;
-        done = done && record->is_gold && top > 0 && record->gold_level >= top;
-    }
-    _relationshipPassBtn->gameObject().setActive(!done);
-    _relationshipPassReddot->setActive(!done && CollectionDataSet::HasRelationshipPassClear());
+void UIStageMain::BuildRelationshipPassEntry() {
+    auto passes = features::CollectionDataSet::GetPlayerRelationshipPassList();
+    bool done = !passes.empty() &&
+                std::ranges::all_of(passes, [](const auto& pass) { return pass && IsGoldRewardCleared(*pass); });
+    Btn_RelationshipPass->gameObject().setActive(!done);
+    RelationshipPass_Reddot->setActive(!done && features::CollectionDataSet::HasRelationshipPassClear());
+}
+
+bool UIStageMain::IsGoldRewardCleared(const features::PlayerRelationshipPass& pass) {
+    if (!pass.is_gold) return false;
+    int top = 0;
+    for (auto& row : features::CollectionDataSet::getRelationshipPassModelList(pass.content_id))
+        if (row) top = std::max(top, row->level);
+    return top > 0 && pass.gold_level >= top;
 }
 
 void UIStageMain::OnClickRelationshipBtn() { UIManager::show(UI::Type::Relationship); }
 
 void UIStageMain::OnClickRelationshipPassBtn() {
-    features::RelationshipPassLogic::Page([] { UIManager::show(UI::Type::PopupRelationshipPass); });
+    features::RelationshipPassLogic::Page(&UIStageMain::AfterRelationshipPassPage);
 }
+
+void UIStageMain::AfterRelationshipPassPage() { UIManager::show(UI::Type::PopupRelationshipPass); }
 
 void UIStageMain::BuildFriendReddot() { _friendReddot->setActive(features::FriendDataSet::getReceivedReqCount() > 0); }
 
@@ -804,15 +819,14 @@ void UIStageMain::OnCompleteHotTimeTimer() {
 void UIStageMain::BuildRaidFinished() { showIf(_raidFinishedBtn, features::RaidDataSet::IsMyRaidFinished); }
 
 void UIStageMain::OnClickRaidFinishedBtn() {
-    features::ContentsLogic::worldmapPage(
-        [] {
-            features::RaidLogic::Page([] {
-                using features::CombatLobbyMain;
-                if (CombatLobbyMain::isLobbyState()) return;
-                features::PageRaid::EnterLobby(false);
-            });
-        },
-        true);
+    features::ContentsLogic::worldmapPage(&UIStageMain::AfterRaidWorldmapPage, true);
+}
+
+void UIStageMain::AfterRaidWorldmapPage() { features::RaidLogic::Page(&UIStageMain::AfterRaidPage); }
+
+void UIStageMain::AfterRaidPage() {
+    if (features::CombatLobbyMain::isLobbyState()) return;
+    features::PageRaid::EnterLobby(false);
 }
 
 void UIStageMain::BuildHolidayEvent() {
@@ -1077,8 +1091,9 @@ void UIStageMain::SetStoryBossMode() {
 void UIStageMain::SetPvpStageMode() { setMode(Mode::Pvp, false, false, false); }
 void UIStageMain::AfterReturnBase() {
     SetNormalStageMode();
-    BuildColorSkinBtn();
+    BuildChainPackageBtn();
     BuildAbyssColorEffect();
+    BuildColorSkinBtn();
 }
 
 void UIStageMain::BuildStagePanel() {
@@ -1147,7 +1162,7 @@ void UIStageMain::HideEntriesUnderTheTab() {
     if (_coverableEntries.empty()) {
         // Every button of the display, once; a button inside another goes with it, and the chat ticker goes whole.
         gameObject().visit([this](engine::GameObject& o) {
-            bool chat = _uiObjChat && &o == &_uiObjChat->gameObject();
+            bool chat = _chatObj && &o == &_chatObj->gameObject();
             if (!chat && !o.getComponent<engine::Button>()) return true;
             auto* rect = engine::ownComponent<engine::RectTransform>(o);
             _coverableEntries.push_back(

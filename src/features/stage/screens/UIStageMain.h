@@ -24,6 +24,10 @@
 /// entries into the contents around the loop, each shown while it has something to offer and lit while something
 /// waits there. The bottom menu and the full-screen pages show and hide it; it never opens or closes itself, and the
 /// back key passes it by.
+namespace features {
+struct PlayerRelationshipPass;
+}
+
 class UIStageMain : public UIBase {
     COMPONENT(UIStageMain)
 public:
@@ -69,7 +73,7 @@ public:
     /// The mission box, and the way to the season pass.
     VIEW(features::UIStageMainMission, _uiMission);
     /// The one-line chat preview.
-    VIEW(features::UIObjChat, _uiObjChat);
+    VIEW(features::UIObjChat, _chatObj);
     /// The shop's entries: the first-purchase bonus, the main chain package and the spending campaign, each with
     /// what lights it.
     VIEW(engine::Button, _firstPurchaseBtn);
@@ -98,8 +102,8 @@ public:
     /// The hero relationships and their pass, each with its dot.
     VIEW(engine::Button, _relationshipBtn);
     VIEW(engine::GameObject, _relationshipReddot);
-    VIEW(engine::Button, _relationshipPassBtn);
-    VIEW(engine::GameObject, _relationshipPassReddot);
+    VIEW(engine::Button, Btn_RelationshipPass);
+    VIEW(engine::GameObject, RelationshipPass_Reddot);
     VIEW(engine::Button, _friendBtn);
     VIEW(engine::GameObject, _friendReddot);
     VIEW(engine::Button, Btn_memoir);
@@ -182,12 +186,18 @@ public:
     void OnClickInventoryBtn();
     void OnClickPlayerBuffBtn();
     void OnClickFriendBtn();
+    static void AfterFriendPage();
     void OnClickBattleInfoBtn();
     void OnClickPassContentsBtn();
     void AfterPassSeasonPage();
     void OnClickColorSkinBtn();
     void onClickAbyssBtn();
     void AfterAbyssPage();
+    /// The raid's lobby, after the world map's page and then the raid's.
+    static void AfterRaidWorldmapPage();
+    static void AfterRaidPage();
+    static void AfterHarvestTipsWorldmapPage();
+    static void AfterRelationshipPassPage();
     void AfterColorSkinPage();
     void OnClickMemoirBtn();
     void OnClickRankingBtn();
@@ -229,7 +239,9 @@ public:
     void BuildPassReddot();
     void BuildRelationshipReddot();
     /// The pass button hides once every content's gold track is bought and claimed to its last level.
-    void BuildRelationshipPassBtn();
+    void BuildRelationshipPassEntry();
+    /// Whether a relationship pass has its gold track bought and taken to its top level.
+    static bool IsGoldRewardCleared(const features::PlayerRelationshipPass& pass);
     void OnClickRelationshipBtn();
     void OnClickRelationshipPassBtn();
     void BuildFriendReddot();
