@@ -382,6 +382,8 @@ TEST(StagePartyJourney, EachContentsLineUpShowsItsOwnTitleAndButtons) {
         {PartyType::EventDungeon,
          dungeon ? foundation::Locale::get("FORMATION.TITLE_EVENTDUNGEON_" + std::to_string(dungeon->id)) : "", true,
          true},
+        {PartyType::GuildBoss, foundation::Locale::get("FORMATION.TITLE_GUILDBOSS"), true, true},
+        {PartyType::GuildCashBoss, "碎晶巨灵队伍编队", true, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(engine::enumName(c.type)));

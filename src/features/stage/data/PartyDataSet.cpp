@@ -188,8 +188,11 @@ std::vector<Ref<Hero>> PartyDataSet::GetPartyHeroList(PartyType type) {
 
 std::vector<UnitInfoRef> PartyDataSet::MakeInfoList(PartyType type) {
     std::vector<UnitInfoRef> out;
-    // The captain comes first, from the party's captain preset and its traits.
-    if (auto captain = CaptainCombatData::ForPlayer(GetPartyPresetId(type)))
+    // The islands duels fight hero against hero; their party is made first when it is missing.
+    bool islands = type == PartyType::IslandsBattle;
+    if (islands) IslandsDataSet::EnsureIslandsParty();
+    // Elsewhere the captain comes first, from the party's captain preset and its traits.
+    if (auto captain = islands ? nullptr : CaptainCombatData::ForPlayer(GetPartyPresetId(type)))
         out.push_back(
             captain->MakeUnitInfo(captain->playerCaptain->GetCaptainLevel(type), CombatUnitType::player_captain));
     auto heroes = GetPartyHeroList(type);

@@ -236,11 +236,7 @@ public:
         State::AutoSet(usable);
     }
     void Save() override {
-        int preset = Party ? Party->captain_preset_id : 1, familiar = Party ? Party->familiar_id : 0;
-        if (PartyUtil::IsEqual(BeforePartyMember, preset, familiar) && !PartyUtil::CheckPartyChanged()) {
-            outer->onBack();
-            return;
-        }
+        if (closeUnchanged()) return;
         auto handle = outer->handle<PagePartyEdit>();
         features::GuildBossLogic::ChangeParty(PartyUtil::heroList(), PartyUtil::captainPresetId, PartyUtil::familiarId,
                                               [handle] {
@@ -248,6 +244,24 @@ public:
                                               });
     }
     void AfterPartyChange() override { MM::pub(MMKey::GuildBossPartyChange); }
+    void BuildInfo() override {
+        showButton(outer->_familiarBtn.get(), true);
+        outer->_titleText->setText(partyType == PartyType::GuildCashBoss ? std::string("碎晶巨灵队伍编队")
+                                                                         : Locale::get("FORMATION.TITLE_GUILDBOSS"));
+        outer->_descText->setText(Locale::get("FORMATION.DESC_GUILDBOSS"));
+    }
+
+protected:
+    /// Nothing moved: the page closes, announcing the party when a placed hero grew; nothing is sent.
+    bool closeUnchanged() {
+        int preset = Party ? Party->captain_preset_id : 1, familiar = Party ? Party->familiar_id : 0;
+        if (!PartyUtil::IsEqual(BeforePartyMember, preset, familiar)) return false;
+        if (PartyUtil::CheckPartyChanged())
+            outer->AfterChange();
+        else
+            outer->onBack();
+        return true;
+    }
 };
 
 /// The abyss's party: heroes the abyss bars (for good, or for the season once their battles are spent) are listed
@@ -286,6 +300,8 @@ class PagePartyEditIslandsState : public State {
 public:
     explicit PagePartyEditIslandsState(PagePartyEdit& p) : State(p, PartyType::IslandsBattle) {}
     void OnBegin() override {
+        if (auto& param = outer->beginParam(); param && param->has("islands_slot"))
+            features::IslandsDataSet::EditingPartySlot = param->getOr<int>("islands_slot", 0);
         features::IslandsDataSet::SyncIslandsBattlePartyFromSlot(features::IslandsDataSet::EditingPartySlot);
         State::OnBegin();
         BuildInfo();
@@ -348,11 +364,7 @@ public:
                             mine->battleHeroList.end();
     }
     void Save() override {
-        int preset = Party ? Party->captain_preset_id : 1, familiar = Party ? Party->familiar_id : 0;
-        if (PartyUtil::IsEqual(BeforePartyMember, preset, familiar) && !PartyUtil::CheckPartyChanged()) {
-            outer->onBack();
-            return;
-        }
+        if (closeUnchanged()) return;
         auto handle = outer->handle<PagePartyEdit>();
         features::GuildBossLogic::ChangeCashBossParty(PartyUtil::heroList(), PartyUtil::captainPresetId,
                                                       PartyUtil::familiarId, [handle] {
@@ -680,7 +692,8 @@ void ObjPartyEditList::BuildScroll(bool refresh) {
     _models.clear();
     for (auto& hero : _heroes)
         if (auto model = HeroDataSet::getHeroModel(hero->hero_id)) _models.push_back(model);
-    // The tutorial's button places the list's second hero, not its first.
+    // The tutorial's button places the list's second hero, not its first; a shorter list offers none, rather than a
+    // hero of an earlier list that may not belong in this place.
     _firstHeroId = _heroes.size() >= 2 ? _heroes[1]->hero_id : 0;
     // The tutorial's placing belongs to the party page, not to another content's list.
     if (_tutorialPartySetBtn) _tutorialPartySetBtn->gameObject().setActive(_firstHeroId != 0 && _pagePartyEdit);
@@ -752,7 +765,7 @@ engine::Routine PagePartyEdit::TakeScreenshotCoroutine(std::string filePath) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), ec);
     if (ec || !engine::Renderer::capture(filePath)) {
-        foundation::Log::e("[PagePartyEdit] the line-up's picture could not be written to " + filePath);
+        foundation::Log::w("[PagePartyEdit] the line-up's picture could not be written to " + filePath);
         co_return;
     }
     foundation::Log::i("截图已保存到：" + filePath);
@@ -854,11 +867,16 @@ void PagePartyEdit::changeState(PartyType type) {
 void PagePartyEdit::onActivate(const ParamRef& param) {
     platform::PluginManager::LogEvent("log_ui_open_partyedit", false);
     UIBase::onActivate(param);
+    _beginParam = param;
     changeState(param ? param->getOr<PartyType>("partyType", PartyType::None) : PartyType::None);
+    _beginParam = nullptr;
     if (_slotPartyEditToggleGroup) _slotPartyEditToggleGroup->select(-1, false);
     BuildSlots();
     BuildBattlePower();
     BuildCompanions();
+    // Two stores take no shared pictures.
+    auto store = platform::AmbriskManager::GetStore();
+    showButton(_shareBtn.get(), store != platform::AmbriskStore::BiliBili && store != platform::AmbriskStore::Xiao7);
     MM::sub(MMKey::HeroChange, this, &PagePartyEdit::OnHeroChange);
     for (auto key : BATTLE_POWER_KEYS) MM::sub(key, this, &PagePartyEdit::BuildBattlePower);
     MM::sub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
@@ -956,7 +974,8 @@ void PagePartyEdit::AfterCaptainPresetChange(const std::vector<std::any>& args) 
 // ---- the locked places' covers ----
 
 features::ContentsType PagePartyEdit::SlotLockContents(int cover) {
-    // Each cover lies over place cover + 1 and speaks for what opens that place.
+    // Each cover lies over place cover + 1 and speaks for what opens that place, the cover over place 4 too: telling
+    // the player there when place 3 opens would name the wrong step.
     return PartyDataSet::GetSlotContentsType(cover + 1);
 }
 

@@ -281,6 +281,8 @@ public:
     static void AfterScreenToShare(const std::string& code);
 
     static ParamRef MakeParam(features::PartyType partyType);
+    /// The parameters of the showing whose state is beginning; none outside that.
+    const ParamRef& beginParam() const { return _beginParam; }
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -305,5 +307,6 @@ private:
     void changeState(features::PartyType type);
     std::map<features::PartyType, std::unique_ptr<PagePartyEditState>> _states;
     PagePartyEditState* _current = nullptr;
+    ParamRef _beginParam;
     mutable std::vector<engine::Ref<features::HeroModel>> _currentHeroModels;
 };

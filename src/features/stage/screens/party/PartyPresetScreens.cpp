@@ -146,6 +146,12 @@ void SlotPartyEditPreset::AfterLoadCaptainSD() {
 
 void SlotPartyEditPreset::BuildCaptainPreset() { fillCaptain(_preset ? _preset->captain_preset_id : 1); }
 
+void SlotPartyEditPreset::BuildCaptainPresetForIslands() {
+    features::IslandsDataSet::EnsureIslandsParty();
+    auto party = features::PartyDataSet::GetParty(features::PartyType::IslandsBattle);
+    fillCaptain(party && party->captain_preset_id > 0 ? party->captain_preset_id : 1);
+}
+
 void SlotPartyEditPreset::BuildFamiliar() {
     auto familiar =
         _preset && _preset->familiar_id != 0 ? features::FamiliarDataSet::getFamiliar(_preset->familiar_id) : nullptr;
@@ -166,9 +172,7 @@ void SlotPartyEditPreset::BuildIslands() {
     if (_lockMaskObj) _lockMaskObj->setActive(locked);
     if (_presetBody) _presetBody->setActive(!locked);
     if (_lockDescText)
-        _lockDescText->setText(locked ? I::GetIslandLockDesc(I::GetTeamBattleUnlockLayer(_islandsSlot),
-                                                             Locale::get("ISLANDS.PARTY_STATE_LOCKED"))
-                                      : std::string());
+        _lockDescText->setText(I::GetIslandLockDesc(locked ? I::GetTeamBattleUnlockLayer(_islandsSlot) : 0, ""));
     int island = I::GetStationSmallIslandsIdBySlot(_islandsSlot);
     if (_stationText) {
         _stationText->gameObject().setActive(island > 0);
@@ -176,8 +180,7 @@ void SlotPartyEditPreset::BuildIslands() {
     }
     if (_withdrawBtn) _withdrawBtn->gameObject().setActive(island > 0);
     BuildMemberFromHeroIds(I::GetPartySlotHeroIds(_islandsSlot));
-    auto party = features::PartyDataSet::GetParty(features::PartyType::IslandsBattle);
-    fillCaptain(party && party->captain_preset_id > 0 ? party->captain_preset_id : 1);
+    BuildCaptainPresetForIslands();
     _familiarEmptyObj->setActive(true);
     _familiarImage->gameObject().setActive(false);
 }
@@ -218,13 +221,11 @@ void SlotPartyEditPreset::OnClickLoadBtn() {
         using I = features::IslandsDataSet;
         auto slot = I::GetPartySlot(_islandsSlot);
         if (!slot || !slot->HasAnyHero()) {
-            UIManager::playToast(
-                Locale::format(Locale::get("ISLANDS.PARTY_SLOT_EMPTY", "请先配置编队{0}英雄（船长不参战）"),
-                               {std::to_string(_islandsSlot)}));
+            UIManager::playToast(Locale::format("请先配置编队{0}英雄（船长不参战）", {std::to_string(_islandsSlot)}));
             return;
         }
         I::SetBattlePartySlot(_islandsSlot);
-        UIManager::playToast(Locale::get("ISLANDS.PARTY_BATTLE_SET"));
+        UIManager::playToast(Locale::get("ISLANDS.PARTY_BATTLE_SET", "已设为出战编队"));
         return;
     }
     if (!_preset) return;
@@ -236,7 +237,8 @@ void SlotPartyEditPreset::OnClickSaveBtn() {
     if (_isIslands) {
         using I = features::IslandsDataSet;
         if (I::GetStationSmallIslandsIdBySlot(_islandsSlot) > 0) {
-            UIManager::playToast(Locale::get("ISLANDS.PARTY_STATIONED_CANNOT_EDIT", "驻守中的编队无法编辑"));
+            UIManager::playToast(
+                Locale::get("ISLANDS.PARTY_STATIONED_CANNOT_EDIT", "驻扎状态无法进行编队，请先撤离岛屿"));
             return;
         }
         // The party slots come back when the page closes.
@@ -263,16 +265,27 @@ void SlotPartyEditPreset::OnClickWithdrawBtn() {
     int island = features::IslandsDataSet::GetStationSmallIslandsIdBySlot(_islandsSlot);
     if (island <= 0) return;
     auto self = handle<SlotPartyEditPreset>();
-    int slot = _islandsSlot;
-    UIManager::showYesnoPopup(Locale::get("ISLANDS.WITHDRAW_CONFIRM"), [self, slot, island] {
-        features::IslandsLogic::Withdraw(
-            slot, island,
-            [self] {
-                UIManager::playToast(Locale::get("ISLANDS.WITHDRAW_DONE", "已撤离"));
-                if (auto* row = self.tryGet(); row && row->_isIslands) row->BuildIslands();
-            },
-            nullptr);
+    UIManager::showYesnoPopup(Locale::get("ISLANDS.WITHDRAW_CONFIRM", "确认撤离该岛屿的驻扎编队？"), [self] {
+        if (auto* row = self.tryGet()) row->OnConfirmWithdraw();
     });
+}
+
+void SlotPartyEditPreset::OnConfirmWithdraw() {
+    // The party may have left its island while the question was open.
+    int island = features::IslandsDataSet::GetStationSmallIslandsIdBySlot(_islandsSlot);
+    if (island <= 0) return;
+    auto self = handle<SlotPartyEditPreset>();
+    features::IslandsLogic::Withdraw(
+        0, island,
+        [self] {
+            if (auto* row = self.tryGet()) row->AfterWithdraw();
+        },
+        nullptr);
+}
+
+void SlotPartyEditPreset::AfterWithdraw() {
+    UIManager::playToast(Locale::get("ISLANDS.WITHDRAW_DONE", "已撤离"));
+    if (_isIslands) BuildIslands();
 }
 
 // The preset list.

@@ -53,6 +53,8 @@ public:
     void BuildCaptainPreset();
     void BuildFamiliar();
     void BuildIslands();
+    /// The captain of the islands battle party, which is made first when it is missing.
+    void BuildCaptainPresetForIslands();
     void OnClickNameChangeBtn();
     /// Checks a new name and sends it; a refusal is a toast and sends nothing.
     void ChangeName(const std::string& text);
@@ -61,6 +63,8 @@ public:
     void OnClickSaveBtn();
     void AfterSavePreset();
     void OnClickWithdrawBtn();
+    void OnConfirmWithdraw();
+    void AfterWithdraw();
 
     /// Why a preset name cannot be taken (a text key), or empty when it can.
     static std::string NameRefusal(const std::string& text);

@@ -1,12 +1,15 @@
 #include "features/stage/screens/party/UIPartyInfoMini.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/render/Sprite.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -32,8 +35,9 @@ void setIcon(engine::Image& image, const foundation::SpriteKey& key) {
 }  // namespace
 
 void SlotFormationPos::Build(int index, int heroId, int skin, bool ban, bool hidden) {
-    _slotId = index + 1;
-    if (_slotIdText) _slotIdText->setText(std::to_string(_slotId));
+    _slotId = index;
+    // Cells count from 1; a cell of no place shows no number.
+    if (_slotIdText) _slotIdText->setText(index == -1 ? std::string() : foundation::ZUtil::commaNotation(index + 1));
     if (_banObj) _banObj->setActive(ban);
     auto model = heroId > 0 ? features::HeroDataSet::getHeroModel(heroId) : nullptr;
     _heroThumbnail->gameObject().setActive(model && !hidden);
@@ -46,8 +50,9 @@ void SlotFormationPos::Build(int index, int heroId, int skin, bool ban, bool hid
         return;
     }
     _heroThumbnail->setSprite(ResourceManager::getHeroThumbnail(heroId, skin));
+    // An element without a look of its own (the plain one) shows the first.
     int look = static_cast<int>(model->attribute);
-    _attributeTypeSetting->active(look >= 0 && look < EMPTY_LOOK ? look : EMPTY_LOOK);
+    _attributeTypeSetting->active(look >= 0 && look <= HIDDEN_LOOK ? look : 0);
 }
 
 void UIPartyInfoMini::OnCreate(features::PartyType partyType, std::function<void()> partyEditCb) {
@@ -59,12 +64,24 @@ void UIPartyInfoMini::OnCreate(features::PartyType partyType, std::function<void
 }
 
 void UIPartyInfoMini::OnActivate() {
+    using features::PartyType;
     auto party = PartyDataSet::GetParty(_partyType);
-    auto ids = party ? party->heroIdList() : std::vector<int>(6, 0);
-    // The guild boss's heroes that already fought since the day's refill are marked.
-    auto guildBoss =
-        _partyType == features::PartyType::GuildBoss ? features::GuildBossDataSet::GetPlayerGuildBoss() : nullptr;
+    if (!party) {
+        // A content whose party the servers never sent starts from an empty one, kept from now on.
+        party = engine::makeRef<features::Party>();
+        party->partyType = _partyType;
+        party->captain_preset_id = 1;
+        PartyDataSet::SetParty(party);
+    }
+    auto ids = party->heroIdList();
+    // Heroes the content will not take are marked: the islands' banned ones, the abyss's barred ones and the guild
+    // boss's heroes that already fought since the day's refill.
+    auto guildBoss = _partyType == PartyType::GuildBoss ? features::GuildBossDataSet::GetPlayerGuildBoss() : nullptr;
+    std::set<int> abyssBlocked;
+    if (_partyType == PartyType::AbyssDungeon) abyssBlocked = features::AbyssDungeonDataSet::GetBlockHeroList();
     auto used = [&](int id) {
+        if (_partyType == PartyType::IslandsBattle) return features::IslandsDataSet::IsHeroBanned(id);
+        if (_partyType == PartyType::AbyssDungeon) return abyssBlocked.count(id) > 0;
         return guildBoss && std::find(guildBoss->battleHeroList.begin(), guildBoss->battleHeroList.end(), id) !=
                                 guildBoss->battleHeroList.end();
     };
@@ -75,7 +92,10 @@ void UIPartyInfoMini::OnActivate() {
                                                         hero && used(id), false);
     }
 
-    auto familiar = party ? features::FamiliarDataSet::getFamiliar(party->familiar_id) : nullptr;
+    // The abyss fights without a familiar.
+    auto familiar = _partyType != PartyType::AbyssDungeon && party->familiar_id != 0
+                        ? features::FamiliarDataSet::getFamiliar(party->familiar_id)
+                        : nullptr;
     auto familiarRow = familiar ? familiar->getModel() : nullptr;
     if (familiarRow) {
         setIcon(*_familiarThumb, features::FamiliarDataSet::getFamiliarIcon(familiarRow->id, familiarRow->tier));
@@ -85,7 +105,7 @@ void UIPartyInfoMini::OnActivate() {
     }
     BuildPet();
 
-    int presetId = party && party->captain_preset_id > 0 ? party->captain_preset_id : 1;
+    int presetId = party->captain_preset_id > 0 ? party->captain_preset_id : 1;
     auto preset = features::CaptainDataSet::GetPlayerPreset(presetId);
     _captainPresetIdText->setText(foundation::ZUtil::commaNotation(presetId));
     if (preset) {
