@@ -99,6 +99,10 @@ TEST_F(BingoTest, StepsNextBoardsAndTheHomeEntryFollowTheLinesAndTheClaims) {
     }
 
     EXPECT_FALSE(D::IsEntryVisible()) << "no board";
+    EXPECT_FALSE(D::HasReddot()) << "no board, nothing to claim";
+    MissionDataSet::CanClearBingo = true;
+    EXPECT_TRUE(D::HasReddot()) << "a bingo mission to claim before the first board";
+    MissionDataSet::CanClearBingo = false;
     board(R"({"difficulty":1,"achieve_reward_count":10})");
     EXPECT_TRUE(D::IsEntryVisible()) << "the second board has steps";
     board(R"({"difficulty":2,"achieve_reward_count":10})");

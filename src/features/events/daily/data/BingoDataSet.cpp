@@ -140,7 +140,8 @@ bool BingoDataSet::IsEntryVisible() {
 }
 
 bool BingoDataSet::HasReddot() {
-    if (!_playerBingo) return false;
+    // Without a board nothing is reached and no line is drawn, but a bingo mission may still wait.
+    if (!_playerBingo) return MissionDataSet::CanClearBingo;
     if (MissionDataSet::CanClearBingo || _playerBingo->bingo_count > 0) return true;
     if (auto* rows = GetBingoAchieveRewardModelList(_playerBingo->difficulty))
         for (auto& [id, row] : *rows)
