@@ -6,7 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/core/CSave.h"
@@ -82,6 +85,33 @@ TEST_F(DefeatTipTest, TheComponentTipWaitsForItsTabAndABox) {
             engine::Json::parse(R"({"level":1,"box":)" + std::to_string(c.boxes) + "}"));
         EXPECT_EQ(DefeatTipManager::IsShowShortcut(T::Component), c.shown);
     }
+    ContentsDataSet::reset();
+}
+
+// The laboratory tip looks only at researches the player has begun: one never begun (it may wait for a higher
+// laboratory) is no reason to go there, however much essence the player holds.
+TEST_F(DefeatTipTest, TheLaboratoryTipCountsOnlyBegunResearches) {
+    using features::ContentsDataSet;
+    int id = static_cast<int>(features::ContentsType::Laboratory);
+    ContentsDataSet::initModel(engine::Json::parse(R"({"contents_model_set":{"model":[{"id":)" + std::to_string(id) +
+                                                   R"(,"contents_type":"Laboratory","unlock_type":"Stage",
+        "unlock_value":5,"is_active":true}],"tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],
+        "cutscene_dialogue":[],"cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],
+        "external_source":[]}})"));
+    ContentsDataSet::SetPlayerContents(engine::Json::parse(R"({"contents_list":")" + std::to_string(id) +
+                                                           R"(","tutorial_list":"","cutscene_list":""})"),
+                                       false);
+    features::LaboratoryDataSet::initModel(engine::Json::parse(R"({"laboratory_model_set":{
+        "laboratory_model":[{"id":1,"limit_level":1,"max_level":3}],
+        "laboratory_level_model":[{"id":1,"level":0,"cost":100},{"id":1,"level":1,"cost":200}]}})"));
+    features::CorvaneDataSet::SetPlayerCorvane(engine::Json::parse(R"({"laboratory_id":0})"));
+    features::PlayerDataSet::SetPlayerResource(engine::Json::parse(R"({"essence":1000})"));
+    EXPECT_FALSE(DefeatTipManager::IsShowShortcut(T::Laboratory)) << "no research begun";
+    features::LaboratoryDataSet::setPlayerLaboratory(engine::Json::parse(R"({"id":1,"level":0})"));
+    EXPECT_TRUE(DefeatTipManager::IsShowShortcut(T::Laboratory)) << "a begun research the essence pays for";
+    features::LaboratoryDataSet::clear();
+    features::CorvaneDataSet::clear();
+    features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
     ContentsDataSet::reset();
 }
 

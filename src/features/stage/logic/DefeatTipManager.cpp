@@ -108,10 +108,12 @@ int64_t essence() {
 }
 
 /// A research the player has begun, not at its end, whose next step the essence pays for, while the room is free.
-template <class DataSet>
-bool researchAffordable(FacilityType room, bool leveling) {
+/// Researches never begun are not counted: some wait for a higher room.
+template <class DataSet, class Begun>
+bool researchAffordable(FacilityType room, bool leveling, Begun begun) {
     if (!FacilityDataSet::IsFacilityUnlock(room) || !CorvaneDataSet::playerCorvane() || leveling) return false;
     for (auto& model : DataSet::getModelList()) {
+        if (!begun(model->id)) continue;
         int level = DataSet::levelOf(model->id);
         auto row = DataSet::getLevelModel(model->id, level);
         if (!row || level >= model->max_level) continue;
@@ -122,12 +124,16 @@ bool researchAffordable(FacilityType room, bool leveling) {
 
 bool laboratoryCanResearch() {
     auto corvane = CorvaneDataSet::playerCorvane();
-    return researchAffordable<LaboratoryDataSet>(FacilityType::Laboratory, corvane && corvane->IsLaboratoryLeveling());
+    return researchAffordable<LaboratoryDataSet>(
+        FacilityType::Laboratory, corvane && corvane->IsLaboratoryLeveling(),
+        [](int id) { return LaboratoryDataSet::getPlayerLaboratory(id) != nullptr; });
 }
 
 bool trainingCanResearch() {
     auto corvane = CorvaneDataSet::playerCorvane();
-    return researchAffordable<TrainingDataSet>(FacilityType::TrainingRoom, corvane && corvane->IsTrainingLeveling());
+    return researchAffordable<TrainingDataSet>(
+        FacilityType::TrainingRoom, corvane && corvane->IsTrainingLeveling(),
+        [](int id) { return TrainingDataSet::getPlayerTraining(id) != nullptr; });
 }
 
 bool facilityCanLevelUp() {
