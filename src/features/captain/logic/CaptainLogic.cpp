@@ -1,7 +1,6 @@
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
-#include "features/corvane/logic/EngineLogic.h"
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
@@ -383,7 +382,6 @@ void CaptainLogic::afterReturnBase(Response& res) {
     if (r.contains("player_buff")) PlayerDataSet::SetPlayerBuff(r["player_buff"]);
     if (r.contains("player_return")) PlayerDataSet::SetPlayerReturn(r["player_return"]);
     EngineDataSet::SetPlayerEngine(r["player_engine"]);
-    EngineLogic::autoLevelUpRestart();
     PlayerStageInfo::SyncStop = false;
     ServerOverlay::hide();
     if (_returnBaseCb) _returnBaseCb();

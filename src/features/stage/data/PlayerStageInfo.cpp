@@ -4,6 +4,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/json/Json.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 
 namespace features {
@@ -63,7 +64,10 @@ PlayerStageInfo::PlayerStageInfo() {
 }
 
 PlayerStageInfo::PlayerStageInfo(const std::string& text) : PlayerStageInfo() {
-    if (text.empty()) return;
+    if (text.empty()) {
+        foundation::Log::i("==========Make New Sync Data From Local Data==========");
+        return;
+    }
     Json j = Json::parse(text);
     if (j.contains("player_stage")) _cryptStage = j["player_stage"].asInt();
     if (j.contains("player_mana")) _cryptMana = BBNumber(j["player_mana"].asText()).ToString();

@@ -202,7 +202,8 @@ void PopupReturnToggleConfirm::OnClickReturnBtn() {
         return;
     }
     if (CombatMain::isStageChangeProc()) {
-        UIManager::playToast(Locale::get("MAIN.STAGE_ONGOING_DESC"));
+        UIManager::playToast(
+            Locale::get("MAIN.STAGE_ONGOING_DESC", "스테이지 전환 중입니다. 잠시 후 다시 시도해주세요."));
         return;
     }
     auto self = handle<PopupReturnToggleConfirm>();
