@@ -2,6 +2,7 @@
 
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
+#include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -132,6 +133,27 @@ TEST_F(PartyTest, PowerAndEnhancementCountTheOwnedHeroesAndTheCaptain) {
     EXPECT_EQ(PartyDataSet::GetBattlePower(ids, 1), BBNumber(600 * 2 + 1000 * 3));
     EXPECT_EQ(PartyDataSet::GetBattlePower(ids, 7), BBNumber::Zero) << "no such preset";
     HeroDataSet::setHeroList(Json::parse(R"({"hero":[]})"));
+    CaptainDataSet::reset();
+    PlayerDataSet::reset();
+}
+
+// The captain of the line-up last sent into a fight is the session's current one, whose equipment its heroes wear
+// the bonus of: a content fought with another captain preset does not lend the main stage's.
+TEST_F(PartyTest, TheCaptainOfTheLineUpLastSentIntoAFightIsTheCurrentOne) {
+    PlayerDataSet::setPlayerCaptain(Json::parse(R"({"level":10,"grade":1,"battle_power":"1000"})"));
+    CaptainDataSet::SetPlayerPreset(Json::parse(R"([{"preset_id":1},{"preset_id":2}])"));
+    PartyDataSet::SetParty(Json::parse(R"([{"type":"Basic","hero_1":0,"hero_2":0,"hero_3":0,"hero_4":0,"hero_5":0,
+        "hero_6":0,"captain_preset_id":1},{"type":"Arena","hero_1":0,"hero_2":0,"hero_3":0,"hero_4":0,"hero_5":0,
+        "hero_6":0,"captain_preset_id":2}])"));
+    EXPECT_EQ(PlayerDataSet::captainCombatData, nullptr) << "none before any fight";
+    for (auto [type, preset] : {std::pair{PartyType::Arena, 2}, {PartyType::Basic, 1}}) {
+        auto crew = PartyDataSet::MakeInfoList(type);
+        ASSERT_EQ(crew.size(), 1u) << "the captain alone";
+        ASSERT_NE(PlayerDataSet::captainCombatData, nullptr);
+        EXPECT_EQ(PlayerDataSet::captainCombatData->playerPreset->preset_id, preset);
+    }
+    PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+    EXPECT_EQ(PlayerDataSet::captainCombatData, nullptr) << "a signed-out player's captain goes with them";
     CaptainDataSet::reset();
     PlayerDataSet::reset();
 }

@@ -124,6 +124,7 @@ void PlayerDataSet::clearPlayerRecords() {
     _playerCash = nullptr;
     _playerResource = nullptr;
     _playerCaptain = nullptr;
+    captainCombatData = nullptr;
     _playerReturn = nullptr;
     _playerNewbie = nullptr;
     _playerComeback = nullptr;
@@ -176,6 +177,7 @@ void PlayerDataSet::initModel(const Json& json) {
     _playerCash = nullptr;
     _playerResource = nullptr;
     _playerCaptain = nullptr;
+    captainCombatData = nullptr;
     _playerReturn = nullptr;
     _playerNewbie = nullptr;
     tagDict.clear();

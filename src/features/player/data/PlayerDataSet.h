@@ -21,6 +21,7 @@ namespace features {
 
 using engine::Ref;
 class PlayerCaptain;
+class CaptainCombatData;
 
 ENUM(UserInfoBuffType, int, Stat = 0, IncMetalEarn = 1, IdleRewardMetal = 2, IdleRewardMagicite = 3,
      IdleRewardEssence = 4)
@@ -40,6 +41,9 @@ public:
     static void initModel(const engine::Json& json);
     /// Forgets the signed-in player, and the bonuses of every source, for an account switch.
     static void ClearSessionPlayerForAccountSwitch();
+    /// The captain's battle data of the party last sent into a fight: its preset's equipment is what the heroes of
+    /// the fight wear the bonus of. None until the first fight.
+    static inline std::shared_ptr<CaptainCombatData> captainCombatData;
 
     static void setPlayer(const engine::Json& reply);
     static void updatePlayer(const engine::Json& player);

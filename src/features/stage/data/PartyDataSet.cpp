@@ -191,10 +191,13 @@ std::vector<UnitInfoRef> PartyDataSet::MakeInfoList(PartyType type) {
     // The islands duels fight hero against hero; their party is made first when it is missing.
     bool islands = type == PartyType::IslandsBattle;
     if (islands) IslandsDataSet::EnsureIslandsParty();
-    // Elsewhere the captain comes first, from the party's captain preset and its traits.
-    if (auto captain = islands ? nullptr : CaptainCombatData::ForPlayer(GetPartyPresetId(type)))
+    // Elsewhere the captain comes first, from the party's captain preset and its traits; its data stays the
+    // session's current one, whose equipment the heroes of this fight wear the bonus of.
+    if (auto captain = islands ? nullptr : CaptainCombatData::ForPlayer(GetPartyPresetId(type))) {
+        PlayerDataSet::captainCombatData = captain;
         out.push_back(
             captain->MakeUnitInfo(captain->playerCaptain->GetCaptainLevel(type), CombatUnitType::player_captain));
+    }
     auto heroes = GetPartyHeroList(type);
     for (size_t k = 0; k < heroes.size(); ++k) {
         auto& hero = heroes[k];

@@ -337,7 +337,9 @@ BBNumber CombatUnitInfo::GetCaptainEquipWearBonus(const CombatUnitInfo& info, St
         return sum;
     }
     if (!info.ShouldUsePlayerCombatData()) return Z;
-    auto captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(PartyType::Basic));
+    // The captain of the party last sent into a fight; before any fight, the main stage's.
+    auto captain = PlayerDataSet::captainCombatData;
+    if (!captain) captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(PartyType::Basic));
     BBNumber sum = Z;
     if (captain)
         for (auto& equip : captain->GetCaptainWearEquipList()) sum += equip->GetEquipWearBonusStat(&info, type);
