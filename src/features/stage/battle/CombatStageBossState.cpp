@@ -42,6 +42,10 @@ using foundation::Log;
 using foundation::MM;
 using foundation::MMKey;
 
+namespace {
+constexpr int FIRST_CHAIN_ID = 1;
+}  // namespace
+
 foundation::FSMParam CombatStageBossState::MakeParam(int bossId) {
     foundation::FSMParam p;
     p.set("bossId", std::any(bossId));
@@ -150,10 +154,10 @@ void CombatStageBossState::AfterLevelUpFinished() {
         auto player = PlayerDataSet::getPlayer();
         int level = player ? player->level : 0;
         if (level == 6) {
+            // The first step-up chain is offered as soon as the catalogue is fresh.
             InAppLogic::Page([] {
-                auto chains = InAppDataSet::GetChainModelList();
-                if (!chains.empty())
-                    UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(chains.front()->id));
+                if (InAppDataSet::GetChainModel(FIRST_CHAIN_ID))
+                    UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(FIRST_CHAIN_ID));
             });
         } else if (level == 4) {
             UIManager::show(UI::Type::PopupFirstPurchase);
