@@ -5,6 +5,7 @@
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/battle/records/KeptHeroRecords.h"
 #include "features/battle/battle/records/StatLayers.h"
+#include "features/captain/data/CaptainTables.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
@@ -114,6 +115,30 @@ TEST_F(HeroRecordsTest, RowRecordsPickSkinSkillAndFactors) {
     EXPECT_NEAR(d(r->GetBaseStat(StatType::Threat)), 1, 1e-9);
     EXPECT_NEAR(d(r->GetBaseStat(StatType::ResistCC)), 0.04, 1e-6);
     EXPECT_EQ(r->m_baseStat.size(), 17u);
+}
+
+TEST_F(HeroRecordsTest, APromotionTrialFieldsRowRecordsBossFirst) {
+    CaptainPromoteBattleModel trial;
+    trial.boss_id = 7;
+    trial.boss_grade = 4;
+    trial.boss_level = 11;
+    trial.monsterList = {7, 999, 7};
+    trial.monster_grade = 2;
+    trial.monster_level = 3;
+    auto enemies = trial.MakePromoteBattleEnemyInfo();
+    ASSERT_EQ(enemies.size(), 3u) << "a monster without a hero row is left out";
+    auto same = [](const UnitInfoRef& a, const UnitInfoRef& b) {
+        for (auto s : {StatType::Atk, StatType::Def, StatType::MaxHp, StatType::AtkSpd, StatType::Threat})
+            EXPECT_EQ(a->GetBaseStat(s).toDouble(), b->GetBaseStat(s).toDouble()) << engine::enumName(s);
+    };
+    same(enemies[0], HeroRecords::FromRow(row(), CombatUnitType::enemy_promote, 4, 11, 0, 0, false));
+    same(enemies[1], HeroRecords::FromRow(row(), CombatUnitType::enemy_promote, 2, 3, 0, 1, false));
+    // Speed carries the row's reveal share, as every table-made hero's does.
+    EXPECT_GT(enemies[0]->GetBaseStat(StatType::AtkSpd).toDouble(), 200);
+    EXPECT_EQ(enemies[0]->m_unitType, CombatUnitType::enemy_promote);
+    std::vector<int> cells;
+    for (auto& e : enemies) cells.push_back(e->cellIdx);
+    EXPECT_EQ(cells, (std::vector<int>{0, 1, 3})) << "cells follow the list, the missing monster's too";
 }
 
 TEST_F(HeroRecordsTest, PlayerHeroTakesItsGradeAndAccountBonuses) {

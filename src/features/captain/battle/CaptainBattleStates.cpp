@@ -17,7 +17,6 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CSave.h"
-#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
@@ -124,6 +123,7 @@ void CombatCaptainPromoteState::report(bool isWin) {
     CaptainLogic::PromoteBattleResult(
         battleId, isWin,
         [isWin, back] {
+            if (isWin) Log::d("CombatCaptainPromoteState :: afterWin");
             if (!leavesInsteadOfResult(back)) showResult(UI::Type::BattleResultCaptainPromote, isWin);
         },
         back);
@@ -194,6 +194,8 @@ void CombatCaptainAwakeBattleState::OnBegin(const foundation::FSMParam* param) {
     CombatState::OnBegin(param);
     Log::d("CombatCaptainAwakeBattleState :: OnBegin()");
     auto row = CaptainDataSet::GetAwakenBattleStageModel(foundation::intParamOf(param, "stage_id"));
+    // The awaken battles carry no title on the foes' bar.
+    Log::w("----각성전 타이틀은 비활성화되었습니다----");
     CaptainUnitList enemies = row ? row->MakeAwakenBattleEnemyInfo() : CaptainUnitList{};
     combatMain->startRoutine(StartRoutine(this, std::move(enemies)));
     foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_souldungeon_battle");
@@ -208,8 +210,7 @@ engine::Routine CombatCaptainAwakeBattleState::StartRoutine(CombatCaptainAwakeBa
     self->combatMain->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::CaptainAwaken), true);
     self->combatMain->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
     UIManager::hide(UI::Type::CaptainAwakenBattle);
-    showDuelHuds(*self->combatMain, BattleInfoType::AwakenBattle,
-                 foundation::Locale::get("CAPTAIN.AWAKEN_BATTLE_TITLE"));
+    showDuelHuds(*self->combatMain, BattleInfoType::AwakenBattle, "");
     endWhite();
     co_await engine::seconds(2);
     self->combatMain->CombatBegin();
@@ -232,6 +233,7 @@ void CombatCaptainAwakeBattleState::report(bool isWin) {
     CaptainLogic::AwakenBattleEnd(
         state ? state->battle_id : 0, isWin, Survivors(),
         [isWin, back] {
+            if (isWin) Log::d("CombatCaptainAwakeBattle :: afterWin");
             if (!leavesInsteadOfResult(back)) showResult(UI::Type::BattleResultCaptainAwakenBattle, isWin);
         },
         back);

@@ -1,10 +1,7 @@
 // The enemy sides of the captain's own battles: heroes of the hero table at the grade, level and awakening that the
-// trial or the stage names. Their stats come from the hero row with the level, promotion and awakening bonuses;
-// nothing of the player's account lends them anything.
+// trial or the stage names, made as every table-made hero is. Nothing of the player's account lends them anything.
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/HeroRecords.h"
-#include "features/battle/data/CombatValue.h"
-#include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/CaptainTables.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -12,61 +9,16 @@
 
 namespace features {
 
-using S = StatType;
-
 namespace {
 
-std::shared_ptr<CombatUnitInfo> heroUnit(int heroId, CombatUnitType type, int grade, int level, int awake, int cell) {
+/// A promotion trial's enemy is the hero row's own record at the trial's grade and level, never awakened.
+std::shared_ptr<CombatUnitInfo> promoteUnit(int heroId, int grade, int level, int cell) {
     auto row = HeroDataSet::getHeroModel(heroId);
     if (!row) {
         foundation::Log::w("[CaptainBattle] no hero row ", heroId, " for an enemy; it is left out");
         return nullptr;
     }
-    auto i = std::make_shared<CombatUnitInfo>();
-    i->cellIdx = cell;
-    i->m_unitName = HeroDataSet::GetName(heroId);
-    i->m_unitRole = row->role;
-    i->m_unitAttribute = row->attribute;
-    i->m_unitType = type;
-    i->m_unitModelId = heroId;
-    i->viewIdentifier = heroId;
-    i->m_unitGrade = grade;
-    i->m_awake = awake;
-    i->m_level = level;
-    if (auto skin = HeroDataSet::getHeroSkin(heroId, 0)) {
-        i->m_prefabKey = skin->prefab_key;
-        i->m_skeletonKey = skin->skeleton_key;
-    }
-    i->m_atkCooltime = row->atk_cooltime;
-    if (row->combat_skill_id)
-        i->m_combatSkillModel = SkillDataSet::GetSkillModel(
-            row->combat_skill_id, awake > 0 ? CombatSkillType::Awaken : CombatSkillType::Normal);
-    BBNumber levelBonus = BBNumber::Pow(BBNumber(CombatValue::HERO_LEVEL_FACTOR()), static_cast<double>(level - 1));
-    auto grown = [&](float base, S stat, bool withLevel) {
-        BBNumber v = BBNumber(base) * (BBNumber::One + HeroDataSet::GetHeroPromoteBonus(grade, stat)) *
-                     (BBNumber::One + HeroDataSet::GetHeroAwakeBonus(awake, stat));
-        return withLevel ? v * levelBonus : v;
-    };
-    i->m_baseStat = {
-        {S::Atk, grown(row->base_atk, S::Atk, true)},
-        {S::Def, grown(row->base_def, S::Def, false)},
-        {S::MaxHp, grown(row->base_life, S::MaxHp, true)},
-        {S::Penetration, grown(row->base_penetration, S::Penetration, false)},
-        {S::AtkSpd, BBNumber(row->base_atkspd)},
-        {S::CritProb, BBNumber(row->base_crit_prob)},
-        {S::CritMag, BBNumber(row->base_crit_mag)},
-        {S::CritRes, BBNumber(row->base_crit_res)},
-        {S::SkillProb, BBNumber(row->base_skill_prob)},
-        {S::Threat, BBNumber(std::max(1.0f, row->base_threat))},
-        {S::ResistAll, BBNumber(row->base_resist_all)},
-        {S::ResistFire, BBNumber(row->base_resist_fire)},
-        {S::ResistWater, BBNumber(row->base_resist_water)},
-        {S::ResistEarth, BBNumber(row->base_resist_earth)},
-        {S::ResistWind, BBNumber(row->base_resist_wind)},
-        {S::ResistDebuff, BBNumber(row->base_resist_debuff)},
-        {S::ResistCC, BBNumber(row->base_resist_cc)},
-    };
-    return i;
+    return HeroRecords::FromRow(*row, CombatUnitType::enemy_promote, grade, level, 0, cell, false);
 }
 
 /// An awakening trial's enemy wears the hero's own equipment of the fourth tier, legendary.
@@ -78,11 +30,10 @@ std::shared_ptr<CombatUnitInfo> fromRecord(const TestUnitData& data, int cell) {
 
 CaptainUnitList CaptainPromoteBattleModel::MakePromoteBattleEnemyInfo() const {
     CaptainUnitList out;
-    if (auto boss = heroUnit(boss_id, CombatUnitType::enemy_promote, boss_grade, boss_level, 0, 0)) out.push_back(boss);
+    if (auto boss = promoteUnit(boss_id, boss_grade, boss_level, 0)) out.push_back(boss);
     int cell = 1;
     for (int id : monsterList)
-        if (auto m = heroUnit(id, CombatUnitType::enemy_promote, monster_grade, monster_level, 0, cell++))
-            out.push_back(m);
+        if (auto m = promoteUnit(id, monster_grade, monster_level, cell++)) out.push_back(m);
     return out;
 }
 

@@ -6,7 +6,6 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/StatLayers.h"
 #include "features/battle/data/CombatEffectData.h"
-#include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
@@ -14,49 +13,23 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
-#include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
-#include "foundation/core/ZUtil.h"
 
 namespace features {
 
-using CarryType = CarryingEffectModel::CarryType;
 using S = StatType;
 
 namespace {
 
-BBNumber product(std::initializer_list<BBNumber> factors) {
-    BBNumber p = BBNumber::One;
-    for (auto& f : factors) p = p * (BBNumber::One + f);
-    return p;
+BBNumber carry(const CombatUnitInfo& unit, CarrySource kind, StatType stat) {
+    return BBNumber(CombatUnitInfo::GetCarryBonus(&unit, kind, stat));
 }
 
-BBNumber sum(std::initializer_list<BBNumber> terms) {
-    BBNumber s = BBNumber::Zero;
-    for (auto& t : terms) s = s + t;
-    return s;
-}
-
-/// The carried bonuses the player has earned, for a unit of the player's own side.
-BBNumber carry(const CombatUnitInfo& unit, CarryType type, StatType stat) {
-    auto check = [&unit](std::string_view base) {
-        auto parsed = foundation::ZUtil::parseEnum<TargetBase>(base);
-        return parsed && CombatTargetModel::CheckTargetBaseSatisfy(unit, *parsed);
-    };
-    if (unit.ShouldUsePlayerCombatData())
-        return BBNumber(CarryingEffectDataSet::GetCarryingEffectStat(check, type, stat));
-    // An arena opponent's captain carries the effects its owner earned.
-    auto& enemy = ArenaDataSet::battleEnemyInfo;
-    if (!unit.isArenaEnemyParty() || !CombatMain::IsArenaMode() || enemy.empty()) return BBNumber::Zero;
-    return BBNumber(CarryingEffectDataSet::GetCarryingEffectStat(enemy.effectList, check, type, stat));
-}
-
-BBNumber levelBonus(int level) {
-    return BBNumber::Pow(BBNumber(CombatValue::HERO_LEVEL_FACTOR()), static_cast<double>(level - 1));
+BBNumber gradeEffect(const CombatUnitInfo& unit, StatType stat) {
+    return BBNumber(CaptainDataSet::GetCaptainGradeEffect(unit, unit.m_captainGrade, stat));
 }
 
 /// The relationships' bonus of a stat; the farm atlas's attack joins it as one fraction.
@@ -142,195 +115,245 @@ std::shared_ptr<CombatUnitInfo> CaptainCombatData::defaultUnit() const {
     return info;
 }
 
-// The inputs of each stat, in the order the formulas take them.
+const CombatUnitInfo& CaptainCombatData::unitOrDefault(const CombatUnitInfo* unit,
+                                                       std::shared_ptr<CombatUnitInfo>& fallback) const {
+    if (unit) return *unit;
+    fallback = defaultUnit();
+    return *fallback;
+}
+
+BBNumber CaptainCombatData::ownBonus(const CombatUnitInfo& unit, StatType stat) const {
+    BBNumber sum = BBNumber::Zero;
+    for (auto& e : GetCaptainOwnEquipList()) sum += e->GetEquipOwnBonusStat(&unit, stat);
+    return sum;
+}
+
+BBNumber CaptainCombatData::wearBonus(const CombatUnitInfo& unit, StatType stat) const {
+    BBNumber sum = BBNumber::Zero;
+    for (auto& e : _wearEquipList) sum += e->GetEquipWearBonusStat(&unit, stat);
+    return sum;
+}
+
+StatTerms CaptainCombatData::mainTerms(float base, StatType stat, const CombatUnitInfo& unit) const {
+    StatTerms t;
+    t.baseStat = BBNumber(base);
+    t.gradeBonus = HeroDataSet::GetHeroPromoteBonus(unit.m_unitGrade, stat);
+    t.awakeBonus = HeroDataSet::GetHeroAwakeBonus(unit.m_awake, stat);
+    t.passiveBonus = GetPassiveStat(stat);
+    t.equipStat = GetEquipStat(stat);
+    return t;
+}
+
+// Each stat gathers its inputs here and leaves their combination, with its battle mode's variants, to the shared
+// unit formulas. An input a stat does not take stays zero.
 
 BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    auto own = GetCaptainOwnEquipList();
-    BBNumber ownBonus = BBNumber::Zero, wearBonus = BBNumber::Zero;
-    for (auto& e : own) ownBonus += e->GetEquipOwnBonusStat(&u, S::Atk);
-    for (auto& e : _wearEquipList) wearBonus += e->GetEquipWearBonusStat(&u, S::Atk);
-    BBNumber base = BBNumber(row->base_atk) *
-                        (BBNumber::One + HeroDataSet::GetHeroPromoteBonus(u.m_unitGrade, S::Atk)) *
-                        (BBNumber::One + HeroDataSet::GetHeroAwakeBonus(u.m_awake, S::Atk)) *
-                        (BBNumber::One + GetPassiveStat(S::Atk)) +
-                    GetEquipStat(S::Atk);
-    return base * levelBonus(level) *
-           product({carry(u, CarryType::grade, S::Atk), carry(u, CarryType::awaken, S::Atk),
-                    BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::Atk)), ownBonus, wearBonus,
-                    CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk),
-                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk),
-                    carry(u, CarryType::familiar, S::Atk), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Atk),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), CombatUnitInfo::GetRelicStatBonus(u, S::Atk),
-                    relation(S::Atk), FamiliarDataSet::getTranscendStatBonus(S::Atk),
-                    PlayerDataSet::GetTagEffectBonus(S::Atk), PetDataSet::GetPetEffectBonus(S::Atk)});
+    StatTerms t = mainTerms(row->base_atk, S::Atk, u);
+    t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(level);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, S::Atk);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::Atk);
+    t.captainGradeBonus = gradeEffect(u, S::Atk);
+    t.captainEquipOwnBonus = ownBonus(u, S::Atk);
+    t.captainEquipWearBonus = wearBonus(u, S::Atk);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk);
+    t.familiarCarryBonus = carry(u, CarrySource::familiar, S::Atk);
+    t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Atk);
+    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, S::Atk);
+    t.relicBonus = CombatUnitInfo::GetRelicStatBonus(u, S::Atk);
+    t.relationBonus = relation(S::Atk);
+    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(S::Atk);
+    t.tagEffectBonus = PlayerDataSet::GetTagEffectBonus(S::Atk);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::Atk);
+    return u.CalcBaseAtk(t);
 }
 
 BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    BBNumber ownBonus = BBNumber::Zero, wearBonus = BBNumber::Zero;
-    for (auto& e : GetCaptainOwnEquipList()) ownBonus += e->GetEquipOwnBonusStat(&u, S::MaxHp);
-    for (auto& e : _wearEquipList) wearBonus += e->GetEquipWearBonusStat(&u, S::MaxHp);
-    BBNumber base = BBNumber(row->base_life) *
-                        (BBNumber::One + HeroDataSet::GetHeroPromoteBonus(u.m_unitGrade, S::MaxHp)) *
-                        (BBNumber::One + HeroDataSet::GetHeroAwakeBonus(u.m_awake, S::MaxHp)) *
-                        (BBNumber::One + GetPassiveStat(S::MaxHp)) +
-                    GetEquipStat(S::MaxHp);
-    return base * levelBonus(level) *
-           product({carry(u, CarryType::grade, S::MaxHp), carry(u, CarryType::awaken, S::MaxHp),
-                    BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::MaxHp)), ownBonus, wearBonus,
-                    CaptainDataSet::GetCaptainCostumeStatBonus(S::MaxHp),
-                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp),
-                    carry(u, CarryType::familiar, S::MaxHp), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::MaxHp),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::MaxHp)),
-                    CombatUnitInfo::GetRelicStatBonus(u, S::MaxHp), relation(S::MaxHp),
-                    FamiliarDataSet::getTranscendStatBonus(S::MaxHp), PlayerDataSet::GetTagEffectBonus(S::MaxHp),
-                    PetDataSet::GetPetEffectBonus(S::MaxHp)});
+    StatTerms t = mainTerms(row->base_life, S::MaxHp, u);
+    t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(level);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, S::MaxHp);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::MaxHp);
+    t.captainGradeBonus = gradeEffect(u, S::MaxHp);
+    t.captainEquipOwnBonus = ownBonus(u, S::MaxHp);
+    t.captainEquipWearBonus = wearBonus(u, S::MaxHp);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::MaxHp);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp);
+    t.familiarCarryBonus = carry(u, CarrySource::familiar, S::MaxHp);
+    t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(u, S::MaxHp);
+    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, S::MaxHp);
+    t.relicBonus = CombatUnitInfo::GetRelicStatBonus(u, S::MaxHp);
+    t.relationBonus = relation(S::MaxHp);
+    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(S::MaxHp);
+    t.tagEffectBonus = PlayerDataSet::GetTagEffectBonus(S::MaxHp);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::MaxHp);
+    return u.CalcBaseMaxHp(t);
 }
 
 BBNumber CaptainCombatData::CalcBaseDef(const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    BBNumber ownBonus = BBNumber::Zero;
-    for (auto& e : GetCaptainOwnEquipList()) ownBonus += e->GetEquipOwnBonusStat(&u, S::Def);
-    BBNumber base = BBNumber(row->base_def) *
-                        (BBNumber::One + HeroDataSet::GetHeroPromoteBonus(u.m_unitGrade, S::Def)) *
-                        (BBNumber::One + HeroDataSet::GetHeroAwakeBonus(u.m_awake, S::Def)) *
-                        (BBNumber::One + GetPassiveStat(S::Def)) +
-                    GetEquipStat(S::Def);
-    return base * product({carry(u, CarryType::grade, S::Def), carry(u, CarryType::awaken, S::Def),
-                           BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::Def)), ownBonus,
-                           CaptainDataSet::GetCaptainCostumeStatBonus(S::Def),
-                           CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Def),
-                           CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Def),
-                           BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Def)), relation(S::Def),
-                           FamiliarDataSet::getTranscendStatBonus(S::Def), PetDataSet::GetPetEffectBonus(S::Def)});
+    StatTerms t = mainTerms(row->base_def, S::Def, u);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, S::Def);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::Def);
+    t.captainGradeBonus = gradeEffect(u, S::Def);
+    t.captainEquipOwnBonus = ownBonus(u, S::Def);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::Def);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Def);
+    t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Def);
+    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, S::Def);
+    t.relationBonus = relation(S::Def);
+    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(S::Def);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::Def);
+    return u.CalcBaseDef(t);
 }
 
 BBNumber CaptainCombatData::CalcBasePen(const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    BBNumber ownBonus = BBNumber::Zero;
-    for (auto& e : GetCaptainOwnEquipList()) ownBonus += e->GetEquipOwnBonusStat(&u, S::Penetration);
-    BBNumber base = BBNumber(row->base_penetration) *
-                        (BBNumber::One + HeroDataSet::GetHeroPromoteBonus(u.m_unitGrade, S::Penetration)) *
-                        (BBNumber::One + HeroDataSet::GetHeroAwakeBonus(u.m_awake, S::Penetration)) *
-                        (BBNumber::One + GetPassiveStat(S::Penetration)) +
-                    GetEquipStat(S::Penetration);
-    return base *
-           product({carry(u, CarryType::grade, S::Penetration), carry(u, CarryType::awaken, S::Penetration), ownBonus,
-                    CaptainDataSet::GetCaptainCostumeStatBonus(S::Penetration),
-                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Penetration),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Penetration)), relation(S::Penetration),
-                    FamiliarDataSet::getTranscendStatBonus(S::Penetration),
-                    PlayerDataSet::GetTagEffectBonus(S::Penetration), PetDataSet::GetPetEffectBonus(S::Penetration)});
+    StatTerms t = mainTerms(row->base_penetration, S::Penetration, u);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, S::Penetration);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::Penetration);
+    t.captainEquipOwnBonus = ownBonus(u, S::Penetration);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::Penetration);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Penetration);
+    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, S::Penetration);
+    t.relationBonus = relation(S::Penetration);
+    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(S::Penetration);
+    t.tagEffectBonus = PlayerDataSet::GetTagEffectBonus(S::Penetration);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::Penetration);
+    return u.CalcBasePen(t);
 }
 
 BBNumber CaptainCombatData::CalcBaseAtkSpd(const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    BBNumber wearBonus = BBNumber::Zero;
-    for (auto& e : _wearEquipList) wearBonus += e->GetEquipWearBonusStat(&u, S::AtkSpdRatio);
-    return (BBNumber(row->base_atkspd) + GetEquipStat(S::AtkSpd)) *
-           product({carry(u, CarryType::grade, S::AtkSpdRatio),
-                    BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::AtkSpdRatio)),
-                    carry(u, CarryType::awaken, S::AtkSpdRatio), wearBonus,
-                    CaptainDataSet::GetCaptainCostumeStatBonus(S::AtkSpd),
-                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::AtkSpd),
-                    PetDataSet::GetPetEffectBonus(S::AtkSpdRatio)});
+    // The flat terms are speed itself; the fractions that scale it are asked for the speed ratio.
+    StatTerms t;
+    t.baseStat = BBNumber(row->base_atkspd);
+    t.equipStat = GetEquipStat(S::AtkSpd);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, S::AtkSpdRatio);
+    t.captainGradeBonus = gradeEffect(u, S::AtkSpdRatio);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::AtkSpdRatio);
+    t.captainEquipWearBonus = wearBonus(u, S::AtkSpdRatio);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::AtkSpd);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::AtkSpd);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::AtkSpdRatio);
+    return u.CalcBaseAtkSpd(t);
 }
 
-BBNumber CaptainCombatData::CalcBaseThreat(const CombatUnitInfo*) const {
+BBNumber CaptainCombatData::CalcBaseThreat(const CombatUnitInfo* unit) const {
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::One;
-    BBNumber v = BBNumber(row->base_threat) + GetEquipStat(S::Threat);
-    return v < BBNumber::One ? BBNumber::One : v;
+    StatTerms t;
+    t.baseStat = BBNumber(row->base_threat);
+    t.equipStat = GetEquipStat(S::Threat);
+    return u.CalcBaseThreat(t);
 }
 
 BBNumber CaptainCombatData::CalcBaseCritProb(const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    BBNumber wearBonus = BBNumber::Zero;
-    for (auto& e : _wearEquipList) wearBonus += e->GetEquipWearBonusStat(&u, S::CritProb);
-    return sum({BBNumber(row->base_crit_prob), GetEquipStat(S::CritProb), carry(u, CarryType::grade, S::CritProb),
-                carry(u, CarryType::awaken, S::CritProb),
-                BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::CritProb)), wearBonus,
-                CaptainDataSet::GetCaptainCostumeStatBonus(S::CritProb),
-                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritProb),
-                BBNumber(HeroDataSet::getHeroRevealStatBonus(S::CritProb)),
-                PetDataSet::GetPetEffectBonus(S::CritProb)});
+    StatTerms t;
+    t.baseStat = BBNumber(row->base_crit_prob);
+    t.equipStat = GetEquipStat(S::CritProb);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, S::CritProb);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::CritProb);
+    t.captainGradeBonus = gradeEffect(u, S::CritProb);
+    t.captainEquipWearBonus = wearBonus(u, S::CritProb);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::CritProb);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritProb);
+    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, S::CritProb);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::CritProb);
+    return u.CalcBaseCritProb(t);
 }
 
 BBNumber CaptainCombatData::CalcBaseCritMag(const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    return sum({BBNumber(row->base_crit_mag), GetEquipStat(S::CritMag), carry(u, CarryType::grade, S::CritMag),
-                carry(u, CarryType::awaken, S::CritMag), CaptainDataSet::GetCaptainCostumeStatBonus(S::CritMag),
-                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritMag),
-                CombatUnitInfo::GetRelicStatBonus(u, S::CritMag), FamiliarDataSet::getTranscendStatBonus(S::CritMag),
-                PetDataSet::GetPetEffectBonus(S::CritMag)});
+    StatTerms t;
+    t.baseStat = BBNumber(row->base_crit_mag);
+    t.equipStat = GetEquipStat(S::CritMag);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, S::CritMag);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::CritMag);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::CritMag);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritMag);
+    t.relicBonus = CombatUnitInfo::GetRelicStatBonus(u, S::CritMag);
+    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(S::CritMag);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::CritMag);
+    return u.CalcBaseCritMag(t);
 }
 
 BBNumber CaptainCombatData::CalcBaseCritRes(const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    BBNumber wearBonus = BBNumber::Zero;
-    for (auto& e : _wearEquipList) wearBonus += e->GetEquipWearBonusStat(&u, S::CritRes);
-    return sum({BBNumber(row->base_crit_res), GetEquipStat(S::CritRes), carry(u, CarryType::grade, S::CritRes),
-                carry(u, CarryType::awaken, S::CritRes), wearBonus,
-                CaptainDataSet::GetCaptainCostumeStatBonus(S::CritRes),
-                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritRes),
-                BBNumber(HeroDataSet::getHeroRevealStatBonus(S::CritRes)), PetDataSet::GetPetEffectBonus(S::CritRes)});
+    StatTerms t;
+    t.baseStat = BBNumber(row->base_crit_res);
+    t.equipStat = GetEquipStat(S::CritRes);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, S::CritRes);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::CritRes);
+    t.captainEquipWearBonus = wearBonus(u, S::CritRes);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::CritRes);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritRes);
+    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, S::CritRes);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::CritRes);
+    return u.CalcBaseCritRes(t);
 }
 
 BBNumber CaptainCombatData::CalcBaseSkillProb(const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    return sum({BBNumber(row->base_skill_prob), GetEquipStat(S::SkillProb),
-                BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::SkillProb)),
-                CaptainDataSet::GetCaptainCostumeStatBonus(S::SkillProb),
-                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::SkillProb),
-                PetDataSet::GetPetEffectBonus(S::SkillProb)});
+    StatTerms t;
+    t.baseStat = BBNumber(row->base_skill_prob);
+    t.equipStat = GetEquipStat(S::SkillProb);
+    t.captainGradeBonus = gradeEffect(u, S::SkillProb);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::SkillProb);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::SkillProb);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::SkillProb);
+    return u.CalcBaseSkillProb(t);
 }
 
 BBNumber CaptainCombatData::CalcBaseResist(StatType type, const CombatUnitInfo* unit) const {
-    auto fallback = unit ? nullptr : defaultUnit();
-    const CombatUnitInfo& u = unit ? *unit : *fallback;
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    BBNumber wear = BBNumber::Zero;
-    if (!u.useIslandsBattleStat)
-        for (auto& e : _wearEquipList) wear += e->GetEquipWearBonusStat(&u, type);
-    // In the abyss the runes add their share of each element's resistance, as they do for the heroes.
-    BBNumber rune = type != StatType::ResistAll && CombatMain::IsAbyssMode()
-                        ? AbyssDungeonDataSet::GetAbyssRuneEffectBonus(type)
-                        : BBNumber::Zero;
-    return BBNumber(row->getResistStat(type)) + wear + rune;
+    StatTerms t;
+    t.baseStat = BBNumber(row->getResistStat(type));
+    t.captainEquipmentsBonus = wearBonus(u, type);
+    BBNumber v = u.CalcBaseResist(t);
+    // In the abyss the runes add their share of the resistance.
+    return CombatMain::IsAbyssMode() ? v + AbyssDungeonDataSet::GetAbyssRuneEffectBonus(type) : v;
 }
 
-BBNumber CaptainCombatData::CalcBaseBBCResist(StatType type, const CombatUnitInfo*) const {
+BBNumber CaptainCombatData::CalcBaseBBCResist(StatType type, const CombatUnitInfo* unit) const {
+    std::shared_ptr<CombatUnitInfo> fallback;
+    const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
-    return row ? BBNumber(row->getResistStat(type)) : BBNumber::Zero;
+    return row ? u.CalcBaseBBCResist(BBNumber(row->getResistStat(type))) : BBNumber::Zero;
 }
 
 BBNumber CaptainCombatData::GetStatValue(StatType type, const CombatUnitInfo* unit) const {
@@ -430,6 +453,8 @@ std::shared_ptr<CombatUnitInfo> CaptainCombatData::MakeUnitInfo(int level, int g
         {S::ResistDebuff, CalcBaseBBCResist(S::ResistDebuff, u)},
         {S::ResistCC, CalcBaseBBCResist(S::ResistCC, u)},
     };
+    // The skill follows this captain's own awakening, not the player's: an opponent's captain fights with the form
+    // it has earned.
     info->m_combatSkillModel = playerPreset->GetCombatSkillModel(awake > 0);
     return info;
 }

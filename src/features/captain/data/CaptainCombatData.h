@@ -7,6 +7,8 @@
 
 namespace features {
 
+struct StatTerms;
+
 /// The captain of one preset made ready for battle: the captain, the preset it fights with and the preset's traits,
 /// the pieces the preset wears with their summed stats at the captain's grade, and the traits' passive stats. Every
 /// input of the unit-stat formulas comes from here, stat by stat. It holds the beans it was given and is never
@@ -62,6 +64,13 @@ public:
 
 private:
     std::shared_ptr<CombatUnitInfo> defaultUnit() const;
+    /// The unit a stat is for, or a level-1 player-captain unit of this object kept alive in `fallback`.
+    const CombatUnitInfo& unitOrDefault(const CombatUnitInfo* unit, std::shared_ptr<CombatUnitInfo>& fallback) const;
+    /// What owning every piece, or wearing the preset's pieces, lends the unit.
+    BBNumber ownBonus(const CombatUnitInfo& unit, StatType stat) const;
+    BBNumber wearBonus(const CombatUnitInfo& unit, StatType stat) const;
+    /// The row's base with the unit's grade and awakening, the traits' passive share and the worn pieces' stat.
+    StatTerms mainTerms(float base, StatType stat, const CombatUnitInfo& unit) const;
 
     Dict<StatType, BBNumber> _equipStatDic;
     std::vector<Ref<CaptainEquipment>> _wearEquipList;

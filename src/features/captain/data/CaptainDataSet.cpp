@@ -452,6 +452,7 @@ void CaptainDataSet::initTestCutscene() {
     if (isTestInit) return;
     isTestInit = true;
     if (colorModelDict || hairStyleModelDict || eyeStyleModelDict) return;
+    // The package names its atlases without a file ending, so the stand-in styles' atlas keys have none.
     auto brown = engine::makeRef<CaptainColorModel>();
     brown->color_id = 1;
     brown->key = "brown";

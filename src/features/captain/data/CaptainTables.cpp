@@ -168,7 +168,7 @@ void CaptainStyleHairModel::setdata(const engine::Json& json) {
 
 std::string CaptainStyleHairModel::getAssetKey(const CaptainSkinModel* skin) const {
     if (!skin) {
-        foundation::Log::i("[CaptainStyleHairModel] no skin for hair ", id);
+        foundation::Log::i("[CaptainStyleHairModel] 스킨 없음");
         return asset_key;
     }
     int idx = skin->getCostumeHairIdx(id);

@@ -30,8 +30,8 @@ public:
     /// the numbers wears gear of the record's three tiers, at the arena's level rule. Null, with a warning, when
     /// the hero has no row.
     static UnitInfoRef FromTestHero(const TestUnitData& data, int captainGrade, int cellIdx);
-    // The enemy heroes of the captain's promotion and awakening battles, and the captain's own records, are made
-    // with the captain's battle data.
+    // The enemy heroes of the captain's promotion trials are row records and those of its awakening trials are
+    // heroes written as numbers; the captain's own records are made with the captain's battle data.
 
     /// The grade of the player's captain, which some bonuses of the player's heroes depend on.
     static int PlayerCaptainGrade();

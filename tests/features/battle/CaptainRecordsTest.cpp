@@ -1,0 +1,66 @@
+#include <cmath>
+
+#include "HeroRowFixture.h"
+#include "engine/json/Json.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/battle/data/CombatValue.h"
+#include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+
+namespace battle_test {
+namespace captain_records_test {
+namespace {
+
+/// A captain of one role with round stats, no equipment, traits or grade effects.
+class CaptainRecordsTest : public HeroRowFixture {
+protected:
+    void SetUp() override {
+        HeroRowFixture::SetUp();
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        CaptainDataSet::reset();
+        PlayerDataSet::reset();
+        CaptainDataSet::initModel(engine::Json::parse(R"({"captain_model_set":{
+  "captain_model":[{"id":1,"name":"captain","role":"MeleeDealer","base_atk":100,"base_life":1000,"base_def":10,
+                    "base_atkspd":200,"base_threat":2}],
+  "captain_grade_effect_model":[],"captain_equipment_model":[],"captain_equipment_grade_model":[],
+  "captain_equipment_effect_model":[],"captain_skin_effect_model":[],"captain_skin_model":[{"id":0}],
+  "promote_battle_model":[],"promote_model":[],"const_model":{},"awaken_model":[],"awaken_battle_grade_model":[],
+  "awaken_battle_stage_model":[],"trait_model":[],"trait_level_model":[],"trait_tier_model":[]}})"));
+        PlayerDataSet::setPlayerCaptain(engine::Json::parse(R"({"level":11,"grade":1})"));
+        CaptainDataSet::SetPlayerPreset(engine::Json::parse(R"([{"preset_id":1,"role":"MeleeDealer"}])"));
+    }
+    void TearDown() override {
+        CaptainDataSet::reset();
+        PlayerDataSet::reset();
+        engine::PreferenceStore::install(nullptr);
+        HeroRowFixture::TearDown();
+    }
+};
+
+// The captain's stats are combined by the same formulas as every unit's, so a battle's own rules reach it too.
+TEST_F(CaptainRecordsTest, TheCaptainsStatsFollowTheRulesOfTheBattle) {
+    auto data = CaptainCombatData::ForPlayer(1);
+    ASSERT_TRUE(data);
+    double level = std::pow(1.03, 10);
+    struct Case {
+        GameMode mode;
+        double maxHp;
+    } cases[] = {
+        {GameMode::Stage, 1000 * level},
+        // The arena multiplies every fighter's base health.
+        {GameMode::Arena, 1000 * CombatValue::ARENA_MAX_HP_FACTOR() * level},
+    };
+    for (auto& c : cases) {
+        root->m_gameMode = c.mode;
+        auto unit = data->MakeUnitInfo(11, CombatUnitType::player_captain);
+        EXPECT_NEAR(d(unit->GetBaseStat(StatType::MaxHp)), c.maxHp, c.maxHp * 1e-6) << engine::enumName(c.mode);
+        EXPECT_NEAR(d(unit->GetBaseStat(StatType::Atk)), 100 * level, 1e-4);
+        EXPECT_NEAR(d(unit->GetBaseStat(StatType::AtkSpd)), 200, 1e-6);
+        EXPECT_NEAR(d(unit->GetBaseStat(StatType::Threat)), 2, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace captain_records_test
+}  // namespace battle_test
