@@ -20,6 +20,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -341,6 +342,19 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         skipIntro(driver);
         driver.wait(0.5);
         shot(driver, "captain-traits-open");
+        {
+            // Its explanation, too, reads as its text.
+            auto info = tapIn(driver, "_infoBtn", "Popup-CaptainInfoTrait");
+            ASSERT_TRUE(info.ok) << info.output;
+            ASSERT_TRUE(driver.until("CommonPopupTitle").ok);
+            driver.wait(0.3);
+            auto* message = driver.find("Popup-CommonTitle/_messageText");
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->getComponent<engine::Label>()->plainText(),
+                      foundation::Locale::get("CAPTAIN.TRAIT_DESC"));
+            ASSERT_TRUE(driver.back().ok);
+            driver.wait(0.3);
+        }
         // The first trait's slot; the cells of the screens below are covered.
         bool tapped = false;
         for (int n = 0; n < 30 && !tapped; ++n) tapped = driver.tap("_thisBtn", n).ok;
@@ -478,6 +492,14 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     skipIntro(driver);
     driver.wait(0.5);
     ASSERT_NE(driver.find("_heroLeftBtn"), nullptr) << "the strip's heroes are a step away";
+    EXPECT_TRUE(foundation::SoundManager::sourceMuted(foundation::SoundType::Battle))
+        << "the battle behind the page is quiet";
+    // The skill's icon explains the skill.
+    ASSERT_TRUE(driver.tap("_skillBtn").ok);
+    ASSERT_TRUE(driver.until("ToastInfoSkill").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
 
     // Not yet awakened: the job button explains the roles.
     ASSERT_TRUE(driver.tap("_jobInfoBtn").ok);
@@ -499,12 +521,13 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
             for (auto& row : list->children())
                 if (auto* label = row->getComponent<engine::Label>()) resists.push_back(label->plainText());
         ASSERT_EQ(resists.size(), 7u);
+        // Both columns, the captain's own and aboard, hold the same value.
         EXPECT_EQ(resists[0],
-                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistAll) + "  2");
-        EXPECT_EQ(resists[5],
-                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistDebuff) + "  5%");
+                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistAll) + "  2  🚢 2");
+        EXPECT_EQ(resists[5], foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistDebuff) +
+                                  "  5%  🚢 5%");
         EXPECT_EQ(resists[6],
-                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistCC) + "  5%");
+                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistCC) + "  5%  🚢 5%");
     }
     // Its two buttons explain how the stats are made, on land and aboard.
     ASSERT_TRUE(driver.tap("Popup-CaptainInfoStatus/_basicStatBtn").ok);

@@ -8,6 +8,8 @@
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/captain/screens/CaptainBattlePages.h"
+#include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -274,6 +276,31 @@ TEST(CaptainAwakenBattleListTest, TheFirstCellFillsTheViewAndNeverGoesBelowZero)
     for (auto& c : cases)
         EXPECT_EQ(PageCaptainAwakenBattle::FirstCell(c.current, c.count, c.fitting), c.first)
             << "stage " << c.current << " of " << c.count << ", " << c.fitting << " fit";
+}
+
+TEST(PopupUserInfoTagTest, ATimedTitleKeepsItsOwnLineBeforeTheAchievementThatEarnsIt) {
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+    foundation::Locale::clear();
+    foundation::Locale::localeDataSet("TAG_LIMIT_DESC_7||timed\nMISSION.ACHIEVEMENT_TITLE_101_1||first\n");
+    PlayerDataSet::reset();
+    PlayerDataSet::initModel(Json::parse(R"({"player_model_set":{"tag_model":[],
+      "tag_limit_model":[{"id":7,"seconds":3600}],"tag_effect_model":[],"player_buff_model":[],
+      "player_buff_base_model":[],"player_buff_set_model":[],"return_const_model":{}}})"));
+    MissionDataSet::InitModel(Json::parse(R"({"mission_model_set":{"achievement_model":[
+      {"mission_id":101,"idx":1,"objective":"GachaCount","objective_value":1,"tag_id":7},
+      {"mission_id":101,"idx":2,"objective":"GachaCount","objective_value":5,"tag_id":8}]}})"));
+    struct Case {
+        int tag;
+        std::string line;
+    } cases[] = {{7, "timed"},
+                 {8, MissionDataSet::GetAchievementName(*MissionDataSet::GetAchievementModel(101, 2))},
+                 {9, ""},
+                 {0, ""}};
+    for (auto& c : cases) EXPECT_EQ(PopupUserInfoTag::TagDesc(c.tag), c.line) << c.tag;
+    MissionDataSet::InitModel(Json::parse("{}"));
+    PlayerDataSet::reset();
+    foundation::Locale::clear();
+    engine::PreferenceStore::install(nullptr);
 }
 
 }  // namespace captain_data_test

@@ -260,6 +260,7 @@ void PopupCaptainInfoAwakenResult::onActivate(const ParamRef& param) {
     auto c = PlayerDataSet::GetPlayerCaptain();
     SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
     _skillObj->setActive(false);
+    for (auto* row : _slotFootnoteList.all()) row->OnDeactivate();
     if (!data || !c) return;
     _gradeText->setText(CaptainTexts::Stars(c->grade, c->awake));
     auto row = data->playerPreset->GetCaptainModel();
@@ -277,6 +278,10 @@ void PopupCaptainInfoAwakenResult::onActivate(const ParamRef& param) {
         _skillIcon->setSprite(SkillDataSet::GetCombatSkillIcon(id).name);
         _skillNameText->setText(SkillDataSet::GetCombatSkillName(id));
         _skillDescText->setText(SkillDataSet::GetCombatSkillDesc(id, true));
+        // The buffs the awakened skill names, each explained in a row of its own.
+        std::vector<int> buffs = skill ? skill->GetBuffIDList() : std::vector<int>{};
+        for (size_t i = 0; i < _slotFootnoteList.size() && i < buffs.size(); ++i)
+            _slotFootnoteList[static_cast<long long>(i)].OnActivate(buffs[i]);
         _skillObj->setActive(true);
     }
 }
@@ -443,8 +448,9 @@ void PopupCaptainInfoTrait::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _infoBtn->onClick.add(*this, [] {
-        UIManager::show(UI::Type::CommonPopupTitle,
-                        PopupCommonTitle::makeParam(Locale::get("CAPTAIN.TRAIT_TITLE"), "CAPTAIN.TRAIT_DESC", false));
+        UIManager::show(
+            UI::Type::CommonPopupTitle,
+            PopupCommonTitle::makeParam(Locale::get("CAPTAIN.TRAIT_TITLE"), Locale::get("CAPTAIN.TRAIT_DESC"), false));
     });
     _resetBtn->onClick.add(*this, [this] {
         _data.Reset();
@@ -585,8 +591,9 @@ void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
         int n = static_cast<int>(i) + 15;
         auto t = static_cast<StatType>(n < 20 ? n : n + 1);
         // Resistances read as the stat rows do: the elements' in points, the debuff and control ones in per cent.
-        _slotResistList[i].setText(CommonEnumUtil::getStatTypeLocaleShort(t) + "  " +
-                                   CommonEnumUtil::getStatStr(t, data->GetPlayerCaptainStat(t)));
+        // The ship lends them nothing, so both columns hold the captain's own value.
+        auto value = CommonEnumUtil::getStatStr(t, data->GetPlayerCaptainStat(t));
+        _slotResistList[i].setText(CommonEnumUtil::getStatTypeLocaleShort(t) + "  " + value + "  🚢 " + value);
     }
 }
 

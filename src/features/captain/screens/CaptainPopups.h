@@ -135,6 +135,7 @@ public:
     VIEW(engine::Image, _skillIcon);
     VIEW(engine::Label, _skillNameText);
     VIEW(engine::Label, _skillDescText);
+    VIEW_LIST(SlotHeroFootnote, _slotFootnoteList);
     VIEW(engine::GameObject, _unlockContentsText);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(int presetId);

@@ -280,9 +280,8 @@ void SlotCaptainInfoTraitList::OnActivate(int presetId) {
 
 void SlotCaptainBattleEnemy::SlotThumb::OnCreate(int heroId, bool isAwaken) {
     if (heroId == 0 || !thumbnail) return;
-    thumbnail->setSprite(::ResourceManager::getHeroThumbnail(heroId, true));
-    // An awakened enemy wears the awakened frame.
-    thumbnail->color = isAwaken ? engine::Color{1, 0.9f, 0.75f, 1} : engine::Color{1, 1, 1, 1};
+    // An awakened enemy shows the hero's own picture; any other shows the hero as the player dresses it.
+    thumbnail->setSprite(::ResourceManager::getHeroThumbnail(heroId, isAwaken));
 }
 
 void SlotCaptainBattleEnemy::SlotThumb::SetActive(bool isActive) {

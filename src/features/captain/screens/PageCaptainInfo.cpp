@@ -6,6 +6,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/logic/ColorSkinLogic.h"
@@ -21,7 +22,7 @@
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/rewards/logic/ResultItemPopup.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -76,6 +77,13 @@ void PanelCaptainInfoLevelup::Setup(PageCaptainInfo* page) {
     _armorBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Armor); });
     _accessoryBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Accessory); });
     _levelUpBtn->onClick.add(*this, [this] { OnClickLevelupBtn(); });
+    _skillBtn->onClick.add(*this, [this] {
+        auto data = _captainInfo->CaptainCombatData();
+        auto skill = data ? data->playerPreset->GetCombatSkillModel() : nullptr;
+        auto c = PlayerDataSet::GetPlayerCaptain();
+        if (skill)
+            UIManager::show(UI::Type::ToastInfoSkill, PopupToastInfoSkill::MakeParam(skill->id, c ? c->awake : 0));
+    });
 }
 
 void PanelCaptainInfoLevelup::OnActivate() {
@@ -87,6 +95,7 @@ void PanelCaptainInfoLevelup::OnActivate() {
     BuildEffects();
     BuildMagicite();
     BuildInfo(Level());
+    BuildButton();
     MM::sub(MMKey::ChangeMagicite, this, &PanelCaptainInfoLevelup::BuildMagicite);
     MM::sub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoLevelup::BuildSkill);
 }
@@ -162,6 +171,12 @@ void PanelCaptainInfoLevelup::BuildInfo(int level) {
     _levelUpBtn->setUsableLook(!lacking);
 }
 
+void PanelCaptainInfoLevelup::BuildButton() {
+    // At the nineteenth level of a step the button says that the next level raises the party enhance.
+    bool step = Level() % 20 == 19;
+    _levelUpBtn->setText(Locale::get(step ? "TARRANT.LEVELUP.CONFIRM_UNITY" : "CAPTAIN.LEVELUP.BTN"));
+}
+
 void PanelCaptainInfoLevelup::OnClickLevelupBtn() {
     int level = Level();
     if (owned(Target::Magicite) < HeroDataSet::GetDiffLevelUpCost(level, 1)) {
@@ -189,6 +204,7 @@ void PanelCaptainInfoLevelup::AfterLevelUp(bool isSuccess) {
     }
     _captainInfo->AfterChangeCaptain();
     BuildInfo(Level());
+    BuildButton();
 }
 
 void PanelCaptainInfoLevelup::DownLevelUpBtn() { isClick = true; }
@@ -245,7 +261,10 @@ void PanelCaptainInfoLevelup::AfterResetLevelConfirm() {
         _captainInfo->RefreshCaptainCombatData();
         _captainInfo->SetIsChangeTrue();
         BuildInfo(Level());
-        if (lines && !lines->empty()) ResultItemPopup::ShowGetResultItemPopup(*lines);
+        BuildButton();
+        if (lines && !lines->empty())
+            UIManager::show(UI::Type::RewardList,
+                            PopupRewardList::MakeParam(*lines, std::nullopt, nullptr, false, false, false));
     });
 }
 
@@ -462,6 +481,12 @@ void PanelCaptainInfoAwaken::Setup(PageCaptainInfo* page) {
     }
     _awakenBtn->onClick.add(*this, [this] { OnClickAwaken(); });
     _awakenBattleBtn->onClick.add(*this, [this] { OnClickAwakenBattle(); });
+    // The skill as it reads once awakened.
+    _skillBtn->onClick.add(*this, [this] {
+        auto data = _info->CaptainCombatData();
+        auto skill = data ? data->playerPreset->GetCombatSkillModel() : nullptr;
+        if (skill) UIManager::show(UI::Type::ToastInfoSkill, PopupToastInfoSkill::MakeParam(skill->id, 1));
+    });
 }
 
 void PanelCaptainInfoAwaken::OnActivate() {
@@ -674,6 +699,7 @@ void PageCaptainInfo::onActivate(const ParamRef& param) {
     MM::sub(MMKey::CaptainInfoPresetChange, this, &PageCaptainInfo::AfterPresetChange);
     MM::sub(MMKey::CaptainInfoTraitChange, this, &PageCaptainInfo::AfterTraitChange);
     MM::sub(MMKey::CaptainAwakenResult, this, &PageCaptainInfo::BuildJobBtn);
+    foundation::SoundManager::SetUIState(true);
 }
 
 void PageCaptainInfo::AfterActivate() {
@@ -702,6 +728,7 @@ void PageCaptainInfo::onDeactivate() {
     _levelUpEff->gameObject().setActive(false);
     _levelUp20Eff->setActive(false);
     if (_isChange) MM::pub(MMKey::CaptainChange);
+    foundation::SoundManager::SetUIState(false);
     UIBase::onDeactivate();
 }
 

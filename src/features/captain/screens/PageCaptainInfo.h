@@ -53,6 +53,7 @@ public:
     VIEW(engine::Button, _armorBtn);
     VIEW(engine::Button, _accessoryBtn);
     VIEW(engine::Image, _skillIconImage);
+    VIEW(engine::Button, _skillBtn);
     VIEW(engine::Label, _skillNameText);
     VIEW(UITypeSetting, _skillType);
     VIEW_LIST(engine::Label, _objGradeEffectList);
@@ -66,6 +67,7 @@ public:
     void update() override;
     int Level() const;
     void BuildInfo(int level);
+    void BuildButton();
     void BuildEquip();
     void BuildSkill();
     void BuildEffects();
@@ -211,6 +213,7 @@ public:
     VIEW(engine::Label, _carryingEffectNameText);
     VIEW(engine::Label, _carryingEffectDescText);
     VIEW(engine::Image, _skillIconImage);
+    VIEW(engine::Button, _skillBtn);
     VIEW(engine::GameObject, _awakenObj);
     VIEW(engine::Label, _needPureSoulText);
     VIEW(engine::Label, _needAwakenStoneText);

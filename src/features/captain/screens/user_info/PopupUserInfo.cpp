@@ -82,6 +82,8 @@ void PopupUserInfo::onCreate() {
         if (_canEdit) UIManager::show(UI::Type::UserInfoBuff);
     });
     _addFriendBtn->onClick.add(*this, [this] { OnClickAddFriend(); });
+    // The frame editor changes the player's own frame and lays it on the open profile: on another player's
+    // profile it would dress the stranger in the player's frame, so it is offered on the editable own profile only.
     _frameBtn->onClick.add(*this, [this] {
         if (_canEdit) UIManager::show(UI::Type::PlayerGuildEmblemEdit);
     });
@@ -511,20 +513,18 @@ void PopupUserInfoTag::onActivate(const ParamRef& param) {
     BuildList();
 }
 
+std::string PopupUserInfoTag::TagDesc(int tagId) {
+    // No title is no achievement's reward, even where a step's reward names none.
+    if (tagId == 0) return {};
+    // A timed title keeps its own text, also when an achievement earns it.
+    if (PlayerDataSet::getTagLimitModel(tagId)) return Locale::get("TAG_LIMIT_DESC_" + std::to_string(tagId));
+    auto step = MissionDataSet::GetAchievementModelByTag(tagId);
+    return step ? MissionDataSet::GetAchievementName(*step) : std::string();
+}
+
 void PopupUserInfoTag::BuildCurrent() {
     _currentTagText->setText(_curSelect ? PlayerDataSet::GetTagName(_curSelect) : "-");
-    // No title is no achievement's reward, even where a step's reward names none.
-    if (_curSelect == 0) {
-        _currentTagDesc->setText("");
-        return;
-    }
-    // A title earned by an achievement step says which; the others keep their own text.
-    if (auto step = MissionDataSet::GetAchievementModelByTag(_curSelect)) {
-        _currentTagDesc->setText(MissionDataSet::GetAchievementName(*step));
-        return;
-    }
-    _currentTagDesc->setText(
-        PlayerDataSet::getTagLimitModel(_curSelect) ? Locale::get("TAG_LIMIT_DESC_" + std::to_string(_curSelect)) : "");
+    _currentTagDesc->setText(TagDesc(_curSelect));
 }
 
 void PopupUserInfoTag::BuildList() {

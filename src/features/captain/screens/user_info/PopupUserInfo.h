@@ -166,6 +166,8 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     int curSelect() const { return _curSelect; }
+    /// The line under a title: a timed title's own text, else the achievement that earns it; none for no title.
+    static std::string TagDesc(int tagId);
 
 private:
     void BuildCurrent();
