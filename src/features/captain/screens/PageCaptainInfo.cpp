@@ -804,9 +804,10 @@ void PageCaptainInfo::BuildPreset() {
     auto preset = _captainCombatData ? _captainCombatData->playerPreset : nullptr;
     _presetIdText->setText(ZUtil::commaNotation(_presetId));
     _presetNameText->setText(preset ? preset->GetName() : "");
-    _roleText->setText(preset ? CommonEnumUtil::GetRoleStr(preset->role) : "");
+    // The header names the role and the element briefly; the job popup has their long names.
+    _roleText->setText(preset ? CommonEnumUtil::getRoleName(preset->role) : "");
     _attributeText->setText(preset ? std::string(SlotHeroCard::AttributeGlyph(preset->attribute)) + " " +
-                                         CommonEnumUtil::GetAttributeStr(preset->attribute)
+                                         CommonEnumUtil::getAttributeName(preset->attribute)
                                    : "");
 }
 
