@@ -13,6 +13,7 @@
 #include "features/contents/towers/screens/LevelTowerPopups.h"
 #include "features/contents/towers/screens/PageLevelTower.h"
 #include "features/contents/towers/screens/PopupBattleResultLevelTower.h"
+#include "features/stage/data/StageTables.h"
 #include "foundation/core/TimeControl.h"
 
 namespace level_tower_screens_test {
@@ -42,6 +43,8 @@ protected:
     void SetUp() override {
         clock = std::make_shared<engine::ManualClock>(kNow * 1000, 0);
         engine::Clock::install(clock);
+        // No monster resource rows, whatever an earlier test of the run loaded.
+        StageDataSet::reset();
         D::initModel(Json::parse(kTables));
     }
     void TearDown() override {
