@@ -13,7 +13,6 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/logic/ColorSkinLogic.h"
-#include "features/captain/screens/colorful/PopupColorfulGamut.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/data/PetTables.h"
@@ -810,19 +809,9 @@ const std::vector<Way>& ways() {
              int skin = choices.empty() || !choices.front() ? 0 : choices.front()->captainskin_id;
              return PopupColorfulSmelt::MakeParam(skin, "", nullptr);
          }},
-        // The outfits tab's range button opens the colour range of the outfit it shows, the worn one where it has a
-        // range, after the workshop's page has brought the owned variants.
-        {{T::ColorfulGamut},
-         [](Done done) { ColorSkinLogic::Page(std::move(done)); },
-         [] {
-             auto captain = PlayerDataSet::GetPlayerCaptain();
-             int worn = captain && captain->captainView ? captain->captainView->set_skin : 0;
-             auto& choices = CaptainSkinColorDataSet::GetConfigChoiceList();
-             int skin = CaptainSkinColorDataSet::HasColorChoice(worn) ? worn
-                        : choices.empty() || !choices.front()         ? 0
-                                                                      : choices.front()->captainskin_id;
-             return PopupColorfulGamut::MakeParam(skin);
-         }},
+        // The outfits tab's range button opens the colour range of the outfit it shows once the workshop's page has
+        // brought the owned variants.
+        {{T::ColorfulGamut}, [](Done done) { ColorSkinLogic::Page(std::move(done)); }},
         // The abyss asks for its page, with the season chest of the last season, and opens the chest's claim over it.
         {{T::PopupAbyssRollbackClaim}, [](Done done) { AbyssLogic::Page(std::move(done)); }},
         {{T::PopupFarmTokenShop}, [](Done done) { FarmLogic::ShopPage(std::move(done)); }},

@@ -22,6 +22,7 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/UIManager.h"
 
 namespace features {
 
@@ -112,6 +113,16 @@ void installCaptain() {
     ResultItemUtil::nameSources[Target::CaptainSkinColorStone] = [](int id) {
         return CaptainSkinColorDataSet::GetItemName(id);
     };
+    // The colour range is of one outfit with variants: the worn one where it has some, else the first offered.
+    UIManager::sampleParams().set(UI::Type::ColorfulGamut, [] {
+        auto captain = PlayerDataSet::GetPlayerCaptain();
+        int worn = captain && captain->captainView ? captain->captainView->set_skin : 0;
+        if (CaptainSkinColorDataSet::GetDisplayColorModel(worn)) return PopupColorfulGamut::MakeParam(worn);
+        for (auto& choice : CaptainSkinColorDataSet::GetConfigChoiceList())
+            if (choice && CaptainSkinColorDataSet::GetDisplayColorModel(choice->captainskin_id))
+                return PopupColorfulGamut::MakeParam(choice->captainskin_id);
+        return PopupColorfulGamut::MakeParam(0);
+    });
 }
 
 }  // namespace features
