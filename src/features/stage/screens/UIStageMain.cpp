@@ -274,9 +274,11 @@ void UIStageMain::onDeactivate() {
     UIBase::onDeactivate();
     _chatObj->OnDeactivate();
     _uiMission->OnDeactivate();
-    // The hot time's countdown runs on while the display is away; the next showing builds it again anyway.
     _recommendPeriodTimer.tickOff();
     _buffCountdownTimer.tickOff();
+    // The hot time's countdown stops too, though it could run on unseen: the next showing builds it again, and one
+    // left running would tick on for the last account after a sign-out.
+    _remainHotTimeTimer.tickOff();
     subscribe(false);
 }
 
