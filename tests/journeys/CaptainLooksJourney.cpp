@@ -270,8 +270,8 @@ TEST(CaptainLooksJourney, TheColoursAreNamedInChineseInTheChineseColumn) {
     EXPECT_TRUE(driver.unexpectedErrors().empty());
 }
 
-// The colour range is always of one outfit with variants: opened without an outfit, for an outfit the tables lack
-// or for one without variants, it closes at once rather than showing some other outfit's range.
+// The colour range is always of one outfit with variants: opened for something that is not an outfit, for an outfit
+// the tables lack or for one without variants, it closes at once rather than showing some other outfit's range.
 TEST(CaptainLooksJourney, TheColourRangeOpensOnlyForAnOutfitWithVariants) {
     TempFolder dir("looks-range");
     Driver driver(veteranAtTitleIn(dir));
@@ -291,7 +291,9 @@ TEST(CaptainLooksJourney, TheColourRangeOpensOnlyForAnOutfitWithVariants) {
         return 0;
     }();
     ASSERT_GT(noVariants, 0) << "the sample tables have an outfit without variants";
-    for (auto& c : std::vector<Case>{{"no parameters", nullptr, false},
+    auto notAnId = makeParam();
+    notAnId->set(PopupColorfulGamut::KeySkinId, std::string("1"));
+    for (auto& c : std::vector<Case>{{"an outfit that is not an id", notAnId, false},
                                      {"an outfit the tables lack", PopupColorfulGamut::MakeParam(987654), false},
                                      {"an outfit without variants", PopupColorfulGamut::MakeParam(noVariants), false},
                                      {"an outfit with variants", PopupColorfulGamut::MakeParam(1), true}}) {

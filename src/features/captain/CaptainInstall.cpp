@@ -121,7 +121,7 @@ void installCaptain() {
         for (auto& choice : CaptainSkinColorDataSet::GetConfigChoiceList())
             if (choice && CaptainSkinColorDataSet::GetDisplayColorModel(choice->captainskin_id))
                 return PopupColorfulGamut::MakeParam(choice->captainskin_id);
-        return PopupColorfulGamut::MakeParam(0);
+        return ParamRef();
     });
 }
 
