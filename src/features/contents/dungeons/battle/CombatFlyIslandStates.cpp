@@ -32,6 +32,15 @@ using foundation::LoadingManager;
 using foundation::LoadingType;
 using foundation::Log;
 
+namespace {
+/// Back to a ladder's page in the lobby.
+void enterLadderLobby(int flyIslandId) {
+    auto p = ::makeParam();
+    p->set("fly_island_id", flyIslandId);
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeIslandParam(GameMode::IslandReady, flyIslandId, false, p));
+}
+}  // namespace
+
 void CombatFlyIslandReadyState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_flyisland_ready", false);
     _flyIslandId = foundation::intParamOf(param, "fly_island_id");
@@ -76,11 +85,7 @@ engine::Routine CombatFlyIslandState::StageRoutine(CombatFlyIslandState* self, i
         // A floor without its boss cannot be fought: the cover goes and the player is back on the ladder's page.
         Log::e(fmt::format("[CombatFlyIslandState] fly island {} floor {} has no boss to fight", flyIslandId, floor));
         LoadingManager::endLoading(LoadingType::Common);
-        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeIslandParam(GameMode::IslandReady, flyIslandId, false, [&] {
-            auto p = ::makeParam();
-            p->set("fly_island_id", flyIslandId);
-            return p;
-        }()));
+        enterLadderLobby(flyIslandId);
         co_return;
     }
     auto monster = StageDataSet::getMonsterModel(enemies.front()->m_unitModelId);
@@ -115,11 +120,7 @@ void CombatFlyIslandState::report(bool won) {
     int battleId = player ? player->battle_id : 0;
     int ladder = _flyIslandId;
     // A result the servers did not take leaves the fight for the ladder's page after the error popup.
-    auto back = [ladder] {
-        auto p = ::makeParam();
-        p->set("fly_island_id", ladder);
-        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeIslandParam(GameMode::IslandReady, ladder, false, p));
-    };
+    auto back = [ladder] { enterLadderLobby(ladder); };
     auto show = [won, back] {
         if (!leavesInsteadOfResult(back))
             UIManager::show(UI::Type::BattleResultFlyIsland, UIBattleResultBase::makeParam(won));
