@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/contents/towers/data/TowerDataSet.h"
@@ -204,12 +205,14 @@ TEST_F(TowerRulesTest, FloorEffectsActNowOrOnTheirPeriodOnTheirOwnSide) {
         for (auto& r : list) out.push_back(r->id);
         return out;
     };
-    auto plan = PlanTowerGroupEffects(rows, true);
-    EXPECT_EQ(ids(plan.now), (std::vector<int>{1, 5})) << "a negative interval acts neither now nor later";
+    auto plan = PlanCombatGroupEffects(rows, true);
+    EXPECT_EQ(ids(plan.playerNow), (std::vector<int>{5})) << "a negative interval acts neither now nor later";
+    EXPECT_EQ(ids(plan.enemyNow), (std::vector<int>{1})) << "a row of no side acts on neither";
     EXPECT_EQ(ids(plan.playerCycle), (std::vector<int>{2}));
     EXPECT_EQ(ids(plan.enemyCycle), (std::vector<int>{6}));
-    auto once = PlanTowerGroupEffects(rows, false);
-    EXPECT_EQ(ids(once.now), (std::vector<int>{1, 5}));
+    auto once = PlanCombatGroupEffects(rows, false);
+    EXPECT_EQ(ids(once.playerNow), (std::vector<int>{5}));
+    EXPECT_EQ(ids(once.enemyNow), (std::vector<int>{1}));
     EXPECT_TRUE(once.playerCycle.empty() && once.enemyCycle.empty()) << "the endless tower keeps no periods";
 }
 

@@ -51,21 +51,10 @@ void CombatFamiliar::UpdateFamiliarInfo(const Familiar& f, CombatGroup& own, Com
              static_cast<float>(FacilityDataSet::GetFamiliarAtkSpdBonus().toDouble());
     for (auto& data : f.GetAvailableCombatEffectData())
         if (data) ApplyCombatEffect(*this, *data);
-    std::vector<engine::Ref<CombatGroupEffectModel>> ownCycle, oppoCycle;
-    for (auto& model : f.GetAvailableGroupEffect()) {
-        if (!model) continue;
-        CombatGroup* target = model->baseGroup == BaseGroup::PlayerGroup  ? &own
-                              : model->baseGroup == BaseGroup::EnemyGroup ? &oppo
-                                                                          : nullptr;
-        if (!target) continue;
-        if (model->interval == 0) {
-            target->ApplyCombatGroupEffect(*model);
-        } else if (model->interval > 0) {
-            (target == &own ? ownCycle : oppoCycle).push_back(engine::Ref<CombatGroupEffectModel>(model));
-        }
-    }
-    if (!ownCycle.empty()) own.ReserveCycleEffect(ownCycle);
-    if (!oppoCycle.empty()) oppo.ReserveCycleEffect(oppoCycle);
+    // The familiar's side is the player side of its effects.
+    std::vector<engine::Ref<CombatGroupEffectModel>> effects;
+    for (auto& model : f.GetAvailableGroupEffect()) effects.emplace_back(model);
+    ApplyCombatGroupEffects(own, oppo, effects);
     for (auto& aura : f.GetAvailableAuraList()) ApplyCombatEffect_FamiliarAura(*aura, f.level);
 }
 

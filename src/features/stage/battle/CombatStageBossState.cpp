@@ -82,18 +82,9 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
     UIManager::hide(UI::Type::BottomMenu);
     auto record = MonsterRecords::StageMonster(*monster, bossModel->level, 0, true, 0);
     root->UpdateEnemyGroup({record}, GroupType::enemy_monster);
-    // Effects with no interval act once, now; the others come back on their period, each on its own side.
-    std::vector<engine::Ref<CombatGroupEffectModel>> playerCycle, enemyCycle;
-    for (auto& row : bossModel->EffectList()) {
-        bool onPlayers = row->baseGroup == BaseGroup::PlayerGroup;
-        auto& group = onPlayers ? root->m_playerGroup : root->m_enemyGroup;
-        if (row->interval <= 0)
-            group.ApplyCombatGroupEffect(*row);
-        else
-            (onPlayers ? playerCycle : enemyCycle).push_back(row);
-    }
-    if (!playerCycle.empty()) root->m_playerGroup.ReserveCycleEffect(playerCycle);
-    if (!enemyCycle.empty()) root->m_enemyGroup.ReserveCycleEffect(enemyCycle);
+    // Effects of interval zero act once, now; those of a positive interval come back on their period, each on its
+    // own side.
+    ApplyCombatGroupEffects(root->m_playerGroup, root->m_enemyGroup, bossModel->EffectList());
     root->m_playerGroup.RefreshGroup();
     root->m_playerGroup.RestoreHeroGradeEffectCalcs();
     co_await engine::nextFrame();

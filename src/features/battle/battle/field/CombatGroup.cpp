@@ -155,6 +155,30 @@ void CombatGroup::ReserveCycleEffect(const std::vector<engine::Ref<CombatGroupEf
     for (auto& r : rows) m_reservedCycleEffectList.emplace_back(*r);
 }
 
+CombatGroupEffectPlan PlanCombatGroupEffects(const std::vector<engine::Ref<CombatGroupEffectModel>>& effects,
+                                             bool reserveCycles) {
+    CombatGroupEffectPlan plan;
+    for (auto& row : effects) {
+        if (!row) continue;
+        bool onPlayers = row->baseGroup == BaseGroup::PlayerGroup;
+        if (!onPlayers && row->baseGroup != BaseGroup::EnemyGroup) continue;
+        if (row->interval == 0)
+            (onPlayers ? plan.playerNow : plan.enemyNow).push_back(row);
+        else if (row->interval > 0 && reserveCycles)
+            (onPlayers ? plan.playerCycle : plan.enemyCycle).push_back(row);
+    }
+    return plan;
+}
+
+void ApplyCombatGroupEffects(CombatGroup& players, CombatGroup& enemies,
+                             const std::vector<engine::Ref<CombatGroupEffectModel>>& effects, bool reserveCycles) {
+    auto plan = PlanCombatGroupEffects(effects, reserveCycles);
+    for (auto& row : plan.playerNow) players.ApplyCombatGroupEffect(*row);
+    for (auto& row : plan.enemyNow) enemies.ApplyCombatGroupEffect(*row);
+    if (!plan.playerCycle.empty()) players.ReserveCycleEffect(plan.playerCycle);
+    if (!plan.enemyCycle.empty()) enemies.ReserveCycleEffect(plan.enemyCycle);
+}
+
 void CombatGroup::ApplyCycleEffect() {
     m_cycleEffectList = std::move(m_reservedCycleEffectList);
     m_reservedCycleEffectList.clear();

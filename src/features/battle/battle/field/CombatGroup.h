@@ -138,4 +138,17 @@ public:
     void TestEffectPlay();
 };
 
+/// What a fight's group effects do: those of interval zero act at once, each on its side, in their order; those of a
+/// positive interval come back on their period when `reserveCycles` holds. Rows of another side or of a negative
+/// interval do nothing.
+struct CombatGroupEffectPlan {
+    std::vector<engine::Ref<CombatGroupEffectModel>> playerNow, enemyNow, playerCycle, enemyCycle;
+};
+CombatGroupEffectPlan PlanCombatGroupEffects(const std::vector<engine::Ref<CombatGroupEffectModel>>& effects,
+                                             bool reserveCycles = true);
+/// Applies a fight's group effects as planned: the player side's rows on `players`, the enemy side's on `enemies`.
+void ApplyCombatGroupEffects(CombatGroup& players, CombatGroup& enemies,
+                             const std::vector<engine::Ref<CombatGroupEffectModel>>& effects,
+                             bool reserveCycles = true);
+
 }  // namespace features

@@ -124,19 +124,7 @@ engine::Routine CombatAbyssState::StageRoutine(CombatAbyssState* self,
         std::vector<Ref<CombatGroupEffectModel>> rows;
         for (int id : D::GetBossBuffList(floor))
             if (auto row = SkillDataSet::GetCombatGroupEffectModel(id)) rows.push_back(row);
-        std::vector<Ref<CombatGroupEffectModel>> playerCycle, enemyCycle;
-        for (auto& row : rows) {
-            if (row->interval != 0) continue;
-            if (row->baseGroup == BaseGroup::PlayerGroup) main->m_playerGroup.ApplyCombatGroupEffect(*row);
-            if (row->baseGroup == BaseGroup::EnemyGroup) main->m_enemyGroup.ApplyCombatGroupEffect(*row);
-        }
-        for (auto& row : rows) {
-            if (!(row->interval > 0)) continue;
-            if (row->baseGroup == BaseGroup::PlayerGroup) playerCycle.push_back(row);
-            if (row->baseGroup == BaseGroup::EnemyGroup) enemyCycle.push_back(row);
-        }
-        if (!playerCycle.empty()) main->m_playerGroup.ReserveCycleEffect(playerCycle);
-        if (!enemyCycle.empty()) main->m_enemyGroup.ReserveCycleEffect(enemyCycle);
+        ApplyCombatGroupEffects(main->m_playerGroup, main->m_enemyGroup, rows);
     }
     main->m_playerGroup.RefreshGroup();
     main->m_playerGroup.RestoreHeroGradeEffectCalcs();

@@ -49,30 +49,9 @@ void setBossCamera(CombatMain& root) {
 
 }  // namespace
 
-TowerGroupEffectPlan PlanTowerGroupEffects(const std::vector<Ref<CombatGroupEffectModel>>& effects,
-                                           bool reserveCycles) {
-    TowerGroupEffectPlan plan;
-    for (auto& row : effects) {
-        if (!row) continue;
-        bool onPlayers = row->baseGroup == BaseGroup::PlayerGroup;
-        if (!onPlayers && row->baseGroup != BaseGroup::EnemyGroup) continue;
-        // An interval below zero names neither a one-off nor a period: such a row does nothing.
-        if (row->interval == 0)
-            plan.now.push_back(row);
-        else if (row->interval > 0 && reserveCycles)
-            (onPlayers ? plan.playerCycle : plan.enemyCycle).push_back(row);
-    }
-    return plan;
-}
-
 void ApplyTowerGroupEffects(CombatMain& root, const std::vector<Ref<CombatGroupEffectModel>>& effects,
                             bool reserveCycles) {
-    auto plan = PlanTowerGroupEffects(effects, reserveCycles);
-    for (auto& row : plan.now)
-        (row->baseGroup == BaseGroup::PlayerGroup ? root.m_playerGroup : root.m_enemyGroup)
-            .ApplyCombatGroupEffect(*row);
-    if (!plan.playerCycle.empty()) root.m_playerGroup.ReserveCycleEffect(plan.playerCycle);
-    if (!plan.enemyCycle.empty()) root.m_enemyGroup.ReserveCycleEffect(plan.enemyCycle);
+    ApplyCombatGroupEffects(root.m_playerGroup, root.m_enemyGroup, effects, reserveCycles);
     root.m_playerGroup.RefreshGroup();
     root.m_playerGroup.RestoreHeroGradeEffectCalcs();
 }

@@ -98,15 +98,8 @@ private:
     void report(bool isWin);
 };
 
-/// What a floor's group effects do: those of interval zero act at once, each on its side, in the floor's order;
-/// those of a positive interval come back on their period when `reserveCycles` holds. Rows of another side or of a
-/// negative interval do nothing.
-struct TowerGroupEffectPlan {
-    std::vector<Ref<CombatGroupEffectModel>> now, playerCycle, enemyCycle;
-};
-TowerGroupEffectPlan PlanTowerGroupEffects(const std::vector<Ref<CombatGroupEffectModel>>& effects, bool reserveCycles);
-
-/// Applies a floor's group effects as planned, then refreshes the party.
+/// Applies a floor's group effects (those of interval zero now, the positive ones on their period when
+/// `reserveCycles` holds), then refreshes the party.
 void ApplyTowerGroupEffects(CombatMain& root, const std::vector<Ref<CombatGroupEffectModel>>& effects,
                             bool reserveCycles);
 
