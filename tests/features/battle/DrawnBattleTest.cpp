@@ -69,6 +69,8 @@ protected:
         CombatUnitView::ClearPools();
         EngineTest::TearDown();
     }
+    /// A boss of that kind felled: it explodes while it falls, and the end of its fall wins the fight.
+    void fallOnce(CombatUnitType kind);
     /// Frames of the engine and of the battle together, as the game runs them.
     void play(double seconds) {
         for (int k = 0; k < static_cast<int>(seconds * 60 + 0.5); ++k) {
@@ -467,10 +469,10 @@ TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
 }
 
 // A boss's fall stops play, explodes while the figure falls and only its end lets the battle see the side wiped.
-TEST_F(DrawnBattleTest, AFallingBossExplodesBeforeItsFallEndsTheFight) {
+void DrawnBattleTest::fallOnce(CombatUnitType kind) {
     auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
     hero->m_skeletonKey = "hero";
-    auto boss = battle.record("boss", CombatUnitType::boss, 0, 0, 1e9);
+    auto boss = battle.record("boss", kind, 0, 0, 1e9);
     boss->m_skeletonKey = "boss";
     battle.root->changeFSMState(GameMode::Arena);
     battle.root->UpdateHeroGroup({hero}, true);
@@ -492,6 +494,12 @@ TEST_F(DrawnBattleTest, AFallingBossExplodesBeforeItsFallEndsTheFight) {
     EXPECT_EQ(heard.ends, 1);
     EXPECT_EQ(fight.clears, 1) << "the end of the fall wins the fight";
     EXPECT_FALSE(view->skeleton() && view->skeleton()->gameObject().activeInHierarchy()) << "the fallen boss is gone";
+}
+
+// The stage boss and the endless tower's climbing boss fall alike.
+TEST_F(DrawnBattleTest, AFallingBossExplodesBeforeItsFallEndsTheFight) { fallOnce(CombatUnitType::boss); }
+TEST_F(DrawnBattleTest, AFallingClimbingBossExplodesBeforeItsFallEndsTheFight) {
+    fallOnce(CombatUnitType::tower_infinite_boss);
 }
 
 }  // namespace drawn_battle_test

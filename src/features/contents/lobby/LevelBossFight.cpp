@@ -3,6 +3,7 @@
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/units/BossFall.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
@@ -121,51 +122,25 @@ void ClearLevelBossUnit::DoDie() {
     if (_dying) return;
     _dying = true;
     CombatUnit::DoDie();
-    CombatMain::ChangePlayState(false);
     std::weak_ptr<CombatUnit> weak = shared_from_this();
     auto boss = [weak] { return std::static_pointer_cast<ClearLevelBossUnit>(weak.lock()); };
-    auto* view = viewOf(*this);
-    if (auto* controller = view ? view->controller() : nullptr) {
-        controller->RegisterBossDeadBombEvent([boss] {
+    BossFall::Begin(
+        *this,
+        [boss] {
             if (auto b = boss()) b->PlayBomb();
-        });
-        controller->RegisterBossDeadEndEvent([boss] {
+        },
+        [boss] {
             if (auto b = boss()) b->DeadEnd();
         });
-    }
-    if (view) view->PlayAnim("boss_dead");
-    // The figure's fall reports its end too; whichever comes first ends the boss, once.
-    auto done = [boss] {
-        if (auto b = boss()) b->DeadEnd();
-    };
-    if (unitView)
-        unitView->PlayDie(done);
-    else
-        done();
 }
 
-void ClearLevelBossUnit::PlayBomb() {
-    auto* view = viewOf(*this);
-    if (!view) return;
-    auto p = view->GetHitPos();
-    CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_BOSS_BOOM_FX, p.x, p.y, p.z, 5);
-    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_01.wav");
-}
+void ClearLevelBossUnit::PlayBomb() { BossFall::Bomb(*this); }
 
 void ClearLevelBossUnit::DeadEnd() {
     if (_deadEnded) return;
     _deadEnded = true;
-    if (auto* view = viewOf(*this)) {
-        auto p = view->GetCenterPos();
-        StageResourceToast::SetPosition(p);
-        CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
-        view->PlayDie(false);
-    }
-    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
-    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
-        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
-    CombatMain::ChangePlayState(true);
-    if (unit_group) unit_group->ProcUnitDie(*this);
+    if (auto* view = viewOf(*this)) StageResourceToast::SetPosition(view->GetCenterPos());
+    BossFall::End(*this);
 }
 
 void LobbyReadyState::OnBegin(const foundation::FSMParam* param) {

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/units/BossFall.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatEffectManager.h"
@@ -61,58 +62,26 @@ void StageBossUnit::AfterTakeDamage(bool isDead, const BBNumber& damage) {
 
 void StageBossUnit::DoDie() {
     CombatUnit::DoDie();
-    CombatMain::ChangePlayState(false);
     _deadEnded = false;
     std::weak_ptr<CombatUnit> weak = shared_from_this();
     auto boss = [weak] { return std::static_pointer_cast<StageBossUnit>(weak.lock()); };
-    auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr;
-    auto* controller = view ? view->controller() : nullptr;
-    if (controller && view->animator()) {
-        controller->RegisterBossDeadBombEvent([boss] {
+    BossFall::Begin(
+        *this,
+        [boss] {
             if (auto b = boss()) b->PlayBomb();
-        });
-        controller->RegisterBossDeadEndEvent([boss] {
+        },
+        [boss] {
             if (auto b = boss()) b->DeadEnd();
         });
-        // The fall's clip tells each explosion and its end; the figure plays its own fall meanwhile.
-        view->StopAction();
-        view->PlaySpineAnimator("boss_dead");
-        if (controller->hasAnimation("boss_dead")) controller->PlayOneAnimation(0, "boss_dead", 1, false);
-        return;
-    }
-    // A figure without a fall of its own ends the boss when its death has played.
-    auto done = [boss] {
-        if (auto b = boss()) b->DeadEnd();
-    };
-    if (unitView)
-        unitView->PlayDie(done);
-    else
-        done();
 }
 
-void StageBossUnit::PlayBomb() {
-    auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr;
-    if (!view) return;
-    auto p = view->GetHitPos();
-    CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_BOSS_BOOM_FX, p.x, p.y, p.z, 5);
-    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_01.wav");
-}
+void StageBossUnit::PlayBomb() { BossFall::Bomb(*this); }
 
 void StageBossUnit::DeadEnd() {
     if (_deadEnded) return;
     _deadEnded = true;
     placeToast(*this);
-    if (auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr) {
-        auto p = view->GetCenterPos();
-        CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
-        // The fallen boss is gone from the field.
-        view->PlayDie(false);
-    }
-    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
-    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
-        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
-    CombatMain::ChangePlayState(true);
-    if (unit_group) unit_group->ProcUnitDie(*this);
+    BossFall::End(*this);
 }
 
 }  // namespace features
