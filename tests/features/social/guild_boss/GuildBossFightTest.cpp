@@ -277,6 +277,29 @@ TEST(GuildCashBossPage, TheHealthLeftAndItsShare) {
     EXPECT_EQ(order, (std::vector<int>{2, 4, 3, 1})) << "newest first, ties in the reply's order";
 }
 
+TEST(GuildCashBossPage, TheBossAreaSpeaksInItsOwnWords) {
+    struct Case {
+        int grade;
+        const char *current, *max;
+        const char *title, *level, *felled, *health;
+        bool allKilled;
+    };
+    for (auto c : {Case{1, "", "8", "Lv.1 碎晶巨灵", "1 等级", "0 级", "8(100%)", false},
+                   Case{1200, "3", "8", "Lv.1200 碎晶巨灵", "1200 等级", "1199 级", "3(38%)", false},
+                   Case{-1, "", "", "已击败所有等级碎晶巨灵", "30 等级", "30 级", "0(0%)", true}}) {
+        GuildCashBossMonster boss;
+        boss.current_grade = c.grade;
+        boss.current_boss_hp = c.current;
+        boss.max_boss_hp = c.max;
+        auto area = PageGuildBossMasonry::BossAreaOf(boss, 30);
+        EXPECT_EQ(area.title, c.title) << c.grade;
+        EXPECT_EQ(area.level, c.level) << c.grade;
+        EXPECT_EQ(area.felled, c.felled) << c.grade;
+        EXPECT_EQ(area.health, c.health) << c.grade;
+        EXPECT_EQ(area.allKilled, c.allKilled) << c.grade;
+    }
+}
+
 }  // namespace
 
 }  // namespace guild_boss_fight_test

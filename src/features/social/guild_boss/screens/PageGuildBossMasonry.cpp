@@ -137,7 +137,7 @@ void PageGuildBossMasonry::onBack() {
 }
 
 void PageGuildBossMasonry::BuildSeason() {
-    _seasonText->setText(Locale::get("GUILD_CASH_BOSS.SEASON_TIME"));
+    _seasonText->setText("Boss结算剩余时间");
     auto season = GuildCashBossDataSet::GetGuildCashBossSeason();
     if (!season || season->end_at <= 0) return;
     _seasonTimer.setTime(season->end_at);
@@ -155,38 +155,49 @@ void PageGuildBossMasonry::OnTickSeasonTimer() {
 
 void PageGuildBossMasonry::OnCompleteSeasonTimer() { _seasonTimeText->setText("-"); }
 
+PageGuildBossMasonry::BossArea PageGuildBossMasonry::BossAreaOf(const GuildCashBossMonster& monster, int maxLevel) {
+    // These few texts are the cash boss's own, written as they stand rather than looked up.
+    auto fill = [](const char* pattern, int value) { return Locale::format(pattern, {std::to_string(value)}); };
+    BossArea area;
+    if (monster.current_grade == -1) {
+        area.allKilled = true;
+        area.title = "已击败所有等级碎晶巨灵";
+        area.health = "0(0%)";
+        area.level = fill("{0} 等级", maxLevel);
+        area.felled = fill("{0} 级", maxLevel);
+        return area;
+    }
+    int g = monster.current_grade;
+    area.level = fill("{0} 等级", g);
+    area.title = fill("Lv.{0} 碎晶巨灵", g);
+    area.felled = fill("{0} 级", g - 1);
+    auto [left, bar] = HealthOf(monster.current_boss_hp, monster.max_boss_hp);
+    area.bar = bar;
+    int percent = static_cast<int>(std::nearbyint(static_cast<double>(bar) * 100.0));
+    area.health = Locale::format("{0}({1}%)", {left.toSimpleString(0, 2), std::to_string(percent)});
+    return area;
+}
+
 void PageGuildBossMasonry::BuildBoss() {
     auto monster = GuildCashBossDataSet::GetGuildCashBossMonster();
     if (!monster) {
         Log::w("[PageGuildBossMasonry] no cash boss is held for the guild");
         return;
     }
-    if (monster->current_grade == -1) {
-        int m = GuildCashBossDataSet::GetMaxLevel();
-        tBg_black->setActive(true);
-        tText_Lv->setText(Locale::get("GUILD_CASH_BOSS.ALL_KILLED"));
-        tSlider_HP_Over->setValue(0);
-        tText_BossHPValue->setText("0(0%)");
-        tText_BossLv->setText(Locale::getValue("GUILD_CASH_BOSS.LEVEL", ZUtil::commaNotation(m)));
-        tText_GradeCount->setText(Locale::getValue("GUILD_CASH_BOSS.GRADE_COUNT", ZUtil::commaNotation(m)));
-        return;
-    }
-    int g = monster->current_grade;
-    tBg_black->setActive(false);
-    tText_BossLv->setText(Locale::getValue("GUILD_CASH_BOSS.LEVEL", ZUtil::commaNotation(g)));
-    tText_Lv->setText(Locale::getValue("GUILD_CASH_BOSS.TITLE_LEVEL", ZUtil::commaNotation(g)));
-    tText_GradeCount->setText(Locale::getValue("GUILD_CASH_BOSS.GRADE_COUNT", ZUtil::commaNotation(g - 1)));
-    auto [left, bar] = HealthOf(monster->current_boss_hp, monster->max_boss_hp);
-    tSlider_HP_Over->setValue(bar);
-    int percent = static_cast<int>(std::nearbyint(static_cast<double>(bar) * 100.0));
-    tText_BossHPValue->setText(Locale::format("{0}({1}%)", {left.toSimpleString(0, 2), std::to_string(percent)}));
+    auto area = BossAreaOf(*monster, GuildCashBossDataSet::GetMaxLevel());
+    tBg_black->setActive(area.allKilled);
+    tText_Lv->setText(area.title);
+    tText_BossLv->setText(area.level);
+    tText_GradeCount->setText(area.felled);
+    tSlider_HP_Over->setValue(area.bar);
+    tText_BossHPValue->setText(area.health);
 }
 
 void PageGuildBossMasonry::BuildTicket() {
     auto key = foundation::ResultItemUtil::getResultItemSprite(Target::GuildCashBossTicket, 0);
     tIcon_Enum->setSprite(key.empty() ? nullptr : ::ResourceManager::getSpriteFromAtlas(key.atlas, key.name));
     tText_EnumValue->setText(
-        Locale::format("{0} / 1", {ZUtil::commaNotation(GuildCashBossDataSet::GetGuildCashBossTicket())}));
+        Locale::format("{0} / 1", {std::to_string(GuildCashBossDataSet::GetGuildCashBossTicket())}));
 }
 
 void PageGuildBossMasonry::BuildPartyInfo() { _uiPartyInfo->OnActivate(); }
@@ -248,7 +259,7 @@ void CashBossRewardItem::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     auto row = param.getOr<Ref<GuildCashBossRewardModel>>("reward_model", nullptr);
     if (!row) return;
-    tRewardLv->setText(Locale::format("Lv.{0}", {ZUtil::commaNotation(row->level)}));
+    tRewardLv->setText(Locale::format("Lv.{0}", {std::to_string(row->level)}));
     for (auto* b : _rewardBtnList) b->gameObject().setActive(false);
     auto ids = row->GetRewardIdList();
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -316,7 +327,7 @@ void SlotCashBossRanking::OnActivate(const UIParam& param) {
     if (!info) return;
     _targetPlayerId = info->player_id;
     ttext_ackTime->setText(TimeControl::GetTimeStr(foundation::TimeStrType::HH_mm_ss, info->battle_time));
-    ttext_ackLv->setText(Locale::format("Lv.{0}", {ZUtil::commaNotation(info->grade)}));
+    ttext_ackLv->setText(Locale::format("Lv.{0}", {std::to_string(info->grade)}));
     ticon_ack->setActive(info->is_kill_boss);
     tYes_kill->setActive(info->is_kill_boss);
     ttext_ackVal.setActive(!info->is_kill_boss);

@@ -74,6 +74,14 @@ public:
     void OnClickTicketBtn();
     /// The boss's health left and its share as the bar shows it; `max` empty counts as 1, `current` empty as `max`.
     static std::pair<BBNumber, float> HealthOf(const std::string& current, const std::string& max);
+    /// What the boss area shows: its title, level, levels felled, the health bar and the health left with its share.
+    struct BossArea {
+        bool allKilled = false;
+        std::string title, level, felled, health;
+        float bar = 0;
+    };
+    /// The boss area for the boss as it stands; `maxLevel` is the highest level, shown once every level has fallen.
+    static BossArea BossAreaOf(const GuildCashBossMonster& monster, int maxLevel);
 
 private:
     void BattleJoin();
