@@ -554,8 +554,8 @@ TEST(GuildBossJourney, TheVeteranWearsDownTheCrystalGiant) {
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         ASSERT_NO_FATAL_FAILURE(enterCashBoss(driver));
-        EXPECT_EQ(textOf(driver, "tText_Lv"), foundation::Locale::getValue("GUILD_CASH_BOSS.TITLE_LEVEL", "3"));
-        EXPECT_EQ(textOf(driver, "tText_GradeCount"), foundation::Locale::getValue("GUILD_CASH_BOSS.GRADE_COUNT", "2"));
+        EXPECT_EQ(textOf(driver, "tText_Lv"), "Lv.3 碎晶巨灵") << "the boss's own text, whatever the texts served";
+        EXPECT_EQ(textOf(driver, "tText_GradeCount"), "2 级");
         EXPECT_EQ(percentShown(driver), 40);
         EXPECT_EQ(textOf(driver, "tText_EnumValue"), "1 / 1");
         auto* remind = driver.find("tRemind_Battle");
@@ -588,6 +588,13 @@ TEST(GuildBossJourney, TheVeteranWearsDownTheCrystalGiant) {
         ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
         driver.wait(4);
         EXPECT_EQ(textOf(driver, "m_bossLevelTxt"), "Lv.3") << "the level its record names";
+        if (auto* bar = UIManager::get<UIBossMain_GuildBoss>(UI::Type::GuildBossBattleMain)) {
+            const auto white = std::pair{engine::Color{1, 1, 1, 1}, engine::Color{1, 1, 1, 1}};
+            EXPECT_EQ(bar->m_hpFrontImg->gradient, UIBossMain_Wasteland::colorList()[0]) << "its first colours";
+            EXPECT_EQ(bar->m_hpBackImg->gradient, white) << "the bar never takes a level's colours";
+        } else {
+            ADD_FAILURE() << "no boss bar over the cash boss fight";
+        }
         shot(driver, "cash-boss-fight");
         ASSERT_TRUE(driver.until("GuildBossBattleResult", 120).ok);
         driver.wait(1);

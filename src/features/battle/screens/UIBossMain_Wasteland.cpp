@@ -175,8 +175,10 @@ void UIBossMain_Wasteland::update() {
     UpdateBossBuff();
     if (auto* root = CombatMain::instance())
         m_playerHpTxt->setText(root->m_playerGroup.GetGroupCurHp().toDmgString(0, 2));
-    auto [front, back] = ColorIndexes(m_targetBoss->curLevel);
-    UpdateBarColor(colorList()[front], colorList()[back]);
+    if (barFollowsLevel()) {
+        auto [front, back] = ColorIndexes(m_targetBoss->curLevel);
+        UpdateBarColor(colorList()[front], colorList()[back]);
+    }
     m_bossHpTxt->setText(m_targetBoss->GetCurLeftHp().toDmgString(0, 2));
     UpdateTimer();
 }

@@ -68,6 +68,8 @@ protected:
     virtual bool alwaysShowsPlayerHp() const { return false; }
     virtual bool hpBackgroundAfterIntro() const;
     virtual bool emptiesIconsEachFrame() const { return true; }
+    /// Whether the bar takes the colours of the boss's level as it climbs; otherwise it keeps its first pair.
+    virtual bool barFollowsLevel() const { return true; }
     std::shared_ptr<LevelingBossUnit> m_targetBoss;
 
 private:

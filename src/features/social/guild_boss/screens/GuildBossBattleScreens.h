@@ -107,6 +107,10 @@ public:
     static std::vector<std::pair<Ref<PlayerGuildBossBattleInfo>, int>> RankingOf(
         const std::vector<Ref<PlayerGuildBossBattleInfo>>& infos, int myId, int addLevel);
 
+protected:
+    /// Only the guild boss climbs levels in its fight; the cash boss's bar keeps its first colours.
+    bool barFollowsLevel() const override { return _guild; }
+
 private:
     SlotGuildBossMemberRanking* GetRankingSlot(int playerId);
     std::unique_ptr<SlotPool<SlotGuildBossMemberRanking>> _rankingSlotPool;
