@@ -286,7 +286,8 @@ void CombatGuildBossState::CheckTorchState() {
     bool on = GuildBossDataSet::IsTorchActive();
     if (on == isTorchActive) return;
     if (on) {
-        UIManager::PlayGuildBossToast(foundation::Locale::get("GUILDBOSS.BOARD_MSG_TORCH_EFFECT"));
+        UIManager::PlayGuildBossToast(
+            foundation::Locale::get("GUILDBOSS.BOARD_MSG_TORCH_EFFECT", "火炬已点燃！攻击更加猛烈！"));
         SoundManager::playFxSound(SoundType::Battle, "sound/fx/sfx_guild_boss_torch_active.ogg");
     }
     isTorchActive = on;

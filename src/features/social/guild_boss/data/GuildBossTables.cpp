@@ -40,7 +40,8 @@ Ref<MonsterResourceModel> GuildBossMonsterModel::GetResourceModel() {
 
 std::string GuildBossMonsterModel::GetName() {
     auto resource = GetResourceModel();
-    return resource ? foundation::Locale::get(resource->monster_name) : std::string("GUILD_BOSS_NAME_DEFAULT");
+    return foundation::Locale::get(resource ? resource->monster_name : std::string("GUILD_BOSS_NAME_DEFAULT"),
+                                   "GUILD_BOSS_NAME_DEFAULT");
 }
 
 void GuildBoss::setdata(const Json& json) {

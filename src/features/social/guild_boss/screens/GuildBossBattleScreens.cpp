@@ -337,13 +337,14 @@ void PopupBattleResultGuildBoss::onActivate(const ParamRef& param) {
     tSlider_HP->setActive(_cash);
     tText_BossHPValue.setActive(_cash);
     bool killed = param ? param->getOr<bool>("is_kill_boss", false) : false;
-    tDes_KillCashBoss->setText(killed ? Locale::get("guild_cash_boss_isKill01")
-                                      : Locale::get("guild_cash_boss_isKill02"));
+    tDes_KillCashBoss->setText(
+        killed ? Locale::get("guild_cash_boss_isKill01", "已击杀该等级公会碎晶巨灵，公会碎晶巨灵的等级上升")
+               : Locale::get("guild_cash_boss_isKill02", "每日根据公会内击败的最高等级公会碎晶巨灵记录获得奖励"));
     if (_cash) {
         BBNumber total = param ? param->getOr<BBNumber>("total_damage", BBNumber::Zero) : BBNumber::Zero;
         BBNumber remain = param ? param->getOr<BBNumber>("remain_hp", BBNumber::Zero) : BBNumber::Zero;
         BBNumber max = param ? param->getOr<BBNumber>("max_boss_hp", BBNumber::Zero) : BBNumber::Zero;
-        _stateText->setText(Locale::get("guild_cash_boss_stateText"));
+        _stateText->setText(Locale::get("guild_cash_boss_stateText", "本轮总伤害"));
         _purifyCountText->setText(total > BBNumber::Zero ? " " + total.toSimpleString(0, 2) : std::string(" 0"));
         auto [ratio, percent] = HpShare(remain, max);
         tSlider_HP_Over->setValue(ratio);
