@@ -1,5 +1,7 @@
 #include "features/social/guild_boss/screens/ObjWorldmapGuildBoss.h"
 
+#include <string>
+
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
@@ -44,7 +46,7 @@ void ObjWorldmapGuildBoss::BuildTicket() {
     }
     if (_ticketText2)
         _ticketText2->setText(
-            Locale::format("{0} / {1}", {ZUtil::commaNotation(GuildCashBossDataSet::GetGuildCashBossTicket()), "1"}));
+            Locale::format("{0} / {1}", {std::to_string(GuildCashBossDataSet::GetGuildCashBossTicket()), "1"}));
 }
 
 void ObjWorldmapGuildBoss::OnClickBtn() {
