@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+
+#include <fmt/format.h>
 
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -51,6 +54,48 @@ std::vector<int> ParseBattleHeroes(const std::string& text) {
     for (auto piece : pieces(text))
         if (auto id = integerOf(piece)) ids.push_back(*id);
     return ids;
+}
+
+std::string DebugText(const Bean& record) {
+    using Type = foundation::BeanField::Type;
+    auto& bean = const_cast<Bean&>(record);  // the fields are only read
+    std::string out;
+    for (const auto& f : record.beanFields()) {
+        const void* at = f.at(bean, f.member);
+        std::string value;
+        switch (f.type) {
+            case Type::Int:
+                value = std::to_string(*static_cast<const int*>(at));
+                break;
+            case Type::Long:
+                value = std::to_string(*static_cast<const int64_t*>(at));
+                break;
+            case Type::Float:
+                value = fmt::format("{}", *static_cast<const float*>(at));
+                break;
+            case Type::Bool:
+                value = *static_cast<const bool*>(at) ? "True" : "False";
+                break;
+            case Type::String:
+                value = *static_cast<const std::string*>(at);
+                break;
+            case Type::NullableString:
+                value = static_cast<const std::optional<std::string>*>(at)->value_or("");
+                break;
+            case Type::BigNumber:
+                value = static_cast<const BBNumber*>(at)->ToString();
+                break;
+            case Type::Enum: {
+                long long v = 0;
+                std::memcpy(&v, at, std::min<size_t>(f.size, sizeof v));  // little-endian: the low bytes first
+                const std::string* name = f.names ? f.names->nameOf(v) : nullptr;
+                value = name ? *name : std::to_string(v);
+                break;
+            }
+        }
+        out += (out.empty() ? "" : ", ") + f.name + ":" + value;
+    }
+    return out;
 }
 
 void PlayerGuildCashBoss::setdata(const Json& json) {

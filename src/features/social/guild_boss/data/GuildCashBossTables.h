@@ -132,4 +132,8 @@ struct GuildCashBossRewardContentModel : Bean {
 /// Hero ids between single blanks; empty pieces and pieces that are no number are left out.
 std::vector<int> ParseBattleHeroes(const std::string& text);
 
+/// A cash boss record for reading in a debugger or a log: each field's name, a colon and its value, the fields
+/// separated by commas.
+std::string DebugText(const Bean& record);
+
 }  // namespace features
