@@ -50,6 +50,7 @@ const char* kSideShipAnimator = R"({"parameters": {"active": "Trigger", "deactiv
                     {"from": "any", "to": "leave", "conditions": [["deactive", "If"]]},
                     {"from": "leave", "to": "hidden", "exitTime": 1}]}]})";
 
+/// The members in the fight's seats; a free seat (player 0) is nobody to show.
 std::vector<int> joinedIds() {
     std::vector<int> ids;
     if (auto boss = GuildBossDataSet::GetGuildBoss())

@@ -188,6 +188,8 @@ void GuildBossLogic::AfterBattleEndFail(Response& res) {
                     : res.statusCode == 500 ? "SERVER_internal_server_error"
                                             : "SERVER_" + res.message.value_or("DATA_PARSE_ERROR");
     std::string text = Locale::get(k);
+    // An unknown refusal falls back to the maintenance message's text rather than to its bare key, which would
+    // reach the player as it stands.
     if (text == k) text = Locale::get("SERVER_server_in_maintenance");
     // The fight has ended and this message is its only way out: the back key, which closes a confirm-only popup
     // without its confirmation, leads back to the page too.

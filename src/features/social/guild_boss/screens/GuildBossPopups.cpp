@@ -373,6 +373,7 @@ void ObjGuildBossChampionSlot::OnCreate() { _emblemPool = std::make_unique<ObjGu
 void ObjGuildBossChampionSlot::OnActivate(const GuildBossSeasonHistory& history) {
     if (history.guild_id == 0) {
         _emblemPool->Build(0, 0);
+        // The layout's own placeholder, put back so that an empty place never keeps a guild of an earlier opening.
         _guildName->setTextKey("GUILDBOSS.CHAMPION_EMPTY");
         return;
     }
