@@ -1,9 +1,9 @@
 #include "features/social/guild_boss/data/GuildBossTables.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossTables.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
@@ -104,17 +104,7 @@ void GuildBossPartyView::setdata(const Json& json) {
 
 void PlayerGuildBoss::setdata(const Json& json) {
     Bean::setdata(json);
-    battleHeroList.clear();
-    std::string text = GetJsonText(json, "battle_hero").value_or("");
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        int id = 0;
-        auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, id);
-        if (end > start && ec == std::errc() && ptr == text.data() + end) battleHeroList.push_back(id);
-        start = end + 1;
-    }
+    battleHeroList = ParseBattleHeroes(GetJsonText(json, "battle_hero").value_or(""));
 }
 
 bool PlayerGuildBoss::IsMaxTicket() const {
