@@ -237,6 +237,29 @@ TEST(BattleJourney, TheHeroPageSkillButtonOpensTheSkillCard) {
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The familiar's health aura reaches the crew before the ship takes its shared health: a stage starts with the ship
+// full and its health the crew's health with the aura.
+TEST(BattleJourney, TheShipStartsFullWithTheFamiliarsHealthAura) {
+    Driver game(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    auto* root = CombatMain::instance();
+    ASSERT_NE(root, nullptr);
+    root->StartStage(CombatMain::m_curStageIdx(), true);
+    for (int i = 0; i < 600 && (CombatMain::isStageChangeProc() || !CombatMain::isPlaying()); ++i) game.frames(1);
+    ASSERT_TRUE(CombatMain::isPlaying());
+    ASSERT_NE(root->m_familiar, nullptr) << "the veteran's party flies with its familiar";
+    auto& group = root->m_playerGroup;
+    ASSERT_FALSE(group.m_unitList.empty());
+    ASSERT_GT(group.GetGroupAuraStat(*group.m_unitList.front(), foundation::StatType::MaxHp, 2), BBNumber::Zero)
+        << "the familiar raises the crew's health";
+    BBNumber crewHealth = BBNumber::Zero;
+    for (auto& unit : group.m_unitList) crewHealth += unit->GetStat(foundation::StatType::MaxHp);
+    EXPECT_NEAR(group.GetGroupMaxHp().toDouble() / crewHealth.toDouble(), 1.0, 1e-9);
+    EXPECT_NEAR(group.GetGroupCurHp().toDouble() / group.GetGroupMaxHp().toDouble(), 1.0, 1e-3);
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A stage change behind an open page: its fade hides the battle while the field is rebuilt, not the page over it,
 // so a hero card tapped meanwhile still opens its hero.
 TEST(BattleJourney, AStageChangeBehindAPageLeavesThePageItsTaps) {

@@ -1,7 +1,10 @@
 #include "BattleFixture.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/field/CombatManager.h"
 #include "features/companions/battle/CombatFamiliar.h"
+#include "foundation/session/SoundManager.h"
 
 namespace battle_test {
 namespace battle_set_up_test {
@@ -56,6 +59,29 @@ TEST_F(BattleSetUpTest, TheBossIsAskedForOnlyWhileAStagePlays) {
         EXPECT_EQ(root->m_playState, c.playing && !c.taken);
     }
     EXPECT_FALSE(CombatMain::boss_stage_available);
+}
+
+// A scene that covers the battle hides its view, bars included, and mutes its sound while the fight goes on; every
+// hide mutes again, whatever another screen switched in between.
+TEST_F(BattleSetUpTest, HidingTheBattleDarkensItsCanvasAndMutesItWhileItPlays) {
+    heroAgainstMonster();
+    auto canvasObject = engine::GameObject::create("combat_canvas");
+    auto& canvas = canvasObject->addComponent<engine::Canvas>();
+    root->m_combatCanvas = canvasObject->handle();
+    using Sound = foundation::SoundManager;
+    root->SetStageEnable(false);
+    EXPECT_FALSE(canvas.enabled());
+    EXPECT_TRUE(Sound::sourceMuted(Sound::Type::BGM));
+    EXPECT_TRUE(root->isPlaying());
+    Sound::SetStageMuteState(false);
+    root->SetStageEnable(false);
+    EXPECT_TRUE(Sound::sourceMuted(Sound::Type::BGM));
+    root->SetStageEnable(true);
+    EXPECT_TRUE(canvas.enabled());
+    EXPECT_FALSE(Sound::sourceMuted(Sound::Type::BGM));
+    Sound::SetStageMuteState(true);
+    root->SetStageEnable(true);
+    EXPECT_FALSE(Sound::sourceMuted(Sound::Type::BGM));
 }
 
 // Without a field the shifts move nothing and report it.

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/field/CombatManager.h"
@@ -163,9 +165,9 @@ void CombatMain::UpdateStageOnlyFunc() {
 }
 
 void CombatMain::changeFSMState(GameMode mode, const foundation::FSMParam* param) {
+    // The mode is taken first, also when nothing changes, so that the old state's end already sees the new one.
+    // The machine ignores the current mode and a mode that no state serves, and logs either.
     m_gameMode = mode;
-    if (_fsm.currentState && _fsm.currentState->state == static_cast<int>(mode)) return;
-    if (!_fsm.GetState(mode)) return;  // logs that no state serves the mode
     _fsm.ChangeState(mode, param);
 }
 
@@ -212,6 +214,8 @@ float CombatMain::GetStageExpireTime(StageType type) {
             return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
         case StageType::Abyss:
             return CombatValue::TOWER_INFINITE_EXPIRE_TIME();
+        // These contents take their limit from their own constants row. A missing row, or a limit of 0, would
+        // end the fight as a defeat in its first frame; such a fight gets the normal stage's limit instead.
         case StageType::Raid: {
             auto constants = RaidDataSet::GetConst();
             return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
@@ -302,23 +306,32 @@ void CombatMain::UpdateHeroGroup(PartyType party, bool partyChanged) {
         KeptHeroRecords keep;
         crew = PartyDataSet::MakeInfoList(party);
     }
-    UpdateHeroGroup(crew, partyChanged,
-                    captain ? captain->GetTraitList() : std::vector<engine::Ref<PlayerCaptainTrait>>{});
+    RebuildPlayerGroup(crew, partyChanged,
+                       captain ? captain->GetTraitList() : std::vector<engine::Ref<PlayerCaptainTrait>>{});
+    // The companions' auras and group effects reach the crew before it takes its starting health, so that a
+    // health bonus of theirs starts full, in each unit and in the ship's shared health.
     auto familiar = PartyDataSet::GetPartyFamiliar(party);
     UpdateFamiliar(familiar && familiar->isLive() ? familiar.tryGet() : nullptr);
     auto pet = PetDataSet::GetPartyFamiliar(party);
     UpdatePet(pet.tryGet());
+    m_playerGroup.InitFirstHp();
+    m_playerGroup.UpdatePartyAlarm();
 }
 
 void CombatMain::UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged,
                                  const std::vector<engine::Ref<PlayerCaptainTrait>>& captainTraits) {
+    RebuildPlayerGroup(party, partyChanged, captainTraits);
+    m_playerGroup.InitFirstHp();
+    m_playerGroup.UpdatePartyAlarm();
+}
+
+void CombatMain::RebuildPlayerGroup(const std::vector<UnitInfoRef>& party, bool partyChanged,
+                                    const std::vector<engine::Ref<PlayerCaptainTrait>>& captainTraits) {
     m_playState = false;
     m_playerGroup.ClearReservedData();
     m_enemyGroup.ClearReservedData();
     m_playerGroup.UpdateCombatGroup(party, partyChanged);
     m_playerGroup.ApplyCaptainTraitEffect(captainTraits);
-    m_playerGroup.InitFirstHp();
-    m_playerGroup.UpdatePartyAlarm();
 }
 
 void CombatMain::UpdateEnemyGroup(const std::vector<UnitInfoRef>& enemies, GroupType type) {
@@ -345,11 +358,14 @@ void CombatMain::ForceRestartStage() {
 }
 
 void CombatMain::SetStageEnable(bool on) {
-    // The battle goes on hidden; only its view and sound follow the switch.
-    if (stageViewEnable == on) return;
+    // The battle goes on hidden; only its view and sound follow the switch. The units' bars live on the battle's
+    // canvas, so it goes dark with the cameras, or they would float over the scene that covers the battle. Every
+    // call applies the whole switch: other screens mute and unmute the stage's sound in between.
     stageViewEnable = on;
-    if (auto* cameras = stageCameraManager.tryGet()) cameras->SetCombatCameraEnable(on);
+    if (auto* canvasObject = m_combatCanvas.tryGet())
+        if (auto* canvas = canvasObject->getComponent<engine::Canvas>()) canvas->setEnabled(on);
     foundation::SoundManager::SetStageMuteState(!on);
+    if (auto* cameras = stageCameraManager.tryGet()) cameras->SetCombatCameraEnable(on);
 }
 
 void CombatMain::SetFieldCells(std::vector<StageCell*> player, std::vector<StageCell*> enemy) {
@@ -391,7 +407,7 @@ void CombatMain::UpdateStageBuff() {
 void CombatMain::SetBossStageTry() {
     if (isStageChangeProc() || !m_playState) {
         UIManager::playToast(
-            Locale::get("MAIN.STAGE_ONGOING_DESC", "The stage is changing. Please try again shortly."));
+            Locale::get("MAIN.STAGE_ONGOING_DESC", "스테이지 전환 중입니다. 잠시 후 다시 시도해주세요."));
         return;
     }
     LoadingManager::startLoading(LoadingType::Transparent);

@@ -271,6 +271,9 @@ public:
 
 private:
     void advanceFigures(float dt);
+    /// The player's side made again from its records, with its captain's traits; its health is not yet set.
+    void RebuildPlayerGroup(const std::vector<UnitInfoRef>& party, bool partyChanged,
+                            const std::vector<engine::Ref<PlayerCaptainTrait>>& captainTraits);
     void UpdateTime(float frameTime);
     void UpdateGroup();
     void UpdateStageOnlyFunc();

@@ -277,7 +277,7 @@ void CombatMain::ProcReturnBase() {
 
 void CombatMain::ReturnBaseAndStart() {
     boss_stage_available = false;
-    StartStage(m_curStageIdx(), true);
+    StartStage(m_curStageIdx(), false);
 }
 
 // ---- one stage ----
@@ -360,8 +360,6 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
     UpdateHeroGroup(PartyType::Basic, isPartyUpdate);
     UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
     StageMonsterInfo::SetStageIdx(*data);
-    StageMonsterInfo::SetTargetUnit(m_enemyGroup.m_unitList.empty() ? nullptr
-                                                                    : m_enemyGroup.m_unitList.front().shared());
     co_await engine::endOfFrame();
     co_await BeginStageBattle(std::move(data), false);
 }
@@ -395,6 +393,10 @@ engine::Routine CombatMain::BeginStageBattle(engine::Ref<StageData> data, bool i
         } else if (boss_stage_available) {
             message = MMKey::StoryBossReady;
         }
+        // A boss has its own bar; the stage's display follows the first foe of a normal or elite stage only.
+        if (!isViewTest)
+            StageMonsterInfo::SetTargetUnit(m_enemyGroup.m_unitList.empty() ? nullptr
+                                                                            : m_enemyGroup.m_unitList.front().shared());
         MM::pub(message);
         if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Stage, 1);
         if (m_combatBg && !isViewTest) m_combatBg->SetBgFlow(GetCorvaneSpd());
