@@ -282,8 +282,8 @@ TEST(BattleJourney, AStageChangeBehindAPageLeavesThePageItsTaps) {
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// A boss too strong for the crew: the crew is shocked, the ship goes down in its explosions and the endless stages
-// come back, the boss still waiting.
+// A boss too strong for the crew: the ship rocks under its blows, the crew is shocked, the ship goes down in its
+// explosions and the endless stages come back, the boss still waiting.
 TEST(BattleJourney, AStrongBossSinksTheShipAndTheStagesReturn) {
     testing_support::DriverOptions options;
     Driver game(options);
@@ -322,16 +322,18 @@ TEST(BattleJourney, AStrongBossSinksTheShipAndTheStagesReturn) {
     auto* ship =
         root->m_combatField ? dynamic_cast<CombatShipObject*>(root->m_combatField->combatFieldObj.tryGet()) : nullptr;
     ASSERT_NE(ship, nullptr) << "the boss is fought on the ship";
-    bool sank = false, shocked = false;
+    bool sank = false, shocked = false, rocked = false;
     for (int i = 0; i < 120 * 30 && CombatMain::IsBossMode(); ++i) {
         game.frames(1);
         if (ship->shipAnimator && ship->shipAnimator->currentState(0).isName("dead")) sank = true;
+        if (ship->shipAnimator && ship->shipAnimator->currentState(0).isName("hit")) rocked = true;
         for (auto& u : root->m_playerGroup.m_unitList)
             if (auto* view = FigureProvider::ViewOf(u->unitView.get()); view && view->skeleton())
                 if (auto* e = view->skeleton()->state().current(0); e && e->animationName() == "shock") shocked = true;
     }
     EXPECT_TRUE(shocked) << "the crew is shocked as the ship goes down";
     EXPECT_TRUE(sank) << "the ship plays its going down";
+    EXPECT_TRUE(rocked) << "the ship rocks under the boss's blows";
     ASSERT_TRUE(waitUntil(game, [] { return CombatMain::IsStageMode() && CombatMain::isPlaying(); }, 30));
     auto log = game.requests();
     EXPECT_NE(log.find("stage/boss_end battle_id=2 is_win=False"), std::string::npos) << log;

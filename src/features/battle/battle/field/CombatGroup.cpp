@@ -280,12 +280,12 @@ void CombatGroup::CheckGroupTrigger(CombatUnit& sender, features::CheckTrigger t
 
 void CombatGroup::TakeGroupDmg(CombatUnit* attacker, CombatUnit*, const BBNumber& dmg) {
     if (attacker && attacker->unit_group != this) {
-        onShipHit(*this);
+        PlayShipHitEffect();
         for (auto& u : GetAliveUnitList())
             if (u->unitView) u->unitView->PlayHitAnimation(false);
         if (groupImmuneCount > 0) {
             --groupImmuneCount;
-            onShipImmune(*this);
+            PlayImmuneEffect();
             return;
         }
     }
@@ -404,13 +404,21 @@ engine::Vec3 CombatGroup::GetGroupCenterPos() const {
     return first ? first->worldPos : engine::Vec3{};
 }
 
-void CombatGroup::TestEffectPlay() {
-    auto p = GetGroupCenterPos();
+void CombatGroup::PlayShipHitEffect() {
     auto* root = CombatMain::instance();
     auto* manager = root ? root->m_combatField.tryGet() : nullptr;
     if (auto* ship = dynamic_cast<CombatShipObject*>(manager ? manager->combatFieldObj.tryGet() : nullptr))
         ship->PlayHitEffect();
+}
+
+void CombatGroup::PlayImmuneEffect() {
+    auto p = GetGroupCenterPos();
     CombatEffectManager::PlayFx("fx_prefab/fx_kitchen_buff_global.prefab", p.x, p.y + 0.5f, p.z, 1);
+}
+
+void CombatGroup::TestEffectPlay() {
+    PlayShipHitEffect();
+    PlayImmuneEffect();
 }
 
 void CombatGroup::SetGroupUnitLayer(std::vector<StageCell*> cells) {

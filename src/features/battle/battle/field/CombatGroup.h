@@ -72,9 +72,8 @@ public:
     int salvationCount = 0;
     float salvationHpRatio = 0;
 
-    /// The ship was hit (play its hit effect), absorbed a hit, or was destroyed (play its death, then end the battle
-    /// as a defeat with `CombatMain::StageClearProc(false)`). Without a listener the destruction ends it at once.
-    engine::Event<CombatGroup&> onShipHit, onShipImmune;
+    /// The ship was destroyed: play its death, then end the battle as a defeat with
+    /// `CombatMain::StageClearProc(false)`. Without a listener the destruction ends it at once.
     std::function<void(CombatGroup&)> onShipDestroyed;
 
     void SetOppoGroup(CombatGroup* g) { oppoGroup = g; }
@@ -135,6 +134,9 @@ public:
     /// Where the side stands: its first cell's place in the world.
     engine::Vec3 GetGroupCenterPos() const;
     /// Plays the ship's hit and the kitchen's party-wide buff half a unit over the first cell, to check both.
+    /// The ship's rocking under a blow, and the kitchen's shine over the captain's cell when a blow is absorbed.
+    void PlayShipHitEffect();
+    void PlayImmuneEffect();
     void TestEffectPlay();
 };
 
