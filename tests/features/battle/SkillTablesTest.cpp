@@ -44,8 +44,11 @@ TEST_F(SkillTablesTest, EffectDescriptions) {
 TEST_F(SkillTablesTest, TuningValuesFallBackToTheClient) {
     EXPECT_EQ(CombatValue::BOSS_STAGE_CYCLE(), 10);
     CombatValue::InitCombatValue(engine::Json::parse(R"([{"key":"_BOSS_STAGE_CYCLE","value":"12","type":"int"},
-      {"key":"MAX_HP","value":"0.7","type":"int"},{"key":"_NORMAL_STAGE_EXPIRE_TIME","value":"x","type":"string"}])"));
+      {"key":"MAX_HP","value":"0.7","type":"int"},{"key":"_NORMAL_STAGE_EXPIRE_TIME","value":"x","type":"string"},
+      {"key":"_BACK_STAGE_COUNT","value":"16777217","type":"int"},{"key":"_WEATHER_EFFECT_TYPE","value":2,"type":"int"}])"));
     EXPECT_EQ(CombatValue::BOSS_STAGE_CYCLE(), 12);
+    EXPECT_EQ(CombatValue::BACK_STAGE_COUNT(), 16777217) << "a whole number is read whole, not through a float";
+    EXPECT_EQ(CombatValue::WEATHER_EFFECT_TYPE(), 2) << "a number sent as a number reads as its text";
     EXPECT_FLOAT_EQ(CombatValue::MAX_HP(), 0.7f);
     EXPECT_FLOAT_EQ(CombatValue::NORMAL_STAGE_EXPIRE_TIME(), 10.0f);
 }

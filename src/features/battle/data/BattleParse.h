@@ -8,7 +8,8 @@
 namespace features::battle_parse {
 
 /// Numbers in tables and descriptions use "." whatever the device language, so they are read without the locale.
-inline std::optional<float> tryFloat(std::string_view s) {
+template <class T>
+std::optional<T> tryNumber(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -16,11 +17,14 @@ inline std::optional<float> tryFloat(std::string_view s) {
     std::string cleaned;
     for (char c : s)
         if (c != ',') cleaned.push_back(c);  // thousands separators
-    float v = 0;
+    T v = 0;
     auto [end, ec] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), v);
     if (ec != std::errc() || end != cleaned.data() + cleaned.size()) return std::nullopt;
     return v;
 }
+
+inline std::optional<float> tryFloat(std::string_view s) { return tryNumber<float>(s); }
+inline std::optional<double> tryDouble(std::string_view s) { return tryNumber<double>(s); }
 
 inline std::optional<int> tryInt(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

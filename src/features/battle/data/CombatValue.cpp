@@ -1,6 +1,7 @@
 #include "features/battle/data/CombatValue.h"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -23,10 +24,14 @@ CombatValue::CombatValue(const engine::Json& row) {
     auto text = [&](const char* k) { return row.contains(k) ? row[k].asNullableText().value_or("") : std::string(); };
     key = text("key"), value = text("value"), type = text("type");
     if (type == "int" || type == "float") {
-        // Both numbers are read whatever the type says; a text that does not parse reads as 0.
+        // Both numbers are read whatever the type says; a text that does not parse reads as 0. The whole number
+        // is read on its own, not through the float, which would round one above about sixteen million.
         auto f = battle_parse::tryFloat(value);
         floatValue = f.value_or(0);
-        intValue = (f && std::floor(*f) == *f) ? static_cast<int>(*f) : 0;
+        auto d = battle_parse::tryDouble(value);
+        bool whole =
+            d && std::floor(*d) == *d && *d >= std::numeric_limits<int>::min() && *d <= std::numeric_limits<int>::max();
+        intValue = whole ? static_cast<int>(*d) : 0;
     }
 }
 
