@@ -1,5 +1,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/Random.h"
@@ -395,11 +397,12 @@ void CombatUnit::DoDie() {
 }
 
 void CombatUnit::SetDir(CombatUnit* target) {
-    if (!target || !unitView) {
+    if (!target || !unitView || !target->unitView) {
         SetDir(unit_group && unit_group->groupSide == GroupSide::left ? Dir::right : Dir::left);
         return;
     }
-    SetDir(target->unitView && target->unitView->position.x < unitView->position.x ? Dir::left : Dir::right);
+    // Right only when the target stands further right; level with it, the figure faces left.
+    SetDir(unitView->position.x < target->unitView->position.x ? Dir::right : Dir::left);
 }
 
 void CombatUnit::SetDir(Dir d) {
@@ -538,8 +541,9 @@ void CombatUnit::ApplyCombatEffect_AtkAmp(CombatUnit&, const std::shared_ptr<Com
 
 void CombatUnit::ApplyCombatEffect_DeferredDmg(CombatUnit& owner, const CombatEffectDeferredDmg& effect) {
     if (effect.interval <= 0) {
-        Log::w(owner.info().m_unitName + " DeferredDmg 未配置有效 Interval（当前=" + std::to_string(effect.interval) +
-               "），效果不生效。请在 data 中填写 Interval:秒数");
+        Log::w(
+            fmt::format("{0} DeferredDmg 未配置有效 Interval（当前={1}），效果不生效。请在 data 中填写 Interval:秒数",
+                        owner.info().m_unitName, effect.interval));
         return;
     }
     deferredDmgInterval = deferredDmgTimer = effect.interval;
@@ -998,9 +1002,8 @@ std::string CombatUnit::GetUnitLogData(const BBNumber& totalDeal, const BBNumber
 void CombatUnit::PlayAttackQuote() {
     // A hero of base grade 3 or more may call out its skill, as often as the player's voice option allows. The
     // roll has a stream of its own, so that voices never shift the battle's numbers.
-    if (!unit_info) return;
-    auto type = unit_info->m_unitType;
-    if (type != CombatUnitType::hero && type != CombatUnitType::enemy_hero) return;
+    // Every hero kind speaks: the party's, the arena's, the soul dungeon's and the captain's trial opponents.
+    if (!unit_info || !unit_info->isHero()) return;
     auto model = HeroDataSet::getHeroModel(unit_info->m_unitModelId);
     if (!model || model->base_grade < 3 || !startup::GameOptionManager::CombatVoiceEnable()) return;
     if (engine::Random::stream("combat_voice").value() >= startup::GameOptionManager::CombatVoicePlayProb()) return;
