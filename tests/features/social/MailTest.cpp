@@ -80,10 +80,11 @@ protected:
 
 TEST_F(MailTest, TheListIsNewestFirstWithRewardsBeforeNoticesOfTheSameTime) {
     page(mail(1, "Notice", 50) + "," + mail(2, "Reward", 50) + "," + mail(3, "Reward", 90) + "," +
-             mail(4, "Nonsense", 10),
+             mail(4, "Nonsense", 10) + "," + mail(5, "1", 20),
          R"(,"delete_mail_view_list":[)" + mail(7, "Reward", 5) + R"(],"mail_total_count":4)");
-    EXPECT_EQ(ids(MailDataSet::GetMailList()), (std::vector<int64_t>{3, 2, 1, 4}));
+    EXPECT_EQ(ids(MailDataSet::GetMailList()), (std::vector<int64_t>{3, 2, 1, 5, 4}));
     EXPECT_EQ(MailDataSet::GetMail(MailViewType::Reward, 4)->type, MailViewType::Reward) << "unknown kinds are rewards";
+    ASSERT_TRUE(MailDataSet::GetMail(MailViewType::Reward, 5)) << "a kind is a name, never a number";
     EXPECT_EQ(ids(MailDataSet::GetDeleteMailList()), std::vector<int64_t>{7});
     EXPECT_EQ(MailDataSet::RemainingMailCount, 4);
     EXPECT_TRUE(MailDataSet::ExistNewMail);

@@ -6,7 +6,6 @@
 #include "features/social/chat/data/ChatDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
-#include "foundation/core/ZUtil.h"
 
 namespace features {
 
@@ -16,8 +15,10 @@ using foundation::TimeControl;
 void ChatBoard::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (!json.isObject()) return;
+    // Only a member's name counts: a number or an unknown name is a plain message, never a kind we cannot show.
     auto name = json["action_type"].isText() ? json["action_type"].asText() : std::string();
-    actionType = foundation::ZUtil::parseEnum<ActionType>(name).value_or(ActionType::Message);
+    auto kind = engine::enumInfo<ActionType>().valueOfAnyCase(name);
+    actionType = kind ? static_cast<ActionType>(*kind) : ActionType::Message;
 }
 
 engine::Ref<ChatBoard> ChatBoard::GetChannelChatBoard(int channel) {

@@ -196,6 +196,10 @@ std::string ChatDataSet::GetContentText(const GuildBoard& line) {
             return Locale::getValue("GUILDBOSS.BOARD_PURIFY_SUCCESS", first);
         case Action::GuildBossTorch:
             return Locale::get("GUILDBOSS.BOARD_TORCH_EFFECT");
+        case Action::HeroGacha:
+            return Locale::getValue("CHAT.HERO_GACHA", first, heroName(line.target_name_2));
+        case Action::HeroAwake:
+            return Locale::getValue("CHAT.HERO_AWAKE", first, heroName(line.target_name_2));
         default:
             return "";
     }

@@ -16,8 +16,12 @@ using foundation::ZUtil;
 void MailView::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (!json.isObject()) return;
-    if (json.contains("type"))
-        type = ZUtil::stringToEnum<MailViewType>(json["type"].asNullableText(), MailViewType::Reward);
+    if (json.contains("type")) {
+        // Kinds come by name; a number or an unknown name is a reward mail.
+        auto name = json["type"].asNullableText();
+        auto kind = name ? engine::enumInfo<MailViewType>().valueOfAnyCase(*name) : std::nullopt;
+        type = kind ? static_cast<MailViewType>(*kind) : MailViewType::Reward;
+    }
     if (json.contains("reward_target")) rewardTarget = ResultItem::parseTarget(json["reward_target"].asNullableText());
     if (json.contains("reward_amount")) {
         auto amount = json["reward_amount"];
