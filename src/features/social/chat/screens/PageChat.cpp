@@ -525,6 +525,8 @@ void PageChat::onActivate(const ParamRef& param) {
         _chatType = param->getOr<ChatType>("chatType", ChatType::NONE);
         _isGuildBoss = param->getOr<bool>("isGuildBoss", false);
     }
+    // No tab asked for (the stage's preview before its first poll names none): the channel's tab, never a page
+    // with no tab open.
     if (!param || _chatType == ChatType::NONE)
         _chatType = ChatDataSet::isLanguage ? ChatType::Language : ChatType::World;
     BuildChannel();
@@ -548,7 +550,8 @@ void PageChat::BuildChannel() {
 void PageChat::BuildTab() {
     _languageToggle->gameObject().setActive(ChatDataSet::IsExistLanguageChat());
     _worldToggle->gameObject().setActive(true);
-    // Without a guild there is no guild tab.
+    // Without a guild there is no guild tab: its lines would be asked of a guild the player is not in, and the only
+    // answer would be a refusal's popup.
     auto mine = GuildDataSet::getPlayerGuild();
     _guildToggle->gameObject().setActive(mine && mine->guild_id > 0);
     _systemToggle->gameObject().setActive(true);

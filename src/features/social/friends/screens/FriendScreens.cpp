@@ -289,7 +289,8 @@ void PageFriend::onCreate() {
     _friendPointText->OnCreate(foundation::ResultItemTarget::FriendPoint, false);
     _searchInput->characterLimit = 15;
     if (auto* hint = _searchInput->gameObject().findDeep("Placeholder"))
-        if (auto* label = hint->getComponent<engine::Label>()) label->setText(Locale::get("FRIEND.BEFORE_SEARCH"));
+        if (auto* label = hint->getComponent<engine::Label>())
+            label->setText(Locale::get("FRIEND.BEFORE_SEARCH", "Search...."));
     _friendSlot->gameObject().setActive(false);
     // Rows are as tall as the row's layout asks.
     float rowHeight = 100;

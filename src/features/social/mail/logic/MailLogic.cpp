@@ -233,8 +233,8 @@ void MailLogic::LoadMailRewardPopup(ResultItemTarget rewardTarget) {
 
 void MailLogic::ShowReceiveToast(int receivedCount, int remainingCount) {
     if (receivedCount <= 0) return;
-    UIManager::playToast(Locale::getValue(LocaleMailReceiveToast, ZUtil::commaNotation(receivedCount),
-                                          ZUtil::commaNotation(remainingCount)));
+    UIManager::playToast(Locale::format(Locale::get(LocaleMailReceiveToast, "已领取{0}封，剩余{1}封"),
+                                        {ZUtil::commaNotation(receivedCount), ZUtil::commaNotation(remainingCount)}));
 }
 
 std::vector<int> MailLogic::ExtractFarmSeedIdsFromResult(const engine::Json& reply) {

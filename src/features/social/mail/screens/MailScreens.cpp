@@ -290,8 +290,8 @@ void PopupMail::BuildReceiveAllBtn() {
 
 void PopupMail::BuildRemainingMailText() {
     if (!Text_remainingMail) return;
-    Text_remainingMail->setText(
-        Locale::getValue(LocaleRemainingMailText, foundation::ZUtil::commaNotation(MailDataSet::RemainingMailCount)));
+    Text_remainingMail->setText(Locale::format(Locale::get(LocaleRemainingMailText, "剩余邮件{0}封"),
+                                               {foundation::ZUtil::commaNotation(MailDataSet::RemainingMailCount)}));
 }
 
 void PopupMail::OnClickReceiveAllBtn() {
