@@ -469,6 +469,10 @@ TEST(FarmJourney, ATicketPurchaseWhoseReplyIsLostShowsTheServersTickets) {
         EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
     }
+    // The purchases' refresh counts down in the game's own words, whatever texts the servers lay over them.
+    auto& refresh = *bossPage()->_countdownText;
+    EXPECT_TRUE(refresh.gameObject().activeSelf());
+    EXPECT_EQ(refresh.plainText().rfind("剩余时间：", 0), 0u) << refresh.plainText();
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -31,6 +31,7 @@ TEST(ContentShopTest, StockShowsWhatIsLeftAndLockWinsOverSoldOut) {
     } cases[] = {
         {good(3, 2, 10), false, "1/3", ContentShop::OnSale},
         {good(3, 3, 10), false, "0/3", ContentShop::SoldOut},
+        {good(3, 5, 10), false, "0/3", ContentShop::SoldOut},
         {good(3, 0, 10), true, "3/3", ContentShop::SoldOut},
         {good(1500, 0, 10), false, "1,500/1,500", ContentShop::OnSale},
         {good(3, 3, 10, 50, 49), false, "0/3", ContentShop::Locked},

@@ -14,7 +14,8 @@ using foundation::Locale;
 using foundation::TimeControl;
 using foundation::ZUtil;
 
-UITicketTimer::UITicketTimer(std::string textKey) : _textKey(std::move(textKey)) {
+UITicketTimer::UITicketTimer(std::string textKey, std::string prefix)
+    : _textKey(std::move(textKey)), _prefix(std::move(prefix)) {
     _timer.setTickCallback([this] { write(); });
 }
 
@@ -40,7 +41,7 @@ void UITicketTimer::write() {
     auto* t = _text.tryGet();
     if (!t) return;
     auto left = TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _timer.end_time());
-    t->setText(_textKey.empty() ? left : Locale::getValue(_textKey, left));
+    t->setText(_textKey.empty() ? _prefix + left : Locale::getValue(_textKey, left));
 }
 
 namespace ContentLobby {

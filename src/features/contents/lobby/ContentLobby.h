@@ -26,8 +26,9 @@ namespace features {
 /// time not ahead stops it and leaves the label empty.
 class UITicketTimer {
 public:
-    /// `textKey` holds the time left as its {0}; empty shows the time alone.
-    explicit UITicketTimer(std::string textKey = "COMMON.LIMIT_TIME");
+    /// `textKey` holds the time left as its {0}; empty shows the time alone, after `prefix` (a text of the game's own
+    /// that no servers' texts replace).
+    explicit UITicketTimer(std::string textKey = "COMMON.LIMIT_TIME", std::string prefix = "");
     UITicketTimer(const UITicketTimer&) = delete;
     UITicketTimer& operator=(const UITicketTimer&) = delete;
 
@@ -41,7 +42,7 @@ public:
 
 private:
     void write();
-    std::string _textKey;
+    std::string _textKey, _prefix;
     engine::Handle<engine::Label> _text;
     foundation::RemainTimer _timer;
 };

@@ -88,7 +88,8 @@ TEST_F(FarmAtlasScreensTest, FiltersAndTabsFollowTheAtlas) {
     EXPECT_FALSE(P::QualitySeedListHasAtlasRewardRed(1));
     EXPECT_TRUE(P::QualitySeedListHasAtlasRewardRed(2));
     EXPECT_EQ(P::TotalProgress(), (std::pair<int, int>{1, 2}));
-    EXPECT_EQ(PopupFarmCrop::ProgressText(101), "已收集");
+    foundation::Locale::localeDataSet("FARM.ATLAS_COLLECTED||Collected");
+    EXPECT_EQ(PopupFarmCrop::ProgressText(101), "已收集") << "the game's own word, whatever the servers' texts say";
     EXPECT_EQ(PopupFarmCrop::ProgressText(202), "1/3");
     EXPECT_EQ(PopupFarmCrop::ProgressText(303), "0/3");
 }
@@ -106,6 +107,12 @@ TEST_F(FarmAtlasScreensTest, TheCropPopupTellsGrowthYieldAndBonus) {
     EXPECT_EQ(kind, foundation::Locale::get("FARM.SEED_BONUS_TYPE_ATK"));
     EXPECT_EQ(value, foundation::ZUtil::commaNotationPercent(1.5f, 2)) << "the value in percent";
     EXPECT_EQ(C::BonusTexts(1, 1).second, "-") << "a bonus type of \"0\" is none";
+}
+
+TEST_F(FarmAtlasScreensTest, ARowIsTitledByItsQualitysTextFilledWithTheQuality) {
+    foundation::Locale::localeDataSet("CROP_QUALITY_5||Tier {0}\nFARM.SEED_QUALITY_TITLE||Quality {0}");
+    EXPECT_EQ(FarmQualityCrops::QualityTitle(5), "Tier 5");
+    EXPECT_EQ(FarmQualityCrops::QualityTitle(6), "Quality 6") << "no text of its own: the generic title";
 }
 
 }  // namespace

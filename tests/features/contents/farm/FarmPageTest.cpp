@@ -71,6 +71,12 @@ protected:
 };
 
 TEST_F(FarmPageTest, ReduceDurationsNameOnlyTheUnitsTheyHave) {
+    // The units and the boost banner are the game's own words: texts the servers lay over the packaged ones, under
+    // any key, leave them as they stand.
+    foundation::Locale::localeDataSet(
+        "FARM.DURATION_HOUR||{0}h\nFARM.DURATION_MINUTE||{0}m\nFARM.DURATION_SECOND||{0}s\nFARM.BUFF_ACTIVE||Boost "
+        "({0})");
+    EXPECT_EQ(PageWorldmapFarm::BuffBannerText().rfind("桂月丰穰生效中(", 0), 0u) << PageWorldmapFarm::BuffBannerText();
     const std::pair<int, const char*> cases[] = {{0, "0秒"},         {-5, "0秒"},          {59, "59秒"},
                                                  {60, "1分钟"},      {61, "1分钟1秒"},     {3600, "1小时"},
                                                  {3601, "1小时1秒"}, {3660, "1小时1分钟"}, {3661, "1小时1分钟1秒"}};

@@ -4,6 +4,7 @@
 
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PopupFarmFriendVistor.h"
+#include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
 namespace farm_visitor_screens_test {
@@ -39,7 +40,12 @@ TEST_F(FarmVisitorScreensTest, TheTwentyNewestVisitorsAreListedByTheirLastTime) 
 
 TEST_F(FarmVisitorScreensTest, AVisitTellsWhatItDidOneLineEach) {
     using S = SlotFarmVistorTrack;
+    // Texts that the servers lay over the packaged ones leave the game's own words as they stand.
+    foundation::Locale::localeDataSet(
+        "FARM.VISIT_LOG_WATER||Watered x{0}\nFARM.VISIT_LOG_FERTILIZE||Fertilised "
+        "x{0}\nFARM.VISIT_LOG_NOTHING||Nothing");
     EXPECT_EQ(S::BuildOperatingText(2, 0, 0, false), "浇水x2");
+    EXPECT_EQ(S::BuildOperatingText(0, 5, 0, false), "施肥x5");
     EXPECT_EQ(S::BuildOperatingText(0, 0, 0, true), "无");
     auto all = S::BuildOperatingText(1, 3, 4, false);
     EXPECT_EQ(all.substr(0, all.find('\n')), "浇水x1");

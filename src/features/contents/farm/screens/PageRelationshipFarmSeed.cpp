@@ -102,7 +102,7 @@ UIParam FarmQualityCrops::MakeParam(int quality, const std::vector<Ref<FarmSeedM
 
 std::string FarmQualityCrops::QualityTitle(int quality) {
     auto key = "CROP_QUALITY_" + std::to_string(quality);
-    return Locale::has(key) ? Locale::get(key) : Locale::getValue("FARM.SEED_QUALITY_TITLE", std::to_string(quality));
+    return Locale::getValue(Locale::has(key) ? key : std::string("FARM.SEED_QUALITY_TITLE"), std::to_string(quality));
 }
 
 void FarmQualityCrops::OnActivate(const UIParam& param) {

@@ -102,13 +102,10 @@ bool PageWorldmapFarm::IsVisitingOtherFarm() {
 }
 
 std::string PageWorldmapFarm::FormatFarmReduceDurationSeconds(int totalSeconds) {
-    // Each unit is a text of its own, so that the duration reads in the player's language.
-    auto unit = [](const char* key, const char* standing, int n) {
-        return FarmScreenUtil::FillFirst(Locale::get(key, standing), std::to_string(n));
-    };
-    auto hours = [&](int n) { return unit("FARM.DURATION_HOUR", "{0}小时", n); };
-    auto minutes = [&](int n) { return unit("FARM.DURATION_MINUTE", "{0}分钟", n); };
-    auto seconds = [&](int n) { return unit("FARM.DURATION_SECOND", "{0}秒", n); };
+    // The units are the game's own words and read the same whatever texts the servers lay over the packaged ones.
+    auto hours = [](int n) { return std::to_string(n) + "小时"; };
+    auto minutes = [](int n) { return std::to_string(n) + "分钟"; };
+    auto seconds = [](int n) { return std::to_string(n) + "秒"; };
     int t = std::max(0, totalSeconds), h = t / 3600, m = (t % 3600) / 60, s = t % 60;
     if (t < 60) return seconds(s);
     if (t < 3600) return s == 0 ? minutes(m) : minutes(m) + seconds(s);
@@ -245,9 +242,8 @@ int PageWorldmapFarm::GetMyAssistRemainCount(bool isWater) {
 }
 
 std::string PageWorldmapFarm::BuffBannerText() {
-    return FarmScreenUtil::FillFirst(
-        Locale::get("FARM.BUFF_ACTIVE", "桂月丰穰生效中({0})"),
-        TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, FarmBuffEventEndUnix));
+    return "桂月丰穰生效中(" +
+           TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, FarmBuffEventEndUnix) + ")";
 }
 
 PageWorldmapFarm::LevelPanel PageWorldmapFarm::ComputeLevelPanel() const {
@@ -506,7 +502,7 @@ void PageWorldmapFarm::RefreshVisitOwnerProfileUI() {
         if (Text_Lv) Text_Lv->setText(std::to_string(_visitPlayerInfo->player_level));
         if (Text_Guild)
             Text_Guild->setText(_visitPlayerInfo->guild_name.empty()
-                                    ? farmText("FARM.VISIT_NO_GUILD", "[没有公会]")
+                                    ? std::string("[没有公会]")
                                     : engine::markup::escapeLine(_visitPlayerInfo->guild_name));
         _captainSD->gameObject().setActive(false);
         if (_visitPlayerInfo->captainView)
@@ -520,8 +516,7 @@ void PageWorldmapFarm::RefreshFarmLevelUI() {
     auto p = ComputeLevelPanel();
     farmLv->setText(Locale::getValue("FARM.LEVEL", std::to_string(p.level)));
     Text_PowerCount->setText(ZUtil::commaNotation(p.exp) + "/" + ZUtil::commaNotation(p.needed));
-    text_cropsNumber->setText(Locale::format(Locale::get("FARM.CROPS_NUMBER", "当前种子 {0}/{1}"),
-                                             {ZUtil::commaNotation(p.planted), ZUtil::commaNotation(p.unlocked)}));
+    text_cropsNumber->setText("当前种子 " + ZUtil::commaNotation(p.planted) + "/" + ZUtil::commaNotation(p.unlocked));
     farmLv_Slider_Power->setRange(0, static_cast<float>(p.needed));
     farmLv_Slider_Power->setValueSilently(static_cast<float>(p.exp));
     tEnum_Token->BuildValue(BBNumber(p.tokens));
@@ -836,6 +831,8 @@ void PageWorldmapFarm::PlayCollectSuccessEffectByLandIndex(int landIndex) {
 
 void PageWorldmapFarm::PlayCollectSuccessEffects(const std::vector<int>& requested) {
     auto lands = FarmDataSet::GetSuccessfulCollectLandIndexes();
+    // Without per-land results the requested lands stand for the collected ones; a reply whose results all failed
+    // collected nothing, and no land plays a success for it.
     if (lands.empty() && !requested.empty()) {
         bool anySuccess = false;
         for (int i : requested) anySuccess = anySuccess || FarmDataSet::IsCollectLandSuccess(i);
@@ -1024,8 +1021,10 @@ bool PageWorldmapFarm::PlantByKnapsackSelectedSeed(int seedId, std::function<voi
 engine::Routine PageWorldmapFarm::FarmBatchCdRoutine(PageWorldmapFarm*, engine::Image* fill, BatchCooldown* cd) {
     double elapsed = 0;
     if (fill) fill->setFillAmount(1);
-    while (elapsed < FarmBatchCdSeconds) {
+    // The button frees at the first frame that begins with the time spent, not in the frame that spends it.
+    for (;;) {
         co_await engine::seconds(0);
+        if (elapsed >= FarmBatchCdSeconds) break;
         elapsed += engine::Time::unscaledDeltaTime;
         if (fill) fill->setFillAmount(1.0f - std::min(1.0f, std::max(0.0f, static_cast<float>(elapsed) * 2)));
     }

@@ -89,7 +89,7 @@ private:
     void ReturnToColorful();
     int _selectedDifficultyId = MinDifficultyId;
     bool _returnToColorful = false;
-    UITicketTimer _buyTicketRefreshTimer{"FARM.TICKET_REFRESH_LEFT"};
+    UITicketTimer _buyTicketRefreshTimer{"", "剩余时间："};
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
 };
 

@@ -60,7 +60,7 @@ std::pair<std::string, std::string> PopupFarmCrop::BonusTexts(int typeKey, int q
 
 std::string PopupFarmCrop::ProgressText(int qualityLine) {
     int unlocked = FarmDataSet::GetAtlasUnlockedStageCountByQualityLine(qualityLine);
-    return unlocked < 3 ? fmt::format("{}/3", std::max(0, unlocked)) : farmText("FARM.ATLAS_COLLECTED", "已收集");
+    return unlocked < 3 ? fmt::format("{}/3", std::max(0, unlocked)) : std::string("已收集");
 }
 
 void PopupFarmCrop::onCreate() {

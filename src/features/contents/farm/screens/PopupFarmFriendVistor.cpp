@@ -34,6 +34,10 @@ namespace {
 /// Names come from other players: shown as they are typed, never read as markup.
 std::string plain(const std::string& text) { return engine::markup::escapeLine(text); }
 
+/// A visit that did nothing; the waterings and fertilisings are the game's own words too, whatever texts the servers
+/// lay over the packaged ones.
+constexpr const char* kNoVisitOperation = "无";
+
 }  // namespace
 
 // ---- one record ----
@@ -56,15 +60,12 @@ UIParam SlotFarmVistorTrack::MakeGuestParam(const Ref<PlayerFarmMyVisitLog>& myV
 
 std::string SlotFarmVistorTrack::BuildOperatingText(int waterCount, int fertilizeCount, int seeds, bool isGuest) {
     std::vector<std::string> lines;
-    if (waterCount > 0)
-        lines.push_back(Locale::format(farmText("FARM.VISIT_LOG_WATER", "浇水x{0}"), {std::to_string(waterCount)}));
-    if (fertilizeCount > 0)
-        lines.push_back(
-            Locale::format(farmText("FARM.VISIT_LOG_FERTILIZE", "施肥x{0}"), {std::to_string(fertilizeCount)}));
+    if (waterCount > 0) lines.push_back("浇水x" + std::to_string(waterCount));
+    if (fertilizeCount > 0) lines.push_back("施肥x" + std::to_string(fertilizeCount));
     if (seeds > 0)
         lines.push_back(Locale::getValue(isGuest ? "FARM.VISIT_MY_LOG_STEAL_SEED" : "FARM.VISIT_LOG_STOLEN_SEED",
                                          ZUtil::commaNotation(seeds)));
-    if (lines.empty()) return farmText("FARM.VISIT_LOG_NOTHING", "无");
+    if (lines.empty()) return kNoVisitOperation;
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
     return out;
@@ -97,7 +98,7 @@ void SlotFarmVistorTrack::Build() {
     if (_targetPlayerId < 1) {
         _levelText->setText(Locale::getValue("COMMON.LEVEL", "0"));
         for (auto* t : {&*_tagText, &*_nameText, &*_guildTextText, &*Text_Time, &*Txt_VistorTime}) t->setText("-");
-        Text_Operating->setText(farmText("FARM.VISIT_LOG_NOTHING", "无"));
+        Text_Operating->setText(kNoVisitOperation);
         _thisBtn->interactable = false;
         Btn_Following->interactable = false;
         return;

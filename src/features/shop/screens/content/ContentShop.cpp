@@ -42,7 +42,8 @@ bool ContentShop::OwnsSkin(T reward, int rewardId) {
 
 std::string ContentShop::StockText(const ContentShopGood& good) {
     if (!good.limited) return "";
-    return ZUtil::commaNotation(good.left()) + "/" + ZUtil::commaNotation(good.maxBuyCount);
+    // Purchases past a limit that was lowered since leave none, not fewer than none.
+    return ZUtil::commaNotation(std::max(0, good.left())) + "/" + ZUtil::commaNotation(good.maxBuyCount);
 }
 
 ContentShop::Look ContentShop::StockLook(const ContentShopGood& good, bool skinOwned) {
