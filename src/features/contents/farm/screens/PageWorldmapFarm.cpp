@@ -933,12 +933,7 @@ bool PageWorldmapFarm::IsMyAssistDailyLimitReached(bool isWater) const {
 }
 
 bool PageWorldmapFarm::IsOwnerAssistDailyLimitReached() const {
-    if (!_isVisitingOtherFarm) return false;
-    auto c = FarmDataSet::GetConstModel();
-    auto farm = FarmDataSet::PlayerFarm();
-    int limit = c ? std::max(0, c->friend_max_count) : 0;
-    int received = farm ? std::max(0, farm->assist_received_count) : 0;
-    if (limit <= 0 || received < limit) return false;
+    if (!_isVisitingOtherFarm || !FarmLogic::IsAssistOwnerDailyLimitReached()) return false;
     UIManager::playToast(Locale::get("FARM.TPIS_ASSIST_OWNER_DAILY_LIMIT", "该好友今日被助力次数已达上限"));
     return true;
 }
