@@ -3,6 +3,7 @@
 #include "BattleFixture.h"
 #include "features/battle/battle/field/CombatManager.h"
 #include "features/battle/battle/stats/CombatActions.h"
+#include "features/battle/battle/units/LevelingBossUnit.h"
 
 namespace battle_test {
 namespace damage_formula_test {
@@ -41,6 +42,28 @@ TEST_F(DamageFormulaTest, StepsOfTheFormula) {
         player(0).SetIgnoreDefenceAttack(c.ignoreDefRatio > 0, c.ignoreDefRatio);
         CombatAttackInfo blow(player(0), enemy(0), c.type, BBNumber(c.effNum), true);
         EXPECT_NEAR(blow.Calc().toDouble(), c.expected, 1e-6 * c.expected) << c.what;
+    }
+}
+
+TEST_F(DamageFormulaTest, ALevellingBossBlowStartsFromItsLevelsAmountAndTakesTheFormula) {
+    // The attacker's own attack stat plays no part; the target's defence and the crit still do.
+    struct Case {
+        const char* what;
+        double def, critProb, left;
+    };
+    const Case cases[] = {
+        {"no defence", 0, 0, 4000},
+        {"100 defence halves it", 100, 0, 4500},
+        {"a crit doubles it", 0, 1, 3000},
+    };
+    for (auto& c : cases) {
+        auto a = record("boss", CombatUnitType::enemy_hero, 1, 7, 1e9);
+        a->m_baseStat[StatType::CritProb] = c.critProb;
+        auto t = record("t", CombatUnitType::enemy_hero, 1, 1, 5000);
+        t->m_baseStat[StatType::Def] = c.def;
+        startBattle({a}, {t});
+        LevelAttackInfo(player(0), enemy(0), BBNumber(1000)).ExecAction();
+        EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), c.left, 1e-3) << c.what;
     }
 }
 

@@ -23,15 +23,14 @@ public:
     float GetRemainHpRatio() const;
 };
 
-/// A levelling boss's blow: its amount comes from the boss's level, not from the damage formula.
+/// A levelling boss's blow: the boss's level sets the base amount in place of its attack stat, and the damage
+/// formula (crit, element, the target's defence) still runs on it, as on every blow.
 class LevelAttackInfo : public CombatAttackInfo {
 public:
     LevelAttackInfo(CombatUnit& a, CombatUnit& t, const BBNumber& amount)
-        : CombatAttackInfo(a, t, SkillEffectType::Attack, BBNumber(1), false), _amount(amount) {}
-    void CalcActionAmount() override { actionAmount = _amount; }
-
-private:
-    BBNumber _amount;
+        : CombatAttackInfo(a, t, SkillEffectType::Attack, BBNumber(1), false) {
+        actionAmount = amount;
+    }
 };
 
 }  // namespace features
