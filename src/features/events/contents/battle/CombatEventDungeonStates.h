@@ -62,6 +62,8 @@ protected:
     bool SavedFastMode() const override;
     void Report() override;
     StageType PlayStageType() const override { return StageType::Island; }
+    /// The dungeon event's fight sends no tracking event of its own (an empty name logs nothing).
+    const char* TrackingEvent() const override { return ""; }
     std::string FightMusic() const override;
 
 private:
