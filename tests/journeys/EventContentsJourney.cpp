@@ -210,8 +210,12 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         ASSERT_TRUE(driver.tap("_sweepBtn").ok);
         ASSERT_TRUE(driver.until("PopupMultiPayEventDungeon").ok);
         driver.wait(0.5);
+        auto* sweepPopup = UIManager::get<PopupMultiPayEventDungeon>(UI::Type::PopupMultiPayEventDungeon);
+        ASSERT_NE(sweepPopup, nullptr);
+        EXPECT_EQ(sweepPopup->_ticketCountText->plainText(), "1 / 4");
         ASSERT_TRUE(driver.tap("_plusBtn").ok);
         driver.wait(0.2);
+        EXPECT_EQ(sweepPopup->_ticketCountText->plainText(), "2 / 4");
         ASSERT_TRUE(driver.tap("_sweepBtn", 1).ok || driver.tap("_sweepBtn").ok);
         ASSERT_TRUE(driver.until("RewardList").ok);
         ASSERT_TRUE(closeRewards(driver));

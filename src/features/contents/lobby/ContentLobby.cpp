@@ -105,7 +105,7 @@ void PopupCountSweep::SetSlider() {
 
 void PopupCountSweep::AfterChangeSlider() {
     int count = Count();
-    _ticketCountText->setText(ZUtil::commaNotation(count) + "/" + ZUtil::commaNotation(HeldTickets()));
+    _ticketCountText->setText(ZUtil::commaNotation(count) + CountSeparator() + ZUtil::commaNotation(HeldTickets()));
     if (auto* cost = CostLabel())
         cost->setText(foundation::ResultItemUtil::getAmountStr(TicketTarget(), int64_t(count), true));
 }

@@ -95,6 +95,8 @@ public:
     virtual void SendSweep(int count, std::function<void(Rewards)> done) = 0;
     /// Every change of the count: the texts follow it.
     virtual void AfterChangeSlider();
+    /// What stands between the chosen count and the tickets held.
+    virtual const char* CountSeparator() const { return "/"; }
     /// The sweep button's cost label, if the layout has one.
     virtual engine::Label* CostLabel() const { return _costText ? _costText.get() : nullptr; }
     /// The count from 1 to the most runs, on 1; nothing to choose without a run.

@@ -197,6 +197,7 @@ public:
     int HeldTickets() const override;
     void SendSweep(int count, std::function<void(Rewards)> done) override;
     engine::Label* CostLabel() const override { return _confirmBtnText.get(); }
+    const char* CountSeparator() const override { return " / "; }
 
 private:
     int _floor = 0;
