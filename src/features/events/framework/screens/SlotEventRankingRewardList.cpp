@@ -140,7 +140,11 @@ void SlotEventRankingRewardList::buildAbyss(const AbyssRankingDailyRewardModel& 
 }
 
 void SlotEventRankingRewardList::buildRookie(const RookieKingRewardListModel& row) {
-    foundation::Log::i(fmt::format("rookie reward row {}: ranks {}-{}", row.id, row.min_rank, row.max_rank));
+    foundation::Log::i(fmt::format("rookie reward row {}: ranks {}-{} amounts {},{},{},{} targets {},{},{},{}", row.id,
+                                   row.min_rank, row.max_rank, row.reward_amount[0], row.reward_amount[1],
+                                   row.reward_amount[2], row.reward_amount[3], engine::enumName(row.reward_target[0]),
+                                   engine::enumName(row.reward_target[1]), engine::enumName(row.reward_target[2]),
+                                   engine::enumName(row.reward_target[3])));
     std::array<Reward, 4> rewards;
     for (int k = 0; k < RookieKingRewardListModel::RewardCount && k < 4; ++k)
         rewards[static_cast<size_t>(k)] = {row.reward_target[k], row.reward_id[k], row.reward_amount[k]};
