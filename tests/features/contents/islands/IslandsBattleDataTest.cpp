@@ -85,6 +85,20 @@ TEST_F(IslandsBattleDataTest, AStartReplyBringsHealthBansAndGuardsForOneBattle) 
     EXPECT_FLOAT_EQ(IslandsDataSet::GetAttackDuration(), 60) << "no round time anywhere: a minute";
 }
 
+TEST_F(IslandsBattleDataTest, AnIslandWhoseGuardsAreAllBannedIsHeldByTheFirstAllowedHeroesInTableOrder) {
+    IslandsDataSet::InitModel(Json::parse(R"({"islands_model_set":{"const":[],
+      "pve_stage":[{"small_islands_id":101,"order_no":1,"monster_list":"12"}],
+      "ban":[{"id":1,"ban_type":"Hero","ban_details":"12"}],
+      "hero":[{"id":9},{"id":12},{"id":3},{"id":7},{"id":5}]}})"));
+    IslandsDataSet::ApplyPageFromConfig();
+    IslandsDataSet::SelectIsland(101);
+    auto queue = IslandsDataSet::BuildGuardQueue(IslandsDataSet::GetSelectedIsland().get());
+    std::vector<int> ids, cells;
+    for (auto& r : queue) ids.push_back(r->m_unitModelId), cells.push_back(r->cellIdx);
+    EXPECT_EQ(ids, (std::vector<int>{9, 3, 7}));
+    EXPECT_EQ(cells, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(IslandsBattleDataTest, TheRefusalOfLowHealthNamesTheRequiredShareRoundedHalfToEven) {
     struct Case {
         const char* ratio;
@@ -187,7 +201,7 @@ TEST(IslandsRevenueTest, PendingIncomeIsSummedByKindAndTheEarningTimeNeverRunsBa
     P::AppendPendingEntries("{}", none);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(P::EarnedSeconds(1000, 1010, 3600, true), 0) << "a lagging clock right after a claim";
-    EXPECT_EQ(P::EarnedSeconds(10000, 1000, 0, true), 9000) << "no cap: counted as it is";
+    EXPECT_EQ(P::EarnedSeconds(10000, 1000, 0, true), 0) << "no cap: nothing to earn, the cap is reached at once";
     EXPECT_EQ(P::EarnedSeconds(10000, 1000, 3600, true), 3600);
     EXPECT_EQ(P::EarnedSeconds(10000, 1000, 3600, false), 0) << "nobody stationed earns nothing";
 }

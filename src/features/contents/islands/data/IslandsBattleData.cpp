@@ -147,8 +147,7 @@ std::vector<UnitInfoRef> IslandsDataSet::BuildGuardQueue(const IslandsInfo* isla
     }
     if (!out.empty()) return out;
     // An island whose every guard is banned or unknown is guarded by the first heroes the season allows.
-    std::vector<Ref<HeroModel>> models;
-    for (auto& [id, m] : _heroModelDic) models.push_back(m);
+    std::vector<Ref<HeroModel>> models = _heroModelDic.values();
     if (models.empty()) models = HeroDataSet::getHeroModelList();
     for (auto& m : models) {
         if (out.size() >= 3) break;

@@ -447,7 +447,7 @@ private:
     static inline std::map<int, std::vector<Ref<IslandsPveStageRewardContentModel>>> _stageRewardContentDic;
     static inline std::vector<Ref<IslandsPveStageAtkModel>> _pveStageAtkList;
     static inline std::vector<Ref<IslandsPveStageRetreat>> _pveStageRetreatList;
-    static inline std::map<int, Ref<HeroModel>> _heroModelDic;
+    static inline engine::Dict<int, Ref<HeroModel>> _heroModelDic;  // in table order
     static inline std::vector<Ref<IslandsBanModel>> _banList;
     static inline std::set<int> _banHeroSet;
     static inline std::set<BuffType> _banBuffSet;

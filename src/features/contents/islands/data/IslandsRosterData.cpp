@@ -381,7 +381,7 @@ void IslandsDataSet::AddBattleBans(const std::vector<int>& heroIds, const std::v
 }
 
 Ref<HeroModel> IslandsDataSet::GetHeroModel(int heroId) {
-    if (auto it = _heroModelDic.find(heroId); it != _heroModelDic.end()) return it->second;
+    if (auto* row = _heroModelDic.find(heroId)) return *row;
     return HeroDataSet::getHeroModel(heroId);
 }
 

@@ -150,7 +150,7 @@ void preloadConcentrateStep(std::shared_ptr<const std::vector<int>> ids, size_t 
         id,
         [ids, i, id, success, failure] {
             if (IslandsDataSet::GetConcentrateHero(id)) return preloadConcentrateStep(ids, i + 1, success, failure);
-            UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
+            UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "凝神数据获取失败"));
             IslandsUtil::Run(failure);
         },
         failure);

@@ -75,7 +75,7 @@ int64_t PopupIslandRevenueReward::EarnedSeconds(int64_t now, int64_t last, int64
     if (!stationed) return 0;
     // A server clock that lags behind a fresh claim would count backwards.
     int64_t e = std::max<int64_t>(0, now - last);
-    return cap < 1 ? e : std::min(e, cap);
+    return std::min(e, std::max<int64_t>(0, cap));
 }
 
 void PopupIslandRevenueReward::BuildTimer() {
@@ -94,12 +94,9 @@ void PopupIslandRevenueReward::BuildTimer() {
     int64_t e = 0;
     if (cap < 1 || used < cap) {
         e = EarnedSeconds(now, last, cap, stationed);
-        if (cap < 1 || e < cap) {
+        if (e < cap) {
             _countText->setText(label + seconds(e));
-            if (cap >= 1)
-                _timer.setTime(last + cap);
-            else
-                _timer.setTime(now + 86400);
+            _timer.setTime(last + cap);
         } else {
             _countText->setText(label + seconds(cap) + " " + Locale::get("COMMON.MAX"));
             _timer.tickOff();

@@ -53,7 +53,8 @@ public:
     }
     /// Adds the members of a pending income text to the sums; what cannot be read is skipped.
     static void AppendPendingEntries(const std::string& text, Sums& sums);
-    /// The earning seconds the label shows: never below 0, and counted without a cap when none is set.
+    /// The earning seconds the label shows: never below 0 and never past the cap; a season without a cap (below
+    /// one second) has nothing to earn, so it shows as reached at once.
     static int64_t EarnedSeconds(int64_t now, int64_t last, int64_t cap, bool stationed);
     void BuildTimer();
     void RefreshPendingIncome();
