@@ -46,7 +46,7 @@ TEST(IslandsJourney, AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterAR
         driver.wait(1);
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_OK"));
         ASSERT_TRUE(driver.until("UIBattleIsland", 60).ok);
-        EXPECT_EQ(textOf(driver, "_roundText"), foundation::Locale::getValue("ISLANDS.BATTLE_ROUND", "1"));
+        EXPECT_EQ(textOf(driver, "_roundText"), "第1场") << "the duel's number is not a text the servers lay over";
         EXPECT_EQ(textOf(driver, "Text_TimeMultiple"), "x12");
         ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 30));
         EXPECT_FLOAT_EQ(engine::Time::timeScale, 12.0f);
@@ -99,6 +99,7 @@ TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {
     EXPECT_GT(engine::Time::timeScale, 0.0f) << "the pause is lifted";
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Exit"));
     ASSERT_TRUE(confirmYes(driver));
+    EXPECT_NE(driver.tree().find("逃跑成功"), std::string::npos) << "the game's own words, not the servers' texts";
     ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
     EXPECT_EQ(driver.sent("game/islands/attack_end").count, 0) << "a flight reports nothing";
     EXPECT_FALSE(D::BattleToken());

@@ -13,6 +13,7 @@
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/battle/view/CombatLobbyObject.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -111,6 +112,9 @@ engine::Routine CombatIslandsState::StartIslandsProc(CombatIslandsState* self) {
     SoundManager::PlayContentBgm(false, "");
     SoundManager::SetStageMuteState(false);
     SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_arena_battle");
+    if (auto* lobby = CombatLobbyMain::instance())
+        if (auto* lounges = lobby->lobbyFieldManager.tryGet())
+            co_await lounges->startRoutine(lounges->PlayCombatEnter());
     endLoading(LoadingType::Transparent);
     LoadingManager::startLoading(LoadingType::CommonWhite, [] {
         if (CombatLobbyMain::isLobbyState()) CombatLobbyMain::LeaveLobby();
@@ -463,7 +467,7 @@ void CombatIslandsState::RequestFlee() {
 void CombatIslandsState::BattleFlee() {
     IslandsDataSet::ClearBattleQueues();
     PageWorldmapIsland::MarkRepositionToLatestOnNextActivate();
-    UIManager::playToast(foundation::Locale::get("ISLANDS.FLED", "逃跑成功"));
+    UIManager::playToast("逃跑成功");  // the game's own words, not a text the servers lay over
     UIManager::hide(UI::Type::UIBattleIsland);
     returnToMap();
 }

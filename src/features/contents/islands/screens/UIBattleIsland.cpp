@@ -214,8 +214,8 @@ void UIBattleIsland::OnRoundWin(bool playerWon) {
 }
 
 void UIBattleIsland::RefreshRoundText() {
-    _roundText->setText(Locale::format(Locale::get("ISLANDS.BATTLE_ROUND", "第{0}场"),
-                                       {std::to_string(std::max(1, _meWinCount + _enemyWinCount + 1))}));
+    // The duel's number is written in the game's own words, whatever texts the servers lay over.
+    _roundText->setText(Locale::format("第{0}场", {std::to_string(std::max(1, _meWinCount + _enemyWinCount + 1))}));
 }
 
 void UIBattleIsland::RefreshIslandNameText() {
