@@ -312,7 +312,7 @@ TEST(IslandsScreensJourney, TheRankingTheReportsAndTheDifficultyOpenFromTheMap) 
     ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
     // The season's countdown on the map counts the days left, never below nothing.
     std::string left = textOf(driver, "_timeText");
-    EXPECT_EQ(left.rfind(Locale::get("ISLANDS.MAP_TIME_LEFT"), 0), 0u) << left;
+    EXPECT_EQ(left.rfind("剩余时间：", 0), 0u) << "the game's own words, not the servers' texts: " << left;
     EXPECT_EQ(left.find('-'), std::string::npos) << left;
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rankBtn"));
     ASSERT_TRUE(driver.until("PageIslandRanking").ok);

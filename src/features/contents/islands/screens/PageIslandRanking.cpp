@@ -39,7 +39,8 @@ ParamRef SlotIslandRanking::makeParam(const Ref<RankingItemIslands>& rankingItem
 
 std::string SlotIslandRanking::NameOf(const RankingItemIslands& item) {
     if (!item.name.empty()) return item.name;
-    return Locale::format(Locale::get("ISLANDS.RANKING_NO_NAME", "玩家 {0}"), {std::to_string(item.player_id)});
+    // The game's own words for a nameless player, whatever texts the servers lay over.
+    return Locale::format("玩家 {0}", {std::to_string(item.player_id)});
 }
 
 void SlotIslandRanking::OnCreate() {
@@ -185,8 +186,7 @@ void PageIslandRanking::BuildSeasonTime() {
         return;
     }
     if (!_seasonTimer.is_tick() || _seasonTimer.end_time() != end) _seasonTimer.setTime(end);
-    _seasonTimeText->setText(Locale::get("ISLANDS.RANKING_TIME_LEFT", "剩余时间：") +
-                             TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end));
+    _seasonTimeText->setText("剩余时间：" + TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end));
 }
 
 // ---- the reward popup ----

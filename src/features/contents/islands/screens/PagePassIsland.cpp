@@ -329,7 +329,8 @@ int64_t PagePassIsland::CountdownEnd() {
 
 void PagePassIsland::BuildCountdown() {
     int64_t end = CountdownEnd();
-    std::string head = Locale::get("ISLANDS.PASS_TIME_LEFT", "剩余活动时间：");
+    // The words before the time are the game's own, whatever texts the servers lay over.
+    std::string head = "剩余活动时间：";
     if (end < 1 || end - TimeControl::getCurrentServerTime() < 1) {
         _countdownTimer.tickOff();
         Text_CountdownTime->setText(head + "-");

@@ -182,9 +182,14 @@ void PageWorldmapIsland::onCreate() {
         Btn_concentrate->onClick.add(
             *this, [] { IslandsLogic::RosterGet([] { showKeep(UI::Type::PopupIslandConcentrateSelect); }, nullptr); });
     if (_collectBtn)
-        _collectBtn->onClick.add(*this, [] {
+        _collectBtn->onClick.add(*this, [this] {
             IslandsLogic::ConcentrateCollectPage(
-                0, [] { UIManager::show(UI::Type::PageIslandConcentrateCollect, nullptr, false); }, nullptr);
+                0,
+                [this] {
+                    BuildCollectRedDot();
+                    UIManager::show(UI::Type::PageIslandConcentrateCollect, nullptr, false);
+                },
+                nullptr);
         });
     Btn_Gift->onClick.add(*this, [] {
         UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(IslandsGiftPackageId), false);
@@ -209,6 +214,7 @@ void PageWorldmapIsland::onCreate() {
     if (auto* rt = _tempSlot->rectTransform()) rowHeight = std::max(1.0f, rt->preferredSize().y);
     _stageScroll->rowSize = [rowHeight](int) { return rowHeight; };
     UIManager::load(UI::Type::PopupBattleInfoIsland);
+    UIManager::load(UI::Type::PopupPartyEditIsland);
     if (_cloud1) _cloud1Start = _cloud1->anchoredPosition();
     if (_cloud2) _cloud2Start = _cloud2->anchoredPosition();
     if (_waterImage) _waterStart = _waterImage->anchoredPosition();
@@ -290,6 +296,7 @@ void PageWorldmapIsland::onDeactivate() {
 }
 
 void PageWorldmapIsland::onBack() {
+    if (UIManager::isActive(UI::Type::PopupPartyEditIsland)) return UIManager::hide(UI::Type::PopupPartyEditIsland);
     if (UIManager::isActive(UI::Type::PopupBattleInfoIsland)) return UIManager::hide(UI::Type::PopupBattleInfoIsland);
     PageWorldmapContents::onBack();
 }
@@ -484,7 +491,8 @@ void PageWorldmapIsland::BuildSeasonTime() {
     if (_seasonTimer.getRemainCount() <= 0) _seasonTimer.setTime(season->end_at);
     // The countdown reads the end time itself; a season already over shows no time left.
     int64_t end = std::max(season->end_at, foundation::TimeControl::getCurrentServerTime());
-    _timeText->setText(Locale::get("ISLANDS.MAP_TIME_LEFT", "剩余时间：") +
+    // The words before the time are the game's own, whatever texts the servers lay over.
+    _timeText->setText("剩余时间：" +
                        foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, end));
 }
 
