@@ -424,8 +424,8 @@ void PopupIslandRosterSet::OnClickHero(int, int heroId, S) {
     int e = _editingSlot;
     int count = D::RosterSelectableCount();
     if (e < 1 || e > count || e > static_cast<int>(_selectedHeroIds.size())) return BuildRoster(false);
-    if (D::IsHeroBanned(heroId))
-        return UIManager::playToast(Locale::get("ISLANDS.ROSTER_HERO_BANNED", "该Tarrant本赛季无法登岛"));
+    // The pick's own refusals are the game's words as they stand; the servers' texts do not cover them.
+    if (D::IsHeroBanned(heroId)) return UIManager::playToast(std::string("该Tarrant本赛季无法登岛"));
     if (IsConfirmedDraftSlot(e)) {
         UIManager::playToast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
         return BuildRoster(false);
@@ -437,8 +437,7 @@ void PopupIslandRosterSet::OnClickHero(int, int heroId, S) {
         return BuildRoster(false);
     }
     for (int s = 1; s <= count; ++s)
-        if (s != e && SelectedAt(s) == heroId)
-            return UIManager::playToast(Locale::get("ISLANDS.ROSTER_HERO_TAKEN", "该Tarrant已在登岛名单中"));
+        if (s != e && SelectedAt(s) == heroId) return UIManager::playToast(std::string("该Tarrant已在登岛名单中"));
     Forget(entry);
     entry = heroId;
     Record(heroId);
@@ -486,15 +485,12 @@ void PopupIslandRosterSet::OnClickOk() {
         _selectedHeroIds.begin(),
         _selectedHeroIds.begin() + std::clamp<long>(count, 0, static_cast<long>(_selectedHeroIds.size())));
     if (!R::IsFullOfEligible(&submitted, count, D::GetRosterEligibleHeroIds()))
-        return UIManager::playToast(Locale::get("ISLANDS.ROSTER_NOT_FULL", "未选满登岛Tarrant，无法保存"));
+        return UIManager::playToast(std::string("未选满登岛Tarrant，无法保存"));
     for (int id : submitted)
         if (id > 0 && !HeroDataSet::getHero(id))
-            return UIManager::playToast(
-                Locale::get("ISLANDS.ROSTER_HERO_INVALID", "包含未拥有或无效的Tarrant，请重新选择"));
+            return UIManager::playToast(std::string("包含未拥有或无效的Tarrant，请重新选择"));
     for (int id : submitted)
-        if (D::IsHeroBanned(id))
-            return UIManager::playToast(
-                Locale::get("ISLANDS.ROSTER_HAS_BANNED", "包含本赛季无法登岛的Tarrant，请重新选择"));
+        if (D::IsHeroBanned(id)) return UIManager::playToast(std::string("包含本赛季无法登岛的Tarrant，请重新选择"));
     SetSubmitting(true);
     _pendingNewHeroIds = CollectNewlySelectedHeroIds(submitted);
     int usable = std::max(1, D::GetUnlockedTeamBattleCount());
@@ -554,8 +550,7 @@ void PopupIslandRosterSet::RunPartyJobs(std::vector<std::pair<int, std::vector<i
             if (!p) return;
             p->SetSubmitting(false);
             UIManager::hide(*p);
-            UIManager::playToast(
-                Locale::get("ISLANDS.ROSTER_REFRESH_FAIL", "登岛Tarrant已确认，状态刷新失败，请稍后重新打开"));
+            UIManager::playToast(std::string("登岛Tarrant已确认，状态刷新失败，请稍后重新打开"));
         });
 }
 
@@ -767,16 +762,16 @@ void PopupIslandRosterGet::UseMedicine(int heroId) {
             break;
         case IslandsMedicineValidation::ModeNotSelected:
             return;
+        // The refusals before any request are the game's own words, whatever texts the servers lay over.
         case IslandsMedicineValidation::HeroStateMissing:
-            return UIManager::playToast(Locale::get("ISLANDS.MEDICINE_STATE_MISSING", "Tarrant状态数据异常"));
+            return UIManager::playToast(std::string("Tarrant状态数据异常"));
         case IslandsMedicineValidation::HpHealthy:
-            return UIManager::playToast(Locale::get("ISLANDS.MEDICINE_HP_HEALTHY", "该Tarrant血量健康"));
+            return UIManager::playToast(std::string("该Tarrant血量健康"));
         case IslandsMedicineValidation::NotDying:
-            return UIManager::playToast(Locale::get("ISLANDS.MEDICINE_NOT_DYING", "该Tarrant非虚弱状态"));
+            return UIManager::playToast(std::string("该Tarrant非虚弱状态"));
         case IslandsMedicineValidation::ItemNotEnough:
-            return UIManager::playToast(_medicineMode == M::Heal
-                                            ? Locale::get("ISLANDS.MEDICINE_HEAL_LACK", "补血玉浆不足")
-                                            : Locale::get("ISLANDS.MEDICINE_UNDYING_LACK", "渡厄玉浆不足"));
+            return UIManager::playToast(_medicineMode == M::Heal ? std::string("补血玉浆不足")
+                                                                 : std::string("渡厄玉浆不足"));
     }
     SetMedicineRequesting(true);
     auto self = handle<PopupIslandRosterGet>();

@@ -135,6 +135,8 @@ void PopupIslandReport::onCreate() {
 void PopupIslandReport::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _isAttack = true;
+    // The list opens on the attacks, so their tab shows as chosen: a defence tab left chosen from the last visit
+    // would head the attacks and could not be chosen again to show the defences.
     _attackToggle->setOnSilently(true);
     auto self = handle<PopupIslandReport>();
     if (foundation::Comm::site(foundation::CommType::main))
@@ -237,8 +239,8 @@ void PopupIslandReportInfo::onActivate(const ParamRef& param) {
             if (BBNumber(line->taken) > bestTaken) bestTaken = BBNumber(line->taken);
         }
     std::string name = playerName();
-    _attackerSlot.Build(name.empty() ? Locale::get("ISLANDS.REPORT_ATTACKER", "攻方") : name, attackers, bestDealt,
-                        bestTaken);
+    // A player without a name heads the attackers with the game's own word for them.
+    _attackerSlot.Build(name.empty() ? std::string("攻方") : name, attackers, bestDealt, bestTaken);
     _defenderSlot.Build("", defenders, bestDealt, bestTaken);
 }
 

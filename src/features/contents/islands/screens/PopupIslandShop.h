@@ -38,7 +38,11 @@ protected:
         return {Check::Objective, Check::Count, Check::Skin, Check::Resource};
     }
     const char* ObjectiveRefusal() const override { return "SERVER_event_shop_lack_objective_count"; }
-    const char* OwnedRefusal() const override { return "ISLANDS.SHOP_OWNED"; }
+    const char* OwnedRefusal() const override { return kOwnedRefusal; }
+    /// A good already owned is refused in the game's own word, not a text the servers lay over.
+    std::string RefusalText(const std::string& key) const override {
+        return key == kOwnedRefusal ? std::string("已拥有") : SlotContentShop::RefusalText(key);
+    }
     bool IsAlreadyOwned() const override;
     ContentShop::Look StockLookOf() const override;
     Route RouteOf() const override { return Route::Several; }
@@ -49,6 +53,7 @@ protected:
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::IslandsShopBuy; }
 
 private:
+    static constexpr const char* kOwnedRefusal = "owned";
     /// A pick box asks for its entry first; the buy-several popup then closes before the rewards show.
     void ShowPickItemThenBuy(int count, RewardLinesCallback done);
     Ref<IslandsShopModel> _shopModel;

@@ -221,6 +221,7 @@ void SlotPartyEditPreset::OnClickLoadBtn() {
         using I = features::IslandsDataSet;
         auto slot = I::GetPartySlot(_islandsSlot);
         if (!slot || !slot->HasAnyHero()) {
+            // The game's own words, not a text the servers lay over.
             UIManager::playToast(Locale::format("请先配置编队{0}英雄（船长不参战）", {std::to_string(_islandsSlot)}));
             return;
         }
