@@ -60,6 +60,14 @@ TEST(IslandsJourney, AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterAR
         ASSERT_TRUE(result->_isWin) << "the veteran takes the next island";
         EXPECT_GT(result->shownRewardCount(), 0);
         EXPECT_EQ(D::Wallet()->isl_ticket, tickets - 1);
+        // A lost battle's result offers both ways out as well; only the auto-continue goes back to the map then.
+        UIManager::hide(UI::Type::PopupBattleResultIsland);
+        UIManager::show(UI::Type::PopupBattleResultIsland, PopupBattleResultIsland::MakeParam(false, nullptr));
+        driver.wait(0.5);
+        result = UIManager::get<PopupBattleResultIsland>(UI::Type::PopupBattleResultIsland);
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->_isWin);
+        EXPECT_TRUE(result->_continueButton->gameObject().activeInHierarchy()) << "on to the next island after a loss";
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirm"));
         ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
         driver.wait(1);

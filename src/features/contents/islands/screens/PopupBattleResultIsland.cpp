@@ -38,7 +38,6 @@ void PopupBattleResultIsland::onActivate(const ParamRef& param) {
     _rewardList = param ? param->getOr<Lines>("reward_list", Lines{}) : Lines{};
     BuildResultItem();
     HideAbyssOnlyNodes();
-    _continueButton->gameObject().setActive(_isWin);
     if (_resultLook) _resultLook->active(_isWin ? 0 : 1);
     if (_noRewardText) _noRewardText->setActive(shownRewardCount() == 0);
 }
