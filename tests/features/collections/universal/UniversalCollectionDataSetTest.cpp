@@ -196,6 +196,11 @@ TEST_F(UniversalCollectionDataSetTest, AStarUpFinishesLocallyWhatTheReplyLeftOut
     EXPECT_EQ(main->universe_points, 500) << "a reply that carries the points is not reduced again";
     EXPECT_EQ(main->collector_level, 3) << "the level never drops";
     EXPECT_EQ(main->next_level_exp, 250);
+
+    // A reward line's state may give its counts as texts; each stated one is taken, the others stay.
+    D::ApplyMainPatch(Json::parse(R"({"universe_points":"75","total_collection_value":null})"));
+    EXPECT_EQ(main->universe_points, 75);
+    EXPECT_EQ(main->collector_exp, 120);
 }
 
 TEST_F(UniversalCollectionDataSetTest, TheAttackBonusMultipliesPositiveItemsInFloats) {
@@ -229,6 +234,11 @@ TEST_F(UniversalCollectionDataSetTest, RedDotsFollowTheServerAndTheLocalClaims) 
     D::GetModuleModel(5)->box_can_claim = true;
     D::ApplyPlayerMain(Json::parse(R"({"has_universal_collection_box":false})"));
     EXPECT_FALSE(D::HasUniversalCollectionBox()) << "the server's word holds over the modules";
+    D::ApplyPlayerMain(Json::parse(R"({"has_universal_collection_box":1,"has_universal_collection_achieve":"True"})"));
+    EXPECT_TRUE(D::HasUniversalCollectionBox()) << "a flag written as a number still counts";
+    EXPECT_TRUE(D::HasUniversalCollectionAchieve()) << "and one written as its text";
+    D::ApplyPlayerMain(Json::parse(R"({"has_universal_collection_box":null})"));
+    EXPECT_TRUE(D::HasUniversalCollectionBox()) << "a value that is no boolean leaves the flag";
 }
 
 TEST_F(UniversalCollectionDataSetTest, AVisitorSeesWhatTheOwnerLeavesOpen) {

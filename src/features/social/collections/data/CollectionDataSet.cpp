@@ -374,9 +374,10 @@ std::vector<int> CollectionDataSet::getRelationshipPassContentIdList() {
     return out;
 }
 
+// Contents and levels as the table listed them, not sorted: the first row the table gives for a requirement wins.
 Ref<RelationshipPassModel> CollectionDataSet::getRelationshipPassModelByRelationshipExp(int requirement) {
-    for (int contentId : getRelationshipPassContentIdList())
-        for (auto& row : getRelationshipPassModelList(contentId))
+    for (auto& [contentId, rows] : _relationshipPassModelDic)
+        for (auto& [level, row] : rows)
             if (row->relationship_exp == requirement) return row;
     return nullptr;
 }

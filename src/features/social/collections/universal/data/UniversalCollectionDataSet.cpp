@@ -1,6 +1,7 @@
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include <fmt/format.h>
@@ -26,10 +27,10 @@ std::vector<engine::Ref<T>> rowsOf(const Json& set, const char* key) {
 
 bool contains(const std::vector<int>& list, int value) { return std::ranges::find(list, value) != list.end(); }
 
-/// The reply's own integer under a key, when it has one.
-std::optional<int> intKey(const Json& json, const char* key) {
-    if (!json.isObject() || !json.contains(key) || !json[key].isNumber()) return std::nullopt;
-    return json[key].asInt();
+/// A count the reply states sets the field, whether it comes as a number or as its text, as the record's own
+/// fields read it; a key the reply leaves out, or one that holds no whole number, leaves the field as it was.
+void patchCount(const Json& json, const char* key, int& field) {
+    if (json.isObject() && json.contains(key)) field = Bean::GetJsonInt(json[key], field);
 }
 
 }  // namespace
@@ -286,11 +287,11 @@ void DS::PatchMainFromResponse(const Json& json) {
     }
     EnsureMainModel();
     auto& m = *_mainModel;
-    if (auto v = intKey(json, "collector_level")) m.collector_level = *v;
-    if (auto v = intKey(json, "collector_exp")) m.collector_exp = *v;
-    if (auto v = intKey(json, "next_level_exp")) m.next_level_exp = *v;
-    if (auto v = intKey(json, "total_collection_value")) m.total_collection_value = *v;
-    if (auto v = intKey(json, "universe_points")) m.universe_points = *v;
+    patchCount(json, "collector_level", m.collector_level);
+    patchCount(json, "collector_exp", m.collector_exp);
+    patchCount(json, "next_level_exp", m.next_level_exp);
+    patchCount(json, "total_collection_value", m.total_collection_value);
+    patchCount(json, "universe_points", m.universe_points);
 }
 
 void DS::ClearMain() {
@@ -520,8 +521,19 @@ float DS::GetHoldAtkBonus() {
 
 void DS::ApplyPlayerMainFlags(const Json& json) {
     if (!json.isObject()) return;
+    // A stated flag counts as a boolean however it is written (true, 1, "True"); a value that is no boolean at all
+    // leaves the flag as it was.
     auto flag = [&](const char* key, bool& out) {
-        if (json.contains(key) && json[key].isBool()) out = json[key].asBool();
+        if (!json.contains(key)) return;
+        Json v = json[key];
+        if (v.isBool() || v.isNumber()) {
+            out = v.asBool();
+        } else if (v.isText()) {
+            std::string t(v.text());
+            for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (t == "true") out = true;
+            if (t == "false") out = false;
+        }
     };
     flag("has_universal_collection_clear", _hasUniversalCollectionClear);
     flag("has_universal_collection_box", _hasUniversalCollectionBox);
