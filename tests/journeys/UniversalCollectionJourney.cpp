@@ -120,9 +120,8 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         auto* page = UIManager::get<PageCollect>(UI::Type::PageCollect);
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(D::IsViewingSelf());
-        EXPECT_EQ(page->Text_currentLv->plainText(),
-                  foundation::Locale::getValue("UNIVERSAL_COLLECTION.COLLECTOR_TIER",
-                                               std::to_string(D::GetMain()->collector_level)));
+        EXPECT_EQ(page->Text_currentLv->plainText(), std::to_string(D::GetMain()->collector_level) + "阶")
+            << "the tier reads its number and the game's own suffix, whatever texts the servers lay over";
         before = D::GetHoldAtkBonus();
         EXPECT_EQ(before, 0.0f) << "the veteran's three-star ship is of a kind that lends no attack";
         EXPECT_TRUE(page->Degree->activeSelf());

@@ -130,7 +130,8 @@ void SlotRelationshipPassResultList::Build() {
     auto record = D::GetPlayerRelationshipPass(_contentId);
     bool gold = record && record->is_gold;
     int level = D::GetRelationshipLevel();
-    Text_title->setText(Locale::getValue("RELATIONSHIP.PASS_LEVEL_TITLE", ZUtil::commaNotation(row->relationship_exp)));
+    Text_title->setText(Locale::format(Locale::get("RELATIONSHIP.PASS_LEVEL_TITLE", "缘分等级达到{0}级"),
+                                       {ZUtil::commaNotation(row->relationship_exp)}));
     for (size_t i = 0; i < slotResultRewardRelationshipList.size(); ++i) {
         int index = static_cast<int>(i);
         auto reward = GetRewardSlot(*row, index);

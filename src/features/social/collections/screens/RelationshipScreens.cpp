@@ -256,7 +256,8 @@ void PageRelationship::BuildRelationshipExpInfo() {
     if (floor == INT_MAX)
         Text_maxFloor->setText("max");
     else
-        Text_maxFloor->setText(Locale::getValue("RELATIONSHIP.MAX_FLOOR", ZUtil::commaNotation(floor)));
+        Text_maxFloor->setText(
+            Locale::format(Locale::get("RELATIONSHIP.MAX_FLOOR", "{0}层"), {ZUtil::commaNotation(floor)}));
 }
 
 void PageRelationship::BuildScroll() {

@@ -70,7 +70,8 @@ void SlotCollectBook::OnClickThisBtn() {
         return;
     }
     if (_targetPlayerId != 0 && !DS::IsViewingSelf() && DS::IsCollectionFullyHiddenToVisitor(CollectionId)) {
-        UIManager::playToast(Locale::getValue("UNIVERSAL_COLLECTION.PLAYER_HIDE_COLLECTION", TagName->text()));
+        UIManager::playToast(Locale::format(Locale::get("UNIVERSAL_COLLECTION.PLAYER_HIDE_COLLECTION", "该玩家隐藏{0}"),
+                                            {TagName->text()}));
         return;
     }
     int module = CollectionId, target = _targetPlayerId;
@@ -155,8 +156,8 @@ void PageCollect::RefreshCollectorInfo() {
     auto main = DS::GetMain();
     if (!main) return;
     int level = main->collector_level, badge = std::max(level, 1);
-    Text_currentLv->setText(
-        Locale::format(Locale::get("UNIVERSAL_COLLECTION.COLLECTOR_TIER", "{0}阶"), {std::to_string(level)}));
+    // The tier's suffix is the game's own word, written the same in every language.
+    Text_currentLv->setText(std::to_string(level) + "阶");
     auto row = DS::GetAchieveModel(level);
     Text_HonorTag->setText(row ? row->name : std::string());
     _honorIma->setSprite(basePoint(fmt::format("icon_UniversalCollection_Lv_{}", badge)));
@@ -173,8 +174,8 @@ void PageCollect::RefreshCollectorInfo() {
 
 void PageCollect::RefreshAtkDegree() {
     Degree->setActive(DS::IsViewingSelf());
-    Text_Degree->setText(Locale::getValue("UNIVERSAL_COLLECTION.ATK_BONUS",
-                                          ZUtil::commaNotationPercent(DS::GetHoldAtkBonus() * 100.0f, 2)));
+    Text_Degree->setText(Locale::format(Locale::get("UNIVERSAL_COLLECTION.ATK_BONUS", "攻击力:{0}"),
+                                        {ZUtil::commaNotationPercent(DS::GetHoldAtkBonus() * 100.0f, 2)}));
 }
 
 void PageCollect::BuildBooks() {

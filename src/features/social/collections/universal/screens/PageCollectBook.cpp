@@ -273,8 +273,8 @@ void PageCollectBook::BuildScroll(std::vector<ParamRef> rows) {
 void PageCollectBook::OnTagClicked(int tabTypeId) {
     if (!DS::IsViewingSelf() && DS::IsTabHiddenToVisitor(_moduleId, tabTypeId)) {
         auto tab = DS::GetTabModelByTypeId(_moduleId, tabTypeId);
-        UIManager::playToast(Locale::getValue("UNIVERSAL_COLLECTION.PLAYER_HIDE_TAB", DS::GetCollectionName(_moduleId),
-                                              tab ? tab->tab_name : std::string()));
+        UIManager::playToast(Locale::format(Locale::get("UNIVERSAL_COLLECTION.PLAYER_HIDE_TAB", "{0}-{1}被隐藏"),
+                                            {DS::GetCollectionName(_moduleId), tab ? tab->tab_name : std::string()}));
         return;
     }
     if (tabTypeId == _currentTabTypeId) return;

@@ -21,6 +21,11 @@ using DS = UniversalCollectionDataSet;
 
 namespace {
 
+/// The page's experience line: the plain number, no grouping.
+std::string collectorExp(int exp) {
+    return Locale::format(Locale::get("UNIVERSAL_COLLECTION.COLLECTOR_EXP", "阅历:{0}"), {std::to_string(exp)});
+}
+
 void setBadge(engine::Image& image, const char* pattern, int level) {
     image.setSprite(
         ::ResourceManager::getSpriteFromAtlas(AtlasName::BASE_POINT, fmt::format(fmt::runtime(pattern), level)));
@@ -161,15 +166,15 @@ void PageCollectorDetail::onActivate(const ParamRef& param) {
 void PageCollectorDetail::RefreshView() {
     auto view = DS::GetAchieveInfo();
     if (!view) {
-        Text_experience->setText(Locale::getValue("UNIVERSAL_COLLECTION.COLLECTOR_EXP", "0"));
+        Text_experience->setText(collectorExp(0));
         BuildScroll({});
         return;
     }
-    _titleText->setText(view->collector_level < 1 ? Locale::get("UNIVERSAL_COLLECTION.COLLECTOR_LEVEL_NONE", "收藏家")
-                                                  : Locale::getValue("UNIVERSAL_COLLECTION.COLLECTOR_LEVEL",
-                                                                     std::to_string(view->collector_level)));
-    Text_experience->setText(
-        Locale::getValue("UNIVERSAL_COLLECTION.COLLECTOR_EXP", std::to_string(view->collector_exp)));
+    _titleText->setText(view->collector_level < 1
+                            ? Locale::get("UNIVERSAL_COLLECTION.COLLECTOR_LEVEL_NONE", "收藏家")
+                            : Locale::format(Locale::get("UNIVERSAL_COLLECTION.COLLECTOR_LEVEL", "收藏家 Lv.{0}"),
+                                             {std::to_string(view->collector_level)}));
+    Text_experience->setText(collectorExp(view->collector_exp));
     auto slots = view->slot_list;
     stableSort(slots, [](const auto& a, const auto& b) { return a->slot_id < b->slot_id; });
     std::vector<ParamRef> rows;
@@ -243,7 +248,8 @@ void PopupCollectorSuccess::onDeactivate() {
 }
 
 void PopupCollectorSuccess::BuildLevelInfo() {
-    _levelText->setText(Locale::getValue("UNIVERSAL_COLLECTION.COLLECTOR_RANK", std::to_string(_collectorLevel)));
+    _levelText->setText(
+        Locale::format(Locale::get("UNIVERSAL_COLLECTION.COLLECTOR_RANK", "{0}阶"), {std::to_string(_collectorLevel)}));
     setBadge(*_successIcon, "icon_UniversalCollection_Lv_{}", _collectorLevel);
     setBadge(*_tagIcon, "icon_UniversalCollection_Tag_Lv_{}", _collectorLevel);
     auto row = DS::GetAchieveModel(_collectorLevel);

@@ -227,14 +227,16 @@ void PopupCollectInfo::BuildStarDesc(const UniversalCollectionItemDetailModel& v
     int tmpl = DS::GetItemStarLevelTemplateId(_moduleId, _rewardType, _rewardId,
                                               DS::GetItemDetail() ? DS::GetItemDetail() : nullptr);
     auto s1 = DS::GetStarLevelModel(tmpl, 1), s2 = DS::GetStarLevelModel(tmpl, 2), s3 = DS::GetStarLevelModel(tmpl, 3);
-    Text_starLvDesc1->setText(Locale::getValue("UNIVERSAL_COLLECTION.STAR_LV_DESC_1",
-                                               std::to_string(s1 ? s1->consumption_collectionvalue : 0),
-                                               DS::GetCollectionValuePrefix(_moduleId)));
-    Text_starLvDesc2->setText(Locale::getValue("UNIVERSAL_COLLECTION.STAR_LV_DESC_2",
-                                               std::to_string(s2 ? s2->consumption_collectorexperience : 0)));
-    Text_starLvDesc3->setText(Locale::getValue("UNIVERSAL_COLLECTION.STAR_LV_DESC_3",
-                                               std::to_string(s3 ? s3->consumption_collectorexperience : 0),
-                                               s3 ? percentOf(s3->atk_value) : std::string("0%")));
+    Text_starLvDesc1->setText(Locale::format(
+        Locale::get("UNIVERSAL_COLLECTION.STAR_LV_DESC_1", "首次激活：{0}{1}"),
+        {std::to_string(s1 ? s1->consumption_collectionvalue : 0), DS::GetCollectionValuePrefix(_moduleId)}));
+    Text_starLvDesc2->setText(
+        Locale::format(Locale::get("UNIVERSAL_COLLECTION.STAR_LV_DESC_2", "首次激活：{0}收藏家阅历"),
+                       {std::to_string(s2 ? s2->consumption_collectorexperience : 0)}));
+    Text_starLvDesc3->setText(
+        Locale::format(Locale::get("UNIVERSAL_COLLECTION.STAR_LV_DESC_3", "首次激活：{0}收藏家阅历、{1}持有攻击力"),
+                       {std::to_string(s3 ? s3->consumption_collectorexperience : 0),
+                        s3 ? percentOf(s3->atk_value) : std::string("0%")}));
     BuildUIEffect(view.star_level);
 }
 
@@ -323,7 +325,8 @@ void PopupCollectInfo::PlayAlreadyOwnedToast() {
 }
 
 void PopupCollectInfo::PlayNoFixedGetWayToast() {
-    UIManager::playToast(Locale::get("UNIVERSAL_COLLECTION.NO_FIXED_GET_WAY_TIP"));
+    UIManager::playToast(Locale::get("UNIVERSAL_COLLECTION.NO_FIXED_GET_WAY_TIP",
+                                     "该藏品暂无固定获取途径，可留意兑换、商店及官方商城的上架信息"));
 }
 
 bool PopupCollectInfo::IsFarmDressUpTarget(Target rewardType) {

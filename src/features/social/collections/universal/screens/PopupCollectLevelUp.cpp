@@ -74,9 +74,11 @@ void PopupCollectLevelUp::BuildView() {
     int star = view ? view->star_level : 0;
     _targetStar = star + 1;
     _cost = DS::GetStarUpCost(_moduleId, _rewardType, _rewardId, _targetStar);
-    _currentCollectText->setText(Locale::getValue("UNIVERSAL_COLLECTION.LEVEL_UP_CURRENT",
-                                                  oneLine(ResultItemUtil::GetName(_rewardType, _rewardId))));
-    _levelUpNeedText->setText(Locale::getValue("UNIVERSAL_COLLECTION.LEVEL_UP_NEED", std::to_string(_cost)));
+    _currentCollectText->setText(Locale::format(Locale::get("UNIVERSAL_COLLECTION.LEVEL_UP_CURRENT", "当前藏品:{0}"),
+                                                {oneLine(ResultItemUtil::GetName(_rewardType, _rewardId))}));
+    _levelUpNeedText->setText(Locale::format(
+        Locale::get("UNIVERSAL_COLLECTION.LEVEL_UP_NEED", "晋升所需:  <sprite name=icon_resultitem_3400_s> {0}"),
+        {std::to_string(_cost)}));
     show_starNode->active(std::clamp(star - 1, 0, 2));
     EnumSlot->BuildValue(BBNumber(DS::GetUniversePoints()));
 }
@@ -139,14 +141,16 @@ void PopupCollectLevelUpResult::onActivate(const ParamRef& param) {
 
 void PopupCollectLevelUpResult::BuildView(const engine::Ref<UniversalCollectionStarUpResultModel>& result) {
     BuildSlotReward();
-    Text_Desc_1->setText(Locale::getValue("UNIVERSAL_COLLECTION.LEVEL_UP_RESULT_EXP",
-                                          ZUtil::commaNotation(result ? result->gained_exp : 0)));
+    Text_Desc_1->setText(
+        Locale::format(Locale::get("UNIVERSAL_COLLECTION.LEVEL_UP_RESULT_EXP", "获取收藏家阅历{0}点！"),
+                       {ZUtil::commaNotation(result ? result->gained_exp : 0)}));
     bool atk = _newStar > 2;
     Text_Desc_2->gameObject().setActive(atk);
     if (atk) {
         auto s3 = DS::GetStarLevelModel(DS::GetItemStarLevelTemplateId(_moduleId, _rewardType, _rewardId), 3);
         std::string percent = s3 ? ZUtil::commaNotation(s3->atk_value * 100.0f, 2) + "%" : std::string("0%");
-        Text_Desc_2->setText(Locale::getValue("UNIVERSAL_COLLECTION.LEVEL_UP_RESULT_ATK", percent));
+        Text_Desc_2->setText(Locale::format(
+            Locale::get("UNIVERSAL_COLLECTION.LEVEL_UP_RESULT_ATK", "激活万象收藏馆攻击力加成{0}！"), {percent}));
     }
     lgbf_Node->setActive(result && result->is_inspiration);
 }
