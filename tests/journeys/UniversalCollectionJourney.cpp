@@ -41,6 +41,8 @@ namespace {
 
 constexpr int kShips = 1;
 constexpr int kTwoStarShip = 2;
+/// The farm dress-up book and the kinds of its two tabs, as the stand-in servers list them.
+constexpr int kFarm = 4, kFarmBuildings = 41, kFarmFields = 42;
 
 /// Plays the result's star sequence a frame at a time: the star swells on the star the row gains (the third), and at
 /// no frame does it reach the row's name, its icon or its value.
@@ -185,6 +187,27 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         dismissSystemPopups(driver);
         ASSERT_TRUE(D::GetPrivacyDetail());
         EXPECT_EQ(D::GetCollectionLocalPrivacyMode(D::GetPrivacyDetail(), D::GetEditableCollectionIdList().front()), 2);
+
+        // The farm book's two tabs hidden, the later one chosen first: the setting names them in the tabs' order.
+        int farm = nthWhere<ObjCollectStage>(driver, "clickBtn", [](ObjCollectStage& row) {
+            return row.gameObject().activeInHierarchy() && row.GetId() == kFarm;
+        });
+        ASSERT_GE(farm, 0);
+        ASSERT_TRUE(driver.tap("clickBtn", farm).ok);
+        ASSERT_TRUE(driver.until("PopupCollectAnyPrivacy").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectAnyPrivacy", "_tabsModeToggle").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectAnyPrivacy", "_toggle", 1).ok);
+        driver.wait(0.2);
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectAnyPrivacy", "_toggle", 0).ok);
+        driver.wait(0.2);
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectAnyPrivacy", "saveBtn").ok);
+        driver.wait(1);
+        dismissSystemPopups(driver);
+        ASSERT_TRUE(D::GetPrivacyDetail());
+        EXPECT_EQ(D::GetPrivacyDetail()->hidden_tab_type_ids, (std::vector<int>{kFarmBuildings, kFarmFields}));
+        EXPECT_EQ(D::GetCollectionLocalPrivacyMode(D::GetPrivacyDetail(), kFarm), 3);
         ASSERT_TRUE(tapOnScreen(driver, "PopupCollectPrivacy", "dimBtn").ok);
         driver.wait(0.5);
 

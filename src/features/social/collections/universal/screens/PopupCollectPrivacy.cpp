@@ -278,13 +278,10 @@ void PopupCollectAnyPrivacy::ApplySelectiveDraftToTabSlots() {
 }
 
 void PopupCollectAnyPrivacy::SyncSelectiveDraftFromTabSlots() {
-    // Kinds already chosen keep their place; newly chosen ones follow.
+    // The draft is taken afresh from the toggles, in the order the tabs are listed: that is the order the saved
+    // setting names the hidden tabs in.
     std::vector<int> next;
-    auto shown = shownTabSlots();
-    for (int kind : _selectiveHiddenTabIds)
-        if (std::ranges::any_of(shown, [kind](auto* s) { return s->TabTypeId == kind && s->IsOn(); }))
-            next.push_back(kind);
-    for (auto* slot : shown)
+    for (auto* slot : shownTabSlots())
         if (slot->IsOn() && std::ranges::find(next, slot->TabTypeId) == next.end()) next.push_back(slot->TabTypeId);
     _selectiveHiddenTabIds = std::move(next);
 }
