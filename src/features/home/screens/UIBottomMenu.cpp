@@ -291,10 +291,13 @@ void UIBottomMenu::BuildRecruitTypeSetting() {
 }
 
 void UIBottomMenu::BuildTarrantRedDot() {
-    bool dot = features::HeroDataSet::CanEquipAll() || features::HeroDataSet::CanPromoteAll();
-    if (auto captain = features::PlayerDataSet::GetPlayerCaptain(); captain && !dot) {
+    auto captain = features::PlayerDataSet::GetPlayerCaptain();
+    bool dot = features::HeroDataSet::CanEquipAll() || features::HeroDataSet::CanPromoteAll() ||
+               (captain && captain->CanPromote());
+    // The first preset's own dot: traits left to spend, or the notice of what awakening brings.
+    if (!dot) {
         auto preset = features::CaptainDataSet::GetPlayerPreset(1);
-        dot = captain->CanPromote() || (captain->IsAwaken() && preset && preset->IsRemainPureStar());
+        dot = preset && preset->IsRedDot();
     }
     _tarrantRedDot->setActive(dot);
 }
