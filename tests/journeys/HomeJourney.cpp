@@ -7,12 +7,15 @@
 #include "engine/app/Application.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/InfoToasts.h"
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
@@ -205,6 +208,37 @@ TEST(HomeJourney, ALockedTabShowsItsLockAndStaysPut) {
     auto lockText = features::ContentsDataSet::GetLockToastMessage(features::ContentsType::TarrantsTab);
     EXPECT_FALSE(lockText.empty());
     EXPECT_NE(driver.tree().find(lockText), std::string::npos) << "the toast says " << lockText;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The ship parts open from the home screen for every player, a new one too, before the wasteland is open.
+TEST(HomeJourney, TheShipPartsOpenFromHomeBeforeTheWasteland) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_FALSE(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Wasteland));
+    ASSERT_TRUE(driver.until("Home").ok);
+    ASSERT_TRUE(driver.tap("_corvanePartsBtn").ok);
+    EXPECT_TRUE(driver.until("CorvaneParts", 5).ok) << "the parts list opens";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The heroes tab lights up while the captain's first preset has its own dot, as the captain's card in the hero list
+// does: a new player who awakened is told of what the awakening brought until the notice is read.
+TEST(HomeJourney, TheHeroesTabTellsOfTheCaptainsPendingNotice) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    auto& dot = *menu()._tarrantRedDot;
+    // Without the souls to promote the captain, a new player's heroes have nothing else to tell.
+    PlayerDataSet::playerResource()->pure_soul = 0;
+    foundation::CSave::SetBool(features::CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, false);
+    foundation::MM::pub(foundation::MMKey::HeroChange);
+    ASSERT_FALSE(dot.activeSelf()) << "a new player's heroes tab has nothing to tell";
+    foundation::CSave::SetBool(features::CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, true);
+    foundation::MM::pub(foundation::MMKey::HeroChange);
+    EXPECT_TRUE(dot.activeSelf());
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

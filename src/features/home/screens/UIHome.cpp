@@ -135,7 +135,7 @@ void UIHome::OnClickReturnBtn() {
 }
 
 void UIHome::OnClickCorvanePartsBtn() {
-    if (!unlockedOrToast(ContentsType::Wasteland)) return;
+    // Open to every player: the list shows what the parts give before the wasteland pays the cores to raise them.
     UIManager::show(UI::Type::CorvaneParts);
 }
 
