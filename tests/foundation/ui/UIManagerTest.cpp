@@ -213,10 +213,17 @@ TEST(UIMetaTable, HasEveryRowWithItsLayerAndBackType) {
     EXPECT_EQ(UIMeta::dictionary().size(), 444u);
     std::map<UI::Layer, int> layers;
     std::map<UI::BackType, int> backs;
+    int pagesOverNoStage = 0;
     for (auto& [type, row] : UIMeta::dictionary()) {
         ++layers[row->layer];
         ++backs[row->backButtonType];
+        // Only a page takes the stage away behind it; every other row keeps the flag as rows start.
+        if (!row->isBackgroundOn) {
+            EXPECT_EQ(row->layer, UI::Layer::Page) << engine::enumName(type);
+            ++pagesOverNoStage;
+        }
     }
+    EXPECT_EQ(pagesOverNoStage, 34);
     EXPECT_EQ(layers[UI::Layer::Popup], 351);
     EXPECT_EQ(layers[UI::Layer::Page], 67);
     EXPECT_EQ(layers[UI::Layer::Below], 11);
