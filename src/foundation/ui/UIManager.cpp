@@ -268,8 +268,9 @@ struct UIManager::Impl {
         auto* top = *s._currentPopupLayer;
         if (top->currentType != row->type) {
             // Closed under a popup opened meanwhile (a confirm whose callback opens the next one first): it goes
-            // inactive where it is, and its depth is released when the popups above it close.
-            engine::Log::i("[UIManager : hideCoroutine] {} closes under the top popup", nameOf(row->type));
+            // inactive where it is, and its depth is released when the popups above it close. A player meets
+            // this in normal play, so it is a warning rather than an error.
+            engine::Log::w("[UIManager : hideCoroutine] This type is not last popup layer\t{}", nameOf(row->type));
             return;
         }
         if (isPopupFloor()) {
