@@ -43,7 +43,7 @@ public:
         if (isRef && (!first || isNull(*first)))
             _current = _linkedList.empty() ? std::nullopt : std::optional(_linkedList.begin());
         else
-            _current = find(*first);
+            _current = first ? find(*first) : std::nullopt;  // a value item given no start has no current item
         BuildBtnActive();
     }
     void SetFirst(const T& value) {
