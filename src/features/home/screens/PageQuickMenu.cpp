@@ -94,8 +94,11 @@ void PageQuickMenu::OnClickResetBtn() {
 void PageQuickMenu::OnClickStoryBtn() { UIManager::show(UI::Type::Story); }
 
 void PageQuickMenu::OnClickStampBtn() {
-    features::AdvContentsLogic::getPlayerAdv(
-        [] { UIManager::show(UI::Type::EventStamp, features::PopupEventStamp::MakeParam(true)); });
+    features::AdvContentsLogic::getPlayerAdv([] { AfterOnClickStampBtn(); });
+}
+
+void PageQuickMenu::AfterOnClickStampBtn() {
+    UIManager::show(UI::Type::EventStamp, features::PopupEventStamp::MakeParam(true));
 }
 
 void PageQuickMenu::afterMissionPage() { UIManager::show(UI::Type::Mission); }

@@ -45,6 +45,7 @@ public:
     void OnClickSoulConvertBtn();
     static void afterMissionPage();
     static void AfterOnClickSoulConvertBtn();
+    static void AfterOnClickStampBtn();
     void OnClickAttendanceBtn();
     void OnClickIntroRewardBtn();
     void OnClickNoticeBtn();
