@@ -324,14 +324,14 @@ const std::vector<Place>& places() {
         // The islands season ends while its map shows; the map opened again is the next season's, from the first
         // layer, counting down its two weeks.
         {"islands season", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, toIslandsSeasonEnd,
-         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-WorldmapIsland/_timeText"), "Season ends in 0d 00:00:00"); },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-WorldmapIsland/_timeText"), "剩余时间：0d 00:00:00"); },
          [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); },
          [](Driver& d) {
              auto season = features::IslandsDataSet::Season();
              EXPECT_EQ(season->state, "running");
              EXPECT_EQ(season->end_at - season->start_at, 14 * 86400) << "the next season's two weeks";
              std::string shown = textOf(d, "Page-WorldmapIsland/_timeText");
-             EXPECT_TRUE(shown.starts_with("Season ends in 13d 23:5")) << shown;
+             EXPECT_TRUE(shown.starts_with("剩余时间：13d 23:5")) << shown;
              EXPECT_EQ(features::IslandsDataSet::PlayerIslands()->max_cleared_small_id, 0) << "from the first layer";
          }},
         // The last day of a season is for settling: the world map opened again shows the islands closed.
