@@ -144,6 +144,27 @@ StatTerms CaptainCombatData::mainTerms(float base, StatType stat, const CombatUn
     return t;
 }
 
+StatTerms CaptainCombatData::levelledTerms(float base, StatType stat, const CombatUnitInfo& u, int level) const {
+    StatTerms t = mainTerms(base, stat, u);
+    t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(level);
+    t.gradeCarryBonus = carry(u, CarrySource::grade, stat);
+    t.awakeCarryBonus = carry(u, CarrySource::awaken, stat);
+    t.captainGradeBonus = gradeEffect(u, stat);
+    t.captainEquipOwnBonus = ownBonus(u, stat);
+    t.captainEquipWearBonus = wearBonus(u, stat);
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(stat);
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(stat);
+    t.familiarCarryBonus = carry(u, CarrySource::familiar, stat);
+    t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(u, stat);
+    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, stat);
+    t.relicBonus = CombatUnitInfo::GetRelicStatBonus(u, stat);
+    t.relationBonus = relation(stat);
+    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(stat);
+    t.tagEffectBonus = PlayerDataSet::GetTagEffectBonus(stat);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(stat);
+    return t;
+}
+
 // Each stat gathers its inputs here and leaves their combination, with its battle mode's variants, to the shared
 // unit formulas. An input a stat does not take stays zero.
 
@@ -152,23 +173,7 @@ BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) c
     const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    StatTerms t = mainTerms(row->base_atk, S::Atk, u);
-    t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(level);
-    t.gradeCarryBonus = carry(u, CarrySource::grade, S::Atk);
-    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::Atk);
-    t.captainGradeBonus = gradeEffect(u, S::Atk);
-    t.captainEquipOwnBonus = ownBonus(u, S::Atk);
-    t.captainEquipWearBonus = wearBonus(u, S::Atk);
-    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk);
-    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk);
-    t.familiarCarryBonus = carry(u, CarrySource::familiar, S::Atk);
-    t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Atk);
-    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, S::Atk);
-    t.relicBonus = CombatUnitInfo::GetRelicStatBonus(u, S::Atk);
-    t.relationBonus = relation(S::Atk);
-    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(S::Atk);
-    t.tagEffectBonus = PlayerDataSet::GetTagEffectBonus(S::Atk);
-    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::Atk);
+    StatTerms t = levelledTerms(row->base_atk, S::Atk, u, level);
     return u.CalcBaseAtk(t);
 }
 
@@ -177,23 +182,7 @@ BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit)
     const CombatUnitInfo& u = unitOrDefault(unit, fallback);
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
-    StatTerms t = mainTerms(row->base_life, S::MaxHp, u);
-    t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(level);
-    t.gradeCarryBonus = carry(u, CarrySource::grade, S::MaxHp);
-    t.awakeCarryBonus = carry(u, CarrySource::awaken, S::MaxHp);
-    t.captainGradeBonus = gradeEffect(u, S::MaxHp);
-    t.captainEquipOwnBonus = ownBonus(u, S::MaxHp);
-    t.captainEquipWearBonus = wearBonus(u, S::MaxHp);
-    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(S::MaxHp);
-    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp);
-    t.familiarCarryBonus = carry(u, CarrySource::familiar, S::MaxHp);
-    t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(u, S::MaxHp);
-    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(u, S::MaxHp);
-    t.relicBonus = CombatUnitInfo::GetRelicStatBonus(u, S::MaxHp);
-    t.relationBonus = relation(S::MaxHp);
-    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(S::MaxHp);
-    t.tagEffectBonus = PlayerDataSet::GetTagEffectBonus(S::MaxHp);
-    t.petEffectBonus = PetDataSet::GetPetEffectBonus(S::MaxHp);
+    StatTerms t = levelledTerms(row->base_life, S::MaxHp, u, level);
     return u.CalcBaseMaxHp(t);
 }
 

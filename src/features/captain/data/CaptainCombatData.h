@@ -71,6 +71,8 @@ private:
     BBNumber wearBonus(const CombatUnitInfo& unit, StatType stat) const;
     /// The row's base with the unit's grade and awakening, the traits' passive share and the worn pieces' stat.
     StatTerms mainTerms(float base, StatType stat, const CombatUnitInfo& unit) const;
+    /// The main terms and everything that a levelled stat (attack, health) adds: level, carried and account bonuses.
+    StatTerms levelledTerms(float base, StatType stat, const CombatUnitInfo& unit, int level) const;
 
     Dict<StatType, BBNumber> _equipStatDic;
     std::vector<Ref<CaptainEquipment>> _wearEquipList;
