@@ -18,6 +18,7 @@
 #include "features/rewards/screens/recruit/PageGacha.h"
 #include "features/rewards/screens/recruit/PageGachaResult.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -150,6 +151,22 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_EQ(result->allResults().size(), 11u);
         EXPECT_TRUE(battleCanvasDraws()) << "the bars are back once the result page is up";
         shot(driver, "recruit-result-hero.png");
+        if (auto row = HeroDataSet::getHeroModel(result->currentHeroId()))
+            EXPECT_EQ(result->animType(), row->base_grade) << "the reveal's type is the hero's base grade";
+        // The next hero comes in; its entrance can be cut short, and the reveal then waits for the next touch. A
+        // stage loading behind the page can hold the touches of a short entrance: then the next hero is tried.
+        for (int hero = 0; hero < 4 && result->lastTrigger() != "Skip"; ++hero) {
+            ASSERT_TRUE(driver.tap("_nextBtn").ok);
+            entrance();
+            for (int i = 0; i < 10 && !result->_skipBtn->gameObject().activeSelf(); ++i) driver.wait(0.02);
+            for (int i = 0; i < 20 && result->lastTrigger() != "Skip" && result->_skipBtn->gameObject().activeSelf();
+                 ++i)
+                tapIn(driver, "_skipBtn", "Page-GachaResult");
+        }
+        EXPECT_EQ(result->lastTrigger(), "Skip");
+        EXPECT_FALSE(result->entrancePlaying());
+        EXPECT_FALSE(result->_skipBtn->gameObject().activeSelf());
+        EXPECT_NE(result->currentHeroId(), 0) << "a skip keeps the hero up";
         // One touch a hero, then the grid; a touch that a passing stage fade takes is simply made again.
         for (int i = 0; i < 20 && result->lastTrigger() != "TotalSkip"; ++i) {
             ASSERT_TRUE(driver.tap("_nextBtn").ok) << i;
@@ -158,8 +175,22 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_EQ(result->lastTrigger(), "TotalSkip");
         ASSERT_GT(lower, 0) << "eleven heroes, some of them below the best grade, each with its figure";
         EXPECT_EQ(risen, lower) << "every hero below the best grade rises into view";
-        driver.wait(1);
+        driver.wait(2);
         shot(driver, "recruit-result-grid.png");
+        // A new hero keeps its card and NEW mark; one already owned has turned into its souls, counted in the cell.
+        int turned = 0;
+        for (auto* cell : result->_resultCells.all()) {
+            if (!cell->gameObject().activeSelf()) continue;
+            auto& hero = result->allResults().at(static_cast<size_t>(cell->idx));
+            EXPECT_EQ(cell->soulClip(), hero->is_new ? SlotGachaResultList::NewClip : SlotGachaResultList::ChangeClip);
+            EXPECT_FALSE(cell->soulAnimPlaying());
+            EXPECT_EQ(cell->_heroObj->activeSelf(), hero->is_new);
+            EXPECT_EQ(cell->_changeObj->activeSelf(), !hero->is_new);
+            EXPECT_EQ(cell->_soulText->text(), foundation::ZUtil::commaNotation(hero->stone));
+            EXPECT_EQ(cell->_rewardSlot->_amountText->text(), foundation::ZUtil::commaNotation(hero->stone));
+            turned += !hero->is_new;
+        }
+        EXPECT_GT(turned, 0) << "the veteran owns some of the heroes it pulled";
         EXPECT_EQ(tickets(), before - 10);
         EXPECT_EQ(GachaDataSet::mileageOf(3), mileage + 11);
         ASSERT_TRUE(driver.tap("_closeBtn").ok);
@@ -182,6 +213,10 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_EQ(result->pageIndex(), 1);
         driver.wait(0.5);
         shot(driver, "recruit-result-110.png");
+        ASSERT_TRUE(driver.tap("_pageLeftBtn").ok);
+        EXPECT_EQ(result->pageIndex(), 0);
+        for (auto* cell : result->_resultCells.all())
+            EXPECT_FALSE(cell->soulAnimPlaying()) << "the first page again, without its animations";
         ASSERT_TRUE(driver.tap("_closeBtn").ok);
         driver.wait(0.5);
 

@@ -10,6 +10,8 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
+#include "features/startup/UIMain.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -28,11 +30,21 @@ using foundation::MMKey;
 using foundation::ZUtil;
 
 namespace {
-void pop(engine::GameObject& o, float delay) {
+std::shared_ptr<engine::Tween> pop(engine::GameObject& o, float delay, float duration = 0.28f) {
     o.setLocalScale({0.2f, 0.2f, 1});
-    auto t = engine::tween::scaleTo(o, {1, 1, 1}, 0.28f);
+    auto t = engine::tween::scaleTo(o, {1, 1, 1}, duration);
     t->delay = delay;
     t->play();
+    return t;
+}
+
+/// The animator's "Type" is set once the page is really on screen; a later hero's reveal drops a pending one.
+engine::Routine setTypeWhenShown(engine::Handle<PageGachaResult> page, int serial, int type) {
+    co_await engine::until([page] {
+        auto* p = page.tryGet();
+        return !p || p->gameObject().activeInHierarchy();
+    });
+    if (auto* p = page.tryGet(); p && p->revealSerial() == serial) p->SetAnimType(type);
 }
 
 /// A result card fades in after the ones before it.
@@ -55,40 +67,114 @@ void SlotGachaResultList::Build(const Ref<HeroView>& hero, bool playAnim) {
     auto row = HeroDataSet::getHeroModel(_heroId);
     auto attribute = row ? row->attribute : foundation::Attribute::NONE;
     _attributeType->active(std::clamp(static_cast<int>(attribute), 0, 3));
-    showSprite(*_thumbImage, _heroId ? "thum_" + std::to_string(_heroId) : "");
+    _thumbImage->setSprite(ResourceManager::getHeroThumbnail(_heroId, true));
     _attributeText->setText(SlotHeroCard::AttributeGlyph(attribute));
     if (row) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
-    _gradeText->setText(SlotHeroCard::GradeText(hero ? hero->grade : 0, 0));
-    bool isNew = hero && hero->is_new;
-    _soulText->setText("👻 " + ZUtil::commaNotation(hero ? hero->stone : 0));
-    _newObj->setActive(isNew);
-    _changeObj->setActive(!isNew);
-    // A hero already owned flashes as it turns into souls; without the animation the cell shows its last frame.
-    for (int i = 0; i < 2; ++i)
-        if (auto* fx = changeFx(i)) {
-            fx->setActive(playAnim && !isNew);
-            if (playAnim && !isNew) {
-                fx->getOrAddComponent<engine::CanvasGroup>().alpha = 1;
-                auto t = engine::tween::fadeTo(*fx, 0, 0.6f);
-                t->delay = 0.05f * static_cast<float>(idx) + 0.25f;
-                t->play();
-            }
-        }
-    BuildEffect(row ? row->base_grade : 1);
+    BBNumber souls(hero ? hero->stone : 0);
+    _rewardSlot->BuildInfo(foundation::ResultItemTarget::HeroSoul, _heroId, souls);
+    int grade = hero ? hero->grade : 0;
+    _heroGradeGrid->BuildGrade(grade, 0);
+    _soulGradeGrid->BuildGrade(grade, 0);
+    _soulText->setText(ZUtil::commaNotation(hero ? hero->stone : 0));
+    _soulClip = hero && hero->is_new ? NewClip : ChangeClip;
     gameObject().setActive(true);
+    playSoulAnim(playAnim);
+    BuildEffect(row ? row->base_grade : 1);
     if (playAnim)
         fadeIn(gameObject(), 0.05f * static_cast<float>(idx));
     else
         gameObject().getOrAddComponent<engine::CanvasGroup>().alpha = 1;
 }
 
+void SlotGachaResultList::stopSoulAnim() {
+    for (auto* o : {_soulAnimObj.get(), _newObj.get(), _changeObj.get(), _heroObj.get()})
+        if (auto* player = o->getComponent<engine::TweenPlayer>()) player->killAll();
+    for (int i = 0; i < 2; ++i)
+        if (auto* fx = changeFx(i))
+            if (auto* player = fx->getComponent<engine::TweenPlayer>()) player->killAll();
+    _soulAnimPlaying = false;
+}
+
+void SlotGachaResultList::showSoulAnimEnd() {
+    bool isNew = _soulClip == NewClip;
+    _heroObj->setActive(isNew);
+    _heroGradeGrid->gameObject().setActive(isNew);
+    _newObj->setActive(isNew);
+    _newObj->setLocalScale({1, 1, 1});
+    _changeObj->setActive(!isNew);
+    _changeObj->getOrAddComponent<engine::CanvasGroup>().alpha = 1;
+    _soulGradeGrid->gameObject().setActive(!isNew);
+}
+
+void SlotGachaResultList::playSoulAnim(bool playAnim) {
+    stopSoulAnim();
+    _soulAnimObj->setActive(true);
+    if (!playAnim) {
+        // Not played: the cell stands at the clip's last frame, without the flashes.
+        showSoulAnimEnd();
+        for (int i = 0; i < 2; ++i)
+            if (auto* fx = changeFx(i)) fx->setActive(false);
+        return;
+    }
+    float at = 0.05f * static_cast<float>(idx) + 0.25f;
+    _soulAnimPlaying = true;
+    if (_soulClip == NewClip) {
+        showSoulAnimEnd();
+        for (int i = 0; i < 2; ++i)
+            if (auto* fx = changeFx(i)) fx->setActive(false);
+        _newObj->setLocalScale({0.2f, 0.2f, 1});
+        auto t = engine::tween::scaleTo(*_newObj, {1, 1, 1}, 0.28f);
+        t->delay = at;
+        t->onComplete.add(*this, [this] { _soulAnimPlaying = false; });
+        t->play();
+        return;
+    }
+    // A hero already owned shows its card first, then flashes and turns into its souls.
+    _heroObj->setActive(true);
+    _heroGradeGrid->gameObject().setActive(true);
+    _soulGradeGrid->gameObject().setActive(false);
+    _newObj->setActive(false);
+    _changeObj->setActive(true);
+    _changeObj->getOrAddComponent<engine::CanvasGroup>().alpha = 0;
+    auto t = engine::tween::fadeTo(*_changeObj, 1, 0.3f);
+    t->delay = at + 0.3f;
+    t->onComplete.add(*this, [this] {
+        _soulAnimPlaying = false;
+        showSoulAnimEnd();
+    });
+    t->play();
+    for (int i = 0; i < 2; ++i)
+        if (auto* fx = changeFx(i)) {
+            fx->setActive(true);
+            fx->getOrAddComponent<engine::CanvasGroup>().alpha = 1;
+            auto flash = engine::tween::fadeTo(*fx, 0, 0.6f);
+            flash->delay = at + 0.3f;
+            flash->play();
+        }
+}
+
+void SlotGachaResultList::onDisable() {
+    // A cell put away stops its soul animation where it is; the next build starts it again.
+    stopSoulAnim();
+}
+
 void SlotGachaResultList::BuildEffect(int baseGrade) {
-    _grade4Fx->setActive(baseGrade == 2);
-    _grade5Fx->setActive(baseGrade >= 3);
-    Fx_Base->setActive(true);
+    _grade4Fx->setActive(false);
+    _grade4Particle->setActive(false);
+    _grade5Fx->setActive(false);
+    _grade5Particle->setActive(false);
+    _changeType->active(std::clamp(baseGrade - 1, 0, 2));
+    if (baseGrade == 3) {
+        _grade5Fx->setActive(true);
+        _grade5Particle->setActive(true);
+    } else if (baseGrade == 2) {
+        _grade4Fx->setActive(true);
+        _grade4Particle->setActive(true);
+    }
 }
 
 void SlotGachaResultList::HideSoulFx() {
+    stopSoulAnim();
     _newObj->setActive(false);
     _changeObj->setActive(false);
     for (int i = 0; i < 2; ++i)
@@ -122,6 +208,7 @@ void PageGachaResult::onCreate() {
     _ticketEnum->OnCreate(foundation::ResultItemTarget::GachaTicket, false);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _nextBtn->onClick.add(*this, [this] { OnClickNextBtn(); });
+    _skipBtn->onClick.add(*this, [this] { Trigger("Skip"); });
     _totalSkipBtn->onClick.add(*this, [this] { OnClickTotalSkip(); });
     _againOneBtn->onClick.add(*this, [this] { OnClickAgain(false); });
     _againMultiBtn->onClick.add(*this, [this] { OnClickAgain(true); });
@@ -138,7 +225,9 @@ void PageGachaResult::onCreate() {
 
 void PageGachaResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
+    // The animator starts over: no trigger, no type.
     _lastTrigger.clear();
+    _animType = 0;
     auto list = param ? param->getOr<std::shared_ptr<Heroes>>("gachaResultList", nullptr) : nullptr;
     // The list is copied now, when the page opens: batches before this moment are in it, later ones are appended.
     _allResultList = list ? *list : Heroes{};
@@ -200,7 +289,13 @@ void PageGachaResult::AfterActivate() {
 void PageGachaResult::Trigger(const std::string& name) {
     _lastTrigger = name;
     if (name == "Again") return;
-    // "Touch", "Skip", "OnceTotalSkip": the one hero's card; "TotalSkip": the whole grid.
+    if (name == "Skip") {
+        // The revealed hero's entrance jumps to its end; the reveal waits for the next touch.
+        if (auto t = _entrance.lock()) t->complete();
+        _skipBtn->gameObject().setActive(false);
+        return;
+    }
+    // "Touch", "OnceTotalSkip": the one hero's card; "TotalSkip": the whole grid.
     _revealObj->setActive(false);
     _gridObj->setActive(true);
     bool single = name != "TotalSkip";
@@ -240,7 +335,37 @@ void PageGachaResult::BuildCurrent() {
         });
     }
     PlayQuoteSound();
-    pop(*(illustrated ? _illustParent.get() : _heroCard.get()), 0);
+    ++_revealSerial;
+    _animType = 0;
+    if (auto t = _entrance.lock()) t->kill(true);
+    _skipBtn->gameObject().setActive(false);
+    if (baseGrade >= 1 && baseGrade <= 3) {
+        if (auto* root = startup::GameMain::instance)
+            root->startRoutine(setTypeWhenShown(handle<PageGachaResult>(), _revealSerial, baseGrade));
+    } else {
+        SetAnimType(0);
+    }
+}
+
+void PageGachaResult::SetAnimType(int type) {
+    _animType = type;
+    if (_currentGachaResult == _gachaResultList.end() || !*_currentGachaResult) return;
+    auto row = HeroDataSet::getHeroModel((*_currentGachaResult)->hero_id);
+    int baseGrade = row ? row->base_grade : 1;
+    bool illustrated = baseGrade == 2 || baseGrade == 3;
+    float duration = type >= 3 ? 1.1f : type == 2 ? 0.8f : 0.5f;
+    auto t = pop(*(illustrated ? _illustParent.get() : _heroCard.get()), 0, duration);
+    _entrance = t;
+    _skipBtn->gameObject().setActive(true);
+    engine::Handle<PageGachaResult> self = handle<PageGachaResult>();
+    t->onComplete.add(*this, [self] {
+        if (auto* page = self.tryGet()) page->_skipBtn->gameObject().setActive(false);
+    });
+}
+
+bool PageGachaResult::entrancePlaying() const {
+    auto t = _entrance.lock();
+    return t && !t->isComplete() && !t->isKilled();
 }
 
 void PageGachaResult::BuildCurrentGradeEff(int baseGrade) {
@@ -403,6 +528,8 @@ void PageGachaResult::onBack() {
 void PageGachaResult::onDeactivate() {
     UIBase::onDeactivate();
     _opened = false;
+    ++_revealSerial;
+    if (auto t = _entrance.lock()) t->kill(true);
     _fullIllustManager->SetAllIllustActive(false);
     _paginationObj->setActive(false);
     _allResultList.clear();

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/Tween.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/Toggle.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/rewards/logic/GachaLogic.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/ui/UIBase.h"
@@ -22,21 +24,33 @@ namespace features {
 
 class PageGacha;
 
-/// One result of a pull: the hero's card, its element and role, the souls it gave and the sparkle of its grade.
+/// One result of a pull: the hero's card, its element and role, the souls it gave and the sparkle of its grade. A
+/// new hero keeps its card and a NEW mark; one already owned turns into its souls.
 class SlotGachaResultList : public CustomSlotInterface {
     COMPONENT(SlotGachaResultList)
 public:
+    static constexpr const char* NewClip = "UI_Common_MultyResult_ObjNew";
+    static constexpr const char* ChangeClip = "UI_Common_MultyResult_ObjChange";
+
     VIEW(UITypeSetting, _attributeType);
+    VIEW(engine::GameObject, _heroObj);
     VIEW(engine::Image, _thumbImage);
     VIEW(engine::Label, _attributeText);
     VIEW(engine::Image, _roleImage);
-    VIEW(engine::Label, _gradeText);
+    VIEW(SlotResultReward, _rewardSlot);
+    VIEW(ObjHeroGradeGrid, _heroGradeGrid);
+    VIEW(ObjHeroGradeGrid, _soulGradeGrid);
+    /// The soul animation: the NEW mark, or the card turning into the souls, with the souls' count.
+    VIEW(engine::GameObject, _soulAnimObj);
     VIEW(engine::Label, _soulText);
     VIEW(engine::GameObject, _newObj);
     VIEW(engine::GameObject, _changeObj);
+    VIEW(UITypeSetting, _changeType);
     VIEW(engine::GameObject, Fx_Base);
     VIEW(engine::GameObject, _grade4Fx);
+    VIEW(engine::GameObject, _grade4Particle);
     VIEW(engine::GameObject, _grade5Fx);
+    VIEW(engine::GameObject, _grade5Particle);
 
     void Build(const Ref<HeroView>& hero, bool playAnim);
     /// The flashes of a hero turned into souls, looked up by their paths in the cell.
@@ -44,9 +58,21 @@ public:
     void BuildEffect(int baseGrade);
     void HideSoulFx();
     int heroId() const { return _heroId; }
+    /// The soul animation's clip of the last build, and whether it is still playing.
+    const std::string& soulClip() const { return _soulClip; }
+    bool soulAnimPlaying() const { return _soulAnimPlaying; }
+
+protected:
+    void onDisable() override;
 
 private:
+    void playSoulAnim(bool playAnim);
+    /// Where the soul animation ends: the new hero's card, or its souls.
+    void showSoulAnimEnd();
+    void stopSoulAnim();
     int _heroId = 0;
+    std::string _soulClip;
+    bool _soulAnimPlaying = false;
 };
 
 /// What a pull brought. Without skip the heroes are revealed one by one (name, quote, stars, figure), then all of
@@ -76,6 +102,8 @@ public:
     VIEW(SlotGachaResultList, _singleResult);
     VIEW_LIST(SlotGachaResultList, _resultCells);
     VIEW(engine::Button, _nextBtn);
+    /// Ends the entrance of the hero being revealed; shown while it plays.
+    VIEW(engine::Button, _skipBtn);
     VIEW(engine::Button, _totalSkipBtn);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Label, _mileageText);
@@ -120,6 +148,12 @@ public:
     void MovePage(int delta);
     /// A trigger of the reveal's animator; the reveal moves on from it.
     void Trigger(const std::string& name);
+    /// The reveal animator's "Type": the revealed hero's base grade, set once the page shows; its entrance plays
+    /// from then on, longer for the higher grades.
+    void SetAnimType(int type);
+    int animType() const { return _animType; }
+    int revealSerial() const { return _revealSerial; }
+    bool entrancePlaying() const;
 
     const Heroes& allResults() const { return _allResultList; }
     /// True from the moment the page took its copy of the pull's list until it closes: batches from then on come
@@ -155,6 +189,10 @@ private:
     bool _hasLeftFirstPage = false;
     std::string _lastTrigger;
     bool _opened = false;
+    int _animType = 0;
+    /// Counts the heroes shown, so that a "Type" waiting for the page to show is dropped once another hero is up.
+    int _revealSerial = 0;
+    std::weak_ptr<engine::Tween> _entrance;
 };
 
 }  // namespace features
