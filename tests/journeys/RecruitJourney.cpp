@@ -119,8 +119,13 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         auto multi = driver.tap("_multiBtn");
         ASSERT_TRUE(multi.ok) << multi.output;
         ASSERT_TRUE(confirmYes(driver));
-        for (int i = 0; i < 300 && !(GachaDirection::Instance && GachaDirection::Instance->isPlaying()); ++i)
+        bool filled = false;
+        for (int i = 0; i < 300 && !(GachaDirection::Instance && GachaDirection::Instance->isPlaying()); ++i) {
+            filled |= page->mileageFilling();
             driver.wait(0.1);
+        }
+        filled |= page->mileageFilling();
+        EXPECT_TRUE(filled) << "the gained points fill the gauge up";
         ASSERT_TRUE(GachaDirection::Instance && GachaDirection::Instance->isPlaying()) << "the reveal plays";
         EXPECT_FALSE(battleCanvasDraws()) << "the units' bars do not show through the reveal";
         driver.wait(1);
@@ -193,6 +198,7 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_GT(turned, 0) << "the veteran owns some of the heroes it pulled";
         EXPECT_EQ(tickets(), before - 10);
         EXPECT_EQ(GachaDataSet::mileageOf(3), mileage + 11);
+        EXPECT_FLOAT_EQ(page->_mileageGauge->value(), static_cast<float>(std::min(mileage + 11, 100)));
         ASSERT_TRUE(driver.tap("_closeBtn").ok);
         driver.wait(0.5);
         ASSERT_FALSE(UIManager::isActive(UI::Type::GachaResult));

@@ -416,10 +416,35 @@ void PageGacha::BuildMileage() {
     auto banner = GachaDataSet::getGachaModel(getCurrentGachaId());
     int max = banner ? banner->mileage_max : 0;
     int points = GachaDataSet::mileageOf(getCurrentGachaId());
-    _mileageGauge->setRange(0, static_cast<float>(std::max(1, max)));
-    _mileageGauge->setValue(static_cast<float>(std::min(points, std::max(1, max))));
+    int id = getCurrentGachaId();
+    float top = static_cast<float>(std::max(1, max));
+    float target = static_cast<float>(std::min(points, std::max(1, max)));
+    float shown = _mileageGauge->value();
+    bool fills = id == _mileageShownId && target > shown && gameObject().activeInHierarchy();
+    _mileageShownId = id;
+    if (auto running = _mileageFill.lock(); running && !fills) running->kill();
+    _mileageGauge->setRange(0, top);
+    if (fills && !mileageFilling()) {
+        engine::Handle<engine::Gauge> gauge = _mileageGauge->handle<engine::Gauge>();
+        auto t = engine::tween::value(_mileageGauge->gameObject(), shown, target, 0.6f, [gauge](float v) {
+            if (auto* g = gauge.tryGet()) g->setValue(v);
+        });
+        engine::Handle<PageGacha> self = handle<PageGacha>();
+        t->onComplete.add(*this, [self] {
+            if (auto* page = self.tryGet()) page->BuildMileage();
+        });
+        t->play();
+        _mileageFill = t;
+    } else if (!fills) {
+        _mileageGauge->setValue(target);
+    }
     _mileageText->setText(ZUtil::commaNotation(points) + "/" + ZUtil::commaNotation(max));
     _mileageLook->active(points >= max ? 1 : 0);
+}
+
+bool PageGacha::mileageFilling() const {
+    auto t = _mileageFill.lock();
+    return t && !t->isComplete() && !t->isKilled();
 }
 
 void PageGacha::BuildAdvBtn() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "engine/animation/Tween.h"
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -126,7 +127,10 @@ public:
     void BuildScroll();
     void BuildResource();
     void BuildInfo();
+    /// The gauge shows the shown banner's points; points gained on the same banner fill it up, and it is built
+    /// again once the fill ends.
     void BuildMileage();
+    bool mileageFilling() const;
     void BuildMoveBtns();
     void BuildAdvBtn();
     void BuildSkipToggle();
@@ -190,6 +194,9 @@ private:
     bool _isAdv = false;
     bool _isHundredGacha = false;
     bool _lastGachaIsHundred = false;
+    /// The banner the gauge shows and its running fill.
+    int _mileageShownId = 0;
+    std::weak_ptr<engine::Tween> _mileageFill;
 };
 
 }  // namespace features
