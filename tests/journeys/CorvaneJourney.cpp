@@ -299,6 +299,16 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
             driver.wait(1);
             EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
             EXPECT_GT(PlayerDataSet::playerResource()->corvane_component_metal, metal);
+            // The screen's metal names the gain and its amount plays its change effect.
+            auto* components = UIManager::get<UIComponent>(UI::Type::CorvaneComponent);
+            ASSERT_NE(components, nullptr);
+            EXPECT_EQ(components->_addMetalText->text().rfind('+', 0), 0u) << components->_addMetalText->text();
+            EXPECT_GT(components->_metalEnum->directionsPlayed(), 0);
+            EXPECT_EQ(
+                components->_metalEnum->_enumValueText->text(),
+                foundation::ResultItemUtil::getAmountStr(
+                    foundation::ResultItem::Target::CorvaneComponentMetal,
+                    BBNumber(static_cast<int64_t>(PlayerDataSet::playerResource()->corvane_component_metal)), false));
         }
         // How long the frame that opens each screen takes, once the screen has been made (best of three).
         using Clock = std::chrono::steady_clock;

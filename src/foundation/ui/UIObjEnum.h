@@ -34,7 +34,11 @@ public:
     void BuildValue(const std::string& text);
     /// "3 / 5": a count against a maximum.
     void SetEnumValueText(int val_1, int val_2);
+    /// Plays the change effect, when this widget was made with it: the layout's prepared effect, or else the amount
+    /// itself swells and settles.
     void ActiveDirection();
+    /// How many times the change effect has played.
+    int directionsPlayed() const { return _directionsPlayed; }
     void BuildIcon();
     void OnClickThisBtn();
 
@@ -48,6 +52,7 @@ private:
     Target _enumType = Target::None;
     int _enumId = 0;
     bool _isActiveDirection = false;
+    int _directionsPlayed = 0;
 };
 
 /// Flashes an amount text in another colour for a while (bound by layouts and animation cues).

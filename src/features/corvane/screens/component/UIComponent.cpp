@@ -103,6 +103,7 @@ void SlotComponentInfo::Show(const CorvaneComponent& c) {
 
 void UIComponent::onCreate() {
     UIBase::onCreate();
+    _metalEnum->OnCreate(T::CorvaneComponentMetal, true);
     _pickBtn->onClick.add(*this, [this] { OnClickPick(); });
     _autoBtn->onClick.add(*this, [this] { OnClickAuto(); });
     _autoCancelBtn->onClick.add(*this, [this] {
@@ -171,8 +172,6 @@ void UIComponent::onDeactivate() {
     MM::unsub(MMKey::TutorialUpdate, this, &UIComponent::OnContentsOpened);
 }
 
-void UIComponent::onBack() { UIManager::show(UI::Type::Engine); }
-
 void UIComponent::OnContentsOpened() {
     for (auto& [type, h] : _slotDic.items())
         if (auto* slot = h.tryGet()) slot->OnActivate();
@@ -180,7 +179,7 @@ void UIComponent::OnContentsOpened() {
 }
 
 void UIComponent::BuildMetal() {
-    _metalEnum->setText(ResultItemUtil::getAmountStr(T::CorvaneComponentMetal, static_cast<int64_t>(metal()), true));
+    _metalEnum->BuildValue(BBNumber(static_cast<int64_t>(metal())));
     auto box = DS::GetPlayerComponent();
     auto row = box ? DS::GetLevelModel(box->level) : nullptr;
     _canLevelUpReddot->setActive(box && row && !DS::IsMaxLevel(box->level) && metal() >= row->level_up_metal);
@@ -304,6 +303,7 @@ void UIComponent::OnPlusMetal(const MM::Args& args) {
     }
     _addMetalText->gameObject().setActive(true);
     _addMetalText->setText("+" + ResultItemUtil::getAmountStr(T::CorvaneComponentMetal, amount, false));
+    _metalEnum->ActiveDirection();
 }
 
 // ---- keep or sell ----
@@ -456,6 +456,7 @@ void SlotComponentGradeRate::Show(int level, bool atMax) {
 
 void PopupComponentLevel::onCreate() {
     UIBase::onCreate();
+    _metalEnum->OnCreate(T::CorvaneComponentMetal, false);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _levelUpBtn->onClick.add(*this, [this] { OnClickLevelUp(); });
     for (auto& [grade, h] : _gradeRateSlotDic.items())
@@ -476,7 +477,7 @@ void PopupComponentLevel::onDeactivate() {
 }
 
 void PopupComponentLevel::BuildMetal() {
-    _metalEnum->setText(ResultItemUtil::getAmountStr(T::CorvaneComponentMetal, static_cast<int64_t>(metal()), true));
+    _metalEnum->BuildValue(BBNumber(static_cast<int64_t>(metal())));
     _levelUpBtn->setLack(metal() < _levelUpPrice);
 }
 

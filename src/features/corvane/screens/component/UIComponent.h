@@ -14,6 +14,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
@@ -66,7 +67,7 @@ class UIComponent : public UIBase {
     COMPONENT(UIComponent)
 public:
     ENUM_NESTED(BoxAnimState, int, Ready = 0, CanPick = 1, Pick = 2, CanGet = 3)
-    VIEW(engine::Label, _metalEnum);
+    VIEW(UIObjEnum, _metalEnum);
     VIEW(engine::Label, _addMetalText);
     VIEW(engine::Button, _autoBtn);
     VIEW(engine::Looks, _autoBtnType);
@@ -86,7 +87,6 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
-    void onBack() override;
     void OnClickPick();
     void OnClickAuto();
     BoxAnimState boxState() const { return _boxState; }
@@ -202,7 +202,7 @@ private:
 class PopupComponentLevel : public UIBase {
     COMPONENT(PopupComponentLevel)
 public:
-    VIEW(engine::Label, _metalEnum);
+    VIEW(UIObjEnum, _metalEnum);
     VIEW(engine::Label, _currentLevelText);
     VIEW(engine::Label, _nextLevelText);
     VIEW(engine::GameObject, _levelArrow);

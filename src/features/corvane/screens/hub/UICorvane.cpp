@@ -156,6 +156,8 @@ void SlotCorvaneFacilityBtn::OnClick() {
 }
 
 void SlotCorvaneFacilityBtn::OnClickOpen() {
+    // The open button goes with the reveal: it lies over the whole facility button, and left up until the hub opens
+    // again it would keep the player out of the facility just opened.
     _openTween->setActive(true);
     _openBtn->gameObject().setActive(false);
     FacilityDataSet::RemoveNewFacility(_facilityType);
@@ -179,6 +181,8 @@ void UICorvane::onCreate() {
 void UICorvane::onActivate(const ParamRef& param) {
     platform::PluginManager::LogEvent("log_ui_open_corvane_main");
     UIBase::onActivate(param);
+    // Every button is built at once and only the figures go one button after the other: the hub is not always
+    // opened behind the loading overlays, and built one by one it would show empty rooms filling in.
     for (auto& [type, btn] : _facilityBtnDic) btn->OnActivate();
     if (startup::UIMain::instance)
         _activateRoutine = startup::UIMain::instance->startRoutine(ActivateButtons());
