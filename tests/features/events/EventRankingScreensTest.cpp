@@ -25,6 +25,7 @@
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "support/EventTestData.h"
@@ -318,6 +319,27 @@ TEST_F(EventRankingScreensTest, MissionsSortByStateAndRepeatTargetsGrowWithClaim
     EXPECT_EQ(slot->state(), MissionState::Ready);
     EXPECT_EQ(slot->current(), 2) << "the day's count of a mission without a state";
     EXPECT_EQ(slot->target(), 3);
+}
+
+TEST_F(EventRankingScreensTest, TheDailyResetCountsDownAndStaysAtItsEndWhileTheMissionsReload) {
+    calendar(kNow - 100, kNow + 86400);
+    EventDataSet::InitModel(Json::parse(eventSet({{"seasonal_model", R"([{"id":1,"mission_id":1}])"}})));
+    MissionDataSet::SetPlayerMissionManager(Json::parse("{\"daily_refresh_at\":" + std::to_string(kNow + 2) + "}"));
+    auto* panel = engine::Layouts::open<PanelSeasonalEventMission>("Event/Panel-SeasonalEventMission", ui.get());
+    ASSERT_TRUE(panel);
+    panel->OnCreate();
+    panel->OnActivate();
+    EXPECT_EQ(panel->_dailyResetText->text(), "00:00:02");
+    clock->setWallMillis((kNow + 1) * 1000);
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(panel->_dailyResetText->text(), "00:00:01");
+    clock->setWallMillis((kNow + 3) * 1000);
+    foundation::TickGenerator::tick();
+    settle();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "mission/event_page"), 1) << "the new day's missions are asked";
+    EXPECT_EQ(panel->_dailyResetText->text(), "00:00:00") << "an ended countdown is not a blank";
+    panel->OnDeactivate();
+    MissionDataSet::SetPlayerMissionManager(Json::parse("{}"));
 }
 
 TEST_F(EventRankingScreensTest, TheAchievementBarListsAllButTheLastPointWhichStandsApart) {

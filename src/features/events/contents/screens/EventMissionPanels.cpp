@@ -270,9 +270,9 @@ void PanelEventMissionBase::Build() {
 void PanelEventMissionBase::BuildAchieve() { _achieveReward->Build(_contentId, _isSeasonal); }
 
 void PanelEventMissionBase::WriteDailyReset() {
-    _dailyResetText->setText(_dailyTimer.is_tick() ? foundation::TimeControl::getRemainTimeStr(
-                                                         foundation::TimeStrType::HH_mm_ss, _dailyTimer.end_time())
-                                                   : std::string());
+    // A countdown that has run out reads as its end until the tab is shown again, not as a blank.
+    _dailyResetText->setText(
+        foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _dailyTimer.end_time()));
 }
 
 void PanelEventMissionBase::BuildScroll() {
@@ -467,7 +467,8 @@ void PanelShortEventMission::BuildScore() {
 void PanelShortEventMission::OnClickScoreClaim() {
     auto first = NextScoreRow();
     auto state = EventDataSet::_playerEventShort;
-    if (!first || !state || state->score < first->score) return;
+    int score = state ? state->score : 0;
+    if (!first || score < first->score) return;
     auto self = handle<PanelShortEventMission>();
     EventLogic::GetShortScoreReward(_day, [self](std::vector<ResultItemRef> lines) {
         showRewardList(lines, true);
