@@ -13,10 +13,13 @@
 #include "features/events/contents/ContentsInstall.h"
 #include "features/events/contents/screens/EventMissionPanels.h"
 #include "features/events/contents/screens/MiniGameRewardPopups.h"
+#include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/contents/screens/PopupSeasonalEvent.h"
 #include "features/events/contents/screens/SeasonalEventRanking.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/heroes/HeroesInstall.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/home/HomeInstall.h"
 #include "features/missions/MissionsInstall.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -340,6 +343,34 @@ TEST_F(EventRankingScreensTest, TheDailyResetCountsDownAndStaysAtItsEndWhileTheM
     EXPECT_EQ(panel->_dailyResetText->text(), "00:00:00") << "an ended countdown is not a blank";
     panel->OnDeactivate();
     MissionDataSet::SetPlayerMissionManager(Json::parse("{}"));
+}
+
+TEST_F(EventRankingScreensTest, AGrowthRowGivesTheBonusFiguresOfItsHerosGradeAndAwakening) {
+    calendar(kNow - 100, kNow + 86400);
+    EventDataSet::InitModel(Json::parse(eventSet(
+        {{"seasonal_model", R"([{"id":1,"target_hero_id":"7 8","normal_growth_buff_id":1,"awaken_growth_buff_id":2}])"},
+         {"seasonal_buff_model", R"([{"id":1,"buff_type":"ReturnMagicite","value":"0.01 0.02 0.035 0.04"},
+                                     {"id":2,"buff_type":"ReturnMagicite","value":"0.5 12.5 13 14"}])"}})));
+    HeroDataSet::setHeroList(
+        Json::parse(R"({"hero":[{"hero_id":7,"grade":3,"awake":2,"level":1,"battle_power":"0"}]})"));
+    foundation::Locale::localeDataSet(
+        "EVENT.SEASONAL_DIARY_DESC_1||grade +{0}%\nEVENT.SEASONAL_DIARY_DESC_2||awake +{0}%");
+    if (!engine::ComponentRegistry::has("ObjHeroGradeGrid")) installHeroes();
+    auto* slot = engine::Layouts::open<SlotEventGrowthDiary>("Event/Slot-EventGrowthDiary", ui.get());
+    ASSERT_TRUE(slot);
+    slot->OnCreate();
+    struct Case {
+        int hero;
+        const char *normal, *awaken;
+    } cases[] = {{7, "grade +3.5%", "awake +1,250%"}, {8, "grade +0%", "awake +0%"}};
+    for (auto& c : cases) {
+        slot->Build(true, c.hero);
+        EXPECT_EQ(slot->_normalText->text(), c.normal) << "the figure alone goes into the text; hero " << c.hero;
+        EXPECT_EQ(slot->_awakenText->text(), c.awaken) << c.hero;
+    }
+    // No package here: the portraits' atlas is missing, and that is all that may be said.
+    for (auto& line : takeErrors()) EXPECT_NE(line.find("TarrantThumb"), std::string::npos) << line;
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[]})"));
 }
 
 TEST_F(EventRankingScreensTest, TheAchievementBarListsAllButTheLastPointWhichStandsApart) {

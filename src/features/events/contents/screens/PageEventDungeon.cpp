@@ -418,7 +418,8 @@ void SlotEventGrowthDiary::Build(bool isSeasonal, int heroId) {
     _normalGrade->BuildGrade(grade, 0);
     _awakenGrade->BuildGrade(0, awake);
     auto value = [&](int row, int index) {
-        return ZUtil::commaNotationPercent(EventDataSet::GetBuffValue(isSeasonal, row, index) * 100, 2);
+        // The figure alone: the bonus text itself says what unit it is in.
+        return ZUtil::commaNotation(EventDataSet::GetBuffValue(isSeasonal, row, index) * 100, 2);
     };
     // Without a running event there is no bonus row, and nothing to say.
     auto line = [&](int row, int index) {
