@@ -137,8 +137,8 @@ void PopupShortEvent::Subscribe(bool on) {
     }
 }
 
-// A trade announces itself with an argument; its tokens were spent.
-void PopupShortEvent::AfterTrade(const MM::Args&) { BuildToken(); }
+// A trade announces itself with an argument, on the bus's other chain: the popup rebuilds as after any play.
+void PopupShortEvent::AfterTrade(const MM::Args&) { Build(); }
 
 void PopupShortEvent::Build() {
     auto state = PlayerEventShort();
