@@ -221,6 +221,26 @@ TEST_F(ShortEventTest, TheNextSpecialTradeIsTheFirstNotTradedAndAMissingPlaceEnd
     EXPECT_EQ(SlotShortEventMiniGameTrading::FindNextSpecial(2, 1), nullptr);
 }
 
+TEST(ShortEventTrading, TheNextSpecialTradesButtonExplainsSkinsAndBoxesAndNamesEveryOtherReward) {
+    using RT = foundation::ResultItemTarget;
+    struct Case {
+        RT target;
+        UI::Type screen;
+    } cases[] = {{RT::HeroSkin, UI::Type::PopupShopSkinInfo},
+                 {RT::CaptainSkin, UI::Type::PopupShopSkinInfo},
+                 {RT::RandomHeroCondition, UI::Type::ResultItemRateHero},
+                 {RT::RandomResource, UI::Type::ResultItemRateEnum},
+                 {RT::RandomEquipmentCondition, UI::Type::ResultItemRateEquip},
+                 {RT::RandomFamiliarCondition, UI::Type::ResultItemRateFamiliar},
+                 {RT::AbyssRune, UI::Type::RewardInfo},
+                 {RT::FarmSeed, UI::Type::RewardInfo},
+                 {RT::Cash, UI::Type::RewardInfo}};
+    for (auto& c : cases)
+        EXPECT_EQ(engine::enumName(SlotShortEventMiniGameTrading::RewardScreenOf(c.target, 7).first),
+                  engine::enumName(c.screen))
+            << engine::enumName(c.target);
+}
+
 }  // namespace
 
 }  // namespace short_event_test

@@ -132,10 +132,24 @@ void SlotShortEventMiniGameTrading::Build(const MM::Args& args) {
         _scroll->build(static_cast<int>(_params.size()));
 }
 
+std::pair<UI::Type, ParamRef> SlotShortEventMiniGameTrading::RewardScreenOf(RT target, int id) {
+    switch (target) {
+        case RT::CaptainSkin:
+        case RT::HeroSkin:
+        case RT::RandomHeroCondition:
+        case RT::RandomResource:
+        case RT::RandomEquipmentCondition:
+        case RT::RandomFamiliarCondition:
+            return SlotResultRewardBtn::InfoScreenOf(target, id);
+        default:
+            // A reward button elsewhere opens a rune's or a seed's own page; this one names every other reward alike.
+            return {UI::Type::RewardInfo, PopupResultRewardInfo::MakeParam(target, id)};
+    }
+}
+
 void SlotShortEventMiniGameTrading::OnClickNextSpecialReward() {
     if (!_nextSpecialTradingModel || !_nextSpecialRewardIcon->gameObject().activeSelf()) return;
-    auto [type, param] =
-        SlotResultRewardBtn::InfoScreenOf(_nextSpecialTradingModel->reward_type, _nextSpecialTradingModel->reward_id);
+    auto [type, param] = RewardScreenOf(_nextSpecialTradingModel->reward_type, _nextSpecialTradingModel->reward_id);
     UIManager::show(type, param);
 }
 

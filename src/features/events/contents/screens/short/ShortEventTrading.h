@@ -67,6 +67,9 @@ public:
     static std::vector<int> ListFloors(int contentId, int floor);
     /// The floor the header names: the player's, or the one before when that floor has no trades.
     static int HeaderFloor(int contentId, int floor);
+    /// What the next special trade's button opens for its reward: the skin, the odds of a random box, or the
+    /// reward's info for every other kind.
+    static std::pair<UI::Type, ParamRef> RewardScreenOf(foundation::ResultItem::Target target, int id);
     const std::vector<int>& floors() const { return _floors; }
     bool hasNextSpecial() const { return _nextSpecialRewardIcon->gameObject().activeSelf(); }
 
