@@ -52,6 +52,8 @@ void loadBanner(engine::Image& image, const std::string& url, std::function<bool
 // ---- the head ----
 
 std::string SlotHolidayEvent::PeriodText(int64_t startAt, int64_t endAt) {
+    // The text names its zone, so the dates are those of UTC + 9 and not of the device's clock, which would give a
+    // player elsewhere a day off from what the label claims.
     auto date = [](int64_t t) {
         return TimeControl::ConvertDateTimeToStr(TimeStrType::YYYY_MM_DD,
                                                  TimeControl::ConvertFromunixTimestamp(t + kUtcPlusNine));

@@ -189,9 +189,11 @@ ParamRef PopupMinigameRate::MakeParam(MiniGameType type, int id) {
     return p;
 }
 
-std::vector<std::pair<std::string, float>> PopupMinigameRate::Rates(MiniGameType type, int id) {
+std::vector<std::pair<std::string, float>> PopupMinigameRate::Rates(MiniGameType type, int id, float* totalWeight) {
     std::vector<std::pair<std::string, float>> rates;
+    if (totalWeight) *totalWeight = 0;
     auto add = [&](float total, const auto& rows) {
+        if (totalWeight) *totalWeight = total;
         if (total <= 0) return;
         for (auto& row : rows)
             if (row)
@@ -233,11 +235,8 @@ void PopupMinigameRate::onActivate(const ParamRef& param) {
     _miniGameType = param ? param->getOr<MiniGameType>("mini_game_type", MiniGameType::NONE) : MiniGameType::NONE;
     _id = param ? param->getOr<int>("id", 0) : 0;
     _params.clear();
-    _totalWeight = 0;
-    for (auto& [name, rate] : Rates(_miniGameType, _id)) {
+    for (auto& [name, rate] : Rates(_miniGameType, _id, &_totalWeight))
         _params.push_back(SlotMinigameRate::MakeParam(name, rate));
-        _totalWeight += rate;
-    }
     _scroll->build(static_cast<int>(_params.size()));
 }
 

@@ -136,8 +136,9 @@ public:
 
     /// {"mini_game_type", "id"}: the game and the id of its rows.
     static ParamRef MakeParam(MiniGameType type, int id);
-    /// The prizes' names and chances for a game; none for a game without weights.
-    static std::vector<std::pair<std::string, float>> Rates(MiniGameType type, int id);
+    /// The prizes' names and chances for a game; none for a game without weights. `totalWeight`, when given,
+    /// receives the weight the chances are shares of.
+    static std::vector<std::pair<std::string, float>> Rates(MiniGameType type, int id, float* totalWeight = nullptr);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     size_t rowCount() const { return _params.size(); }
