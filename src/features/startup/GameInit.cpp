@@ -175,6 +175,9 @@ engine::Routine GameInit::bootstrap() {
     ResourceManagerYoo::usesTestServiceServer = [] {
         return foundation::ZVManager::IsTestServiceUrl(foundation::ZVManager::GetServiceBaseUrl());
     };
+    ResourceManagerYoo::usesLocalServiceServer = [] {
+        return foundation::ZVManager::IsLocalServiceUrl(foundation::ZVManager::GetServiceBaseUrl());
+    };
     ResourceManagerYoo::endpointBootstrapApplied = [] { return IsEndpointBootstrapApplied; };
     std::optional<YooAssetRemoteUpdatePlan> plan;
     plan.emplace(YooAssetRemoteUpdatePlan::allow());

@@ -258,13 +258,16 @@ void fillSet(std::vector<std::string>& set, const std::vector<std::string>& whit
         if (!key.empty()) set.push_back(key);
 }
 
-/// Fills an empty preload set from its whitelist, then loads its keys one a frame, telling the progress as `label`
-/// and the key, and takes the keys that did not load out of the set. `load` keeps what the package gives for a key
-/// (no package where it lacks the key) and says whether it gave anything; `finish` hears whether the set had keys and
-/// every one loaded.
+/// Loads one key of a preload set from the package over the next frame; `done` hears the asset or nothing.
+using PreloadLoad =
+    std::function<engine::Routine(std::string key, std::function<void(engine::Ref<engine::Atlas>)> done)>;
+
+/// Fills an empty preload set from its whitelist, then loads its keys one after the other, telling the progress as
+/// `label` and the key before each, keeps what arrived (`keep`) and takes the keys that did not load out of the set;
+/// `finish` hears whether the set had keys and every one loaded.
 engine::Routine preloadSet(std::vector<std::string>& set, const std::vector<std::string>& whitelist, std::string label,
-                           ResourceManager::Progress progress,
-                           std::function<bool(engine::Package*, const std::string&)> load,
+                           ResourceManager::Progress progress, PreloadLoad load,
+                           std::function<void(const std::string&, engine::Ref<engine::Atlas>)> keep,
                            std::function<void(bool)> finish) {
     if (set.empty()) fillSet(set, whitelist);
     auto keys = set;
@@ -275,9 +278,12 @@ engine::Routine preloadSet(std::vector<std::string>& set, const std::vector<std:
         if (progress)
             progress(keys.empty() ? 100.f : static_cast<float>(counter) / static_cast<float>(keys.size()) * 100.f,
                      label + key);
-        co_await engine::nextFrame();
-        auto package = ResourceManagerYoo::Instance().package();
-        if (!load(package && package->contains(key) ? package.tryGet() : nullptr, key)) failed.push_back(key);
+        engine::Ref<engine::Atlas> arrived;
+        co_await load(key, [&arrived](engine::Ref<engine::Atlas> a) { arrived = std::move(a); });
+        if (arrived)
+            keep(key, arrived);
+        else
+            failed.push_back(key);
     }
     std::erase_if(set,
                   [&](const std::string& k) { return std::find(failed.begin(), failed.end(), k) != failed.end(); });
@@ -291,12 +297,12 @@ void ResourceManager::InitYooAssetSpriteAssetSet() { fillSet(_yooAssetSpriteAsse
 engine::Routine ResourceManager::PreloadYooAssetAtlas(Progress progress, std::function<void(bool)> completed) {
     return preloadSet(
         _yooAssetAtlasSet, YooAssetAtlasWhitelist, "预加载图集: ", std::move(progress),
-        [](engine::Package* package, const std::string& key) {
-            auto atlas = package ? package->loadAtlas(key) : nullptr;
-            if (!atlas) return false;
-            _atlas_dict[key] = atlas;
+        [](std::string key, std::function<void(engine::Ref<engine::Atlas>)> done) {
+            return ResourceManagerYoo::Instance().LoadAtlasAsync(std::move(key), std::move(done));
+        },
+        [](const std::string& key, engine::Ref<engine::Atlas> atlas) {
+            _atlas_dict[key] = std::move(atlas);
             _atlas_sprite_cache.erase(key);
-            return true;
         },
         [completed = std::move(completed)](bool ok) {
             if (completed) completed(ok);
@@ -306,15 +312,16 @@ engine::Routine ResourceManager::PreloadYooAssetAtlas(Progress progress, std::fu
 engine::Routine ResourceManager::PreloadYooAssetSpriteAsset(Progress progress, std::function<void(bool)> completed) {
     return preloadSet(
         _yooAssetSpriteAssetSet, YooAssetSpriteAssetWhitelist, "预加载 Sprite Asset: ", std::move(progress),
-        [](engine::Package* package, const std::string& key) {
-            auto asset = package ? package->loadSpriteAsset(key) : nullptr;
-            if (!asset) return false;
-            _loadedSpriteAssetCache[key] = asset;
-            return true;
+        [](std::string key, std::function<void(engine::Ref<engine::Atlas>)> done) {
+            return ResourceManagerYoo::Instance().LoadSpriteAssetAsync(std::move(key), std::move(done));
+        },
+        [](const std::string& key, engine::Ref<engine::Atlas> asset) {
+            _loadedSpriteAssetCache[key] = std::move(asset);
         },
         [completed = std::move(completed)](bool ok) {
             EnsureHotTmpSpriteFallbackChain();
-            // Inline sprites already looked up are looked up again in the new chain.
+            // Inline sprites are looked up again in the new chain when their texts are next laid out; the labels
+            // drawn before this point (the start scene's loading line) carry none.
             _spriteNameCache.clear();
             if (completed) completed(ok);
         });
@@ -410,6 +417,7 @@ void ResourceManager::init() {
 
 void ResourceManager::preloadSprite() {
     _sprite_cache.clear();
+    _atlas_dict.clear();
     for (auto& sprite : sprite_list)
         if (sprite && !sprite->name.empty()) _sprite_cache[sprite->name] = sprite;
     for (auto& atlas : atlas_list)
@@ -550,6 +558,8 @@ engine::Routine ResourceManager::procInstantiateAsync(std::string path, Created 
 }
 
 void ResourceManager::loadLocaleSound(const std::string& key, int soundType, SoundLoaded success) {
+    // The cache also keeps the built-in sounds found missing by name; such an empty entry hands no empty clip to the
+    // caller but asks the package.
     if (auto hit = _sound_cache.find(key); hit != _sound_cache.end() && hit->second) {
         if (success) success(soundType, hit->second);
         return;
@@ -783,6 +793,4 @@ void ResourceManager::singlePreloaded(const std::string& label) {
 
 void ResourceManager::CheckLabelDownloaded(const std::string& label) { GetLabelDownloadSize(missingBytes(label)); }
 
-void ResourceManager::GetLabelDownloadSize(int64_t bytes) {
-    Log::i("download size : ", fmt::format("{}KB", bytes / 1024));
-}
+void ResourceManager::GetLabelDownloadSize(int64_t bytes) { Log::i(fmt::format("download size : {}KB", bytes / 1024)); }

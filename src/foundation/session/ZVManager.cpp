@@ -122,11 +122,14 @@ bool ZVManager::HasBootstrapServiceOverride() {
     return !O()._bootstrapServiceUrlOverride.empty() && !O()._bootstrapClientKeyOverride.empty();
 }
 
-bool ZVManager::IsTestServiceUrl(const std::string& url) {
-    if (url.empty()) return false;
-    auto test = EditorServerTestUrl();
-    return !test.empty() && withoutSlash(url) == withoutSlash(test);
+namespace {
+bool sameServiceUrl(const std::string& url, const std::string& configured) {
+    return !url.empty() && !configured.empty() && withoutSlash(url) == withoutSlash(configured);
 }
+}  // namespace
+
+bool ZVManager::IsTestServiceUrl(const std::string& url) { return sameServiceUrl(url, EditorServerTestUrl()); }
+bool ZVManager::IsLocalServiceUrl(const std::string& url) { return sameServiceUrl(url, EditorServerLocalUrl()); }
 
 void ZVManager::getAllServiceData() {
     Comm::request(

@@ -97,6 +97,8 @@ public:
     static bool HasBootstrapServiceOverride();
     static bool IsEndpointBootstrapApplied() { return HasBootstrapServiceOverride(); }
     static bool IsTestServiceUrl(const std::string& url);
+    /// Whether an address is the local development service server of the configuration.
+    static bool IsLocalServiceUrl(const std::string& url);
 
     /// "zv/gate/info"; the reply or the failure releases `start_flow`.
     static void getAllServiceData();
