@@ -132,6 +132,9 @@ TEST_F(RookieKingScreensTest, HubCountdownsRoundTheRankingUpAndTheOtherWindowsDo
                  {86399, false, "23h"}};
     for (auto& c : cases) EXPECT_EQ(P::CountdownText(c.seconds, c.ceil), c.text) << c.seconds;
 
+    // The ending word and the end countdown are the game's own: texts under keys like theirs change nothing.
+    foundation::Locale::localeDataSet(
+        "ROOKIEKING_ENDS_IN||Ends in {0}\nROOKIEKING_EVENT_ENDS_IN||Ends in {0}d{1}h\nROOKIEKING_ENDED||Over");
     // Ranking two days and five hours from its end; spending ongoing; packs ended.
     entry(window(1, kNow - 100, kNow + 3 * 86400 + 3600) + "," + window(2, kNow - 100, kNow + 100) + "," +
           window(3, kNow - 500, kNow - 100) + "," + window(5, kNow - 100, kNow + 2 * 86400 + 5 * 3600 + 30));
@@ -315,6 +318,8 @@ TEST_F(RookieKingScreensTest, VanguardStatesFollowTheFirstPlayerAndTheClaimOnly)
          S::Claimed, false, "Ann"},
     };
     expectErrors();  // the first player's captain loads from the package, which this test does not open
+    // The goal line and the vacant seat are the game's own: texts under keys like theirs change nothing.
+    foundation::Locale::localeDataSet("ROOKIEKING_VACANT||Open seat\nROOKIEKING_VANGUARD_GOAL||Reach level {0}");
     auto* row = slot<SlotRookieKingVanGuard>("RookieKing/Slot-RookieKingVanGuard");
     for (auto& c : cases) {
         auto m = Bean::makeBean<RookieKingVanguardModel>(Json::parse(c.json));
@@ -371,7 +376,29 @@ TEST_F(RookieKingScreensTest, RushPacksWindBackAndForthWithArrowsToTheNext) {
     }
 }
 
+TEST_F(RookieKingScreensTest, RushPackTimeCountsDaysAndHoursToThePacksWindowInTheGamesOwnWords) {
+    // Texts under keys like the line's own change nothing; only the packaged text of its key replaces it.
+    foundation::Locale::localeDataSet("ROOKIEKING_PACK_EXPIRE_IN||Packs leave in {0}d{1}h");
+    auto* page = open<PageRookieKingRushPack>("RookieKing/Page-RookieKingRushPack");
+    ASSERT_TRUE(page);
+    entry(window(1, kNow - 100, kNow + 9 * 86400) + "," + window(3, kNow - 100, kNow + 2 * 86400 + 5 * 3600 + 30));
+    page->UpdateExpireTime();
+    EXPECT_EQ(page->_timeText->text(), "2天5小时后礼包消失");
+    entry(window(3, kNow - 100, 0));
+    page->UpdateExpireTime();
+    EXPECT_EQ(page->_timeText->text(), "") << "a window without an end";
+    entry(window(1, kNow - 100, kNow + 9 * 86400));
+    page->UpdateExpireTime();
+    EXPECT_EQ(page->_timeText->text(), "") << "no packs' window";
+    foundation::Locale::localeDataSet("ROOKIEKING_PACK_EXPIRE_TIME||Soon gone");
+    entry(window(3, kNow - 100, kNow + 86400));
+    page->UpdateExpireTime();
+    EXPECT_EQ(page->_timeText->text(), "Soon gone");
+}
+
 TEST_F(RookieKingScreensTest, PacksClaimFreeAtOnceRefuseShortDiamondsAndBuyStorePacks) {
+    // The free pack's word is the path's own, not the gift shop's text.
+    foundation::Locale::localeDataSet("GIFTSHOP.FREE||Free");
     PlayerDataSet::setPlayerCash(Json::parse(R"({"cash1":50,"cash2":0})"));
     auto* pack = slot<SlotRookieKingPack>("RookieKing/Slot-RookieKingPack");
     auto show = [&](const char* json) {

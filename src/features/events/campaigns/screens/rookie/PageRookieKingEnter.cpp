@@ -158,10 +158,9 @@ void PageRookieKingEnter::Build() {
     } else if (!TimeControl::nowIsAfter(ranking->end_at)) {
         int64_t left = secondsUntil(ranking->end_at);
         if (left > 0) {
-            _rankingStatuText->setText(
-                Locale::has("ROOKIEKING_MAINSTAGE_END")
-                    ? Locale::get("ROOKIEKING_MAINSTAGE_END")
-                    : Locale::format(Locale::get("ROOKIEKING_ENDS_IN", "{0}后结束"), {CountdownText(left, true)}));
+            // The default's ending word is the game's own, not a text that the texts may replace.
+            _rankingStatuText->setText(Locale::has("ROOKIEKING_MAINSTAGE_END") ? Locale::get("ROOKIEKING_MAINSTAGE_END")
+                                                                               : CountdownText(left, true) + "后结束");
             shown = true;
         }
     }
@@ -190,10 +189,11 @@ void PageRookieKingEnter::UpdateCountdown() {
     auto whole = model ? model->Event(EventWhole) : nullptr;
     if (!whole || !_endTimeText || whole->end_at < 1) return;
     int64_t left = secondsUntil(whole->end_at);
-    if (left < 1) return _endTimeText->setText(Locale::get("ROOKIEKING_ENDED", "活动已结束"));
+    // Both texts of the end countdown are fixed in the game, whatever the texts hold.
+    if (left < 1) return _endTimeText->setText("活动已结束");
     auto split = TimeControl::getRemainTimeValue(whole->end_at);
-    _endTimeText->setText(Locale::format(Locale::get("ROOKIEKING_EVENT_ENDS_IN", "活动结束倒计时：{0}天{1}小时"),
-                                         {std::to_string(split.days()), std::to_string(split.hours())}));
+    _endTimeText->setText(
+        Locale::format("活动结束倒计时：{0}天{1}小时", {std::to_string(split.days()), std::to_string(split.hours())}));
 }
 
 void PageRookieKingEnter::BuildChainPackage() {

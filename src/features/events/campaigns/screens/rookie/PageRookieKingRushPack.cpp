@@ -92,7 +92,8 @@ std::string SlotRookieKingPack::PriceText() const {
         case Kind::Diamond:
             return Locale::format("<sprite name=icon_resultitem_0_s> {0}", {std::to_string(model->product_price)});
         case Kind::Free:
-            return Locale::get("GIFTSHOP.FREE", "免费");
+            // The path's own word, not the gift shop's text of the same meaning.
+            return "免费";
         default:
             return "";
     }
@@ -212,8 +213,7 @@ void SlotRookieKingPack::onYes() {
     if (!model) return;
     if (KindOf(*model) == Kind::Diamond) {
         auto cash = PlayerDataSet::playerCash();
-        if (!cash || cash->totalCash() < model->product_price)
-            return UIManager::showSystemPopup(Locale::get("lack_cash", "钻石不足"));
+        if (!cash || cash->totalCash() < model->product_price) return UIManager::showSystemPopup("钻石不足");
     }
     RookieKingLogic::PackClaim(model->order, [] { RookieKingLogic::PackPage([] { Fresh(); }); });
 }
@@ -315,9 +315,10 @@ void PageRookieKingRushPack::UpdateExpireTime() {
     if (!window || window->end_at <= 0) return _timeText->setText("");
     if (Locale::has("ROOKIEKING_PACK_EXPIRE_TIME"))
         return _timeText->setText(Locale::get("ROOKIEKING_PACK_EXPIRE_TIME"));
+    // Without the packaged text the line is the game's own.
     auto split = TimeControl::getRemainTimeValue(window->end_at);
-    _timeText->setText(Locale::format(Locale::get("ROOKIEKING_PACK_EXPIRE_IN", "{0}天{1}小时后礼包消失"),
-                                      {std::to_string(split.days()), std::to_string(split.hours())}));
+    _timeText->setText(
+        Locale::format("{0}天{1}小时后礼包消失", {std::to_string(split.days()), std::to_string(split.hours())}));
 }
 
 engine::GameObject* PageRookieKingRushPack::takeSlot(engine::RecyclingList&) {

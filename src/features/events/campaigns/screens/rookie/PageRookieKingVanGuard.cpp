@@ -65,11 +65,11 @@ void SlotRookieKingVanGuard::OnActivate(const UIParam& param) {
         _iconImage->setSprite(icon.empty() ? nullptr : engine::Sprites::tryFind(icon.name));
         _iconImage->gameObject().setActive(true);
     }
-    _desText->setText(Locale::format(Locale::get("ROOKIEKING_VANGUARD_GOAL", "缘分等级达成{0}"),
-                                     {std::to_string(m.objective_value)}));
+    // The goal line and the vacant seat are the game's own texts, which no text of the servers replaces.
+    _desText->setText(Locale::format("缘分等级达成{0}", {std::to_string(m.objective_value)}));
     switch (StateOf(m)) {
         case State::Vacant:
-            _firstNameText->setText(Locale::get("ROOKIEKING_VACANT", "虚位以待"));
+            _firstNameText->setText("虚位以待");
             showIfPresent(_lockImage.get(), true);
             showIfPresent(_lowmask.get(), true);
             return;
