@@ -62,9 +62,23 @@ TEST_F(RookieKingDataTest, PacksAndWindowsReadTheirValuesTolerantly) {
         const char* json;
         int value;
         bool flag;
-    } cases[] = {{R"(" 12 ")", 12, true}, {"2.9", 2, true}, {"null", 0, false},
-                 {R"("true")", 0, true},  {"1", 1, true},   {R"("4294967297")", 1, true},
-                 {R"("x")", 0, false},    {"0", 0, false}};
+    } cases[] = {{R"(" 12 ")", 12, true},
+                 {"2.9", 2, true},
+                 {"null", 0, false},
+                 {R"("true")", 0, true},
+                 {"1", 1, true},
+                 {R"("4294967297")", 1, true},
+                 {R"("x")", 0, false},
+                 {"0", 0, false},
+                 {R"("+3")", 3, true},
+                 // Any way of writing a whole number counts for an amount; a flag takes plain integers only.
+                 {R"("1,000")", 1000, false},
+                 {R"("12.00")", 12, false},
+                 {R"x("(5)")x", -5, false},
+                 {R"("7-")", -7, false},
+                 {R"("2e3")", 2000, false},
+                 {R"("12.5")", 0, false},
+                 {R"("1e30")", 0, false}};
     for (auto& c : cases) {
         auto v = Json::parse(std::string("[") + c.json + "]")[0];
         EXPECT_EQ(D::ReadTolerantInt(v), c.value) << c.json;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "features/battle/data/BattleParse.h"
 #include "foundation/core/Log.h"
@@ -43,6 +45,62 @@ int64_t textInt(const engine::Json& value) {
     int64_t v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() && end == text.data() + text.size() ? v : 0;
+}
+
+/// A whole number written in any of the usual ways: blanks around it, a sign before or after it or brackets
+/// for a negative one, thousands commas, a decimal point whose decimals are all zero, and an exponent. None for
+/// a number that is not whole or that a 64-bit integer cannot hold.
+std::optional<int64_t> anyStyleInt(std::string_view text) {
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    bool negative = false, signed_ = false;
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+        negative = signed_ = true;
+        text = text.substr(1, text.size() - 2);
+    }
+    auto sign = [&](char c) {
+        if (signed_ || (c != '+' && c != '-')) return false;
+        negative = c == '-';
+        return signed_ = true;
+    };
+    if (!text.empty() && sign(text.front())) text.remove_prefix(1);
+    if (!text.empty() && sign(text.back())) text.remove_suffix(1);
+    std::string digits;
+    size_t i = 0, decimals = 0;
+    bool any = false;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || (any && text[i] == ',')); ++i)
+        if (text[i] != ',') digits += text[i], any = true;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+            digits += text[i], ++decimals, any = true;
+    if (!any) return std::nullopt;
+    int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        bool down = ++i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (i == text.size()) return std::nullopt;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+            exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), 1000);
+        if (down) exponent = -exponent;
+    }
+    if (i != text.size()) return std::nullopt;
+    int64_t shift = exponent - static_cast<int64_t>(decimals);
+    if (shift < 0) {
+        size_t cut = std::min(digits.size(), static_cast<size_t>(-shift));
+        if (digits.find_first_not_of('0', digits.size() - cut) != std::string::npos) return std::nullopt;
+        digits.resize(digits.size() - cut);
+    } else if (digits.find_first_not_of('0') != std::string::npos) {
+        if (shift > 19) return std::nullopt;
+        digits.append(static_cast<size_t>(shift), '0');
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.size() > 19) return std::nullopt;
+    uint64_t magnitude = 0;
+    for (char c : digits) magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+    uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    if (magnitude > limit) return std::nullopt;
+    return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
 /// True only for a boolean true or the texts "1" and "true" in any case.
@@ -183,15 +241,9 @@ int RookieKingDataSet::ReadTolerantInt(const engine::Json& value) {
     if (value.isAbsent() || value.isNull()) return 0;
     if (value.isInteger()) return static_cast<int>(value.asInt64());
     if (value.isDouble()) return static_cast<int>(std::trunc(value.asDouble()));
-    auto text = trimmed(textOf(value));
-    if (!text.empty() && text.front() == '+') text.erase(0, 1);
-    int v32 = 0;
-    auto [end32, ec32] = std::from_chars(text.data(), text.data() + text.size(), v32);
-    if (ec32 == std::errc() && end32 == text.data() + text.size()) return v32;
-    int64_t v64 = 0;
-    auto [end64, ec64] = std::from_chars(text.data(), text.data() + text.size(), v64);
-    if (ec64 == std::errc() && end64 == text.data() + text.size()) return static_cast<int>(static_cast<uint32_t>(v64));
-    return 0;
+    // A number too wide for 32 bits keeps its low bits.
+    auto v = anyStyleInt(textOf(value));
+    return v ? static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(*v))) : 0;
 }
 
 bool RookieKingDataSet::ReadTolerantBool(const engine::Json& value) {
@@ -201,6 +253,8 @@ bool RookieKingDataSet::ReadTolerantBool(const engine::Json& value) {
     auto text = lower(trimmed(textOf(value)));
     if (text == "true") return true;
     if (text == "false") return false;
+    // Failing those, a plain integer: an optional sign and digits.
+    if (!text.empty() && text.front() == '+') text.erase(0, 1);
     int64_t v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() && end == text.data() + text.size() && v != 0;
@@ -302,6 +356,7 @@ void RookieKingDataSet::ApplyRanking(const engine::Json& reply) {
         ApplyRankingList(list);
     } else if (list.isObject()) {
         _rankingList = {Bean::makeBean<RookieKingRankingItem>(list)};
+        Log::i("RookieKingDataSet.ApplyRankingList: loaded ranking list count=1");
     }
     engine::Json self = reply["rookie_king_ranking_self"];
     if (self.isObject()) {
