@@ -100,6 +100,16 @@ TEST_F(GiftShopTest, TablesLoadWithTheirFallbacksAndTheOpenContentsAreStrictlyIn
     EXPECT_TRUE(GiftShopDataSet::GetOpenContentsModelList().empty());
 }
 
+TEST_F(GiftShopTest, TabsStandHighestOrderFirstAndContentsOfOneOrderKeepTheTablesOrder) {
+    GiftShopDataSet::InitModel(Json::parse(R"({"gift_shop_model_set":{"gift_contents":[
+        {"id":5,"start_at":1799990000,"end_at":1800100000,"order":1},
+        {"id":6,"start_at":1799990000,"end_at":1800100000,"order":2},
+        {"id":7,"start_at":1799990000,"end_at":1800100000,"order":1}]}})"));
+    std::vector<int> ids;
+    for (auto& content : PageGiftShop::TabContents()) ids.push_back(content->id);
+    EXPECT_EQ(ids, (std::vector<int>{6, 5, 7}));
+}
+
 TEST_F(GiftShopTest, ThresholdStatesFollowTheClaimedSlotThenThePoints) {
     struct Case {
         int points, claimed, slot, count;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/battle/data/BattleParse.h"
 #include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -309,10 +310,17 @@ void PageGiftShop::onDeactivate() {
     UIBase::onDeactivate();
 }
 
+std::vector<Ref<GiftContentsModel>> PageGiftShop::TabContents() {
+    // Highest order first; contents of one order keep the table's order, as a reversed list would not.
+    auto contents = GiftShopDataSet::GetOpenContentsModelList();
+    stableSort(contents,
+               [](const Ref<GiftContentsModel>& a, const Ref<GiftContentsModel>& b) { return a->order > b->order; });
+    return contents;
+}
+
 bool PageGiftShop::RefreshGiftShopTabs() {
     int previous = _currentContentsId;
-    auto contents = GiftShopDataSet::GetOpenContentsModelList();
-    std::reverse(contents.begin(), contents.end());  // highest order first
+    auto contents = TabContents();
     if (contents.empty()) {
         _currentContentsId = 0;
         for (auto* tab : _giftShopTabList) tab->gameObject().setActive(false);

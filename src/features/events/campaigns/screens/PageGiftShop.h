@@ -153,6 +153,8 @@ public:
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
 
+    /// The open contents as their tabs stand, highest order first.
+    static std::vector<Ref<GiftContentsModel>> TabContents();
     /// False when no content is open: the page has then closed itself.
     bool RefreshGiftShopTabs();
     void OnChangeGiftShopTab(int tabIndex, bool isOn);
