@@ -428,7 +428,7 @@ TEST(IslandsScreensJourney, ItemsWhoseRepliesAreLostShowTheServersCounts) {
              auto* map = UIManager::get<PageWorldmapIsland>(UI::Type::PageWorldmapIsland);
              return map ? shownCount(map->_enumSlot.get()) : -1;
          },
-         sameHealth(2, false), true, "ISLANDS.HEAL_PILL_USE_FAILED"},
+         sameHealth(2, false), true, "DATA_PARSE_ERROR"},
         // The only weak hero rises once.
         {"undying item", "islands/undying", false, roster(IslandsMedicineMode::Undying), [](Driver&) {},
          [](Driver& driver) { ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 1)); }, wallet("isl_undying_item"), -1,

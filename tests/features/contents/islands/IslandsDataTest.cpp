@@ -7,6 +7,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
 namespace islands_data_test {
@@ -113,6 +114,13 @@ TEST_F(IslandsDataTest, TheMapSaysWhoHoldsEachIslandAndHowHurtItsGuardsAre) {
     EXPECT_EQ(IslandsDataSet::GetIsland(105)->guardHpRatio, 1.f) << "occupied guards without entries are whole";
     EXPECT_EQ(IslandsDataSet::GetIsland(106)->guardHeroIds, (std::vector<int>{12, 13, 14}));
     EXPECT_EQ(IslandsDataSet::Season()->id, 3) << "a map without a season keeps it";
+    // An island's name and its guard captain's are the map's fixed words, whatever the texts hold.
+    foundation::Locale::localeDataSet("ISLANDS.PVE_STAGE_NAME||Floor {0}\nISLANDS.PVE_DEFENDER_NAME||Guard {0}");
+    IslandsDataSet::ApplyPageFromConfig();
+    EXPECT_EQ(IslandsDataSet::GetIsland(103)->name, "第3层");
+    EXPECT_EQ(IslandsDataSet::GetIsland(103)->defenderCaptainName, "守卫船长·第3层");
+    foundation::Locale::localeDataSet("ISLANDS.PVE_STAGE_NAME||\nISLANDS.PVE_DEFENDER_NAME||");
+    map(R"({"islands_map":[{"small_islands_id":101,"status":2,"occupy":{"player_id":77}}]})");
     map(R"({"islands_map":[]})");
     EXPECT_EQ(status(101), IslandsStatus::OtherOccupied) << "an empty map leaves the islands";
 }

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 
+#include "engine/layout/Layouts.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/ToastManager.h"
 #include "support/GameServerFixture.h"
+#include "support/Journey.h"
 
 namespace islands_logic_test {
 
@@ -66,6 +70,91 @@ TEST_F(IslandsLogicTest, AClosedContentEndsTheFlowWithoutTheMap) {
     settle();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(IslandsDataSet::IslandList().size(), 2u);
+}
+
+// Toasts in fixed words stand whatever the texts hold: the page flow's stage table that gave no islands, a failed
+// ticket purchase's general failure and the pass's and missions' failures without a code; a closed content is told
+// in the words of its own key.
+TEST_F(IslandsLogicTest, FixedToastWordsStandWhateverTheTextsHold) {
+    expectErrors();
+    installKit();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* layer = engine::Layouts::open<ToastManager>("Common/ToastLayer", canvas.get());
+    ASSERT_NE(layer, nullptr);
+    layer->OnCreate();
+    foundation::Locale::localeDataSet(
+        "ISLANDS.CONFIG_NOT_LOADED||The islands could not be loaded\ncontents_not_open_islands||Islands are closed.");
+    IslandsDataSet::InitModel(Json::parse(R"({"pve_stage":[]})"));
+    replies["islands/page"] = {200, R"({"islands_season":{"id":2,"state":"running"}})"};
+    int opened = 0;
+    IslandsLogic::Page([&] { ++opened; });
+    settle();
+    EXPECT_EQ(opened, 1) << "the flow goes on";
+    auto shown = testing_support::toastsShown();
+    EXPECT_NE(shown.find("占岛配置未加载"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("could not be loaded"), std::string::npos) << shown;
+    for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    replies["islands/page"] = {406, R"({"message":"contents_not_open_islands"})"};
+    IslandsLogic::Page([&] { ++opened; });
+    settle();
+    EXPECT_EQ(opened, 1);
+    shown = testing_support::toastsShown();
+    EXPECT_NE(shown.find("Islands are closed."), std::string::npos) << shown;
+    for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    // A failed ticket purchase tells its general failure in fixed words, with no code and as an unknown code's
+    // default.
+    foundation::Locale::localeDataSet("ISLANDS.TICKET_BUY_FAILED||The tickets could not be bought");
+    for (const char* code : {"", "odd_code"}) {
+        SCOPED_TRACE(code);
+        IslandsLogic::PlayBuyTicketFailToast(code);
+        shown = testing_support::toastsShown();
+        EXPECT_NE(shown.find("购买征海令失败"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("could not be bought"), std::string::npos) << shown;
+        for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    }
+    // So do the medicine's and the rare power star's failures without a code.
+    foundation::Locale::localeDataSet(
+        "ISLANDS.HEAL_PILL_USE_FAILED||Tonic failed\nISLANDS.UNDYING_PILL_USE_FAILED||Tonic failed\nISLANDS.SUPER_"
+        "STAR_USE_FAILED||Star failed");
+    IslandsLogic::PlayMedicineFailToast("", IslandsMedicineMode::Heal);
+    IslandsLogic::PlayMedicineFailToast("", IslandsMedicineMode::Undying);
+    IslandsLogic::PlayRarePowerStarFailToast("");
+    shown = testing_support::toastsShown();
+    for (const char* told : {"补血玉浆使用失败", "渡厄玉浆使用失败", "珍稀超级星使用失败"})
+        EXPECT_NE(shown.find(told), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("failed"), std::string::npos) << shown;
+    for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    foundation::Locale::localeDataSet(
+        "ISLANDS.HEAL_PILL_USE_FAILED||\nISLANDS.UNDYING_PILL_USE_FAILED||\nISLANDS.SUPER_STAR_USE_FAILED||");
+    // The pass's and the missions' replies that bring nothing are told in their fixed words too.
+    foundation::Locale::localeDataSet(
+        "ISLANDS.PASS_LOAD_FAILED||Pass not loaded\nISLANDS.CLAIM_FAILED||Not claimed\nISLANDS.BUY_FAILED||Not "
+        "bought\nISLANDS.MISSION_LOAD_FAILED||Missions not loaded");
+    struct Case {
+        const char* action;
+        const char* told;
+        std::function<void()> send;
+    } cases[] = {
+        {"islands/pass_page", "占岛战令数据获取失败", [] { IslandsLogic::PassPage(nullptr, nullptr); }},
+        {"islands/pass_clear_all", "领取失败", [] { IslandsLogic::PassClearAll(nullptr, nullptr); }},
+        {"islands/pass_buy_exp", "购买失败", [] { IslandsLogic::PassBuyExp(nullptr, nullptr); }},
+        {"islands/mission_page", "占岛任务数据获取失败", [] { IslandsLogic::MissionPage(nullptr, nullptr); }},
+        {"islands/mission_clear_all", "领取失败", [] { IslandsLogic::MissionClearAll(nullptr, nullptr); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        replies[c.action] = {200, "null"};
+        c.send();
+        settle();
+        shown = testing_support::toastsShown();
+        EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Not "), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("not loaded"), std::string::npos) << shown;
+        for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    }
+    foundation::Locale::localeDataSet(
+        "ISLANDS.CONFIG_NOT_LOADED||\ncontents_not_open_islands||\nISLANDS.TICKET_BUY_FAILED||\nISLANDS.PASS_LOAD_"
+        "FAILED||\nISLANDS.CLAIM_FAILED||\nISLANDS.BUY_FAILED||\nISLANDS.MISSION_LOAD_FAILED||");
 }
 
 TEST_F(IslandsLogicTest, RepliesOfAnOlderSessionAreDropped) {
@@ -188,6 +277,12 @@ TEST_F(IslandsLogicTest, ASuccessWithoutPayloadFailsWithoutASuccessText) {
     IslandsLogic::Heal(4, nullptr, [&](const std::string& c) { code = c; }, true);
     settle();
     EXPECT_EQ(code, "") << "the transport's status text is no refusal code";
+    // A body that cannot be read fails with the transport's own code, which the toasts look up as any other.
+    expectErrors();
+    replies["islands/heal"] = {500, "cut sho"};
+    IslandsLogic::Heal(4, nullptr, [&](const std::string& c) { code = c; }, true);
+    settle();
+    EXPECT_EQ(code, "DATA_PARSE_ERROR");
 }
 
 TEST_F(IslandsLogicTest, AClaimAllWithoutLinesCountsTheClaimedLevels) {

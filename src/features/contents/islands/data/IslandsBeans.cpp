@@ -298,13 +298,13 @@ IslandsStatus IslandsMapModel::ToIslandStatus() const {
 std::string IslandsInfo::GetResourceName(ResourceType type) {
     switch (type) {
         case ResourceType::Gold:
-            return foundation::Locale::get("ISLANDS.RESOURCE_GOLD", "金币");
+            return "金币";
         case ResourceType::Wood:
-            return foundation::Locale::get("ISLANDS.RESOURCE_WOOD", "木材");
+            return "木材";
         case ResourceType::Iron:
-            return foundation::Locale::get("ISLANDS.RESOURCE_IRON", "铁矿");
+            return "铁矿";
         case ResourceType::Stone:
-            return foundation::Locale::get("ISLANDS.RESOURCE_STONE", "石材");
+            return "石材";
     }
     return engine::enumName(type);
 }
@@ -312,13 +312,13 @@ std::string IslandsInfo::GetResourceName(ResourceType type) {
 std::string IslandsInfo::GetStatusName(Status status) {
     switch (status) {
         case Status::Unoccupied:
-            return foundation::Locale::get("ISLANDS.STATUS_UNOCCUPIED", "未占领");
+            return "未占领";
         case Status::SelfOccupied:
-            return foundation::Locale::get("ISLANDS.STATUS_SELF_OCCUPIED", "已占领");
+            return "已占领";
         case Status::OtherOccupied:
-            return foundation::Locale::get("ISLANDS.STATUS_OTHER_OCCUPIED", "他人占领");
+            return "他人占领";
         case Status::Locked:
-            return foundation::Locale::get("ISLANDS.STATUS_LOCKED", "未解锁");
+            return "未解锁";
     }
     return engine::enumName(status);
 }

@@ -162,7 +162,8 @@ std::shared_ptr<IslandsInfo> IslandsDataSet::MakeIslandFromStage(const IslandsPv
     i->islandId = i->smallIslandsId = s.small_islands_id;
     i->bigIslandsId = s.big_islands_id;
     i->orderNo = i->level = s.order_no;
-    i->name = Locale::format(Locale::get("ISLANDS.PVE_STAGE_NAME", "第{0}层"), {std::to_string(s.order_no)});
+    // Both names are fixed words of the map, not texts of the table.
+    i->name = Locale::format("第{0}层", {std::to_string(s.order_no)});
     i->resourceType = IslandsResourceType::Gold;
     i->productionPerHour = 0;
     i->status = IslandsStatus::Unoccupied;
@@ -191,8 +192,7 @@ std::shared_ptr<IslandsInfo> IslandsDataSet::MakeIslandFromStage(const IslandsPv
     i->critProbMultiplier = s.crit_prob_multiplier;
     i->critMagMultiplier = s.crit_mag_multiplier;
     i->skillProbMultiplier = s.skill_prob_multiplier;
-    i->defenderCaptainName =
-        Locale::format(Locale::get("ISLANDS.PVE_DEFENDER_NAME", "守卫船长·第{0}层"), {std::to_string(s.order_no)});
+    i->defenderCaptainName = Locale::format("守卫船长·第{0}层", {std::to_string(s.order_no)});
     return i;
 }
 

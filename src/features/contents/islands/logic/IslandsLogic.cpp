@@ -120,8 +120,8 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
     auto afterPage = [afterMapOk](Response& res) {
         IslandsDataSet::ApplyPageData(res.json);
         IslandsDataSet::ApplyPageFromConfig();
-        if (IslandsDataSet::IslandList().empty())
-            UIManager::playToast(Locale::get("ISLANDS.CONFIG_NOT_LOADED", "占岛配置未加载"));
+        // Fixed words: no text of the table stands for this state.
+        if (IslandsDataSet::IslandList().empty()) UIManager::playToast("占岛配置未加载");
         Map(afterMapOk, afterMapOk);
     };
     auto afterPageFail = [callback, retryContentsOpen](Response& res) {
@@ -146,12 +146,12 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
 }
 
 void IslandsLogic::Map(Action success, Action failure) {
-    auto ok = [success](Response& res) {
+    auto afterMap = [success](Response& res) {
         IslandsDataSet::ApplyMap(res.json);
         IslandsUtil::Run(success);
     };
-    auto fail = [failure](Response&) { IslandsUtil::Run(failure); };
-    send("islands/map", BindSession(ok, true), BindSession(fail, true), {}, false);
+    auto afterMapFail = [failure](Response&) { IslandsUtil::Run(failure); };
+    send("islands/map", BindSession(afterMap, true), BindSession(afterMapFail, true), {}, false);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

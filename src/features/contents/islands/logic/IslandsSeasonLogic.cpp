@@ -29,7 +29,8 @@ namespace ij = islands_json;
 
 namespace {
 
-/// The toast of "SERVER_" + code, or the fallback without a code.
+/// The toast of "SERVER_" + code, or the fallback without a code. The pass's and the missions' fallbacks are fixed
+/// words, not texts of the table.
 void toastByServerKey(const std::string& code, const std::string& fallback) {
     UIManager::playToast(code.empty() ? fallback : foundation::refusalText(code));
 }
@@ -40,9 +41,6 @@ void toastByCode(const std::string& code, std::initializer_list<std::pair<const 
     UIManager::playToast(IslandsUtil::TextOfCode(code, defaults, other));
 }
 
-/// The transport's mark of a failure whose body names no code.
-constexpr const char* kUnreadBody = "DATA_PARSE_ERROR";
-
 /// A request whose handlers close the overlay first and treat a success without payload as a failure. With
 /// `again`, the action is paid for: after any failure the player's holdings are asked again, with the keys of the
 /// player's state that `reads` names, and then `again` runs (the content's state asked again), as the servers may
@@ -52,9 +50,9 @@ void request(const std::string& action, const Params& params, std::function<void
              std::vector<std::string> reads = {}) {
     auto onFail = [fail](Response& res) {
         ServerOverlay::hide();
-        // A dropped connection or a body that cannot be read names no refusal: it fails with no code, as below.
-        auto code = IslandsUtil::CodeOf(res);
-        if (fail) fail(code == kUnreadBody ? std::string() : code);
+        // A dropped connection or a body that cannot be read comes as the transport's own code, whose words tell of
+        // the broken connection.
+        if (fail) fail(IslandsUtil::CodeOf(res));
     };
     auto onOk = [ok, fail, again, reads](Response& res) {
         ServerOverlay::hide();
@@ -141,12 +139,14 @@ void IslandsLogic::PlayShopBuyFailToast(const std::string& code) {
 }
 
 void IslandsLogic::PlayBuyTicketFailToast(const std::string& code) {
-    if (code.empty()) return UIManager::playToast(Locale::get("ISLANDS.TICKET_BUY_FAILED", "购买征海令失败"));
+    // The general words are fixed: without a code they stand as they are, with one they are its default.
+    static const std::string failed = "购买征海令失败";
+    if (code.empty()) return UIManager::playToast(failed);
     toastByCode(code,
                 {{"islands_ticket_buy_limit", "今日购买次数已达上限"},
                  {"lack_cash", "钻石不足"},
                  {"invalid_state", "购买数量不合法"}},
-                Locale::get("ISLANDS.TICKET_BUY_FAILED", "购买征海令失败"));
+                failed);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -165,7 +165,7 @@ void IslandsLogic::PassPage(Action success, Action failure) {
             IslandsUtil::Run(success);
         },
         [failure](const std::string& code) {
-            toastByServerKey(code, Locale::get("ISLANDS.PASS_LOAD_FAILED", "占岛战令数据获取失败"));
+            toastByServerKey(code, "占岛战令数据获取失败");
             IslandsUtil::Run(failure);
         });
 }
@@ -205,7 +205,7 @@ void IslandsLogic::PassClearAll(LinesAction success, Action failure) {
             if (success) success(rewards);
         },
         [failure](const std::string& code) {
-            PlayPassFailToast(code, Locale::get("ISLANDS.CLAIM_FAILED", "领取失败"));
+            PlayPassFailToast(code, "领取失败");
             IslandsUtil::Run(failure);
         });
 }
@@ -220,7 +220,7 @@ void IslandsLogic::PassBuyExp(Action success, Action failure) {
             IslandsUtil::Run(success);
         },
         [failure](const std::string& code) {
-            PlayPassFailToast(code, Locale::get("ISLANDS.BUY_FAILED", "购买失败"));
+            PlayPassFailToast(code, "购买失败");
             IslandsUtil::Run(failure);
         },
         // The pass's page redraws from its own page asked again.
@@ -267,7 +267,7 @@ void IslandsLogic::MissionPage(Action success, Action failure) {
             IslandsUtil::Run(success);
         },
         [failure](const std::string& code) {
-            PlayMissionFailToast(code, Locale::get("ISLANDS.MISSION_LOAD_FAILED", "占岛任务数据获取失败"));
+            PlayMissionFailToast(code, "占岛任务数据获取失败");
             IslandsUtil::Run(failure);
         });
 }
@@ -284,7 +284,7 @@ void IslandsLogic::MissionClearRequest(const std::string& action, const Params& 
             if (success) success(rewards);
         },
         [failure](const std::string& code) {
-            PlayMissionFailToast(code, Locale::get("ISLANDS.CLAIM_FAILED", "领取失败"));
+            PlayMissionFailToast(code, "领取失败");
             IslandsUtil::Run(failure);
         });
 }
@@ -414,9 +414,8 @@ void IslandsLogic::MedicineRequest(const std::string& action, int heroId, Island
 }
 
 void IslandsLogic::PlayMedicineFailToast(const std::string& code, IslandsMedicineMode mode) {
-    std::string fallback = mode == IslandsMedicineMode::Heal
-                               ? Locale::get("ISLANDS.HEAL_PILL_USE_FAILED", "补血玉浆使用失败")
-                               : Locale::get("ISLANDS.UNDYING_PILL_USE_FAILED", "渡厄玉浆使用失败");
+    // The mode's general words are fixed: without a code they stand as they are, with one they are its default.
+    std::string fallback = mode == IslandsMedicineMode::Heal ? "补血玉浆使用失败" : "渡厄玉浆使用失败";
     if (code.empty()) return UIManager::playToast(fallback);
     toastByCode(code,
                 {{"islands_hero_hp_healthy", "该英雄血量健康"},
@@ -483,7 +482,7 @@ void IslandsLogic::ApplyRarePowerStarHero(const Json& r) {
 }
 
 void IslandsLogic::PlayRarePowerStarFailToast(const std::string& code) {
-    if (code.empty()) return UIManager::playToast(Locale::get("ISLANDS.SUPER_STAR_USE_FAILED", "珍稀超级星使用失败"));
+    if (code.empty()) return UIManager::playToast(std::string("珍稀超级星使用失败"));
     toastByCode(code,
                 {{"invalid_hero", "英雄不存在或未拥有"},
                  {"reveal_max_level", "发现效果已满级"},
