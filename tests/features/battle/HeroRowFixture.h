@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         // No islands tables: a guard takes nothing from the islands' own hero rows, crests or emblems.
-        IslandsDataSet::InitModel({});
+        IslandsDataSet::InitModel(engine::Json::parse("{}"));
         EmblemDataSet::reset();
         HeroDataSet::initModel(engine::Json::parse(R"({"hero_model_set":{
   "grade_effect_model":[],

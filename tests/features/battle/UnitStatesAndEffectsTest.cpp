@@ -112,7 +112,7 @@ TEST_F(UnitStatesAndEffectsTest, AnIslandsDuelTurnsAwayTheSameControlWithinItsWi
         // A unit set up again forgets what it took.
         u.ResetSpecialEffect();
         EXPECT_FALSE(u.ShouldBlockIslandsSameTypeControl(BuffCategory::CC, BuffType::Stun));
-        IslandsDataSet::InitModel({});
+        IslandsDataSet::InitModel(engine::Json::parse("{}"));
         TearDown();
         SetUp();
     }

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         IslandsDataSet::ClearPlayerSessionData();
-        IslandsDataSet::InitModel({});
+        IslandsDataSet::InitModel(engine::Json::parse("{}"));
         EngineTest::TearDown();
     }
     void load(const std::string& consts) { IslandsDataSet::InitModel(Json::parse(tables(consts))); }

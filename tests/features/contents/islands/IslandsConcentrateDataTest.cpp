@@ -88,7 +88,7 @@ protected:
         IslandsDataSet::ClearPlayerSessionData();
         IslandsDataSet::ClearBattleQueues();
         IslandsDataSet::_battleAttackerQueue.clear();
-        IslandsDataSet::InitModel({});
+        IslandsDataSet::InitModel(engine::Json::parse("{}"));
         HeroDataSet::setHeroList(Json::parse(R"({"hero":[]})"));
         ScriptedServerTest::TearDown();
     }

@@ -45,7 +45,7 @@ protected:
         IslandsDataSet::InitModel(Json::parse(kTables));
     }
     void TearDown() override {
-        IslandsDataSet::InitModel({});
+        IslandsDataSet::InitModel(engine::Json::parse("{}"));
         EngineTest::TearDown();
     }
 };

@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         PlayerDataSet::ClearSessionPlayerForAccountSwitch();
-        IslandsDataSet::InitModel({});
+        IslandsDataSet::InitModel(engine::Json::parse("{}"));
         EngineTest::TearDown();
     }
     static void page(const std::string& json) { IslandsDataSet::ApplyPageData(Json::parse(json)); }

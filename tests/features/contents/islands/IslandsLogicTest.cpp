@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         IslandsDataSet::ClearPlayerSessionData();
-        IslandsDataSet::InitModel({});
+        IslandsDataSet::InitModel(engine::Json::parse("{}"));
         ScriptedServerTest::TearDown();
     }
 };

@@ -48,10 +48,8 @@ void IslandsDataSet::InitModel(const Json& json) {
     _stageRewardContentDic.clear();
     _pveStageRetreatList.clear();
     _shopList.clear();
-    if (!json.isObject()) {
-        ApplyConcentrateModels({});
-        return;
-    }
+    // Without a table object the island mark tables stay as the last load left them.
+    if (!json.isObject()) return;
     Json set = ij::object(json, "islands_model_set");
     if (!set.isObject()) set = json;
 
