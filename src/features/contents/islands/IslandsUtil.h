@@ -29,6 +29,10 @@ public:
             if (code == c) return foundation::Locale::get(code, text);
         return foundation::Locale::get(code, other.empty() ? code : other);
     }
+    /// Toasts the words of a refusal's code, as TextOfCode finds them.
+    static void ToastByCode(const std::string& code,
+                            std::initializer_list<std::pair<const char*, const char*>> defaults,
+                            const std::string& other = {});
     /// Whether a reply carries its payload object.
     static bool HasPayload(const foundation::Response& res) { return res.json.isObject(); }
     /// The rewards a reply's payload gives, applied to the player.

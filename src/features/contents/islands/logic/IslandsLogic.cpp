@@ -37,13 +37,13 @@ Response& withoutCode(Response& res) {
     return res;
 }
 
-/// The toast of a code by its own key (see IslandsUtil::TextOfCode).
-void toastByCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults,
-                 const std::string& other) {
-    UIManager::playToast(IslandsUtil::TextOfCode(code, defaults, other));
-}
-
 }  // namespace
+
+void IslandsUtil::ToastByCode(const std::string& code,
+                              std::initializer_list<std::pair<const char*, const char*>> defaults,
+                              const std::string& other) {
+    UIManager::playToast(TextOfCode(code, defaults, other));
+}
 
 void IslandsLogic::send(const std::string& action, Handler success, Handler failure, const Params& params,
                         bool overlay) {
@@ -236,19 +236,19 @@ void IslandsLogic::AutoClaimIncomeOnLogin() {
 
 void IslandsLogic::PlayRosterFailToast(const std::string& code) {
     if (code.empty()) return;
-    toastByCode(code,
-                {{"islands_hero_banned", "所选英雄中有本赛季禁用的英雄"},
-                 {"islands_reset_hero_limit", "本赛季重置次数已用尽"},
-                 {"islands_roster_confirmed", "登岛阵容已确认，本赛季不可更改"},
-                 {"invalid_hero", "英雄数据无效"},
-                 {"islands_roster_hero_hp_required", "新增的登岛英雄需要上报血量"},
-                 {"islands_roster_duplicate", "同一英雄不可重复选择"},
-                 {"islands_roster_slot_overflow", "登岛英雄超过可用位置"},
-                 {"contents_not_open_islands", "dado未解锁"},
-                 {"islands_reset_hero_not_confirmed", "未确认登岛，不可重置"},
-                 {"islands_season_not_running", "dado赛季未开放"},
-                 {"islands_roster_not_full", "登岛阵容未满，无法保存"}},
-                "");
+    IslandsUtil::ToastByCode(code,
+                             {{"islands_hero_banned", "所选英雄中有本赛季禁用的英雄"},
+                              {"islands_reset_hero_limit", "本赛季重置次数已用尽"},
+                              {"islands_roster_confirmed", "登岛阵容已确认，本赛季不可更改"},
+                              {"invalid_hero", "英雄数据无效"},
+                              {"islands_roster_hero_hp_required", "新增的登岛英雄需要上报血量"},
+                              {"islands_roster_duplicate", "同一英雄不可重复选择"},
+                              {"islands_roster_slot_overflow", "登岛英雄超过可用位置"},
+                              {"contents_not_open_islands", "dado未解锁"},
+                              {"islands_reset_hero_not_confirmed", "未确认登岛，不可重置"},
+                              {"islands_season_not_running", "dado赛季未开放"},
+                              {"islands_roster_not_full", "登岛阵容未满，无法保存"}},
+                             "");
 }
 
 void IslandsLogic::RosterRequest(const std::string& action, const Params& params,

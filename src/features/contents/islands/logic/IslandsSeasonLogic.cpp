@@ -35,12 +35,6 @@ void toastByServerKey(const std::string& code, const std::string& fallback) {
     UIManager::playToast(code.empty() ? fallback : foundation::refusalText(code));
 }
 
-/// The toast of a code by its own key (see IslandsUtil::TextOfCode).
-void toastByCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults,
-                 const std::string& other) {
-    UIManager::playToast(IslandsUtil::TextOfCode(code, defaults, other));
-}
-
 /// A request whose handlers close the overlay first and treat a success without payload as a failure. With
 /// `again`, the action is paid for: after any failure the player's holdings are asked again, with the keys of the
 /// player's state that `reads` names, and then `again` runs (the content's state asked again), as the servers may
@@ -142,11 +136,11 @@ void IslandsLogic::PlayBuyTicketFailToast(const std::string& code) {
     // The general words are fixed: without a code they stand as they are, with one they are its default.
     static const std::string failed = "购买征海令失败";
     if (code.empty()) return UIManager::playToast(failed);
-    toastByCode(code,
-                {{"islands_ticket_buy_limit", "今日购买次数已达上限"},
-                 {"lack_cash", "钻石不足"},
-                 {"invalid_state", "购买数量不合法"}},
-                failed);
+    IslandsUtil::ToastByCode(code,
+                             {{"islands_ticket_buy_limit", "今日购买次数已达上限"},
+                              {"lack_cash", "钻石不足"},
+                              {"invalid_state", "购买数量不合法"}},
+                             failed);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -417,13 +411,13 @@ void IslandsLogic::PlayMedicineFailToast(const std::string& code, IslandsMedicin
     // The mode's general words are fixed: without a code they stand as they are, with one they are its default.
     std::string fallback = mode == IslandsMedicineMode::Heal ? "补血玉浆使用失败" : "渡厄玉浆使用失败";
     if (code.empty()) return UIManager::playToast(fallback);
-    toastByCode(code,
-                {{"islands_hero_hp_healthy", "该英雄血量健康"},
-                 {"islands_hero_hp_full", "该英雄血量健康"},
-                 {"islands_hero_not_dying", "该英雄未处于虚弱状态"},
-                 {"islands_heal_pill_not_enough", "补血玉浆不足"},
-                 {"islands_undying_item_not_enough", "渡厄玉浆不足"}},
-                fallback);
+    IslandsUtil::ToastByCode(code,
+                             {{"islands_hero_hp_healthy", "该英雄血量健康"},
+                              {"islands_hero_hp_full", "该英雄血量健康"},
+                              {"islands_hero_not_dying", "该英雄未处于虚弱状态"},
+                              {"islands_heal_pill_not_enough", "补血玉浆不足"},
+                              {"islands_undying_item_not_enough", "渡厄玉浆不足"}},
+                             fallback);
 }
 
 void IslandsLogic::PartyFreeHeal(Action success, Action failure) {
@@ -441,14 +435,14 @@ void IslandsLogic::PartyFreeHeal(Action success, Action failure) {
 
 void IslandsLogic::PlayPartyFreeHealFailToast(const std::string& code) {
     if (code.empty()) return UIManager::playToast(Locale::get("ISLANDS.PARTY_FREE_HEAL_FAILED", "免费恢复失败"));
-    toastByCode(code,
-                {{"islands_party_locked", "编队未解锁"},
-                 {"islands_party_empty", "没有登岛英雄"},
-                 {"islands_free_heal_limit", "今日免费恢复次数已用尽"},
-                 {"islands_party_no_need_heal", "没有需要恢复的登岛英雄"},
-                 {"contents_not_open_islands", "dado未解锁"},
-                 {"islands_season_not_running", "dado赛季未开放"}},
-                "");
+    IslandsUtil::ToastByCode(code,
+                             {{"islands_party_locked", "编队未解锁"},
+                              {"islands_party_empty", "没有登岛英雄"},
+                              {"islands_free_heal_limit", "今日免费恢复次数已用尽"},
+                              {"islands_party_no_need_heal", "没有需要恢复的登岛英雄"},
+                              {"contents_not_open_islands", "dado未解锁"},
+                              {"islands_season_not_running", "dado赛季未开放"}},
+                             "");
 }
 
 void IslandsLogic::RarePowerStar(int heroId, Action success, Action failure, Action redraw) {
@@ -483,11 +477,11 @@ void IslandsLogic::ApplyRarePowerStarHero(const Json& r) {
 
 void IslandsLogic::PlayRarePowerStarFailToast(const std::string& code) {
     if (code.empty()) return UIManager::playToast(std::string("珍稀超级星使用失败"));
-    toastByCode(code,
-                {{"invalid_hero", "英雄不存在或未拥有"},
-                 {"reveal_max_level", "发现效果已满级"},
-                 {"islands_item_not_enough", "珍稀超级星不足"}},
-                "");
+    IslandsUtil::ToastByCode(code,
+                             {{"invalid_hero", "英雄不存在或未拥有"},
+                              {"reveal_max_level", "发现效果已满级"},
+                              {"islands_item_not_enough", "珍稀超级星不足"}},
+                             "");
 }
 
 }  // namespace features
