@@ -130,6 +130,21 @@ TEST_F(FarmDataTest, ABrokenTableFailsTheLoad) {
     std::string twice = tables();
     twice.replace(twice.find(R"({"id":3,"unlock_land_count")"), 7, R"({"id":1)");
     EXPECT_THROW(FarmDataSet::InitModel(Json::parse(twice)), engine::GameError) << "a level id twice";
+    std::string nameless = tables();
+    nameless.replace(nameless.find(R"("behavior":"water",)"), 19, "");
+    EXPECT_THROW(FarmDataSet::InitModel(Json::parse(nameless)), engine::GameError) << "an experience row unnamed";
+    // A table that fails leaves it and those after it as they were; those before it are the new ones.
+    FarmDataSet::InitModel(Json::parse(tables()));
+    std::string broken = tables();
+    auto cut = [&](const std::string& what, const std::string& with) {
+        broken.replace(broken.find(what), what.size(), with);
+    };
+    cut(R"([{"quality":1,"weight_factor":0.5},{"quality":1,"weight_factor":9}])", "7");
+    cut(R"({"id":2,"difficulty_id":1,"weight":20,"drop_seed":"10103 10203"},)", "");
+    EXPECT_THROW(FarmDataSet::InitModel(Json::parse(broken)), engine::GameError);
+    EXPECT_EQ(FarmDataSet::GetBossSeedDropList(1).size(), 3u) << "read before the broken table";
+    EXPECT_EQ(FarmDataSet::GetStealWeightFactor(1), 0.5f) << "the broken table stays";
+    EXPECT_EQ(FarmDataSet::GetStealSeedList(10103).size(), 1u);
 }
 
 TEST_F(FarmDataTest, AVisitShowsTheOwnersFarmAndKeepsThePlayersOwnLevel) {

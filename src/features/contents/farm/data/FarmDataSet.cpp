@@ -78,11 +78,12 @@ void FarmDataSet::InitModel(const Json& json) {
                                                                "boss_monster", [](auto& r) { return r.id; });
     _bossStageModelDic = uniqueBy<FarmBossStageModel, int>(required<FarmBossStageModel>(set, "boss_stage"),
                                                            "boss_stage", [](auto& r) { return r.id; });
-    _bossSeedDropModelDic.clear();
-    for (auto& r : required<FarmBossSeedDropModel>(set, "boss_seed_drop"))
-        _bossSeedDropModelDic[r->difficulty_id].push_back(r);
-    for (auto& [_, list] : _bossSeedDropModelDic)
-        stableSort(list, [](auto& a, auto& b) { return a->weight > b->weight; });
+    // Each table is read whole before it replaces the one held: a broken table fails the load and leaves it, and
+    // every table after it, as it was.
+    std::map<int, List<FarmBossSeedDropModel>> drops;
+    for (auto& r : required<FarmBossSeedDropModel>(set, "boss_seed_drop")) drops[r->difficulty_id].push_back(r);
+    for (auto& [_, list] : drops) stableSort(list, [](auto& a, auto& b) { return a->weight > b->weight; });
+    _bossSeedDropModelDic = std::move(drops);
     _seedModelDic =
         uniqueBy<FarmSeedModel, int>(required<FarmSeedModel>(set, "seed"), "seed", [](auto& r) { return r.id; });
     List<FarmSeedModel> seeds;
@@ -93,17 +94,25 @@ void FarmDataSet::InitModel(const Json& json) {
     _fruitModelBySeedIdDic.clear();
     for (auto& r : fruit)
         if (r->seed_id > 0) _fruitModelBySeedIdDic.emplace(r->seed_id, r);
-    _stealSeedModelBySeedIdDic.clear();
+    std::map<int, List<FarmStealSeedModel>> stealSeeds;
     for (auto& r : required<FarmStealSeedModel>(set, "steal_seed"))
-        if (r->seed_id > 0) _stealSeedModelBySeedIdDic[r->seed_id].push_back(r);
-    _stealWeightFactorDic.clear();
+        if (r->seed_id > 0) stealSeeds[r->seed_id].push_back(r);
+    _stealSeedModelBySeedIdDic = std::move(stealSeeds);
+    std::map<int, Ref<FarmStealWeightFactorModel>> factors;
     for (auto& r : required<FarmStealWeightFactorModel>(set, "weight_factor"))
-        if (r->quality > 0) _stealWeightFactorDic.emplace(r->quality, r);
-    _seedSynthesizeModelList = required<FarmSeedSynthesizeModel>(set, "seed_synthesize");
-    _seedSynthesizeModelDic = uniqueBy<FarmSeedSynthesizeModel, int>(_seedSynthesizeModelList, "seed_synthesize",
-                                                                     [](auto& r) { return r.id; });
+        if (r->quality > 0) factors.emplace(r->quality, r);
+    _stealWeightFactorDic = std::move(factors);
+    auto synthesis = required<FarmSeedSynthesizeModel>(set, "seed_synthesize");
+    _seedSynthesizeModelDic =
+        uniqueBy<FarmSeedSynthesizeModel, int>(synthesis, "seed_synthesize", [](auto& r) { return r.id; });
+    _seedSynthesizeModelList = std::move(synthesis);
     _levelModelDic =
         uniqueBy<FarmLevelModel, int>(required<FarmLevelModel>(set, "level"), "level", [](auto& r) { return r.id; });
+    // Every experience row names its behaviour, by which the rest of the farm finds it.
+    if (set["level_exp"].isArray())
+        for (Json e : set["level_exp"].elements())
+            if (e.isObject() && (!e["behavior"].exists() || e["behavior"].isNull()))
+                engine::fail("farm table \"level_exp\" has a row without a behavior");
     _levelExpModelDic = uniqueBy<FarmLevelExpModel, std::string>(required<FarmLevelExpModel>(set, "level_exp"),
                                                                  "level_exp", [](auto& r) { return r.behavior; });
     _shopModelList = required<FarmShopModel>(set, "shop");
