@@ -167,6 +167,9 @@ TEST_F(FarmDataTest, AVisitShowsTheOwnersFarmAndKeepsThePlayersOwnLevel) {
     EXPECT_EQ(landIndexes(), (std::vector<int>{0, 1, 2, 5})) << "a partial reply merges by land index";
     EXPECT_EQ(FarmDataSet::GetLand(1)->seed_id, 10101);
     EXPECT_EQ(FarmDataSet::GetLand(2)->seed_id, -1) << "no seed key reads as no crop";
+    apply(R"({"owner_land_list":null})");
+    EXPECT_EQ(landIndexes(), (std::vector<int>{0, 1, 2, 5})) << "an owner list that is no list brings no lands";
+    EXPECT_EQ(FarmDataSet::UnlockLandCount(), 3) << "the owner's numbered lands still count";
     // A full page without any record clears it but keeps the owner.
     apply(R"({"unlock_land_count":"x"})", true);
     EXPECT_FALSE(FarmDataSet::PlayerFarm());

@@ -263,14 +263,17 @@ void FarmDataSet::ApplyFarmResponse(const Json& j, bool f) {
         _unlockLandCount = 0;
         if (auto n = integerText(j["unlock_land_count"])) _unlockLandCount = static_cast<int>(*n);
     }
-    // Lands: the owner's whole list on a visit, else the changed lands.
+    // Lands: the owner's whole list on a visit, else the changed lands. A partial reply whose owner list is no
+    // list brings no lands at all and leaves the shown ones.
     bool ownerLands = j.contains("owner_land_list");
     Json lands = ownerLands ? (j["owner_land_list"].isArray() ? j["owner_land_list"] : Json())
                             : (j["land_list"].isArray() ? j["land_list"] : Json());
-    if (ownerLands || f)
+    if (!lands.exists() && !f) {
+    } else if (ownerLands || f) {
         _landList = farmBeanList<PlayerFarmLand>(lands);
-    else if (lands.exists())
+    } else {
         MergeLandList(lands);
+    }
     if (ownerLands && !_landList.empty()) {
         for (auto& l : _landList)
             if (l->player_id > 0) {
