@@ -428,6 +428,12 @@ TEST_F(FarmDataTest, SeedRewardsJoinTheHeldStacks) {
     for (auto& s : FarmDataSet::SeedList()) held.emplace_back(s->seed_id, s->count);
     EXPECT_EQ(held, (std::vector<std::pair<int, int>>{{10101, 5}, {10102, 1}, {10201, 1}}));
     EXPECT_EQ(FarmDataSet::SeedList()[1]->player_id, 100);
+    // A reward without seeds still leaves the stacks by seed id and without empty ones.
+    apply(R"({"seed_list":[{"seed_id":10201,"count":1},{"seed_id":10103,"count":0},{"seed_id":10101,"count":2}]})");
+    FarmDataSet::ApplySeedRewardDelta({ResultItemUtil::MakeResultItem(T::FarmToken, 0, 9)});
+    held.clear();
+    for (auto& s : FarmDataSet::SeedList()) held.emplace_back(s->seed_id, s->count);
+    EXPECT_EQ(held, (std::vector<std::pair<int, int>>{{10101, 2}, {10201, 1}}));
 }
 
 TEST_F(FarmDataTest, DressUpShowsOwnedAndEquippedLooksOfTheFarmOnScreen) {

@@ -162,11 +162,9 @@ void FarmDataSet::ApplySeedRewardDelta(int seedId, int gain) {
 }
 
 void FarmDataSet::ApplySeedRewardDelta(const Lines& lines) {
-    bool changed = false;
     for (auto& line : lines) {
         if (!line || line->target != foundation::ResultItemTarget::FarmSeed || line->reward_id < 1 || line->amount < 1)
             continue;
-        changed = true;
         auto it =
             std::find_if(_seedList.begin(), _seedList.end(), [&](auto& s) { return s->seed_id == line->reward_id; });
         if (it != _seedList.end()) {
@@ -179,7 +177,7 @@ void FarmDataSet::ApplySeedRewardDelta(const Lines& lines) {
             _seedList.push_back(seed);
         }
     }
-    if (!changed) return;
+    // The held stacks are tidied after every reward, seeds among it or not.
     std::erase_if(_seedList, [](auto& s) { return s->count <= 0; });
     stableSort(_seedList, [](auto& a, auto& b) { return a->seed_id < b->seed_id; });
 }
