@@ -155,11 +155,14 @@ TEST_F(FarmLogicTest, ASaleWithoutSlotsSendsNothingAndAFailedOneToastsItsCode) {
     EXPECT_EQ(called, 0);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("farm_fruit_sell_limit_exceeded"), "该果实今日出售已达上限（750）");
-    // Any other code is shown as it stands, by its text or as the servers sent it (their message may be words).
-    foundation::Locale::localeDataSet("told_in_words||Not enough.\nSERVER_odd_code||Refused.");
+    // Any other code is shown as it stands, by its text or as the servers sent it (their message may be words). The
+    // sale cap is told in the game's own words, whatever texts are laid over the packaged ones.
+    foundation::Locale::localeDataSet(
+        "told_in_words||Not enough.\nSERVER_odd_code||Refused.\nFARM.WAREHOUSE_SELL_LIMIT_EXCEEDED||Cap ({0})");
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("told_in_words"), "Not enough.");
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("odd_code"), "odd_code");
-    foundation::Locale::localeDataSet("told_in_words||\nSERVER_odd_code||");
+    EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("farm_fruit_sell_limit_exceeded"), "该果实今日出售已达上限（750）");
+    foundation::Locale::localeDataSet("told_in_words||\nSERVER_odd_code||\nFARM.WAREHOUSE_SELL_LIMIT_EXCEEDED||");
 }
 
 TEST_F(FarmLogicTest, SynthesisCountsItsLinesAndTheBossEndFillsSeedIds) {

@@ -554,8 +554,8 @@ std::string FarmLogic::GetFruitSellErrorToast(const std::string& code) {
     if (code == "farm_fruit_sell_limit_exceeded") {
         auto c = FarmDataSet::GetConstModel();
         int limit = c && c->daily_sell_limit_per_fruit >= 1 ? c->daily_sell_limit_per_fruit : 750;
-        return Locale::format(farmText("FARM.WAREHOUSE_SELL_LIMIT_EXCEEDED", "该果实今日出售已达上限（{0}）"),
-                              {foundation::ZUtil::commaNotation(limit)});
+        // The game's own words, under no key of the texts.
+        return Locale::format("该果实今日出售已达上限（{0}）", {foundation::ZUtil::commaNotation(limit)});
     }
     if (code == "farm_futures_sell_paused") return farmText("FARM.WAREHOUSE_SELL_PAUSED", "当前无法出售");
     if (code == "farm_fruit_insufficient") return farmText("FARM.farm_fruit_insufficient", "格位果实数量不足");
