@@ -93,7 +93,9 @@ TEST_F(FarmSandboxTest, SeedsAtlasShopAndLooksHaveTheirRules) {
     EXPECT_EQ(atlas.response().at("atlas_list_all").as_array().size(), 16u);
     auto& hints = atlas.response().at("atlas_stage_list").as_array();
     ASSERT_FALSE(hints.empty());
-    EXPECT_EQ(post("/game/farm/atlas_unlock", {{"seed_id", "30102"}, {"state", "2"}}).status, 200);
+    auto unlock = post("/game/farm/atlas_unlock", {{"seed_id", "30102"}, {"state", "2"}});
+    ASSERT_EQ(unlock.status, 200);
+    EXPECT_GT(intAt(unlock.response(), "cash_amount"), 0) << "the gems held after the stage's are told as a total";
     EXPECT_EQ(post("/game/farm/atlas_unlock", {{"seed_id", "30102"}, {"state", "2"}}).status, 406) << "already";
     EXPECT_EQ(post("/game/farm/atlas_unlock", {{"seed_id", "40101"}, {"state", "1"}}).status, 406) << "never grown";
 

@@ -776,6 +776,8 @@ void atlasUnlock(Call& call) {
         call.refuse(406, "farm_atlas_previous_locked");
     unlocked.push_back(id);
     call.grant("Cash", 0, Amount(intAt(*row, "stat_reward_cash")));
+    // The client takes the gems from the new total, not from the reward lines.
+    call.reply["cash_amount"] = call.balance("Cash").whole();
     call.reply["atlas_stage_list"] = atlasHints(call);
     call.reply["player_farm_atk"] = call.account()["player_farm_atk"] = farmAtk(call);
 }

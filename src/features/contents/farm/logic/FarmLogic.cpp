@@ -145,8 +145,7 @@ void FarmLogic::AfterFarmApi(const std::string& action, const Json& reply, const
         MM::pub(MMKey::FarmShopBuy);
     }
     if (action == "farm/atlas_unlock") {
-        // The stage's gems come in the reply's result lines.
-        ResultItemUtil::setResultItemList(reply);
+        // The stage's gems arrive as the reply's cash total, read with the farm's keys above.
         Json all = reply.isObject() ? reply["atlas_list_all"] : Json();
         if (!all.exists() || all.isNull())
             FarmDataSet::ApplyAtlasStageUnlockLocal(_atlasUnlockRequestSeedId, _atlasUnlockRequestState);
