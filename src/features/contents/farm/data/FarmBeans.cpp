@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "foundation/core/TimeControl.h"
 
@@ -25,16 +24,6 @@ void fillFrom(T& field, const Json& json, std::string_view key) {
         field = Bean::GetJsonLong(json, key, field);
     else
         field = Bean::GetJsonInt(json, key, field);
-}
-
-/// A whole number read from a token's text: `fallback` for null or a text that is no integer.
-template <class T>
-T fromText(const Json& token, T fallback) {
-    if (!token.exists() || token.isNull() || token.isObject() || token.isArray()) return fallback;
-    std::string text = token.asText();
-    T v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return !text.empty() && ec == std::errc() && p == text.data() + text.size() ? v : fallback;
 }
 
 template <class Log>
@@ -67,9 +56,10 @@ void FarmCollectOpResult::setdata(const Json& json) {
     Bean::setdata(json);
     Json reward = json.isObject() ? json["fruit_reward"] : Json();
     if (!reward.isObject()) return;
-    fruit_id = fromText(reward["fruit_id"], fruit_id);
-    fruit_quality = fromText(reward["quality"], fruit_quality);
-    fruit_count = fromText(reward["count"], fruit_count);
+    // Each read from its text when it holds a whole number.
+    fruit_id = GetJsonInt(reward["fruit_id"], fruit_id);
+    fruit_quality = GetJsonInt(reward["quality"], fruit_quality);
+    fruit_count = GetJsonInt(reward["count"], fruit_count);
 }
 
 void FarmAtlasChainPageModel::setdata(const Json& json) {
@@ -113,10 +103,11 @@ void FarmStealableLandItem::setdata(const Json& json) {
 
 void FarmVisitOwnerGuard::setdata(const Json& json) {
     if (!json.isObject()) return;
-    if (json.contains("owner_guard_active")) owner_guard_active = fromText(json["owner_guard_active"], 0);
+    // Each present key is read again from its text: 0 for a null or a text that holds no whole number.
+    if (json.contains("owner_guard_active")) owner_guard_active = GetJsonInt(json["owner_guard_active"], 0);
     if (json.contains("owner_guard_familiar_id"))
-        owner_guard_familiar_id = fromText(json["owner_guard_familiar_id"], 0);
-    if (json.contains("owner_guard_end_at")) owner_guard_end_at = fromText<int64_t>(json["owner_guard_end_at"], 0);
+        owner_guard_familiar_id = GetJsonInt(json["owner_guard_familiar_id"], 0);
+    if (json.contains("owner_guard_end_at")) owner_guard_end_at = GetJsonLong(json["owner_guard_end_at"], 0);
 }
 
 bool FarmVisitOwnerGuard::IsGuardActive() const {
