@@ -7,6 +7,7 @@
 #include "engine/scene/Time.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/ZUtil.h"
 
 namespace foundation {
 namespace {
@@ -133,11 +134,9 @@ int Setting::GetInteger(const std::string& key) {
 }
 
 float Setting::GetFloat(const std::string& key) {
-    auto text = get(key);
-    if (!text) return 0;
-    float value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    return ec == std::errc() ? value : 0.f;
+    // Read as every table number is read: a setting that is absent or not a number is the caller's error, never a
+    // silent 0 or the number that begins the text.
+    return ZUtil::parseFloat(get(key).value_or(""));
 }
 
 int Setting::GetIntegerRaidStartMana(const std::string& key) {

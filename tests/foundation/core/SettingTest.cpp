@@ -75,10 +75,12 @@ TEST_F(SettingTest, ServerSettingsAreReadStrictly) {
     EXPECT_EQ(Setting::GetIntegerRaidStartMana("raid"), 2);
     Setting::initSetttingValue(engine::Json::parse(
         R"({"setting_list":[{"key":"name_change_cost","value":"abc"},{"key":"is_inapp_new","value":"7"},)"
-        R"({"key":"f","value":"1.5"}]})"));
+        R"({"key":"f","value":"1.5"},{"key":"g","value":"1.5x"}]})"));
     EXPECT_EQ(Setting::GetInteger("name_change_cost"), 0);
     EXPECT_EQ(Setting::GetInteger("is_inapp_new"), 7);
     EXPECT_FLOAT_EQ(Setting::GetFloat("f"), 1.5f);
+    EXPECT_ANY_THROW(Setting::GetFloat("g")) << "a fraction is read whole or not at all";
+    EXPECT_ANY_THROW(Setting::GetFloat("missing"));
     Setting::initSetttingValue(engine::Json::parse(R"({"time":1})"));
     EXPECT_EQ(Setting::get("is_inapp_new"), std::optional<std::string>("7")) << "a reply without a list keeps them";
 }
