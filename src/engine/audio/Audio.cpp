@@ -246,7 +246,7 @@ void haltOwned(int channel, AudioSource* owner) {
 }  // namespace
 
 void AudioSource::play() {
-    stop();
+    stopClip();
     if (!clip) {
         Log::w("[AudioSource] {} has no clip to play", gameObject().path());
         return;
@@ -261,6 +261,12 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
+    stopClip();
+    for (auto& s : _shots) haltOwned(s.channel, this);
+    _shots.clear();
+}
+
+void AudioSource::stopClip() {
     haltOwned(_channel, this);
     _voice.reset();
     _channel = -1;
@@ -294,11 +300,7 @@ void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() {
-    stop();
-    for (auto& s : _shots) haltOwned(s.channel, this);
-    _shots.clear();
-}
+void AudioSource::onDisable() { stop(); }
 
 void AudioSource::onDestroy() { onDisable(); }
 
@@ -310,7 +312,7 @@ void AudioSource::update() {
             if (loop && clip->length() > 0)
                 _time = std::fmod(_time, clip->length());
             else
-                stop();
+                stopClip();
         }
     }
     for (auto& s : _shots) s.left -= dt;

@@ -65,6 +65,7 @@ public:
     bool playOnAwake = false;
 
     void play();
+    /// Ends everything the source plays: its clip and the one-shots it started.
     void stop();
     void pause();
     void unPause();
@@ -91,6 +92,8 @@ private:
         std::shared_ptr<PitchedSound> voice;
     };
     void applyVolume();
+    /// Ends the clip alone; the one-shots play on.
+    void stopClip();
     int _channel = -1;
     std::shared_ptr<PitchedSound> _voice;
     float _pitchPlaying = 1;

@@ -134,7 +134,9 @@ void SoundManager::init(engine::Component& host, Mixer mixer) {
 
 void SoundManager::cleanup() {
     // Everything goes with the sources, the name of the music playing too: new sources play nothing yet, and the
-    // same music asked of them must start.
+    // same music asked of them must start. The open info screens' count goes too: a new game root starts with none
+    // open (the restart hides them all first), and a count carried over from screens that never said they closed
+    // would keep the battle silent for the rest of the run.
     sound() = SoundState{};
 }
 
@@ -233,7 +235,11 @@ void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
     if (!sound().isInit || clip.empty() || type == SoundType::Cutscene) return;
     // While a cutscene plays, the battle behind it and the heroes' quotes are silent.
     if ((type == SoundType::Battle || type == SoundType::Quote) && isCutscenePlaying && isCutscenePlaying()) return;
-    if (auto sound = loadSound(clip); sound && source(type)) source(type)->playOneShot(sound);
+    auto* s = source(type);
+    auto sound = loadSound(clip);
+    if (!sound || !s) return;
+    if (type == SoundType::GachaEffect) s->stop();  // a new content effect cuts off the one before
+    s->playOneShot(sound);
 }
 void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName) {
     auto key = GetHeroQuoteResKey(quote, heroName);

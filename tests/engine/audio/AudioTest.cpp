@@ -72,6 +72,11 @@ TEST_F(AudioTest, GroupsAreDecibelsAndSilentSourcesStillKeepTime) {
     EXPECT_EQ(src.oneShotsPlaying(), 2) << "one-shots overlap";
     frames(27);
     EXPECT_EQ(src.oneShotsPlaying(), 1) << "the first is over, the second not yet";
+    src.play();
+    EXPECT_EQ(src.oneShotsPlaying(), 1) << "a clip that starts leaves the one-shots playing";
+    src.stop();
+    EXPECT_EQ(src.oneShotsPlaying(), 0) << "stopping the source ends its one-shots too";
+    src.playOneShot(clip);
     o->setActive(false);
     EXPECT_EQ(src.oneShotsPlaying(), 0);
     o->setActive(true);
