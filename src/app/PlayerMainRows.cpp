@@ -83,8 +83,8 @@ void installPlayerMainRows() {
                         features::UniversalCollectionDataSet::ClearMain();
                         features::UniversalCollectionLogic::reset();
                     }});
-    rows.push_back({"none", [](J) { features::FarmDataSet::ClearPlayerFarmPage(); }});
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
+    rows.push_back({"none", [](J) { features::FarmDataSet::ClearPlayerFarmPage(); }});
     rows.push_back({"none", [](J) {
                         features::RankingDataSet::Clear();
                         features::RankingLogic::reset();
@@ -208,9 +208,9 @@ void installPlayerMainRows() {
                         features::MissionDataSet::CheckExistCanClear();
                         features::MissionDataSet::CheckAlreadyToast();
                     }});
-    // The altar's panel is loaded quietly so that the first battle has its bonuses.
-    rows.push_back({"none", [](J) { features::AbyssLogic::DuckPagePreload(nullptr); }});
+    // The abyss missions' red dots, then the altar's panel, loaded quietly so that the first battle has its bonuses.
     rows.push_back({"none", [](J) { features::AbyssLogic::MissionPageForRedDot(nullptr); }});
+    rows.push_back({"none", [](J) { features::AbyssLogic::DuckPagePreload(nullptr); }});
     // A new sign-in starts from no friends: what an earlier account of this process had is not kept.
     rows.push_back(
         {"player_friend, friend, friend_farm_status, send_friend_request, receive_friend_request, friend_view_list",

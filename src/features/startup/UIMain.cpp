@@ -1,11 +1,13 @@
 #include "features/startup/UIMain.h"
 #include "features/gear/logic/EnchantLogic.h"
+#include "features/home/screens/UIBottomMenu.h"
 #include "features/social/chat/logic/ChatLogic.h"
 
 #include "features/corvane/logic/EngineLogic.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/camera/CameraRig.h"
+#include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
@@ -58,7 +60,9 @@ void UISafeMode::OnCreate() { gameObject().setActive(false); }
 void UISafeMode::OnActivate() {
     _isMultiTouch = false;
     if (_characterObjList.size() > 0) {
-        auto pick = static_cast<long long>(engine::Time::frameCount % static_cast<int64_t>(_characterObjList.size()));
+        // Drawn from a stream of its own, so that the screen coming on shifts no other random numbers of the run.
+        auto pick = static_cast<long long>(
+            engine::Random::stream("safe_mode").range(0, static_cast<int>(_characterObjList.size())));
         for (long long i = 0; i < static_cast<long long>(_characterObjList.size()); ++i)
             _characterObjList[i].setActive(i == pick);
     }
@@ -234,9 +238,7 @@ void UIMain::PlayTitleLogoOut() {
 
 void UIMain::TestTouchToStart() {
     Lock::end(LockKey::stage_init_flow);
-    auto param = makeParam();
-    param->set("loadBeforeMenu", false);
-    UIManager::show(UI::Type::BottomMenu, param, false);
+    UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(false), false);
     UIManager::show(UI::Type::EnumInfo, nullptr, false);
     GameSafeModeLogic::Init();
 }
@@ -354,8 +356,8 @@ void GameMain::onApplicationQuit() {
 
 void GameMain::PlayOnGameStart() {
     startRoutine(features::EngineLogic::AddMana());
-    features::EngineLogic::initAutoReinforce();
     features::EnchantLogic::initAutoEnchant();
+    features::EngineLogic::initAutoReinforce();
     features::ChatLogic::ChatLoadFirst();
     features::PlayerLogic::startAutoSave(60);
     startRoutine(SavePlayTimeEnumerator());

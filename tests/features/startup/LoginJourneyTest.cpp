@@ -203,6 +203,9 @@ TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
     EXPECT_LT(at("auth/login/ambrisk"), at("model/list"));
     EXPECT_LT(at("model/list"), at("model/detail_multi"));
     EXPECT_LT(at("model/detail_multi"), at("player/main"));
+    // The player's data asks the abyss for its missions' red dots before its altar's panel.
+    EXPECT_LT(at("player/main"), at("abyss/mission_page"));
+    EXPECT_LT(at("abyss/mission_page"), at("abyss/duck_page"));
     ASSERT_TRUE(features::PlayerDataSet::getPlayer()) << "the player is loaded";
     EXPECT_FALSE(Lock::onLock(LockKey::start_flow));
 
