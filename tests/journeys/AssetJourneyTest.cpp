@@ -10,7 +10,6 @@
 #include "foundation/assets/IFixPatchLoader.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/WebBannerManager.h"
-#include "foundation/core/Locale.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -153,9 +152,8 @@ TEST_F(AssetJourney, APatchAppliesOnlyWithItsDigestAndAClosedGateAsksForNothing)
     writeAll(dir / "package/PC/CorvaneClient_2.10.patch.bytes", patch);
     auto o = options();
     o.extraConfig = "patch_sha256_PC_2.10=" + pkg::sha256Hex(patch) + "\n";
-    // The unpatched loading line is the text of its key in the running start's table (read before a start, it would
-    // be whatever text an earlier start in the process left).
-    auto calm = [] { return foundation::Locale::get("SYSTEM.LOADING_LOCAL_RESOURCES"); };
+    // The unpatched loading line: the start-up's own words.
+    auto calm = [] { return std::string("加载资源（此过程不消耗流量）"); };
     {
         Driver driver(o);
         std::string why;

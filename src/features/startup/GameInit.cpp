@@ -15,7 +15,6 @@
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/assets/YooAssetResourceUpdateGate.h"
 #include "foundation/core/BuildConfig.h"
-#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/SettingInfo.h"
 #include "foundation/session/ZVManager.h"
@@ -24,9 +23,8 @@ namespace startup {
 using foundation::Log;
 
 namespace {
-std::string calmLoadingMessage(const std::string&) {
-    return foundation::Locale::get("SYSTEM.LOADING_LOCAL_RESOURCES", "加载资源（此过程不消耗流量）");
-}
+/// The same words for every step, whatever the step calls itself: the start-up's own, not a text of the tables.
+std::string calmLoadingMessage(const std::string&) { return "加载资源（此过程不消耗流量）"; }
 /// A code patch may reword the loading line.
 engine::Patchable<std::string(const std::string&)> loadingMessage("startup.loading_message", calmLoadingMessage);
 }  // namespace
@@ -158,12 +156,18 @@ engine::Routine GameInit::RequestEndpointFromServer(std::string baseUrl, std::fu
 }
 
 void GameInit::start() {
-    if (remoteServerURL.empty()) remoteServerURL = foundation::BuildConfig::get("content_url");
     auto mode = foundation::BuildConfig::get("asset_mode");
     if (mode == "offline") playMode = 1;
     if (mode == "host") playMode = 2;
     startRoutine(bootstrap());
 }
+
+namespace {
+/// Where the start stops when the assets cannot be brought up: the bar back at 0 and the words as they stand.
+void failStart(const char* text) {
+    if (auto* b = TopBgResourcesLoding::Instance) b->UpdateProgress(0, text);
+}
+}  // namespace
 
 engine::Routine GameInit::bootstrap() {
     IsDownloadReady = false;
@@ -181,52 +185,58 @@ engine::Routine GameInit::bootstrap() {
     ResourceManagerYoo::endpointBootstrapApplied = [] { return IsEndpointBootstrapApplied; };
     std::optional<YooAssetRemoteUpdatePlan> plan;
     plan.emplace(YooAssetRemoteUpdatePlan::allow());
-    std::string base = remoteServerURL.empty() ? yoo.remoteServerURL() : remoteServerURL;
     if (playMode == 2) {
         if (foundation::SettingInfo::build().serverEnvironment == "live") {
-            co_await RequestEndpointFromServer(remoteServerURL, nullptr,
-                                               [bar](float p, std::string m) { report(bar, p, m); });
+            co_await RequestEndpointFromServer(remoteServerURL.empty() ? yoo.remoteServerURL() : remoteServerURL,
+                                               nullptr, [bar](float p, std::string m) { report(bar, p, m); });
+            // The endpoint file in force names the content server the package comes from.
+            if (IsEndpointBootstrapApplied) remoteServerURL = yoo.remoteServerURL();
         } else {
             IsEndpointBootstrapApplied = false;
             foundation::ZVManager::ClearBootstrapServiceOverride();
         }
-        report(bar, 4, "gate");
+        if (remoteServerURL.empty()) remoteServerURL = yoo.remoteServerURL();
         auto folder = yoo.GetPlatformFolder();
-        co_await YooAssetResourceUpdateGate::Resolve(base, folder,
+        report(bar, 4, "gate");
+        co_await YooAssetResourceUpdateGate::Resolve(remoteServerURL, folder,
                                                      ResourceManagerYoo::CompanyNetworkResourceServerURL(),
                                                      [&plan](YooAssetRemoteUpdatePlan p) { plan.emplace(p); });
-        report(bar, 5, "patch");
         // A patch is applied before the bring-up, so that it already governs it.
-        if (plan->ShouldDownloadPatch) co_await IFixPatchLoader::TryDownloadAndLoad(base, folder, nullptr);
+        if (plan->ShouldDownloadPatch) {
+            report(bar, 5, "patch");
+            co_await IFixPatchLoader::TryDownloadAndLoad(remoteServerURL, folder, nullptr);
+        }
     }
     auto progress = [](float p, std::string m) { report(TopBgResourcesLoding::Instance, p, m); };
     auto sized = [](float p, std::string m, int64_t done, int64_t total) {
         if (auto* b = TopBgResourcesLoding::Instance; b && done >= 0 && total > 0) b->UpdateProgress(p, m, done, total);
     };
-    co_await yoo.InitAndDownload(playMode == 1 ? EPlayMode::OfflinePlayMode : EPlayMode::HostPlayMode, base, progress,
-                                 sized, plan->ShouldUseRemoteYooAsset);
+    co_await yoo.InitAndDownload(playMode == 1 ? EPlayMode::OfflinePlayMode : EPlayMode::HostPlayMode, remoteServerURL,
+                                 progress, sized, plan->ShouldUseRemoteYooAsset);
     if (!yoo.IsReady()) {
         Log::e("[GameInit] the asset package could not be brought up");
-        if (auto* b = TopBgResourcesLoding::Instance)
-            b->SetLoadingText(
-                foundation::Locale::get("SYSTEM.RESOURCE_LOAD_FAILED", "资源加载失败，请检查安装包或网络"));
+        failStart("资源加载失败，请检查网络后重启");
         co_return;
     }
-    // The first screens' atlases and text sprite assets, from the package.
-    auto preload = [](float p, std::string m) { report(TopBgResourcesLoding::Instance, 95 + 5 * p / 100, m); };
+    // The first screens' atlases and text sprite assets, from the package: the atlases fill the bar from 95 to 97,
+    // the sprite assets from 97 to 100.
+    report(bar, 95, "preload");
+    auto stretch = [](float from, float span) {
+        return [from, span](float p, std::string m) {
+            report(TopBgResourcesLoding::Instance, from + span * std::clamp(p / 100.f, 0.f, 1.f), m);
+        };
+    };
     bool atlasReady = false, spriteAssetReady = false;
     ResourceManager::InitYooAssetAtlasSet();
-    co_await ResourceManager::PreloadYooAssetAtlas(preload, [&atlasReady](bool ok) { atlasReady = ok; });
+    co_await ResourceManager::PreloadYooAssetAtlas(stretch(95, 2), [&atlasReady](bool ok) { atlasReady = ok; });
     ResourceManager::InitYooAssetSpriteAssetSet();
-    co_await ResourceManager::PreloadYooAssetSpriteAsset(preload,
+    co_await ResourceManager::PreloadYooAssetSpriteAsset(stretch(97, 3),
                                                          [&spriteAssetReady](bool ok) { spriteAssetReady = ok; });
     ResourceManager::useActivePackage();
     bool localOnly = playMode == 2 && plan->ShouldUseLocalOnlyYooAsset();
     if (!YooAssetStartupGate::CanEnterGame(yoo.IsReady(), atlasReady, spriteAssetReady, localOnly)) {
         Log::e("[GameInit] the first screens' atlases could not be loaded", atlasReady, spriteAssetReady);
-        if (auto* b = TopBgResourcesLoding::Instance)
-            b->SetLoadingText(
-                foundation::Locale::get("SYSTEM.RESOURCE_LOAD_FAILED", "资源加载失败，请检查安装包或网络"));
+        failStart("关键界面资源加载失败，请重启游戏");
         co_return;
     }
     IsDownloadReady = true;

@@ -45,9 +45,14 @@ void SubtitleDisplayer::Stop() {
     _routine = {};
 }
 
+namespace {
+/// The fade time as the subtitles keep it: to one decimal, cut toward zero.
+float oneDecimal(float seconds) { return std::trunc(seconds * 10) / 10; }
+}  // namespace
+
 engine::Routine SubtitleDisplayer::Fade(engine::Label* field, float targetAlpha, bool easeIn) {
     auto handle = field->handle<engine::Label>();
-    float from = field->color.a, elapsed = 0, length = std::max(0.01f, static_cast<float>(FadeTime));
+    float from = field->color.a, elapsed = 0, length = std::max(0.01f, oneDecimal(FadeTime));
     while (elapsed < length) {
         co_await engine::nextFrame();
         elapsed += engine::Time::deltaTime;
@@ -107,7 +112,7 @@ engine::Routine SubtitleDisplayer::Begin() {
         std::swap(shown, hidden);
         shown->setText(block->Text);
         startRoutine(FadeTextOut(hidden));
-        co_await engine::seconds(FadeTime / 3);
+        co_await engine::seconds(oneDecimal(FadeTime) / 3);
         co_await FadeTextIn(shown);
         co_await engine::nextFrame();
     }

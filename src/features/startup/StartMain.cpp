@@ -70,6 +70,8 @@ engine::Routine StartMain::startSequence() {
     UIManager::init(*this);
     foundation::Locale::init();
     foundation::TickGenerator::init(this);
+    // One finger at a time; the pages that pinch turn more on while they are open.
+    engine::Input::setMultiTouchEnabled(false);
 
     if (auto ad = engine::Device::current().advertisingInfo())
         Log::i("advertisingId " + ad->id + ", " + (ad->limitTracking ? "True" : "False"));

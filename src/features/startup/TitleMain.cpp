@@ -18,6 +18,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/ads/AdsManager.h"
 #include "features/platform/sdk/PluginManager.h"
+#include "features/platform/sdk/TrackingParam.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
@@ -93,7 +94,10 @@ engine::Routine TitleMain::TitleStartCoroutine() {
     while (true) {
         StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_1", "Identifying captain's ID Card..."));
         Log::i("TitleMain", "phase1");
-        PluginManager::LogEvent("app_title_main_start");
+        {
+            platform::TrackingParam device{{"uid", foundation::Setting::uid}};
+            PluginManager::LogEvent("app_title_main_start", true, &device);
+        }
         co_await StartFlow::phase1();
 
         StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_2", "Injecting mana into the Flightstone..."));
@@ -240,26 +244,26 @@ void TitleMain::PreloadBanner() {
     for (auto& entry : features::InAppDataSet::GetAllInAppModelList())
         if (auto product = entry->shopInAppProductModel(); product && !product->new_banner_key.empty())
             WebBannerManager::ImageLoad(product->new_banner_link_global(), nullptr);
-    for (auto& chain : features::InAppDataSet::GetChainModelList())
-        if (!chain->banner_key.empty()) WebBannerManager::ImageLoad(chain->banner_key, nullptr);
     for (auto& season : features::PassDataSet::GetSeasonModelList())
         if (season && !season->banner_url.empty()) WebBannerManager::ImageLoad(season->getImgUrl(), nullptr);
-    for (auto& news : features::VersionHotNewsDataSet::GetModelList())
-        if (!news->banner_key.empty()) WebBannerManager::ImageLoad(news->banner_key, nullptr);
+    // The table names the recruitment's standing banner by its file alone, which loads nothing: it is loaded from
+    // the banner folder, where the recruitment page finds it.
     if (auto constants = features::GachaDataSet::getGachaConstModel();
         constants && !constants->default_banner_image.empty())
         WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + constants->default_banner_image,
                                     nullptr);
-    for (auto& event : features::EventDataSet::GetEventList())
-        if (!event->banner_img.empty()) WebBannerManager::ImageLoad(event->getBannerUrl(), nullptr);
     for (auto& banner : features::GachaDataSet::getModelList()) {
         if (banner->banner_img.empty()) continue;
         WebBannerManager::ImageLoad(banner->getBannerUrl(), nullptr);
         WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + banner->getEventBannerUrl(),
                                     nullptr);
     }
-    for (auto& season : features::PassDataSet::GetSeasonModelList())
-        if (!season->banner_url.empty()) WebBannerManager::ImageLoad(season->getImgUrl(), nullptr);
+    for (auto& event : features::EventDataSet::GetEventList())
+        if (!event->banner_img.empty()) WebBannerManager::ImageLoad(event->getBannerUrl(), nullptr);
+    for (auto& news : features::VersionHotNewsDataSet::GetModelList())
+        if (!news->banner_key.empty()) WebBannerManager::ImageLoad(news->banner_key, nullptr);
+    for (auto& chain : features::InAppDataSet::GetChainModelList())
+        if (!chain->banner_key.empty()) WebBannerManager::ImageLoad(chain->banner_key, nullptr);
 }
 
 // The login bar.
@@ -301,7 +305,7 @@ void TitleMainAmbriskLoading::update() {
     _noChangeTimer += engine::Time::deltaTime;
     if (_noChangeTimer < LoginProgressTimeoutSeconds) return;
     StopMonitoring();
-    TitleMain::playToast(foundation::Locale::get("TITLE.LOADING_FAILED", "加载异常"));
+    TitleMain::playToast("加载异常");
     if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->Restart();
 }
 
@@ -338,18 +342,21 @@ void TitleMainAmbrisk::onDestroy() {
 }
 
 void TitleMainAmbrisk::onEnable() {
+    if (!_bgmAudioSource) {
+        auto o = engine::GameObject::create("TitleMusic", &gameObject());
+        _bgmAudioSource = &o->addComponent<engine::AudioSource>();
+        _bgmAudioSource->group = "BGM";
+        _bgmAudioSource->loop = true;
+        auto path = foundation::TextResources::root() + "/" + foundation::SoundName::BGM_TITLE + ".wav";
+        if (std::ifstream(path).good()) _bgmAudioSource->clip = engine::AudioClip::fromFile(path);
+    }
+    // The music starts over when it can be heard; a muted channel keeps it going silently, so that it is there when
+    // the music is turned on again.
     if (!foundation::SoundManager::GetMute(foundation::SoundType::BGM)) {
-        if (!_bgmAudioSource) {
-            auto o = engine::GameObject::create("TitleMusic", &gameObject());
-            _bgmAudioSource = &o->addComponent<engine::AudioSource>();
-            _bgmAudioSource->group = "BGM";
-            _bgmAudioSource->loop = true;
-            auto path = foundation::TextResources::root() + "/" + foundation::SoundName::BGM_TITLE + ".wav";
-            if (std::ifstream(path).good()) _bgmAudioSource->clip = engine::AudioClip::fromFile(path);
-        }
         _bgmAudioSource->stop();
         _bgmAudioSource->play();
     }
+    if (_bgmAudioSource->clip && !_bgmAudioSource->isPlaying()) _bgmAudioSource->play();
     // The restart from the game covered the screen; on the first visit the overlays do not exist yet.
     if (foundation::LoadingManager::instance()) foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
 }

@@ -257,8 +257,7 @@ void PopupAmbriskAgree::HideWaitStartText() {
 
 engine::Routine PopupAmbriskAgree::waitText() {
     for (int index = 0;; ++index) {
-        if (tText_Wait_Start)
-            tText_Wait_Start->setText(Locale::get("TITLE.WAIT_START", "启程中") + _waitStartTexts[index % 4]);
+        if (tText_Wait_Start) tText_Wait_Start->setText(_waitStartTexts[index % 4]);
         co_await engine::seconds(_waitStartTextInterval);
     }
 }

@@ -128,8 +128,8 @@ protected:
 class PopupAmbriskAgree : public engine::Component {
     COMPONENT(PopupAmbriskAgree)
 public:
-    /// The dots after the setting-off text, one more at each beat.
-    static inline const char* _waitStartTexts[4] = {"", ".", "..", "..."};
+    /// The setting-off text, one more dot at each beat.
+    static inline const char* _waitStartTexts[4] = {"启程中", "启程中.", "启程中..", "启程中..."};
     static constexpr float _waitStartTextInterval = 0.35f;
 
     VIEW(engine::Toggle, _agreeToggle);

@@ -82,7 +82,7 @@ static void quitPopup(const std::string& message) {
 
 /// The popup of a failure chosen by its status, two of which end the application; and that of a refusal by its code.
 static void tellByStatus(Response& response);
-static void openRefusal(const std::string& body);
+static void openError(const std::string& body);
 
 void Comm::stopSync() {
     // The stage feature stops its progress sync through this hook.
@@ -445,7 +445,7 @@ static void tellByStatus(Response& response) {
             Comm::showSystemPopup(sessionText(response.message.value_or("")), nullptr);
             break;
         case 406:
-            openRefusal(response.body);
+            openError(response.body);
             break;
         case 409:
             Comm::stopSync();
@@ -463,7 +463,7 @@ static void tellByStatus(Response& response) {
     }
 }
 
-static void openRefusal(const std::string& body) {
+static void openError(const std::string& body) {
     auto parsed = engine::Json::tryParse(body);
     if (!parsed || !parsed->isObject()) {
         engine::Log::e("error_view_parse{} , StackTrace = the body is not JSON", body);

@@ -7,6 +7,7 @@
 #include "app/ContentSetup.h"
 #include "app/Features.h"
 #include "app/StartupTables.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/Layouts.h"
@@ -34,6 +35,7 @@
 #include "foundation/session/Comm.h"
 #include "foundation/session/CommEvent.h"
 #include "foundation/session/SceneManager.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/session/ZVManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -165,6 +167,7 @@ protected:
 
 TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
     ASSERT_TRUE(waitFor([] { return shown("_startBtn"); })) << "the title shows its start button";
+    EXPECT_FALSE(engine::Input::multiTouchEnabled()) << "the start takes one finger at a time";
     tap("_startBtn");
     EXPECT_TRUE(showsText(foundation::Locale::get("COMMON.NEED_AGREEMENT")))
         << "no agreement: a toast, and nothing starts";
@@ -235,6 +238,17 @@ TEST_F(LoginJourneyTest, AFailedReportShowsItsPopupAndTheLoginGoesOn) {
     ASSERT_TRUE(message);
     EXPECT_EQ(message->getComponent<engine::Label>()->text(), Locale::get("SERVER_internal_server_error"));
     ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; })) << "the report is not awaited";
+}
+
+// The title's music plays with its channel muted, silently, so that it is there once the player turns music on.
+TEST_F(LoginJourneyTest, TheTitleMusicPlaysUnderAMutedChannel) {
+    CSave::SetBool(SoundManager::BGM_MUTE_KEY, true);
+    ASSERT_TRUE(waitFor([] { return shown("_startBtn"); }));
+    auto* music = engine::World::findObject("TitleMusic");
+    ASSERT_TRUE(music);
+    auto* source = music->getComponent<engine::AudioSource>();
+    ASSERT_TRUE(source && source->clip) << "the title has its music";
+    EXPECT_TRUE(source->isPlaying());
 }
 
 // Declining a recommended update goes on with the login.

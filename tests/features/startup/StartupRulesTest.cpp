@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
 #include "features/startup/GameInit.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/UIMain.h"
 #include "features/startup/logic/GameOptionManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/TextResources.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/SoundManager.h"
 #include "support/EngineFixture.h"
+#include "support/PackageFixture.h"
 
 namespace startup_rules_test {
 
@@ -71,6 +79,57 @@ TEST(StartupPresentationTest, DownloadFiguresAndEndpointFiles) {
     EXPECT_EQ(PopupAmbriskAgree::versionTail("v12"), "12");
     EXPECT_EQ(PopupAmbriskAgree::versionTail("V3."), "3.");
     EXPECT_EQ(UISafeMode::batteryText(-1), "-100%") << "a desktop has no battery";
+}
+
+/// A start scene's asset bring-up in a clean world, with its top bar.
+class StartBarTest : public testing_support::PackageTest {
+protected:
+    StartBarTest() : PackageTest("start-bar") {}
+};
+
+// Every step of the start reads the same words, the start-up's own: not a text of the tables, which after a first
+// login hold the servers' texts of another language. A package that cannot be brought up stops the start with its
+// own words.
+TEST_F(StartBarTest, TheStartSaysTheSameWordsAtEveryStepAndStopsWithItsOwnWhenThePackageFails) {
+    expectErrors();  // the failed bring-up writes its error line
+    foundation::Locale::localeDataSet("SYSTEM.LOADING_LOCAL_RESOURCES||Loading resources");
+    for (auto step : {"", "gate", "patch", "preload"})
+        EXPECT_EQ(StartupLoadingPresentationPolicy::ResourceLoadingMessage(step), "加载资源（此过程不消耗流量）")
+            << step;
+    foundation::Locale::localeDataSet("SYSTEM.LOADING_LOCAL_RESOURCES||");
+
+    foundation::BuildConfig::clear();
+    ResourceManagerYoo::BuildinRoot = (data / "shipped-nothing").string();
+    auto holder = engine::GameObject::create("TopBg", host.get());
+    auto& bar = holder->addComponent<TopBgResourcesLoding>();
+    auto& text = engine::GameObject::create("Text", holder.get())->addComponent<engine::Label>();
+    bar._loadingText.set(text);
+    host->addComponent<GameInit>().playMode = 1;
+    frames(30);
+    EXPECT_FALSE(GameInit::IsDownloadReady);
+    EXPECT_EQ(text.text(), "0.0% - 资源加载失败，请检查网络后重启") << "the bar back at 0, the words as they stand";
+}
+
+// The setting-off text is the title's own, whatever texts the servers laid over the packaged ones in an earlier
+// login of the run; it gains a dot every 0.35 seconds and starts again after three.
+TEST_F(StartupRulesTest, TheSettingOffTextKeepsItsOwnWordsAndCountsItsDots) {
+    foundation::Locale::localeDataSet("TITLE.WAIT_START||Setting off");
+    auto root = engine::GameObject::create("Agree");
+    auto& text = engine::GameObject::create("Wait", root.get())->addComponent<engine::Label>();
+    auto& box = engine::GameObject::create("Box", root.get())->addComponent<engine::Toggle>();
+    auto& agree = root->addComponent<PopupAmbriskAgree>();
+    agree._agreeToggle.set(box);
+    agree.tText_Wait_Start.set(text);
+    agree.ShowWaitStartText();
+    frames(10);  // between two beats
+    std::vector<std::string> shown{text.text()};
+    for (int beat = 0; beat < 4; ++beat) {
+        frames(21);  // 0.35 s at 60 frames a second
+        shown.push_back(text.text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"启程中", "启程中.", "启程中..", "启程中...", "启程中"}));
+    agree.HideWaitStartText();
+    foundation::Locale::localeDataSet("TITLE.WAIT_START||");
 }
 
 TEST_F(StartupRulesTest, ChannelVolumesAreClampedAndStoredUnderTheirKeys) {
@@ -184,6 +243,9 @@ TEST_F(StartupRulesTest, TheSameMusicGoesOnAndContentSourcesFollowTheState) {
     SoundManager::SetStageMuteState(true);
     EXPECT_TRUE(bgm->mute);
     EXPECT_TRUE(root->find("AudioGachaEffect")->activeSelf());
+    // A content effect (a hero's voice line on a content screen) cuts off the one before.
+    for (int i = 0; i < 2; ++i) SoundManager::playFxSound(SoundType::GachaEffect, foundation::SoundName::BGM_TITLE);
+    EXPECT_EQ(SoundManager::contentFxSource()->oneShotsPlaying(), 1);
     SoundManager::SetStageMuteState(false);
     EXPECT_FALSE(bgm->mute);
 
