@@ -215,8 +215,8 @@ std::string PopupAmbriskAgree::versionTail(const std::string& v) {
     auto dot = v.rfind('.');
     if (dot != std::string::npos && dot + 1 < v.size()) {
         auto tail = v.substr(dot + 1);
-        auto b = tail.find_first_not_of(' ');
-        return b == std::string::npos ? std::string() : tail.substr(b, tail.find_last_not_of(' ') - b + 1);
+        auto b = tail.find_first_not_of(" \t\r\n");
+        return b == std::string::npos ? std::string() : tail.substr(b, tail.find_last_not_of(" \t\r\n") - b + 1);
     }
     auto b = v.find_first_not_of("vV");
     return b == std::string::npos ? std::string() : v.substr(b);

@@ -78,6 +78,7 @@ TEST(StartupPresentationTest, DownloadFiguresAndEndpointFiles) {
     EXPECT_EQ(PopupAmbriskAgree::versionTail("2.10.7"), "7");
     EXPECT_EQ(PopupAmbriskAgree::versionTail("v12"), "12");
     EXPECT_EQ(PopupAmbriskAgree::versionTail("V3."), "3.");
+    EXPECT_EQ(PopupAmbriskAgree::versionTail("2.10.7\r\n"), "7") << "a version file's line end is no part of it";
     EXPECT_EQ(UISafeMode::batteryText(-1), "-100%") << "a desktop has no battery";
 }
 

@@ -4,7 +4,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
+#include "foundation/session/CommEvent.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/PlayerDataVersion.h"
 #include "foundation/session/ServerOverlay.h"
@@ -108,6 +110,37 @@ TEST_F(CommTest, FieldsGoInOrderAsTextsAndSecretsStayOutOfTheLog) {
             logged = true;
     }
     EXPECT_TRUE(logged);
+}
+
+// The event log's reports are posted and forgotten, in their own field order; without a log address nothing goes.
+TEST_F(CommTest, EventLogReportsCarryTheirFieldsInOrderAndNoneGoWithoutAnAddress) {
+    answer(500, "");
+    Setting::reset();
+    Setting::uid = "dev-1";
+    Setting::session_key = "12345";
+    CommEvent::init(*root->getComponent<Host>(), std::string());
+    CommEvent::start();
+    CommEvent::login();
+    CommEvent::log("app_start", "app_time:3");
+    frames(2);
+    EXPECT_TRUE(sent.empty());
+
+    CommEvent::init(*root->getComponent<Host>(), std::string("http://log.test/log/"));
+    CommEvent::log("app_start", "app_time:3");
+    CommEvent::login();
+    frames(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].url, "http://log.test/log/api/log");
+    EXPECT_EQ(sent[0].fields, (engine::HttpPairs{{"user_id", "0"},
+                                                 {"device_uid", "dev-1"},
+                                                 {"session_key", "12345"},
+                                                 {"log_type", "app_start"},
+                                                 {"data", "app_time:3"}}));
+    EXPECT_EQ(sent[1].url, "http://log.test/log/api/login");
+    EXPECT_EQ(sent[1].fields, (engine::HttpPairs{{"user_id", "0"}, {"device_uid", "dev-1"}, {"session_key", "12345"}}));
+    EXPECT_TRUE(popups.empty()) << "a refused report is never shown";
+    CommEvent::reset();
+    Setting::reset();
 }
 
 TEST_F(CommTest, BodiesWithoutEnvelopeOrEmptyStillSucceedAndNumbersRise) {
