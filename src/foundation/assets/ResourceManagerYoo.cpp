@@ -281,7 +281,7 @@ void ResourceManagerYoo::StandardMarkReady(const ProgressCb& progressCb, const P
     if (IsInitAndDownloadCompleted)
         StandardReport(progressCb, sizeCb, 100, tip);
     else
-        StandardReport(progressCb, sizeCb, 0, Locale::get("SYSTEM.RES_PACKAGE_NOT_READY", "资源包未就绪"));
+        StandardReport(progressCb, sizeCb, 0, std::string("资源包未就绪"));
 }
 
 void ResourceManagerYoo::StandardDestroyCurrentPackage() {
@@ -312,11 +312,10 @@ engine::Routine ResourceManagerYoo::InitAndDownload(EPlayMode playMode, OptText 
     } else if (playMode == EPlayMode::OfflinePlayMode) {
         OptText version;
         co_await StandardActivateBuildinPackage(progressCb, sizeCb, [&version](OptText v) { version = v; }, "");
-        if (version) StandardMarkReady(progressCb, sizeCb, Locale::get("SYSTEM.RES_USING_SHIPPED", "已使用包内资源"));
+        if (version) StandardMarkReady(progressCb, sizeCb, std::string("已使用包内资源"));
     } else {
         StandardReport(progressCb, sizeCb, 0,
-                       Locale::format(Locale::get("SYSTEM.RES_UNSUPPORTED_MODE", "不支持的资源运行模式: {0}"),
-                                      {std::string(playModeName(playMode))}));
+                       Locale::format(std::string("不支持的资源运行模式: {0}"), {std::string(playModeName(playMode))}));
     }
 }
 
@@ -325,8 +324,7 @@ engine::Routine ResourceManagerYoo::StandardRunHostPlayMode(OptText serverUrl, P
     auto platformRoot = GetHostPlatformRoot(serverUrl.value_or(""));
     bool ok = false;
     co_await StandardInitializeHostPackage(
-        platformRoot, Locale::get("SYSTEM.RES_INIT_PACKAGE", "初始化资源包"), progressCb, sizeCb,
-        [&ok](bool r) { ok = r; }, true);
+        platformRoot, std::string("初始化资源包"), progressCb, sizeCb, [&ok](bool r) { ok = r; }, true);
     if (!ok) {
         co_await StandardEnterLocalFallback(platformRoot, progressCb, sizeCb);
         co_return;
@@ -346,8 +344,7 @@ engine::Routine ResourceManagerYoo::StandardRunHostPlayMode(OptText serverUrl, P
     }
     if (_hostRemoteServices) _hostRemoteServices->PackageVersion = *remote;
     ok = false;
-    co_await TryUpdatePackageManifest(*remote, HotUpdateOpMaxRetry,
-                                      Locale::get("SYSTEM.RES_UPDATE_MANIFEST", "更新资源清单"), band(35),
+    co_await TryUpdatePackageManifest(*remote, HotUpdateOpMaxRetry, std::string("更新资源清单"), band(35),
                                       [&ok](bool r) { ok = r; });
     if (!ok || !defaultPackage || !defaultPackage->isValid()) {
         co_await StandardEnterLocalFallback(platformRoot, progressCb, sizeCb);
@@ -356,7 +353,7 @@ engine::Routine ResourceManagerYoo::StandardRunHostPlayMode(OptText serverUrl, P
     auto counter = defaultPackage->createResourceDownloader(1, 0);
     int pending = counter ? counter->totalCount() : -1;
     if (YooAssetBuildinReusePolicy::ShouldImportBeforeRemoteDownload(pending)) {
-        StandardReport(progressCb, sizeCb, 55, Locale::get("SYSTEM.RES_LOAD_SHIPPED", "加载包内资源（不消耗流量）"));
+        StandardReport(progressCb, sizeCb, 55, std::string("加载包内资源（不消耗流量）"));
         co_await ImportBuildinBundlesToCache(progressCb, sizeCb);
     }
     ok = false;
@@ -367,7 +364,7 @@ engine::Routine ResourceManagerYoo::StandardRunHostPlayMode(OptText serverUrl, P
     }
     initialized = true;
     SaveLastKnownGoodVersion(*remote);
-    StandardMarkReady(progressCb, sizeCb, Locale::get("SYSTEM.RES_DONE", "完成"));
+    StandardMarkReady(progressCb, sizeCb, std::string("完成"));
 }
 
 engine::Routine ResourceManagerYoo::StandardInitializeHostPackage(std::string platformRoot, std::string tip,
@@ -423,10 +420,9 @@ engine::Routine ResourceManagerYoo::OfficialRequestPackageVersionWithRetry(std::
         if (progressCb) progressCb(p, m);
     };
     for (int attempt = 1; attempt <= RemoteVersionMaxRetry; ++attempt) {
-        report(5, attempt == 1
-                      ? Locale::get("SYSTEM.RES_GET_VERSION", "获取版本号")
-                      : Locale::format(Locale::get("SYSTEM.RES_GET_VERSION_RETRY", "获取版本号（重试 {0}/{1}）"),
-                                       {std::to_string(attempt), std::to_string(RemoteVersionMaxRetry)}));
+        report(5, attempt == 1 ? std::string("获取版本号")
+                               : Locale::format(std::string("获取版本号（重试 {0}/{1}）"),
+                                                {std::to_string(attempt), std::to_string(RemoteVersionMaxRetry)}));
         auto op = defaultPackage
                       ? defaultPackage->requestPackageVersion(true, std::max(RemoteVersionRequestTimeoutSeconds, 15))
                       : nullptr;
@@ -443,9 +439,8 @@ engine::Routine ResourceManagerYoo::OfficialRequestPackageVersionWithRetry(std::
         }
         if (op) Log::w("[YooAsset] 获取版本号失败", op->error);
         if (attempt < RemoteVersionMaxRetry) {
-            report(5,
-                   Locale::format(Locale::get("SYSTEM.RES_NETWORK_RETRY_COUNT", "当前网络异常，5秒后重试（{0}/{1}）"),
-                                  {std::to_string(attempt), std::to_string(RemoteVersionMaxRetry)}));
+            report(5, Locale::format(std::string("当前网络异常，5秒后重试（{0}/{1}）"),
+                                     {std::to_string(attempt), std::to_string(RemoteVersionMaxRetry)}));
             co_await engine::realSeconds(RemoteVersionRetryWaitSeconds);
         }
     }
@@ -465,7 +460,7 @@ engine::Routine ResourceManagerYoo::TryUpdatePackageManifest(std::string version
     for (int i = 0; i < maxRetry; ++i) {
         report(40 + static_cast<float>(i),
                i == 0 ? tip
-                      : tip + Locale::format(Locale::get("SYSTEM.RES_RETRY_COUNT", "（重试 {0}/{1}）"),
+                      : tip + Locale::format(std::string("（重试 {0}/{1}）"),
                                              {std::to_string(i + 1), std::to_string(maxRetry)}));
         auto op = defaultPackage->updatePackageManifest(version, 60);
         while (!op->done()) co_await engine::nextFrame();
@@ -475,7 +470,7 @@ engine::Routine ResourceManagerYoo::TryUpdatePackageManifest(std::string version
         }
         Log::w("[YooAsset] 更新资源清单失败", version, op->error);
         if (i + 1 < maxRetry) {
-            report(40, Locale::get("SYSTEM.RES_NETWORK_RETRY", "当前网络异常，5秒后重试"));
+            report(40, std::string("当前网络异常，5秒后重试"));
             co_await engine::realSeconds(HotUpdateOpRetryWaitSeconds);
         }
     }
@@ -514,7 +509,7 @@ engine::Routine ResourceManagerYoo::ImportBuildinBundlesToCache(ProgressCb progr
     importer->onProgress = [&progressCb, &sizeCb](const engine::package::FileTransfer::Progress& p) {
         float share = p.totalBytes < 1 ? 0.f : static_cast<float>(p.currentBytes) / static_cast<float>(p.totalBytes);
         StandardReport(progressCb, sizeCb, 62 + 8 * share,
-                       Locale::format(Locale::get("SYSTEM.RES_LOAD_PROGRESS", "加载资源（此过程不消耗流量） {0}/{1}"),
+                       Locale::format(std::string("加载资源（此过程不消耗流量） {0}/{1}"),
                                       {std::to_string(p.currentCount), std::to_string(p.totalCount)}));
     };
     importer->start();
@@ -531,7 +526,7 @@ engine::Routine ResourceManagerYoo::OfficialDownloadPackageFiles(ProgressCb prog
         auto downloader = defaultPackage ? defaultPackage->createResourceDownloader(10, 3) : nullptr;
         // Only a downloader that finds nothing missing is done; one that could not be made has checked nothing.
         if (downloader && downloader->totalCount() == 0) {
-            StandardReport(progressCb, sizeCb, 90, Locale::get("SYSTEM.RES_NOTHING_TO_DOWNLOAD", "无需下载"));
+            StandardReport(progressCb, sizeCb, 90, std::string("无需下载"));
             if (onDone) onDone(true);
             co_return;
         }
@@ -540,7 +535,7 @@ engine::Routine ResourceManagerYoo::OfficialDownloadPackageFiles(ProgressCb prog
                 float share =
                     p.totalBytes < 1 ? 0.f : static_cast<float>(p.currentBytes) / static_cast<float>(p.totalBytes);
                 float progress = std::clamp(70 + 25 * share, 0.f, 100.f);
-                auto text = Locale::format(Locale::get("SYSTEM.RES_DOWNLOADING", "下载中 {0}/{1}"),
+                auto text = Locale::format(std::string("下载中 {0}/{1}"),
                                            {std::to_string(p.currentCount), std::to_string(p.totalCount)});
                 if (progressCb) progressCb(progress, text);
                 if (sizeCb) sizeCb(progress, text, p.currentBytes, p.totalBytes);
@@ -556,10 +551,9 @@ engine::Routine ResourceManagerYoo::OfficialDownloadPackageFiles(ProgressCb prog
             Log::w("[YooAsset] 无法创建下载器", pass);
         }
         if (pass == HotUpdateOpMaxRetry) break;
-        StandardReport(
-            progressCb, sizeCb, 70,
-            Locale::format(Locale::get("SYSTEM.RES_NETWORK_RETRY_COUNT", "当前网络异常，5秒后重试（{0}/{1}）"),
-                           {std::to_string(pass + 1), std::to_string(HotUpdateOpMaxRetry)}));
+        StandardReport(progressCb, sizeCb, 70,
+                       Locale::format(std::string("当前网络异常，5秒后重试（{0}/{1}）"),
+                                      {std::to_string(pass + 1), std::to_string(HotUpdateOpMaxRetry)}));
         co_await engine::realSeconds(HotUpdateOpRetryWaitSeconds);
     }
     if (onDone) onDone(false);
@@ -572,18 +566,17 @@ engine::Routine ResourceManagerYoo::StandardEnterLocalFallback(std::string platf
     co_await StandardTryActivateLastKnownGood(platformRoot, progressCb, sizeCb,
                                               [&lastKnownGood](bool r) { lastKnownGood = r; });
     if (lastKnownGood) {
-        StandardMarkReady(progressCb, sizeCb, Locale::get("SYSTEM.RES_USING_LOCAL", "已使用本地完整资源"));
+        StandardMarkReady(progressCb, sizeCb, std::string("已使用本地完整资源"));
         co_return;
     }
     OptText version;
     co_await StandardActivateBuildinPackage(progressCb, sizeCb, [&version](OptText v) { version = v; }, platformRoot);
     if (version) {
-        StandardMarkReady(progressCb, sizeCb, Locale::get("SYSTEM.RES_USING_SHIPPED", "已使用包内资源"));
+        StandardMarkReady(progressCb, sizeCb, std::string("已使用包内资源"));
         co_return;
     }
     initialized = IsInitAndDownloadCompleted = false;
-    StandardReport(progressCb, sizeCb, 0,
-                   Locale::get("SYSTEM.RESOURCE_LOAD_FAILED", "资源加载失败，请检查安装包或网络"));
+    StandardReport(progressCb, sizeCb, 0, std::string("资源加载失败，请检查安装包或网络"));
 }
 
 engine::Routine ResourceManagerYoo::StandardTryActivateLastKnownGood(std::string platformRoot, ProgressCb progressCb,
@@ -606,8 +599,7 @@ engine::Routine ResourceManagerYoo::StandardTryActivateLastKnownGood(std::string
     }
     bool ok = false;
     co_await StandardInitializeHostPackage(
-        platformRoot, Locale::get("SYSTEM.RES_INIT_CACHE", "初始化本地缓存"), progressCb, sizeCb,
-        [&ok](bool r) { ok = r; }, false);
+        platformRoot, std::string("初始化本地缓存"), progressCb, sizeCb, [&ok](bool r) { ok = r; }, false);
     if (!ok || !defaultPackage) {
         finish(false);
         co_return;
@@ -640,13 +632,12 @@ engine::Routine ResourceManagerYoo::StandardActivateBuildinPackage(ProgressCb pr
     };
     bool ok = false;
     co_await StandardInitializeHostPackage(
-        platformRoot, Locale::get("SYSTEM.RES_INIT_SHIPPED", "初始化包内资源"), progressCb, sizeCb,
-        [&ok](bool r) { ok = r; }, false);
+        platformRoot, std::string("初始化包内资源"), progressCb, sizeCb, [&ok](bool r) { ok = r; }, false);
     if (!ok) {
         finish(std::nullopt);
         co_return;
     }
-    StandardReport(progressCb, sizeCb, 25, Locale::get("SYSTEM.RES_READ_SHIPPED_VERSION", "读取包内资源版本"));
+    StandardReport(progressCb, sizeCb, 25, std::string("读取包内资源版本"));
     OptText version;
     co_await ReadBuildinPackageVersionAsync([&version](OptText v) { version = v; });
     if (!version) {
@@ -654,7 +645,7 @@ engine::Routine ResourceManagerYoo::StandardActivateBuildinPackage(ProgressCb pr
         finish(std::nullopt);
         co_return;
     }
-    StandardReport(progressCb, sizeCb, 30, Locale::get("SYSTEM.RES_PREPARE_SHIPPED_MANIFEST", "准备包内资源清单"));
+    StandardReport(progressCb, sizeCb, 30, std::string("准备包内资源清单"));
     bool installed = false;
     co_await InstallBuildinManifestToCache(*version, [&installed](bool r) { installed = r; });
     if (!installed) {
@@ -663,7 +654,7 @@ engine::Routine ResourceManagerYoo::StandardActivateBuildinPackage(ProgressCb pr
         co_return;
     }
     if (_hostRemoteServices) _hostRemoteServices->PackageVersion = *version;
-    StandardReport(progressCb, sizeCb, 35, Locale::get("SYSTEM.RES_LOAD_SHIPPED_MANIFEST", "加载包内资源清单"));
+    StandardReport(progressCb, sizeCb, 35, std::string("加载包内资源清单"));
     auto op = defaultPackage ? defaultPackage->updatePackageManifest(*version, 5) : nullptr;
     bool inTime = false;
     co_await WaitForLocalManifestActivation(op, [&inTime](bool r) { inTime = r; });
@@ -690,7 +681,7 @@ engine::Routine ResourceManagerYoo::StandardInitializeAndActivateLocalPackage(
         finish(std::nullopt);
         co_return;
     }
-    StandardReport(progressCb, sizeCb, 25, Locale::get("SYSTEM.RES_READ_SIMULATED_VERSION", "读取编辑器模拟版本"));
+    StandardReport(progressCb, sizeCb, 25, std::string("读取编辑器模拟版本"));
     auto request = defaultPackage->requestPackageVersion(true, 60);
     while (!request->done()) co_await engine::nextFrame();
     if (!request->succeeded() || isBlank(request->packageVersion)) {
@@ -698,7 +689,7 @@ engine::Routine ResourceManagerYoo::StandardInitializeAndActivateLocalPackage(
         co_return;
     }
     auto version = NormalizePackageVersion(request->packageVersion);
-    StandardReport(progressCb, sizeCb, 35, Locale::get("SYSTEM.RES_LOAD_SIMULATED_MANIFEST", "加载编辑器模拟清单"));
+    StandardReport(progressCb, sizeCb, 35, std::string("加载编辑器模拟清单"));
     auto op = defaultPackage->updatePackageManifest(*version, 30);
     bool inTime = false;
     co_await WaitForLocalManifestActivation(op, [&inTime](bool r) { inTime = r; });

@@ -15,6 +15,7 @@
 #include "foundation/assets/YooAssetBuildinFiles.h"
 #include "foundation/assets/YooAssetResourceUpdateGate.h"
 #include "foundation/core/BuildConfig.h"
+#include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
 namespace package_road_test {
@@ -163,6 +164,11 @@ protected:
 
 TEST_F(PackageRoadTest, ARemoteVersionImportsWhatShipsDownloadsTheRestAndIsRememberedForTheNextStarts) {
     publish(remote);
+    // The start's progress lines are its own words, whatever texts a last session's servers left laid over.
+    foundation::Locale::clear();
+    foundation::Locale::localeDataSet(
+        "SYSTEM.RES_DONE||Done\nSYSTEM.RES_LOAD_SHIPPED||Loading\nSYSTEM.RES_USING_LOCAL||Local\n"
+        "SYSTEM.RES_USING_SHIPPED||Shipped\n");
     bringUp();
     ASSERT_TRUE(yoo.IsReady());
     EXPECT_EQ(yoo.ActivePackageVersion(), "v2.10.2.1");
@@ -190,6 +196,7 @@ TEST_F(PackageRoadTest, ARemoteVersionImportsWhatShipsDownloadsTheRestAndIsRemem
     EXPECT_EQ(yoo.ActivePackageVersion(), "v2.10.1.1");
     EXPECT_EQ(loaded("pics"), "shipped picture");
     EXPECT_EQ(reports.back().second, "已使用包内资源");
+    foundation::Locale::clear();
 }
 
 TEST_F(PackageRoadTest, AVersionOfAnotherChannelIsNotRetriedAndTheShippedOneServes) {
