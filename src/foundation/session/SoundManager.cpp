@@ -231,21 +231,36 @@ void SoundManager::playRealSound(Type type, const std::string& name) {
 void SoundManager::playEffectSound(const std::string& clip, float) { loadSoundCallback(SoundType::Battle, clip); }
 void SoundManager::playContentFxSound(const std::string& clip) { loadSoundCallback(SoundType::Effect, clip); }
 void SoundManager::playFxSound(Type type, const std::string& resourceKey) { loadSoundCallback(type, resourceKey); }
+namespace {
+/// Plays a loaded clip once on its type's source. While a cutscene plays, the battle behind it and the heroes' quotes
+/// are silent.
+void playLoadedOnce(SoundType type, std::shared_ptr<const engine::AudioClip> clip) {
+    if (!sound().isInit || !clip || type == SoundType::Cutscene) return;
+    if ((type == SoundType::Battle || type == SoundType::Quote) && SoundManager::isCutscenePlaying &&
+        SoundManager::isCutscenePlaying())
+        return;
+    auto* s = source(type);
+    if (!s) return;
+    if (type == SoundType::GachaEffect) s->stop();  // a new content effect cuts off the one before
+    s->playOneShot(clip);
+}
+}  // namespace
+
 void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
     if (!sound().isInit || clip.empty() || type == SoundType::Cutscene) return;
-    // While a cutscene plays, the battle behind it and the heroes' quotes are silent.
     if ((type == SoundType::Battle || type == SoundType::Quote) && isCutscenePlaying && isCutscenePlaying()) return;
-    auto* s = source(type);
-    auto sound = loadSound(clip);
-    if (!sound || !s) return;
-    if (type == SoundType::GachaEffect) s->stop();  // a new content effect cuts off the one before
-    s->playOneShot(sound);
+    playLoadedOnce(type, loadSound(clip));
 }
 void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName) {
     auto key = GetHeroQuoteResKey(quote, heroName);
-    // Only a key the package ships is played; a hero without that voice stays silent.
+    // Only a key the package ships is played; a hero without that voice stays silent. The voice comes through the
+    // asset side's sound loading, which keeps it for the next time.
     key = ResourceManager::getValidKey(key, "");
-    if (!key.empty()) loadSoundCallback(type, key);
+    if (key.empty()) return;
+    ResourceManager::loadLocaleSound(key, static_cast<int>(type),
+                                     [](int t, std::shared_ptr<const engine::AudioClip> c) {
+                                         playLoadedOnce(static_cast<SoundType>(t), std::move(c));
+                                     });
 }
 
 void SoundManager::replay(Type type) {
