@@ -260,11 +260,13 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         driver.wait(0.5);
         auto* look = UIManager::get<PopupAbyssDuckSwitch>(UI::Type::PopupAbyssDuckSwitch);
         ASSERT_NE(look, nullptr);
-        EXPECT_EQ(look->_textOkBtn->plainText(), foundation::Locale::get("ABYSS_DUCK_CONTRACT"));
+        // The altar's own words stand as they are in the servers' text column too.
+        EXPECT_EQ(look->_textOkBtn->plainText(), "契约");
         ASSERT_TRUE(driver.tap("Btn_imag2").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("Btn_ok").ok);
         driver.wait(0.3);
+        EXPECT_TRUE(shows(driver, "是否选择" + Locale::get("ABYSS_DUCK_SWITCH_PET_FOX") + "作为契灵台精灵"));
         ASSERT_TRUE(driver.tap("_yesBtn").ok);
         driver.wait(1);
         ASSERT_TRUE(D::GetAbyssDuckPanel());
@@ -272,6 +274,9 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         auto* altar = UIManager::get<PageAbyssDuck>(UI::Type::PageAbyssDuck);
         ASSERT_NE(altar, nullptr);
         EXPECT_EQ(altar->Text_ContentsName->plainText(), Locale::get("ABYSS_DUCK_TITLE_FOX"));
+        auto* panel = &*D::GetAbyssDuckPanel();
+        EXPECT_EQ(altar->kg_Duck->plainText(), "体重:" + std::to_string(panel->duck_weight) + "kg");
+        EXPECT_EQ(altar->cm_Duck->plainText(), "身高:" + std::to_string(panel->duck_height) + "cm");
         // The back key leaves the altar for the abyss page it was opened from, and on to the stage.
         ASSERT_TRUE(driver.back().ok);
         EXPECT_TRUE(driver.until("PageAbyssInfinit").ok) << "the abyss page does not come back";

@@ -163,6 +163,11 @@ TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) 
     EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars + 120);
     EXPECT_TRUE(closeRewards(driver));
     driver.wait(1);
+    // Once claimed, the reward button says so in the game's own words, whatever the servers' text column.
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_back"));
+    driver.wait(0.3);
+    EXPECT_NE(toastsShown().find("退层奖励已领取"), std::string::npos) << toastsShown();
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupMoneyInfo));
     auto* page = UIManager::get<PageTowerInfinite>(UI::Type::TowerInfinite);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->currentFloor(), 30);

@@ -396,10 +396,9 @@ void PageAbyssDuck::BuildTitle() {
 void PageAbyssDuck::BuildDuckInfo() {
     auto panel = D::GetAbyssDuckPanel();
     if (!panel) return;
-    kg_Duck->setText(
-        Locale::format(Locale::get("ABYSS_DUCK_WEIGHT", "体重:{0}kg"), {std::to_string(panel->duck_weight)}));
-    cm_Duck->setText(
-        Locale::format(Locale::get("ABYSS_DUCK_HEIGHT", "身高:{0}cm"), {std::to_string(panel->duck_height)}));
+    // The profile's labels are the game's own words, in every text column.
+    kg_Duck->setText("体重:" + std::to_string(panel->duck_weight) + "kg");
+    cm_Duck->setText("身高:" + std::to_string(panel->duck_height) + "cm");
     Text_InlayCount->setText(std::to_string(D::GetInlaidPeerlessRuneCount()));
     Text_RuneEssence->setText(std::to_string(panel->total_extract));
     Text_AttackNum->setText(percentText(D::GetDuckMainWorldAtkPercent(&*panel)));
@@ -516,7 +515,8 @@ void PopupAbyssDuckSwitch::onActivate(const ParamRef& param) {
     auto panel = D::GetAbyssDuckPanel();
     _switchAmount = panel ? panel->switch_pet_cost : 0;
     bool first = !panel || panel->pet_type.empty();
-    _textOkBtn->setText(first ? Locale::get("ABYSS_DUCK_CONTRACT", "契约")
+    // The first choice's caption is fixed words; a change shows its price.
+    _textOkBtn->setText(first ? std::string("契约")
                               : "<sprite name=icon_resultitem_0_s> " + std::to_string(_switchAmount));
     for (auto* b : imageButtons) SetEffect(b, false);
     if (first) return;
@@ -596,22 +596,20 @@ void PopupAbyssDuckSwitch::onClickOK() {
         return UIManager::showSystemPopup(Locale::get("ABYSS_DUCK_SWITCH_SELECT_SAME", "请勿选择相同的精灵"));
     auto cash = PlayerDataSet::playerCash();
     int total = cash ? cash->totalCash() : 0;
-    if (!current.empty() && total < _switchAmount)
-        return UIManager::showSystemPopup(Locale::get("lack_cash", "钻石不足"));
+    // The lack of diamonds and the question below are fixed words.
+    if (!current.empty() && total < _switchAmount) return UIManager::showSystemPopup("钻石不足");
     std::string shown;
     for (size_t i = 0; i < 4; ++i)
         if (strings[i] == _currentName) shown = Locale::get(kLooks[i].nameKey, kLooks[i].nameDefault);
     auto handle = gameObject().handle();
-    UIManager::show(UI::Type::CommonPopup,
-                    PopupCommon::makeResultItemParam(
-                        Locale::format(Locale::get("ABYSS_DUCK_SWITCH_CONFIRM", "是否选择{0}作为契灵台精灵"), {shown}),
-                        T::Cash, BBNumber(total),
-                        [this, handle] {
-                            if (handle.tryGet()) onYes();
-                        },
-                        [this, handle] {
-                            if (handle.tryGet()) onBack();
-                        }));
+    UIManager::show(UI::Type::CommonPopup, PopupCommon::makeResultItemParam(
+                                               "是否选择" + shown + "作为契灵台精灵", T::Cash, BBNumber(total),
+                                               [this, handle] {
+                                                   if (handle.tryGet()) onYes();
+                                               },
+                                               [this, handle] {
+                                                   if (handle.tryGet()) onBack();
+                                               }));
 }
 
 void PopupAbyssDuckSwitch::onYes() {

@@ -300,7 +300,8 @@ void PageTowerInfinite::OnClickBackBtn() {
         return;
     }
     if (TowerDataSet::claimed == 1) {
-        UIManager::playToast(Locale::get("TOWER.INFINITE_ROLLBACK_CLAIMED", "退层奖励已领取"));
+        // Fixed words: no text table names them.
+        UIManager::playToast(std::string("退层奖励已领取"));
         return;
     }
     UIManager::show(UI::Type::PopupMoneyInfo, PopupMoneyInfo::MakeTowerBackParam());
