@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
@@ -268,6 +269,56 @@ TEST(CaptainLooksJourney, TheColoursAreNamedInChineseInTheChineseColumn) {
     }
     EXPECT_GE(named, 1) << "the owned colours show their names";
     EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+// The colour screens word their states in the game's own words, in the servers' text column too: the range marks
+// each variant unlocked or not and refuses a default variant the player lacks, the album counts each entry
+// collected or not.
+TEST(CaptainLooksJourney, TheColourScreensWordTheirStatesInTheGamesOwnWords) {
+    TempFolder dir("looks-words");
+    Driver driver(veteranAtTitleIn(dir));
+    std::string why;
+    ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto labels = [&](const char* name) {
+        std::map<std::string, int> texts;
+        for (int n = 0; auto* o = driver.find(name, n); ++n)
+            if (auto* label = o->getComponent<engine::Label>()) ++texts[label->plainText()];
+        return texts;
+    };
+    auto lacked = [] {
+        for (int id = 1; id < 200; ++id)
+            if (auto shown = CaptainSkinColorDataSet::GetDisplayColorModel(id);
+                shown && CaptainDataSet::GetCaptainSkinModel(id) &&
+                !CaptainSkinColorDataSet::GetPlayerColor(shown->captainskincolor_id))
+                return id;
+        return 0;
+    }();
+    ASSERT_GT(lacked, 0) << "the sample tables have an outfit whose first variant the veteran lacks";
+    UIManager::show(UI::Type::ColorfulGamut, PopupColorfulGamut::MakeParam(lacked));
+    driver.wait(0.5);
+    ASSERT_TRUE(UIManager::isActive(UI::Type::ColorfulGamut));
+    auto states = labels("_tStatusText");
+    EXPECT_GE(states["未解锁"], 1);
+    for (auto& [text, count] : states) EXPECT_TRUE(text == "已解锁" || text == "未解锁") << text;
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-ColorfulGamut").ok);
+    driver.wait(0.3);
+    EXPECT_NE(toastsShown().find("未解锁该焕金皮肤"), std::string::npos) << toastsShown();
+    EXPECT_TRUE(UIManager::isActive(UI::Type::ColorfulGamut)) << "nothing is worn";
+    UIManager::HideAllPopup();
+    driver.wait(0.3);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColorSkin"));
+    ASSERT_TRUE(driver.until("Colorful").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Atlas"));
+    ASSERT_TRUE(driver.until("ColorfulIllustration").ok);
+    driver.wait(0.5);
+    auto progress = labels("Text_progress");
+    EXPECT_GE(progress["已收集"], 1);
+    EXPECT_GE(progress["未收集"], 1);
+    for (auto& [text, count] : progress) EXPECT_TRUE(text == "已收集" || text == "未收集") << text;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // The colour range is always of one outfit with variants: opened for something that is not an outfit, for an outfit

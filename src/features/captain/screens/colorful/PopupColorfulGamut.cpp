@@ -15,14 +15,12 @@
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
 #include "foundation/assets/ResourceManager.h"
-#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
-using foundation::Locale;
 using foundation::Log;
 using foundation::MM;
 
@@ -61,9 +59,8 @@ void SlotColorfulGamut::OnActivate(const UIParam& param) {
     _tColorquanity->setSprite(colorskin("icon_color_quanity_" + std::to_string(Tier(colorId))));
     if (_tLockObj) _tLockObj->setActive(!_isUnlocked);
     if (_tRareObj) _tRareObj->setActive(_isRare);
-    if (_tStatusText)
-        _tStatusText->setText(_isUnlocked ? Locale::get("COLOR_SKIN.UNLOCKED", "已解锁")
-                                          : Locale::get("COLOR_SKIN.LOCKED", "未解锁"));
+    // The lock words are the game's own, in every text column.
+    if (_tStatusText) _tStatusText->setText(_isUnlocked ? "已解锁" : "未解锁");
 }
 
 void SlotColorfulGamut::BuildIsSelect(bool isSelect) {
@@ -202,7 +199,8 @@ void PopupColorfulGamut::OnConfirm() {
     if (!_isUnselectMode) {
         if (!_selectedColorModel) return;
         if (!CaptainSkinColorDataSet::GetPlayerColor(_selectedColorModel->captainskincolor_id)) {
-            UIManager::playToast(Locale::get("COLOR_SKIN.TOAST_COLOR_LOCKED", "未解锁该焕金皮肤"));
+            // Fixed words, as the lock marks of the range are.
+            UIManager::playToast(std::string("未解锁该焕金皮肤"));
             return;
         }
         variant = _selectedColorModel->captainskincolor_id;

@@ -39,8 +39,8 @@ void ObjClothesItem::Build(const engine::Ref<CaptainSkinColorModel>& model, int,
     }
     Text_name->setText(hidden ? "???" : model ? model->color_name : "");
     Text_bonus->setText(hidden ? "???" : model ? CaptainDataSet::GetCaptainSkinEffectListStr(&model->effectList) : "-");
-    Text_progress->setText(unlocked ? Locale::get("COLOR_SKIN.COLLECTED", "已收集")
-                                    : Locale::get("COLOR_SKIN.FILTER_NOT_COLLECTED", "未收集"));
+    // The progress words are the game's own, in every text column.
+    Text_progress->setText(unlocked ? "已收集" : "未收集");
     tSlider_progress->setProgress(unlocked ? 1.f : 0.f, 1.f);
     tlock_mask->setActive(!unlocked);
     obj_collected->setActive(unlocked);
