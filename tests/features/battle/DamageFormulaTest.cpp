@@ -4,6 +4,7 @@
 #include "features/battle/battle/field/CombatManager.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/LevelingBossUnit.h"
+#include "foundation/core/Locale.h"
 
 namespace battle_test {
 namespace damage_formula_test {
@@ -65,6 +66,34 @@ TEST_F(DamageFormulaTest, ALevellingBossBlowStartsFromItsLevelsAmountAndTakesThe
         LevelAttackInfo(player(0), enemy(0), BBNumber(1000)).ExecAction();
         EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), c.left, 1e-3) << c.what;
     }
+}
+
+// A critical blow of an islands fight is marked in the game's own word, whatever texts the servers lay over; other
+// fights and plain blows show the bare number.
+TEST_F(DamageFormulaTest, AnIslandsCritIsMarkedInTheGamesOwnWord) {
+    foundation::Locale::localeDataSet("BATTLE.CRIT_PREFIX||Crit: ");
+    struct Case {
+        const char* what;
+        GameMode mode;
+        double critProb;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an islands crit", GameMode::Islands, 1, "暴击:2,000"},
+        {"a plain islands blow", GameMode::Islands, 0, "1,000"},
+        {"a crit elsewhere", GameMode::Arena, 1, "2,000"},
+    };
+    for (auto& c : cases) {
+        auto a = record("a", CombatUnitType::enemy_hero, 1, 1000, 1e9);
+        a->m_baseStat[StatType::CritProb] = c.critProb;
+        auto t = record("t", CombatUnitType::enemy_hero, 1, 1, 5000);
+        startBattle({a}, {t}, c.mode);
+        std::string shown;
+        enemy(0).onDamageText.add([&](CombatUnit&, const std::string& text, DmgTxtType, bool) { shown = text; });
+        CombatAttackInfo(player(0), enemy(0), SkillEffectType::Attack, BBNumber(1), false).ExecAction();
+        EXPECT_EQ(shown, c.expected) << c.what;
+    }
+    foundation::Locale::localeDataSet("BATTLE.CRIT_PREFIX||");
 }
 
 TEST_F(DamageFormulaTest, ResistanceZeroIsNotQuiteOne) {

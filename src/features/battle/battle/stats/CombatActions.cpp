@@ -181,8 +181,8 @@ void CombatAttackInfo::ExecAction() {
     }
     if (dealt > zero) {
         std::string text = dealt.toDmgString();
-        if (CombatMain::gameMode() == GameMode::Islands && isCrit)
-            text = foundation::Locale::get("BATTLE.CRIT_PREFIX", "暴击:") + text;
+        // The islands' crit mark is the game's own word, whatever texts the servers lay over.
+        if (CombatMain::gameMode() == GameMode::Islands && isCrit) text = "暴击:" + text;
         DmgTxtType type = isSkill ? (isCrit ? DmgTxtType::SkillCrit : DmgTxtType::Skill)
                                   : (isCrit ? DmgTxtType::Crit : DmgTxtType::NormalAtk);
         t.PrintDmgFont(type, text, isCrit, false);
