@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -20,19 +21,27 @@ public:
     }
     /// The code a refusal names, empty when it names none.
     static std::string CodeOf(const foundation::Response& res) { return res.message.value_or(""); }
+    /// Codes a caller knows, each with the default of its words.
+    using CodeTexts = std::span<const std::pair<const char*, const char*>>;
     /// The words of a refusal, looked up by its own code: with the default of a code the caller knows, else with
     /// `other`, else with the code as it stands (the servers' message may be words of their own).
-    static std::string TextOfCode(const std::string& code,
-                                  std::initializer_list<std::pair<const char*, const char*>> defaults,
-                                  const std::string& other = {}) {
+    static std::string TextOfCode(const std::string& code, CodeTexts defaults, const std::string& other = {}) {
         for (auto& [c, text] : defaults)
             if (code == c) return foundation::Locale::get(code, text);
         return foundation::Locale::get(code, other.empty() ? code : other);
     }
+    static std::string TextOfCode(const std::string& code,
+                                  std::initializer_list<std::pair<const char*, const char*>> defaults,
+                                  const std::string& other = {}) {
+        return TextOfCode(code, CodeTexts(defaults.begin(), defaults.size()), other);
+    }
     /// Toasts the words of a refusal's code, as TextOfCode finds them.
+    static void ToastByCode(const std::string& code, CodeTexts defaults, const std::string& other = {});
     static void ToastByCode(const std::string& code,
                             std::initializer_list<std::pair<const char*, const char*>> defaults,
-                            const std::string& other = {});
+                            const std::string& other = {}) {
+        ToastByCode(code, CodeTexts(defaults.begin(), defaults.size()), other);
+    }
     /// Whether a reply carries its payload object.
     static bool HasPayload(const foundation::Response& res) { return res.json.isObject(); }
     /// The rewards a reply's payload gives, applied to the player.

@@ -37,6 +37,39 @@ IslandsLogic::Lines resultLines(const Json& payload) {
 
 int heroIdOf(const Json& obj) { return obj.isObject() ? Bean::GetJsonInt(obj, "hero_id", 0) : 0; }
 
+/// The mark requests' refusal codes with the defaults of their words; any other code is its own default.
+constexpr std::pair<const char*, const char*> kConcentrateErrorTexts[] = {
+    {"islands_concentrate_stage_cap", "对方碧屿印记进度超过该Tarrant的开放上限"},
+    {"islands_concentrate_hero_not_found", "该Tarrant没有凝神类型"},
+    {"islands.concentrate_hero_not_found", "该Tarrant没有凝神类型"},
+    {"islands_concentrate_pre_stage", "置换后的前阶碧屿印记条件未满足"},
+    {"islands_concentrate_stage_not_found", "凝神阶配置不存在或属性不匹配"},
+    {"islands.concentrate_stage_not_found", "凝神阶配置不存在或属性不匹配"},
+    {"invalid_hero", "Tarrant无效"},
+    {"islands_concentrate_unlock_equip", "Tarrant装备收集未达到置换后的碧屿印记条件"},
+    {"islands_concentrate_star_cost_not_found", "命星升级材料配置不存在"},
+    {"islands_concentrate_unlock_star", "Tarrant星级未达到置换后的碧屿印记条件"},
+    {"islands_concentrate_star_not_found", "命星配置不存在或属性不匹配"},
+    {"islands_concentrate_cost_invalid", "海明珠不足"},
+    {"islands_concentrate_stage_locked", "凝神开阶条件未满足"},
+    {"islands.concentrate_stage_locked", "凝神开阶条件未满足"},
+    {"contents_not_open_islands", "dado未解锁"},
+    {"lack_cash", "钻石不足"},
+    {"islands_concentrate_unlock_reveal", "Tarrant发现效果未达到置换后的碧屿印记条件"},
+    {"islands_concentrate_star_max", "该命星已满级"},
+    {"islands_season_not_running", "dado赛季未开放"},
+    {"islands_concentrate_stage_not_opened", "请先开启命星所属重天"},
+    {"islands_concentrate_swap_limit", "今日碧屿印记置换次数已用尽"},
+    {"islands_concentrate_pre_star_not_max", "请先将上一颗命星升至满级"},
+};
+
+/// The same for the collection's claim.
+constexpr std::pair<const char*, const char*> kConcentrateCollectErrorTexts[] = {
+    {"invalid_state", "Tarrant状态异常，无法领取"},     {"cannot_collect", "命星未满级或未按顺序，暂时无法领取"},
+    {"already_max", "该Tarrant碧屿印记收集已全部领取"}, {"contents_not_open_islands", "dado未解锁"},
+    {"islands_season_not_running", "dado赛季未开放"},
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -180,37 +213,13 @@ void IslandsLogic::CompleteStaleConcentrateRequest(int heroId, int sessionVersio
 }
 
 void IslandsLogic::PlayConcentrateFailToast(const Response* res) {
-    std::string code = res ? res->message.value_or("") : "";
-    if (code.empty())
-        UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
-    else
-        UIManager::playToast(GetConcentrateErrorText(code));
+    std::string code = res ? IslandsUtil::CodeOf(*res) : "";
+    if (code.empty()) return UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
+    IslandsUtil::ToastByCode(code, kConcentrateErrorTexts);
 }
 
 std::string IslandsLogic::GetConcentrateErrorText(const std::string& code) {
-    return IslandsUtil::TextOfCode(code,
-                                   {{"islands_concentrate_stage_cap", "对方碧屿印记进度超过该Tarrant的开放上限"},
-                                    {"islands_concentrate_hero_not_found", "该Tarrant没有凝神类型"},
-                                    {"islands.concentrate_hero_not_found", "该Tarrant没有凝神类型"},
-                                    {"islands_concentrate_pre_stage", "置换后的前阶碧屿印记条件未满足"},
-                                    {"islands_concentrate_stage_not_found", "凝神阶配置不存在或属性不匹配"},
-                                    {"islands.concentrate_stage_not_found", "凝神阶配置不存在或属性不匹配"},
-                                    {"invalid_hero", "Tarrant无效"},
-                                    {"islands_concentrate_unlock_equip", "Tarrant装备收集未达到置换后的碧屿印记条件"},
-                                    {"islands_concentrate_star_cost_not_found", "命星升级材料配置不存在"},
-                                    {"islands_concentrate_unlock_star", "Tarrant星级未达到置换后的碧屿印记条件"},
-                                    {"islands_concentrate_star_not_found", "命星配置不存在或属性不匹配"},
-                                    {"islands_concentrate_cost_invalid", "海明珠不足"},
-                                    {"islands_concentrate_stage_locked", "凝神开阶条件未满足"},
-                                    {"islands.concentrate_stage_locked", "凝神开阶条件未满足"},
-                                    {"contents_not_open_islands", "dado未解锁"},
-                                    {"lack_cash", "钻石不足"},
-                                    {"islands_concentrate_unlock_reveal", "Tarrant发现效果未达到置换后的碧屿印记条件"},
-                                    {"islands_concentrate_star_max", "该命星已满级"},
-                                    {"islands_season_not_running", "dado赛季未开放"},
-                                    {"islands_concentrate_stage_not_opened", "请先开启命星所属重天"},
-                                    {"islands_concentrate_swap_limit", "今日碧屿印记置换次数已用尽"},
-                                    {"islands_concentrate_pre_star_not_max", "请先将上一颗命星升至满级"}});
+    return IslandsUtil::TextOfCode(code, kConcentrateErrorTexts);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -255,17 +264,13 @@ void IslandsLogic::FlushCollectPageWaiters() {
 }
 
 void IslandsLogic::PlayConcentrateCollectFailToast(const Response* res) {
-    std::string code = res ? res->message.value_or("") : "";
+    std::string code = res ? IslandsUtil::CodeOf(*res) : "";
     if (code.empty()) return;
-    UIManager::playToast(GetConcentrateCollectErrorText(code));
+    IslandsUtil::ToastByCode(code, kConcentrateCollectErrorTexts);
 }
 
 std::string IslandsLogic::GetConcentrateCollectErrorText(const std::string& code) {
-    return IslandsUtil::TextOfCode(code, {{"invalid_state", "Tarrant状态异常，无法领取"},
-                                          {"cannot_collect", "命星未满级或未按顺序，暂时无法领取"},
-                                          {"already_max", "该Tarrant碧屿印记收集已全部领取"},
-                                          {"contents_not_open_islands", "dado未解锁"},
-                                          {"islands_season_not_running", "dado赛季未开放"}});
+    return IslandsUtil::TextOfCode(code, kConcentrateCollectErrorTexts);
 }
 
 }  // namespace features

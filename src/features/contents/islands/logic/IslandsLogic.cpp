@@ -39,9 +39,7 @@ Response& withoutCode(Response& res) {
 
 }  // namespace
 
-void IslandsUtil::ToastByCode(const std::string& code,
-                              std::initializer_list<std::pair<const char*, const char*>> defaults,
-                              const std::string& other) {
+void IslandsUtil::ToastByCode(const std::string& code, CodeTexts defaults, const std::string& other) {
     UIManager::playToast(TextOfCode(code, defaults, other));
 }
 
