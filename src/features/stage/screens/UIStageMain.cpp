@@ -36,6 +36,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/contents/screens/HolidayEventScreens.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/contents/screens/PopupSeasonalEvent.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
@@ -310,6 +311,8 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageBossFinish, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::PlayerDataUpdate, &UIStageMain::RefreshRookieKingState, this);
     sub(MMKey::PlayerDataUpdate, &UIStageMain::BuildMoneySpentEntry, this);
+    // The contest's refresh follows a claim in its hub and relights only the dot; the button itself follows the
+    // contest's entry reply (at each showing of this screen), stage clears and the player's syncs.
     sub(MMKey::RookieKingRefresh, &UIStageMain::BuildRookieKingReddot, this);
     sub(MMKey::DailyTimerTick, &UIStageMain::BuildDailyTimerTick, this);
     sub(MMKey::StageSkip, &UIStageMain::BuildStageSkipToast, this);
@@ -605,10 +608,8 @@ void UIStageMain::OnClickHolidayEventShopBtn() { UIManager::show(UI::Type::Holid
 void UIStageMain::OnClickHolidayEventPackageBtn() {
     auto event = EventDataSet::GetEventByType(GameEventType::HolidayEvent);
     if (!event) return;
-    auto param = ::makeParam();
-    param->set("holidayEventId", event->content_id);
-    param->set("shopCb", std::function<void()>());
-    UIManager::show(UI::Type::HolidayEventPackage, param);
+    UIManager::show(UI::Type::HolidayEventPackage,
+                    features::PopupEventInAppPackage::MakeParam(event->content_id, nullptr));
 }
 
 void UIStageMain::onClickBossBtn() {
