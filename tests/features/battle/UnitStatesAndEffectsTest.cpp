@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "engine/json/Json.h"
+#include "features/battle/battle/effects/CombatSkillAction.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 
@@ -16,10 +18,42 @@ protected:
     /// The effects a unit asks for, with where.
     void watch(CombatUnit& u) {
         fx.clear();
-        u.onEffect.add([this](CombatUnit&, const std::string& key, engine::Vec3 at) { fx.emplace_back(key, at); });
+        u.onEffect.add([this](CombatUnit&, const std::string& key, engine::Vec3 at, const CombatUnit::FxLook& look) {
+            fx.emplace_back(key, at);
+            looks.push_back(look);
+        });
     }
     std::vector<std::pair<std::string, engine::Vec3>> fx;
+    std::vector<CombatUnit::FxLook> looks;
 };
+
+TEST_F(UnitStatesAndEffectsTest, ASkillEffectPlaysAtItsPointSizedForTheTargetAndFacingTheCaster) {
+    auto caster = record("a", CombatUnitType::enemy_hero, 1, 100, 1000);
+    caster->m_unitAttribute = foundation::Attribute::Fire;
+    auto hero = record("h", CombatUnitType::enemy_hero, 2, 1, 1000);
+    hero->m_scale = 0.5f;
+    startBattle({caster}, {record("m", CombatUnitType::monster, 1, 1, 1000), hero});
+    player(0).unit_dir = CombatUnitDir::left;
+    auto row = foundation::Bean::makeBean<CombatSkillEffectModel>(engine::Json::parse(
+        R"({"id":9,"type":"RemoveShield","target":"CurTarget","fx_res":"fx_hit","start_pos":"ground"})"));
+    CombatSkillAction action(player(0), nullptr);
+    struct Case {
+        int enemy;
+        float scale;
+    };
+    for (auto c : {Case{0, 2.0f}, Case{1, 1.3f * 0.5f}}) {
+        auto& target = enemy(c.enemy);
+        watch(target);
+        looks.clear();
+        action.ProcEffectToTarget(&target, *row);
+        ASSERT_EQ(fx.size(), 1u) << c.enemy;
+        EXPECT_EQ(fx[0].first, "fx_hit");
+        EXPECT_EQ(fx[0].second, target.GetFxPos(EffectPos::ground)) << "at the row's point of the target";
+        EXPECT_FLOAT_EQ(looks[0].scale, c.scale) << "monsters a fixed size, others their figure's";
+        EXPECT_EQ(looks[0].dir, CombatUnitDir::left) << "facing as the caster does";
+        EXPECT_EQ(looks[0].attribute, foundation::Attribute::Fire) << "in the caster's element";
+    }
+}
 
 TEST_F(UnitStatesAndEffectsTest, EffectPointsFollowTheFigureAndTheCellsGround) {
     startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},

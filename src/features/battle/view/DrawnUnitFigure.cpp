@@ -86,9 +86,10 @@ void DrawnUnitFigure::present(CombatUnit& unit) {
     _statusId = unit.onStatusText.add([h, lifted](CombatUnit& u, const std::string& text, StatusType type, bool) {
         if (h) CombatStatusFontObject::PrintStatus(lifted(h->GetCenterPos(), u.textLift), text, type, 0);
     });
-    _fxId = unit.onEffect.add([h](CombatUnit&, const std::string& key, engine::Vec3 at) {
-        if (h) CombatEffectManager::PlayFx(key, at.x, at.y, at.z, 1);
-    });
+    _fxId =
+        unit.onEffect.add([h](CombatUnit&, const std::string& key, engine::Vec3 at, const CombatUnit::FxLook& look) {
+            if (h) CombatEffectManager::PlayFx(key, at, look.scale, look.dir, look.attribute, nullptr);
+        });
 }
 
 engine::Vec3 DrawnUnitFigure::CenterPos() const {

@@ -114,7 +114,13 @@ void CombatSkillAction::ProcEffectToTarget(CombatUnit* target, const CombatSkill
         }
     }
     for (auto* e : run) {
-        if (!e->fx_res.empty()) target->PlayFx(e->fx_res);
+        if (!e->fx_res.empty()) {
+            // Monsters take a fixed size; heroes and captains one that follows their own figure's scale.
+            auto& ti = target->info();
+            CombatUnit::FxLook look{ti.isNormalMonster() || ti.isBossMonster() ? 2.0f : 1.3f * ti.m_scale,
+                                    caster->unit_dir, caster->info().m_unitAttribute};
+            target->PlayFx(e->fx_res, e->effPos, look);
+        }
         apply(*target, *e);
     }
     for (int id : buffs) {

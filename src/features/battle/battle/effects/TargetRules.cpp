@@ -248,7 +248,7 @@ UnitList CombatTargetModel::GetTargetUnitList(CombatUnit& caster) const {
         return {};
     }
     CombatGroup* group = caster.unit_group;
-    if (group && target_group == TargetGroup::Enemy) group = group->oppoGroup;
+    if (group && target_group != TargetGroup::Ally) group = group->oppoGroup;
     if (!group) return {};
     CombatUnit* main = caster.GetTargetUnit();
     auto entry = group->GetAliveUnitList();

@@ -3,7 +3,6 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/heroes/GradeEffects.h"
 #include "features/battle/battle/units/UnitFigure.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -21,14 +20,13 @@ void dieOnFigure(CombatUnit& unit) {
 }  // namespace
 
 void HeroUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
-    CombatUnit::SetUnitInfo(group, std::move(info));
+    BindUnitInfo(group, std::move(info));
     PreInit();
 }
 
 std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> HeroUnit::reachedGradeRows(bool warn) const {
     std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> out;
-    auto hero = unit_info->useIslandsBattleStat ? IslandsDataSet::GetHeroModel(unit_info->m_unitModelId)
-                                                : HeroDataSet::getHeroModel(unit_info->m_unitModelId);
+    auto hero = unit_info->GetCombatHeroModel();
     if (!hero) return out;
     const int ids[] = {hero->grade_effect_1, hero->grade_effect_2, hero->grade_effect_3};
     for (int g = 3; g <= 5; ++g) {
@@ -84,7 +82,7 @@ void HeroUnit::DoDie() {
 }
 
 void CaptainUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
-    CombatUnit::SetUnitInfo(group, std::move(info));
+    BindUnitInfo(group, std::move(info));
     PreInit();
 }
 

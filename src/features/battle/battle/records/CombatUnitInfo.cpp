@@ -1,5 +1,8 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+
 namespace features {
 
 bool CombatUnitInfo::isHero() const {
@@ -41,6 +44,11 @@ BBNumber CombatUnitInfo::GetBaseStat(foundation::StatType type) const {
     if (type == foundation::StatType::Def && abyssBossArmorMaxCutRate > 0)
         return it->second * BBNumber(1.0f - abyssBossArmorMaxCutRate);
     return it->second;
+}
+
+engine::Ref<HeroModel> CombatUnitInfo::GetCombatHeroModel() const {
+    return useIslandsBattleStat ? IslandsDataSet::GetHeroModel(m_unitModelId)
+                                : HeroDataSet::getHeroModel(m_unitModelId);
 }
 
 std::string CombatUnitInfo::GetTestDataToString(foundation::StatType type, bool showDetail) const {

@@ -102,6 +102,9 @@ struct CombatUnitInfo {
         return other && other->m_unitModelId == m_unitModelId && other->viewIdentifier == viewIdentifier;
     }
     BBNumber GetBaseStat(foundation::StatType type) const;
+    /// The hero row this record was made from: the islands form for islands units (which falls back to the plain
+    /// row), else the plain row; none for an unknown id.
+    engine::Ref<HeroModel> GetCombatHeroModel() const;
 
     // ---- base stat formulas ----
     // The record's islands flag and the game mode at the moment of the call choose the rule: the islands rule, the

@@ -58,6 +58,11 @@ CombatUnit::~CombatUnit() = default;
 // ---- life cycle ----
 
 void CombatUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
+    BindUnitInfo(group, std::move(info));
+    InitData();
+}
+
+void CombatUnit::BindUnitInfo(CombatGroup* group, UnitInfoRef info) {
     unit_group = group;
     unit_info = std::move(info);
     triggerActionDict.clear();
@@ -65,7 +70,6 @@ void CombatUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
     // the ratios that effects add to, which would then grow with every stage: binding a record starts them at zero.
     immuneDebuff = false, ignoreDefenceAttack = false;
     dmgReflectRatio = doubleAttackProb = dmgCurHpRatio = ignoreDefenceRatio = additionalCritRatio = 0;
-    InitData();
 }
 
 void CombatUnit::InitData() {
@@ -744,7 +748,7 @@ void CombatUnit::PrintBdcFx(BuffType type) {
     };
     for (auto& fx : kStateFx)
         if (fx.type == type) {
-            onEffect(*this, fx.key, fx.overhead ? GetUiFxPos() : GetFxPos(EffectPos::center));
+            onEffect(*this, fx.key, fx.overhead ? GetUiFxPos() : GetFxPos(EffectPos::center), FxLook{});
             return;
         }
 }

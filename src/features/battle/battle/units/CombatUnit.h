@@ -73,6 +73,13 @@ public:
     std::shared_ptr<CombatEffectData> data;
 };
 
+/// How a pooled effect at a unit is drawn: its size, the way it faces and the element whose colours it takes.
+struct UnitFxLook {
+    float scale = 1;
+    CombatUnitDir dir = CombatUnitDir::right;
+    foundation::Attribute attribute = foundation::Attribute::NONE;
+};
+
 /// One fighter: a hero, the captain, a monster, a boss or a crystal. Each frame its group updates it; when its
 /// cooldown has run out and its figure is free it starts an attack turn, and the blow lands later, when the figure's
 /// animation reaches its "atk_eff" or "skill_eff" event. Kits and effects change it through its hooks and toggles.
@@ -101,8 +108,9 @@ public:
     /// How far (battle units) the text being announced sits above its anchor: each text of a quick run stands one
     /// step higher than the one before, so that they read as a stack.
     float textLift = 0;
-    /// A pooled effect to play at a point of the unit (key, point).
-    engine::Event<CombatUnit&, const std::string&, engine::Vec3> onEffect;
+    using FxLook = UnitFxLook;
+    /// A pooled effect to play at a point of the unit (key, point, look).
+    engine::Event<CombatUnit&, const std::string&, engine::Vec3, const FxLook&> onEffect;
 
     // ---- fields ----
     IslandsSameTypeControlImmunity _islandsSameTypeControlImmunity;
@@ -158,7 +166,11 @@ public:
     // ---- life cycle ----
     /// The class chosen for a record: kits by exact name, content bosses by unit type.
     static UnitRef MakeCombatUnit(const CombatUnitInfo& info);
+    /// Binds the record and initialises the unit's data once.
     virtual void SetUnitInfo(CombatGroup* group, UnitInfoRef info);
+    /// Binds group and record with a fresh trigger table, without initialising the data (heroes and the captain do
+    /// that through their own set-up).
+    void BindUnitInfo(CombatGroup* group, UnitInfoRef info);
     void InitData();
     /// Drops the hooks and most toggles; the debuff immunity, the defence-ignoring switch and the ratios stay.
     void ResetSpecialEffect();
@@ -365,7 +377,9 @@ public:
     engine::Vec3 GetGroundPos(bool isRandom) const;
     /// The figure's overhead anchor, where the states that blind or silence it show.
     engine::Vec3 GetUiFxPos() const;
-    void PlayFx(const std::string& key, EffectPos at = EffectPos::center) { onEffect(*this, key, GetFxPos(at)); }
+    void PlayFx(const std::string& key, EffectPos at = EffectPos::center, const FxLook& look = {}) {
+        onEffect(*this, key, GetFxPos(at), look);
+    }
     const CombatUnitInfo& info() const { return *unit_info; }
     std::string GetUnitLogData(const BBNumber& totalDeal, const BBNumber& totalDmg) const;
     void TestSetCurHpRatio(float ratio) { stat->TestSetCurHpRatio(ratio); }
