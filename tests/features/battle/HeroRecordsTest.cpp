@@ -8,6 +8,7 @@
 #include "features/captain/data/CaptainTables.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -158,6 +159,40 @@ TEST_F(HeroRecordsTest, PlayerHeroTakesItsGradeAndAccountBonuses) {
     EXPECT_EQ(g4->m_baseStat.size(), 17u);
     // The hero screens' value is the battle's.
     EXPECT_EQ(d(promoted->CalcBaseAtk(11)), d(g4->GetBaseStat(StatType::Atk)));
+}
+
+// A fight's resists take of the hero's gear only the emblem's sub stat: a piece or an emblem main stat that names a
+// resist counts on the hero screens, not in battle.
+TEST_F(HeroRecordsTest, ABattlesResistsTakeOnlyTheEmblemsSubStat) {
+    root->m_gameMode = GameMode::Stage;
+    EquipmentDataSet::initModel(engine::Json::parse(R"({"equipment_data_set":{
+      "equipment_const_model":[{"max_crest_count":3,"max_preset_count":3,"unlock_preset_cost":200}],
+      "equipment_model":[{"id":71,"hero_id":7,"equip_part":"Weapon","stat_main":"ResistFire","stat_sub_1":"CritProb",
+                          "stat_sub_2":"Penetration","stat_own":"Atk"}],
+      "equipment_tier_model":[{"equipment_id":71,"tier":1,"stat_main":0.3,"stat_sub_1":0,"stat_sub_2":0}],
+      "equipment_data_model":[],"crest_value_prob_model":[]}})"));
+    EmblemDataSet::InitModel(engine::Json::parse(R"({"emblem_model_set":{
+      "const_model":{"craft_soul":30,"max_crest_count":4,"crest_cost_lock_0":10,"crest_cost_lock_1":15,
+                     "crest_cost_lock_2":20,"crest_cost_lock_3":30,"unlock_preset_cost":200},
+      "model":[{"attribute":"Wind","main_stat_1":"ResistWater","main_stat_2":"MaxHp","sub_stat":"ResistAll",
+                "sub_stat_value":0.05,"reinforce_main_material":"WindMaterial"}],
+      "reinforce":[{"reinforce":0,"cost_soul":10,"cost_main_material":20,"main_stat_value_1":0.4,
+                    "main_stat_value_2":800}],
+      "crest_prob":[]}})"));
+    HeroDataSet::setHeroList(engine::Json::parse(
+        R"({"hero":[{"hero_id":7,"level":1,"grade":1,"awake":0,"battle_power":"1","set_skin":0}]})"));
+    EquipmentDataSet::SetEquipment(engine::Json::parse(
+        R"({"equipment_id":71,"tier":1,"rarity":"Advanced","is_equip":true,"preset_id":0,"unlock_preset_id_list":"0"})"));
+    EmblemDataSet::SetPlayerEmblem(engine::Json::parse(R"({"hero_id":7,"reinforce":0})"));
+    auto hero = HeroDataSet::getHero(7);
+    auto r = HeroRecords::PlayerHero(*hero, 1, 0, CombatUnitType::hero, 1, false);
+    ASSERT_NEAR(d(hero->GetEquipStat(StatType::ResistFire)), 0.3, 1e-6) << "the piece is worn";
+    ASSERT_NEAR(d(hero->GetEquipStat(StatType::ResistWater)), 0.4, 1e-6) << "the emblem is made";
+    EXPECT_NEAR(d(r->GetBaseStat(StatType::ResistFire)), 0.02, 1e-6) << "the row's alone";
+    EXPECT_NEAR(d(r->GetBaseStat(StatType::ResistWater)), 0, 1e-6);
+    EXPECT_NEAR(d(r->GetBaseStat(StatType::ResistAll)), 0.01 + 0.05, 1e-6) << "the emblem's sub stat counts";
+    EquipmentDataSet::reset();
+    EmblemDataSet::reset();
 }
 
 // A stage's next wave with an unchanged party gets copies of its heroes' records as last made, until the player's

@@ -137,7 +137,9 @@ std::string Hero::GetDisplayLevelStrWithoutLocale() const {
     return is_soul_link ? HeroDataSet::WrapLinkLevelStr(text) : text;
 }
 
-Ref<PlayerEmblem> Hero::getEmblem() const { return EmblemDataSet::GetPlayerEmblem(hero_id); }
+Ref<PlayerEmblem> Hero::getEmblem() const {
+    return _ownerGear ? _ownerEmblem : EmblemDataSet::GetPlayerEmblem(hero_id);
+}
 
 Dict<foundation::EquipPart, Ref<PlayerEquipment>> Hero::GetEquipmentDic() const {
     return EquipmentDataSet::GetHeroCurrentEquipment(hero_id);
@@ -179,7 +181,7 @@ void Hero::UpdateEquipStat() {
         add(equipStatDict, piece->GetEquipmentStats());
         add(crestStatDict, piece->GetCrestStats());
     }
-    if (auto emblem = _ownerGear ? _ownerEmblem : EmblemDataSet::GetPlayerEmblem(hero_id)) {
+    if (auto emblem = getEmblem()) {
         add(equipStatDict, emblem->GetEmblemMainStat());
         add(equipStatDict, emblem->GetEmblemSubStat());
         add(crestStatDict, emblem->GetCrestStats());

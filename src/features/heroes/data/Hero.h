@@ -89,7 +89,7 @@ public:
     std::string GetDisplayLevelStr() const;
     std::string GetDisplayLevelStrWithoutLocale() const;
 
-    /// The hero's emblem, none before it is crafted.
+    /// The hero's emblem, none before it is crafted; another player's hero has its owner's.
     Ref<PlayerEmblem> getEmblem() const;
     /// The pieces the hero wears, by part.
     Dict<foundation::EquipPart, Ref<PlayerEquipment>> GetEquipmentDic() const;

@@ -12,6 +12,7 @@
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
+#include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/Hero.h"
@@ -298,11 +299,16 @@ void CombatUnitInfo::CalcBaseResist(const Hero& hero) {
                                             StatType::ResistEarth, StatType::ResistWind};
     auto row = hero.GetCombatHeroModel(useIslandsBattleStat);
     if (!row) row = hero.heroModel();
+    // Of the hero's gear only the emblem's sub stat reaches a battle's resists; the screens' resist form also counts
+    // the pieces' and the emblem's main stats.
+    engine::Dict<StatType, BBNumber> emblemSub;
+    if (auto emblem = hero.getEmblem()) emblemSub = emblem->GetEmblemSubStat();
     for (auto s : kResists) {
         BBNumber v(row->getBaseStat(s));
         if (!useIslandsBattleStat) v = v + GetCaptainEquipWearBonus(*this, s);
         if (s != StatType::ResistAll && CombatMain::IsAbyssMode()) v = v + abyssRune(s);
-        v = v + hero.GetEquipStat(s) + hero.GetCrestStat(s);
+        if (auto* sub = emblemSub.find(s)) v = v + *sub;
+        v = v + hero.GetCrestStat(s);
         if (s == StatType::ResistAll) v = v + hero.GetHeroRevealBaseStatBonus(s);
         m_baseStat[s] = v;
     }
@@ -322,7 +328,9 @@ const CaptainCombatData* arenaCaptain(const CombatUnitInfo& info) {
     if (!info.isArenaEnemyParty() || !CombatMain::IsArenaMode()) return nullptr;
     return ArenaDataSet::enemyCaptainData.get();
 }
-/// The opponent's snapshot, for units that do not fight with the player's own growth in an arena battle.
+/// The opponent's snapshot, for units that do not fight with the player's own growth in an arena battle. Only in
+/// an arena battle: the snapshot stays from the last arena fight, and the hero-type foes of other contents (the
+/// captain's trials) would otherwise fight with that opponent's account bonuses.
 const ArenaBattleEnemyInfo* arenaSnapshot(const CombatUnitInfo& info) {
     if (info.ShouldUsePlayerCombatData() || !CombatMain::IsArenaMode() || ArenaDataSet::battleEnemyInfo.empty())
         return nullptr;
