@@ -59,6 +59,12 @@ TEST_F(CaptainRecordsTest, TheCaptainsStatsFollowTheRulesOfTheBattle) {
         EXPECT_NEAR(d(unit->GetBaseStat(StatType::AtkSpd)), 200, 1e-6);
         EXPECT_NEAR(d(unit->GetBaseStat(StatType::Threat)), 2, 1e-6);
     }
+    // A captain's figure is no hero's: its identity is the captain row's id with the captains' own figure mark.
+    auto unit = data->MakeUnitInfo(1, CombatUnitType::player_captain);
+    EXPECT_EQ(unit->m_unitModelId, 1);
+    EXPECT_EQ(unit->viewIdentifier, -1);
+    EXPECT_EQ(unit->cellIdx, 0);
+    EXPECT_TRUE(unit->Equals(data->MakeUnitInfo(11, CombatUnitType::player_captain).get())) << "at any level";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "BattleFixture.h"
 #include "features/battle/battle/records/MonsterRecords.h"
+#include "features/contents/farm/battle/CombatFarmStates.h"
+#include "features/contents/farm/data/FarmTables.h"
 #include "features/stage/data/StageTables.h"
 
 namespace battle_test {
@@ -27,6 +29,28 @@ TEST_F(MonsterRecordsTest, StageGrowthFloorsSinglePrecisionProducts) {
     EXPECT_EQ(boss->m_unitType, CombatUnitType::boss);
     EXPECT_NEAR(MonsterRecords::LevelledMonsterBoss(row, 2, 0)->GetBaseStat(StatType::MaxHp).toDouble(),
                 100 * 1.1f * 1.1f, 1e-4);
+}
+
+// The farm boss fights with its row's skill and element (any letter case; Fire when the row names none) and is
+// known to the battle by its row and its monster.
+TEST_F(MonsterRecordsTest, TheFarmBossTakesItsRowsSkillAndElement) {
+    FarmBossMonsterModel row;
+    row.id = 3, row.monster_id = 201, row.combat_skill_id = 10;
+    struct Case {
+        const char* attribute;
+        foundation::Attribute expected;
+    };
+    for (auto c : {Case{"water", foundation::Attribute::Water}, Case{"", foundation::Attribute::Fire},
+                   Case{"Lava", foundation::Attribute::Fire}}) {
+        row.attribute = c.attribute;
+        auto rec = FarmBossUnitInfo(row);
+        EXPECT_EQ(rec->m_unitAttribute, c.expected) << c.attribute;
+        EXPECT_EQ(rec->m_combatSkillModel, SkillDataSet::GetSkillModel(10, CombatSkillType::Normal));
+        EXPECT_EQ(rec->m_unitModelId, 3);
+        EXPECT_EQ(rec->viewIdentifier, 201);
+    }
+    row.combat_skill_id = 0;
+    EXPECT_FALSE(FarmBossUnitInfo(row)->m_combatSkillModel) << "no skill id, no skill";
 }
 
 // The developer switch gives every monster and boss the test attack, last, and touches no other stat; off, the

@@ -415,6 +415,7 @@ std::shared_ptr<CombatUnitInfo> CaptainCombatData::MakeUnitInfo(int level, int g
     info->m_skinId = playerCaptain->captainView->set_skin;
     info->m_scale = 1;
     info->cellIdx = 0;
+    info->viewIdentifier = -1;
     // The figure wears the skeleton and looks of this captain as it stands now.
     info->m_captainCombatData = std::make_shared<const CaptainCombatData>(*this);
     if (row) {

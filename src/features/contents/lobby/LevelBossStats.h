@@ -18,6 +18,7 @@ std::shared_ptr<CombatUnitInfo> LevelBossRecord(Row& row, CombatUnitType type) {
     info->m_unitGrade = 1;
     info->m_unitRole = foundation::Role::MeleeDealer;
     info->m_unitType = type;
+    info->viewIdentifier = row.monster_id;
     if (auto resource = row.GetResourceModel()) {
         info->m_prefabKey = resource->prefab_key;
         info->m_skeletonKey = resource->skeleton_key;

@@ -35,7 +35,8 @@ std::vector<std::shared_ptr<CombatUnitInfo>> PlayerAbyss::MakeAbyssEnemyInfo() c
     info->m_unitRole = foundation::Role::MeleeDealer;
     info->m_unitType = CombatUnitType::boss;
     info->m_unitAttribute = boss->attribute;
-    info->m_unitModelId = boss->monster_id;
+    info->m_unitModelId = boss->id;
+    info->viewIdentifier = boss->monster_id;
     if (auto resource = boss->GetResourceModel()) {
         info->m_prefabKey = resource->prefab_key;
         info->m_skeletonKey = resource->skeleton_key;
@@ -62,7 +63,7 @@ std::vector<std::shared_ptr<CombatUnitInfo>> PlayerAbyss::MakeAbyssEnemyInfo() c
     s[StatType::ResistCC] = BBNumber(boss->base_resist_cc);
     // The runes weaken the boss: it keeps its whole maximum but starts with less health, and its armour is cut.
     float hpCut = AbyssDungeonDataSet::GetAbyssRuneHpReductionRateForBossCombat();
-    info->m_remainHp = boss->base_hp * BBNumber(1.0f - hpCut);
+    info->m_remainHp = hpCut > 0 ? boss->base_hp * BBNumber(1.0f - hpCut) : boss->base_hp;
     info->abyssBossArmorMaxCutRate = AbyssDungeonDataSet::GetAbyssRuneDefenseReductionRateForBossCombat();
     info->ApplyTestEnemyAtk();
     return {info};

@@ -52,7 +52,9 @@ UnitInfoRef mineUnit(const MagiciteMineStageModel& row, int cell, foundation::Ro
     info->m_level = row.level;
     info->m_unitGrade = 1;
     info->m_scale = 1;
+    info->m_atkCooltime = 0;  // crystals never strike
     info->m_prefabKey = cat ? "unit_prefab/hero/minercat.prefab" : "unit_prefab/hero/magicitecrystal.prefab";
+    // The package finds a figure's skeleton by its name, so the skeleton key is the name, not the template path.
     info->m_skeletonKey = cat ? "minercat" : "magicitecrystal";
     auto& s = info->m_baseStat;
     s[StatType::Def] = row.base_def;

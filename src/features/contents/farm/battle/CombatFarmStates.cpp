@@ -7,6 +7,7 @@
 
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/data/SkillDataSet.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatBackground.h"
@@ -35,9 +36,10 @@ using foundation::StatType;
 UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row) {
     auto info = LevelBossRecord(row, CombatUnitType::farm_boss);
     info->m_unitName = row.getName();
-    info->m_unitAttribute =
-        foundation::ZUtil::parseEnum<foundation::Attribute>(row.attribute).value_or(foundation::Attribute::Fire);
+    info->m_unitAttribute = foundation::ZUtil::stringToEnum(row.attribute, foundation::Attribute::Fire);
     info->m_unitModelId = row.id;
+    if (row.combat_skill_id)
+        info->m_combatSkillModel = SkillDataSet::GetSkillModel(row.combat_skill_id, CombatSkillType::Normal);
     auto& s = info->m_baseStat;
     s[StatType::Atk] = row.base_atk;
     s[StatType::Def] = row.base_def;

@@ -105,6 +105,7 @@ UnitInfoRef TowerBossStats::MakeUnitInfo(CombatUnitType type, const BBNumber& ma
     info->m_unitType = type;
     info->m_unitAttribute = attribute;
     info->m_unitModelId = id;
+    info->viewIdentifier = monster_id;
     if (resource) {
         info->m_prefabKey = resource->prefab_key;
         info->m_skeletonKey = resource->skeleton_key;

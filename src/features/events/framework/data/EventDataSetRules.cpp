@@ -290,8 +290,7 @@ std::vector<std::shared_ptr<CombatUnitInfo>> EventDataSet::MakeEventBossInfo(int
             i->m_prefabKey = res->prefab_key;
             i->m_skeletonKey = res->skeleton_key;
         }
-        i->m_unitModelId = monster->id;
-        i->viewIdentifier = monster->monster_id;
+        i->m_unitModelId = i->viewIdentifier = monster->monster_id;
         i->m_atkCooltime = monster->atk_cooltime;
     }
     auto of = [&](float MonsterModel::* field) { return BBNumber(monster ? (*monster).*field : 0.f); };

@@ -214,8 +214,8 @@ std::vector<UnitInfoRef> GuildBossDataSet::MakeGuildBossInfo() {
     i->m_unitRole = foundation::Role::MeleeDealer;
     i->m_unitType = CombatUnitType::guildraid_boss;
     i->m_unitAttribute = row->attribute;
-    i->m_unitModelId = row->id;
-    i->viewIdentifier = row->monster_id;
+    // Every guild boss is the same participant to the battle, whatever its row.
+    i->m_unitModelId = i->viewIdentifier = 1;
     i->m_scale = 1;
     i->m_atkCooltime = row->atk_cooltime;
     if (row->combat_skill_id)
