@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/heroes/GradeEffects.h"
+#include "features/battle/battle/heroes/HeroUnit.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/heroes/data/HeroDataSet.h"
 
@@ -53,6 +54,12 @@ TEST_F(HeroGradeEffectsTest, EachReachedGradeAddsItsRow) {
     EXPECT_TRUE(player(0).immuneStun);
     EXPECT_TRUE(player(0).additionalAttackCalcList.empty());
     fight(hero(7, 5));
+    EXPECT_EQ(player(0).additionalAttackCalcList.size(), 1u);
+    EXPECT_FLOAT_EQ(player(0).deferredDmgInterval, 2);
+    // The test set-up's hook gives a grade 1 hero every row its table names.
+    fight(hero(7, 1));
+    ASSERT_TRUE(player(0).additionalAttackCalcList.empty());
+    static_cast<HeroUnit&>(player(0)).TestPostInit();
     EXPECT_EQ(player(0).additionalAttackCalcList.size(), 1u);
     EXPECT_FLOAT_EQ(player(0).deferredDmgInterval, 2);
 }

@@ -31,7 +31,7 @@ std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> HeroUnit::reached
     const int ids[] = {hero->grade_effect_1, hero->grade_effect_2, hero->grade_effect_3};
     for (int g = 3; g <= 5; ++g) {
         if (unit_info->m_unitGrade < g) break;
-        auto row = HeroDataSet::GetGradeEffectModel(ids[g - 3]);
+        auto row = hero->GetGradeEffectModel(g);
         if (row)
             out.emplace_back(g, row);
         else if (warn)
@@ -51,6 +51,14 @@ void HeroUnit::PostInit() {
         else
             InitGradeEffect_05(*row);
     }
+}
+
+void HeroUnit::TestPostInit() {
+    auto hero = unit_info->GetCombatHeroModel();
+    if (!hero) return;
+    if (auto row = hero->GetGradeEffectModel(HeroModel::EFFECT_GRADE_1)) InitGradeEffect_03(*row);
+    if (auto row = hero->GetGradeEffectModel(HeroModel::EFFECT_GRADE_2)) InitGradeEffect_04(*row);
+    if (auto row = hero->GetGradeEffectModel(HeroModel::EFFECT_GRADE_3)) InitGradeEffect_05(*row);
 }
 
 void HeroUnit::InitGradeEffectBase(const HeroGradeEffectModel& row) {

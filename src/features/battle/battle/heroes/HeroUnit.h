@@ -26,6 +26,8 @@ public:
     /// The generic conversion: every description of the row by kind, in the order the kinds first appear.
     void InitGradeEffectBase(const HeroGradeEffectModel& row);
     virtual void TestProc() {}
+    /// For test set-ups: every grade row the hero's table names, whatever grade the hero has reached.
+    void TestPostInit();
 
 protected:
     void reapply(const HeroGradeEffectModel& row, CombatEffectType kind);
