@@ -173,6 +173,20 @@ TEST_F(BattleTextsAndBarsTest, BarsOpenByFillingOrAtOnceAndFollowHealth) {
     EXPECT_FLOAT_EQ(bar.mainValue(), 0.6f);
     EXPECT_TRUE(bar.isActive);
 
+    // Each frame's step counts toward the fill's time in that same frame: a long frame just before the fill (a
+    // load) does not carry the bar past the health it fills to by more than one short frame's step.
+    BattleViewClock::corvaneSpeedHook = nullptr;
+    frames(1, 0.5);
+    bar.InitHpRatio(unit, 1, 0);
+    float most = 0;
+    for (int i = 0; i < 70; ++i) {
+        frames(1);
+        most = std::max(most, bar.mainValue());
+    }
+    EXPECT_LE(most, 0.6f * (1 + 1 / 60.f) + 1e-4f);
+    EXPECT_FLOAT_EQ(bar.mainValue(), 0.6f);
+    BattleViewClock::corvaneSpeedHook = [] { return 2.f; };
+
     hp = 0.3f;
     bar.SetHpRatio(unit);
     frames(1);

@@ -355,6 +355,8 @@ void CombatBgManager::LoadMapSuccessCallback(const std::string& key, engine::Gam
 }
 
 void CombatBgManager::SetLayerMask(const std::string& layerName) {
+    // The whole background takes the layer, not its root alone: its strips and scenery are made on the default
+    // layer, which the lobby's camera does not see, so a root-only layer would leave the lobby without a sky.
     int layer = engine::Layers::nameToLayer(layerName);
     if (bgObject && layer >= 0) bgObject->gameObject().setLayerRecursively(layer);
 }

@@ -95,7 +95,8 @@ engine::Vec2 flightPoint(engine::Vec3 start, engine::Vec3 end, const engine::Key
 void aim(engine::GameObject* shot, engine::Vec2 from, engine::Vec2 to) {
     if (!shot) return;
     float dx = to.x - from.x, dy = to.y - from.y, len = std::sqrt(dx * dx + dy * dy);
-    if (len <= 1e-5f) return;
+    // No way to go (a hover in place) leaves the shot pointing along the world's right.
+    if (len <= 1e-5f) return shot->setLocalEulerAngles({0, 0, 0});
     shot->setLocalEulerAngles({0, 0, std::atan2(dy, dx) * 180.f / 3.14159265f});
 }
 
@@ -171,7 +172,10 @@ void DropItemObject::awake() {
     if (auto* shot = gameObject().find("shot_obj")) shot_transform = shot->handle();
 }
 
-DropItemObject* DropItemObject::GetDropObjectFromPool() { return drops().take(RES_KEY, MAKE_COUNT, "DropItemObject"); }
+// The drops' pool speaks of a missing template in the same words as the shots' pool.
+DropItemObject* DropItemObject::GetDropObjectFromPool() {
+    return drops().take(RES_KEY, MAKE_COUNT, "ProjectileObject");
+}
 
 void DropItemObject::ClearPools() { drops().clear(); }
 
@@ -300,7 +304,8 @@ void SpineEffectObject::SetScale(float scale, int direction, int) {
 }
 
 void SpineEffectObject::update() {
-    if (end_time <= 0 || end_time > BattleViewClock::gameTime()) return;
+    // An effect of no length played at the battle's first moment ends too.
+    if (end_time > BattleViewClock::gameTime()) return;
     end_time = 0;
     gameObject().setActive(false);
     ReturnToPool(*this);

@@ -34,6 +34,8 @@ const std::unordered_map<CombatUnitType, std::string> CombatUnitView::_animatorL
     {T::player_captain, "player_unit"},
     {T::enemy_captain, "arena_enemy_unit"},
     {T::enemy_hero, "arena_enemy_unit"},
+    // A promotion trial's foes have no layer of their own: they would play the animator's first layer, which in
+    // the shared animator holds nothing, so they play as the arena's foes do instead of standing frozen.
     {T::enemy_promote, "arena_enemy_unit"},
     {T::hero, "hero_unit"},
     {T::monster, "monster_unit"},

@@ -65,8 +65,11 @@ void HpSlider::InitHpRatio(std::shared_ptr<HpBarUnit> unit, float initTime, floa
 engine::Routine HpSlider::fill(float target, float playTime, float delay) {
     setMain(0);
     if (delay > 0) co_await engine::seconds(delay);
-    for (float elapsed = 0; elapsed < playTime; elapsed += engine::Time::deltaTime) {
-        setMain(mainValue() + engine::Time::deltaTime / playTime * target);
+    // A frame's step and its count toward the play time use that same frame's time.
+    for (float elapsed = 0; elapsed < playTime;) {
+        float dt = engine::Time::deltaTime;
+        setMain(mainValue() + dt / playTime * target);
+        elapsed += dt;
         co_await engine::nextFrame();
     }
     setBars(target, target, shieldValue());
@@ -113,8 +116,10 @@ void GroupHpSlider::InitHpRatio(std::shared_ptr<HpBarGroup> group, float playTim
 engine::Routine GroupHpSlider::fill(float playTime, float delay) {
     setMain(0);
     if (delay > 0) co_await engine::seconds(delay);
-    for (float elapsed = 0; elapsed < playTime; elapsed += engine::Time::deltaTime) {
-        setMain(mainValue() + engine::Time::deltaTime / playTime);
+    for (float elapsed = 0; elapsed < playTime;) {
+        float dt = engine::Time::deltaTime;
+        setMain(mainValue() + dt / playTime);
+        elapsed += dt;
         co_await engine::nextFrame();
     }
     setBars(1, 1, 0);
