@@ -6,6 +6,8 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/view/DummyShipObject.h"
+#include "features/battle/view/FigureProvider.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -196,6 +198,33 @@ TEST_F(SDManagerTest, AWorldCaptainCarriesItsWeaponAndAFailedLoadRunsNothing) {
     worldObject->destroy();
     frames(10);
     EXPECT_EQ(after, 1);
+}
+
+TEST_F(SDManagerTest, AnotherMembersCaptainOnAShipWearsThatMembersLookAndTheLoungesThePlayers) {
+    auto savedSource = FigureProvider::skeletonSource;
+    FigureProvider::skeletonSource = nullptr;
+    FigureProvider::install();
+    auto ship = engine::GameObject::create("ship");
+    auto& member = AddDummyFigureCell(*ship, 0, {}, 0);
+    auto& own = AddDummyFigureCell(*ship, 1, {}, 0);
+    auto female =
+        view(R"({"gender":"Female","set_skin":0,"hair_idx":201,"hair_color":301,"eye_idx":201,"eye_color":401})");
+    EXPECT_TRUE(member.InitCaptainView("playable_captain_female", female));
+    EXPECT_TRUE(own.InitCaptainView("playable_captain_male"));
+    // Captains stand idle at once; only heroes rise first.
+    for (auto* fig : {&member, &own}) {
+        auto* track = fig->skelAnim->state().current(0);
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->animationName(), "idle");
+    }
+    frames(10);
+    EXPECT_TRUE(member.isActive);
+    EXPECT_EQ(dressed(*member.skelAnim, "front_hair_pos"), "captain/skeleton/hair_201_Atlas/front_brown");
+    EXPECT_EQ(dressed(*member.skelAnim, "eye_pos"), "captain/skeleton/eye_201_Atlas/eye_brown");
+    // Without a look the figure is the player's own captain: here the default look.
+    EXPECT_EQ(dressed(*own.skelAnim, "front_hair_pos"), "captain/skeleton/hair_101_Atlas/front_brown");
+    ship.reset();
+    FigureProvider::skeletonSource = savedSource;
 }
 
 TEST_F(SDManagerTest, CustomisersDressOnlyWhileEnabledAndAnEmptyRegionEmptiesItsSlot) {

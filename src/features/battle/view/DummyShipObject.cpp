@@ -13,6 +13,7 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/assets/ResourceManager.h"
@@ -49,10 +50,17 @@ bool DummyUnitView::InitHeroView(int heroId, int skinId) {
     return true;
 }
 
-bool DummyUnitView::InitCaptainView(const std::string& skeletonKey) {
+bool DummyUnitView::InitCaptainView(const std::string& skeletonKey, const engine::Ref<CaptainView>& look) {
     if (!loadKey(skeletonKey)) return false;
-    // The key brings the outfit and its colour; the captain's hair, eyes and weapon are dressed on it.
-    if (skelAnim) SDManager::dressLocalCaptain(skelAnim.tryGet());
+    // The key brings the outfit and its colour; the captain's hair, eyes and weapon are dressed on it: another
+    // member's own, or the player's.
+    if (!skelAnim) return true;
+    if (look)
+        SDManager::dressCaptain(skelAnim.tryGet(), look);
+    else
+        SDManager::dressLocalCaptain(skelAnim.tryGet());
+    // A captain stands idle once dressed; only heroes rise with "revive".
+    PlayIdle();
     return true;
 }
 
@@ -64,11 +72,11 @@ engine::Routine DummyUnitView::SetDummyHero(int heroId, int skinId) {
     if (auto* view = self.tryGet()) view->InitHeroView(heroId, skinId);
 }
 
-engine::Routine DummyUnitView::SetDummyCaptain(std::string skeletonKey) {
+engine::Routine DummyUnitView::SetDummyCaptain(std::string skeletonKey, engine::Ref<CaptainView> look) {
     isActive = false;
     auto self = handle<DummyUnitView>();
     co_await engine::nextFrame();
-    if (auto* view = self.tryGet()) view->InitCaptainView(skeletonKey);
+    if (auto* view = self.tryGet()) view->InitCaptainView(skeletonKey, look);
 }
 
 void DummyUnitView::AfterLoadSuccessCallback(std::shared_ptr<const engine::SkeletonData> data) {
@@ -231,7 +239,7 @@ engine::Routine DummyShipObject::SetDummy(int playerId) {
     };
     // The crew boards while the hull is still hidden (it shows as the ship sails in), and a hidden figure runs no
     // routine: each figure's load runs here, on the slot.
-    if (auto* captain = figureAt(0)) co_await captain->SetDummyCaptain(member->captainSkeletonKey);
+    if (auto* captain = figureAt(0)) co_await captain->SetDummyCaptain(member->captainSkeletonKey, member->captainLook);
     if (generation != _entryGeneration) co_return;
     if (member->heroes)
         for (size_t n = 1; n <= 6; ++n) {
@@ -243,8 +251,8 @@ engine::Routine DummyShipObject::SetDummy(int playerId) {
             if (generation != _entryGeneration) co_return;
         }
     co_await engine::seconds(0.5f);
-    if (generation != _entryGeneration || !shipAnimator) co_return;
-    shipAnimator->setTrigger("active");
+    if (generation != _entryGeneration) co_return;
+    if (shipAnimator) shipAnimator->setTrigger("active");
     if (toast) toast(foundation::Locale::getValue("GUILDBOSS.BOARD_MSG_ENTER", member->player_name));
     isActive = true;
     if (CombatMain::isPlaying()) PlayCombatAnimation();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -20,6 +21,7 @@ class SkeletonData;
 
 namespace features {
 
+class CaptainView;
 class CombatCameraManager;
 
 /// A figure on another guild member's ship, or in a lounge: it shows a hero or a captain and, while told to, swings
@@ -34,10 +36,11 @@ public:
     bool attackState = false;
 
     engine::Routine SetDummyHero(int heroId, int skinId);
-    engine::Routine SetDummyCaptain(std::string skeletonKey);
+    /// The captain of `look` (another player's) or, without one, the player's own.
+    engine::Routine SetDummyCaptain(std::string skeletonKey, engine::Ref<CaptainView> look = nullptr);
     /// Loads a hero's figure; false, with an error line, when its skin or skeleton is missing.
     bool InitHeroView(int heroId, int skinId);
-    bool InitCaptainView(const std::string& skeletonKey);
+    bool InitCaptainView(const std::string& skeletonKey, const engine::Ref<CaptainView>& look = nullptr);
     void AfterLoadSuccessCallback(std::shared_ptr<const engine::SkeletonData> data);
     bool IsIdle() const;
     void PlayAnimation(const std::string& name, bool loop);
@@ -65,6 +68,8 @@ struct DummyMember {
     std::string player_name;
     int corvane_id = 0;
     std::string captainSkeletonKey;
+    /// The member's captain: its skin, hair and eyes dress the figure.
+    engine::Ref<CaptainView> captainLook;
     std::optional<std::array<std::pair<int, int>, 6>> heroes;  // hero id and skin of slots 1 to 6; none: no line-up
 };
 

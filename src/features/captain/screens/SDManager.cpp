@@ -501,6 +501,13 @@ void SDManager::dressLocalCaptain(Renderer* renderer) {
     dressLook(*renderer, localView(), true);
 }
 
+void SDManager::dressCaptain(Renderer* renderer, const Ref<CaptainView>& captainView) {
+    if (!renderer || !renderer->valid()) return;
+    auto view = orDefault(captainView);
+    setCaptainSkin(*renderer, view->set_skin);
+    dressLook(*renderer, view, true);
+}
+
 void SDManager::setCaptainWeaponCustom(Renderer* renderer, int weaponId) {
     if (!renderer) return;
     auto row = CaptainDataSet::getWeaponStyleModel(weaponId);

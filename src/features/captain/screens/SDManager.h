@@ -179,6 +179,9 @@ public:
                                                const Ref<CaptainStyleWeaponModel>& weaponStyleModel);
     /// The local captain's skin, hair, eyes and weapon on a figure already built from its key (a battle unit).
     static void dressLocalCaptain(Renderer* renderer);
+    /// Another player's captain on a figure already built from its key: that captain's skin, hair and eyes, and
+    /// the weapon.
+    static void dressCaptain(Renderer* renderer, const Ref<CaptainView>& captainView);
     /// Puts a region of a dressing atlas on a slot: a copy of the slot's attachment moved onto it, or a new one.
     /// A region the atlas lacks empties the slot; no atlas leaves it as it was.
     static void ApplyAsset(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,

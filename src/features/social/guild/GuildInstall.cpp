@@ -41,6 +41,7 @@ void installGuild() {
         // The name joins the entry and exit toasts' markup: it is shown as typed.
         out.player_name = GuildScreenUtil::Name(member->player_name);
         out.corvane_id = member->captainView ? member->captainView->corvane_id : 0;
+        out.captainLook = member->captainView;
         if (auto& look = member->captainView)
             out.captainSkeletonKey = SDManager::SkinSkeletonKey(CaptainDataSet::GetCaptainSkinModel(look->set_skin),
                                                                 look->gender == CaptainGender::Male);
