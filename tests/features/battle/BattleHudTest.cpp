@@ -22,8 +22,13 @@
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
+#include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
+#include "features/contents/dungeons/battle/CombatSoulDungeonStates.h"
+#include "features/contents/towers/battle/CombatLevelTowerStates.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/player/data/PlayerBeans.h"
+#include "features/social/arena/battle/CombatArenaStates.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -143,6 +148,29 @@ TEST_F(BattleHudTest, EachKindOfHudStartsInItsModeAndStepsThroughTheRest) {
         }
         hud->onDeactivate();
         hud->gameObject().destroy();
+    }
+}
+
+TEST_F(BattleHudTest, TheSpeedControlOpensAsEachContentLastLeftIt) {
+    struct Row {
+        BattleInfoType type;
+        bool* flag;
+    };
+    const Row rows[] = {{BattleInfoType::Arena, &CombatArenaState::useFastMode},
+                        {BattleInfoType::Souldungeon, &CombatSoulDungeonState::useFastMode},
+                        {BattleInfoType::FlyIsland, &CombatFlyIslandState::useFastMode},
+                        {BattleInfoType::MagiciteMine, &CombatMagiciteMineState::useFastMode},
+                        {BattleInfoType::LevelTower, &CombatLevelTowerState::useFastMode}};
+    fight(2);
+    for (const Row& r : rows) {
+        bool saved = *r.flag;
+        *r.flag = true;
+        auto* hud = openHud(r.type);
+        EXPECT_TRUE(hud->useFastMode) << engine::enumName(r.type);
+        EXPECT_EQ(hud->spdModeTypeSetting->currentId, 1) << engine::enumName(r.type) << " shows the fast look";
+        hud->onDeactivate();
+        hud->gameObject().destroy();
+        *r.flag = saved;
     }
 }
 

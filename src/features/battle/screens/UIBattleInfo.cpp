@@ -10,8 +10,12 @@
 #include "features/captain/battle/CaptainBattleStates.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
+#include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
+#include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
+#include "features/contents/dungeons/battle/CombatSoulDungeonStates.h"
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/farm/battle/CombatFarmStates.h"
+#include "features/contents/towers/battle/CombatLevelTowerStates.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/player/data/PlayerBeans.h"
@@ -51,6 +55,14 @@ bool contentFastMode(B type) {
             return CombatArenaState::useFastMode;
         case B::PromoteBattle:
             return CombatCaptainPromoteState::useFastMode;
+        case B::Souldungeon:
+            return CombatSoulDungeonState::useFastMode;
+        case B::FlyIsland:
+            return CombatFlyIslandState::useFastMode;
+        case B::MagiciteMine:
+            return CombatMagiciteMineState::useFastMode;
+        case B::LevelTower:
+            return CombatLevelTowerState::useFastMode;
         case B::AwakenBattle:
             return CombatCaptainAwakeBattleState::useFastMode;
         case B::PetDungeon:
