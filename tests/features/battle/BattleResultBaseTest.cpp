@@ -65,6 +65,9 @@ TEST_F(BattleResultBaseTest, TheCountdownKeepsRealSecondsAndContinuesOnce) {
     EXPECT_EQ(UIBattleResultBase::CountdownSeconds(0), 1);
     EXPECT_EQ(UIBattleResultBase::CountdownSeconds(-4), 1);
 
+    // The notice's words are the popup's own: texts the servers lay over the packaged ones leave them.
+    foundation::Locale::localeDataSet(
+        "BATTLE_RESULT.AUTO_CONTINUE||Auto battle\nBATTLE_RESULT.AUTO_CONTINUE_IN||Next battle in {0}s\n");
     foundation::CSave::SetBoolByAccount(popup->key, "", true);
     popup->seconds = 2.2f;
     for (float scale : {0.f, 2.f}) {

@@ -57,7 +57,9 @@ void UIBattleResultBase::BuildMvpCaptainSD() {
     if (!_mvpSD) return;
     auto captain = PlayerDataSet::GetPlayerCaptain();
     auto view = captain ? captain->captainView : nullptr;
-    SDManager::loadCaptainAssetUI(&*_mvpSD, view, view ? view->set_skin : 0, SDManager::ANIM_IDLE, nullptr, false, 0);
+    // In the colour variant the captain wears, as its outfit previews show it.
+    SDManager::loadCaptainEquippedSkinPreviewUI(&*_mvpSD, view, view ? view->set_skin : 0, SDManager::ANIM_IDLE,
+                                                nullptr);
 }
 
 engine::Routine UIBattleResultBase::PlayAnimEnumerator() {
@@ -122,8 +124,8 @@ void UIBattleResultBase::RefreshAutoContinueNoticeText() {
     _autoContinueNoticeText->setEnabled(true);
     bool on = _autoContinueTog && _autoContinueTog->isOn();
     if (on && _counting) return;  // the countdown writes it
-    _autoContinueNoticeText->setText(on ? Locale::get("BATTLE_RESULT.AUTO_CONTINUE", "自动战斗")
-                                        : Locale::get("BATTLE_RESULT.AUTO_CONTINUE_OFF", "勾选将自动战斗"));
+    // Fixed words of the popup, the same in every language.
+    _autoContinueNoticeText->setText(on ? "自动战斗" : "勾选将自动战斗");
 }
 
 int UIBattleResultBase::CountdownSeconds(float seconds) { return std::max(1, static_cast<int>(std::ceil(seconds))); }
@@ -135,8 +137,7 @@ engine::Routine UIBattleResultBase::AutoCountdownEnumerator() {
     auto show = [this](int left) {
         if (!_autoContinueNoticeText) return;
         _autoContinueNoticeText->setEnabled(true);
-        _autoContinueNoticeText->setText(
-            Locale::format(Locale::get("BATTLE_RESULT.AUTO_CONTINUE_IN", "自动战斗 {0}秒"), {std::to_string(left)}));
+        _autoContinueNoticeText->setText(Locale::format("自动战斗 {0}秒", {std::to_string(left)}));
     };
     show(n);
     for (int left = n - 1;; --left) {
