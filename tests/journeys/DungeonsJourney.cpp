@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/text/Label.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
@@ -247,6 +248,15 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_infoBtn").ok);
     ASSERT_TRUE(driver.until("MonsterInfo").ok);
     driver.wait(0.5);
+    {
+        // The boss's card names the ladder.
+        auto* info = UIManager::get<PopupMonsterInfo>(UI::Type::MonsterInfo);
+        ASSERT_NE(info, nullptr);
+        auto ladder = FlyIslandDataSet::GetModel(3);
+        ASSERT_TRUE(ladder);
+        EXPECT_EQ(info->_stageText->plainText(), ladder->getName());
+    }
+    shot(driver, "fly-boss-card");
     ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MonsterInfo", 0, 0.4).ok);
     driver.wait(0.5);
 

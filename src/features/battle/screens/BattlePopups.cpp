@@ -13,6 +13,7 @@
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/HeroManager.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -145,23 +146,28 @@ void PopupMonsterInfo::buildFlyIsland(const ParamRef& param) {
     auto row = FlyIslandDataSet::GetFloorModel(ladderId, floor);
     auto ladder = row ? row->getModel() : nullptr;
     _nameText->setText(row ? row->getBossName() : std::string());
-    _stageText->setText(ladder ? ladder->getName() + " " +
-                                     foundation::Locale::getValue("FLYISLAND.STAGE", std::to_string(floor))
-                               : std::string());
+    _stageText->setText(ladder ? ladder->getName() : std::string());
     _rewardSlot.setActive(false);
     if (row && ladder)
         if (auto* slot = _rewardSlot->getComponent<engine::RewardSlot>()) {
-            slot->setAmount(foundation::ZUtil::commaNotation(row->reward_value));
+            // The ladder's kind of reward with the floor's amount, as a big number.
+            slot->setIcon(foundation::ResultItemUtil::getResultItemSprite(ladder->rewardType, 0).name);
+            slot->setAmount(
+                foundation::ResultItemUtil::getAmountStr(ladder->rewardType, BBNumber(row->reward_value), false));
             _rewardSlot.setActive(true);
         }
-    if (row) FlyIslandDataSet::SetFlyIslandBossSD(*_bossSD, *row);
+    // The boss stands still on its card.
+    if (row) SDManager::SetMonsterSkeletonGraphic(&*_bossSD, row->monster_id, false, nullptr);
 }
 
 void PopupMonsterInfo::buildSoulDungeon(const ParamRef& param) {
     int floor = param->getOr<int>("soul_dungeon_id", 0);
     auto player = SoulDungeonDataSet::playerSoulDungeon();
-    _nameText->setText(player ? HeroDataSet::GetName(player->currentHeroId(floor)) : std::string());
-    _stageText->setText(SoulDungeonDataSet::GetName(floor));
+    // The enemy hero set on the floor, large, and the dungeon's name; a soul dungeon's reward is not shown here.
+    if (int hero = player ? player->currentHeroId(floor) : 0)
+        HeroManager::setHeroSkeletonGraphic(*_bossSD, hero, std::string(), 2, false, nullptr);
+    _nameText->setText(SoulDungeonDataSet::GetName(floor));
+    _stageText->setText("");
     _rewardSlot.setActive(false);
 }
 
