@@ -9,6 +9,7 @@
 #include "features/battle/view/DummyShipObject.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/ShipTables.h"
+#include "features/events/framework/data/EventTables.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/ui/UIParam.h"
@@ -96,6 +97,13 @@ TEST(CombatLobbyScenery, EachContentHasItsBackgroundLoungeMusicAndCamera) {
                                                          {Attribute::Chaos, "combat_lobby/lobby_bg_ocean.prefab"},
                                                          {Attribute::NONE, "combat_lobby/lobby_bg_ocean.prefab"}};
     for (auto& [element, key] : islands) EXPECT_EQ(CombatLobbyMain::GetBgKey(element), key);
+    // An event dungeon's row names its scenery; a row without music plays none rather than the default.
+    EventDungeonModel event;
+    event.lobby_bg_key = "bg_event_dungeon";
+    EXPECT_EQ(CombatLobbyMain::GetBgKey(event), "bg_event_dungeon");
+    EXPECT_EQ(CombatLobbyMain::GetBgmKey(event), "");
+    event.lobby_bgm_key = "bgm_event_dungeon";
+    EXPECT_EQ(CombatLobbyMain::GetBgmKey(event), "bgm_event_dungeon");
 }
 
 TEST(CombatLobbyScenery, TheBuildersWriteTheirKeysAndTheTowerOneNamesNoScreen) {

@@ -149,6 +149,9 @@ std::string CombatLobbyMain::GetBgKey(foundation::Attribute bonus) {
     }
 }
 
+std::string CombatLobbyMain::GetBgKey(const EventDungeonModel& row) { return row.lobby_bg_key; }
+std::string CombatLobbyMain::GetBgmKey(const EventDungeonModel& row) { return row.lobby_bgm_key; }
+
 bool CombatLobbyMain::SkipsLounge(GameMode mode) {
     return mode == GameMode::TowerInfiniteReady || mode == GameMode::AbyssReady || mode == GameMode::IslandsReady;
 }
@@ -298,8 +301,8 @@ engine::Routine CombatLobbyMain::MakeLobby(engine::Handle<CombatLobbyMain> self)
     if (mode == GameMode::EventDungeonReady) {
         self->partyType = PartyType::EventDungeon;
         auto row = param->getOr<engine::Ref<EventDungeonModel>>("event_dungeon_model", nullptr);
-        bgKey = row ? row->lobby_bg_key : "";
-        if (row && !row->lobby_bgm_key.empty()) bgmKey = row->lobby_bgm_key;
+        bgKey = row ? GetBgKey(*row) : "";
+        if (row) bgmKey = GetBgmKey(*row);
         Log::w(bgKey + " / " + bgmKey);
     } else if (mode == GameMode::IslandReady) {
         auto row = param->getOr<engine::Ref<FlyIslandModel>>("island_model", nullptr);

@@ -65,6 +65,9 @@ public:
     static std::string GetBgKey(GameMode mode);
     /// The fly island's background follows the element its ladder favours.
     static std::string GetBgKey(foundation::Attribute bonus);
+    /// An event dungeon's lobby takes its background and music from its row, as they stand (empty: none).
+    static std::string GetBgKey(const EventDungeonModel& row);
+    static std::string GetBgmKey(const EventDungeonModel& row);
     /// Whether a mode shows no lounge (its scenery is all background).
     static bool SkipsLounge(GameMode mode);
 

@@ -236,6 +236,8 @@ void CombatLobbyManager::ResetField() {
 }
 
 void CombatLobbyManager::SetLayerMask(const std::string& layerName) {
+    // The whole lounge takes the layer: its figures and rooms are made on the default layer, which the lobby's camera
+    // does not see.
     int layer = engine::Layers::nameToLayer(layerName);
     if (combatLobbyObj && layer >= 0) combatLobbyObj->gameObject().setLayerRecursively(layer);
 }
