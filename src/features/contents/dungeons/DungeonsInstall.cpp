@@ -1,6 +1,7 @@
 #include "features/contents/dungeons/DungeonsInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
@@ -60,6 +61,8 @@ void installDungeons() {
     samples.set(Type::MagiciteMineBattleResult, [] { return UIBattleResultBase::makeParam(true); });
     samples.set(Type::BattleResultFlyIsland, [] { return UIBattleResultBase::makeParam(true); });
     samples.set(Type::FlyIsland, [] { return PageFlyIsland::MakeParam(3); });
+    // The boss card of the earth ladder's first floor, as its page's info button opens it.
+    samples.set(Type::MonsterInfo, [] { return PopupMonsterInfo::makeFlyIslandParam(3, 1); });
     samples.set(Type::BattleResultSoul, [] { return PopupBattleResultSoul::MakeParam(true, false); });
     samples.set(Type::SoulDungeonEnemyInfo, [] {
         auto p = SoulDungeonDataSet::playerSoulDungeon();
