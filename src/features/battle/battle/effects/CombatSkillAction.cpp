@@ -9,6 +9,7 @@
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/battle/view/CombatEffectManager.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -117,8 +118,9 @@ void CombatSkillAction::ProcEffectToTarget(CombatUnit* target, const CombatSkill
         if (!e->fx_res.empty()) {
             // Monsters take a fixed size; heroes and captains one that follows their own figure's scale.
             auto& ti = target->info();
-            CombatUnit::FxLook look{ti.isNormalMonster() || ti.isBossMonster() ? 2.0f : 1.3f * ti.m_scale,
-                                    caster->unit_dir, caster->info().m_unitAttribute};
+            CombatUnit::FxLook look{
+                CombatEffectManager::SkillFxScale(ti.isNormalMonster() || ti.isBossMonster(), ti.m_scale),
+                caster->unit_dir, caster->info().m_unitAttribute};
             target->PlayFx(e->fx_res, e->effPos, look);
         }
         apply(*target, *e);
