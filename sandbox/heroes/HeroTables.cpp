@@ -4,6 +4,7 @@
 
 #include "battle/HeroKitRows.h"
 #include "heroes/HeroRules.h"
+#include "rewards/RewardRules.h"
 
 namespace sandbox {
 
@@ -35,14 +36,14 @@ constexpr const char* kFigureKeys[] = {"ember_blade",  "iron_warden",  "night_pa
                                        "frost_lancer", "sun_cleric",   "shadow_fang",  "coral_bard",  "storm_axe",
                                        "moss_ranger",  "flame_priest", "river_knight", "gale_scout",  "rose_duelist",
                                        "cloud_monk",   "ember_smith",  "star_oracle",  "thorn_hunter"};
-// Heroes 1, 5 and 9 are fire heroes of base grade 3, so each can awaken with the souls of the other two.
-constexpr int kBaseGrades[] = {3, 2, 1, 2, 3, 1, 2, 3, 3, 1, 2, 1, 2, 3, 1, 2, 1, 2, 3, 1, 2, 2, 3, 1};
 // The ids of the three hidden abilities: a flat attack, a critical chance and a resistance.
 constexpr const char* kRevealStats[] = {"Atk", "CritProb", "ResistAll"};
 
 static_assert(kHeroCount == kKitHeroCount, "every sample hero has a kit row");
 
-int heroBaseGrade(int id) { return id <= static_cast<int>(std::size(kBaseGrades)) ? kBaseGrades[id - 1] : 1 + id % 3; }
+// The base grades are the recruitment's, where the pools and the odds need them: heroes 1, 5 and 9 are fire heroes
+// of base grade 3, so each can awaken with the souls of the other two.
+int heroBaseGrade(int id) { return baseGradeOf(id); }
 
 /// The first heroes have figures of their own names; the later ones are drawn under their unit names.
 std::string figureKey(int id) {
