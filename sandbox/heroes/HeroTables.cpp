@@ -308,8 +308,9 @@ void makeHeroes(json::object& account, SampleContext& sample) {
             heroes.push_back(ownedHero(id, 5 + id % 13, grade, 10, awake, 0, false));
         }
     } else {
-        // A new captain starts with three heroes and the souls of a fourth.
-        for (int id : {1, 2, 3}) heroes.push_back(ownedHero(id, 1, 1, 0, 0, 0, false));
+        // A new captain starts with three heroes and the souls of a fourth. Each stands at its base grade, the grade
+        // every hero joins with, so that its stars read as the recruitment's odds rate it.
+        for (int id : {1, 2, 3}) heroes.push_back(ownedHero(id, 1, heroBaseGrade(id), 0, 0, 0, false));
         heroes.push_back(ownedHero(4, 1, 0, 10, 0, 0, false));
     }
     for (auto& h : heroes) {

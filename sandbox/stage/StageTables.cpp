@@ -133,6 +133,12 @@ int s_levelsPerBoss = 1;
 
 int bossStage(int i) { return kBossStep + (i - 1) * kBossStep / s_bossPace; }
 
+/// The second boss is the first wall a new crew meets: it stands above its stage, firm enough to sink the ship of a
+/// crew whose heroes stand at their base grades and have not levelled, which then goes back to its stages and grows.
+constexpr int kSecondBossAbove = 8;
+
+int bossLevel(int i) { return bossStage(i) + (i == 2 ? kSecondBossAbove : 0); }
+
 int bossMonster(int i) {
     if (i == 1) return 204;
     if (i <= kWalls) return 200 + (i - 1) % 3 + 1;
@@ -148,15 +154,15 @@ void setBossPace(int perTenStages, int levelsEach) {
 
 int levelsPerBoss() { return s_levelsPerBoss; }
 
-/// The stage bosses; a boss's level is the stage where it waits, so one brought nearer is no stronger than the
-/// stages around it. Boss 2 carries two instant group effects, boss 5 a periodic one that buffs the crew's melee
-/// heroes.
+/// The stage bosses; a boss's level is the stage where it waits (the second a step above), so one brought nearer is
+/// no stronger than the stages around it. Boss 2 carries two instant group effects, boss 5 a periodic one that buffs
+/// the crew's melee heroes.
 json::array stageBossRows() {
     json::array rows;
     for (int i = 1; i <= kStageBosses; ++i)
         rows.push_back(json::object{{"id", i},
                                     {"unlock_stage", bossStage(i)},
-                                    {"level", bossStage(i)},
+                                    {"level", bossLevel(i)},
                                     {"boss_id", bossMonster(i)},
                                     {"reward_essence", 20 * i},
                                     {"reward_magicite", std::to_string(50 * i)},

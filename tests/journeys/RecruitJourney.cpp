@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "engine/render/Canvas.h"
@@ -9,6 +10,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/SlotHeroCard.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
@@ -252,6 +254,40 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_EQ(tickets(), ticketsLeft);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A new captain's heroes wear the stars the recruitment's odds give them: each card of the heroes page shows the
+// grade of the odds section that lists the hero.
+TEST(RecruitJourney, ANewCaptainsHeroesShowTheStarsTheOddsGiveThem) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    std::map<int, int> cardStars;
+    for (int nth = 0; nth < 100; ++nth) {
+        auto* button = driver.find("Page-HeroList/_thisBtn", nth);
+        if (!button) break;
+        auto* card = button->parent() ? button->parent()->getComponent<SlotHeroCard>() : nullptr;
+        if (card && card->hero && card->hero->grade > 0) cardStars[card->heroId()] = card->_heroGradeObj->grade;
+    }
+    ASSERT_EQ(cardStars.size(), 3u) << "a new captain's three heroes";
+    UIManager::hide(UI::Type::HeroListPage);
+    ASSERT_TRUE(driver.open("Gacha").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_rateBtn").ok);
+    ASSERT_TRUE(driver.until("GachaRate").ok);
+    driver.wait(0.5);
+    auto* rate = UIManager::get<PopupGachaRate>(UI::Type::GachaRate);
+    ASSERT_NE(rate, nullptr);
+    std::map<int, int> oddsStars;
+    for (int grade = 1; grade <= 3; ++grade)
+        for (auto* row : rate->gradeList(grade)) oddsStars[row->curHero->id] = grade;
+    for (auto [hero, stars] : cardStars) {
+        ASSERT_TRUE(oddsStars.count(hero)) << "hero " << hero << " is in the standard odds";
+        EXPECT_EQ(stars, oddsStars[hero]) << "hero " << hero;
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // A new captain meets the recruitment before its guide step is done: the switch that skips the reveal is hidden,

@@ -204,7 +204,8 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     driver.wait(2);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnLevelUp));
     EXPECT_TRUE(CombatMain::IsStageMode());
-    EXPECT_TRUE(CombatMain::isPlaying());
+    // A crew that wins its stages quickly may be between two of them.
+    EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc());
     EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
     int resumed = stageNow();
     driver.wait(15);

@@ -1,4 +1,6 @@
 // The hero actions of the servers: prices by the client's own formula, conditions, and refusals that change nothing.
+#include <map>
+
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -12,6 +14,25 @@ const boost::json::object& heroIn(const boost::json::array& heroes, int id) {
     for (auto& h : heroes)
         if (intAt(h.as_object(), "hero_id") == id) return h.as_object();
     throw std::runtime_error("no hero " + std::to_string(id));
+}
+
+// Every hero joins at its base grade, the grade by which the recruitment's odds list it: a new captain's first
+// heroes too, so that the stars the odds give a hero are the stars its card shows.
+TEST_F(SandboxTest, ANewCaptainsHeroesStandAtTheirBaseGrades) {
+    open();
+    signIn();
+    std::map<int64_t, int64_t> baseGrade;
+    for (auto& row : servers->tables().get("hero").at("hero_model_set").at("hero_model").as_array())
+        baseGrade[intAt(row.as_object(), "id")] = intAt(row.as_object(), "base_grade");
+    int owned = 0;
+    auto account = stored();
+    for (auto& h : account.at("hero").as_array()) {
+        auto& hero = h.as_object();
+        if (intAt(hero, "grade") < 1) continue;
+        ++owned;
+        EXPECT_EQ(intAt(hero, "grade"), baseGrade.at(intAt(hero, "hero_id"))) << "hero " << intAt(hero, "hero_id");
+    }
+    EXPECT_EQ(owned, 3);
 }
 
 TEST_F(SandboxTest, HeroesLevelPromoteAndAwakenForTheirPrice) {

@@ -268,7 +268,7 @@ void GuidedPlayer::step() {
     int stage = info ? info->GetStage() : 0;
     if (stage > highest) {
         highest = stage;
-        climbedAt = engine::Time::unscaledTime;
+        climbedAt = reachedAt = engine::Time::unscaledTime;
     }
     // Only once the servers have heard of the boss's stage: the client offers a boss as soon as its own stage
     // reaches it, and the servers, which hear of the stages every few, refuse it until then.
@@ -281,8 +281,8 @@ void GuidedPlayer::step() {
         climbedAt = triedBossAt = now;
         if (tapped("_bossBtn", "went to the boss")) return;
     }
-    // The stages stopped climbing: the crew grows before it goes on.
-    if (growEvery > 0 && active(UI::Type::StageMain) && !overStage() && now - climbedAt > 60 &&
+    // The stages stopped climbing: the crew grows before it goes on, between the tries of a boss it lost too.
+    if (growEvery > 0 && active(UI::Type::StageMain) && !overStage() && now - reachedAt > 60 &&
         now - grewAt > growEvery) {
         grow();
         return;

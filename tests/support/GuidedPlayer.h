@@ -26,6 +26,8 @@ struct GuidedPlayer {
     bool partyFilled = false;
     int highest = 0;
     double climbedAt = 0;
+    /// When the ship last reached a stage further than any before; a boss tried and lost leaves it.
+    double reachedAt = 0;
     /// A player who chases levels goes to the next boss as soon as the servers offer it, at most this often (game
     /// seconds); 0 waits until the stages stop climbing.
     double bossEvery = 0;
