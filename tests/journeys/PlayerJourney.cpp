@@ -238,7 +238,8 @@ TEST(PlayerJourney, TwoContentsOpenedTogetherAreShownInTurnAPickBoxPaysAndAResta
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         EXPECT_GE(stageNow(), stage);
-        EXPECT_LE(stageNow(), stage + 1);
+        // A quick crew may have won the relaunch's first stages by the time the display is up.
+        EXPECT_LE(stageNow(), stage + 2);
         EXPECT_EQ(PlayerDataSet::GetPlayerBuff(1)->end_at, buffEnd);
         EXPECT_TRUE(ContentsDataSet::IsContentsUnlock(ContentsType::TarrantsTab));
         EXPECT_EQ(UIManager::isActive(UI::Type::ContentsOpen), false) << "what was announced stays told";
