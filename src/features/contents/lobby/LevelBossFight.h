@@ -4,10 +4,10 @@
 
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/data/BattleEnums.h"
-#include "features/contents/lobby/LevelBossStats.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UI.h"
 #include "foundation/ui/UIParam.h"
@@ -20,22 +20,8 @@ class CombatMain;
 /// row's figure and base stats. Rows of every such boss carry the same base columns.
 template <class Row>
 UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
-    using foundation::StatType;
-    auto info = LevelBossRecord(row, type);
-    info->m_unitName = row.getName();
-    info->m_unitAttribute = row.attribute;
-    if constexpr (requires { row.id; })
-        info->m_unitModelId = row.id;
-    else
-        info->m_unitModelId = row.monster_id;
-    auto& s = info->m_baseStat;
-    s[StatType::Atk] = BBNumber(row.base_atk);
-    s[StatType::Def] = BBNumber(row.base_def);
-    s[StatType::MaxHp] = BBNumber(row.base_life);
-    s[StatType::Penetration] = BBNumber(row.base_penetration);
-    if constexpr (requires { row.base_skill_prob; }) s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
-    info->ApplyTestEnemyAtk();
-    return info;
+    return MakeBossRecord(row, BossLook::Of(row, type), BBNumber(row.base_atk), BBNumber(row.base_def),
+                          BBNumber(row.base_life), BBNumber(row.base_penetration));
 }
 
 /// The death of a content boss whose end is an instant blast: the figure falls, the blast plays at its centre with

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
@@ -12,54 +13,59 @@ namespace features {
 
 using StatType = foundation::StatType;
 
-namespace {
-
-/// The common part: identity and look from the row and its resource row, and the 17 base stats in their order.
-UnitInfoRef common(MonsterModel& row, int cell, const BBNumber& atk, const BBNumber& def, const BBNumber& hp) {
+UnitInfoRef BossLook::Make() const {
     auto i = std::make_shared<CombatUnitInfo>();
     i->cellIdx = cell;
-    auto res = row.GetResourceModel();
-    if (res) {
-        i->m_unitName = foundation::Locale::get(res->monster_name);
-        i->m_prefabKey = res->prefab_key;
-        i->m_skeletonKey = res->skeleton_key;
-    }
-    i->m_level = 1;
-    i->m_unitGrade = 1;
-    i->m_unitRole = foundation::Role::MeleeDealer;
-    i->m_unitAttribute = row.attribute;
-    i->m_scale = 1;
-    i->m_unitModelId = row.id;
-    i->viewIdentifier = row.monster_id;
-    i->m_atkCooltime = row.atk_cooltime;
-    if (row.combat_skill_id)
-        i->m_combatSkillModel = SkillDataSet::GetSkillModel(row.combat_skill_id, CombatSkillType::Normal);
-    i->m_baseStat = {
-        {StatType::Atk, atk},
-        {StatType::Def, def},
-        {StatType::MaxHp, hp},
-        {StatType::Penetration, BBNumber(row.base_penetration)},
-        {StatType::AtkSpd, BBNumber(row.base_atkspd)},
-        {StatType::CritProb, BBNumber(row.base_crit_prob)},
-        {StatType::CritMag, BBNumber(row.base_crit_mag)},
-        {StatType::CritRes, BBNumber(row.base_crit_res)},
-        {StatType::SkillProb, BBNumber(row.base_skill_prob)},
-        {StatType::Threat, BBNumber(1)},
-        {StatType::ResistAll, BBNumber(row.base_resist_all)},
-        {StatType::ResistFire, BBNumber(row.base_resist_fire)},
-        {StatType::ResistWater, BBNumber(row.base_resist_water)},
-        {StatType::ResistEarth, BBNumber(row.base_resist_earth)},
-        {StatType::ResistWind, BBNumber(row.base_resist_wind)},
-        {StatType::ResistDebuff, BBNumber(row.base_resist_debuff)},
-        {StatType::ResistCC, BBNumber(row.base_resist_cc)},
-    };
+    i->m_unitName = name;
+    i->m_level = level;
+    i->m_unitGrade = grade;
+    i->m_unitRole = role;
+    i->m_unitType = type;
+    i->m_unitAttribute = attribute;
+    i->m_prefabKey = prefabKey;
+    i->m_skeletonKey = skeletonKey;
+    i->m_scale = scale;
+    i->m_unitModelId = modelId;
+    i->viewIdentifier = viewIdentifier;
+    i->m_atkCooltime = atkCooltime;
+    if (skillId) i->m_combatSkillModel = SkillDataSet::GetSkillModel(skillId, CombatSkillType::Normal);
     return i;
 }
 
-/// The developer switch that makes every monster and boss strike softly, applied last.
-UnitInfoRef withTestAtk(UnitInfoRef i) {
+UnitInfoRef MakeBossRecord(const BossLook& look, const BossStats& stats, const BossResists& resists) {
+    auto i = look.Make();
+    i->m_baseStat = {
+        {StatType::Atk, stats.atk},
+        {StatType::Def, stats.def},
+        {StatType::MaxHp, stats.maxHp},
+        {StatType::Penetration, stats.penetration},
+        {StatType::AtkSpd, stats.atkSpd},
+        {StatType::CritProb, stats.critProb},
+        {StatType::CritMag, stats.critMag},
+        {StatType::CritRes, stats.critRes},
+        {StatType::SkillProb, stats.skillProb},
+        {StatType::Threat, BBNumber(1)},
+        {StatType::ResistAll, BBNumber(resists.all)},
+        {StatType::ResistFire, BBNumber(resists.fire)},
+        {StatType::ResistWater, BBNumber(resists.water)},
+        {StatType::ResistEarth, BBNumber(resists.earth)},
+        {StatType::ResistWind, BBNumber(resists.wind)},
+        {StatType::ResistDebuff, BBNumber(resists.debuff)},
+        {StatType::ResistCC, BBNumber(resists.cc)},
+    };
     i->ApplyTestEnemyAtk();
     return i;
+}
+
+namespace {
+
+/// A monster row's record, grown as its caller says: the look of its row (a row without a resource row keeps the
+/// record's placeholder name), its skill, and its other stats as they stand.
+UnitInfoRef monsterRecord(MonsterModel& row, BossLook look, const BBNumber& atk, const BBNumber& def,
+                          const BBNumber& hp) {
+    if (!row.GetResourceModel()) look.name = "NO_NAME";
+    look.skillId = row.combat_skill_id;
+    return MakeBossRecord(row, look, atk, def, hp, BBNumber(row.base_penetration));
 }
 
 }  // namespace
@@ -75,67 +81,43 @@ UnitInfoRef MonsterRecords::StageMonster(MonsterModel& row, int stage_idx, int l
     BBNumber hp = BBNumber(row.base_life) * e * p2;
     BBNumber atk = BBNumber(row.base_atk) * e * p2;
     float def = row.base_def + std::floor(static_cast<float>(level) * 0.25f);
-    auto i = common(row, cell, atk, BBNumber(def), hp);
-    i->m_unitType = is_boss ? CombatUnitType::boss : CombatUnitType::monster;
-    i->m_level = level;
-    i->m_scale = is_boss ? row.boss_scale : row.scale;
-    return withTestAtk(i);
+    auto look = BossLook::Of(row, is_boss ? CombatUnitType::boss : CombatUnitType::monster, cell);
+    look.level = level;
+    look.scale = is_boss ? row.boss_scale : row.scale;
+    return monsterRecord(row, look, atk, BBNumber(def), hp);
 }
 
 UnitInfoRef MonsterRecords::LevelledMonsterBoss(MonsterModel& row, int adjust, int cell) {
     BBNumber g = BBNumber::Pow(BBNumber(CombatValue::ISLAND_BOSS_FACTOR()), adjust);
-    auto i = common(row, cell, BBNumber(row.base_atk) * g, BBNumber(row.base_def), BBNumber(row.base_life) * g);
-    i->m_unitType = CombatUnitType::boss;
-    i->m_level = adjust;
-    i->m_scale = row.boss_scale;
-    return withTestAtk(i);
+    auto look = BossLook::Of(row, CombatUnitType::boss, cell);
+    look.level = adjust;
+    look.scale = row.boss_scale;
+    return monsterRecord(row, look, BBNumber(row.base_atk) * g, BBNumber(row.base_def), BBNumber(row.base_life) * g);
 }
 
 UnitInfoRef MonsterRecords::LevelTowerFloorBoss(const LevelTowerFloor& floor) {
     auto table = LevelTowerDataSet::getFloor(floor.id);
     const LevelTowerFloor& src = table ? *table : floor;
-    auto i = std::make_shared<CombatUnitInfo>();
-    i->cellIdx = 0;
+    BossLook look;
     // A floor whose monster has no resource row fights nameless, not under the record's placeholder name.
-    i->m_unitName.clear();
+    look.name.clear();
     if (auto res = StageDataSet::GetMonsterResourceModel(src.monster_id)) {
-        i->m_unitName = foundation::Locale::get(res->monster_name);
-        i->m_prefabKey = res->prefab_key;
-        i->m_skeletonKey = res->skeleton_key;
+        look.name = foundation::Locale::get(res->monster_name);
+        look.prefabKey = res->prefab_key;
+        look.skeletonKey = res->skeleton_key;
     }
-    i->m_unitType = CombatUnitType::boss;
-    i->m_level = floor.id;
-    i->m_unitGrade = 1;
-    i->m_unitRole = foundation::Role::MeleeDealer;
-    i->m_unitAttribute = src.attribute == foundation::Attribute::NONE ? foundation::Attribute::Normal : src.attribute;
-    i->m_scale = 1;
-    i->m_unitModelId = src.monster_id;
-    i->viewIdentifier = src.monster_id;
-    i->m_atkCooltime = src.atk_cooltime > 0 ? src.atk_cooltime : 1;
-    if (src.combat_skill_id)
-        i->m_combatSkillModel = SkillDataSet::GetSkillModel(src.combat_skill_id, CombatSkillType::Normal);
+    look.level = floor.id;
+    look.attribute = src.attribute == foundation::Attribute::NONE ? foundation::Attribute::Normal : src.attribute;
+    look.modelId = look.viewIdentifier = src.monster_id;
+    look.atkCooltime = src.atk_cooltime > 0 ? src.atk_cooltime : 1;
+    look.skillId = src.combat_skill_id;
     // A stat the table's row leaves at nothing comes from the record sent with the page.
     auto stat = [](const BBNumber& a, const BBNumber& b) { return a > BBNumber::Zero ? a : b; };
-    i->m_baseStat = {
-        {StatType::Atk, stat(src.base_atk, floor.base_atk)},
-        {StatType::Def, stat(src.base_def, floor.base_def)},
-        {StatType::MaxHp, stat(src.base_life, floor.base_life)},
-        {StatType::Penetration, stat(src.base_penetration, floor.base_penetration)},
-        {StatType::AtkSpd, BBNumber(src.base_atkspd > 0 ? src.base_atkspd : 200.0f)},
-        {StatType::CritProb, BBNumber(src.base_crit_prob)},
-        {StatType::CritMag, BBNumber(src.base_crit_mag)},
-        {StatType::CritRes, BBNumber(src.base_crit_res)},
-        {StatType::SkillProb, BBNumber(src.base_skill_prob)},
-        {StatType::Threat, BBNumber(1)},
-        {StatType::ResistAll, BBNumber(src.base_resist_all)},
-        {StatType::ResistFire, BBNumber(src.base_resist_fire)},
-        {StatType::ResistWater, BBNumber(src.base_resist_water)},
-        {StatType::ResistEarth, BBNumber(src.base_resist_earth)},
-        {StatType::ResistWind, BBNumber(src.base_resist_wind)},
-        {StatType::ResistDebuff, BBNumber(src.base_resist_debuff)},
-        {StatType::ResistCC, BBNumber(src.base_resist_cc)},
-    };
-    return withTestAtk(i);
+    auto stats =
+        BossStats::Of(src, stat(src.base_atk, floor.base_atk), stat(src.base_def, floor.base_def),
+                      stat(src.base_life, floor.base_life), stat(src.base_penetration, floor.base_penetration));
+    stats.atkSpd = BBNumber(src.base_atkspd > 0 ? src.base_atkspd : 200.0f);
+    return MakeBossRecord(look, stats, BossResists::Of(src));
 }
 
 }  // namespace features

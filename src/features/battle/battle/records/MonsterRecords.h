@@ -16,13 +16,9 @@ public:
     /// The boss of a level-tower floor at the floor's level; the table's row of the floor fills what the given
     /// record lacks.
     static UnitInfoRef LevelTowerFloorBoss(const LevelTowerFloor& floor);
-    // The pet dungeon's boss is made by the pet dungeon's ready state.
-    // The tower bosses are made from their own rows by the towers (TowerBossStats::MakeUnitInfo). The abyss boss, its
-    // health and armour cut by the runes, is made by the abyss record (PlayerAbyss::MakeAbyssEnemyInfo). The wasteland
-    // boss is made by its ready state. The magicite mine's crystals are made by its stage row. The farm boss is made by
-    // its ready state. The guild boss is made by the guild boss data set. The guild cash boss is made by the cash boss
-    // data set. The event dungeon's floor boss is made by the event data set. The raid boss, with the raid's remaining
-    // health, is made by the raid data set.
+
+    // The other contents' bosses are made by their own data sets and ready states from their own rows, all through
+    // MakeBossRecord (BossRecord.h).
 };
 
 }  // namespace features

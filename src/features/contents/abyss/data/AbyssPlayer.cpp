@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -27,45 +28,12 @@ AbyssSeasonState AbyssSeasonStateOf(const std::string& text) {
 std::vector<std::shared_ptr<CombatUnitInfo>> PlayerAbyss::MakeAbyssEnemyInfo() const {
     auto boss = AbyssDungeonDataSet::GetAbyssBossModel(floor);
     if (!boss) return {};
-    auto info = std::make_shared<CombatUnitInfo>();
-    info->cellIdx = 0;
-    info->m_unitName = boss->GetName();
-    info->m_level = 1;
-    info->m_unitGrade = 1;
-    info->m_unitRole = foundation::Role::MeleeDealer;
-    info->m_unitType = CombatUnitType::boss;
-    info->m_unitAttribute = boss->attribute;
-    info->m_unitModelId = boss->id;
-    info->viewIdentifier = boss->monster_id;
-    if (auto resource = boss->GetResourceModel()) {
-        info->m_prefabKey = resource->prefab_key;
-        info->m_skeletonKey = resource->skeleton_key;
-    }
-    info->m_scale = 1;
-    info->m_atkCooltime = boss->atk_cooltime;
-    auto& s = info->m_baseStat;
-    s[StatType::Atk] = boss->atk;
-    s[StatType::Def] = BBNumber(boss->def);
-    s[StatType::MaxHp] = boss->base_hp;
-    s[StatType::Penetration] = BBNumber(boss->penetration);
-    s[StatType::AtkSpd] = BBNumber(boss->atk_spd);
-    s[StatType::CritProb] = BBNumber(boss->crit_prob);
-    s[StatType::CritMag] = BBNumber(boss->crit_mag);
-    s[StatType::CritRes] = BBNumber(boss->crit_res);
-    s[StatType::SkillProb] = BBNumber(boss->skill_prob);
-    s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(boss->base_resist_all);
-    s[StatType::ResistFire] = BBNumber(boss->base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(boss->base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(boss->base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(boss->base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(boss->base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(boss->base_resist_cc);
+    auto info = MakeBossRecord(*boss, BossLook::Of(*boss, CombatUnitType::boss), boss->atk, BBNumber(boss->def),
+                               boss->base_hp, BBNumber(boss->penetration));
     // The runes weaken the boss: it keeps its whole maximum but starts with less health, and its armour is cut.
     float hpCut = AbyssDungeonDataSet::GetAbyssRuneHpReductionRateForBossCombat();
     info->m_remainHp = hpCut > 0 ? boss->base_hp * BBNumber(1.0f - hpCut) : boss->base_hp;
     info->abyssBossArmorMaxCutRate = AbyssDungeonDataSet::GetAbyssRuneDefenseReductionRateForBossCombat();
-    info->ApplyTestEnemyAtk();
     return {info};
 }
 

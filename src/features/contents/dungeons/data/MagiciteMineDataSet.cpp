@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Log.h"
@@ -42,20 +43,19 @@ int intOf(const Json& json, const char* key) {
 }
 
 UnitInfoRef mineUnit(const MagiciteMineStageModel& row, int cell, foundation::Role role, bool cat) {
-    auto info = std::make_shared<CombatUnitInfo>();
-    info->cellIdx = cell;
-    info->m_unitName = "mine_crystal_unit";
-    info->m_unitType = CombatUnitType::magicite_crystal;
-    info->m_unitRole = role;
-    info->m_unitAttribute = foundation::Attribute::Normal;
-    info->m_unitModelId = 0;
-    info->m_level = row.level;
-    info->m_unitGrade = 1;
-    info->m_scale = 1;
-    info->m_atkCooltime = 0;  // crystals never strike
-    info->m_prefabKey = cat ? "unit_prefab/hero/minercat.prefab" : "unit_prefab/hero/magicitecrystal.prefab";
+    BossLook look;
+    look.type = CombatUnitType::magicite_crystal;
+    look.cell = cell;
+    look.name = "mine_crystal_unit";
+    look.role = role;
+    look.attribute = foundation::Attribute::Normal;
+    look.level = row.level;
+    look.atkCooltime = 0;  // crystals never strike
+    look.prefabKey = cat ? "unit_prefab/hero/minercat.prefab" : "unit_prefab/hero/magicitecrystal.prefab";
     // The package finds a figure's skeleton by its name, so the skeleton key is the name, not the template path.
-    info->m_skeletonKey = cat ? "minercat" : "magicitecrystal";
+    look.skeletonKey = cat ? "minercat" : "magicitecrystal";
+    // A crystal only stands and takes blows: four stats, and no developer switch.
+    auto info = look.Make();
     auto& s = info->m_baseStat;
     s[StatType::Def] = row.base_def;
     s[StatType::MaxHp] = row.base_hp;

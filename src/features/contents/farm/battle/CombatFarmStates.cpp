@@ -34,20 +34,10 @@ using foundation::Log;
 using foundation::StatType;
 
 UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row) {
-    auto info = LevelBossRecord(row, CombatUnitType::farm_boss);
-    info->m_unitName = row.getName();
-    info->m_unitAttribute = foundation::ZUtil::stringToEnum(row.attribute, foundation::Attribute::Fire);
-    info->m_unitModelId = row.id;
-    if (row.combat_skill_id)
-        info->m_combatSkillModel = SkillDataSet::GetSkillModel(row.combat_skill_id, CombatSkillType::Normal);
-    auto& s = info->m_baseStat;
-    s[StatType::Atk] = row.base_atk;
-    s[StatType::Def] = row.base_def;
-    s[StatType::MaxHp] = row.base_hp;
-    s[StatType::Penetration] = row.base_penetration;
-    s[StatType::SkillProb] = BBNumber(row.skill_prob);
-    info->ApplyTestEnemyAtk();
-    return info;
+    auto look = BossLook::Of(row, CombatUnitType::farm_boss);
+    look.attribute = foundation::ZUtil::stringToEnum(row.attribute, foundation::Attribute::Fire);
+    look.skillId = row.combat_skill_id;
+    return MakeBossRecord(row, look, row.base_atk, row.base_def, row.base_hp, row.base_penetration);
 }
 
 // ---- ready ----

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Clock.h"
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
@@ -95,43 +96,8 @@ std::string TowerBossStats::GetName() {
 }
 
 UnitInfoRef TowerBossStats::MakeUnitInfo(CombatUnitType type, const BBNumber& maxHp) const {
-    auto info = std::make_shared<CombatUnitInfo>();
-    auto resource = const_cast<TowerBossStats*>(this)->GetResourceModel();
-    info->cellIdx = 0;
-    info->m_unitName = resource ? foundation::Locale::get(resource->monster_name) : std::string();
-    info->m_level = 1;
-    info->m_unitGrade = 1;
-    info->m_unitRole = foundation::Role::MeleeDealer;
-    info->m_unitType = type;
-    info->m_unitAttribute = attribute;
-    info->m_unitModelId = id;
-    info->viewIdentifier = monster_id;
-    if (resource) {
-        info->m_prefabKey = resource->prefab_key;
-        info->m_skeletonKey = resource->skeleton_key;
-    }
-    info->m_scale = 1;
-    info->m_atkCooltime = atk_cooltime;
-    auto& s = info->m_baseStat;
-    s[StatType::Atk] = atk;
-    s[StatType::MaxHp] = maxHp;
-    s[StatType::Def] = BBNumber(def);
-    s[StatType::Penetration] = BBNumber(penetration);
-    s[StatType::AtkSpd] = BBNumber(atk_spd);
-    s[StatType::CritProb] = BBNumber(crit_prob);
-    s[StatType::CritMag] = BBNumber(crit_mag);
-    s[StatType::CritRes] = BBNumber(crit_res);
-    s[StatType::SkillProb] = BBNumber(skill_prob);
-    s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(base_resist_all);
-    s[StatType::ResistFire] = BBNumber(base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(base_resist_cc);
-    info->ApplyTestEnemyAtk();
-    return info;
+    auto& row = const_cast<TowerBossStats&>(*this);
+    return MakeBossRecord(row, BossLook::Of(row, type), atk, BBNumber(def), maxHp, BBNumber(penetration));
 }
 
 void TowerBossModel::setdata(const Json& json) {

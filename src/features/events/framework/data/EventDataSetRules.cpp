@@ -2,6 +2,7 @@
 // boosts, shop limits, achievement slots, the short event's days, score rewards and trades.
 #include <cmath>
 
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -270,51 +271,31 @@ bool EventDataSet::CanTrade(const EventShortMiniGameTradingModel& offer) {
 // ---- the dungeon's boss ----
 
 std::vector<std::shared_ptr<CombatUnitInfo>> EventDataSet::MakeEventBossInfo(int eventId, int floor) {
-    using foundation::StatType;
     auto row = GetDungeonFloorModel(eventId, floor);
     if (!row) return {};
-    auto i = std::make_shared<CombatUnitInfo>();
     // The floor row makes the boss strong; its monster row gives the figure and the fighting manner.
-    i->m_unitName = "NEED_BOSS_NAME_DATA";
-    // The boss stands on the first cell of its side.
-    i->cellIdx = 0;
-    i->m_level = row->level;
-    i->m_unitGrade = 1;
-    i->m_unitRole = foundation::Role::MeleeDealer;
-    i->m_unitType = CombatUnitType::event_boss;
-    i->m_unitAttribute = foundation::Attribute::Normal;
-    i->m_scale = 1;
     auto monster = StageDataSet::getMonsterModel(row->monster_id);
+    BossLook look;
     if (monster) {
-        if (auto res = monster->GetResourceModel()) {
-            i->m_prefabKey = res->prefab_key;
-            i->m_skeletonKey = res->skeleton_key;
-        }
-        i->m_unitModelId = i->viewIdentifier = monster->monster_id;
-        i->m_atkCooltime = monster->atk_cooltime;
+        look = BossLook::Of(*monster, CombatUnitType::event_boss);
+        look.modelId = monster->monster_id;
     }
+    look.type = CombatUnitType::event_boss;
+    look.name = "NEED_BOSS_NAME_DATA";
+    look.level = row->level;
+    look.attribute = foundation::Attribute::Normal;
     auto of = [&](float MonsterModel::* field) { return BBNumber(monster ? (*monster).*field : 0.f); };
-    i->m_baseStat = {
-        {StatType::Atk, row->bossAtk},
-        {StatType::Def, row->bossDef},
-        {StatType::MaxHp, row->bossHp},
-        {StatType::Penetration, row->bossPen},
-        {StatType::AtkSpd, of(&MonsterModel::base_atkspd)},
-        {StatType::CritProb, BBNumber::Zero},
-        {StatType::CritMag, of(&MonsterModel::base_crit_mag)},
-        {StatType::CritRes, of(&MonsterModel::base_crit_res)},
-        {StatType::SkillProb, BBNumber::Zero},
-        {StatType::Threat, BBNumber(1)},
-        {StatType::ResistAll, of(&MonsterModel::base_resist_all)},
-        {StatType::ResistFire, of(&MonsterModel::base_resist_fire)},
-        {StatType::ResistWater, of(&MonsterModel::base_resist_water)},
-        {StatType::ResistEarth, of(&MonsterModel::base_resist_earth)},
-        {StatType::ResistWind, of(&MonsterModel::base_resist_wind)},
-        {StatType::ResistDebuff, of(&MonsterModel::base_resist_debuff)},
-        {StatType::ResistCC, of(&MonsterModel::base_resist_cc)},
-    };
-    i->ApplyTestEnemyAtk();
-    return {i};
+    return {MakeBossRecord(look,
+                           {.atk = row->bossAtk,
+                            .def = row->bossDef,
+                            .maxHp = row->bossHp,
+                            .penetration = row->bossPen,
+                            .atkSpd = of(&MonsterModel::base_atkspd),
+                            .critProb = BBNumber::Zero,
+                            .critMag = of(&MonsterModel::base_crit_mag),
+                            .critRes = of(&MonsterModel::base_crit_res),
+                            .skillProb = BBNumber::Zero},
+                           monster ? BossResists::Of(*monster) : BossResists{})};
 }
 
 }  // namespace features

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/social/guild_boss/data/GuildBossJson.h"
@@ -202,45 +203,13 @@ int GuildBossDataSet::GetCurrentBossNeedPurifyCount() {
 std::vector<UnitInfoRef> GuildBossDataSet::MakeGuildBossInfo() {
     auto row = GetCurrentBossModel();
     if (!row) return {};
-    auto i = std::make_shared<CombatUnitInfo>();
-    i->cellIdx = 0;
-    if (auto res = row->GetResourceModel()) {
-        i->m_unitName = foundation::Locale::get(res->monster_name);
-        i->m_prefabKey = res->prefab_key;
-        i->m_skeletonKey = res->skeleton_key;
-    }
-    i->m_level = 1;
-    i->m_unitGrade = _guildBossMonster->grade;
-    i->m_unitRole = foundation::Role::MeleeDealer;
-    i->m_unitType = CombatUnitType::guildraid_boss;
-    i->m_unitAttribute = row->attribute;
+    auto look = BossLook::Of(*row, CombatUnitType::guildraid_boss);
+    if (!row->GetResourceModel()) look.name = "NO_NAME";
+    look.grade = _guildBossMonster->grade;
     // Every guild boss is the same participant to the battle, whatever its row.
-    i->m_unitModelId = i->viewIdentifier = 1;
-    i->m_scale = 1;
-    i->m_atkCooltime = row->atk_cooltime;
-    if (row->combat_skill_id)
-        i->m_combatSkillModel = SkillDataSet::GetSkillModel(row->combat_skill_id, CombatSkillType::Normal);
-    i->m_baseStat = {
-        {StatType::Atk, row->atk},
-        {StatType::Def, BBNumber(row->def)},
-        {StatType::MaxHp, row->maxHp},
-        {StatType::Penetration, BBNumber(row->penetration)},
-        {StatType::AtkSpd, BBNumber(row->atk_spd)},
-        {StatType::CritProb, BBNumber(row->crit_prob)},
-        {StatType::CritMag, BBNumber(row->crit_mag)},
-        {StatType::CritRes, BBNumber(row->crit_res)},
-        {StatType::SkillProb, BBNumber(row->skill_prob)},
-        {StatType::Threat, BBNumber(1)},
-        {StatType::ResistAll, BBNumber(row->base_resist_all)},
-        {StatType::ResistFire, BBNumber(row->base_resist_fire)},
-        {StatType::ResistWater, BBNumber(row->base_resist_water)},
-        {StatType::ResistEarth, BBNumber(row->base_resist_earth)},
-        {StatType::ResistWind, BBNumber(row->base_resist_wind)},
-        {StatType::ResistDebuff, BBNumber(row->base_resist_debuff)},
-        {StatType::ResistCC, BBNumber(row->base_resist_cc)},
-    };
-    i->ApplyTestEnemyAtk();
-    return {i};
+    look.modelId = look.viewIdentifier = 1;
+    look.skillId = row->combat_skill_id;
+    return {MakeBossRecord(*row, look, row->atk, BBNumber(row->def), row->maxHp, BBNumber(row->penetration))};
 }
 
 BBNumber GuildBossDataSet::GetGuildBossHp(const BBNumber& baseHp, int grade, int level) {

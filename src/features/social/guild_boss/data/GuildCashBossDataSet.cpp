@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/battle/data/SkillDataSet.h"
-#include "features/contents/lobby/LevelBossStats.h"
 #include "features/social/guild_boss/data/GuildBossJson.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Log.h"
@@ -22,22 +22,13 @@ std::vector<Ref<T>> cashBossRowsOf(const Json& set, const char* key) {
 
 /// The cash boss as the battle takes it in, at the given level.
 UnitInfoRef bossInfo(GuildCashBossMonsterModel& row, int level) {
-    using foundation::StatType;
-    auto info = LevelBossRecord(row, CombatUnitType::guildraid_cash_boss);
-    info->m_unitName = row.GetName();
-    info->m_level = level;
-    info->m_unitAttribute = row.attribute;
-    info->m_unitModelId = row.monster_id;
-    auto& s = info->m_baseStat;
-    s[StatType::Atk] = row.base_atk;
-    s[StatType::Def] = BBNumber(row.base_def);
-    s[StatType::MaxHp] = row.base_life;
-    s[StatType::Penetration] = BBNumber(row.base_penetration);
-    s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
-    if (row.base_skill_id)
-        info->m_combatSkillModel = SkillDataSet::GetSkillModel(row.base_skill_id, CombatSkillType::Normal);
-    info->ApplyTestEnemyAtk();
-    return info;
+    auto look = BossLook::Of(row, CombatUnitType::guildraid_cash_boss);
+    look.name = row.GetName();
+    look.level = level;
+    look.modelId = row.monster_id;
+    look.skillId = row.base_skill_id;
+    return MakeBossRecord(row, look, row.base_atk, BBNumber(row.base_def), row.base_life,
+                          BBNumber(row.base_penetration));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "features/battle/battle/records/BossRecord.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -235,42 +236,13 @@ std::string RaidDataSet::GetBossName(int bossId) {
 std::vector<std::shared_ptr<CombatUnitInfo>> RaidDataSet::MakeRaidBossInfo(const RaidBattleInfo& raid) {
     auto row = GetBossModel(raid.boss_id);
     if (!row) return {};
-    auto info = std::make_shared<CombatUnitInfo>();
-    info->cellIdx = 0;
-    info->m_unitName = row->GetName();
-    info->m_level = raid.level;
-    info->m_unitGrade = 1;
-    info->m_unitRole = foundation::Role::MeleeDealer;
-    info->m_unitType = CombatUnitType::boss;
-    info->m_unitAttribute = row->attribute;
-    info->m_unitModelId = row->id;
-    info->viewIdentifier = row->monster_id;
-    if (auto resource = row->GetResourceModel()) {
-        info->m_prefabKey = resource->prefab_key;
-        info->m_skeletonKey = resource->skeleton_key;
-    }
-    info->m_atkCooltime = row->atk_cooltime;
+    auto look = BossLook::Of(*row, CombatUnitType::boss);
+    look.level = raid.level;
     int l = raid.level - 1, t = raid.tier - 1;
-    auto& s = info->m_baseStat;
-    s[StatType::Atk] = row->atk * BBNumber::Pow(BBNumber(1.08f), static_cast<double>(l + 75 * t));
-    s[StatType::Def] = BBNumber(row->def + static_cast<float>(3 * l + 220 * t));
-    s[StatType::MaxHp] = raid.maxHp;
-    s[StatType::Penetration] = BBNumber((row->penetration + 100.0f * static_cast<float>(t)) + static_cast<float>(l));
-    s[StatType::AtkSpd] = BBNumber(row->atk_spd);
-    s[StatType::CritProb] = BBNumber(row->crit_prob);
-    s[StatType::CritMag] = BBNumber(row->crit_mag);
-    s[StatType::CritRes] = BBNumber(row->crit_res);
-    s[StatType::SkillProb] = BBNumber(row->skill_prob);
-    s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(row->base_resist_all);
-    s[StatType::ResistFire] = BBNumber(row->base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(row->base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(row->base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(row->base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(row->base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(row->base_resist_cc);
+    auto info = MakeBossRecord(*row, look, row->atk * BBNumber::Pow(BBNumber(1.08f), static_cast<double>(l + 75 * t)),
+                               BBNumber(row->def + static_cast<float>(3 * l + 220 * t)), raid.maxHp,
+                               BBNumber((row->penetration + 100.0f * static_cast<float>(t)) + static_cast<float>(l)));
     info->m_remainHp = raid.remainHp;
-    info->ApplyTestEnemyAtk();
     return {info};
 }
 
