@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
@@ -37,6 +38,9 @@ protected:
         RankingLogic::reset();
         PlayerDataSet::reset();
         PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":40,"channel":1}})"));
+        // No arena leagues, whatever tables an earlier test of the run loaded: a league row would ask its icon of
+        // an atlas that no package here holds.
+        ArenaDataSet::initModel(Json::parse("{}"));
         // The package's pictures: every icon a row asks for is there.
         engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
         ui = engine::GameObject::create("UI");
