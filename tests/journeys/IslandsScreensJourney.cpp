@@ -171,6 +171,33 @@ TEST(IslandsScreensJourney, AGoodOfThreeASeasonIsBoughtAndItsStockStaysAfterARes
     }
 }
 
+// The shells cost mana, which the account holds in its stage progress: the veteran's billions pay for them, the
+// price is not marked as lacking, and the tap opens the count popup whose purchase takes the mana.
+TEST(IslandsScreensJourney, ShellsArePaidWithTheManaOfTheStage) {
+    TempFolder dir("islands-journey-shells");
+    Driver driver(veteranAtTitleIn(dir));
+    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    int shells = D::Wallet()->isl_shell;
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_shopBtn"));
+    ASSERT_TRUE(driver.until("PopupIslandShop").ok);
+    driver.wait(1);
+    auto isShells = [](SlotIslandShop& s) { return s.model() && s.model()->id == 4; };
+    auto* row = componentWhere<SlotIslandShop>(driver, "_buyBtnText", isShells);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->good().costType, foundation::ResultItemTarget::Mana);
+    EXPECT_TRUE(row->CheckHasEnoughCost()) << "the price is not shown as lacking";
+    ASSERT_NO_FATAL_FAILURE(
+        tapOrFail(driver, "_buyBtnText", nthWhere<SlotIslandShop>(driver, "_buyBtnText", isShells)));
+    ASSERT_TRUE(driver.until("MultiPayItem").ok) << "the tap opens the count popup";
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtn"));
+    ASSERT_TRUE(waitUntil(driver, [] { return !UIManager::isActive(UI::Type::MultiPayItem); }, 5));
+    driver.wait(1);
+    EXPECT_EQ(driver.sent("game/islands/shop_buy").count, 1);
+    EXPECT_EQ(D::Wallet()->isl_shell, shells + 10);
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
 TEST(IslandsScreensJourney, TheRosterHealsAHeroFreeHealsAllAndItsResetReopensThePick) {
     TempFolder dir("islands-journey-roster");
     auto options = veteranAtTitleIn(dir);

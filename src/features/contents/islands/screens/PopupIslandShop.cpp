@@ -37,13 +37,18 @@ int64_t IslandsShopHolding(T cost, int costId) {
         auto wallet = IslandsDataSet::Wallet();
         return wallet ? wallet->GetAmount(cost, costId) : 0;
     }
+    // Mana and metal live in the stage progress, not among the resources the shared holding reads, so they are
+    // read from it here; a big amount counts as the largest whole number rather than overflowing.
+    auto resource = PlayerDataSet::playerResource();
     switch (cost) {
-        case T::Cash:
         case T::Mana:
-        case T::Magicite:
+            return resource ? resource->mana().toLong() : 0;
         case T::Metal:
+            return resource ? resource->Metal().toLong() : 0;
+        case T::Cash:
+        case T::Magicite:
         case T::Essence:
-            return static_cast<int64_t>(ContentShop::Holding(cost).toDouble());
+            return ContentShop::Holding(cost).toLong();
         default:
             return 0;
     }
