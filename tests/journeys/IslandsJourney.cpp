@@ -110,6 +110,11 @@ TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {
     EXPECT_NE(driver.tree().find("逃跑成功"), std::string::npos) << "the game's own words, not the servers' texts";
     ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
     EXPECT_EQ(driver.sent("game/islands/attack_end").count, 0) << "a flight reports nothing";
+    // The season's countdown, stopped while the battle ran, ticks again on the map.
+    driver.wait(1);
+    std::string countdown = textOf(driver, "_timeText");
+    driver.wait(2);
+    EXPECT_NE(textOf(driver, "_timeText"), countdown) << "the season's countdown still reads " << countdown;
     EXPECT_FALSE(D::BattleToken());
     EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
     driver.wait(3);

@@ -488,7 +488,9 @@ void PageWorldmapIsland::BuildSeasonTime() {
         _seasonTimer.tickOff();
         return;
     }
-    if (_seasonTimer.getRemainCount() <= 0) _seasonTimer.setTime(season->end_at);
+    // Set on every drawing: the page stops the countdown when it is left for a battle, and a countdown that kept
+    // its end from before would never tick again when the page comes back.
+    _seasonTimer.setTime(season->end_at);
     // The countdown reads the end time itself; a season already over shows no time left.
     int64_t end = std::max(season->end_at, foundation::TimeControl::getCurrentServerTime());
     // The words before the time are the game's own, whatever texts the servers lay over.
