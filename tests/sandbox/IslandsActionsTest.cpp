@@ -92,6 +92,14 @@ TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
     ASSERT_EQ(claim.status, 200);
     EXPECT_GT(walletOf(claim, "isl_lg_coin"), 450);
     EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "nothing left to claim";
+    // A claim takes only the whole hours it pays: 50 minutes claimed for nothing still count toward the next hour.
+    int64_t coins = walletOf(claim, "isl_lg_coin");
+    servers->moveClock(50 * 60);
+    EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result"));
+    servers->moveClock(15 * 60);
+    auto hour = post("/game/islands/income_claim");
+    ASSERT_EQ(hour.status, 200);
+    EXPECT_GT(walletOf(hour, "isl_lg_coin"), coins) << "the hour begun before the claim of nothing is paid";
     auto shop = post("/game/islands/shop_page");
     for (auto& r : shop.response().at("shop_list").as_array())
         if (intAt(r.as_object(), "id") == 1) EXPECT_EQ(intAt(r.as_object(), "bought_count"), 1);

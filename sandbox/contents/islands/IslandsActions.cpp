@@ -64,15 +64,19 @@ int openPlaces(Call& call) {
     return s ? static_cast<int>(intAt(*s, "max_hero_battle", 6)) : 6;
 }
 
-/// Income grows by the whole hour on each held island, up to the cap; it waits in "income_pending_json".
-int64_t pendingCoins(Call& call) {
-    auto& r = islandsRecord(call);
-    int64_t since = std::max(intAt(r, "income_last_claim_at"), int64_t{0});
-    int64_t seconds = std::clamp<int64_t>(call.now() - since, 0, kIslandsIncomeCapHours * 3600);
+/// The coins an hour of the stationed parties' islands yield.
+int64_t incomePerHour(Call& call) {
     int64_t perHour = 0;
     for (auto& st : stationsOf(call)) perHour += 30 * islandsLayerOf(intAt(st.as_object(), "small_islands_id"));
-    return perHour * (seconds / 3600);  // income comes in whole hours
+    return perHour;
 }
+/// The whole hours earned since the last claim, up to the cap.
+int64_t incomeHours(Call& call) {
+    int64_t since = std::max(intAt(islandsRecord(call), "income_last_claim_at"), int64_t{0});
+    return std::clamp<int64_t>(call.now() - since, 0, kIslandsIncomeCapHours * 3600) / 3600;
+}
+/// Income grows by the whole hour on each held island, up to the cap; it waits in "income_pending_json".
+int64_t pendingCoins(Call& call) { return incomePerHour(call) * incomeHours(call); }
 void refreshIncome(Call& call) {
     islandsRecord(call)["income_pending_json"] = "{\"IslLgCoin\":" + std::to_string(pendingCoins(call)) + "}";
 }
@@ -251,11 +255,16 @@ void rewardInfo(Call& call) {
 
 void incomeClaim(Call& call) {
     requireIslandsOpen(call);
-    int64_t coins = pendingCoins(call);
+    int64_t coins = pendingCoins(call), hours = incomeHours(call), perHour = incomePerHour(call);
     // Nothing due yet is no refusal: the claim answers with no reward lines.
     if (coins > 0) call.grant("IslLgCoin", 0, Amount(coins));
     auto& r = islandsRecord(call);
-    r["income_last_claim_at"] = call.now();
+    // A claim takes off the earning time only the whole hours it paid: the part of an hour under way goes on
+    // counting (a claim at 1:50, or the quiet claim of each sign-in, would lose it). Time past the cap is not kept,
+    // and with no party stationed nothing is earned, so the count starts again from now.
+    int64_t since = std::max(intAt(r, "income_last_claim_at"), int64_t{0});
+    bool capped = call.now() - since >= int64_t{kIslandsIncomeCapHours} * 3600;
+    r["income_last_claim_at"] = capped || perHour < 1 ? call.now() : since + hours * 3600;
     r["income_claim_at"] = call.now();
     auto& counts = objectAt(islandsState(call), "mission_counts");
     counts["IslandsIncomeClaim"] = intAt(counts, "IslandsIncomeClaim") + 1;
