@@ -91,6 +91,7 @@ TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
     auto claim = post("/game/islands/income_claim");
     ASSERT_EQ(claim.status, 200);
     EXPECT_GT(walletOf(claim, "isl_lg_coin"), 450);
+    EXPECT_EQ(intAt(claim.at("player_islands"), "income_daily_used_sec"), 2 * 3600) << "the hours paid count today";
     EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "nothing left to claim";
     // A claim takes only the whole hours it pays: 50 minutes claimed for nothing still count toward the next hour.
     int64_t coins = walletOf(claim, "isl_lg_coin");

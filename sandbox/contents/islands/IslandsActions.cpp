@@ -70,10 +70,17 @@ int64_t incomePerHour(Call& call) {
     for (auto& st : stationsOf(call)) perHour += 30 * islandsLayerOf(intAt(st.as_object(), "small_islands_id"));
     return perHour;
 }
-/// The whole hours earned since the last claim, up to the cap.
+/// The whole hours of earning that today's allowance still pays (as many as the cap; the day turn gives them back).
+int64_t incomeHoursLeftToday(Call& call) {
+    return std::max<int64_t>(
+               0, int64_t{kIslandsIncomeCapHours} * 3600 - intAt(islandsRecord(call), "income_daily_used_sec")) /
+           3600;
+}
+/// The whole hours earned since the last claim, up to the cap and to what today's allowance still pays.
 int64_t incomeHours(Call& call) {
     int64_t since = std::max(intAt(islandsRecord(call), "income_last_claim_at"), int64_t{0});
-    return std::clamp<int64_t>(call.now() - since, 0, kIslandsIncomeCapHours * 3600) / 3600;
+    int64_t earned = std::clamp<int64_t>(call.now() - since, 0, kIslandsIncomeCapHours * 3600) / 3600;
+    return std::min(earned, incomeHoursLeftToday(call));
 }
 /// Income grows by the whole hour on each held island, up to the cap; it waits in "income_pending_json".
 int64_t pendingCoins(Call& call) { return incomePerHour(call) * incomeHours(call); }
@@ -262,9 +269,13 @@ void incomeClaim(Call& call) {
     // A claim takes off the earning time only the whole hours it paid: the part of an hour under way goes on
     // counting (a claim at 1:50, or the quiet claim of each sign-in, would lose it). Time past the cap is not kept,
     // and with no party stationed nothing is earned, so the count starts again from now.
+    // The hours paid count against today's allowance, which the revenue popup shows; once it is used up, what was
+    // earned past it is not kept either.
     int64_t since = std::max(intAt(r, "income_last_claim_at"), int64_t{0});
     bool capped = call.now() - since >= int64_t{kIslandsIncomeCapHours} * 3600;
-    r["income_last_claim_at"] = capped || perHour < 1 ? call.now() : since + hours * 3600;
+    if (coins > 0) r["income_daily_used_sec"] = intAt(r, "income_daily_used_sec") + hours * 3600;
+    bool allowanceUsed = incomeHoursLeftToday(call) < 1;
+    r["income_last_claim_at"] = capped || allowanceUsed || perHour < 1 ? call.now() : since + hours * 3600;
     r["income_claim_at"] = call.now();
     auto& counts = objectAt(islandsState(call), "mission_counts");
     counts["IslandsIncomeClaim"] = intAt(counts, "IslandsIncomeClaim") + 1;
@@ -1229,6 +1240,7 @@ void installIslands(Server& server) {
         if (!call.readAccount().contains("_islands")) return;
         turnIslandsSeason(call);
         islandsRecord(call)["free_heal_used"] = 0;
+        islandsRecord(call)["income_daily_used_sec"] = 0;
         auto& wallet = islandsWallet(call);
         wallet["ticket_buy_count"] = 0;
         // The day's attack tickets come back, without taking away those bought or won beyond them.
