@@ -20,6 +20,13 @@ protected:
         signIn();
     }
     int64_t walletOf(const Reply& r, const char* key) { return intAt(r.at("player_islands_wallet"), key); }
+    /// The count the islands missions hold for an objective.
+    int64_t missionCount(const char* objective) {
+        auto page = post("/game/islands/mission_page");
+        for (auto& m : page.response().at("islands_mission_list").as_array())
+            if (textAt(m.as_object(), "objective") == objective) return intAt(m.as_object(), "current_count");
+        return -1;
+    }
 };
 
 TEST_F(IslandsSandboxTest, TheVeteransSeasonIsUnderWay) {
@@ -80,7 +87,9 @@ TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
     ASSERT_EQ(tickets.status, 200);
     EXPECT_EQ(walletOf(tickets, "isl_ticket"), 5);
     EXPECT_EQ(post("/game/islands/buy_ticket", {{"buy_count", "4"}}).status, 406) << "five a day";
+    int64_t claims = missionCount("IslandsIncomeClaim");
     EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "no whole hour yet";
+    EXPECT_EQ(missionCount("IslandsIncomeClaim"), claims) << "a claim of nothing collects nothing";
     auto daily = [this](const char* count) {
         return post("/game/islands/shop_buy", {{"shop_type", "Islands"}, {"shop_id", "3"}, {"buy_count", count}})
             .status;
@@ -92,6 +101,7 @@ TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
     ASSERT_EQ(claim.status, 200);
     EXPECT_GT(walletOf(claim, "isl_lg_coin"), 450);
     EXPECT_EQ(intAt(claim.at("player_islands"), "income_daily_used_sec"), 2 * 3600) << "the hours paid count today";
+    EXPECT_EQ(missionCount("IslandsIncomeClaim"), claims + 1);
     EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "nothing left to claim";
     // A claim takes only the whole hours it pays: 50 minutes claimed for nothing still count toward the next hour.
     int64_t coins = walletOf(claim, "isl_lg_coin");

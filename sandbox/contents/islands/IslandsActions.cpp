@@ -277,8 +277,10 @@ void incomeClaim(Call& call) {
     bool allowanceUsed = incomeHoursLeftToday(call) < 1;
     r["income_last_claim_at"] = capped || allowanceUsed || perHour < 1 ? call.now() : since + hours * 3600;
     r["income_claim_at"] = call.now();
+    // Only a claim that collected something counts toward the "collect island income" missions (the quiet claim of
+    // each sign-in would otherwise count with nothing due).
     auto& counts = objectAt(islandsState(call), "mission_counts");
-    counts["IslandsIncomeClaim"] = intAt(counts, "IslandsIncomeClaim") + 1;
+    if (coins > 0) counts["IslandsIncomeClaim"] = intAt(counts, "IslandsIncomeClaim") + 1;
     pageKeys(call);
 }
 
