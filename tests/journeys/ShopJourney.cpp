@@ -13,6 +13,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/AbyssPopups.h"
@@ -355,6 +356,37 @@ TEST(ShopJourney, EveryChainAContentsButtonOpensIsOnSale) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->currentChainId(), PageWorldmapFarm::FarmGiftPackageId);
     EXPECT_FALSE(popup->rows().empty()) << "the farm's gift popup lists no step";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A package card that showed a sold-out offer and is then reused for one still on sale must give its buy button
+// its own colour back: a darkened button reads as sold out to a player.
+TEST(ShopJourney, AReusedPackageCardOnSaleDoesNotKeepTheSoldOutButton) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver, 1);
+    ASSERT_TRUE(openShopTab(driver, "_specialTab"));
+    auto soldOut = [](SlotShopInAppPackageVer3& s) { return s._stateType->currentId == 2; };
+    ASSERT_GE(nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", soldOut), 0)
+        << "the veteran's specials show a sold-out card";
+    for (const char* tab : {"_packageTab", "_limitTab", "_specialTab", "_packageTab"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(tapIn(driver, tab, "Page-Shop_InApp_ver.3").ok);
+        driver.wait(0.8);
+        int onSale = 0;
+        for (int i = 0;; ++i) {
+            auto* slot = driver.find("_buyBtn", i);
+            if (!slot) break;
+            auto* card = slot->getComponentInParent<SlotShopInAppPackageVer3>();
+            if (!card || card->_stateType->currentId != 0) continue;
+            ++onSale;
+            auto* image = slot->getComponent<engine::Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->color.r, 1.f) << (card->entry() ? card->entry()->id : 0) << " looks sold out";
+        }
+        EXPECT_GT(onSale, 0) << "the tab shows a card on sale";
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
