@@ -120,6 +120,20 @@ TEST_F(BuffSlotsTest, TheCountdownEndsOnTheTick) {
     EXPECT_EQ(slot.durationText, "-");
 }
 
+// The countdown completes on the tick that leaves at most half a second; the cool-down is then over for the player,
+// and its text must not stay at "00:00:00" beside a button that works.
+TEST_F(BuffSlotsTest, TheCoolDownTextClearsWhenItsCountdownEndsJustBeforeTheEnd) {
+    SlotPlayerBuff running;
+    running.OnCreate(2);
+    running.OnActivate();
+    EXPECT_EQ(running.advTimeText, "00:20:00");
+    clock->advance(1199.6);  // 0.4 s before the cool-down's end
+    TickGenerator::tick();
+    EXPECT_EQ(running.advTimeText, "");
+    EXPECT_EQ(running.advText, "2/3");
+    EXPECT_FALSE(running._advTimer.is_tick());
+}
+
 TEST_F(BuffSlotsTest, PioneerIsZeroWhileItsContentIsClosed) {
     PlayerDataSet::SetPlayerReturn(Json::parse(R"({"pioneer_start_at":1773170000})"));
     SlotPioneerBuff pioneer;

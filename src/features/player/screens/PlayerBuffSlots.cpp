@@ -95,7 +95,10 @@ void SlotPlayerBuff::buildAdv() {
         return;
     }
     advText = ZUtil::commaNotation(allowed - buff->adv_count) + "/" + ZUtil::commaNotation(allowed);
-    if (TimeControl::nowIsAfter(buff->AdvRefreshAt())) {
+    // The countdown completes on the tick that leaves at most half a second, which can come just before the end:
+    // with no whole second left the cool-down is over, or its text would stay at "00:00:00" beside a button that
+    // already works.
+    if (TimeControl::nowIsAfter(buff->AdvRefreshAt()) || TimeControl::getRemainTime(buff->AdvRefreshAt()) < 1) {
         advTimeText.clear();
     } else {
         _advTimer.setTime(buff->AdvRefreshAt());
