@@ -11,10 +11,13 @@
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
@@ -226,6 +229,19 @@ std::map<std::string, std::string> contentsHeld() {
     held["towers"] = (sky ? "floor " + std::to_string(sky->floor) : std::string("none")) + ", " +
                      (endless ? std::to_string(endless->star) + " stars at best " + std::to_string(endless->best_floor)
                               : std::string("none"));
+    auto first = InAppDataSet::PlayerFirstPurchase();
+    held["shop"] = n(InAppDataSet::GetInappUserList().size()) + " purchase counters, first purchase " +
+                   (first ? std::to_string(first->is_purchase) + " day " + std::to_string(first->reward_day) : "none") +
+                   ", repeat bonus " + (InAppDataSet::CanGetRepeatPurchaseReward() ? "claimable" : "none");
+    held["missions"] = n(MissionDataSet::GetPlayerAchievementModelList().size()) + " achievements, " +
+                       std::to_string(MissionDataSet::getMissionTotalCount(MissionObjective::GachaCount)) +
+                       " recruits counted";
+    std::string gifts;
+    for (auto& entry : GiftShopDataSet::GetEntryModelList()) {
+        auto state = GiftShopDataSet::GetPlayerGiftShop(entry->content_id);
+        gifts += std::to_string(entry->content_id) + ": " + (state ? std::to_string(state->points) : "none") + " ";
+    }
+    held["gift shop"] = gifts;
     auto arena = ArenaDataSet::getPlayerArena();
     held["arena"] = (arena ? std::to_string(arena->score) + " in league " + std::to_string(arena->league_id) : "none") +
                     ", " + n(ArenaDataSet::battleHistoryAttackList.size()) + " attacks, " +
