@@ -93,6 +93,43 @@ TEST(PlatformJourney, ACancelledPublisherLoginGivesTheStartButtonBack) {
     EXPECT_TRUE(driver.unexpectedErrors().empty());
 }
 
+/// Taps start at the title and answers the publisher's login dialog; false when the dialog does not show.
+bool signInThroughDialog(Driver& driver) {
+    if (driver.find("_agreeToggle") && !driver.tap("_agreeToggle").ok) return false;
+    if (!tapWhenShown(driver, "_startBtn").ok) return false;
+    for (int i = 0; i < 50 && !driver.find("_yesBtn"); ++i) driver.wait(0.1);
+    driver.wait(0.5);
+    return tapWhenShown(driver, "_yesBtn").ok;
+}
+
+// A player who logs out through the options meets the publisher's login dialog again at the title, and can answer it
+// to sign in once more on the same run.
+TEST(PlatformJourney, AfterALogOutThePublishersLoginDialogShowsAgain) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.extraConfig = "sdk_prompts=login\n";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(signInThroughDialog(driver)) << "the first login dialog";
+    for (int i = 0; i < 600 && !UIManager::isActive(UI::Type::StageMain); ++i) driver.wait(0.1);
+    ASSERT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    driver.closeDayPopups();
+    UIManager::HideAllPopup();
+    driver.wait(2);
+    ASSERT_TRUE(logOutThroughOptions(driver, &why)) << why;
+    driver.wait(1);
+    ASSERT_TRUE(signInThroughDialog(driver)) << "the login dialog after the log-out is not there to answer";
+    bool staged = false;
+    for (int i = 0; i < 600 && !staged; ++i) {
+        driver.wait(0.1);
+        staged = UIManager::isActive(UI::Type::StageMain);
+    }
+    EXPECT_TRUE(staged) << "the stage opens after the second sign-in";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The publisher may sign the player out by itself, from its own account menu, while the game plays. Its message then
 // leads only to the title: the back key does not put it away, for the game would play on with an account that is
 // signed out.

@@ -1,5 +1,6 @@
 #include "engine/scene/World.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -166,6 +167,18 @@ std::vector<Scene*> World::scenes() {
     for (auto& s : W().scenes)
         if (s->isLoaded()) out.push_back(s.get());
     return out;
+}
+
+void World::placeSceneBefore(Scene& scene, Scene& other) {
+    auto& all = W().scenes;
+    auto at = [&all](Scene& s) {
+        return std::find_if(all.begin(), all.end(), [&s](const std::unique_ptr<Scene>& p) { return p.get() == &s; });
+    };
+    auto moved = at(scene);
+    if (moved == all.end() || at(other) == all.end() || &scene == &other) return;
+    auto held = std::move(*moved);
+    all.erase(moved);
+    all.insert(at(other), std::move(held));
 }
 
 Scene& World::activeScene() { return rootSceneFor(nullptr); }

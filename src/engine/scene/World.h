@@ -29,6 +29,9 @@ public:
 
     static Scene* findScene(const std::string& name);
     static std::vector<Scene*> scenes();
+    /// Puts a loaded scene just before another in the scenes' order, which is the order they draw and take hits in:
+    /// the one before draws under the other.
+    static void placeSceneBefore(Scene& scene, Scene& other);
     /// The scene that objects created without a parent join: the newest loaded.
     static Scene& activeScene();
     static void setActiveScene(Scene& scene);

@@ -128,6 +128,12 @@ void StartMain::restartFromGame() {
         root->changeFSMState(features::GameMode::None);
     }
     features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+    // The overlays of the game being left go with it: a stage change's fade caught half-way would stay over the
+    // title, which lies under the screens' scene.
+    using foundation::LoadingManager;
+    using foundation::LoadingType;
+    for (auto type : {LoadingType::Stage, LoadingType::Below, LoadingType::Transparent, LoadingType::GuildBoss})
+        if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);
     SceneManager::unload(SceneType::combat);
     SceneManager::unload(SceneType::game);
     if (cameraStart) cameraStart->setActive(true);

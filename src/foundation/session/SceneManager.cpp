@@ -121,6 +121,12 @@ engine::Routine SceneManager::run(std::string label, std::optional<std::string> 
     auto op = engine::World::loadSceneAsync(*loadName);
     if (!op->isDone) co_await engine::until([op] { return op->isDone; });
     Log::i("[SC load end] ", *loadName);
+    // A first start loads the title before the screens' scene, so the screens draw over it and take the taps: the
+    // sign-in question, the notices, the terms. A logout loads the title again after them; it goes back under them.
+    if (*loadName == dict().at(SceneType::title).filename)
+        if (auto* title = engine::World::findScene(*loadName))
+            if (auto* screens = engine::World::findScene(dict().at(SceneType::ui).filename))
+                engine::World::placeSceneBefore(*title, *screens);
     sceneState().onAction = false;
 }
 
