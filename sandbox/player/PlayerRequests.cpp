@@ -1,6 +1,8 @@
 // The player's own requests beside sign-in and sync: profiles, buffs renewed after an advert, the newcomers'
 // ranking, the account reset and the opening of pick boxes.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "abyss/AbyssRules.h"
 #include "guild/GuildRules.h"
@@ -22,6 +24,45 @@ const json::object* rowOf(const json::object& table, std::string_view list, int6
     return nullptr;
 }
 
+const json::object* profileHeroOf(Call& call, int64_t heroId) {
+    for (auto& h : call.list("hero"))
+        if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
+    return nullptr;
+}
+
+/// One of the player's own parties as the account fields it: each hero with its looks, grade and power, the
+/// captain's power, and the party's power their sum, as the client adds up its own party.
+json::object ownProfileParty(Call& call, std::string_view type) {
+    const json::object* line = nullptr;
+    for (auto& p : call.list("party"))
+        if (textAt(p.as_object(), "type") == type) line = &p.as_object();
+    json::object party;
+    Amount total(0);
+    for (int i = 1; i <= 6; ++i) {
+        std::string slot = "hero_" + std::to_string(i);
+        const json::object* hero = line ? profileHeroOf(call, intAt(*line, slot)) : nullptr;
+        Amount power = hero ? Amount::parse(textAt(*hero, "battle_power")).value_or(Amount(0)) : Amount(0);
+        total += power;
+        party[slot] = json::object{{"hero_id", hero ? intAt(*hero, "hero_id") : 0},
+                                   {"set_skin", hero ? intAt(*hero, "set_skin") : 0},
+                                   {"grade", hero ? intAt(*hero, "grade") : 0},
+                                   {"awake", hero ? intAt(*hero, "awake") : 0},
+                                   {"battle_power", power.text()}};
+    }
+    Amount captain = Amount::parse(textAt(call.state("player_captain"), "battle_power")).value_or(Amount(0));
+    party["battle_power"] = (total + captain).text();
+    party["captain_battle_power"] = captain.text();
+    int64_t familiar = line ? intAt(*line, "familiar_id") : 0;
+    int64_t familiarGrade = 0;
+    for (auto& f : call.list("familiar_list"))
+        if (familiar && intAt(f.as_object(), "familiar_id") == familiar) familiarGrade = intAt(f.as_object(), "grade");
+    party["familiar_id"] = familiar;
+    party["familiar_grade"] = familiarGrade;
+    party["role"] = "MeleeDealer";
+    party["attribute"] = "Normal";
+    return party;
+}
+
 /// The profile of the player asked for: one's own from the account, another's generated from the id, with the
 /// captain's looks and the three parties.
 void playerInfo(Call& call) {
@@ -29,20 +70,31 @@ void playerInfo(Call& call) {
     auto& me = call.state("player");
     json::object info;
     bool mine = id == intAt(me, "id");
-    // Six entries a party, one per formation slot; an empty slot has hero 0.
-    auto view = [&](int64_t seed) {
-        json::object party;
+    // Another player's party: six entries, one per formation slot (an empty slot has hero 0), whose powers and the
+    // captain's add up to the party's, scaled to `total` when one is given.
+    auto view = [&](int64_t seed, std::optional<double> total = std::nullopt) {
+        double heroes[6] = {}, captain = 2.0e5 * static_cast<double>(seed % 3 + 1), sum = captain;
         for (int i = 0; i < 6; ++i) {
-            int64_t hero = i == 5 && seed % 2 ? 0 : 1 + (seed + i) % 20;
-            party["hero_" + std::to_string(i + 1)] =
-                json::object{{"hero_id", hero},
-                             {"set_skin", 0},
-                             {"grade", hero ? 1 + (seed + i) % 5 : 0},
-                             {"awake", 0},
-                             {"battle_power", Amount(hero ? 2.0e5 * (i + 1) * (seed % 5 + 1) : 0).text()}};
+            bool empty = i == 5 && seed % 2;
+            heroes[i] = empty ? 0 : 2.0e5 * (i + 1) * static_cast<double>(seed % 5 + 1);
+            sum += heroes[i];
         }
-        party["battle_power"] = Amount(1.5e6 * (seed % 7 + 1)).text();
-        party["captain_battle_power"] = Amount(2.0e5 * (seed % 3 + 1)).text();
+        double scale = total && sum > 0 ? *total / sum : 1;
+        json::object party;
+        double fielded = 0;
+        for (int i = 0; i < 6; ++i) {
+            int64_t hero = heroes[i] > 0 ? 1 + (seed + i) % 20 : 0;
+            double power = std::floor(heroes[i] * scale);
+            fielded += power;
+            party["hero_" + std::to_string(i + 1)] = json::object{{"hero_id", hero},
+                                                                  {"set_skin", 0},
+                                                                  {"grade", hero ? 1 + (seed + i) % 5 : 0},
+                                                                  {"awake", 0},
+                                                                  {"battle_power", Amount(power).text()}};
+        }
+        double partyPower = total ? *total : sum;
+        party["battle_power"] = Amount(partyPower).text();
+        party["captain_battle_power"] = Amount(partyPower - fielded).text();
         party["familiar_id"] = 0;
         party["familiar_grade"] = 0;
         party["role"] = "MeleeDealer";
@@ -114,11 +166,16 @@ void playerInfo(Call& call) {
         info["abyss_rune_quality_count"] =
             json::object{{"Common", 12}, {"Rare", 3}, {"Epic", 2}, {"Legendary", 1}, {"Peerless", 0}};
     }
-    info["stage_party_view"] = view(id);
-    info["arena_party_view"] = view(id + 1);
-    // Another player's arena party is the one the arena fights, at the power it shows there.
-    if (!mine) info["arena_party_view"].as_object()["battle_power"] = std::to_string(playerPowerOf(id));
-    info["wasteland_party_view"] = view(id + 2);
+    if (mine) {
+        info["stage_party_view"] = ownProfileParty(call, "Basic");
+        info["arena_party_view"] = ownProfileParty(call, "Arena");
+        info["wasteland_party_view"] = ownProfileParty(call, "Wasteland");
+    } else {
+        info["stage_party_view"] = view(id);
+        // Another player's arena party is the one the arena fights, at the power it shows there.
+        info["arena_party_view"] = view(id + 1, static_cast<double>(playerPowerOf(id)));
+        info["wasteland_party_view"] = view(id + 2);
+    }
     call.reply["player_info"] = std::move(info);
 }
 

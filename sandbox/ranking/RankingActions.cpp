@@ -137,13 +137,16 @@ int64_t heroRank(const HeroGrades& n) { return std::max<int64_t>(1, 5000 - 10 * 
 constexpr int64_t kAbyssRank = 57;
 constexpr int kAbyssRivals = 12;
 
+/// A rival's heroes by grade, fewer a place down; their profiles count the same heroes.
+HeroGrades rivalHeroGrades(int64_t rank) {
+    return {60 - rank, 40 - rank, std::max<int64_t>(0, 20 - rank), std::max<int64_t>(0, 8 - rank / 4)};
+}
+
 void heroReply(Call& call, int count) {
     auto [g3, g4, g5, awake] = heroGrades(call);
     call.reply["rank_hero_all"] = rivals(count, [&](json::object& row, int rank) {
-        row["grade3"] = 60 - rank;
-        row["grade4"] = 40 - rank;
-        row["grade5"] = std::max(0, 20 - rank);
-        row["grade8"] = std::max(0, 8 - rank / 4);
+        auto n = rivalHeroGrades(rank);
+        row["grade3"] = n.g3, row["grade4"] = n.g4, row["grade5"] = n.g5, row["grade8"] = n.awake;
     });
     auto me = mine(call, heroRank({g3, g4, g5, awake}));
     me["grade3"] = g3, me["grade4"] = g4, me["grade5"] = g5, me["grade8"] = awake;
@@ -348,13 +351,20 @@ json::object rankingPlacesOf(Call& call, int64_t id) {
         arenaRank = rank;
         arenaLeague = 1 + (kRivalCount - rank) / 8;
     }
-    return json::object{{"best_stage", listed ? bestStage(call) + 5000 - 100 * rank : 100 + id % 900},
+    json::object places{{"best_stage", listed ? bestStage(call) + 5000 - 100 * rank : 100 + id % 900},
                         {"current_stage_ranking", place},
                         {"current_arena_league", arenaLeague},
                         {"current_arena_ranking", arenaRank},
                         {"current_hero_ranking", place},
                         {"current_tower_ranking", place},
                         {"current_abyss_ranking", rank >= 1 && rank <= kAbyssRivals ? rank : -1}};
+    // The heroes the hero ranking counts of them: the three-star ones and up, and a dozen below.
+    if (listed) {
+        auto n = rivalHeroGrades(rank);
+        places["hero_count"] = n.g3 + 12;
+        places["hero_awake_count"] = n.awake;
+    }
+    return places;
 }
 
 void replySkyTowerRanking(Call& call) {

@@ -16,7 +16,8 @@ void replySkyTowerRanking(Call& call);
 json::object rankingPlaces(Call& call);
 
 /// Another player's places as the leaderboards give them, under the keys of a profile, with the best stage the
-/// stage ranking shows of them; -1 where a ranking does not list them.
+/// stage ranking shows of them and, for a listed rival, the heroes the hero ranking counts; -1 where a ranking does
+/// not list them.
 json::object rankingPlacesOf(Call& call, int64_t id);
 
 /// The guilds that the guild rankings list, ids 700 + rank, none of them one the player can meet in the world.

@@ -84,6 +84,59 @@ TEST_F(VeteranSandboxTest, TheOwnProfileAgreesWithTheGuildTheHeroesAndTheRanking
     EXPECT_GT(runes, 0);
 }
 
+sandbox::Amount amountAt(const sandbox::json::object& o, const char* key) {
+    return sandbox::Amount::parse(textAt(o, key)).value_or(sandbox::Amount(-1));
+}
+
+/// A profile's party adds up: its power is its heroes' and its captain's together.
+void expectPartyAddsUp(const sandbox::json::object& party, const std::string& what) {
+    sandbox::Amount sum = amountAt(party, "captain_battle_power");
+    for (int i = 1; i <= 6; ++i) sum += amountAt(party.at("hero_" + std::to_string(i)).as_object(), "battle_power");
+    EXPECT_EQ(sum.text(), amountAt(party, "battle_power").text()) << what;
+}
+
+// One's own profile fields the parties the account fields, each hero at the power the hero list gives it, and every
+// profile's party power is its heroes' and captain's together; a ranked rival's profile counts the heroes the hero
+// ranking counts of them.
+TEST_F(VeteranSandboxTest, AProfilesPartiesAndHeroesAgreeWithTheAccountAndTheRankings) {
+    auto me = post("/game/player/player_info",
+                   {{"player_id", std::to_string(intAt(stored().at("player").as_object(), "id"))}});
+    ASSERT_EQ(me.status, 200);
+    auto account = stored();
+    auto heroPower = [&](int64_t id) {
+        for (auto& h : account.at("hero").as_array())
+            if (intAt(h.as_object(), "hero_id") == id) return amountAt(h.as_object(), "battle_power").text();
+        return std::string("none");
+    };
+    for (auto [key, type] : {std::pair{"stage_party_view", "Basic"}, std::pair{"arena_party_view", "Arena"},
+                             std::pair{"wasteland_party_view", "Wasteland"}}) {
+        auto& view = me.at("player_info").at(key).as_object();
+        for (auto& p : account.at("party").as_array()) {
+            if (textAt(p.as_object(), "type") != type) continue;
+            for (int i = 1; i <= 6; ++i) {
+                auto slot = "hero_" + std::to_string(i);
+                int64_t id = intAt(p.as_object(), slot);
+                auto& hero = view.at(slot).as_object();
+                EXPECT_EQ(intAt(hero, "hero_id"), id) << key << " " << slot;
+                if (id) EXPECT_EQ(amountAt(hero, "battle_power").text(), heroPower(id)) << key << " " << slot;
+            }
+        }
+        EXPECT_EQ(amountAt(view, "captain_battle_power").text(),
+                  amountAt(account.at("player_captain").as_object(), "battle_power").text());
+        expectPartyAddsUp(view, key);
+    }
+    auto ranked = post("/game/ranking/ranking_hero");
+    ASSERT_EQ(ranked.status, 200);
+    auto& first = ranked.response().at("rank_hero_all").as_array().at(0).as_object();
+    auto rival = post("/game/player/player_info", {{"player_id", std::to_string(intAt(first, "player_id"))}});
+    ASSERT_EQ(rival.status, 200);
+    auto& profile = rival.at("player_info");
+    EXPECT_EQ(intAt(profile, "hero_awake_count"), intAt(first, "grade8"));
+    EXPECT_GE(intAt(profile, "hero_count"), intAt(first, "grade3"));
+    for (auto* key : {"stage_party_view", "arena_party_view", "wasteland_party_view"})
+        expectPartyAddsUp(profile.at(key).as_object(), std::string("a rival's ") + key);
+}
+
 // The veteran's ended window still owes its reward: the claim mails a line of each band that holds a rank, once.
 TEST_F(SandboxTest, TheNewcomersRewardIsMailedOnce) {
     auto o = options();
