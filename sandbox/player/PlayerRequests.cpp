@@ -72,14 +72,14 @@ void playerInfo(Call& call) {
     bool mine = id == intAt(me, "id");
     // Another player's party: six entries, one per formation slot (an empty slot has hero 0), whose powers and the
     // captain's add up to the party's, scaled to `total` when one is given.
-    auto view = [&](int64_t seed, std::optional<double> total = std::nullopt) {
+    auto view = [&](int64_t seed, std::optional<int64_t> total = std::nullopt) {
         double heroes[6] = {}, captain = 2.0e5 * static_cast<double>(seed % 3 + 1), sum = captain;
         for (int i = 0; i < 6; ++i) {
             bool empty = i == 5 && seed % 2;
             heroes[i] = empty ? 0 : 2.0e5 * (i + 1) * static_cast<double>(seed % 5 + 1);
             sum += heroes[i];
         }
-        double scale = total && sum > 0 ? *total / sum : 1;
+        double scale = total && sum > 0 ? static_cast<double>(*total) / sum : 1;
         json::object party;
         double fielded = 0;
         for (int i = 0; i < 6; ++i) {
@@ -92,8 +92,9 @@ void playerInfo(Call& call) {
                                                                   {"awake", 0},
                                                                   {"battle_power", Amount(power).text()}};
         }
-        double partyPower = total ? *total : sum;
-        party["battle_power"] = Amount(partyPower).text();
+        double partyPower = total ? static_cast<double>(*total) : sum;
+        // A given power is written as the arena writes it.
+        party["battle_power"] = total ? std::to_string(*total) : Amount(partyPower).text();
         party["captain_battle_power"] = Amount(partyPower - fielded).text();
         party["familiar_id"] = 0;
         party["familiar_grade"] = 0;
@@ -173,7 +174,7 @@ void playerInfo(Call& call) {
     } else {
         info["stage_party_view"] = view(id);
         // Another player's arena party is the one the arena fights, at the power it shows there.
-        info["arena_party_view"] = view(id + 1, static_cast<double>(playerPowerOf(id)));
+        info["arena_party_view"] = view(id + 1, static_cast<int64_t>(playerPowerOf(id)));
         info["wasteland_party_view"] = view(id + 2);
     }
     call.reply["player_info"] = std::move(info);

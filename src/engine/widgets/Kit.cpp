@@ -1,5 +1,7 @@
 #include "engine/widgets/Kit.h"
 
+#include <algorithm>
+
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/Layouts.h"
@@ -544,7 +546,10 @@ BuiltNode listRowTag(const LayoutAttrs& a, GameObject& parent) {
     g.setKind(LayoutKind::Row);
     g.setPadding(a.edges("padding", Edges::all(12)));
     g.setSpacing(a.number("spacing", 12));
-    o->getComponent<RectTransform>()->setMinSize({0, a.number("minHeight", 96)});
+    // A row that names its height is as tall as it says; the least height only keeps rows that size themselves
+    // from their content at a comfortable touch size.
+    float least = a.has("height") ? std::min(96.f, a.number("height", 96)) : 96.f;
+    o->getComponent<RectTransform>()->setMinSize({0, a.number("minHeight", least)});
     return {o, o};
 }
 

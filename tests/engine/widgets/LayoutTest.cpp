@@ -237,6 +237,29 @@ TEST_F(LayoutTest, APopupsViewFitsItsContentUpToItsHeight) {
     }
 }
 
+TEST_F(LayoutTest, AListRowIsAsTallAsItSaysAndAtLeastATouchTallWhenItSaysNothing) {
+    struct Case {
+        const char* attrs;
+        float height;
+    };
+    const Case cases[] = {{R"( height="60")", 60}, {R"( height="150")", 150}, {"", 96}, {R"( minHeight="50")", 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attrs);
+        auto holder = GameObject::create("Holder", canvas);
+        holder->addComponent<RectTransform>().stretch();
+        std::string xml = std::string(R"(<column anchor="fill"><listrow name="R")") + c.attrs +
+                          R"(><box width="40" height="20"/></listrow></column>)";
+        GameObject* root = Layouts::loadText("test/ListRow", xml, holder.get());
+        ASSERT_NE(root, nullptr);
+        settle();
+        auto* row = root->findDeep("R");
+        ASSERT_NE(row, nullptr);
+        EXPECT_FLOAT_EQ(height(row), c.height);
+        holder->destroy();
+        settle();
+    }
+}
+
 TEST_F(LayoutTest, LabelsWrapToTheirColumnAndANewTextPlacesItsColumnAgain) {
     GameObject* root = load(R"(
       <column name="C" anchor="topLeft" width="200" fit="height" spacing="0">
