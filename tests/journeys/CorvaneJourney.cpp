@@ -30,6 +30,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
+#include "support/ContentsNews.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -492,47 +493,34 @@ TEST(CorvaneJourney, WhatOpensWhileTheEngineRoomIsOpenLosesItsPadlockAtOnce) {
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.wait(1);
     EngineLogic::autoLevelUp(false);
-    // The veteran's contents as a reply tells them, first without the three, then with them.
-    auto account = driver.servers().storedAccount(driver.servers().accountName());
-    ASSERT_TRUE(account);
-    json::object told = account->at("player_contents").as_object();
-    const ContentsType closed[] = {ContentsType::AutoReinforce, ContentsType::ComponentTab,
-                                   CorvaneComponentDataSet::GetContentsType(CorvaneComponentType::Booster)};
-    std::string all = told.at("contents_list").as_string().c_str(), without;
-    for (int id : PlayerContents::parseList(all)) {
-        bool keep = true;
-        for (auto type : closed) keep = keep && ContentsDataSet::GetContentsModel(type)->id != id;
-        if (keep) without += (without.empty() ? "" : " ") + std::to_string(id);
-    }
-    auto tell = [&](const std::string& list, bool news) {
-        told["contents_list"] = list;
-        ContentsDataSet::SetPlayerContents(engine::Json::parse(json::serialize(told)), news);
-    };
+    ContentsNews news(driver, {ContentsType::AutoReinforce, ContentsType::ComponentTab,
+                               CorvaneComponentDataSet::GetContentsType(CorvaneComponentType::Booster)});
+    ASSERT_TRUE(news.ready());
     auto shown = [&](const char* name) {
         auto* node = driver.find(name);
         return node && node->activeInHierarchy();
     };
-    tell(without, false);
+    news.before();
     ASSERT_TRUE(tab(driver, "_engineBtn").ok);
     ASSERT_TRUE(driver.until("Engine").ok);
     driver.wait(1);
     EXPECT_TRUE(shown("_autoLock"));
     EXPECT_TRUE(shown("_componentLock"));
     shot(driver, "engine-locked");
-    tell(all, true);
+    news.opened();
     driver.wait(0.5);
     shot(driver, "engine-opened");
     EXPECT_FALSE(shown("_autoLock")) << "the automatic switch keeps its padlock while the screen is open";
     EXPECT_FALSE(shown("_componentLock")) << "the component button keeps its padlock while the screen is open";
 
-    tell(without, false);
+    news.before();
     ASSERT_TRUE(driver.open("CorvaneComponent").ok);
     driver.wait(1);
     auto* screen = UIManager::get<UIComponent>(UI::Type::CorvaneComponent);
     ASSERT_TRUE(screen && screen->_slotDic.find(CorvaneComponentType::Booster));
     auto& booster = screen->_slotDic[CorvaneComponentType::Booster];
     EXPECT_EQ(booster.state(), SlotComponentBase::State::Lock);
-    tell(all, true);
+    news.opened();
     driver.wait(0.5);
     EXPECT_NE(booster.state(), SlotComponentBase::State::Lock) << "the slot keeps its padlock while the screen is open";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -18,6 +18,7 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "support/ContentsNews.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
@@ -303,6 +304,36 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         EXPECT_TRUE(EnchantLogic::isAutoRunning());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// The automatic purchase opens with a guide step that a new player claims from the stage's mission box while the
+// enchant tab lies open under it: the switch loses its padlock at once, so that what it shows is what it does.
+TEST(GearJourney, TheAutomaticEnchantLosesItsPadlockAsItOpensUnderTheOpenTab) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    EnchantLogic::setAutoLevelUp(false);
+    ContentsNews news(driver, {features::ContentsType::AutoEnchant});
+    ASSERT_TRUE(news.ready());
+    news.before();
+    auto tab = tapPast(driver, "_enchantBtn", 0, 20);
+    ASSERT_TRUE(tab.ok) << tab.output;
+    ASSERT_TRUE(driver.until("Enchant").ok);
+    expectNoLesson(driver);
+    auto covered = [&] {
+        auto* lock = driver.find("_autoLevelUpLockObj");
+        return lock && lock->activeInHierarchy();
+    };
+    EXPECT_TRUE(covered());
+    news.opened();
+    driver.wait(0.5);
+    EXPECT_FALSE(covered()) << "the switch keeps its padlock while the tab is open";
+    ASSERT_TRUE(driver.tap("_autoLevelUpToggle").ok);
+    driver.wait(0.2);
+    EXPECT_TRUE(EnchantLogic::isAutoLevelUp());
+    shot(driver, "enchant-auto-opened");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // The storehouse's equipment box lists its pieces in their own rows; the not-owned switch leaves out what the

@@ -294,6 +294,9 @@ void UIEnchant::onActivate(const ParamRef& param) {
     MM::sub(MMKey::EnchantAuto, this, &UIEnchant::AutoEnchantCb);
     MM::sub(MMKey::EnchantSlotClick, this, &UIEnchant::SlotClickCb);
     MM::sub(MMKey::StageBossFinish, this, &UIEnchant::BuildManaEarn);
+    // The automatic purchase opens with a guide step that is claimed while this tab is open: its padlock comes off
+    // at once, or the switch would turn on and spend under a cover that says it is still closed.
+    MM::sub(MMKey::TutorialUpdate, this, &UIEnchant::BuildAutoEnchantBtn);
     foundation::LoadingManager::endLoading(foundation::LoadingType::Below, [] {
         foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
     });
@@ -315,6 +318,7 @@ void UIEnchant::onDeactivate() {
     MM::unsub(MMKey::EnchantAuto, this, &UIEnchant::AutoEnchantCb);
     MM::unsub(MMKey::EnchantSlotClick, this, &UIEnchant::SlotClickCb);
     MM::unsub(MMKey::StageBossFinish, this, &UIEnchant::BuildManaEarn);
+    MM::unsub(MMKey::TutorialUpdate, this, &UIEnchant::BuildAutoEnchantBtn);
     if (_manaRoutine.valid()) _manaRoutine.stop();
     _manaRoutine = {};
     UIBase::onDeactivate();
