@@ -16,6 +16,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -337,6 +338,43 @@ TEST(GuideJourney, ANewPlayersFirstHalfHourKeepsEveryStepDoableAndEveryRewardAcr
     }
     RecordProperty("guide_steps_seconds", keeper.steps);
     for (auto& f : keeper.faults) ADD_FAILURE() << f;
+}
+
+// The guide's arrow lies on the world map's button to the fly island while the earth isle's step waits. The player
+// goes on from the map into a content and stays there; the world map, closed and let go meanwhile, must not take the
+// arrow with it: back on the stage it points at the map button again, and on the next visit at the fly island's.
+TEST(GuideJourney, TheGuideArrowOutlivesAScreenItPointedFromThatIsLetGo) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    int earthStep = MissionDataSet::GetGuideModelIdx(MissionObjective::FlyIslandEarthClear);
+    MissionDataSet::SetPlayerMissionManager(engine::Json::parse(fmt::format(R"({{"guide_id":{}}})", earthStep)));
+    // The step waits: its isle's floor not yet cleared.
+    MissionDataSet::SetPlayerMissionCount(engine::Json::parse(
+        R"([{"objective":"FlyIslandEarthClear","daily_count":0,"weekly_count":0,"total_count":0}])"));
+    UIGuideManager::UpdateGuide();
+    auto pointsFrom = [](UI::Type type) {
+        auto* arrow = UIGuideManager::arrow();
+        return arrow && arrow->activeInHierarchy() && UIGuideManager::shownOn() == type;
+    };
+    EXPECT_TRUE(pointsFrom(UI::Type::StageMain));
+    ASSERT_TRUE(tapClosingPopups(driver, "_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    EXPECT_TRUE(pointsFrom(UI::Type::Worldmap));
+    // On into a content of the map, where no button leads to the isle, for longer than a closed page is kept.
+    ASSERT_TRUE(tapIn(driver, "_raid/_btn", "Page-Worldmap").ok);
+    ASSERT_TRUE(driver.until("Raid").ok);
+    driver.wait(90);
+    ASSERT_TRUE(backToTheStage(driver));
+    driver.wait(1);
+    EXPECT_TRUE(pointsFrom(UI::Type::StageMain)) << "the arrow went with the world map";
+    ASSERT_TRUE(tapClosingPopups(driver, "_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    EXPECT_TRUE(pointsFrom(UI::Type::Worldmap));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace guide_journey

@@ -18,12 +18,14 @@ int UIGuideManager::LayerOrder(UI::Layer layer) {
 
 void UIGuideManager::Init(engine::GameObject* arrow) {
     _arrowTransform = arrow ? arrow->handle() : engine::Handle<engine::GameObject>();
+    _arrowHome = arrow && arrow->parent() ? arrow->parent()->handle() : engine::Handle<engine::GameObject>();
     _loadDataDic = {};
     hideArrow();
 }
 
 void UIGuideManager::Reset() {
     _arrowTransform = {};
+    _arrowHome = {};
     _loadDataDic = {};
     _activeUIDic = {};
     _shownOn = UI::Type::NONE;
@@ -55,7 +57,12 @@ void UIGuideManager::HideUI(UI::Type uiType) { mark(uiType, false); }
 
 void UIGuideManager::hideArrow() {
     _shownOn = UI::Type::NONE;
-    if (auto* arrow = _arrowTransform.tryGet()) arrow->setActive(false);
+    auto* arrow = _arrowTransform.tryGet();
+    if (!arrow) return;
+    arrow->setActive(false);
+    // A hidden arrow waits on the UI root where it was made: a closed screen is let go after a while, and the arrow
+    // left under one of its anchors would go with it, for the rest of the session.
+    if (auto* home = _arrowHome.tryGet(); home && arrow->parent() != home) arrow->setParent(home, false);
 }
 
 void UIGuideManager::UpdateGuide() {

@@ -49,6 +49,8 @@ private:
     static void mark(UI::Type uiType, bool shown);
 
     static inline engine::Handle<engine::GameObject> _arrowTransform;
+    /// Where the arrow was made, and where it waits while hidden.
+    static inline engine::Handle<engine::GameObject> _arrowHome;
     static inline engine::Dict<int, engine::Dict<UI::Type, engine::Handle<UIGuideIndicatorData>>> _loadDataDic;
     static inline engine::Dict<UI::Type, bool> _activeUIDic;
     static inline UI::Type _shownOn = UI::Type::NONE;
