@@ -3,6 +3,9 @@
 #include <cctype>
 #include <functional>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/companions/data/PetDataSet.h"
@@ -48,6 +51,19 @@ using namespace testing_support;
 namespace {
 
 auto mine() { return MagiciteMineDataSet::GetPlayerMagiciteMine(); }
+
+/// A fight on foot stands in a hall with its wall and floor drawn, not on the bare clear colour.
+bool fightsInAHall() {
+    bool found = false;
+    for (auto* scene : engine::World::scenes())
+        for (auto& root : scene->roots())
+            root->visit([&](engine::GameObject& o) {
+                if (!o.activeInHierarchy()) return false;
+                if (o.name() == "hall_floor") found = true;
+                return !found;
+            });
+    return found;
+}
 
 /// From the stage to the mine's page through its button on the world map.
 void enterMine(Driver& driver) {
@@ -110,6 +126,7 @@ TEST(DungeonsJourney, TheMinePaysMagiciteForATicketAndKeepsItOverARestart) {
         EXPECT_EQ(mine()->ticket, tickets - 1);
         EXPECT_GT(PlayerDataSet::playerResource()->magicite.toDouble(), magicite.toDouble());
         EXPECT_FALSE(MagiciteMineDataSet::BattleRewardList.empty()) << "the result shows the fight's magicite";
+        EXPECT_TRUE(fightsInAHall()) << "the mine's fight shows its cave";
         shot(driver, "mine-result");
         ASSERT_TRUE(driver.tap("_confirm").ok);
         ASSERT_TRUE(driver.until("MagiciteMine").ok);
@@ -378,6 +395,7 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     ASSERT_TRUE(driver.until("BattleResultSoul", 120).ok);
     driver.wait(1);
     shot(driver, "soul-result");
+    EXPECT_TRUE(fightsInAHall()) << "the soul dungeon's fight shows its hall";
     ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("SoulDungeon").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

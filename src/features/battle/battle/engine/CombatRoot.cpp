@@ -78,10 +78,10 @@ std::shared_ptr<GameObject> plainShip(const std::string& key) {
         const char* name;
         uint32_t wall, floor, trim;
     };
-    static constexpr Hall halls[] = {{"field_temple", 0x2b2350, 0x4a3f7a, 0xffd65c},
-                                     {"field_temple_awaken", 0x3b1f35, 0x6a3a5a, 0xffa62b},
-                                     {"field_arena", 0x6b4a2f, 0xc9a66b, 0xffd65c},
-                                     {"field_Island", 0x1f4a5a, 0x3f7a6a, 0x6fe39a}};
+    static constexpr Hall halls[] = {
+        {"field_temple", 0x2b2350, 0x4a3f7a, 0xffd65c},      {"field_temple_awaken", 0x3b1f35, 0x6a3a5a, 0xffa62b},
+        {"field_arena", 0x6b4a2f, 0xc9a66b, 0xffd65c},       {"field_Island", 0x1f4a5a, 0x3f7a6a, 0x6fe39a},
+        {"field_souldungeon", 0x1c2144, 0x3a3f74, 0xa86bf0}, {"field_magicitemine", 0x2a2433, 0x5a4a3f, 0x3f9bf0}};
     for (auto& hall : halls) {
         if (name != hall.name) continue;
         int back = engine::SortingLayers::index("background"), ground = engine::SortingLayers::index("field_ground");
