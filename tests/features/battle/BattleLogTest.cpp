@@ -1,6 +1,9 @@
 #include "BattleFixture.h"
+#include "engine/json/Json.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/stats/CombatActions.h"
+#include "features/battle/data/SkillTables.h"
+#include "foundation/core/Bean.h"
 
 namespace battle_test {
 namespace battle_log_test {
@@ -32,6 +35,27 @@ TEST_F(BattleLogTest, DamageCountsWhenItLandsAndExtrasAddUp) {
     EXPECT_NEAR(mine->GetDealt(player(0)).toDouble(), dealt + 70, 1e-9);
     EXPECT_NEAR(mine->getTotalWoundExtra().toDouble(), 14, 1e-9);
     EXPECT_NEAR(mine->getTotalFrostbiteExtra().toDouble(), 6, 1e-9);
+}
+
+// A skill's blow by a share of the target's health is the caster's damage: the log counts it for the caster (a
+// raid reports the log's total, which must match the health the boss lost), and a shielded target takes none.
+TEST_F(BattleLogTest, ASkillsTrueDamageCountsAsTheCastersDamage) {
+    startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                {record("b", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    auto row = foundation::Bean::makeBean<CombatSkillEffectModel>(
+        engine::Json::parse(R"({"id":9,"type":"Atk_MaxHpRatio","target":"CurTarget","data":"0.1"})"));
+    auto* mine = CombatLogManager::getCurLog(player(0).unit_group);
+    auto* theirs = CombatLogManager::getCurLog(enemy(0).unit_group);
+    ASSERT_TRUE(mine && theirs);
+    double dealt = mine->getTotalDmg().toDouble(), hp = enemy(0).GetCurHp().toDouble();
+    int hits = theirs->hitCount();
+    player(0).DoSkillAttackEffect(enemy(0), *row);
+    double lost = hp - enemy(0).GetCurHp().toDouble();
+    EXPECT_NEAR(lost, 100, 1e-3) << "a tenth of the target's health";
+    EXPECT_NEAR(mine->getTotalDmg().toDouble(), dealt + lost, 1e-6);
+    EXPECT_NEAR(mine->GetDealt(player(0)).toDouble(), dealt + lost, 1e-6);
+    EXPECT_NEAR(theirs->GetTaken(enemy(0)).toDouble(), lost, 1e-6);
+    EXPECT_EQ(theirs->hitCount(), hits) << "true damage is no hit";
 }
 
 }  // namespace

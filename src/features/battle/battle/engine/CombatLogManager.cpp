@@ -65,6 +65,13 @@ void CombatLogManager::AddDeferredReleaseLog(CombatUnit& a, CombatUnit& t, const
     }
 }
 
+void CombatLogManager::AddTrueDamageLog(CombatUnit& a, CombatUnit& t, const BBNumber& d) {
+    // Like held-back damage at its release, but true damage is no hit: the hit count stays.
+    if (&a == &t || d <= BBNumber::Zero) return;
+    if (auto* l = getCurLog(a.unit_group)) l->dealt(a, d);
+    if (auto* l = getCurLog(t.unit_group)) l->taken(t, d);
+}
+
 void CombatLogManager::AddFamiliarDmg(CombatGroup& group, const BBNumber& d) {
     if (auto* l = getCurLog(&group)) {
         l->totalFamiliarDealAmount += d;

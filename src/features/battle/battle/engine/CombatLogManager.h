@@ -31,6 +31,8 @@ public:
                              const BBNumber& dealt);
     /// Held-back damage reaching its target: counted then, not when the blow stored it.
     static void AddDeferredReleaseLog(CombatUnit& a, CombatUnit& t, const BBNumber& amount);
+    /// A skill's true damage (a share of the target's health) reaching its target: the caster's dealt damage.
+    static void AddTrueDamageLog(CombatUnit& a, CombatUnit& t, const BBNumber& amount);
     static void AddFamiliarDmg(CombatGroup& group, const BBNumber& amount);
     static CombatLogManager* getCurLog(const CombatGroup* group);
     static BBNumber GetCurDps(CombatUnit& unit);

@@ -374,7 +374,11 @@ void CombatUnit::DoSkillAttackEffect(CombatUnit& target, const CombatSkillEffect
     auto type = e.effType;
     if (type == SkillEffectType::Atk_MaxHpRatio || type == SkillEffectType::Atk_CurHpRatio ||
         type == SkillEffectType::Atk_IgnoreDefAndMaxHpRatio) {
-        CombatTrueDmgInfo(target, type, e.effect_num()).ExecAction();
+        CombatTrueDmgInfo blow(target, type, e.effect_num());
+        blow.ExecAction();
+        // The blow hurts the target by its own health, but it is the caster's: the battle's record counts it as the
+        // caster's damage, so a fight's reported damage matches the health its boss lost.
+        CombatLogManager::AddTrueDamageLog(*this, target, blow.actionAmount);
         return;
     }
     SetDir(&target);
