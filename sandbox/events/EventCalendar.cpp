@@ -1,9 +1,11 @@
 // The event calendar of the game server, made from the servers' clock so that it never runs out: every kind has a
 // running row whose window ends at a 06:00, and each kind runs in turns from a fixed first day, one of a kind at a
 // time, so that their contents come round and each ends. Recruitment's pick-up runs one game day at a time.
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "events/EventRules.h"
 #include "rewards/RewardRules.h"
@@ -187,6 +189,39 @@ float seasonalGrowthBonus(Call& call, std::string_view buffType) {
         if (heroId == 0 || !hero) continue;
         if (normal && textAt(*normal, "buff_type") == buffType) sum += growthAt(*normal, intAt(*hero, "grade"));
         if (awaken && textAt(*awaken, "buff_type") == buffType) sum += growthAt(*awaken, intAt(*hero, "awake"));
+    }
+    return sum;
+}
+
+float dungeonTokenBonus(Call& call, const json::object& floor) {
+    auto* state = call.readAccount().if_contains("player_event_dungeon");
+    if (!state || !state->is_object()) return 0.f;
+    auto* dungeon = eventRow(call, "dungeon_model", {{"id", intAt(state->as_object(), "contents_id")}});
+    if (!dungeon) return 0.f;
+    auto* normal = eventRow(call, "dungeon_buff_model", {{"id", intAt(*dungeon, "normal_growth_buff_id")}});
+    auto* awaken = eventRow(call, "dungeon_buff_model", {{"id", intAt(*dungeon, "awaken_growth_buff_id")}});
+    auto* parties = call.readAccount().if_contains("party");
+    auto* heroes = call.readAccount().if_contains("hero");
+    if (!parties || !parties->is_array() || !heroes || !heroes->is_array()) return 0.f;
+    const json::object* party = nullptr;
+    for (auto& p : parties->as_array())
+        if (p.is_object() && textAt(p.as_object(), "type") == "EventDungeon") party = &p.as_object();
+    if (!party) return 0.f;
+    std::vector<int64_t> bonus;
+    std::istringstream named(textAt(floor, "bonus_hero_id"));
+    for (int64_t id = 0; named >> id;) bonus.push_back(id);
+    float sum = 0.f;
+    for (int slot = 1; slot <= 6; ++slot) {
+        int64_t heroId = intAt(*party, "hero_" + std::to_string(slot));
+        if (heroId == 0 || std::find(bonus.begin(), bonus.end(), heroId) == bonus.end()) continue;
+        const json::object* hero = nullptr;
+        for (auto& h : heroes->as_array())
+            if (h.is_object() && intAt(h.as_object(), "hero_id") == heroId) hero = &h.as_object();
+        if (!hero) continue;
+        if (normal && textAt(*normal, "buff_type") == "DungeonEventToken")
+            sum += growthAt(*normal, intAt(*hero, "grade"));
+        if (awaken && textAt(*awaken, "buff_type") == "DungeonEventToken")
+            sum += growthAt(*awaken, intAt(*hero, "awake"));
     }
     return sum;
 }

@@ -3,6 +3,7 @@
 // the holiday's points and shop. Each action checks its cost and conditions, changes the account and answers from
 // the new state; the event tokens and tickets travel in reward lines that carry the whole state of their event.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -71,6 +72,12 @@ const json::object* contentRow(Call& call, const char* key) {
                         : key == std::string(kDungeon)     ? "dungeon_model"
                                                            : "short_model";
     return eventRow(call, table, {{"id", intAt(*state, "contents_id")}});
+}
+
+/// A floor's tokens with the bonus its page shows for the party's bonus heroes, rounded down.
+int64_t withTokenBonus(Call& call, const json::object& floor, int64_t amount) {
+    double bonus = dungeonTokenBonus(call, floor);
+    return static_cast<int64_t>(std::floor(static_cast<double>(amount) * (1.0 + bonus) + 1e-6));
 }
 
 void grantRow(Call& call, const json::object& row, const char* amountKey, int64_t times = 1) {
@@ -367,7 +374,7 @@ void installEventPlay(Server& server) {
             call.grant(textAt(*row, "first_reward_type"), static_cast<int>(intAt(*row, "first_reward_id")),
                        Amount(static_cast<int64_t>(std::stoll(textAt(*row, "first_reward_amount", "0")))));
         call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")),
-                   Amount(static_cast<int64_t>(std::stoll(textAt(*row, "reward_amount", "0")))));
+                   Amount(withTokenBonus(call, *row, std::stoll(textAt(*row, "reward_amount", "0")))));
         if (won) call.count("DGEventDungeonWin");
     });
     server.on("event/dungeon_sweep", [](Call& call) {
@@ -379,7 +386,7 @@ void installEventPlay(Server& server) {
         if (!row) call.refuse(400, "no_such_floor");
         call.spend("DungeonEventTicket", static_cast<int>(intAt(state, "contents_id")), Amount(count));
         call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")),
-                   Amount(static_cast<int64_t>(std::stoll(textAt(*row, "reward_amount", "0")) * count)));
+                   Amount(withTokenBonus(call, *row, std::stoll(textAt(*row, "reward_amount", "0")) * count)));
     });
 
     // ---- achievement tracks and missions ----

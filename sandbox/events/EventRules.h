@@ -35,6 +35,9 @@ float eventBoostValue(Call& call, std::string_view boostType);
 /// The growth bonus of a kind ("ReturnMagicite") that the seasonal event in view gives for the player's own target
 /// heroes, by their grade and awakening; 0 when none is in view.
 float seasonalGrowthBonus(Call& call, std::string_view buffType);
+/// The token bonus of a dungeon event floor: the growth values, by grade and awakening, of the heroes of the event
+/// dungeon party that the floor names as its bonus heroes; 0 without the dungeon event's state.
+float dungeonTokenBonus(Call& call, const json::object& floor);
 
 // The content rows of the event table set.
 constexpr int kSeasonalCount = 3, kDungeonCount = 2, kShortCount = 3;

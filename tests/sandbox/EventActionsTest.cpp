@@ -279,6 +279,27 @@ TEST_F(EventTurnSandboxTest, AnAccountStoredBeforeTheCalendarsRolledOnTurnsOverW
 
 // The event dungeons' stories are cutscenes of their own, outside the main story, kept in the story table; the
 // veteran has seen the main story's first chapters and the other side stories, so only the dungeons' play for it.
+// The floor's page shows the token bonus of the party's bonus heroes; a fight and a sweep pay it. Floor 1 names heroes
+// 2 and 5, both in the veteran's party: their grades and awakenings give +80%, so 10 tokens become 18.
+TEST_F(VeteranSandboxTest, ADungeonFloorPaysTheTokenBonusOfThePartysBonusHeroes) {
+    ASSERT_EQ(post("/game/event/check_event_start").status, 200);
+    auto tokensIn = [](const Reply& r) {
+        int64_t sum = 0;
+        for (auto& v : r.response().at("result").as_array())
+            if (textAt(v.as_object(), "target") == "DungeonEventTokenA") sum += intAt(v.as_object(), "amount");
+        return sum;
+    };
+    auto start = post("/game/event/dungeon_battle_start", {{"floor", "1"}});
+    ASSERT_EQ(start.status, 200);
+    std::string battle = textAt(start.at("player_event_dungeon"), "battle_id");
+    auto end = post("/game/event/dungeon_battle_end", {{"battle_id", battle}, {"level", "5"}});
+    ASSERT_EQ(end.status, 200);
+    EXPECT_EQ(tokensIn(end), 18);
+    auto sweep = post("/game/event/dungeon_sweep", {{"floor", "1"}, {"count", "2"}});
+    ASSERT_EQ(sweep.status, 200);
+    EXPECT_EQ(tokensIn(sweep), 36);
+}
+
 TEST_F(VeteranSandboxTest, TheDungeonsStoriesAreEventCutscenesAndTheVeteransSeenListKeepsEveryStory) {
     std::set<int64_t> cutscenes;
     for (auto& r : servers->tables().get("contents").at("contents_model_set").as_object().at("cutscene").as_array())
