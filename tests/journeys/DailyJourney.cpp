@@ -4,6 +4,8 @@
 // a banner list reply opens them highest order first, a banner opens its text, and only the close button hands back.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
@@ -244,6 +246,15 @@ TEST(FortuneWheelJourney, FreeSpinsThenAVideoSpinStampsTheCardWhichPaysWhenFull)
         driver.wait(0.3);
         EXPECT_NE(driver.tree().find("\"This reward cannot be collected yet.\""), std::string::npos)
             << "the card's refusal does not show";
+        // "Tap to close", written on the card, closes it when tapped there.
+        auto* words = driver.find("_closeText", nthOnScreen(driver, "EventStamp", "_closeText"));
+        ASSERT_NE(words, nullptr);
+        auto at = words->getComponent<engine::RectTransform>()->worldRect().center();
+        engine::Input::injectPointerDown(at);
+        driver.frames(1);
+        engine::Input::injectPointerUp(at);
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::EventStamp)) << "a tap on the card's own words left it open";
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }

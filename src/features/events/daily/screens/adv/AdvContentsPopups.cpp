@@ -1,6 +1,7 @@
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
 
 #include "engine/animation/Tween.h"
+#include "engine/render/Graphic.h"
 #include "engine/render/Sprite.h"
 #include "features/events/daily/logic/AdvContentsLogic.h"
 #include "features/platform/ads/AdsManager.h"
@@ -190,6 +191,14 @@ void PopupEventStamp::onCreate() {
     _dimBtn->onClick.add(*this, [this] { OnClickDimBtn(); });
     _rewardBtn->onClick.add(*this, [this] { OnClickRewardBtn(); });
     for (auto* slot : _stampSlots.all()) slot->HideStamp();
+    // The card says "tap to close" (or "tap to claim") on itself: a tap on the card, not only beside it, reaches the
+    // dim button beneath, and only the reward button keeps its own taps.
+    auto& dim = _dimBtn->gameObject();
+    auto& reward = _rewardBtn->gameObject();
+    for (auto* graphic : gameObject().getComponentsInChildren<engine::Graphic>(true)) {
+        auto& o = graphic->gameObject();
+        if (&o != &dim && &o != &reward && !o.isChildOf(dim) && !o.isChildOf(reward)) graphic->raycastTarget = false;
+    }
 }
 
 void PopupEventStamp::onActivate(const ParamRef& param) {
