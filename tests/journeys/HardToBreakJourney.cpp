@@ -873,6 +873,30 @@ TEST(HardToBreakJourney, FailedActionsEndTheirOverlaysAndLoseNothing) {
     EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
 }
 
+// An impatient double tap on a content's start starts one fight: no start goes out twice.
+TEST(HardToBreakJourney, ADoubleTapOnAFightsStartStartsOneFight) {
+    for (auto& content : contentFights()) {
+        SCOPED_TRACE(content);
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        auto started = startContentFight(driver, content, true);
+        ASSERT_TRUE(started.ok) << started.output;
+        driver.wait(2);
+        std::map<std::string, int> sent;
+        for (auto& r : driver.servers().takeRequests())
+            if (r.site == "game" && r.action.rfind("chat/", 0) != 0 && r.action != "player/sync" &&
+                r.action != "stage/elite_progression")
+                ++sent[r.action];
+        for (auto& [action, times] : sent)
+            if (action.find("start") != std::string::npos || action.find("battle") != std::string::npos)
+                EXPECT_EQ(times, 1) << action << " went out " << times << " times";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
 namespace {
 
 bool switchedOn(const char* name) {

@@ -767,6 +767,24 @@ Driver::Result Driver::tap(const std::string& name, int nth) {
     return {};
 }
 
+Driver::Result Driver::doubleTap(const std::string& name, int nth) {
+    for (int i = 0; i < 5 * kFrameRate && fadeCovers(); ++i) frames(1);
+    auto* o = find(name, nth);
+    if (!o) return {false, "doubletap: no visible " + name + (nth ? " #" + std::to_string(nth) : "")};
+    scrollIntoView(*this, *o);
+    std::string why;
+    auto p = pressPoint(*o, why);
+    if (!p) return {false, "doubletap: " + why};
+    _impl->noteInput("doubletap " + name + (nth ? " " + std::to_string(nth) : ""));
+    for (int k = 0; k < 2; ++k) {
+        engine::Input::injectPointerDown(*p);
+        frames(1);
+        engine::Input::injectPointerUp(*p);
+        frames(k == 0 ? kFrameRate / 10 - 1 : 2);
+    }
+    return {};
+}
+
 Driver::Result Driver::hold(const std::string& name, double seconds) {
     auto* o = find(name);
     if (!o) return {false, "hold: no visible " + name};
@@ -1144,6 +1162,7 @@ Driver::Result Driver::run(const std::string& line) {
     };
     try {
         if (cmd == "tap") return tap(arg(1), w.size() > 2 ? std::atoi(arg(2).c_str()) : 0);
+        if (cmd == "doubletap") return doubleTap(arg(1), w.size() > 2 ? std::atoi(arg(2).c_str()) : 0);
         if (cmd == "hold") return hold(arg(1), number(2));
         if (cmd == "drag") return drag(arg(1), static_cast<float>(number(2)), static_cast<float>(number(3)));
         if (cmd == "pinch") return pinch(arg(1), static_cast<float>(number(2)));

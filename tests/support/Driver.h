@@ -84,6 +84,9 @@ public:
 
     // The commands, for journey tests in C++.
     Result tap(const std::string& name, int nth = 0);
+    /// Two real taps at the same spot, the second a tenth of a second after the first, wherever the first led: a
+    /// player's impatient double tap.
+    Result doubleTap(const std::string& name, int nth = 0);
     /// Closes the popups that a login brings (the time away, the collected voyage, newly opened contents) with the
     /// back key, as a player does, until none has come for `quiet` seconds of game time.
     void closeDayPopups(double quiet = 1.5);

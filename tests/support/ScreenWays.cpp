@@ -348,12 +348,23 @@ void guildBossSeasonTold(Done done) {
 
 /// A fight whose lobby is reached through the world map by `way` (script lines that end on the lobby) and starts
 /// with its `start` button once the popups it opens by itself are answered.
+/// Whether the fights are started by an impatient double tap on their start button rather than one tap.
+bool doubleTappedStarts = false;
+
+/// The tap on a content's start button on its screen: one, or two at the same spot when the double tap is asked for.
+Driver::Result tapStart(Driver& driver, const std::string& screen, const std::string& name) {
+    if (!doubleTappedStarts) return tapOnScreen(driver, screen, name);
+    int nth = nthOnScreen(driver, screen, name);
+    if (nth < 0) return {false, "no visible " + name + " in " + screen};
+    return driver.doubleTap(name, nth);
+}
+
 std::function<Driver::Result(Driver&)> lobbyFight(std::vector<std::string> way, UI::Type lobby, std::string start) {
     return [way = std::move(way), lobby, start = std::move(start)](Driver& driver) -> Driver::Result {
         for (auto& line : way)
             if (auto r = driver.run(line); !r.ok) return {false, line + ": " + r.output};
         closeEntryPopups(driver, {lobby});
-        auto started = tapOnScreen(driver, engine::enumName(lobby), start);
+        auto started = tapStart(driver, engine::enumName(lobby), start);
         if (started.ok) startAnyway(driver);
         return started;
     };
@@ -406,7 +417,8 @@ Driver::Result startIslandAttack(Driver& driver) {
 /// The magicite mine's fight: through the world map into its lobby, on the stage it opens on, and a tap on its start.
 Driver::Result startMagiciteMineFight(Driver& driver) {
     auto started = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _magiciteMine/_btn",
-                                  "until MagiciteMine", "wait 1", "tap _startBtn"});
+                                  "until MagiciteMine", "wait 1"});
+    if (started.ok) started = tapStart(driver, "MagiciteMine", "_startBtn");
     if (started.ok) startAnyway(driver);
     return started;
 }
@@ -502,7 +514,7 @@ Driver::Result startGuildBossFight(Driver& driver) {
     if (!went.ok) return went;
     closeEntryPopups(driver, {UI::Type::GuildBoss});
     freshGuildBossParty(driver);
-    auto started = tapOnScreen(driver, "GuildBoss", "_battleBtn");
+    auto started = tapStart(driver, "GuildBoss", "_battleBtn");
     if (started.ok) startAnyway(driver);
     return started;
 }
@@ -574,7 +586,7 @@ Driver::Result enterArenaToFight(Driver& driver) {
 Driver::Result startArenaFight(Driver& driver) {
     auto in = enterArenaToFight(driver);
     if (!in.ok) return in;
-    auto started = tapOnScreen(driver, "Arena", "_battleBtn");
+    auto started = tapStart(driver, "Arena", "_battleBtn");
     if (started.ok) startAnyway(driver);
     return started;
 }
@@ -1192,7 +1204,11 @@ const std::vector<std::string>& contentFights() {
     return names;
 }
 
-Driver::Result startContentFight(Driver& driver, const std::string& content) {
+Driver::Result startContentFight(Driver& driver, const std::string& content, bool doubleTap) {
+    struct Starts {
+        explicit Starts(bool twice) { doubleTappedStarts = twice; }
+        ~Starts() { doubleTappedStarts = false; }
+    } starts(doubleTap);
     auto* row = contentFightRow(content);
     if (!row) return {false, "fight: no content " + content};
     auto home = backOnStage(driver);

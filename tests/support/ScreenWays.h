@@ -63,7 +63,8 @@ ContentTally serverTally(Driver& driver, const std::string& content);
 /// From wherever the game stands, the way home, then into the content's page and the start of its fight with real
 /// taps, as a player starts it (a party with an open place started all the same, the arena's tickets bought when
 /// none is left). Its output tells the content's tally as the client holds it once the fight has started; fails,
-/// with the step that did not answer, when the fight does not start.
-Driver::Result startContentFight(Driver& driver, const std::string& content);
+/// with the step that did not answer, when the fight does not start. `doubleTap`: the start button is given an
+/// impatient player's double tap.
+Driver::Result startContentFight(Driver& driver, const std::string& content, bool doubleTap = false);
 
 }  // namespace testing_support

@@ -19,6 +19,7 @@ line; '#' starts a comment. The run exits non-zero when a command fails or an er
 `garble` explains.
 
   tap NAME [N]        a real tap at the middle of the (Nth) visible node of that name; fails when hidden or covered
+  doubletap NAME [N]  two real taps at the same spot a tenth of a second apart, wherever the first led
   hold NAME SECONDS   press, hold, release
   drag NAME DX DY     press on the node and move by DX, DY design units
   pinch NAME FACTOR   two fingers on the node spread to FACTOR times their distance (below 1: closed)

@@ -429,6 +429,9 @@ void PageLevelTower::OnClickMagiciteMine() {
 }
 
 void PageLevelTower::OnClickStartBtn() {
+    // A start is on its way, or its fight is taking over the screen: a second tap (a double tap) starts no second
+    // fight. The page unblocks when it is shown again.
+    if (isBlockBack()) return;
     auto next = D::getNextFloor();
     if (!next) return UIManager::playToast(Locale::get("LEVEL_TOWER_MAX_FLOOR_CLEARED", "已通关全部层"));
     if (!D::IsFloorObjectiveMet(next.get())) return UIManager::playToast(MakeFloorObjectiveText(next.get()));
@@ -455,7 +458,6 @@ void PageLevelTower::AfterStart() {
     Log::i(Locale::format("[LevelTower] 开战成功 battle_id={0} ", {std::to_string(LevelTowerLogic::BattleId)}) +
            Locale::format("floor={0} duration={1}", {std::to_string(LevelTowerLogic::BattleFloor),
                                                      std::to_string(LevelTowerLogic::BattleDurationSeconds)}));
-    setBlockBack(false);
     if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::LevelTowerReady);
 }
 
