@@ -321,6 +321,55 @@ TEST(CaptainLooksJourney, TheColourScreensWordTheirStatesInTheGamesOwnWords) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// Each list of looks frames the one tapped: the outfits tab, the colour range and the workshop's outfit choice. The
+// frame stayed on the first card whichever was tapped, though the preview followed the tap.
+TEST(CaptainLooksJourney, TheFrameMovesToTheLookTapped) {
+    TempFolder dir("looks-frame");
+    Driver driver(veteranAtTitleIn(dir));
+    std::string why;
+    ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto within = [](engine::GameObject* o, engine::GameObject* card) {
+        for (; o; o = o->parent())
+            if (o == card) return true;
+        return false;
+    };
+    auto framesTapped = [&](const char* where, const char* frame, int nth, const char* what) {
+        auto button = std::string(where) + "/_thisBtn", framed = std::string(where) + "/" + frame;
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, button, nth)) << what;
+        driver.wait(0.5);
+        auto* tapped = driver.find(button, nth);
+        ASSERT_TRUE(tapped && tapped->parent()) << what;
+        EXPECT_TRUE(within(driver.find(framed, 0), tapped->parent())) << what << ": the frame is on the card tapped";
+        EXPECT_FALSE(driver.find(framed, 1)) << what << ": one card is framed";
+    };
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColorSkin"));
+    ASSERT_TRUE(driver.until("Colorful").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Jewel"));
+    ASSERT_TRUE(driver.until("ColorfulChoice").ok);
+    driver.wait(0.5);
+    framesTapped("Popup-ColorfulChoice", "_tSelect", 1, "the outfit choice");
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Clothes"));
+    ASSERT_TRUE(driver.until("CaptainInfo").ok);
+    driver.wait(1);
+    framesTapped("_panelSkin", "_selectObj", 1, "the outfits tab");
+    UIManager::show(UI::Type::ColorfulGamut, PopupColorfulGamut::MakeParam(1));
+    driver.wait(0.5);
+    ASSERT_TRUE(UIManager::isActive(UI::Type::ColorfulGamut));
+    // A variant the veteran holds, past the first.
+    int held = 0;
+    auto variants = CaptainSkinColorDataSet::GetColorModelListByCaptainSkinId(1);
+    for (size_t i = 1; i < variants.size() && !held; ++i)
+        if (CaptainSkinColorDataSet::GetPlayerColor(variants[i]->captainskincolor_id)) held = static_cast<int>(i);
+    ASSERT_GT(held, 0) << "the veteran holds a variant of outfit 1 past its first";
+    framesTapped("Popup-ColorfulGamut", "_tSelect", held, "the colour range");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The colour range is always of one outfit with variants: opened for something that is not an outfit, for an outfit
 // the tables lack or for one without variants, it closes at once rather than showing some other outfit's range.
 TEST(CaptainLooksJourney, TheColourRangeOpensOnlyForAnOutfitWithVariants) {

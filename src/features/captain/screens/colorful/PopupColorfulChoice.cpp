@@ -87,6 +87,8 @@ void PopupColorfulChoice::onCreate() {
         auto* slot = row.getComponent<SlotColorfulChoiceSkin>();
         if (!slot) return;
         if (!slot->isInit) slot->OnCreate();
+        // The slot tells its own place with a tap, so the frame moves to the slot tapped.
+        slot->idx = i;
         slot->OnActivate(_rows.at(static_cast<size_t>(i)));
         slot->BuildIsSelect(i == _selectedIndex);
     };
