@@ -1,5 +1,6 @@
 // The hero tables and the heroes of the sample accounts. Long tables come from formulas; the figures of
 // content/figures/heroes.tsv give the heroes, and the battle's kit rows their names and grade effects.
+#include <algorithm>
 #include <iterator>
 
 #include "battle/HeroKitRows.h"
@@ -315,6 +316,10 @@ void makeHeroes(json::object& account, SampleContext& sample) {
     }
     for (auto& h : heroes) {
         auto& hero = h.as_object();
+        // No hero stands below the grade it joins with, so its stars never fall short of what the recruitment's
+        // odds rate it; a hero of grade 0 is only souls.
+        if (int64_t grade = intAt(hero, "grade"); grade > 0)
+            hero["grade"] = std::max<int64_t>(grade, heroBaseGrade(static_cast<int>(intAt(hero, "hero_id"))));
         hero["battle_power"] = battlePower(hero).text();
     }
     account["hero"] = std::move(heroes);

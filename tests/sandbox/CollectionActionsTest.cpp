@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(CollectionSandboxTest, ARelationshipLevelIsClaimedOnlyOnceReachedAndRaisesTheAccountLevel) {
-    // Relationship 10 has claimed all it reached, 1 has one level to claim (its heroes' lowest grade is 1: two
-    // levels reached).
+    // Relationship 10 has claimed all it reached; 1 stands at level 1 and reaches two levels a grade of its heroes'
+    // lowest (3: level 6).
     EXPECT_EQ(refusal("/game/collection/collect_relationship", {{"relationship_id", "10"}}), "lack_level");
     EXPECT_EQ(refusal("/game/collection/collect_relationship", {{"relationship_id", "99"}}), "not_found_relationship");
     int64_t exp = intAt(stored().at("player_relationship_exp").as_object(), "relationship_exp");
@@ -41,8 +41,13 @@ TEST_F(CollectionSandboxTest, ARelationshipLevelIsClaimedOnlyOnceReachedAndRaise
     EXPECT_EQ(intAt(done.at("player_relationship"), "level"), 2);
     EXPECT_EQ(intAt(done.at("player_relationship_exp"), "relationship_exp"), exp + 30 + 10) << "three heroes, level 2";
     EXPECT_EQ(relationshipLevel(1), 2);
+    for (int64_t level : {3, 4, 5, 6}) {
+        auto again = post("/game/collection/collect_relationship", {{"relationship_id", "1"}});
+        ASSERT_EQ(again.status, 200) << level;
+        EXPECT_EQ(intAt(again.at("player_relationship"), "level"), level);
+    }
     EXPECT_EQ(refusal("/game/collection/collect_relationship", {{"relationship_id", "1"}}), "lack_level");
-    EXPECT_EQ(relationshipLevel(1), 2);
+    EXPECT_EQ(relationshipLevel(1), 6);
 }
 
 TEST_F(CollectionSandboxTest, ThePassGrantsReachedLevelsOfOwnedTracksOnly) {

@@ -35,6 +35,19 @@ TEST_F(SandboxTest, ANewCaptainsHeroesStandAtTheirBaseGrades) {
     EXPECT_EQ(owned, 3);
 }
 
+// The veteran's heroes stand at their base grades or above: none shows fewer stars than the odds rate it.
+TEST_F(VeteranSandboxTest, NoHeroStandsBelowItsBaseGrade) {
+    std::map<int64_t, int64_t> baseGrade;
+    for (auto& row : servers->tables().get("hero").at("hero_model_set").at("hero_model").as_array())
+        baseGrade[intAt(row.as_object(), "id")] = intAt(row.as_object(), "base_grade");
+    auto account = stored();
+    for (auto& h : account.at("hero").as_array()) {
+        auto& hero = h.as_object();
+        if (intAt(hero, "grade") < 1) continue;
+        EXPECT_GE(intAt(hero, "grade"), baseGrade.at(intAt(hero, "hero_id"))) << "hero " << intAt(hero, "hero_id");
+    }
+}
+
 TEST_F(SandboxTest, HeroesLevelPromoteAndAwakenForTheirPrice) {
     auto opts = options();
     opts.account = "veteran";

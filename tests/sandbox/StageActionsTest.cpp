@@ -318,8 +318,8 @@ TEST_F(SandboxTest, AReturnPaysTheMagiciteItsConfirmationCounts) {
         // 200 x4 x1.5 x1.03: no bonus or pioneer yet, heroes 2 and 3 at their base grades 2 and 1; the growth is
         // summed in single precision, a hair under 0.03, and the confirmation floors the same 1,235.99.
         {"new", "9", "2", 1235},
-        // 900 x1.1 x1.045 (30 minutes at 0.1 % and 0.05 % a minute) x1.5 x1.16 (grades 5, 5, 4 and 2).
-        {"veteran", "75", "0", 1800},
+        // 900 x1.1 x1.045 (30 minutes at 0.1 % and 0.05 % a minute) x1.5 x1.17 (grades 5, 5, 4 and 3).
+        {"veteran", "75", "0", 1815},
     };
     for (auto& c : cases) {
         open();
