@@ -289,10 +289,11 @@ json::object ownedHero(int id, int level, int grade, int soul, int awake, int re
 void makeHeroes(json::object& account, SampleContext& sample) {
     json::array heroes;
     if (sample.veteran()) {
-        // Every kind of hero a screen can show: high levels, every grade, awakened, revealed, souls to spare.
+        // Every kind of hero a screen can show: high levels, every grade, awakened, revealed, souls to spare (the
+        // seasonal target hero 8, lifted to its base grade below, holds the souls of its next promotion).
         const int rows[][6] = {
             {1, 19, 4, 400, 0, 0}, {2, 220, 5, 80, 4, 0},  {3, 194, 5, 60, 1, 99}, {4, 181, 4, 30, 0, 12},
-            {5, 168, 3, 25, 0, 0}, {6, 155, 3, 120, 0, 0}, {7, 142, 2, 15, 0, 0},  {8, 129, 2, 60, 0, 0},
+            {5, 168, 3, 25, 0, 0}, {6, 155, 3, 120, 0, 0}, {7, 142, 2, 15, 0, 0},  {8, 129, 2, 110, 0, 0},
             {9, 90, 1, 15, 0, 0},  {10, 77, 1, 5, 0, 0},   {11, 64, 1, 5, 0, 0},   {12, 51, 2, 5, 0, 0},
             {13, 38, 5, 60, 0, 0}, {14, 25, 1, 5, 0, 0},   {15, 120, 3, 40, 0, 0}, {16, 1, 1, 0, 0, 0}};
         for (auto& r : rows) heroes.push_back(ownedHero(r[0], r[1], r[2], r[3], r[4], r[5], r[0] == 2));

@@ -92,7 +92,7 @@ TEST_F(SandboxTest, ConversionsCountPerDayAndSkinsMustBeOwnedAndOut) {
     ASSERT_EQ(once.status, 200);
     EXPECT_EQ(intAt(once.at("player_hero_convert"), "convert_count"), 1);
     EXPECT_EQ(intAt(heroIn(stored().at("hero").as_array(), 18), "soul"), 10 + 5) << "the veteran's own 10 and 5 more";
-    EXPECT_EQ(intAt(heroIn(stored().at("hero").as_array(), 8), "soul"), 50);
+    EXPECT_EQ(intAt(heroIn(stored().at("hero").as_array(), 8), "soul"), 110 - 10) << "ten of its souls spent";
     EXPECT_EQ(post("/game/hero/set_skin", {{"hero_id", "1"}, {"skin_id", "2"}}).status, 200);
     EXPECT_EQ(post("/game/hero/set_skin", {{"hero_id", "1"}, {"skin_id", "3"}}).status, 406);
     EXPECT_EQ(post("/game/hero/set_skin", {{"hero_id", "1"}, {"skin_id", "5"}}).status, 406);
