@@ -21,6 +21,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
@@ -132,6 +133,18 @@ TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThe
         EXPECT_EQ(runeCount(), before + 1);
         ASSERT_NE(D::GetPlayerAbyssShop(1), nullptr);
         EXPECT_EQ(D::GetPlayerAbyssShop(1)->buy_count, 1);
+        // A ticket bought in the shop shows on the page's counter at once.
+        ASSERT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        int held = D::GetPlayerAbyss()->ticket_count;
+        ASSERT_TRUE(driver.tap("_buyBtnText", 3).ok);
+        ASSERT_TRUE(driver.until("MultiPayItem").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_buyBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        EXPECT_EQ(D::GetPlayerAbyss()->ticket_count, held + 1);
+        ASSERT_TRUE(page->tObjEnumSlot->_enumValueText);
+        EXPECT_EQ(page->tObjEnumSlot->_enumValueText->plainText(), std::to_string(held + 1));
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
     {

@@ -130,6 +130,9 @@ const std::unordered_map<T, BeanRule>& beanRules() {
         row({T::ComponentBox}, {nullptr, {K::CorvaneComponentBoxChange}});
         row({T::CorvaneComponentMetal}, {nullptr, {K::CorvaneComponentMetalChange}, componentMetalGain});
         row({T::AbyssRune}, {idFrom<kRuneId>});
+        // A ticket line's bean is the player's abyss state: a ticket bought in the shop, whose reply carries no
+        // other state, is counted at once.
+        row({T::AbyssTicket}, {});
         row({T::FarmDressUpWindmill, T::FarmDressUpMailbox, T::FarmDressUpNeed, T::FarmDressUpField,
              T::FarmDressUpGrassland, T::FarmDressUpShip},
             {dressId});

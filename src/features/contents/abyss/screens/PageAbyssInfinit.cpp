@@ -275,6 +275,8 @@ void PageAbyssInfinit::onActivate(const ParamRef& param) {
     for (auto key : kPartyKeys) MM::sub(key, this, &PageAbyssInfinit::BuildPartyInfo);
     MM::sub(MMKey::AbyssRuneInlaidChange, this, &PageAbyssInfinit::BuildInlaidRunes);
     MM::sub(MMKey::ChangeRelationshipExp, this, &PageAbyssInfinit::BuildStageSlots);
+    // The abyss shop, open over the page, sells tickets: the counter shows them once bought.
+    MM::sub(MMKey::AbyssShopBuy, this, &PageAbyssInfinit::BuildTicket);
 }
 
 void PageAbyssInfinit::onDeactivate() {
@@ -284,6 +286,7 @@ void PageAbyssInfinit::onDeactivate() {
     for (auto key : kPartyKeys) MM::unsub(key, this, &PageAbyssInfinit::BuildPartyInfo);
     MM::unsub(MMKey::AbyssRuneInlaidChange, this, &PageAbyssInfinit::BuildInlaidRunes);
     MM::unsub(MMKey::ChangeRelationshipExp, this, &PageAbyssInfinit::BuildStageSlots);
+    MM::unsub(MMKey::AbyssShopBuy, this, &PageAbyssInfinit::BuildTicket);
 }
 
 void PageAbyssInfinit::onBack() {
