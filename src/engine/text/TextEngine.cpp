@@ -1244,8 +1244,8 @@ struct GlyphFont {
     };
     /// Where within a pixel a glyph's origin falls, in 1/kPhases of a pixel. The whole text draws each glyph at the
     /// whole pixel its origin rounds to, so a glyph has one picture for the first half of a pixel and the same one a
-    /// pixel on for the second; but it cuts the glyphs to the box of their exact places, which can take a row off a
-    /// hinted capital, and that cut needs the exact place.
+    /// pixel on for the second; where glyphs overlap it cuts them to the box of their measures around those pixels,
+    /// which can take a row off a hinted capital.
     static constexpr int kPhases = 1024;
     bool usable = false;
     PangoFont* font = nullptr;
@@ -1731,7 +1731,11 @@ std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
     placed.clear();
     bool overlap = false;
     int64_t ex0 = INT64_MAX, ey0 = INT64_MAX, ex1 = INT64_MIN, ey1 = INT64_MIN;
-    auto fixedY = static_cast<int64_t>(std::lround(baseY * 256));
+    // The boxes stand where the glyphs are drawn, on the whole pixels their origins round to: at one pixel a unit
+    // those are their exact places, but between pixels (a window at 0.93) a box placed at the exact origin lies up
+    // to half a pixel off the picture drawn, and cut the top row of a capital kerned into its neighbour (the bar of
+    // the T of "Total").
+    auto fixedY = static_cast<int64_t>(std::lround(baseY) * 256);
     for (size_t i = 0; i < line.glyphs.size(); ++i) {
         double ux = static_cast<double>(paraX) + static_cast<double>(offset + line.x[i]) / PANGO_SCALE;
         double at = static_cast<double>(scale) * ux + x0;
@@ -1739,7 +1743,7 @@ std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
         split(at, gx, px);
         const GlyphFont::Image& img = f.image(line.glyphs[i], px, py);
         if (img.empty) continue;
-        auto fixedX = static_cast<int64_t>(std::lround(at * 256));
+        auto fixedX = static_cast<int64_t>(std::lround(at) * 256);
         int64_t bx0 = fixedX + img.box[0], by0 = fixedY + img.box[1], bx1 = fixedX + img.box[2],
                 by1 = fixedY + img.box[3];
         if (!overlap && bx1 > ex0 && bx0 < ex1 && by1 > ey0 && by0 < ey1) overlap = true;

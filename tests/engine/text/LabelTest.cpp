@@ -636,6 +636,41 @@ TEST_F(LabelTest, APlainTextFromKeptGlyphsLooksAsTheWholeText) {
     TextEngine::labelsUseGlyphs = true;
 }
 
+// At a window's scale the glyphs fall between pixels, and a glyph's hinted picture can reach a row past its measured
+// box: the capital T that starts a text kerned into its neighbour (as "Total" and "Tap anywhere") keeps its bar, as
+// the whole text draws it, in every size and both ways of drawing.
+TEST_F(LabelTest, AKernedCapitalKeepsItsTopRowAtAWindowsScale) {
+    const float scale = 672.f / 720;
+    for (const char* text : {"Total", "Tap anywhere to close"})
+        for (float size : {16.f, 18.f, 20.f, 22.f, 24.f, 26.f, 28.f})
+            for (bool glyphs : {true, false}) {
+                SCOPED_TRACE(fmt::format("{} at {} {}", text, size, glyphs ? "from glyphs" : "whole"));
+                TextEngine::clearCache();
+                TextStyle s;
+                s.size = size;
+                auto t = TextEngine::render({text, &s, Color{1, 1, 1, 1}, {400, 40}, scale, -1, glyphs});
+                ASSERT_EQ(t->fromGlyphs, glyphs);
+                // The T's pixels: its glyph's picture, or the whole picture's columns up to its width.
+                const Texture* tex = glyphs ? t->glyphs.front().texture.get() : t->texture.get();
+                ASSERT_TRUE(tex);
+                Rect r = glyphs ? t->glyphs.front().region : t->region;
+                int w = glyphs ? static_cast<int>(r.w) : static_cast<int>(std::ceil(size * 0.6f * scale)) + 1;
+                // Its bar: a row inked across most of the T.
+                int widest = 0, stem = 0;
+                for (int y = 0; y < static_cast<int>(r.h); ++y) {
+                    int across = 0;
+                    for (int x = 0; x < w; ++x) {
+                        size_t at = ((static_cast<size_t>(r.y) + y) * tex->width() + static_cast<size_t>(r.x) + x) * 4;
+                        across += tex->pixels()[at + 3] > 128;
+                    }
+                    widest = std::max(widest, across);
+                    stem += across > 0;
+                }
+                EXPECT_GT(stem, size * scale / 2) << "the T shows";
+                EXPECT_GE(widest, size * scale * 0.45f) << "the T keeps its bar";
+            }
+}
+
 // The rows of a long list show numbers no row showed before, their digits at new places within a pixel: they are
 // drawn from the pictures their glyphs already have, and look as the whole texts would, in each size and weight.
 // (Drawn smaller or larger than one or two pixels a unit, such texts still stray from the whole text's places by a
