@@ -77,6 +77,8 @@ TEST(LevelTowerJourney, AWonFloorClimbsOnByItselfAndTheTowerKeepsTheFloor) {
         for (int i = 0; i < 40 && resultShown(); ++i) driver.wait(0.25);
         ASSERT_FALSE(resultShown()) << "the countdown goes on by itself";
         ASSERT_TRUE(driver.until("BattleInfo", 60).ok) << "floor eleven is fought";
+        // Below the fight's panel lies the sky's cloud sea; the start scene's version line must not show over it.
+        EXPECT_EQ(driver.tree().find("/versionTxt "), std::string::npos) << "the version shows in the fight";
         EXPECT_EQ(LevelTowerDataSet::getNextFloor()->id, 11);
         ASSERT_TRUE(driver.until("PopupBattleResultLevelTower", 180).ok);
         driver.wait(0.3);
