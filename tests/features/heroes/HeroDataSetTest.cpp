@@ -123,7 +123,8 @@ TEST_F(HeroDataSetTest, HeroLevelsAndTextsKeepTheirSourcesApart) {
     auto hero = HeroDataSet::getHero(7);
     EXPECT_EQ(hero->GetApplyLevel(), 300);
     EXPECT_EQ(hero->GetHeroLevel(1), 300);
-    EXPECT_EQ(hero->GetHeroLevel(4), 1);
+    // The sky tower, the abyss and the islands fight every hero at level 1, and their fights' HUDs show "Lv.1".
+    for (int fixedAtOne : {4, 22, 24}) EXPECT_EQ(hero->GetHeroLevel(fixedAtOne), 1) << fixedAtOne;
     EXPECT_EQ(hero->GetEnemyHeroLevel(1), 40);
     EXPECT_EQ(hero->GetApplyRevealLevel(), 30);
     EXPECT_EQ(hero->GetDisplayLevelStrWithoutLocale(), "<style=LinkLevel>300</style>");
