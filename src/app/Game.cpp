@@ -162,6 +162,10 @@ bool Game::boot(const GameOptions& options) {
 }
 
 void Game::shutdown() {
+    // The stage loop moves between stages without writing the progress (a lost stage throws the crew back after its
+    // save): the stage held at the close is the one the next start must open on, not the stage last lost.
+    if (auto info = features::PlayerDataSet::getPlayerStageInfo())
+        features::PlayerDataSet::LocalSaveSyncData(info->MakeDataToJson());
     // Saved here rather than at exit, while the log can still report a failure.
     engine::PreferenceStore::current().save();
     engine::PreferenceStore::install(nullptr);

@@ -38,6 +38,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/ScreenAudit.h"
@@ -132,6 +133,71 @@ TEST(StageJourney, StagesCountUpTheEliteSyncsATimeOutDropsFiveAndARelaunchResume
         }
         ASSERT_GT(from, 0) << "no stage was ever lost";
         EXPECT_EQ(drop, std::min(5, from - 1)) << "lost stage " << from;
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+namespace stage_agreement {
+
+/// The stage the display shows, as a number; 0 when it shows none.
+int shownStage(Driver& driver) {
+    auto* node = driver.find("m_stageIdxText");
+    auto* label = node ? node->getComponent<engine::Label>() : nullptr;
+    if (!label) return 0;
+    std::string digits;
+    for (char c : label->text())
+        if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? 0 : std::stoi(digits);
+}
+
+/// The stage the servers keep from the last sync they took.
+int64_t storedStage(Driver& driver) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    if (!account) return -1;
+    auto* sync = account->if_contains("player_sync_data");
+    auto* stage = sync && sync->is_object() ? sync->as_object().if_contains("stage") : nullptr;
+    return stage && stage->is_int64() ? stage->as_int64() : -1;
+}
+
+/// Plays for `seconds` of game time; whenever a stage is being fought the display shows the stage the client holds.
+void playShowingTheHeldStage(Driver& driver, double seconds) {
+    int mismatches = 0;
+    for (double t = 0; t < seconds; t += 0.5) {
+        driver.wait(0.5);
+        if (!CombatMain::isPlaying()) continue;
+        if (shownStage(driver) != stageNow() && ++mismatches <= 3)
+            ADD_FAILURE() << "the display shows stage " << shownStage(driver) << " where the client holds "
+                          << stageNow();
+    }
+}
+
+}  // namespace stage_agreement
+
+// The veteran sails into the stages its crew cannot hold, wins and loses there, and restarts twice: the display always
+// shows the stage the client holds, a restart opens where the last session stood (or on the stage before an elite or
+// boss stage) rather than on the stage last lost, and the servers are told that stage.
+TEST(StageJourney, TheStageShownHeldAndStoredAgreeAcrossRestartsAtTheCrewsLimit) {
+    using namespace stage_agreement;
+    TempFolder dir("stage-agreement");
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.dataDir = dir.string();
+    int saved = 0;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        if (run > 0) {
+            int expected =
+                features::StageModel::GetStageType(saved) == features::StageType::NormalStage ? saved : saved - 1;
+            EXPECT_GE(stageNow(), expected) << "the restart opened behind stage " << saved;
+            EXPECT_LE(stageNow(), expected + 2) << "the restart opened ahead of stage " << saved;
+            driver.wait(1);
+            EXPECT_GE(storedStage(driver), saved) << "the servers keep a stage below the one held at the close";
+        }
+        playShowingTheHeldStage(driver, run == 0 ? 600 : 150);
+        saved = stageNow();
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
