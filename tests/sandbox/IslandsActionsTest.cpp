@@ -357,6 +357,20 @@ TEST_F(IslandsSandboxTest, MarksOpenRiseAndSwapWithTheirRefusals) {
               "already_max");
 }
 
+// A hero's attack counts the collection's bonus; the sign-in's must be the one the collection page gives, or the
+// hero page reads a lower attack until that page is first asked for.
+TEST_F(IslandsSandboxTest, TheSignInsCollectionBonusIsTheCollectionPagesOwn) {
+    start("veteran");
+    auto main = post("/game/player/main");
+    auto page = post("/game/islands/concentrate_collect_page", {{"type_id", "0"}});
+    ASSERT_EQ(page.status, 200);
+    auto& told = page.at("player_islands_concentrate_collect_atk");
+    EXPECT_NE(textAt(told, "total_atk_bonus"), "0.00000000") << "the veteran's cards give a bonus";
+    EXPECT_EQ(textAt(main.at("player_islands_concentrate_collect_atk"), "total_atk_bonus"),
+              textAt(told, "total_atk_bonus"));
+    EXPECT_EQ(textAt(main.at("player_islands_concentrate_collect_atk"), "total_mult"), textAt(told, "total_mult"));
+}
+
 }  // namespace
 }  // namespace islands_actions_test
 }  // namespace sandbox_testing

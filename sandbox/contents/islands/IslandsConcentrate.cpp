@@ -191,15 +191,17 @@ double cardAtk(int level) {
     return product - 1;
 }
 
-json::object collectAtk(Call& call) {
+json::object collectAtkOf(const json::object& cards) {
     double product = 1;
-    for (auto& [id, card] : cards(call)) product *= 1 + cardAtk(static_cast<int>(intAt(card.as_object(), "level")));
+    for (auto& [id, card] : cards) product *= 1 + cardAtk(static_cast<int>(intAt(card.as_object(), "level")));
     char text[64];
     std::snprintf(text, sizeof text, "%.8f", product - 1);
     char mult[64];
     std::snprintf(mult, sizeof mult, "%.8f", product);
     return json::object{{"total_mult", mult}, {"total_atk_bonus", text}};
 }
+
+json::object collectAtk(Call& call) { return collectAtkOf(cards(call)); }
 
 json::object cardJson(Call& call, int64_t heroId) {
     auto& card = objectAt(cards(call), std::to_string(heroId));
@@ -425,6 +427,8 @@ void concentrateCollect(Call& call) {
 }
 
 }  // namespace
+
+json::object islandsCollectAtk(json::object& state) { return collectAtkOf(objectAt(state, "collect")); }
 
 void installIslandsConcentrate(Server& server) {
     server.onNewDay([](Call& call) {

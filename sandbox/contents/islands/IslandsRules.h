@@ -44,5 +44,7 @@ int islandsLayerOf(int64_t islandId);
 /// The island mark rows of the islands table, and the mark state of a sample account.
 void addIslandsConcentrateTables(json::object& set);
 void makeIslandsConcentrate(json::object& state, bool veteran);
+/// The attack bonus of the claimed collection cards of an account's islands state, as the collection page tells it.
+json::object islandsCollectAtk(json::object& state);
 
 }  // namespace sandbox

@@ -393,7 +393,9 @@ void makeIslands(json::object& account, SampleContext& s) {
                                                      {"atk_value", 0.05},
                                                      {"create_at", s.now},
                                                      {"update_at", s.now}};
-    account["player_islands_concentrate_collect_atk"] = json::object{{"total_mult", "1"}, {"total_atk_bonus", "0"}};
+    // The sign-in's bonus is the one the sample's claimed cards give, so a hero's attack reads the same before and
+    // after the collection page is first asked for.
+    account["player_islands_concentrate_collect_atk"] = islandsCollectAtk(account["_islands"].as_object());
 }
 
 }  // namespace
