@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/animation/Animator.h"
 #include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/battle/units/UnitFigure.h"
@@ -77,7 +79,8 @@ void openPetFromDungeonParty(Driver& driver) {
 }
 
 // The party editor opens the familiars; one levels, levels several times by a hold, evolves, joins the party and
-// stands beside the ship in the stage, where its blows land; souls are exchanged; all of it survives a restart.
+// stands beside the ship in the stage, and its blows land in the pet dungeon's fight; souls are exchanged; all of it
+// survives a restart.
 TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
     TempFolder dir("companions-journey");
     auto options = veteranAtTitleIn(dir);
@@ -196,8 +199,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_saveBtn").ok);
         driver.wait(2);
         EXPECT_EQ(PartyDataSet::GetPartyFamiliarId(PartyType::Basic), 2);
-        // In the stage the familiar stands beside the ship and its blows land; the saved party joins at the next
-        // stage.
+        // In the stage the familiar stands beside the ship; the saved party joins at the next stage.
         auto* main = CombatMain::instance();
         ASSERT_NE(main, nullptr);
         for (int i = 0; i < 40 && !(main->m_familiar && main->m_familiar->familiarId == 2); ++i) driver.wait(1);
@@ -205,24 +207,74 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(main->m_familiar->familiarId, 2);
         EXPECT_TRUE(main->m_familiar->hasFigure());
         EXPECT_GT(main->m_familiar->familiarAtk.toDouble(), 0.0);
-        // Its blows land: the player sees the familiar's blow as a number of its own look over a foe. (The
-        // fight's log starts again with each stage, so a quick stage may end before the familiar's first blow.)
-        const std::string blow = main->m_familiar->familiarAtk.toDmgString();
-        const float blowSize = CombatDmgFontObject::StyleOf(DmgTxtType::Bomb).text.size;
+
+        // Its blows land in a fight long enough for them: its cooldown starts again with each stage, which this crew
+        // wins before it runs out, so the familiar joins the pet dungeon's party, whose boss holds out for a while.
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
+        ASSERT_TRUE(driver.until("WastelandChoice").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
+        ASSERT_TRUE(driver.until("PetDungeon").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_formationBtn").ok);
+        ASSERT_TRUE(driver.until("PartyEdit").ok);
+        driver.wait(1);
+        for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_familiarBtn").ok);
+        ASSERT_TRUE(driver.until("FamiliarList").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-FamiliarList") + 1).ok);
+        ASSERT_TRUE(driver.until("FamiliarInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_equipBtn").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+        ASSERT_FALSE(UIManager::isActive(UI::Type::FamiliarList));
+        ASSERT_TRUE(driver.tap("_saveBtn").ok);
+        ASSERT_TRUE(driver.until("PetDungeon", 10).ok);
+        driver.wait(1);
+        EXPECT_EQ(PartyDataSet::GetPartyFamiliarId(PartyType::PetDungeon), 2);
+        ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+        ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 20));
+        ASSERT_TRUE(main->m_familiar) << "the dungeon party's familiar is in the battle";
+        EXPECT_EQ(main->m_familiar->familiarId, 2);
+        // The player sees the familiar's blow as a number of its own look over a foe: only the familiar's blows play
+        // the "bomb" motion, and the fight's log counts what they dealt. A blow on a wounded foe is more than the
+        // familiar's attack, so the number is read against the log, not against the attack.
+        const BBNumber atk = main->m_familiar->familiarAtk;
+        auto familiarDealt = [&] {
+            auto* log = CombatLogManager::getCurLog(&main->m_playerGroup);
+            return log ? log->totalFamiliarDealAmount : BBNumber::Zero;
+        };
+        std::string shownBlow;
         auto blowShown = [&] {
             for (auto* text : CombatTextBase::shown()) {
                 auto* number = dynamic_cast<CombatDmgFontObject*>(text);
                 auto* label = number ? number->txtFont.tryGet() : nullptr;
-                if (label && label->text() == blow && label->style().size == blowSize) return true;
+                auto* anim = number ? number->anim.tryGet() : nullptr;
+                if (label && anim && anim->currentState(0).isName("bomb")) {
+                    shownBlow = label->text();
+                    return true;
+                }
             }
             return false;
         };
         bool seen = false;
-        for (int i = 0; i < 300 && !seen; ++i) {
+        for (int i = 0; i < 300 && !seen && CombatMain::isPlaying(); ++i) {
             driver.wait(0.1);
-            seen = blowShown();
+            seen = familiarDealt().toDouble() > 0 && blowShown();
         }
-        EXPECT_TRUE(seen) << "the familiar's blow of " << blow << " shows over a foe";
+        ASSERT_TRUE(seen) << "no blow of the familiar shows over the boss's side";
+        BBNumber dealt = familiarDealt();
+        EXPECT_GE(dealt.toDouble(), atk.toDouble()) << "the fight's log counts the familiar's blow";
+        EXPECT_EQ(shownBlow, dealt.toDmgString()) << "the number shown is the blow the log counted";
+        EXPECT_TRUE(driver.until("BattleResultPetDungeon", 90).ok) << "the dungeon's fight ends";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
