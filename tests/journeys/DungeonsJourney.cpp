@@ -3,6 +3,7 @@
 #include <cctype>
 #include <functional>
 
+#include "engine/layout/Theme.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -12,6 +13,7 @@
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
+#include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
@@ -873,6 +875,23 @@ TEST(DungeonsJourney, APartUpgradeWhoseReplyIsLostShowsTheServersRankAndCores) {
         EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
     }
+    // A part not yet acquired names the captain level it opens at, in red only while the level falls short of it.
+    bool seen = false;
+    for (auto& model : WastelandDataSet::GetCorvanePartsModelList()) {
+        if (!model || WastelandDataSet::GetCorvaneParts(model->id)) continue;
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        UIManager::show(UI::Type::CorvanePartsUpgrade, PopupCorvanePartsUpgrade::MakeParam(model->id), false);
+        driver.wait(0.5);
+        auto* locked = UIManager::get<PopupCorvanePartsUpgrade>(UI::Type::CorvanePartsUpgrade);
+        ASSERT_NE(locked, nullptr);
+        bool met = DungeonsUtil::PlayerLevel() >= model->unlock_level;
+        auto color = locked->_unlockConditionDescText->color;
+        EXPECT_TRUE(color == engine::Theme::color(met ? "quiet" : "lack")) << "part " << model->id;
+        seen = true;
+        break;
+    }
+    EXPECT_TRUE(seen) << "the veteran has a part not yet acquired";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
