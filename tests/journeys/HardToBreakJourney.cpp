@@ -914,6 +914,25 @@ std::vector<ActionHost> sweptActions(const char* build, size_t rank = 0) {
     return hosts;
 }
 
+/// A sweep's runs are split into parts that ctest runs side by side: part `part` of `parts` takes every run whose
+/// place in the list leaves that remainder, so the long and short runs spread alike.
+std::vector<FailedActionRun> shareOf(const std::vector<FailedActionRun>& runs, int part, int parts) {
+    std::vector<FailedActionRun> share;
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (static_cast<int>(i % parts) == part) share.push_back(runs[i]);
+    return share;
+}
+
+/// Which part of a sweep a test runs, and how late its replies come.
+struct SweepPart {
+    int part = 0, parts = 1;
+    double late = 0;
+};
+std::string sweepPartName(const SweepPart& p) {
+    std::string name = p.late > 0 ? "By" + std::to_string(static_cast<int>(p.late)) + "s_" : "";
+    return name + std::to_string(p.part + 1) + "of" + std::to_string(p.parts);
+}
+
 /// Plays each run's journey in a process of its own, CORVANE_FAIL_JOBS at once, with the output of a run with faults
 /// kept in the build folder's `logs`; each fault is a failure of the test, and so is a run of the table (not the
 /// whole sweep) whose journey no longer sends its action.
@@ -942,8 +961,10 @@ std::vector<FailedActionOutcome> playEachInTurn(const std::vector<FailedActionRu
 // spoiled reply on the overlay ends within the client's time-out, the player holds what the servers say, the action
 // goes through when tried again, and the back key leads home. The journeys list what they send in the build
 // folder's sent-actions.txt; with CORVANE_FAIL_ALL=1 every action on it fails under each status, CORVANE_FAIL_JOBS
-// runs at once. Otherwise a few actions of the table below fail.
-TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
+// runs at once. Otherwise a few actions of the table below fail. The runs are shared among the parts below.
+class EveryActionFailedInTurn : public testing::TestWithParam<SweepPart> {};
+
+TEST_P(EveryActionFailedInTurn, LeavesPlayGoingOn) {
     const char* build = std::getenv("CORVANE_BUILD");
     ASSERT_TRUE(build) << "CORVANE_BUILD names no build folder";
     std::vector<FailedActionRun> runs;
@@ -983,6 +1004,7 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
         };
         runs.assign(std::begin(table), std::end(table));
     }
+    runs = shareOf(runs, GetParam().part, GetParam().parts);
     auto outcomes = playEachInTurn(runs, build, 900, "failed-actions", all);
     std::map<int, int> failedBy, faultsBy;
     for (auto& o : outcomes) {
@@ -992,6 +1014,9 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
     for (int status : {0, 406, 500})
         std::printf("status %d: %d actions failed, %d with faults\n", status, failedBy[status], faultsBy[status]);
 }
+
+INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, EveryActionFailedInTurn, testing::Values(SweepPart{0, 2}, SweepPart{1, 2}),
+                         [](const testing::TestParamInfo<SweepPart>& info) { return sweepPartName(info.param); });
 
 // The sweep fails each action in a journey whose first send of it went through, where there is one: in a journey
 // whose servers refuse it on purpose, its second try meets the same refusal, and its failure tells nothing of what a
@@ -1062,8 +1087,9 @@ TEST(HardToBreakJourney, AReplayThatEndsBadlyAfterItsChecksIsAFault) {
 }
 
 namespace {
-/// How long the sweep holds each reply back: within the server overlay's own limit, and past it.
-class EveryActionAnsweredLate : public testing::TestWithParam<double> {};
+/// How long the sweep holds each reply back (within the server overlay's own limit, and past it), and which part of
+/// the sweep a test plays.
+class EveryActionAnsweredLate : public testing::TestWithParam<SweepPart> {};
 }  // namespace
 
 // Every action that the journeys send, its reply held back (five game seconds, or twenty: past the server overlay's
@@ -1074,11 +1100,12 @@ class EveryActionAnsweredLate : public testing::TestWithParam<double> {};
 // second purchase, or as the player's second try past the overlay), the player holds what the servers say, no error
 // is logged (a reply for a page that is gone draws on nothing), a reply past the overlay tells the player once at
 // most and opens nothing but its reward list, and the back key leads home from whatever the reply opened. With
-// CORVANE_LATE_ALL=1 every action on the journeys' list; otherwise the few of the table below.
+// CORVANE_LATE_ALL=1 every action on the journeys' list; otherwise the few of the table below, shared among the
+// parts below.
 TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
     const char* build = std::getenv("CORVANE_BUILD");
     ASSERT_TRUE(build) << "CORVANE_BUILD names no build folder";
-    const double late = GetParam();
+    const double late = GetParam().late;
     std::vector<FailedActionRun> runs;
     bool all = switchedOn("CORVANE_LATE_ALL");
     if (all) {
@@ -1196,6 +1223,7 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
         for (auto& row : table)
             if (row.late == late) runs.push_back({row.host, 0, late, row.overJourney});
     }
+    runs = shareOf(runs, GetParam().part, GetParam().parts);
     auto outcomes = playEachInTurn(runs, build, 600, "late-actions", all);
     // An action whose journey fails or loses each of its requests itself is never answered late there: it is tried
     // from the next journeys that send it.
@@ -1228,10 +1256,10 @@ TEST_P(EveryActionAnsweredLate, WhileThePlayerGoesOnLeavesPlayGoingOn) {
                 clean, answered - clean);
 }
 
-INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, EveryActionAnsweredLate, testing::Values(5.0, 20.0),
-                         [](const testing::TestParamInfo<double>& info) {
-                             return "By" + std::to_string(static_cast<int>(info.param)) + "s";
-                         });
+INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, EveryActionAnsweredLate,
+                         testing::Values(SweepPart{0, 2, 5}, SweepPart{1, 2, 5}, SweepPart{0, 4, 20},
+                                         SweepPart{1, 4, 20}, SweepPart{2, 4, 20}, SweepPart{3, 4, 20}),
+                         [](const testing::TestParamInfo<SweepPart>& info) { return sweepPartName(info.param); });
 
 // The requests the game makes by itself and sends again in silence, each failed in a row with the servers' error: a
 // failure that the next try mends tells nothing; the failures in a row up to the limit tell the player once, in a
