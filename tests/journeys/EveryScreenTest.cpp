@@ -23,10 +23,19 @@ namespace every_screen_test {
 
 using namespace testing_support;
 
+/// A share of the screens that have a class, in the order of the screen table: part `part` of `parts` takes the
+/// `part`th run of them, so that the parts run side by side.
+struct ScreenShare {
+    int part = 0, parts = 1;
+};
+void PrintTo(const ScreenShare& s, std::ostream* os) { *os << s.part + 1 << " of " << s.parts; }
+
 // Opens every screen that has a class, one after another, and reports what the audit finds on each. With `built`
 // open, also lists the screens that have a class. Signed in, each opens as the game opens it (after the request the
-// game makes first, with its calling page's arguments), filled as the player sees it; at the title, bare.
-void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nullptr, bool signedIn = false) {
+// game makes first, with its calling page's arguments), filled as the player sees it; at the title, bare. With a
+// share, only the screens of that share.
+void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nullptr, bool signedIn = false,
+                   ScreenShare share = {}) {
     auto openOne = [&](UI::Type type, UIMeta& row) {
         auto name = engine::enumName(type);
         UIManager::HideAllPopup();
@@ -45,8 +54,13 @@ void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nu
     // Signed in, a screen filled only in another turn of a rotation opens last, once the game has played on into it
     // (the nearest turn first), and so does one whose opening changes the game for the screens after it.
     std::vector<UI::Type> later;
+    size_t withClass = 0;
+    for (auto& [type, row] : UIMeta::dictionary()) withClass += engine::ComponentRegistry::has(row->script_class);
+    size_t from = withClass * share.part / share.parts, to = withClass * (share.part + 1) / share.parts, index = 0;
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
+        size_t at = index++;
+        if (at < from || at >= to) continue;
         auto name = engine::enumName(type);
         if (built && *built) *built << name << "\n";
         if (signedIn && (timeToTurnOf(driver, name) > 0 || opensLast(name)))
@@ -107,33 +121,36 @@ TEST(EveryScreen, OpensCleanForTheVeteran) {
     openEachClean(driver, audit, &built);
 }
 
+/// The screens opened filled, in parts that run side by side.
+class EveryScreenFilled : public testing::TestWithParam<ScreenShare> {
+protected:
+    void openEachFilled(bool packagedTexts) {
+        auto options = veteranOnStage();
+        if (packagedTexts) options.extraConfig += "texts=packaged\n";
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        markFirstVisitGuidesSeen();
+        testing_support::ScreenAudit audit;
+        audit.checkPictures = true;  // the stage has loaded the atlases
+        audit.checkCounts = true;    // and the screens open filled
+        openEachClean(driver, audit, nullptr, true, GetParam());
+    }
+};
+
 // The same on the main stage, where the screens show the veteran's heroes, gear and contents as the gallery draws
 // them: a layout that only goes wrong once it is filled (a button pushed over another by a full row) shows there.
-TEST(EveryScreen, OpensCleanWithTheVeteransThings) {
-    Driver driver(veteranOnStage());
-    std::string why;
-    ASSERT_TRUE(driver.start(&why)) << why;
-    markFirstVisitGuidesSeen();
-    testing_support::ScreenAudit audit;
-    audit.checkPictures = true;  // the stage has loaded the atlases
-    audit.checkCounts = true;    // and the screens open filled
-    openEachClean(driver, audit, nullptr, true);
-}
+TEST_P(EveryScreenFilled, OpensCleanWithTheVeteransThings) { openEachFilled(false); }
 
 // The same in the texts packed with the client (the other column): its longer or taller texts push a filled row
 // over its neighbour where the servers' texts fit.
-TEST(EveryScreen, OpensCleanWithTheVeteransThingsInThePackedTexts) {
-    auto options = veteranOnStage();
-    options.extraConfig += "texts=packaged\n";
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(driver.start(&why)) << why;
-    markFirstVisitGuidesSeen();
-    testing_support::ScreenAudit audit;
-    audit.checkPictures = true;
-    audit.checkCounts = true;
-    openEachClean(driver, audit, nullptr, true);
-}
+TEST_P(EveryScreenFilled, OpensCleanWithTheVeteransThingsInThePackedTexts) { openEachFilled(true); }
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryScreenFilled,
+                         testing::Values(ScreenShare{0, 3}, ScreenShare{1, 3}, ScreenShare{2, 3}),
+                         [](const testing::TestParamInfo<ScreenShare>& info) {
+                             return std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
+                         });
 
 // The result popups open as the game opens them, with the reply of the action that makes them (a mail's hero, a
 // part drawn from a box, a report, a raid's entries, the idle preview, the pet's ascension, a collectible's star-up,

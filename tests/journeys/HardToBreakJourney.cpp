@@ -928,6 +928,10 @@ struct SweepPart {
     int part = 0, parts = 1;
     double late = 0;
 };
+void PrintTo(const SweepPart& p, std::ostream* os) {
+    if (p.late > 0) *os << "late by " << p.late << " s, ";
+    *os << "part " << p.part + 1 << " of " << p.parts;
+}
 std::string sweepPartName(const SweepPart& p) {
     std::string name = p.late > 0 ? "By" + std::to_string(static_cast<int>(p.late)) + "s_" : "";
     return name + std::to_string(p.part + 1) + "of" + std::to_string(p.parts);

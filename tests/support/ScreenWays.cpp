@@ -23,6 +23,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/dungeons/logic/SoulDungeonLogic.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
@@ -926,6 +927,8 @@ const std::vector<Way>& ways() {
          .last = true},
         // The farm boss's bar and the ship's show its fight, started from its page.
         {.screens = {T::UIBossMainFame}, .fight = startFarmBossFight},
+        // The soul dungeon's enemy is opened from its page, whose request tells the floors' enemies.
+        {.screens = {T::SoulDungeonEnemyInfo}, .ask = [](Done done) { SoulDungeonLogic::Page(std::move(done)); }},
         // The starry coast is a scene of its own: its board is laid out as the scene opens the page.
         {.screens = {T::StarryCoast},
          .ask = [](Done done) { StarryCoastLogic::Page(std::move(done)); },
