@@ -9,6 +9,7 @@
 
 #include "events/EventRules.h"
 #include "mail/Mailbox.h"
+#include "missions/MissionRules.h"
 #include "server/Server.h"
 
 namespace sandbox {
@@ -262,23 +263,18 @@ void buy(Call& call, const char* table, const char* eventKey, const char* stateK
 }
 
 /// Claims every claimable mission of an event kind that the account holds.
-void clearAll(Call& call, const char* stateKey, const char* missionsKey) {
-    auto& state = requireState(call, stateKey);
+/// Claims every claimable mission of an event kind, each as its own Claim would, so the claim of all pays what the
+/// single claims pay.
+void clearAll(Call& call, const EventMissionKind& kind, const char* replyKey) {
+    auto& state = requireState(call, kind.eventState);
     json::array claimed;
-    for (auto& v : call.list(missionsKey)) {
-        auto& mission = v.as_object();
-        if (textAt(mission, "state") != "CanClear") continue;
-        mission["state"] = "Clear";
-        if (stateKey != std::string(kShort))
-            state["mission_achieve_count"] = intAt(state, "mission_achieve_count") + 1;
-        else
-            state["score"] = intAt(state, "score") + intAt(mission, "reward_score", 10);
-        claimed.push_back(mission);
+    for (auto& v : call.list(kind.list)) {
+        if (!v.is_object() || textAt(v.as_object(), "state") != "CanClear") continue;
+        claimEventMission(call, kind, v.as_object());
+        claimed.push_back(v);
     }
-    call.reply[stateKey] = state;
-    call.reply[missionsKey == std::string("player_mission_event_short") ? "player_mission_event_short"
-                                                                        : std::string(missionsKey) + "_list"] =
-        std::move(claimed);
+    call.reply[kind.eventState] = state;
+    call.reply[replyKey] = std::move(claimed);
 }
 
 }  // namespace
@@ -419,11 +415,11 @@ void installEventPlay(Server& server) {
     server.on("event/get_seasonal_achieve_reward", achieve(kSeasonalState));
     server.on("event/get_dungeon_achieve_reward", achieve(kDungeon));
     server.on("event/seasonal_mission_all_clear",
-              [](Call& call) { clearAll(call, kSeasonalState, "player_mission_event_seasonal"); });
+              [](Call& call) { clearAll(call, kSeasonalMissions, "player_mission_event_seasonal_list"); });
     server.on("event/dungeon_mission_all_clear",
-              [](Call& call) { clearAll(call, kDungeon, "player_mission_event_dungeon"); });
+              [](Call& call) { clearAll(call, kDungeonMissions, "player_mission_event_dungeon_list"); });
     server.on("event/short_mission_all_clear",
-              [](Call& call) { clearAll(call, kShort, "player_mission_event_short"); });
+              [](Call& call) { clearAll(call, kShortMissions, "player_mission_event_short"); });
     auto miniGameMission = [](const char* key) {
         return [key](Call& call) {
             auto& state = requireState(call, key);

@@ -122,15 +122,6 @@ void addSeasonalScore(Call& call, const char* kind, int64_t times) {
 void installEventRanking(Server& server) {
     server.on("event/ranking_event_seasonal", ranking);
     server.onNewDay(settleDay);
-    // Mission claims of the seasonal event score by the mission's kind.
-    server.afterAction([](Call& call) {
-        if (call.action() != "mission/seasonal_event_mission_clear") return;
-        const auto* reply = call.reply.if_contains("player_mission_event_seasonal");
-        if (!reply || !reply->is_object()) return;
-        bool repeat = textAt(reply->as_object(), "mission_type") == "Repeat";
-        addSeasonalScore(call, repeat ? "repeat_mission_score" : "daily_mission_score", 1);
-        if (auto* state = eventState(call, kSeasonalState)) call.reply[kSeasonalState] = *state;
-    });
 }
 
 }  // namespace sandbox

@@ -3,6 +3,7 @@
 // refresh times. A refusal changes nothing.
 #include <algorithm>
 
+#include "events/EventRules.h"
 #include "missions/MissionRules.h"
 
 namespace sandbox {
@@ -35,6 +36,33 @@ void payReward(Call& call, const json::object& row, std::string_view valueKey) {
     auto* v = row.if_contains(valueKey);
     Amount amount = v && v->is_string() ? Amount::parse(v->as_string()).value_or(Amount()) : Amount(intOf(*v));
     call.grant(target, static_cast<int>(intAt(row, "reward_id")), amount);
+}
+
+namespace {
+const json::object* eventRow(Call& call, int64_t setId, int64_t missionId);
+const json::object* shortRow(Call& call, int64_t id, int64_t day, int64_t idx);
+}  // namespace
+
+void claimEventMission(Call& call, const EventMissionKind& kind, json::object& s) {
+    auto* row = kind.setId ? eventRow(call, kind.setId, intAt(s, "mission_id"))
+                           : shortRow(call, intAt(s, "content_id"), intAt(s, "day"), intAt(s, "idx"));
+    if (!row) call.refuse(406, "mission_not_clear");
+    payReward(call, *row);
+    bool repeat = textAt(s, "mission_type") == "Repeat";
+    if (kind.setId) s["clear_count"] = intAt(s, "clear_count") + 1;
+    s["state"] = repeat ? "Ready" : "Clear";
+    auto* event = eventState(call, kind.eventState);
+    if (!event) return;
+    // The seasonal and dungeon events count their claimed missions toward their achievement tracks, and the seasonal
+    // one scores them for its ranking; the short event's missions each give their score.
+    if (kind.setId) {
+        (*event)["mission_achieve_count"] = intAt(*event, "mission_achieve_count") + 1;
+        if (kind.eventState == std::string_view(kSeasonalState))
+            addSeasonalScore(call, repeat ? "repeat_mission_score" : "daily_mission_score", 1);
+    } else {
+        (*event)["score"] = intAt(*event, "score") + intAt(*row, "reward_score");
+    }
+    call.reply[kind.eventState] = *event;
 }
 
 namespace {
@@ -312,24 +340,15 @@ void eventPage(Call& call) {
         call.reply[key] = call.account()[key];
 }
 
-void eventClear(Call& call, const char* list, const char* replyKey, int setId) {
-    auto& s = stateIn(call, list, {{"mission_id", call.integer("mission_id")}});
-    auto* row = eventRow(call, setId, intAt(s, "mission_id"));
-    if (!row || !canClear(s)) call.refuse(406, "mission_not_clear");
-    payReward(call, *row);
-    s["clear_count"] = intAt(s, "clear_count") + 1;
-    s["state"] = textAt(s, "mission_type") == "Repeat" ? "Ready" : "Clear";
-    call.reply[replyKey] = s;
-}
-
-void shortEventClear(Call& call) {
-    auto& s = stateIn(call, "player_mission_event_short",
+void eventClear(Call& call, const EventMissionKind& kind, const char* replyKey) {
+    auto& s =
+        kind.setId
+            ? stateIn(call, kind.list, {{"mission_id", call.integer("mission_id")}})
+            : stateIn(call, kind.list,
                       {{"content_id", call.integer("id")}, {"day", call.integer("day")}, {"idx", call.integer("idx")}});
-    auto* row = shortRow(call, intAt(s, "content_id"), intAt(s, "day"), intAt(s, "idx"));
-    if (!row || !canClear(s)) call.refuse(406, "mission_not_clear");
-    payReward(call, *row);
-    s["state"] = "Clear";
-    call.reply["player_mission_event_short"] = s;
+    if (!canClear(s)) call.refuse(406, "mission_not_clear");
+    claimEventMission(call, kind, s);
+    call.reply[replyKey] = s;
 }
 
 void bingoPage(Call& call) {
@@ -538,10 +557,11 @@ void installMissionActions(Server& server) {
     server.on("mission/guide_clear", guideClear);
     server.on("mission/event_page", eventPage);
     server.on("mission/seasonal_event_mission_clear",
-              [](Call& call) { eventClear(call, "mission_event_seasonal_list", "player_mission_event_seasonal", 1); });
+              [](Call& call) { eventClear(call, kSeasonalMissions, "player_mission_event_seasonal"); });
     server.on("mission/dungeon_event_mission_clear",
-              [](Call& call) { eventClear(call, "mission_event_dungeon_list", "player_mission_event_dungeon", 2); });
-    server.on("mission/short_event_mission_clear", shortEventClear);
+              [](Call& call) { eventClear(call, kDungeonMissions, "player_mission_event_dungeon"); });
+    server.on("mission/short_event_mission_clear",
+              [](Call& call) { eventClear(call, kShortMissions, "player_mission_event_short"); });
     server.on("mission/bingo_page", bingoPage);
     server.on("mission/bingo_clear", [](Call& call) { bingoClaim(call, false); });
     server.on("mission/bingo_all_clear", [](Call& call) { bingoClaim(call, true); });

@@ -27,6 +27,20 @@ void reportClaimable(Call& call, std::string_view listKey, const json::object& s
 /// Pays a table reward.
 void payReward(Call& call, const json::object& row, std::string_view valueKey = "reward_value");
 
+/// The missions of an event kind: the account list of their states, the event state their claims earn points in,
+/// and the set of their table rows (0 for the short event, whose rows have a table of their own).
+struct EventMissionKind {
+    const char* list;
+    const char* eventState;
+    int setId;
+};
+inline constexpr EventMissionKind kSeasonalMissions{"mission_event_seasonal_list", "player_event_seasonal", 1};
+inline constexpr EventMissionKind kDungeonMissions{"mission_event_dungeon_list", "player_event_dungeon", 2};
+inline constexpr EventMissionKind kShortMissions{"player_mission_event_short", "player_event_short", 0};
+/// Claims one claimable event mission as its own Claim does, for the single claim and the claim of all alike: pays
+/// its reward, moves its state on and adds its points to the event's state, which the reply then carries.
+void claimEventMission(Call& call, const EventMissionKind& kind, json::object& state);
+
 /// The season passes gain score from daily mission claims; the contents passes from their own objectives.
 void addSeasonScore(Call& call, int64_t score);
 /// Re-judges the period mission details of an objective.

@@ -1,4 +1,5 @@
 // The missions of the servers' sample accounts: what the counts already meet starts claimable.
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -191,6 +192,99 @@ TEST_F(MissionSandboxTest, TheVeteransClaimableEventMissionsShowTheirCountsMet) 
             }
         }
     EXPECT_EQ(claimable, 2);
+}
+
+// A claim of all pays what the single claims of the same missions pay, and moves them and the event's points alike:
+// each case claims every claimable mission of a list one by one on one copy of the veteran and all at once on
+// another, and compares what arrived and what the account then holds.
+TEST_F(MissionSandboxTest, EveryClaimAllPaysWhatItsSingleClaimsPay) {
+    struct Case {
+        const char* list;
+        const char* single;
+        std::vector<const char*> keys;  // the fields a single claim names its mission by, as the state holds them
+        const char* all;
+        sandbox::Pairs allFields;
+        std::vector<std::pair<const char*, const char*>> moved;  // what else the claims move: a state's field
+    };
+    const Case cases[] = {
+        {"mission_limit_list",
+         "/game/mission/limit_clear",
+         {"mission_id"},
+         "/game/mission/limit_all_clear",
+         {{"mission_type", "Daily"}},
+         {}},
+        {"mission_repeat_list", "/game/mission/repeat_clear", {"mission_id"}, "/game/mission/repeat_all_clear", {}, {}},
+        {"mission_event_seasonal_list",
+         "/game/mission/seasonal_event_mission_clear",
+         {"mission_id"},
+         "/game/event/seasonal_mission_all_clear",
+         {},
+         {{"player_event_seasonal", "mission_achieve_count"}, {"player_event_seasonal", "score"}}},
+        {"mission_event_dungeon_list",
+         "/game/mission/dungeon_event_mission_clear",
+         {"mission_id"},
+         "/game/event/dungeon_mission_all_clear",
+         {},
+         {{"player_event_dungeon", "mission_achieve_count"}}},
+        // A bingo mission pays an opening of the board, not a reward line.
+        {"player_mission_bingo",
+         "/game/mission/bingo_clear",
+         {"mission_id"},
+         "/game/mission/bingo_all_clear",
+         {},
+         {{"player_bingo", "bingo_count"}}},
+    };
+    using Paid = std::map<std::pair<std::string, int64_t>, int64_t>;
+    auto add = [](Paid& paid, const Reply& reply) {
+        auto* lines = reply.response().if_contains("result");
+        if (!lines) return;
+        for (auto& l : lines->as_array())
+            if (textAt(l.as_object(), "type") == "Acquire")
+                paid[{textAt(l.as_object(), "target"), intAt(l.as_object(), "reward_id")}] +=
+                    intAt(l.as_object(), "amount");
+    };
+    int copy = 0;
+    auto freshVeteran = [&] {
+        auto o = options();
+        o.dataDir = dir / ("copy-" + std::to_string(++copy));
+        o.account = "veteran";
+        open(o);
+        cookie.clear();
+        signIn();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.all);
+        freshVeteran();
+        Paid one, all;
+        int claimable = 0;
+        auto before = stored();
+        for (auto& v : before.at(c.list).as_array()) {
+            auto& state = v.as_object();
+            if (textAt(state, "state") != "CanClear") continue;
+            if (c.allFields.size() && textAt(state, "mission_type") != c.allFields.front().second) continue;
+            sandbox::Pairs fields;
+            for (const char* k : c.keys) fields.emplace_back(k, std::to_string(intAt(state, k)));
+            auto claim = post(c.single, fields);
+            ASSERT_EQ(claim.status, 200) << intAt(state, "mission_id");
+            add(one, claim);
+            ++claimable;
+        }
+        ASSERT_GT(claimable, 0) << "the veteran has something to claim in " << c.list;
+        auto afterOne = stored();
+        freshVeteran();
+        auto claimAll = post(c.all, c.allFields);
+        ASSERT_EQ(claimAll.status, 200);
+        add(all, claimAll);
+        auto afterAll = stored();
+        EXPECT_TRUE(!all.empty() || !c.moved.empty()) << "the claim of all paid nothing";
+        EXPECT_EQ(one, all);
+        EXPECT_EQ(sandbox::json::serialize(afterOne.at(c.list)), sandbox::json::serialize(afterAll.at(c.list)));
+        for (auto [key, field] : c.moved) {
+            SCOPED_TRACE(field);
+            EXPECT_EQ(intAt(afterOne.at(key).as_object(), field), intAt(afterAll.at(key).as_object(), field));
+            EXPECT_GT(intAt(afterAll.at(key).as_object(), field), intAt(before.at(key).as_object(), field));
+        }
+    }
 }
 
 /// A new account whose guide and stage a probe moves on, to the guide's last steps.
