@@ -22,7 +22,14 @@ const json::object* rowWhere(const json::object& table, const char* list, const 
 
 const json::object& towerSet(Call& call) { return call.table("tower"); }
 
-json::object& sky(Call& call) { return call.state("player_tower"); }
+/// The share of its health the current floor's boss has left: a boss no fight has touched has all of it, which an
+/// account stored with 0 for a whole boss reads as too.
+json::object& sky(Call& call) {
+    auto& t = call.state("player_tower");
+    auto* remain = t.if_contains("remain_progress");
+    if (!remain || !remain->is_number() || remain->to_number<double>() <= 0) t["remain_progress"] = kWholeBoss;
+    return t;
+}
 json::object& infinite(Call& call) { return call.state("player_tower_infinite"); }
 
 /// Tickets come back one per tick from the last refresh, up to the cap.
@@ -53,7 +60,7 @@ void rollSkySeason(Call& call) {
     notes["tower_before_floor"] = floor;
     t["season_id"] = season.id;
     t["floor"] = std::max<int64_t>(1, floor - 5);
-    t["remain_progress"] = 0.0;
+    t["remain_progress"] = kWholeBoss;
     t["try_count"] = 0;
     t["floor_move_at"] = call.now();
 }
@@ -146,15 +153,14 @@ void towerEnd(Call& call) {
                   .expireAt = call.now() + 7 * 86400});
         t["best_floor"] = std::max(intAt(t, "best_floor"), floor);
         if (rowWhere(towerSet(call), "tower_model", "id", floor + 1)) t["floor"] = floor + 1;
-        t["remain_progress"] = 0.0;
+        t["remain_progress"] = kWholeBoss;
         t["try_count"] = 0;
         t["floor_move_at"] = call.now();
         call.count("TowerBest", 1);
     } else {
         const auto* boss = rowWhere(towerSet(call), "tower_boss_model", "id", intAt(*row, "boss_id"));
         double maxHp = boss ? Amount::parse(textAt(*boss, "max_hp"))->value() : 0;
-        double before = t.contains("remain_progress") ? t.at("remain_progress").to_number<double>() : 0;
-        if (before <= 0) before = 1;
+        double before = t.at("remain_progress").to_number<double>();
         double now = maxHp > 0 ? std::clamp(remain.value() / maxHp, 0.0, 1.0) : before;
         // A boss whose health ran out on a loss keeps a sliver: only a win clears the floor.
         now = std::clamp(std::min(now, before), 0.0001, 1.0);

@@ -13,6 +13,8 @@ constexpr int kInfiniteMaxFloor = 90;
 constexpr int kSkyFloors = 30;
 /// The tower ids of the seasons: the sky tower's floor effects and the infinite tower's floors and shop.
 constexpr int kSkyTowerId = 1;
+/// The sky boss's share of health left when no fight has touched it.
+constexpr double kWholeBoss = 1.0;
 constexpr int kInfiniteTowerId = 1;
 constexpr int64_t kTowerSeasonLength = 14 * 86400;
 

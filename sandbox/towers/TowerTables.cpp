@@ -189,7 +189,7 @@ void installTowers(Server& server) {
         bool vet = s.veteran();
         account["player_tower"] = json::object{{"season_id", sky.id},
                                                {"floor", vet ? 12 : 1},
-                                               {"remain_progress", vet ? 0.4 : 0.0},
+                                               {"remain_progress", vet ? 0.4 : kWholeBoss},
                                                {"best_floor", vet ? 19 : 0},
                                                {"try_count", vet ? 4 : 0},
                                                {"floor_move_at", s.now},

@@ -26,6 +26,24 @@ TEST_F(VeteranSandboxTest, AWonSkyFloorMailsItsRewardAndMovesOn) {
     ASSERT_EQ(box.size(), mails + 1);
     EXPECT_EQ(textAt(box.back().as_object(), "type"), "Reward");
     EXPECT_EQ(intAt(ended.at("player_tower"), "floor"), floor + 1);
+    EXPECT_EQ(ended.at("player_tower").at("remain_progress").to_number<double>(), 1.0)
+        << "the next floor's boss is whole, and its page says so";
+}
+
+// A boss no fight has touched has all its health: a new account's first floor, and a floor stored with nothing
+// left on record, read whole.
+TEST_F(SandboxTest, AnUntriedSkyFloorsBossHasAllItsHealth) {
+    auto o = options();
+    o.extra = [](sandbox::Server& server) {
+        server.on("probe/untouched", [](sandbox::Call& call) { call.state("player_tower")["remain_progress"] = 0.0; });
+    };
+    open(o);
+    signIn();
+    auto page = post("/game/tower/page", {});
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.at("player_tower").at("remain_progress").to_number<double>(), 1.0);
+    ASSERT_EQ(post("/game/probe/untouched").status, 200);
+    EXPECT_EQ(post("/game/tower/page", {}).at("player_tower").at("remain_progress").to_number<double>(), 1.0);
 }
 
 }  // namespace
