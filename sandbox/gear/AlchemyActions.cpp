@@ -159,14 +159,14 @@ void refreshHero(Call& call) {
         if (call.balance("Cube") < Amount(1)) call.refuse(406, "lack_refresh_count");
         call.spend("Cube", 0, Amount(1));
     }
+    // Pieces drawn from those the player's heroes can wear, each once.
     std::vector<Offer> offers;
-    int n = static_cast<int>(intAt(consts(call), "hero_count"));
-    std::vector<int> used;
-    while (static_cast<int>(offers.size()) < n) {
-        int hero = static_cast<int>(call.chance().range(1, 20));
-        if (std::find(used.begin(), used.end(), hero) != used.end()) continue;
-        used.push_back(hero);
-        offers.push_back({hero, kParts[call.chance().range(0, 2)], 0});
+    auto pieces = alchemyPieces(call.list("hero"));
+    size_t n = static_cast<size_t>(intAt(consts(call), "hero_count"));
+    while (offers.size() < n && !pieces.empty()) {
+        auto at = static_cast<size_t>(call.chance().range(0, static_cast<int64_t>(pieces.size()) - 1));
+        offers.push_back({pieces[at].first, pieces[at].second, 0});
+        pieces.erase(pieces.begin() + static_cast<long>(at));
     }
     storeOffers(r, tier, offers);
     call.count("AlchemyRefreshCount");

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/Json.h"
 
@@ -21,6 +23,12 @@ int rarityIndex(const std::string& name);
 json::object newPiece(int equipmentId, int tier, const std::string& rarity);
 /// Gives a piece: a new one is owned from now on, one the player had turns into crest orbs. Writes its reward line.
 void grantPiece(Call& call, int equipmentId, int tier, const std::string& rarity);
+/// The ids of the heroes the player has, in order (souls alone are not a hero).
+std::vector<int> ownedHeroes(const json::array& heroes);
+/// Every piece an alchemy offer may be for: each part of each hero the player has, by
+/// hero and then by part in turn, so that the first few spread over the heroes. A piece for a hero not owned could
+/// not be worn, so the alchemy offers none.
+std::vector<std::pair<int, const char*>> alchemyPieces(const json::array& heroes);
 /// The row of the equipment table's list with these fields, or null.
 const json::object* gearRow(Call& call, const char* list, int tier, const std::string& rarity);
 

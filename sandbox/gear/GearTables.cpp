@@ -1,4 +1,5 @@
 // The hero gear's tables, its share of the sample accounts and the fly island the alchemy tiers open by.
+#include <algorithm>
 #include <cmath>
 
 #include "gear/GearRules.h"
@@ -194,12 +195,18 @@ json::object flyIslandTables() {
     return json::object{{"fly_island_model_set", std::move(set)}};
 }
 
-/// Six offers of one tier: heroes `first` onwards, the parts in turn; the offer `usedSlot` has been made already
-/// (none for -1).
-std::string offers(int first, int usedSlot) {
+/// Six offers of one tier for the player's heroes, from the first at or after hero `first` onwards, the parts in turn
+/// (and shifted on each round of a few heroes, so that no piece is offered twice); the offer `usedSlot` has been made
+/// already (none for -1).
+std::string offers(const std::vector<int>& owned, int first, int usedSlot) {
     std::string out;
-    for (int i = 0; i < 6; ++i)
-        out += std::to_string(first + i) + "_" + kParts[i % 3] + "_" + (i == usedSlot ? "1" : "0") + " ";
+    if (owned.empty()) return out;
+    size_t start = static_cast<size_t>(std::lower_bound(owned.begin(), owned.end(), first) - owned.begin());
+    for (size_t i = 0; i < 6; ++i) {
+        int hero = owned[(start + i) % owned.size()];
+        const char* part = kParts[(i + i / owned.size()) % 3];
+        out += std::to_string(hero) + "_" + part + "_" + (static_cast<int>(i) == usedSlot ? "1" : "0") + " ";
+    }
     return out;
 }
 
@@ -270,13 +277,33 @@ void makeGear(json::object& account, SampleContext& sample) {
                                                 {"stage_3", vet ? 5 : 0},
                                                 {"stage_4", 0}};
     account["player_fly_island_party"] = json::array{};
-    account["player_alchemy"] =
-        json::object{{"free_refresh_count", vet ? 1 : 3},          {"free_refresh_at", sample.now},
-                     {"tier1_hero_data", offers(1, vet ? 2 : -1)}, {"tier2_hero_data", offers(2, vet ? 5 : -1)},
-                     {"tier3_hero_data", offers(8, -1)},           {"tier4_hero_data", offers(14, -1)}};
+    auto owned = ownedHeroes(arrayAt(account, "hero"));
+    account["player_alchemy"] = json::object{{"free_refresh_count", vet ? 1 : 3},
+                                             {"free_refresh_at", sample.now},
+                                             {"tier1_hero_data", offers(owned, 1, vet ? 2 : -1)},
+                                             {"tier2_hero_data", offers(owned, 2, vet ? 5 : -1)},
+                                             {"tier3_hero_data", offers(owned, 8, -1)},
+                                             {"tier4_hero_data", offers(owned, 14, -1)}};
 }
 
 }  // namespace
+
+std::vector<int> ownedHeroes(const json::array& heroes) {
+    std::vector<int> owned;
+    for (auto& h : heroes)
+        if (h.is_object() && intAt(h.as_object(), "grade") > 0)
+            owned.push_back(static_cast<int>(intAt(h.as_object(), "hero_id")));
+    std::sort(owned.begin(), owned.end());
+    return owned;
+}
+
+std::vector<std::pair<int, const char*>> alchemyPieces(const json::array& heroes) {
+    auto owned = ownedHeroes(heroes);
+    std::vector<std::pair<int, const char*>> out;
+    size_t n = owned.size();
+    for (size_t k = 0; k < 3 * n; ++k) out.emplace_back(owned[k % n], kParts[(k % n + k / n) % 3]);
+    return out;
+}
 
 int rarityIndex(const std::string& name) {
     for (int r = 0; r < 4; ++r)

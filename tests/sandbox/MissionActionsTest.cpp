@@ -5,6 +5,7 @@
 
 #include "SandboxFixture.h"
 #include "events/EventRules.h"
+#include "gear/GearRules.h"
 #include "missions/MissionRules.h"
 
 namespace sandbox_testing {
@@ -325,30 +326,55 @@ TEST_F(SandboxTest, TheFlyIslandIsOpenWhereTheGuideAsksForTheEarthIsle) {
 
 // The guide's last steps follow one another as the game opens them: the earth isle's first floor (a fire floor does
 // not count), then an alchemy creation from its materials, then the piece it made worn; each is claimed once done.
-TEST_F(SandboxTest, TheGuidesLastStepsLeadFromTheEarthIsleToTheAlchemyToItsGear) {
-    open(atTheGuidesLastSteps(options()));
-    signIn();
-    ASSERT_EQ(post("/game/probe/guide", {{"guide", "8"}, {"stage", "400"}}).status, 200);
-    auto claim = [this](const char* step) { return post("/game/mission/guide_clear", {{"guide_id", step}}).status; };
-    auto winFloor1 = [this](const char* ladder) {
-        ASSERT_EQ(post("/game/fly_island/start", {{"fly_island_id", ladder}, {"floor", "1"}}).status, 200) << ladder;
-        auto id = std::to_string(intAt(stored().at("player_fly_island").as_object(), "battle_id"));
-        ASSERT_EQ(post("/game/fly_island/win", {{"battle_id", id}}).status, 200) << ladder;
-    };
-    ASSERT_NO_FATAL_FAILURE(winFloor1("1"));
-    EXPECT_EQ(claim("8"), 406) << "a fire floor is not the earth isle's";
-    ASSERT_NO_FATAL_FAILURE(winFloor1("3"));
-    EXPECT_EQ(claim("8"), 200) << "the earth isle's floor";
-    auto made = post("/game/alchemy/creation_multi", {{"creation_list", "1 "}, {"tier", "1"}, {"is_tutorial", "True"}});
-    ASSERT_EQ(made.status, 200);
-    EXPECT_EQ(claim("9"), 200) << "the alchemy's creation";
-    auto& piece = made.response().at("alchemy_result").as_array().at(0).as_object();
-    ASSERT_EQ(post("/game/equipment/equip", {{"equipment_id", std::to_string(intAt(piece, "equipment_id"))},
-                                             {"tier", std::to_string(intAt(piece, "tier"))},
-                                             {"rarity", textAt(piece, "rarity")}})
-                  .status,
-              200);
-    EXPECT_EQ(claim("10"), 200) << "its piece worn";
+// Whichever of the alchemy's offers the player takes, the piece it makes is one a hero of theirs can wear: an offer
+// is either made and worn, or refused for its cost with nothing spent.
+TEST_F(SandboxTest, TheGuidesLastStepsLeadFromTheEarthIsleToTheAlchemyToItsGearWhicheverOfferIsTaken) {
+    int made = 0;
+    for (int slot = 1; slot <= 6; ++slot) {
+        SCOPED_TRACE(slot);
+        auto o = atTheGuidesLastSteps(options());
+        o.dataDir = dir / ("offer-" + std::to_string(slot));
+        open(o);
+        cookie.clear();
+        signIn();
+        ASSERT_EQ(post("/game/probe/guide", {{"guide", "8"}, {"stage", "400"}}).status, 200);
+        auto claim = [this](const char* step) {
+            return post("/game/mission/guide_clear", {{"guide_id", step}}).status;
+        };
+        auto winFloor1 = [this](const char* ladder) {
+            ASSERT_EQ(post("/game/fly_island/start", {{"fly_island_id", ladder}, {"floor", "1"}}).status, 200)
+                << ladder;
+            auto id = std::to_string(intAt(stored().at("player_fly_island").as_object(), "battle_id"));
+            ASSERT_EQ(post("/game/fly_island/win", {{"battle_id", id}}).status, 200) << ladder;
+        };
+        ASSERT_NO_FATAL_FAILURE(winFloor1("1"));
+        EXPECT_EQ(claim("8"), 406) << "a fire floor is not the earth isle's";
+        ASSERT_NO_FATAL_FAILURE(winFloor1("3"));
+        EXPECT_EQ(claim("8"), 200) << "the earth isle's floor";
+        auto resources = sandbox::json::serialize(stored().at("player_resource"));
+        auto creation = post("/game/alchemy/creation_multi",
+                             {{"creation_list", std::to_string(slot) + " "}, {"tier", "1"}, {"is_tutorial", "True"}});
+        if (creation.status != 200) {
+            EXPECT_EQ(sandbox::json::serialize(stored().at("player_resource")), resources) << "nothing spent";
+            continue;
+        }
+        ++made;
+        EXPECT_EQ(claim("9"), 200) << "the alchemy's creation";
+        auto& piece = creation.response().at("alchemy_result").as_array().at(0).as_object();
+        auto hero = sandbox::heroOfEquipment(static_cast<int>(intAt(piece, "equipment_id")));
+        bool owned = false;
+        auto account = stored();
+        for (auto& h : account.at("hero").as_array())
+            owned = owned || (intAt(h.as_object(), "hero_id") == hero && intAt(h.as_object(), "grade") > 0);
+        EXPECT_TRUE(owned) << "the offer was for hero " << hero << ", whom the player does not have";
+        ASSERT_EQ(post("/game/equipment/equip", {{"equipment_id", std::to_string(intAt(piece, "equipment_id"))},
+                                                 {"tier", std::to_string(intAt(piece, "tier"))},
+                                                 {"rarity", textAt(piece, "rarity")}})
+                      .status,
+                  200);
+        EXPECT_EQ(claim("10"), 200) << "its piece worn";
+    }
+    EXPECT_GE(made, 1) << "some offer can be made with what the earth isle's step leaves";
 }
 
 }  // namespace
