@@ -52,8 +52,9 @@ struct Guide {
     const char* reward;
     const char* amount;
 };
-// The first steps point at the recruitment tab, the party button, the boss button, the hero tab (a visit), the
-// enchant tab and the return to base; passing step 5 opens the automatic enchant. Twenty stages cleared then open
+// The first steps point at the recruitment tab, the party button, the boss button, the heroes tab (where a hero is
+// levelled up: every step waits for something the player does, so its arrow shows until it is done), the enchant tab
+// and the return to base; passing step 5 opens the automatic enchant. Twenty stages cleared then open
 // the fly island, and the last steps follow it: the earth isle's first floor (which opens the other isles), the
 // alchemy that turns their materials into gear (the first creation is the guided one), and that gear worn (which
 // shows the alchemy's refresh and the gear's automatic wear).
@@ -61,7 +62,7 @@ constexpr Guide kGuides[] = {
     {1, "GachaCount", 1, 1, "Cash", "100"},
     {2, "StagePositionCount", 1, 2, "GachaTicket", "1"},
     {3, "BossStageClearCount", 1, 3, "Cash", "150"},
-    {4, "GuideCount", 0, 4, "Mana", "3000"},
+    {4, "TarrantLevelUpCount", 1, 4, "Mana", "3000"},
     {5, "EnchantTanker", 2, 5, "Magicite", "5000"},
     {6, "ReturnCount", 1, 6, "GachaTicket", "2"},
     {7, "StageClearCount", 20, 0, "Cash", "200"},

@@ -85,9 +85,10 @@ constexpr Tab kTabs[] = {{"_homeBtn", UI::Type::Home},       {"_enchantBtn", UI:
 }  // namespace
 
 // A new player, from the title, through the opening and the captain's card, then following the guide alone:
-// recruits, forms the party, beats a stage boss, enchants and returns to base, and then opens every bottom tab, all
-// with real taps and within half an hour of game time; the next step's twenty stages are then cleared in five minutes.
-// A restart keeps the guide where it was.
+// recruits (ten at once, not the single recruitment), forms the party, beats a stage boss, levels a hero up on the
+// heroes tab (the arrow on the tab meanwhile), enchants and returns to
+// base, and then opens every bottom tab, all with real taps and within half an hour of game time; the next step's
+// twenty stages are then cleared in five minutes. A restart keeps the guide where it was.
 TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) {
     TempFolder dir("guide-journey");
     testing_support::DriverOptions options;
@@ -102,8 +103,26 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
         double began = engine::Time::unscaledTime;
         auto elapsed = [&] { return engine::Time::unscaledTime - began; };
         GuidedPlayer player{driver};
-        followTheGuide(driver, player, elapsed);
+        // This player recruits ten at once where the guide asks for a recruitment.
+        player.recruitButton = "_multiBtn";
+        // The heroes tab's step waits for a hero levelled up, with the arrow on the tab meanwhile.
+        int heroesStep = 0;
+        bool arrowOnTheTab = false;
+        followTheGuide(driver, player, elapsed, [&] {
+            // The tables come with the sign-in.
+            for (int id = 1; id < 50 && !heroesStep; ++id)
+                if (auto row = MissionDataSet::GetGuideModel(id);
+                    row && row->objective == MissionObjective::TarrantLevelUpCount)
+                    heroesStep = id;
+            auto manager = MissionDataSet::playerMissionManager();
+            auto* arrow = UIGuideManager::arrow();
+            if (heroesStep && guideId() == heroesStep && manager && !manager->CanClearGuide() && arrow &&
+                arrow->activeInHierarchy() && UIGuideManager::shownOn() == UI::Type::BottomMenu)
+                arrowOnTheTab = true;
+        });
         if (HasFatalFailure()) return;
+        EXPECT_GT(heroesStep, 0) << "a step of the guide sends the player to the heroes tab";
+        EXPECT_TRUE(arrowOnTheTab) << "the arrow pointed at the heroes tab while its step waited";
         auto me = PlayerDataSet::getPlayer();
         ASSERT_TRUE(me);
         EXPECT_GE(me->last_boss_id, 1) << "the guide led to a stage boss, beaten";
@@ -168,7 +187,7 @@ std::optional<ContentsType> contentOf(MissionObjective objective) {
             return ContentsType::PartyEdit;
         case MissionObjective::BossStageClearCount:
             return ContentsType::BossStage;
-        case MissionObjective::GuideCount:
+        case MissionObjective::TarrantLevelUpCount:
         case MissionObjective::EquipmentEquipCount:
             return ContentsType::TarrantsTab;
         case MissionObjective::EnchantTanker:
@@ -253,7 +272,8 @@ struct Keeper {
 }  // namespace
 
 // A new account's first half hour along its guide, with real taps and a restart halfway (and on, should the earth
-// isle's floor still wait). Every step of the guide can be done where it shows, and the whole chain is done; the
+// isle's floor still wait), taking an alchemy offer other than the first. Every step of the guide can be done where it
+// shows, and the whole chain is done; the
 // stage never falls but by a return to base or a lost stage; each guide step's mana reaches the purse; and before
 // and after the restart and at the end the client shows what the servers hold of every counted thing: each the
 // start plus what the reward and cost lines said.
@@ -270,6 +290,8 @@ TEST(GuideJourney, ANewPlayersFirstHalfHourKeepsEveryStepDoableAndEveryRewardAcr
         double began = engine::Time::unscaledTime - played;
         auto elapsed = [&] { return engine::Time::unscaledTime - began; };
         GuidedPlayer player{driver};
+        // This player takes the alchemy's fourth offer, not its first, for the guide's creation.
+        player.alchemyOffer = 3;
         keeper.start(elapsed());
         int earthStep = MissionDataSet::GetGuideModelIdx(MissionObjective::FlyIslandEarthClear);
         std::set<UI::Type> pictured;

@@ -373,6 +373,42 @@ TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A double tap on a claim claims that mission once: the list sorts the claimed row down under the finger, and the
+// second tap must not claim the row that moved up in its place.
+TEST(MissionJourney, ADoubleTapOnAClaimClaimsThatMissionOnly) {
+    auto options = veteranOnStage();
+    options.realHttp = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    driver.wait(1);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(tapPast(driver, "_homeBtn").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapPast(driver, "_missionBtn").ok);
+    ASSERT_TRUE(driver.until("Mission").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+    auto* page = UIManager::get<PageMission>(UI::Type::Mission);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(driver.tap("_achievementToggle").ok);
+    driver.wait(0.8);
+    for (int round = 0; round < 2; ++round) {
+        driver.requests();
+        ASSERT_TRUE(driver.doubleTap("_getRewardBtn").ok);
+        driver.wait(1);
+        std::string seen = driver.requests();
+        int claims = 0;
+        for (size_t at = seen.find("game mission/"); at != std::string::npos; at = seen.find("game mission/", at + 1))
+            ++claims;
+        EXPECT_EQ(claims, 1) << seen;
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+    }
+}
+
 }  // namespace
 
 }  // namespace mission_journey

@@ -10,6 +10,8 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Json.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -61,10 +63,21 @@ TEST(SeasonalEventJourney, MissionsRankingAndRewardsAcrossARestart) {
         scoreAfterClaim = seasonalScore();
         EXPECT_GT(scoreAfterClaim, before) << "a mission claim counts for the ranking";
 
-        // A due point of the achievement bar pays from the first unclaimed point on.
-        if (nthOnScreen(driver, "SesonalEvent", "_claimBtn") >= 0) {
+        // A due point of the achievement bar pays from the first unclaimed point on, into the mailbox, and its
+        // reward list says so.
+        ASSERT_GE(nthOnScreen(driver, "SesonalEvent", "_claimBtn"), 0) << "the claim made a point due";
+        {
+            auto mails = [&] {
+                auto stored = driver.servers().storedAccount(driver.servers().accountName());
+                return stored ? stored->at("_sandbox").as_object().at("mailbox").as_array().size() : 0u;
+            };
+            size_t before = mails();
             ASSERT_TRUE(tapOnScreen(driver, "SesonalEvent", "_claimBtn").ok);
             ASSERT_TRUE(driver.until("RewardList").ok);
+            driver.wait(0.5);
+            EXPECT_GT(mails(), before) << "the point's rewards went to the mailbox";
+            auto* notice = driver.find("Popup-RewardList/_mailNoticeObj");
+            EXPECT_TRUE(notice && notice->activeInHierarchy()) << "the reward list tells of the mailbox";
             ASSERT_TRUE(closeRewards(driver));
         }
 

@@ -299,6 +299,22 @@ sandbox::SandboxOptions atTheGuidesLastSteps(sandbox::SandboxOptions o) {
     return o;
 }
 
+// Every step of the guide waits for what it asks the player to do: none is claimable on arrival, so the guide's
+// arrow shows the way to it meanwhile. The heroes tab's step is met by a hero levelled up there.
+TEST_F(SandboxTest, EveryGuideStepWaitsForWhatItAsks) {
+    auto table = sandbox::missionTable();
+    for (auto& r : table.at("mission_model_set").as_object().at("guide_model").as_array()) {
+        SCOPED_TRACE(intAt(r.as_object(), "id"));
+        EXPECT_GE(intAt(r.as_object(), "objective_value"), 1) << textAt(r.as_object(), "objective");
+    }
+    open(atTheGuidesLastSteps(options()));
+    signIn();
+    ASSERT_EQ(post("/game/probe/guide", {{"guide", "4"}, {"stage", "12"}}).status, 200);
+    EXPECT_EQ(post("/game/mission/guide_clear", {{"guide_id", "4"}}).status, 406) << "nothing done yet";
+    ASSERT_EQ(post("/game/hero/level_up", {{"hero_id", "1"}, {"amount", "1"}}).status, 200);
+    EXPECT_EQ(post("/game/mission/guide_clear", {{"guide_id", "4"}}).status, 200) << "a hero levelled up";
+}
+
 // The guide's earth isle step comes a few dozen stages in, after a return to base: the fly island opens as the
 // player reaches that step, not where the stage ladder would put it.
 TEST_F(SandboxTest, TheFlyIslandIsOpenWhereTheGuideAsksForTheEarthIsle) {

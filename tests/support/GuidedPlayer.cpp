@@ -243,6 +243,9 @@ void GuidedPlayer::step() {
             return;
         }
     }
+    // The step's task where its screen is up already: the bottom menu, and the arrow on its tab, stay in view over a
+    // tab's screen.
+    if (row && !manager->CanClearGuide() && !popupShown() && task(row->objective)) return;
     if (auto* button = arrowButton()) {
         // Told only when the button itself can be tapped: a page over both hides the arrow with its button.
         auto why = arrowUnseen();
@@ -305,13 +308,19 @@ bool GuidedPlayer::task(MissionObjective objective) {
     switch (objective) {
         case MissionObjective::GachaCount:
             if (!active(UI::Type::Gacha)) return false;
-            return tapped("_oneBtn", "one recruitment");
+            return tapped(recruitButton, "recruited with " + recruitButton);
         case MissionObjective::StagePositionCount:
             if (!active(UI::Type::PartyEdit)) return false;
             // Filled once, then saved.
             if (!partyFilled && tapped("_autoSetBtn", "filled the party")) return partyFilled = true;
             partyFilled = false;
             return tapped("_saveBtn", "saved the party");
+        case MissionObjective::TarrantLevelUpCount:
+            // A hero's page from the heroes tab (its first card is the captain's), and one level there.
+            if (active(UI::Type::HeroInfo))
+                return tapOnScreen(driver, "HeroInfo", "_levelUpBtn").ok && (note("levelled up a hero"), true);
+            if (!active(UI::Type::HeroList)) return false;
+            return tapIn(driver, "_thisBtn", "UI-HeroList", 1).ok && (note("a hero's page"), true);
         case MissionObjective::EnchantTanker:
             if (!active(UI::Type::Enchant)) return false;
             return tapped("_levelUpBtnUtil", "enchanted the tankers");
@@ -323,9 +332,9 @@ bool GuidedPlayer::task(MissionObjective objective) {
             if (!active(UI::Type::FlyIsland)) return false;
             return tapOnScreen(driver, "FlyIsland", "_battleBtn").ok && (note("fought on the earth isle"), true);
         case MissionObjective::DudidedozAlchemy:
-            // One offer chosen, then created.
+            // The player's offer chosen, then created.
             if (!active(UI::Type::Alchemy)) return false;
-            if (!tapUnder(driver, "_thisBtn", "Page-Alchemy", 0, 0.4).ok) return false;
+            if (!tapUnder(driver, "_thisBtn", "Page-Alchemy", alchemyOffer, 0.4).ok) return false;
             driver.wait(0.3);
             return tapOnScreen(driver, "Alchemy", "_createBtn").ok && (note("created at the alchemy"), true);
         case MissionObjective::EquipmentEquipCount: {

@@ -24,6 +24,10 @@ struct GuidedPlayer {
     Driver& driver;
     std::vector<std::string> did;
     bool partyFilled = false;
+    /// The player's own choices where a step offers several: the recruitment's button, and which of the alchemy's
+    /// offers (its slot, counted from 0) the guided creation takes.
+    std::string recruitButton = "_oneBtn";
+    int alchemyOffer = 0;
     int highest = 0;
     double climbedAt = 0;
     /// When the ship last reached a stage further than any before; a boss tried and lost leaves it.

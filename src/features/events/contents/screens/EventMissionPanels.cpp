@@ -116,7 +116,9 @@ void SlotEventAchieveRewardPoint::OnClickClaim() {
         std::vector<ResultItemRef> lines;
         for (auto& row : EventDataSet::GetAchieveClaimRows(trackId, startSlot, slotId))
             lines.push_back(ResultItemUtil::MakeResultItem(row->rewardType, row->reward_id, row->reward_value));
-        showRewardList(lines, false);
+        // The claim's reply carries no reward lines, only the new-mail flag: its rewards wait in the mailbox, and the
+        // list says so.
+        showRewardList(lines, true);
         MM::pub(MMKey::EventAchieveRewardUpdate);
     };
     if (_isSeasonal)
