@@ -243,9 +243,10 @@ void GuidedPlayer::step() {
             return;
         }
     }
-    // The step's task where its screen is up already: the bottom menu, and the arrow on its tab, stay in view over a
-    // tab's screen.
-    if (row && !manager->CanClearGuide() && !popupShown() && task(row->objective)) return;
+    // The heroes tab's step on its screen, which leaves the bottom menu, and the arrow on its tab, in view.
+    if (row && row->objective == MissionObjective::TarrantLevelUpCount && !manager->CanClearGuide() && !popupShown() &&
+        task(row->objective))
+        return;
     if (auto* button = arrowButton()) {
         // Told only when the button itself can be tapped: a page over both hides the arrow with its button.
         auto why = arrowUnseen();
