@@ -8,6 +8,8 @@
 #include "features/events/contents/screens/PopupSeasonalEvent.h"
 #include "features/events/contents/screens/SeasonalEventRanking.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Json.h"
@@ -141,6 +143,32 @@ TEST(SeasonalEventJourney, MissionsRankingAndRewardsAcrossARestart) {
         ASSERT_TRUE(driver.back().ok);
         for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
     }
+}
+
+// The mission tab's Claim all pays what its Claim would: the claimable mission's reward shows in the reward list and
+// reaches the purse, the mission is claimed, and the achievement bar's points move.
+TEST(SeasonalEventJourney, ClaimAllPaysWhatTheClaimsPay) {
+    TempFolder dir("seasonal-claim-all-journey");
+    Driver driver(veteranAtTitleIn(dir.path()));
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(openSeasonal(driver, &why)) << why;
+    ASSERT_TRUE(MissionDataSet::CanClearSeasonalEvent) << "the veteran has a claimable mission";
+    auto cash = [] { return PlayerDataSet::playerCash()->totalCash(); };
+    auto points = [] {
+        auto state = EventDataSet::_playerEventSeasonal;
+        return state ? state->mission_achieve_count : -1;
+    };
+    int cashBefore = cash(), pointsBefore = points();
+    ASSERT_TRUE(tapOnScreen(driver, "SesonalEvent", "_allClearBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(MissionDataSet::RewardList.empty()) << "the reward list shows what was paid";
+    EXPECT_GT(cash(), cashBefore);
+    EXPECT_GT(points(), pointsBefore);
+    EXPECT_FALSE(MissionDataSet::CanClearSeasonalEvent) << "nothing is left to claim";
+    ASSERT_TRUE(closeRewards(driver));
+    for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
 }
 
 }  // namespace seasonal_event_journey
