@@ -218,7 +218,8 @@ void PopupMultiPayItemCommonState::OnBegin(const ParamRef& param) {
 }
 
 void PopupMultiPayItemCommonState::BuildResultItem() {
-    outer.ShowReward(_rewardTarget, _rewardId, BBNumber(_rewardValue), RewardName(_rewardTarget, _rewardId));
+    outer.ShowReward(_rewardTarget, _rewardId, BBNumber(_rewardValue),
+                     foundation::ResultItemUtil::GetName(_rewardTarget, _rewardId));
 }
 
 void PopupMultiPayItemCommonState::BuildSlider() {
@@ -308,7 +309,8 @@ void StorehousePickState::OnBegin(const ParamRef& param) {
 }
 
 void StorehousePickState::BuildResultItem() {
-    outer.ShowReward(_pickTarget, _pickItemId, BBNumber(1), RewardName(_pickTarget, _pickItemId));
+    outer.ShowReward(_pickTarget, _pickItemId, BBNumber(1),
+                     foundation::ResultItemUtil::GetName(_pickTarget, _pickItemId));
 }
 
 void StorehousePickState::BuildSlider() {

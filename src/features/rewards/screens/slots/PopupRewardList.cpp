@@ -7,6 +7,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
@@ -181,7 +182,10 @@ void SlotResultItemHero::BuildNew() {
     _baseType->setText(SlotHeroCard::AttributeGlyph(_heroModel ? _heroModel->attribute : foundation::Attribute::NONE));
     _baseGrade->setText(SlotHeroCard::GradeText(baseGrade, 0));
     if (_heroModel) showSprite(*_baseRoleImage, foundation::CommonEnumUtil::getRoleSprite(_heroModel->role).name);
-    showSprite(*_baseThumb, _heroView ? "thum_" + std::to_string(_heroView->hero_id) : "");
+    // The card shows the hero in its first skin.
+    auto thumb = _heroView ? ResourceManager::getHeroThumbnail(_heroView->hero_id, 1) : nullptr;
+    _baseThumb->setSprite(thumb);
+    _baseThumb->setEnabled(thumb != nullptr);
     _nameText->setText(_heroView ? HeroDataSet::GetName(_heroView->hero_id) : "");
 }
 
@@ -275,14 +279,6 @@ void PopupRewardListHero::onDeactivate() {
     _closeBtn->gameObject().setActive(false);
 }
 
-std::string RewardName(RewardTarget target, int id) {
-    // The hero tables live with the heroes, so hero names are filled here.
-    if (target == RewardTarget::Hero) return HeroDataSet::GetName(id);
-    if (target == RewardTarget::HeroSoul && id > 0)
-        return foundation::Locale::getValue("REWARD.NAME_100_VALUE", {HeroDataSet::GetName(id)});
-    return foundation::ResultItemUtil::GetName(target, id);
-}
-
 ParamRef PopupResultRewardInfo::MakeParam(RewardTarget target, int id) {
     auto p = makeParam();
     p->set("target", target);
@@ -323,7 +319,7 @@ void PopupResultRewardInfo::onActivate(const ParamRef& param) {
     } else if (target == RewardTarget::HeroSoul && id == 0) {
         _nameText->setText(ResultItemUtil::GetName(target, 0, true));
     } else {
-        _nameText->setText(oneLine(RewardName(target, id)));
+        _nameText->setText(oneLine(ResultItemUtil::GetName(target, id)));
         // The first-purchase hero's souls say what they lead to while that offer is on screen.
         if (target == RewardTarget::HeroSoul && id == 38 && UIManager::isActive(UI::Type::PopupFirstPurchase)) {
             _descText->setText(foundation::Locale::get("REWARD.DESC_100_38"));

@@ -123,9 +123,6 @@ private:
     std::function<void()> _closeCb;
 };
 
-/// The display name of a reward, with the names that the hero tables give.
-std::string RewardName(RewardTarget target, int id);
-
 /// Tells what a reward is: its icon, name and description.
 class PopupResultRewardInfo : public UIBase {
     COMPONENT(PopupResultRewardInfo)

@@ -7,10 +7,12 @@
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
+#include "features/gear/screens/EquipmentRewardPopups.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/ObjSoul.h"
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/screens/skin/PopupShopSkinInfo.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIWidgets.h"
@@ -23,10 +25,10 @@ using T = RewardTarget;
 
 namespace {
 
-/// A seed's quality: its row's, else the one its id names; at least 1.
+/// The quality a seed's frame shows: its row's, and the first for a seed the tables do not know.
 int seedQuality(int seedId) {
     auto row = FarmDataSet::GetSeedModel(seedId);
-    return std::max(1, row ? row->quality : FarmDataSet::GetSeedQualityById(seedId));
+    return row ? row->quality : 1;
 }
 ParamRef rewardParam(RewardTarget target, int id, const BBNumber& amount) {
     auto p = makeParam();
@@ -153,6 +155,7 @@ void SlotResultReward::BuildFarmWarehouseFruit(int fruitId, int quality, int cou
         tBg_seep->gameObject().setLocalScale({1, 1, 1});
         tBg_seep->setSprite(engine::Sprites::tryFind("icon_crop_qualit_" + std::to_string(q)));
     }
+    _iconImage->gameObject().setLocalScale({1, 1, 1});
     if (seedId == 0)
         _iconImage->gameObject().setActive(false);
     else
@@ -208,12 +211,6 @@ void SlotResultRewardBtn::BuildInfo(const ResultItem& line) {
 }
 
 std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget target, int id) {
-    auto box = [&](UI::Type type) {
-        auto p = ::makeParam();
-        p->set("rewardType", target);
-        p->set("rewardId", id);
-        return std::pair{type, p};
-    };
     switch (target) {
         case T::RandomHeroCondition:
             return {UI::Type::ResultItemRateHero, PopupResultItemRateHero::MakeParam(target, id)};
@@ -222,10 +219,10 @@ std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget tar
         case T::RandomFamiliarCondition:
             return {UI::Type::ResultItemRateFamiliar, PopupResultItemRateFamiliar::MakeParam(target, id)};
         case T::RandomEquipmentCondition:
-            return box(UI::Type::ResultItemRateEquip);
+            return {UI::Type::ResultItemRateEquip, PopupResultItemRateEquipment::MakeParam(target, id)};
         case T::HeroSkin:
         case T::CaptainSkin:
-            return box(UI::Type::PopupShopSkinInfo);
+            return {UI::Type::PopupShopSkinInfo, PopupShopSkinInfo::MakeParam(target, id)};
         case T::AbyssRune:
             return {UI::Type::PopupAbyssRuneInfo,
                     PopupAbyssRuneInfo::MakeParam(id, UIManager::isActive(UI::Type::PopupAbyssInlayRune), false,
@@ -292,15 +289,16 @@ void SlotResultRewardAnim::BuildInfo(RewardTarget target, int id, const BBNumber
     _rewardSlot->BuildInfo(target, id, amount);
     if (tFigure) {
         engine::SpriteRef figure =
-            target == T::FarmSeed ? engine::Sprites::tryFind("icon_crop_qualit_b_" + std::to_string(seedQuality(id)))
-                                  : nullptr;
+            target == T::FarmSeed
+                ? engine::Sprites::tryFind("icon_crop_qualit_b_" + std::to_string(FarmDataSet::GetSeedQualityById(id)))
+                : nullptr;
         tFigure->setSprite(figure);
         tFigure->gameObject().setActive(figure != nullptr);
     }
 }
 
 void SlotResultRewardAnim::BuildInfo(const ResultItem& line) {
-    BuildInfo(line.target, line.reward_id, line.amount == 0 ? line.big_amount : BBNumber(line.amount));
+    BuildInfo(line.target, line.reward_id, keptAmount(line));
 }
 
 void SlotResultRewardAnim::OnClickThisBtn() {

@@ -1,0 +1,128 @@
+// The reward slots built from their layouts: the quality frame and crop figure of a farm seed, a harvested fruit's
+// icon after a larger reward in the same slot, and the card of a hero the reward list shows as new.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
+#include "features/heroes/data/Hero.h"
+#include "features/home/HomeInstall.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/assets/ResourceManager.h"
+#include "support/EngineFixture.h"
+#include "support/PackageFixture.h"
+
+namespace reward_slots_test {
+
+using namespace features;
+using T = foundation::ResultItemTarget;
+
+namespace {
+
+/// Every sprite name is found, so a test reads which name a slot asked for.
+engine::SpriteRef anySprite(std::string_view name) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::string(name);
+    sprite->region = {0, 0, 8, 8};
+    return sprite;
+}
+
+std::string nameOf(const engine::Image& image) { return image.sprite() ? image.sprite()->name : ""; }
+
+class RewardSlotsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        home::install();
+        installRewards();
+        engine::Sprites::setResolver(anySprite);
+        ui = testing_support::makeUiCanvas();
+    }
+    void TearDown() override {
+        ui.reset();
+        engine::Sprites::setResolver(nullptr);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+// A seed's quality frame is its row's quality, and the first quality for a seed the tables do not know; the crop
+// figure of the reward list's slot reads the quality from the seed's id alone.
+TEST_F(RewardSlotsTest, ASeedIsFramedByItsRowsQualityAndItsFigureByItsId) {
+    auto* slot = engine::Layouts::open<SlotResultReward>("rewards/Slot-ResultReward", ui.get());
+    ASSERT_TRUE(slot && slot->tBg_seep);
+    auto* anim = engine::Layouts::open<SlotResultRewardAnim>("rewards/Slot-ResultRewardAnim", ui.get());
+    ASSERT_TRUE(anim && anim->tFigure);
+    anim->OnCreate();
+    struct Case {
+        int seedId;
+        const char *frame, *figure;
+    };
+    // No seed rows are loaded: 10305 names quality 3 in its id, 5 names none.
+    const Case cases[] = {{10305, "icon_crop_qualit_1", "icon_crop_qualit_b_3"},
+                          {5, "icon_crop_qualit_1", "icon_crop_qualit_b_0"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.seedId);
+        slot->BuildInfo(T::FarmSeed, c.seedId, BBNumber(1));
+        EXPECT_EQ(nameOf(*slot->tBg_seep), c.frame);
+        anim->BuildInfo(T::FarmSeed, c.seedId, BBNumber(1));
+        EXPECT_EQ(nameOf(*anim->tFigure), c.figure);
+        EXPECT_TRUE(anim->tFigure->gameObject().activeSelf());
+    }
+}
+
+// A harvested fruit drawn where a hero was shows its icon at the ordinary size.
+TEST_F(RewardSlotsTest, AFruitDrawnAfterAHeroTakesTheOrdinarySize) {
+    auto* slot = engine::Layouts::open<SlotResultReward>("rewards/Slot-ResultReward", ui.get());
+    ASSERT_TRUE(slot);
+    slot->BuildInfo(T::Hero, 7, BBNumber(1));
+    ASSERT_FLOAT_EQ(slot->_iconImage->gameObject().localScale().x, 1.25f);
+    slot->BuildFarmWarehouseFruit(0, 2, 3);
+    EXPECT_FLOAT_EQ(slot->_iconImage->gameObject().localScale().x, 1.f);
+    EXPECT_EQ(nameOf(*slot->tBg_seep), "icon_crop_qualit_2");
+    EXPECT_EQ(slot->_amountText->plainText(), "3");
+}
+
+/// The packed package brought up offline, for the hero thumbnails of its atlases.
+class HeroRewardCardTest : public testing_support::PackageTest {
+protected:
+    HeroRewardCardTest() : PackageTest("hero-reward-card") {}
+    void SetUp() override {
+        PackageTest::SetUp();
+        installKit();
+        home::install();
+        installRewards();
+        facade = engine::GameObject::create("ResourceManager");
+        facade->addComponent<ResourceManager>();
+        run(bringUp());
+        ResourceManager::useActivePackage();
+        ResourceManager::InitYooAssetAtlasSet();
+        ui = testing_support::makeUiCanvas();
+    }
+    void TearDown() override {
+        ui.reset();
+        facade.reset();
+        PackageTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> facade, ui;
+};
+
+// A new hero's card shows the hero's thumbnail of its first skin.
+TEST_F(HeroRewardCardTest, ANewHerosCardShowsTheThumbnailOfItsFirstSkin) {
+    auto* card = engine::Layouts::open<SlotResultItemHero>("rewards/Slot-ResultItemHero", ui.get());
+    ASSERT_TRUE(card);
+    auto view = engine::makeRef<HeroView>();
+    view->hero_id = 7;
+    view->is_new = true;
+    card->OnActivate(*SlotResultItemHero::MakeParam(view));
+    EXPECT_EQ(nameOf(*card->_baseThumb), "thum_7_1");
+}
+
+}  // namespace
+}  // namespace reward_slots_test
