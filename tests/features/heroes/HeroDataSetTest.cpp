@@ -243,6 +243,20 @@ TEST_F(HeroDataSetTest, HeroListsKeepTheirStatedOrderAndFilters) {
     EXPECT_EQ(ids(HeroListManager::HaveHeroList()), (std::vector<int>{7}));
 }
 
+// A box that names a hero the tables lack still lists the heroes they know, by grade; the unknown one stays a gap
+// for its list to skip.
+TEST_F(HeroDataSetTest, RowsSortedByGradeKeepAGapForAHeroTheTablesLack) {
+    HeroListManager::Models rows{HeroDataSet::getHeroModel(8), HeroDataSet::getHeroModel(999),
+                                 HeroDataSet::getHeroModel(7)};
+    ASSERT_FALSE(rows[1]);
+    HeroListManager::Models sorted;
+    ASSERT_NO_THROW(sorted = HeroListManager::modelFilterSorting(rows, FilterManager()));
+    std::vector<int> ids;
+    for (auto& m : sorted)
+        if (m) ids.push_back(m->id);
+    EXPECT_EQ(ids, (std::vector<int>{8, 7}));
+}
+
 TEST(HeroLogicRules, ALevelUpCrossingAStepOfTwentyIsNoted) {
     const std::tuple<int, int, bool> cases[] = {{19, 1, true}, {20, 1, false}, {18, 5, true}, {1, 18, false}};
     for (auto [level, amount, crosses] : cases)

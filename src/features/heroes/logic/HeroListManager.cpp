@@ -1,6 +1,7 @@
 #include "features/heroes/logic/HeroListManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "features/battle/data/BattleParse.h"
@@ -125,7 +126,9 @@ HeroListManager::Models HeroListManager::modelFilterSorting(const Models& models
     Models kept;
     for (auto& m : models)
         if (passes(m, filter)) kept.push_back(m);
-    stableSort(kept, [](const Ref<HeroModel>& a, const Ref<HeroModel>& b) { return a->base_grade > b->base_grade; });
+    // A hero a box names but the tables lack stays in the list, last, for the list to skip.
+    auto grade = [](const Ref<HeroModel>& m) { return m ? m->base_grade : std::numeric_limits<int>::min(); };
+    stableSort(kept, [&](const Ref<HeroModel>& a, const Ref<HeroModel>& b) { return grade(a) > grade(b); });
     return kept;
 }
 
