@@ -6,6 +6,9 @@
 #include <map>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/widgets/EventSystem.h"
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
@@ -613,6 +616,26 @@ TEST(AbyssJourney, APassLevelWhoseReplyIsLostLeavesTheServersGems) {
     auto cash = [&] {
         return serverValue(driver, "player_cash", "cash1") + serverValue(driver, "player_cash", "cash2");
     };
+    // A tap beside the chooser closes it without buying.
+    {
+        auto tap = tapOnScreen(driver, "Pass", "tBuyLvBtn");
+        ASSERT_TRUE(tap.ok) << tap.output;
+        ASSERT_TRUE(driver.until("MultiPay").ok);
+        driver.wait(0.5);
+        auto* chooser = UIManager::get<PopupMultiPay>(UI::Type::MultiPay);
+        ASSERT_TRUE(chooser);
+        // Near a corner of the screen, well clear of the centred panel.
+        auto r = chooser->_dimBtn->gameObject().getComponent<engine::RectTransform>()->worldRect();
+        engine::Vec2 beside{r.x + 24, r.y + 24};
+        auto* hit = engine::EventSystem::hit(beside);
+        ASSERT_TRUE(hit && (hit == &chooser->_dimBtn->gameObject() || hit->isChildOf(chooser->_dimBtn->gameObject())))
+            << "beside the chooser lies " << (hit ? hit->path() : "nothing");
+        engine::Input::injectPointerDown(beside);
+        driver.frames(1);
+        engine::Input::injectPointerUp(beside);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay)) << "the tap beside the chooser left it open";
+    }
     int64_t before = cash();
     driver.loseReply("abyss/buy_pass_season_exp");
     ASSERT_NO_FATAL_FAILURE(buy());

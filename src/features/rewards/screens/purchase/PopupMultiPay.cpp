@@ -38,6 +38,7 @@ void PopupMultiPay::onCreate() {
     _upBtn->onClick.add(*this, [this] { OnClickUpBtn(); });
     _confirmBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     // The switch speaks only while a caller's key names where it is remembered.
     tusedToggle->onValueChanged.add(*this, [this](bool on) { OnUseMaxToggleChanged(on); });
 }

@@ -34,6 +34,7 @@ public:
     VIEW(engine::Button, _upBtn);
     VIEW(engine::CostButton, _confirmBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::GameObject, _toggleObj);
     VIEW(engine::Toggle, tusedToggle);
     VIEW_EVENT(OnChangeSlider);
