@@ -1,5 +1,6 @@
 // The reward slots built from their layouts: the quality frame and crop figure of a farm seed, a harvested fruit's
-// icon after a larger reward in the same slot, and the card of a hero the reward list shows as new.
+// icon after a larger reward in the same slot, the card of a hero the reward list shows as new, and the ids a
+// purchase gives the lines that came back without one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "features/heroes/data/Hero.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/assets/ResourceManager.h"
@@ -87,6 +89,34 @@ TEST_F(RewardSlotsTest, AFruitDrawnAfterAHeroTakesTheOrdinarySize) {
     EXPECT_FLOAT_EQ(slot->_iconImage->gameObject().localScale().x, 1.f);
     EXPECT_EQ(nameOf(*slot->tBg_seep), "icon_crop_qualit_2");
     EXPECT_EQ(slot->_amountText->plainText(), "3");
+}
+
+// A caller-configured purchase whose reply names a reward without its id gives the line the id it stands for: with no
+// pick-box entry only meteor stones take the reward's id; with an entry the tables lack, every line without an id.
+TEST_F(RewardSlotsTest, APurchaseGivesALineWithoutItsIdTheIdItStandsFor) {
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPayItem", ui.get());
+    ASSERT_TRUE(popup);
+    using foundation::ResultItemUtil;
+    struct Case {
+        const char* what;
+        int pickId, rewardId;
+        int meteorId, cashId;  // the ids after filling
+    };
+    const Case cases[] = {{"no entry, reward 2", 0, 2, 2, 0},
+                          {"no entry, no reward id", 0, 0, 0, 0},
+                          {"an entry the tables lack, reward 5", 999, 5, 5, 5},
+                          {"an entry the tables lack, no reward id", 999, 0, 0, 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PopupMultiPayItemCommonState state(*popup);
+        state._pickId = c.pickId;
+        state._rewardId = c.rewardId;
+        std::vector<foundation::ResultItemRef> lines{ResultItemUtil::MakeResultItem(T::IslMeteorStone, 0, 3),
+                                                     ResultItemUtil::MakeResultItem(T::Cash, 0, 10)};
+        state.FillMissingRewardId(lines);
+        EXPECT_EQ(lines[0]->reward_id, c.meteorId);
+        EXPECT_EQ(lines[1]->reward_id, c.cashId);
+    }
 }
 
 /// The packed package brought up offline, for the hero thumbnails of its atlases.

@@ -4,6 +4,7 @@
 
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
+#include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -256,13 +257,13 @@ void PopupMultiPayItemCommonState::OnClickBuy() {
 }
 
 void PopupMultiPayItemCommonState::FillMissingRewardId(Lines& lines) const {
+    if (_pickId < 1) {
+        IslandsRewardRules::FillMissingMeteorStoneRewardId(&lines, _rewardId);
+        return;
+    }
     T target = T::None;
     int id = 0;
-    if (_pickId < 1) {
-        if (_rewardId < 1) return;
-        target = T::IslMeteorStone;
-        id = _rewardId;
-    } else if (auto offer = PickItemDataSet::GetMixedByPickId(_pickId)) {
+    if (auto offer = PickItemDataSet::GetMixedByPickId(_pickId)) {
         target = foundation::ZUtil::stringToEnum(std::optional<std::string_view>(offer->reward_type), T::None);
         id = offer->reward_id >= 1 ? offer->reward_id : _rewardId;
     } else {
@@ -343,9 +344,7 @@ void StorehousePickState::AfterUsePickItem(const Lines& given) {
     if (auto offer = PickItemDataSet::GetMixedByPickId(_selectedPickId); offer && offer->reward_id > 0) {
         T t = foundation::ZUtil::stringToEnum(std::optional<std::string_view>(offer->reward_type), T::None);
         if (t == T::IslMeteorStone || t == T::None)
-            for (auto& line : lines)
-                if (line && line->target == T::IslMeteorStone && line->reward_id < 1)
-                    line->reward_id = offer->reward_id;
+            IslandsRewardRules::FillMissingMeteorStoneRewardId(&lines, offer->reward_id);
     }
     Lines shown = lines.empty() ? Lines{} : ResultItemUtil::MergeResultItemList(lines);
     auto success = _successCb;
