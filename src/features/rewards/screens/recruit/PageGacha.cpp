@@ -20,6 +20,7 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/collections/screens/PageHeroCollection.h"
 #include "features/startup/logic/GameOptionManager.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -102,8 +103,13 @@ void SlotGachaList::OnActivate(const UIParam& param) {
             if (!row || place >= static_cast<int>(_thumbObjList.size())) continue;
             auto* thumb = &_thumbObjList[place];
             _thumbHeroIds[static_cast<size_t>(place)] = heroId;
-            if (auto* image = thumb->findDeep("_thumbImage"))
-                showSprite(*image->getComponent<engine::Image>(), "thum_" + std::to_string(heroId));
+            if (auto* image = thumb->findDeep("_thumbImage")) {
+                // The hero in its basic look, as every thumbnail of a hero not yet chosen.
+                auto* picture = image->getComponent<engine::Image>();
+                auto sprite = ResourceManager::getHeroThumbnail(heroId, true);
+                picture->setSprite(sprite);
+                picture->setEnabled(sprite != nullptr);
+            }
             if (auto* attr = thumb->findDeep("_attributeText"))
                 attr->getComponent<engine::Label>()->setText(SlotHeroCard::AttributeGlyph(row->attribute));
             thumb->setActive(true);
