@@ -126,7 +126,8 @@ void UIStageMainMission::BuildLimit(CurrentType type) {
     if (row) {
         _currentRewardType = row->reward_type;
         _currentRewardValue = BBNumber(static_cast<double>(row->reward_value));
-        SetReward(row->reward_type, row->reward_id, _currentRewardValue);
+        // The box shows the reward's kind, as for a guide step, whatever id the row names.
+        SetReward(row->reward_type, 0, _currentRewardValue);
     }
     SetCanClear(true);
 }
