@@ -52,7 +52,16 @@ void checkStage(Call& call) {
     if (stage < 1 || stage > intAt(call.state("player"), "max_stage") + 10) call.refuse(406, "stage_error");
 }
 
-json::object& idleState(Call& call) { return call.state("player_idle_reward_base"); }
+/// The player's idle state; the advert count starts again at each game day, whose start it keeps as the next
+/// refresh.
+json::object& idleState(Call& call) {
+    auto& idle = call.state("player_idle_reward_base");
+    if (intAt(idle, "adv_refresh_at") <= call.now()) {
+        idle["adv_count"] = 0;
+        idle["adv_refresh_at"] = ServerClock::nextDayStart(call.now());
+    }
+    return idle;
+}
 
 void idleRewardPage(Call& call) { call.reply["player_idle_reward_base"] = idleState(call); }
 
@@ -136,6 +145,7 @@ void installIdleReward(Server& server) {
             seen["away"] = last > 0 ? call.now() - last : 0;
         }
         if (call.action() == "player/main") {
+            call.reply["player_idle_reward_base"] = idleState(call);
             int64_t away = seen.contains("away") ? intAt(seen, "away") : last > 0 ? call.now() - last : 0;
             seen.erase("away");
             if (account.contains("offline_reward"))

@@ -226,6 +226,29 @@ TEST_F(SandboxTest, TheVoyageLogPaysOnceItHasGatheredAndAdvertsRunOut) {
     EXPECT_EQ(intAt(used.at("player_idle_reward_base"), "two_hours_item_count"), 0);
 }
 
+// The adverts of the quick earning are a few a game day: once they have run out, the next game day gives them
+// all again, and the page says so.
+TEST_F(SandboxTest, TheQuickEarningsAdvertsStartAgainEachGameDay) {
+    open();
+    signIn();
+    sandbox::Pairs sync = {{"stage", "1"}, {"mana", "0"}, {"metal", "0"}, {"guide_count", "0"}};
+    servers->moveClock(60);  // into the new game day that the servers' clock stands just before
+    int adverts = 0;
+    while (post("/game/idle_reward/base_reward_adv", sync).status == 200) {
+        ++adverts;
+        servers->moveClock(600);  // past the wait between adverts
+        ASSERT_LT(adverts, 10);
+    }
+    ASSERT_GT(adverts, 0);
+    EXPECT_EQ(intAt(post("/game/idle_reward/page").at("player_idle_reward_base"), "adv_count"), adverts);
+    servers->moveClock(sandbox::ServerClock::kDay);
+    EXPECT_EQ(intAt(post("/game/player/main").at("player_idle_reward_base"), "adv_count"), 0) << "the sign-in";
+    EXPECT_EQ(intAt(post("/game/idle_reward/page").at("player_idle_reward_base"), "adv_count"), 0);
+    auto again = post("/game/idle_reward/base_reward_adv", sync);
+    ASSERT_EQ(again.status, 200);
+    EXPECT_EQ(intAt(again.at("player_idle_reward_base"), "adv_count"), 1);
+}
+
 // The veteran's three hours of voyage pay the metal and magicite the log shows: raised by its bonuses on earned
 // metal (x1.05, the ship's parts) and magicite (x1.1, the laboratory).
 TEST_F(SandboxTest, TheVoyageLogPaysWithTheAccountsBonusesOnWhatItEarns) {
