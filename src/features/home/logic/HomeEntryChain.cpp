@@ -11,12 +11,12 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
-#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/IdleRewardLogic.h"
+#include "features/stage/screens/idle/IdleRewardSlots.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -56,12 +56,7 @@ void idleStep() {
     auto constants = features::IdleRewardDataSet::GetConstModel();
     if (!base || !constants) return;
     if (TimeControl::getCurrentServerTime() - base->reward_at < constants->base_min_limit_time) return;
-    features::IdleRewardLogic::BaseReward([] {
-        UIManager::show(UI::Type::RewardList,
-                        features::PopupRewardList::MakeParam(features::IdleRewardDataSet::BaseRewardList(),
-                                                             std::nullopt, nullptr, false, false, false));
-        foundation::MM::pub(foundation::MMKey::IdleRewardGetBase);
-    });
+    features::IdleRewardLogic::BaseReward(&::IdleRewardSlots::ShowCollected);
 }
 
 /// Newly opened contents flagged special, in list order.

@@ -3,8 +3,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIManager.h"
 
 using features::IdleRewardDataSet;
 using features::SlotResultRewardBtn;
@@ -49,4 +52,15 @@ int64_t IdleRewardSlots::BuildAccumulated(engine::Label& timeText, IdleRewardSlo
     auto player = features::PlayerDataSet::getPlayer();
     slots.show(IdleRewardDataSet::CalculateIdleRewardBase(rewardTime, player ? player->level : 1, true));
     return rewardTime;
+}
+
+void IdleRewardSlots::ShowBaseRewardList(bool isAdv) {
+    UIManager::show(UI::Type::RewardList,
+                    features::PopupRewardList::MakeParam(IdleRewardDataSet::BaseRewardList(), std::nullopt, nullptr,
+                                                         false, isAdv, false));
+}
+
+void IdleRewardSlots::ShowCollected() {
+    ShowBaseRewardList();
+    foundation::MM::pub(foundation::MMKey::IdleRewardGetBase);
 }

@@ -25,6 +25,11 @@ public:
     /// The time gathered since the last collection, capped at the maximum, written to `timeText` with the max mark
     /// once it is full, and the three amounts it pays. With a timer, the display counts on each second until full.
     static int64_t BuildAccumulated(engine::Label& timeText, IdleRewardSlots& slots, foundation::RemainTimer* timer);
+    /// The last collection's reward list; `isAdv` marks one that an advert paid for.
+    static void ShowBaseRewardList(bool isAdv = false);
+    /// How a collection of the gathered reward ends, from the voyage log, the collect-at-once popup or the login's
+    /// own: its reward list, then the news on which the resource bar starts its idle signals again.
+    static void ShowCollected();
 
 private:
     std::unique_ptr<SlotPool<features::SlotResultRewardBtn>> _slotPool;

@@ -1,29 +1,18 @@
 #include "features/stage/screens/idle/PopupIdleRewardBase.h"
 
 #include "features/player/data/PlayerDataSet.h"
-#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/IdleRewardLogic.h"
 #include "foundation/core/Locale.h"
-#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
 using features::IdleRewardDataSet;
 using features::IdleRewardLogic;
-using features::PopupRewardList;
 using foundation::Locale;
 using foundation::TimeControl;
 using foundation::ZUtil;
-
-namespace {
-/// The collection's reward list, and the news that the voyage log starts again.
-void showCollected(bool isAdv = false) {
-    UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(IdleRewardDataSet::BaseRewardList(), std::nullopt,
-                                                                     nullptr, false, isAdv, false));
-}
-}  // namespace
 
 // The voyage log.
 
@@ -71,8 +60,7 @@ void PopupIdleRewardBase::OnClickGetBtn() {
 
 void PopupIdleRewardBase::AfterGet() {
     if (isActive) BuildTimer();
-    showCollected();
-    foundation::MM::pub(foundation::MMKey::IdleRewardGetBase);
+    IdleRewardSlots::ShowCollected();
 }
 
 // The collection at once.
@@ -97,10 +85,7 @@ void PopupIdleRewardAutoReceive::Build() {
     });
 }
 
-void PopupIdleRewardAutoReceive::AfterGet() {
-    showCollected();
-    foundation::MM::pub(foundation::MMKey::IdleRewardGetBase);
-}
+void PopupIdleRewardAutoReceive::AfterGet() { IdleRewardSlots::ShowCollected(); }
 
 void PopupIdleRewardAutoReceive::onDeactivate() {
     UIBase::onDeactivate();

@@ -3,7 +3,6 @@
 #include "features/platform/ads/AdsManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
-#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/IdleRewardLogic.h"
 #include "foundation/core/Locale.h"
@@ -14,7 +13,6 @@
 
 using features::IdleRewardDataSet;
 using features::IdleRewardLogic;
-using features::PopupRewardList;
 using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
@@ -108,8 +106,7 @@ void PopupIdleRewardBaseGetNow::AdvGet() {
 
 void PopupIdleRewardBaseGetNow::AfterAdvGet() {
     if (isActive) BuildAdvCount();
-    UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(IdleRewardDataSet::BaseRewardList(), std::nullopt,
-                                                                     nullptr, false, true, false));
+    IdleRewardSlots::ShowBaseRewardList(true);
 }
 
 void PopupIdleRewardBaseGetNow::OnClickGetBtn() {
@@ -142,6 +139,5 @@ void PopupIdleRewardBaseGetNow::BaseRewardItem(int count) {
 void PopupIdleRewardBaseGetNow::AfterItemGet() {
     if (isActive) BuildIdleRewardTwoHour();
     UIManager::hide(UI::Type::MultiPay);
-    UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(IdleRewardDataSet::BaseRewardList(), std::nullopt,
-                                                                     nullptr, false, false, false));
+    IdleRewardSlots::ShowBaseRewardList();
 }
