@@ -569,6 +569,35 @@ TEST(StageJourney, ARefusedReturnKeepsTheStagesWhereTheyWere) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The return's question and its result both close by a tap beside their panels, as a player closes a popup
+// without its close button: the question lets the battle go on, the result ends the return as its button does.
+TEST(StageJourney, TheReturnsQuestionAndResultCloseByATapBesideThem) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.tap("_returnBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnConfirm").ok);
+    readTutorial(driver);
+    driver.wait(0.5);
+    EXPECT_FALSE(CombatMain::isPlaying());
+    auto beside = tapBeside(driver, "ReturnConfirm");
+    ASSERT_TRUE(beside.ok) << beside.output;
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnConfirm)) << "a tap beside the question left it open";
+    EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc()) << "the battle goes on";
+
+    TestPanel panel(driver, {{"open_return_result", "ReturnResult", [] { UIManager::show(UI::Type::ReturnResult); }}});
+    ASSERT_TRUE(panel.ok());
+    ASSERT_TRUE(panel.open("open_return_result", &why)) << why;
+    readTutorial(driver);
+    driver.wait(0.5);
+    beside = tapBeside(driver, "ReturnResult");
+    ASSERT_TRUE(beside.ok) << beside.output;
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnResult)) << "a tap beside the result left it open";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 namespace {
 
 bool publisherWasAsked(const std::string& method) {

@@ -83,6 +83,7 @@ std::string percent(const BBNumber& value) { return "+" + value.toSimpleString(0
 void PopupReturnToggleConfirm::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _returnBtn->onClick.add(*this, [this] { OnClickReturnBtn(); });
     _pioneerInfoBtn->onClick.add(*this, [this] { OnClickPioneerInfoBtn(); });
     _growthBuffBtn->onClick.add(*this, [this] { OnClickGrowthBuffInfoBtn(); });

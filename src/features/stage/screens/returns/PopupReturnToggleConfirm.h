@@ -39,6 +39,8 @@ public:
     /// The magicite's own icon beside the total, as every other magicite amount shows it.
     VIEW(engine::Image, _totalMagiciteIcon);
     VIEW(engine::Button, _closeBtn);
+    /// The dimmed screen beside the panel: a tap there closes the question as its close button does.
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _returnBtn);
     VIEW(engine::Label, _coolTimeText);
     VIEW(engine::Button, _privilegeBtn);
