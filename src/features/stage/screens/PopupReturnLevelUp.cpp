@@ -1,7 +1,7 @@
 #include "features/stage/screens/PopupReturnLevelUp.h"
 
 #include "features/player/data/PlayerDataSet.h"
-#include "features/startup/UIMain.h"
+#include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
@@ -63,10 +63,5 @@ void PopupReturnLevelUp::runClose() {
     auto cb = std::move(_closeCb);
     _closeCb = nullptr;
     if (cb) cb();
-    // The account's first return ends on the first home screen's sequence.
-    auto player = PlayerDataSet::getPlayer();
-    if (player && player->return_count == 1) {
-        UIManager::isTutorialReturnChk = false;
-        if (auto* ui = startup::UIMain::instance) ui->firstPage();
-    }
+    RunFirstReturnEnding();
 }

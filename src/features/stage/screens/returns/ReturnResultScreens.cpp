@@ -32,13 +32,15 @@ bool isFirstReturn() {
 }
 }  // namespace
 
+bool RunFirstReturnEnding() {
+    if (!isFirstReturn()) return false;
+    UIManager::isTutorialReturnChk = false;
+    if (auto* ui = startup::UIMain::instance) ui->firstPage();
+    return true;
+}
+
 void RunReturnEnding() {
-    if (isFirstReturn()) {
-        UIManager::isTutorialReturnChk = false;
-        if (auto* ui = startup::UIMain::instance) ui->firstPage();
-        return;
-    }
-    features::InAppLogic::checkViewPopup(nullptr);
+    if (!RunFirstReturnEnding()) features::InAppLogic::checkViewPopup(nullptr);
 }
 
 // What a level is worth.

@@ -39,8 +39,10 @@ public:
     static std::string valueText(int index, int level);
 };
 
-/// The end of the first return of an account runs the first home screen's sequence; any other return ends on the
-/// shop's suggestions.
+/// The end of the first return of an account: the first home screen's sequence runs, and true is returned; any
+/// other account is left as it is.
+bool RunFirstReturnEnding();
+/// The first return's ending, or for any other return the shop's suggestions.
 void RunReturnEnding();
 
 /// What a return to base brought: the magicite, and a note when the level rose.
