@@ -16,6 +16,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
@@ -161,7 +162,8 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
     }
 }
 
-// The voyage log's quick earnings open from its own button and close with the back key.
+// The voyage log's quick earnings open from its own button, pay by items through the use-several popup and by an
+// advert, each with the list of what it paid, and close with the back key.
 TEST(StagePartyJourney, TheVoyageLogOpensItsQuickEarnings) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -174,6 +176,33 @@ TEST(StagePartyJourney, TheVoyageLogOpensItsQuickEarnings) {
     ASSERT_TRUE(driver.until("PopupIdleRewardBaseGetNow").ok);
     driver.wait(0.5);
     shot(driver, "voyage-quick");
+    int items = features::IdleRewardDataSet::playerIdleRewardBase()->two_hours_item_count;
+    ASSERT_GT(items, 0);
+    auto tapped = tapOnScreen(driver, "PopupIdleRewardBaseGetNow", "_getBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("MultiPay").ok);
+    driver.wait(0.5);
+    driver.requests();
+    tapped = tapOnScreen(driver, "MultiPay", "_confirmBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("RewardList", 5).ok) << "the items' earning shows what it paid";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPay));
+    EXPECT_LT(features::IdleRewardDataSet::playerIdleRewardBase()->two_hours_item_count, items);
+    EXPECT_NE(driver.requests().find("idle_reward/base_reward_item"), std::string::npos);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    ASSERT_FALSE(UIManager::isActive(UI::Type::RewardList));
+    tapped = tapOnScreen(driver, "PopupIdleRewardBaseGetNow", "_advGetBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("RewardList", 5).ok) << "the advert's earning shows what it paid";
+    EXPECT_EQ(features::IdleRewardDataSet::playerIdleRewardBase()->adv_count, 1);
+    EXPECT_NE(driver.requests().find("idle_reward/base_reward_adv"), std::string::npos);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    // A watched advert stamps the stamp card, which shows itself after the list.
+    if (UIManager::isActive(UI::Type::EventStamp)) driver.back(), driver.wait(0.5);
     driver.back();
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardBaseGetNow));
