@@ -23,6 +23,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
@@ -351,7 +352,7 @@ foundation::SpriteKey DefeatTipManager::GetIcon(TipType tip) {
         case T::Crest:
             return reward(ResultItemTarget::EquipmentOrb);
         case T::PlayerBuff:
-            return {"UIAtlas_Dynamic_MainBuff", "image_mainbuff_2"};
+            return {AtlasName::MAIN_BUFF, "image_mainbuff_2"};
         case T::FlyIsland:
             return content(ContentsType::FlyIsland);
         case T::Laboratory:
