@@ -34,12 +34,8 @@ T firstArg(const MM::Args& args) {
 
 std::string UIEnumInfo::FormatCashEssence(int64_t amount) {
     if (amount < 1'000'000) return foundation::ZUtil::commaNotation(amount);
-    if (amount < 1'000'000'000) {
-        std::string s = fmt::format("{:.2f}", static_cast<double>(amount) / 1'000'000.0);
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-        return s + "M";
-    }
+    // The "0.##" form, with its halves rounded away from zero as every such amount of the game.
+    if (amount < 1'000'000'000) return bbtext::trimmed(static_cast<double>(amount) / 1'000'000.0, 2) + "M";
     return BBNumber(amount).toSimpleString(0, 2);
 }
 
