@@ -242,6 +242,39 @@ TEST(HomeJourney, TheHeroesTabTellsOfTheCaptainsPendingNotice) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The menu's red dots are drawn again on their own messages and on no other: a dot shown otherwise stays so until
+// one of them (or the menu's next showing) comes.
+TEST(HomeJourney, TheMenusRedDotsAreDrawnAgainOnTheirOwnMessagesOnly) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    using foundation::MMKey;
+    auto& m = menu();
+    struct Case {
+        engine::GameObject& dot;
+        MMKey own;  // a message of the dot's table
+        MMKey key;
+        bool drawn;
+    } cases[] = {
+        {*m._homeRedDot, MMKey::MissionUpdateRedDot, MMKey::GuildMissionUpdate, true},
+        {*m._homeRedDot, MMKey::MissionUpdateRedDot, MMKey::ChangeCaptainCostumeRedDot, false},
+        {*m._corvaneRedDot, MMKey::CorvaneReddot, MMKey::FacilityResearchChange, true},
+        {*m._tarrantRedDot, MMKey::HeroChange, MMKey::CaptainChangeJob, true},
+        {*m._tarrantRedDot, MMKey::HeroChange, MMKey::ChangeCaptainCostumeRedDot, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(engine::enumName(c.key)));
+        foundation::MM::pub(c.own);
+        bool rule = c.dot.activeSelf();
+        c.dot.setActive(!rule);
+        foundation::MM::pub(c.key);
+        EXPECT_EQ(c.dot.activeSelf(), c.drawn ? rule : !rule);
+        foundation::MM::pub(c.own);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace
 
 namespace {

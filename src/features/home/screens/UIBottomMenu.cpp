@@ -61,8 +61,7 @@ bool unlockedOrToast(ContentsType content) {
 
 constexpr MMKey kTarrantDotKeys[] = {MMKey::HeroChange, MMKey::AlchemyFinish, MMKey::CaptainPromoteResult,
                                      MMKey::CaptainInfoTraitChange, MMKey::CaptainChangeJob};
-constexpr MMKey kHomeDotKeys[] = {MMKey::MissionUpdateRedDot, MMKey::GuildMissionUpdate,
-                                  MMKey::ChangeCaptainCostumeRedDot};
+constexpr MMKey kHomeDotKeys[] = {MMKey::MissionUpdateRedDot, MMKey::GuildMissionUpdate};
 constexpr MMKey kCorvaneDotKeys[] = {MMKey::CorvaneReddot, MMKey::FacilityResearchChange};
 
 }  // namespace
