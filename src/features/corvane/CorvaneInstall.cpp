@@ -55,6 +55,8 @@ void installCorvane() {
         [](int id) -> std::optional<std::string> { return CorvaneDataSet::GetCorvaneName(id); };
     foundation::ResultItemUtil::descSources[foundation::ResultItemTarget::Corvane] =
         [](int id) -> std::optional<std::string> { return CorvaneDataSet::GetCorvaneDesc(id); };
+    foundation::ResultItemUtil::iconSources[foundation::ResultItemTarget::Corvane] =
+        &CorvaneDataSet::GetCorvaneThumbnailKey;
     lendBattleTerms();
     using engine::ComponentRegistry;
     if (!ComponentRegistry::has("SkeletonGraphic")) ComponentRegistry::add<engine::SkeletonGraphic>();

@@ -176,7 +176,6 @@ SpriteKey ResultItemUtil::getResultItemSprite(T t, int id) {
         case T::PassSeasonScore:
             return reward(id == 5 ? "icon_resultitem_5005" : "icon_resultitem_5002");
         case T::Corvane:
-            return {"UIAtlas_Dynamic_ImgCorvane", fmt::format("Img_corvane_{}", id)};
         case T::CaptainEquipment:
         case T::CaptainSkin:
         case T::Hero:

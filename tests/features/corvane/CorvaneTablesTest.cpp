@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "features/corvane/CorvaneInstall.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/ResultItem.h"
 #include "support/EngineFixture.h"
 
 namespace corvane_tables_test {
@@ -36,6 +39,28 @@ protected:
         EngineTest::TearDown();
     }
 };
+
+// A ship's picture is its own where the package has one and the first ship's otherwise, in a reward line as on the
+// ship's own screens.
+TEST_F(CorvaneTablesTest, AShipWithoutItsOwnPictureShowsTheFirstShipsInARewardLine) {
+    installCorvane();
+    auto saved = foundation::CommonEnumUtil::spriteExists;
+    foundation::CommonEnumUtil::spriteExists = [](const std::string&, const std::string& name) {
+        return name == "Img_corvane_1" || name == "Img_corvane_2";
+    };
+    using foundation::ResultItemUtil;
+    using T = foundation::ResultItemTarget;
+    struct Case {
+        int ship;
+        const char* shown;
+    } cases[] = {{2, "Img_corvane_2"}, {7, "Img_corvane_1"}};
+    for (auto& c : cases) {
+        auto icon = ResultItemUtil::getResultItemSprite(T::Corvane, c.ship);
+        EXPECT_EQ(icon.atlas, AtlasName::IMAGE_CORVANE) << c.ship;
+        EXPECT_EQ(icon.name, c.shown) << c.ship;
+    }
+    foundation::CommonEnumUtil::spriteExists = saved;
+}
 
 TEST_F(CorvaneTablesTest, OwnedShipsAddTheirEffectWhetherFlownOrNot) {
     CorvaneDataSet::initModel(Json::parse(R"({"corvane_model_set":{"corvane_const":{},"corvane_model":[

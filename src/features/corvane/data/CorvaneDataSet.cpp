@@ -74,10 +74,16 @@ std::string CorvaneDataSet::GetCurrentCorvaneSkeleton() {
 
 std::string CorvaneDataSet::GetCorvaneSidePrefab(int id) { return "corvane/corvane_side_" + std::to_string(id); }
 
+foundation::SpriteKey CorvaneDataSet::GetCorvaneThumbnailKey(int id) {
+    foundation::SpriteKey own{IMAGE_CORVANE, "Img_corvane_" + std::to_string(id)};
+    auto exists = foundation::CommonEnumUtil::spriteExists;
+    if (!exists || exists(own.atlas, own.name)) return own;
+    return {IMAGE_CORVANE, "Img_corvane_1"};
+}
+
 ResourceManager::SpriteRef CorvaneDataSet::GetCorvaneThumbnail(int id) {
-    if (auto sprite = ResourceManager::getSpriteFromAtlas(IMAGE_CORVANE, "Img_corvane_" + std::to_string(id)))
-        return sprite;
-    return ResourceManager::getSpriteFromAtlas(IMAGE_CORVANE, "Img_corvane_1");
+    auto key = GetCorvaneThumbnailKey(id);
+    return ResourceManager::getSpriteFromAtlas(key.atlas, key.name);
 }
 
 void CorvaneDataSet::clear() {

@@ -6,13 +6,14 @@
 #include "engine/json/Json.h"
 #include "features/corvane/data/ShipTables.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CommonEnum.h"
 
 namespace features {
 
 /// The ship table and the player's fleet for the session, with the ships' attack effect, names and assets.
 class CorvaneDataSet {
 public:
-    static constexpr const char* IMAGE_CORVANE = "UIAtlas_Dynamic_ImgCorvane";
+    static constexpr const char* IMAGE_CORVANE = AtlasName::IMAGE_CORVANE;
 
     /// Loads the "corvane" table and forgets the player's fleet until the player data sets it again.
     static void initModel(const engine::Json& json);
@@ -38,6 +39,8 @@ public:
     static std::string GetCurrentCorvanePrefab();
     static std::string GetCurrentCorvaneSkeleton();
     static std::string GetCorvaneSidePrefab(int id);
+    /// The ship's picture, the first ship's where the package has none of its own.
+    static foundation::SpriteKey GetCorvaneThumbnailKey(int id);
     static ResourceManager::SpriteRef GetCorvaneThumbnail(int id);
 
     static void clear();

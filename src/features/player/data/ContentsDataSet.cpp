@@ -441,7 +441,7 @@ std::string ContentsDataSet::GetContentsDesc(ContentsType t) {
 }
 
 foundation::SpriteKey ContentsDataSet::GetContentsIcon(ContentsType t) {
-    if (int ship = shipOf(t)) return {CorvaneDataSet::IMAGE_CORVANE, "Img_corvane_" + std::to_string(ship)};
+    if (int ship = shipOf(t)) return CorvaneDataSet::GetCorvaneThumbnailKey(ship);
     if (t == C::Pet) return PetDataSet::getPetIcon(1, 0);  // the first pet in its basic look
     auto it = contentTexts().find(t);
     if (it == contentTexts().end() || !it->second.icon) return {};
