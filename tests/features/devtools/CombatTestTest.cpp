@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "features/battle/HeroRowFixture.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/devtools/battle/CombatTest.h"
@@ -26,6 +27,8 @@ protected:
         if (testObject) testObject->destroy();
         testObject.reset();
         HeroRowFixture::TearDown();
+        // A frame ends the destruction, so the next case starts with no combat test in the scene.
+        engine::World::step(0);
     }
     CombatTest& addTest() {
         testObject = engine::GameObject::create("CombatTest");
@@ -118,6 +121,27 @@ TEST_F(CombatTestTest, SwitchesReadOffWithoutATestAndKeepTheirPrecedence) {
         EXPECT_NEAR(blow.actionAmount.toDouble(), c.amount, 1e-6 * c.amount);
         EXPECT_NEAR(blow.Calc().toDouble(), c.damage, 1e-6 * c.damage);
     }
+}
+
+// The test unit sets up a grade effect only while its switch is on; a scene without a combat test reads every
+// switch as off, as for the battle's other switches.
+TEST_F(CombatTestTest, TheTestUnitsGradeEffectsFollowTheirSwitches) {
+    HeroGradeEffectModel row;
+    auto initAll = [&] {
+        lines.clear();
+        DataTestUnit unit;
+        unit.InitGradeEffect_03(row);
+        unit.InitGradeEffect_04(row);
+        unit.InitGradeEffect_05(row);
+        return std::vector<bool>{logged("DataTestUnit::InitGradeEffect_3()"),
+                                 logged("DataTestUnit::InitGradeEffect_4()"),
+                                 logged("DataTestUnit::InitGradeEffect_5()")};
+    };
+    EXPECT_EQ(initAll(), (std::vector<bool>{false, false, false})) << "no combat test in the scene";
+    auto& test = addTest();
+    EXPECT_EQ(initAll(), (std::vector<bool>{true, true, true})) << "the switches start on";
+    test.testHeroGradeEffect_4 = false;
+    EXPECT_EQ(initAll(), (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(CombatTestTest, TheInspectorPicksLivingUnitsAndCastsOnlyValidBuffs) {

@@ -235,10 +235,10 @@ void CombatTestSystem::AddCustomBuff() {
 // ---- DataTestUnit ----
 
 namespace {
-/// Whether the combat test lets a grade effect be set up; a scene without a test sets every one up.
+/// Whether the combat test lets a grade effect be set up; in a scene without a test, as every switch, it is off.
 bool gradeEffectOn(bool CombatTest::* flag) {
     auto* test = CombatTest::instance();
-    return !test || test->*flag;
+    return test && test->*flag;
 }
 }  // namespace
 
