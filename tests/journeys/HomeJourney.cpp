@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/InfoToasts.h"
@@ -272,6 +273,32 @@ TEST(HomeJourney, TheMenusRedDotsAreDrawnAgainOnTheirOwnMessagesOnly) {
         EXPECT_EQ(c.dot.activeSelf(), c.drawn ? rule : !rule);
         foundation::MM::pub(c.own);
     }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The home tab's dot counts an unbrowsed captain look, but it is built again only on the missions' messages: a look
+// browsed elsewhere leaves it as it was until a mission message or the menu's next showing.
+TEST(HomeJourney, TheHomeTabsDotRefreshesOnlyOnTheMissionsMessages) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    auto& dot = *menu()._homeRedDot;
+    using foundation::MM;
+    using foundation::MMKey;
+    MM::pub(MMKey::MissionUpdateRedDot);
+    ASSERT_FALSE(dot.activeSelf()) << "a new player's home has nothing to tell";
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    ASSERT_TRUE(captain);
+    const int look = 9901;
+    captain->colorList.push_back(look);
+    MM::pub(MMKey::GuildMissionUpdate);
+    ASSERT_TRUE(dot.activeSelf()) << "an owned look not yet browsed";
+    foundation::CSave::SetBool(features::CaptainDataSet::CAPTAIN_COLOR_BROWSE_KEY + std::to_string(look), true);
+    MM::pub(MMKey::ChangeCaptainCostumeRedDot);
+    EXPECT_TRUE(dot.activeSelf()) << "the looks' message is not one the home tab listens to";
+    MM::pub(MMKey::MissionUpdateRedDot);
+    EXPECT_FALSE(dot.activeSelf());
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -61,6 +61,7 @@ bool unlockedOrToast(ContentsType content) {
 
 constexpr MMKey kTarrantDotKeys[] = {MMKey::HeroChange, MMKey::AlchemyFinish, MMKey::CaptainPromoteResult,
                                      MMKey::CaptainInfoTraitChange, MMKey::CaptainChangeJob};
+// The captain's looks count in the home dot but are not listened to: the menu's next showing picks them up.
 constexpr MMKey kHomeDotKeys[] = {MMKey::MissionUpdateRedDot, MMKey::GuildMissionUpdate};
 constexpr MMKey kCorvaneDotKeys[] = {MMKey::CorvaneReddot, MMKey::FacilityResearchChange};
 
