@@ -145,6 +145,21 @@ TEST_F(RewardTablesTest, PickBoxesAnswerByBoxAndOfferId) {
     // A malformed table leaves the last good one in place.
     EXPECT_ANY_THROW(PickItemDataSet::InitModel(Json::parse(R"({"pick_item":{"hero":[]}})")));
     EXPECT_EQ(PickItemDataSet::GetHeroList(1).size(), 2u);
+    // A mixed offer's amount is a 64-bit number, its objectives' counts are 32-bit.
+    auto withOffer = [](const char* offer) {
+        std::string table = kPickTable;
+        table.replace(table.find("\"common\":[") + 10, 0, std::string(offer) + ",");
+        return Json::parse(table);
+    };
+    PickItemDataSet::InitModel(withOffer(R"({"id":30,"pick_id":31,"reward_type":"Cash","reward_amount":5000000000,)"
+                                         R"("objective":"StageClear","objective_value":2147483647})"));
+    EXPECT_EQ(PickItemDataSet::GetMixedByPickId(31)->reward_amount, 5000000000);
+    EXPECT_EQ(PickItemDataSet::GetMixedByPickId(31)->objective_value, 2147483647);
+    for (auto* offer : {R"({"id":30,"pick_id":32,"objective_value":2147483648})",
+                        R"({"id":30,"pick_id":32,"objective_ext_value":-2147483649})"}) {
+        EXPECT_ANY_THROW(PickItemDataSet::InitModel(withOffer(offer))) << offer;
+        EXPECT_EQ(PickItemDataSet::GetMixedByPickId(32), nullptr) << offer;
+    }
 }
 
 TEST_F(RewardTablesTest, HeroPoolsHoldOnlyHeroesThatBoxesMayOffer) {

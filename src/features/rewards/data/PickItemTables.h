@@ -61,9 +61,9 @@ struct PickMixedModel : Bean {
     std::string rarity;
     int order = 0;
     std::string objective;
-    int64_t objective_value = 0;
+    int objective_value = 0;
     std::string objective_ext;
-    int64_t objective_ext_value = 0;
+    int objective_ext_value = 0;
     BEAN_FIELDS(id, pick_id, reward_type, reward_id, reward_amount, tier, rarity, order, objective, objective_value,
                 objective_ext, objective_ext_value)
 };
