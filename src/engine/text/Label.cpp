@@ -24,6 +24,11 @@ std::unordered_set<Label*>& keyedLabels() {
 }
 // Counts the changes of the text table; a label compares it with the version its line came from.
 uint32_t tableVersion = 1;
+// Every label there is, for a change that reaches them all at once.
+std::unordered_set<Label*>& everyLabel() {
+    static std::unordered_set<Label*> labels;
+    return labels;
+}
 
 /// What the label covers, its backing included. A label given no width or no height (one anchored to a point with no
 /// size of its own) takes the size its text wants there, placed about its pivot as a fitted rectangle would be: a
@@ -201,8 +206,12 @@ void drawGlyphs(DrawList& list, const RenderedText& t, const Rect& r, const Mat4
 }
 }  // namespace
 
-Label::Label() { color = Color::hex(0xf3f5fb); }
+Label::Label() {
+    color = Color::hex(0xf3f5fb);
+    everyLabel().insert(this);
+}
 Label::~Label() {
+    everyLabel().erase(this);
     if (!_key.empty()) keyedLabels().erase(this);
     forgetMesh(this);
     settling().erase(this);
@@ -231,6 +240,18 @@ void Label::textsChanged() {
     std::vector<Label*> labels(keyedLabels().begin(), keyedLabels().end());
     for (auto* l : labels)
         if (keyedLabels().contains(l) && l->isActiveAndEnabled()) l->showKeyText();
+}
+
+void Label::spritesChanged() {
+    TextEngine::spritesChanged();
+    std::vector<Label*> labels(everyLabel().begin(), everyLabel().end());
+    for (auto* l : labels) {
+        if (!everyLabel().contains(l)) continue;
+        l->_last.reset();
+        l->_measuredAt = -1;
+        forgetMesh(l);
+        l->contentChanged();
+    }
 }
 
 void Label::onEnable() {

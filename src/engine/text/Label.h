@@ -45,6 +45,9 @@ public:
     static inline std::function<std::string(const std::string&)> lookup;
     /// Tells the labels that follow a key that the text table changed.
     static void textsChanged();
+    /// Tells every label, shown or hidden, that the sprites its inline sprite names find may have changed: each lays
+    /// its text out again when it is next measured or drawn.
+    static void spritesChanged();
     const TextStyle& style() const { return _style; }
     void setStyle(const TextStyle& style);
     void setFontSize(float size);

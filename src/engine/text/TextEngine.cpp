@@ -2254,6 +2254,26 @@ size_t TextEngine::keptOutlines() { return O().masks.size(); }
 
 size_t TextEngine::keptColourPictures() { return pictures().pictures.size(); }
 
+void TextEngine::spritesChanged() {
+    // A kept result's key begins with its text, up to the first unit separator.
+    auto holdsSprite = [](std::string_view key) {
+        std::string text(key.substr(0, key.find('\x1f')));
+        for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return text.find("<sprite") != std::string::npos;
+    };
+    auto& c = C();
+    for (auto it = c.rendered.begin(); it != c.rendered.end();) {
+        if (holdsSprite(it->first)) {
+            c.bytes -= it->second.bytes;
+            it = c.rendered.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(c.measured, [&](const auto& m) { return holdsSprite(m.first); });
+    ++c.generation;
+}
+
 void TextEngine::fontsChanged() {
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(P().map));
     clearCache();

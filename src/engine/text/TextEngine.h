@@ -94,6 +94,8 @@ public:
     static size_t keptColourPictures();
     /// Called when a font file was added, so texts are laid out again with it.
     static void fontsChanged();
+    /// Forgets what is kept of texts with inline sprites, whose sprites a name may now find elsewhere.
+    static void spritesChanged();
     /// Changes whenever kept results are forgotten, so whoever keeps a measure of their own knows to measure again.
     static uint32_t generation();
     /// Whether labels ask for plain texts as glyphs (on, but for comparing the two ways of drawing).

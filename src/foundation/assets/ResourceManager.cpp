@@ -16,6 +16,7 @@
 #include "engine/package/Package.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/YooAssetPolicies.h"
 #include "foundation/core/CommonEnum.h"
@@ -91,6 +92,10 @@ engine::SpriteRef spriteOf(const engine::Ref<engine::Package>& package, std::str
     engine::SpriteRef found;
     for (auto& asset : ResourceManager::textSpriteChain())
         if (!found) found = asset->find(name);
+    if (size_t slash = name.find('/'); !found && slash != std::string_view::npos)
+        if (auto it = ResourceManager::_textSpriteAssets.find(std::string(name.substr(0, slash)));
+            it != ResourceManager::_textSpriteAssets.end())
+            found = it->second->find(name.substr(slash + 1));
     // The atlas's own name may hold slashes too ("captain/skeleton/hair_Atlas/front"): the first slash, then the last.
     for (size_t slash : {name.find('/'), name.rfind('/')}) {
         if (found || slash == std::string_view::npos) continue;
@@ -316,13 +321,15 @@ engine::Routine ResourceManager::PreloadYooAssetSpriteAsset(Progress progress, s
             return ResourceManagerYoo::Instance().LoadSpriteAssetAsync(std::move(key), std::move(done));
         },
         [](const std::string& key, engine::Ref<engine::Atlas> asset) {
-            _loadedSpriteAssetCache[key] = std::move(asset);
+            _loadedSpriteAssetCache[key] = asset;
+            // The names it draws are looked up afresh, in it, rather than where an earlier lookup found them.
+            for (auto& [sprite, _] : asset->sprites()) _spriteNameCache.erase(sprite);
+            _textSpriteAssets[asset->name()] = asset;
         },
         [completed = std::move(completed)](bool ok) {
             EnsureHotTmpSpriteFallbackChain();
-            // Inline sprites are looked up again in the new chain when their texts are next laid out; the labels
-            // drawn before this point (the start scene's loading line) carry none.
-            _spriteNameCache.clear();
+            // Every text laid out so far, shown or not, is laid out again with the new assets when next drawn.
+            engine::Label::spritesChanged();
             if (completed) completed(ok);
         });
 }
@@ -390,6 +397,7 @@ void ResourceManager::forgetLoadedAssets() {
     _atlas_dict.clear();
     _atlas_sprite_cache.clear();
     _loadedSpriteAssetCache.clear();
+    _textSpriteAssets.clear();
     defaultSpriteAsset = nullptr;
     defaultSpriteAssetFallbacks.clear();
     _spriteNameCache.clear();

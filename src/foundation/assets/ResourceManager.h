@@ -196,6 +196,8 @@ public:
     static inline std::unordered_map<std::string, engine::Ref<engine::Atlas>> _atlas_dict;
     static inline std::unordered_map<std::string, std::unordered_map<std::string, SpriteRef>> _atlas_sprite_cache;
     static inline std::unordered_map<std::string, engine::Ref<engine::Atlas>> _loadedSpriteAssetCache;
+    /// The text sprite assets an inline sprite may name as "Asset/sprite", by the asset's own name.
+    static inline std::unordered_map<std::string, engine::Ref<engine::Atlas>> _textSpriteAssets;
     static inline engine::Ref<engine::Atlas> defaultSpriteAsset;
     static inline std::vector<engine::Ref<engine::Atlas>> defaultSpriteAssetFallbacks;
 };

@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "engine/package/Atlas.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/WebBannerManager.h"
@@ -64,6 +66,32 @@ TEST_F(AssetPreloadTest, EveryUiAtlasAndEmojiAssetLoadsAndTheChainKeepsItsOrder)
     EXPECT_EQ(ResourceManager::getHeroThumbnail(1, 0), ResourceManager::getHeroThumbnail(1, 0))
         << "a found sprite is the same object every time";
     EXPECT_EQ(ResourceManager::getHeroThumbnail(999999, 0), ResourceManager::getHeroThumbnail(1, 0));
+}
+
+// A text laid out before the emoji assets arrive is laid out again with them, shown or not, and a sprite may be
+// named by its asset.
+TEST_F(AssetPreloadTest, TextsLaidOutBeforeTheEmojiAssetsTakeTheirSpritesAfter) {
+    run(bringUp());
+    ResourceManager::useActivePackage();
+    auto host = engine::GameObject::create("texts");
+    auto& shown = host->addComponent<engine::Label>();
+    shown.setText("<sprite name=bdc_1> 12");
+    engine::Label hidden;
+    hidden.setText("<sprite=bdc_1> 12");
+    expectErrors();
+    float before = shown.preferredSize().x, hiddenBefore = hidden.preferredSize().x;
+    takeErrors();
+    EXPECT_FALSE(engine::Sprites::tryFind("Emoji_Bdc/bdc_2")) << "no asset is known by name yet";
+
+    ResourceManager::InitYooAssetSpriteAssetSet();
+    std::optional<bool> emoji;
+    run(ResourceManager::PreloadYooAssetSpriteAsset(nullptr, [&](bool ok) { emoji = ok; }));
+    ASSERT_EQ(emoji, true);
+    EXPECT_GT(shown.preferredSize().x, before + 10) << "the sprite now takes its room";
+    EXPECT_GT(hidden.preferredSize().x, hiddenBefore + 10);
+    auto bdc = ResourceManager::_loadedSpriteAssetCache.at("Emoji_Bdc");
+    EXPECT_EQ(engine::Sprites::tryFind("Emoji_Bdc/bdc_2"), bdc->find("bdc_2"));
+    host->destroy();
 }
 
 TEST_F(AssetPreloadTest, AnAtlasThePackageLacksFailsThePreloadAndIsLookedUpNoMore) {
