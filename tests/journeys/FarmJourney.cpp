@@ -244,6 +244,16 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
         ASSERT_NE(sale, nullptr);
         EXPECT_EQ(sale->maxCount(), 24);
         EXPECT_EQ(sale->sellCount(), 1);
+        // The slider halfway between two counts takes the even one, in the count and in the income alike.
+        sale->_slider->setValue(2.5f);
+        EXPECT_EQ(sale->sellCount(), 2);
+        EXPECT_FLOAT_EQ(sale->_slider->value(), 2);
+        sale->_slider->setValue(3.5f);
+        EXPECT_EQ(sale->sellCount(), 4);
+        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
+        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
+        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
+        ASSERT_EQ(sale->sellCount(), 1);
         ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
         EXPECT_EQ(sale->sellCount(), 2);
         shot(driver, "farm-sell");

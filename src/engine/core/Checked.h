@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Error.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ I checkedTrunc(F value) {
 template <class I = int, class F>
 I checkedRound(F value) {
     if (!std::isfinite(value)) fail("float to integer of a non-finite value");
-    return checkedTrunc<I>(std::nearbyint(value));
+    return checkedTrunc<I>(roundHalfEven(value));
 }
 
 /// Indexing with a bounds check that raises a GameError naming the index.

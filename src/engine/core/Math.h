@@ -102,5 +102,11 @@ struct Mat4 {
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+/// To the nearest whole number, a half to the even one (2.5 gives 2, 3.5 gives 4, -2.5 gives -2): the one rounding of
+/// counts, which a whole-number slider and the screens that read one share.
+template <class F>
+F roundHalfEven(F v) {
+    return std::nearbyint(v);
+}
 
 }  // namespace engine

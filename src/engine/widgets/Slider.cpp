@@ -11,7 +11,7 @@ float RangedValue::clampValue(float v) const {
     float lo = std::min(min, max), hi = std::max(min, max);
     v = std::clamp(v, lo, hi);
     if (wholeNumbers) {
-        v = std::round(v);
+        v = roundHalfEven(v);
         if (v < lo) v = std::ceil(lo);
         if (v > hi) v = std::floor(hi);
     }

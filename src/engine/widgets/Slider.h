@@ -7,7 +7,8 @@
 namespace engine {
 
 /// A value within a range. It is kept inside the range whichever bound is larger (a range whose maximum is below
-/// its minimum runs backwards), optionally in whole steps; a NaN value or bound is refused and changes nothing.
+/// its minimum runs backwards), optionally in whole steps (a half step to the even one, `roundHalfEven`); a NaN
+/// value or bound is refused and changes nothing.
 struct RangedValue {
     float min = 0, max = 1, value = 0;
     bool wholeNumbers = false;

@@ -164,6 +164,9 @@ TEST_F(WidgetsTest, SlidersKeepTheirValueInRangeAndSayOnlyRealChanges) {
         {"above", 0, 10, false, 99, 10, 1},
         {"whole steps", 0, 10, true, 3.6f, 4, 0.4f},
         {"whole steps stay inside", 0.5f, 9.5f, true, 9.4f, 9, 0.9444444f},
+        {"a half step goes to the even number", 1, 24, true, 2.5f, 2, 1 / 23.f},
+        {"and up to it when it lies above", 1, 24, true, 3.5f, 4, 3 / 23.f},
+        {"below zero too", -10, 10, true, -2.5f, -2, 0.4f},
         {"a range run backwards", 10, 0, false, 2, 2, 0.8f},
         {"a range run backwards clamps", 10, 0, false, 20, 10, 0},
         {"an empty range", 5, 5, false, 7, 5, 0},
@@ -196,6 +199,11 @@ TEST_F(WidgetsTest, SlidersKeepTheirValueInRangeAndSayOnlyRealChanges) {
     EXPECT_NEAR(s.value(), 7.5f, 0.01f);
     Layout::flush();
     EXPECT_NEAR(s.gameObject().find("Track/Fill")->getComponent<RectTransform>()->size().x, 300, 0.5f);
+    // In whole steps a press halfway between two steps takes the even one, as a value set from code does.
+    s.setWholeNumbers(true);
+    s.setRange(0, 4);
+    tap({r.x + r.w * 0.625f, r.center().y});
+    EXPECT_FLOAT_EQ(s.value(), 2);
 }
 
 TEST_F(WidgetsTest, APopupThatDrawsItsOwnHeadingHasNoEmptyTitleBarAboveIt) {

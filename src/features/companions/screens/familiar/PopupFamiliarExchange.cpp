@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Checked.h"
 #include "engine/render/Graphic.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/logic/FamiliarLogic.h"
@@ -64,7 +65,7 @@ std::string ExchangeFigures::RateText(int used, int amount) const {
 
 int ExchangeFigures::RoundAmount(int value, int maxAmount) {
     // Halves go to the even hundred: 150 gives 200, 250 gives 200.
-    double steps = std::nearbyint(static_cast<double>(value) / 100.0);
+    double steps = engine::roundHalfEven(static_cast<double>(value) / 100.0);
     int amount = static_cast<int>(steps) * 100;
     return std::clamp(amount, 0, std::max(0, maxAmount));
 }
@@ -181,7 +182,7 @@ void PopupFamiliarExchange::SetAmount(int value) {
     BuildFigures();
 }
 
-void PopupFamiliarExchange::OnSlider() { SetAmount(static_cast<int>(std::nearbyint(_slider->value()))); }
+void PopupFamiliarExchange::OnSlider() { SetAmount(engine::checkedRound<int>(_slider->value())); }
 
 void PopupFamiliarExchange::OnInputEnd() {
     const auto& text = _input->text();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Checked.h"
 #include "engine/scene/GameObject.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -437,7 +438,7 @@ ParamRef PopupFarmSellOpt::MakeParam(int slotIndex, std::function<void()> onSell
     return p;
 }
 
-int PopupFarmSellOpt::RoundSliderValue(float value) { return static_cast<int>(std::nearbyint(value)); }
+int PopupFarmSellOpt::RoundSliderValue(float value) { return engine::checkedRound<int>(value); }
 
 std::string PopupFarmSellOpt::UseMaxStoreKey() {
     auto player = PlayerDataSet::getPlayer();
