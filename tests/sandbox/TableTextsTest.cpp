@@ -111,10 +111,11 @@ TEST_F(SandboxTest, EveryBoxTheTablesNameExistsWithItsNameAndDescription) {
 }
 
 /// The rewards whose name and description the client forms from the kind and the reward id, with the key
-/// prefixes it uses and what it adds to the id.
+/// prefixes it uses (none where that text comes from elsewhere) and what it adds to the id.
 struct NamedById {
     std::string name, desc;
     int offset = 0;
+    bool idZeroByKind = false;  // an id of 0 names the kind's own texts instead
 };
 const std::map<std::string, NamedById>& namedById() {
     static const std::map<std::string, NamedById> kinds = [] {
@@ -140,11 +141,25 @@ const std::map<std::string, NamedById>& namedById() {
             {"PassSeasonExp", 5101},
             {"RelationshipExp", 5102},
             {"PassRelationship", 5103},
+            {"FarmDressUpWindmill", 2820},
+            {"FarmDressUpMailbox", 2821},
+            {"FarmDressUpNeed", 2822},
+            {"FarmDressUpField", 2823},
+            {"FarmDressUpGrassland", 2824},
+            {"FarmDressUpShip", 2825},
+            {"CaptainSkinColor", 2901},
+            {"PassIslands", 5010},
+            {"AdvRemovePeriod", 6001},
+            {"FamiliarSoul", 30102},
+            {"MagiciteBox", 40000},
         };
         for (auto [kind, number] : numbered) {
             auto n = std::to_string(number) + "_";
             k[kind] = {"REWARD.NAME_" + n, "REWARD.DESC_" + n};
         }
+        // A colour stone's name is its item's own; a meteor stone of id 0 is the kind's.
+        k["CaptainSkinColorStone"] = {"", "REWARD.DESC_2900_"};
+        k["IslMeteorStone"] = {"REWARD.NAME_3505_", "REWARD.DESC_3505_", 0, true};
         return k;
     }();
     return kinds;
@@ -184,7 +199,9 @@ TEST_F(SandboxTest, EveryRewardNamedByItsIdHasItsNameAndDescription) {
         auto it = namedById().find(r.kind);
         if (it == namedById().end()) continue;
         kinds.insert(r.kind);
+        if (it->second.idZeroByKind && r.id < 1) continue;
         for (auto& prefix : {it->second.name, it->second.desc}) {
+            if (prefix.empty()) continue;
             auto key = prefix + std::to_string(r.id + it->second.offset);
             EXPECT_TRUE(texts.contains(key))
                 << r.where << " pays " << r.kind << " " << r.id << ": " << key << " has no text";
@@ -232,6 +249,9 @@ TEST_F(SandboxTest, EveryRowAScreenNamesByItsIdHasItsText) {
         {"event", "event", "seasonal_model", "id", "EVENT.SEASONAL_TITLE_"},
         {"event", "event", "short_model", "id", "EVENT.SHORT_TITLE_"},
         {"familiar", "familiar_model_set", "familiar_model", "id", "FAMILIAR.NAME_"},
+        // Each familiar's souls, in a bag, a reward list or an exchange.
+        {"familiar", "familiar_model_set", "familiar_model", "id", "REWARD.NAME_30102_"},
+        {"familiar", "familiar_model_set", "familiar_model", "id", "REWARD.DESC_30102_"},
         {"farm", "farm_model_set", "dress_up", "dress_id", "FARM.DRESSUP.NAME_"},
         {"fly_island", "fly_island_model_set", "fly_island_model", "id", "FLYISLAND.ISLAND_"},
         {"guild", "guild_model_set", "research_model", "id", "GUILD.RESEARCH_NAME_"},
