@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/Tween.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/CombatLobbyObject.h"
 #include "features/battle/view/DummyShipObject.h"
+#include "features/contents/towers/screens/PageLevelTower.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/ShipTables.h"
 #include "features/events/framework/data/EventTables.h"
@@ -177,6 +180,25 @@ TEST_F(CombatLobbyTest, BigShipsSitHigherAndAnotherShipGoesBackToTheTemplatePlac
         EXPECT_FLOAT_EQ(p.y, want.y) << id;
         EXPECT_FLOAT_EQ(p.z, want.z) << id;
     }
+}
+
+// The level tower's picture is looked for in the lounge, hidden parts too, whatever content the lobby is for.
+TEST_F(CombatLobbyTest, ALoungeCarryingTheLevelTowersPictureShowsItInAnyLobby) {
+    auto* lounge = load("combat_lobby/lounge_corvane.prefab");
+    ASSERT_NE(lounge, nullptr);
+    auto holder = GameObject::create("hidden", &lounge->gameObject());
+    holder->setActive(false);
+    auto picture = GameObject::create("level_tower_picture", holder.get());
+    auto& renderer = picture->addComponent<engine::TextureScroll>();
+    auto& bg = picture->addComponent<LevelTowerLobbyBg>();
+    auto first = engine::Sprite::whole("stage_1", engine::Texture::create(1, 1, std::vector<uint8_t>(4, 255)));
+    bg._stageSprites = {first};
+    ASSERT_EQ(renderer.sprite, nullptr) << "a hidden picture does not show itself";
+    auto root = GameObject::create("combat_lobby");
+    auto& lobby = root->addComponent<CombatLobbyMain>();
+    lobby.lobbyFieldManager = manager->handle<CombatLobbyManager>();
+    lobby.RefreshLevelTowerLobbyBg();
+    EXPECT_EQ(renderer.sprite, first) << "nothing cleared: the first stage's picture";
 }
 
 }  // namespace combat_lobby_test

@@ -269,12 +269,11 @@ void CombatLobbyMain::UpdateLobby() {
 }
 
 void CombatLobbyMain::RefreshLevelTowerLobbyBg() {
-    if (!lobbyFieldManager || !lobbyFieldManager->combatLobbyObj) return;
-    if (!_curParam || _curParam->getOr<GameMode>("game_mode", GameMode::None) != GameMode::LevelTowerReady) return;
-    // The level tower's sky shows the highest stage reached behind the ship.
-    auto* bg = lobbyBgManager.tryGet();
-    auto* sky = bg ? bg->bgObject.tryGet() : nullptr;
-    if (sky) LevelTowerLobbyBg::Ensure(sky->gameObject()).Apply();
+    // A lounge that carries the level tower's picture, hidden or shown, shows the highest stage reached, whatever
+    // content the lobby is for.
+    auto* lounge = lobbyFieldManager ? lobbyFieldManager->combatLobbyObj.tryGet() : nullptr;
+    if (!lounge) return;
+    if (auto* picture = lounge->gameObject().getComponentInChildren<LevelTowerLobbyBg>(true)) picture->Apply();
 }
 
 engine::Routine CombatLobbyMain::MakeLobby(engine::Handle<CombatLobbyMain> self) {
@@ -320,8 +319,12 @@ engine::Routine CombatLobbyMain::MakeLobby(engine::Handle<CombatLobbyMain> self)
             bg->ResetBg();
         else if (!shipsTemplate(bgKey)) {
             if (!(bg->bgObject && bg->curResKey == bgKey))
-                if (auto made = CombatBgManager::MakeSkyBackground(bgKey))
+                if (auto made = CombatBgManager::MakeSkyBackground(bgKey)) {
+                    // The level tower's sky carries the picture of the highest stage reached, which shows itself
+                    // each time the sky is enabled.
+                    if (bgKey == GetBgKey(GameMode::LevelTowerReady)) LevelTowerLobbyBg::Ensure(*made);
                     bg->LoadMapSuccessCallback(bgKey, made.get());
+                }
         } else
             co_await bg->startRoutine(bg->loadBgObject(bgKey));
     }
