@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/text/Label.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
@@ -761,6 +762,18 @@ TEST(FarmJourney, TheFarmFromTheWorldMapHarvestsAndSowsALandAndARestartFindsItGr
         ASSERT_TRUE(tapThrough(driver, "tBtn_Relic", "PageWorldmapFarmBattle", &why)) << why;
         ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarmBattle", "_closeBtn").ok);
         ASSERT_TRUE(driver.until("PageWorldmapFarm", 15).ok) << "back from the boss page is the farm";
+        driver.wait(1.5);
+        // The farm stays in the lobby, now the farm's own; its back leaves the lobby for the world map.
+        ASSERT_TRUE(CombatLobbyMain::isLobbyState());
+        ASSERT_NE(CombatLobbyMain::curParam(), nullptr);
+        EXPECT_EQ(CombatLobbyMain::curParam()->getOr<GameMode>("game_mode", GameMode::None), GameMode::Farm);
+        EXPECT_EQ(CombatLobbyMain::curParam()->getOr<UI::Type>("ui_type", UI::Type::NONE), UI::Type::PageWorldmapFarm);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapFarmBattle));
+        ASSERT_TRUE(driver.back().ok);
+        ASSERT_TRUE(driver.until("Worldmap", 15).ok);
+        driver.wait(1.5);
+        EXPECT_FALSE(CombatLobbyMain::isLobbyState());
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapFarm));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {

@@ -245,13 +245,11 @@ void PageWorldmapFarmBattle::onBack() {
     if (_returnToColorful) return ReturnToColorful();
     SoundManager::SetStageMuteState(false);
     s_returnToColorful = false;
-    // Back on the farm: the stage returns from the lobby as for any content page, and the farm page opens. The
-    // world map and the bottom menu stay away: the menu shown here would bring its tab and the stage display back
-    // a frame later, racing the farm page that hides them, and could leave the tab up without the stage display
-    // for the way home.
-    ReturnStage();
+    // Back on the farm, which stays in the lobby, now the farm's own: no background behind the farm page and the
+    // farm's music. The farm page's own back leaves the lobby for the world map.
     UIManager::hide(*this);
     UIManager::show(UI::Type::PageWorldmapFarm);
+    ContentLobby::Enter(GameMode::Farm, PartyType::Farm, UI::Type::PageWorldmapFarm);
 }
 
 void PageWorldmapFarmBattle::ReturnToColorful() {
