@@ -22,6 +22,7 @@
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/NoEmptySlotPromptSave.h"
+#include "foundation/ui/ResultClip.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -120,12 +121,13 @@ void SlotAlchemyEquipList::onActivate(const Ref<EquipmentView>& view) {
     auto model = view->getModel();
     showSprite(*_heroImage, model ? ResourceManager::getHeroThumbnail(model->hero_id, true) : nullptr);
     showKeySprite(*_tierImage, EquipmentDataSet::GetTierIcon(view->tier));
-    // A new piece plays the "new" look; one the player had shows the crest orbs given instead.
-    _resultType->active(view->is_new ? 0 : 1);
+    // A new piece springs up; one the player had turns over into the crest orbs given instead.
+    foundation::ResultClip::Play(*_anim, view->is_new);
     _orbText->setText(
         view->is_new ? "" : ResultItemUtil::getAmountStr(ResultItemTarget::EquipmentOrb, int64_t{view->orb}, false));
-    int r = static_cast<int>(view->rarity);
-    if (r >= 0 && r <= 3) _rarityEffect->active(r);
+    // Only the effect of the piece's rarity shows, and none for a rarity past the effects.
+    int r = static_cast<int>(view->rarity), i = 0;
+    for (auto* fx : _rarityEffectObjList.all()) fx->setActive(i++ == r);
 }
 
 void SlotAlchemyEquipList::OnClick() {

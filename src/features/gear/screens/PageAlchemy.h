@@ -68,9 +68,11 @@ public:
     VIEW(engine::Image, _heroImage);
     VIEW(engine::Image, _tierImage);
     VIEW(engine::Button, _thisBtn);
-    VIEW(UITypeSetting, _resultType);
+    /// Plays the "new" or "change" clip.
+    VIEW(engine::GameObject, _anim);
     VIEW(engine::Label, _orbText);
-    VIEW(UITypeSetting, _rarityEffect);
+    /// One effect per rarity, from the lowest.
+    VIEW_LIST(engine::GameObject, _rarityEffectObjList);
     void onCreate();
     void onActivate(const Ref<EquipmentView>& view);
     Ref<EquipmentView> view() const { return _view; }

@@ -27,6 +27,7 @@
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/ResultClip.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -63,13 +64,6 @@ engine::ClipAnimation& clipsOf(engine::GameObject& o, const char* name, const ch
 constexpr const char* kTimedClip = "UI_Coast_Popup";
 constexpr const char* kTimedClipJson = R"({"length": 1.6, "curves": [
   {"path": "", "property": "RotationZ", "keys": [[0, 0], [0.3, 12], [0.6, -6], [0.9, 0], [1.6, 0]]}]})";
-constexpr const char* kNewClipJson = R"({"length": 0.4, "curves": [
-  {"path": "", "property": "ScaleX", "keys": [[0, 0.2], [0.25, 1.15], [0.4, 1]]},
-  {"path": "", "property": "ScaleY", "keys": [[0, 0.2], [0.25, 1.15], [0.4, 1]]}]})";
-constexpr const char* kChangeClipJson = R"({"length": 0.6, "curves": [
-  {"path": "", "property": "ScaleX", "keys": [[0, 1], [0.2, 0], [0.4, 1.1], [0.6, 1]]},
-  {"path": "", "property": "RotationZ", "keys": [[0, 0], [0.3, 8], [0.6, 0]]}]})";
-
 }  // namespace
 
 // ---- the world-map entry ----
@@ -634,21 +628,13 @@ void PopupStarryCoastResearch::RefreshList() {
 
 void SlotStarryCoastRelicReward::OnActivate(const RelicTileGetView& view) {
     StarryCoastUtil::ShowSprite(*_pieceImg, RelicDataSet::GetRelicPartSprite(view.relic_id, view.piece_id));
-    const char* clip = CLIP_NEW;
     _coinObj->setActive(view.is_already_get);
     if (view.is_already_get) {
-        clip = CLIP_CHANGE;
         auto row = RelicDataSet::GetRelicModel(view.relic_id);
         _coinText->setText(ResultItemUtil::getAmountStr(Target::CoastCoin, row ? row->dup_coast_coin : 0, true));
     }
     gameObject().setActive(true);
-    auto anim = _anim->handle();
-    std::string name = clip;
-    const char* json = view.is_already_get ? kChangeClipJson : kNewClipJson;
-    UIManager::run([](engine::Handle<engine::GameObject> anim, std::string name, const char* json) -> engine::Routine {
-        co_await engine::endOfFrame();
-        if (auto* o = anim.tryGet()) clipsOf(*o, name.c_str(), json).play(name);
-    }(anim, name, json));
+    foundation::ResultClip::Play(*_anim, !view.is_already_get);
 }
 
 ParamRef PopupStarryCoastRelicReward::MakeParam(const StarryCoastLogic::RelicViews& relicViewList,

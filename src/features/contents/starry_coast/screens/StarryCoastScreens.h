@@ -201,8 +201,6 @@ private:
 class SlotStarryCoastRelicReward : public engine::Component {
     COMPONENT(SlotStarryCoastRelicReward)
 public:
-    static constexpr const char* CLIP_NEW = "UI_Common_MultyResult_ObjNew";
-    static constexpr const char* CLIP_CHANGE = "UI_Common_MultyResult_ObjChange";
     VIEW(engine::GameObject, _anim);
     VIEW(engine::Image, _pieceImg);
     VIEW(engine::GameObject, _coinObj);
