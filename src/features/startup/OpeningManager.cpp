@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/animation/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -51,19 +52,18 @@ float oneDecimal(float seconds) { return std::trunc(seconds * 10) / 10; }
 }  // namespace
 
 engine::Routine SubtitleDisplayer::Fade(engine::Label* field, float targetAlpha, bool easeIn) {
-    auto handle = field->handle<engine::Label>();
-    float from = field->color.a, elapsed = 0, length = std::max(0.01f, oneDecimal(FadeTime));
-    while (elapsed < length) {
-        co_await engine::nextFrame();
-        elapsed += engine::Time::deltaTime;
-        float t = std::min(1.f, elapsed / length);
-        float eased = easeIn ? 1 - std::cos(t * 1.5707964f) : std::sin(t * 1.5707964f);
-        if (auto* f = handle.tryGet()) f->color.a = from + (targetAlpha - from) * eased;
-    }
-    if (auto* f = handle.tryGet()) {
-        f->color.a = targetAlpha;
-        if (targetAlpha == 0) f->setText("");
-    }
+    // The fade is the field's own tween, apart from the display routine: a display stopped meanwhile leaves a begun
+    // fade to run to its end. The routine only waits for it.
+    auto to = field->color;
+    to.a = targetAlpha;
+    auto fade = engine::tween::colorTo(field->gameObject(), to, std::max(0.01f, oneDecimal(FadeTime)));
+    fade->easing = easeIn ? engine::Ease::InSine : engine::Ease::OutSine;
+    if (targetAlpha == 0) fade->onComplete.add(*field, [field] { field->setText(""); });
+    std::weak_ptr<engine::Tween> running = fade;
+    co_await engine::until([running] {
+        auto t = running.lock();
+        return !t || t->isComplete() || t->isKilled();
+    });
 }
 
 engine::Routine SubtitleDisplayer::Begin() {
