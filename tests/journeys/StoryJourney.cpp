@@ -592,6 +592,16 @@ TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
             << toggle.xMax();
         driver.wait(0.3);
         EXPECT_NE(spanOf("_autoToggleTween").w, line.w) << "the auto line stands still";
+        // Turned off, the line stops where it stands; turned on again, it runs from its start.
+        ASSERT_TRUE(driver.tap("_autoToggle").ok);
+        driver.wait(0.1);
+        auto paused = spanOf("_autoToggleTween");
+        EXPECT_GT(paused.w, 1) << "turned off, the auto line went back to its start";
+        driver.wait(0.3);
+        EXPECT_FLOAT_EQ(spanOf("_autoToggleTween").w, paused.w) << "turned off, the auto line runs on";
+        ASSERT_TRUE(driver.tap("_autoToggle").ok);
+        driver.wait(0.1);
+        EXPECT_LT(spanOf("_autoToggleTween").w, paused.w) << "turned on again, the auto line starts afresh";
         for (double t = 0; t < 240 && ContentsDataSet::isCutscenePlaying(); t += 0.5) driver.wait(0.5);
         EXPECT_FALSE(ContentsDataSet::isCutscenePlaying()) << "auto reads the prologue to its end";
         features::UIDialogue::setAuto(false);

@@ -221,6 +221,10 @@ void TweenPlayer::rewindAll() {
     for (auto& t : _tweens) t->rewind();
 }
 
+void TweenPlayer::pauseAll() {
+    for (auto& t : _tweens) t->pause();
+}
+
 void TweenPlayer::killAll() {
     for (auto& t : _tweens) t->kill();
     _tweens.clear();

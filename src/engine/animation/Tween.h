@@ -89,6 +89,8 @@ public:
     /// Every tween of this object with that id back to the start and playing; returns how many.
     int restart(std::string_view id);
     void rewindAll();
+    /// Every tween of this object stopped where it stands, to go on from there when played again.
+    void pauseAll();
     void killAll();
 
 protected:

@@ -430,8 +430,8 @@ void UIDialogue::onClickSkipBtn() {
 
 void UIDialogue::prepareToggleAnimation() {
     if (!_autoToggleTween || _autoToggleTween->getComponent<engine::TweenPlayer>()) return;
-    // The line under the toggle fills from its left end (where the layout holds it), over and over, and stands empty
-    // while paused.
+    // The line under the toggle fills from its left end (where the layout holds it), over and over; it stands empty
+    // until auto is first turned on.
     auto& line = *_autoToggleTween;
     line.setLocalScale({0, 1, 1});
     auto run = engine::tween::value(line, 0, 1, kToggleRunSeconds, [&line](float v) { line.setLocalScale({v, 1, 1}); });
@@ -452,8 +452,8 @@ void UIDialogue::playToggleAnimation(bool on) {
         player->rewindAll();
         player->restart(player->id);
     } else {
-        // Paused back at its start, so that the line shows only while auto is on.
-        player->rewindAll();
+        // Turned off, the line stops where it stands; turned on again, it runs from its start.
+        player->pauseAll();
     }
 }
 
