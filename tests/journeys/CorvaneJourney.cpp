@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/FigureProvider.h"
@@ -487,6 +488,35 @@ TEST(CorvaneJourney, AFigureThatNeverLoadsLeavesTheHubUsable) {
 
 // The engine screen and the components screen, open while the automatic switch, the components and a slot are
 // still closed, take each padlock off as soon as a reply tells the client that they opened, without a reopen.
+// A crew member's figure, once loaded, is as large as what it shows, not the room's place for it.
+TEST(CorvaneJourney, ALoadedCrewFigureTakesItsSkeletonsBox) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+    EngineLogic::autoLevelUp(false);
+    FacilityType crewed = FacilityType::NONE;
+    for (auto type : engine::enumValues<FacilityType>()) {
+        auto room = type != FacilityType::NONE ? FacilityDataSet::GetFacility(type) : nullptr;
+        if (room && room->heroes[0] != 0 && crewed == FacilityType::NONE) crewed = type;
+    }
+    ASSERT_NE(crewed, FacilityType::NONE) << "the veteran has a crewed room";
+    ASSERT_TRUE(tab(driver, "_corvaneBtn").ok);
+    ASSERT_TRUE(driver.until("Corvane").ok);
+    auto* hub = UIManager::get<UICorvane>(UI::Type::Corvane);
+    ASSERT_NE(hub, nullptr);
+    auto& figure = *hub->button(crewed)->_heroSpine1;
+    for (int i = 0; i < 100 && !figure.isLoadFinish(); ++i) driver.wait(0.1);
+    ASSERT_TRUE(figure.isLoadFinish());
+    auto* rect = figure._heroSD->gameObject().getComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    auto box = figure._heroSD->bounds();
+    // The box was taken as the figure loaded; its idling moves it a little since.
+    EXPECT_FALSE(rect->rect().w == 80 && rect->rect().h == 96) << "the room's place for the figure";
+    EXPECT_NEAR(rect->rect().w, box.w, 0.25f * box.w);
+    EXPECT_NEAR(rect->rect().h, box.h, 0.25f * box.h);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(CorvaneJourney, WhatOpensWhileTheEngineRoomIsOpenLosesItsPadlockAtOnce) {
     Driver driver(veteranOnStage());
     std::string why;

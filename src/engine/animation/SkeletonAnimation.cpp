@@ -1,8 +1,10 @@
 #include "engine/animation/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -140,6 +142,25 @@ const SpriteRef& SkeletonAnimation::spriteOf(size_t slot, const AttachmentRef& a
 bool SkeletonAnimation::hits(Vec2 designPoint, const Mat4& toDesign) const {
     Vec3 local = toDesign.inverse().transformPoint(Vec3(designPoint));
     return _lastBounds.contains(local.xy());
+}
+
+bool SkeletonGraphic::MatchRectTransformWithBounds() {
+    auto* rt = gameObject().getComponent<RectTransform>();
+    if (!rt || !valid()) return false;
+    Rect box = bounds();
+    if (box.w <= 0 || box.h <= 0) return false;
+    rt->localRect();  // placed as the layout has it now
+    Vec3 at = gameObject().localPosition();
+    auto* parent = rt->parentRect();
+    Rect pr = parent ? parent->rect() : Rect{};
+    // Anchored at the point where the figure's origin stands, with the box around it: the origin stays put.
+    Vec2 anchor = pr.w > 0 && pr.h > 0 ? Vec2{(at.x - pr.x) / pr.w, (at.y - pr.y) / pr.h} : Vec2{0.5f, 0.5f};
+    rt->setIgnoreLayout(true);
+    rt->setFixedSize(NAN, NAN);
+    rt->setAnchors(anchor, anchor);
+    rt->setPivot({-box.x / box.w, -box.y / box.h});
+    rt->setOffsets({box.x, box.y}, {box.x + box.w, box.y + box.h});
+    return true;
 }
 
 bool BoneFollower::follow() {

@@ -90,6 +90,10 @@ private:
 /// The same figure on a screen: laid out and clipped with the widgets around it.
 class SkeletonGraphic : public SkeletonAnimation {
     COMPONENT(SkeletonGraphic)
+public:
+    /// Fits the object's layout rectangle to the box around what the figure shows now, leaving the figure where it
+    /// stands; false without a built figure, a rectangle or anything shown.
+    bool MatchRectTransformWithBounds();
 };
 
 /// Keeps its object on a bone of a figure (an effect on a weapon's tip, a name over a head).

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -123,6 +124,41 @@ TEST_F(FigureDrawingTest, SlotsFollowANewAttachmentAMissingPictureAndNewSprites)
     Sprites::setResolver([green](std::string_view name) { return name == "kit/blue" ? green : nullptr; });
     frames(1);
     EXPECT_EQ(at(360, 500), (std::array<int, 3>{0, 255, 0}));
+    Sprites::setResolver(nullptr);
+}
+
+// A figure on a screen laid out over a place larger than itself takes its own box for a rectangle, and stays where it
+// stands.
+TEST_F(FigureDrawingTest, AFigureOnAScreenFitsItsRectangleToWhatItShows) {
+    openScreen();
+    auto body = solid("kit/body", 255, 0, 0);
+    Sprites::setResolver([body](std::string_view name) { return name == "kit/body" ? body : nullptr; });
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<RectTransform>().stretch();
+    screen->addComponent<Canvas>();
+    auto room = GameObject::create("Room", screen.get());
+    auto& place = room->addComponent<RectTransform>();
+    place.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    place.setOffsets({-40, -48}, {40, 48});
+    auto hero = GameObject::create("Hero", room.get());
+    auto& rect = hero->addComponent<RectTransform>();
+    rect.stretch();
+    auto& fig = hero->addComponent<SkeletonGraphic>();
+    EXPECT_FALSE(fig.MatchRectTransformWithBounds()) << "nothing built yet";
+    fig.setSkeletonData(SkeletonData::parse(kFigure, "kit.json"));
+    frames(1);
+    ASSERT_FLOAT_EQ(rect.localRect().w, 80);
+    Vec3 before = hero->position();
+    Rect box = fig.bounds();
+    ASSERT_TRUE(fig.MatchRectTransformWithBounds());
+    frames(1);
+    EXPECT_FLOAT_EQ(rect.localRect().x, box.x);
+    EXPECT_FLOAT_EQ(rect.localRect().y, box.y);
+    EXPECT_FLOAT_EQ(rect.localRect().w, 100) << "the body's width, not the place's 80";
+    EXPECT_FLOAT_EQ(rect.localRect().h, 200);
+    Vec3 after = hero->position();
+    EXPECT_FLOAT_EQ(after.x, before.x) << "the figure stays where it stood";
+    EXPECT_FLOAT_EQ(after.y, before.y);
     Sprites::setResolver(nullptr);
 }
 

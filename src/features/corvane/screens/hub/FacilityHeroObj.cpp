@@ -124,6 +124,8 @@ engine::Routine FacilityHeroObj::Build(int heroId, MovePosition position) {
 void FacilityHeroObj::AftereBuild() {
     ChangeState(HeroSDState::Idle);
     gameObject().setActive(true);
+    // The figure's rectangle is its skeleton's box, not the room's place for it.
+    _heroSD->MatchRectTransformWithBounds();
     _isLoadFinish = true;
 }
 
