@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Tween.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/screens/LevelTowerPopups.h"
 #include "features/contents/towers/screens/PageLevelTower.h"
@@ -61,6 +64,16 @@ TEST(LevelTowerJourney, AWonFloorClimbsOnByItselfAndTheTowerKeepsTheFloor) {
         ASSERT_NE(page(), nullptr);
         ASSERT_NE(page()->shownFloor(), nullptr);
         EXPECT_EQ(page()->shownFloor()->id, 10) << "nine floors are cleared";
+        // Behind the lobby, the level tower's sky shows the picture of the highest stage reached.
+        auto* lobby = features::CombatLobbyMain::instance();
+        ASSERT_NE(lobby, nullptr);
+        auto* sky = lobby->lobbyBgManager ? lobby->lobbyBgManager->bgObject.tryGet() : nullptr;
+        ASSERT_NE(sky, nullptr);
+        auto* picture = sky->gameObject().getComponentInChildren<features::LevelTowerLobbyBg>(true);
+        ASSERT_NE(picture, nullptr) << "the level tower's sky carries its picture";
+        auto* drawn = picture->gameObject().getComponent<engine::TextureScroll>();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(drawn->sprite, nullptr) << "the highest stage reached shows";
         shot(driver, "level-tower-page");
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
         ASSERT_TRUE(driver.until("PopupBattleResultLevelTower", 180).ok);
