@@ -769,6 +769,7 @@ TEST(FarmJourney, TheFarmFromTheWorldMapHarvestsAndSowsALandAndARestartFindsItGr
         EXPECT_EQ(CombatLobbyMain::curParam()->getOr<GameMode>("game_mode", GameMode::None), GameMode::Farm);
         EXPECT_EQ(CombatLobbyMain::curParam()->getOr<UI::Type>("ui_type", UI::Type::NONE), UI::Type::PageWorldmapFarm);
         EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapFarmBattle));
+        shot(driver, "farm-back-from-boss");
         ASSERT_TRUE(driver.back().ok);
         ASSERT_TRUE(driver.until("Worldmap", 15).ok);
         driver.wait(1.5);
