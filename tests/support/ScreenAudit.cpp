@@ -389,8 +389,10 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             static const std::regex emptyCount(R"(^\s*0\s*/\s*0\s*$)");
             if (checkCounts && std::regex_match(plain, emptyCount)) faults.push_back({"empty count", o.path(), plain});
             if (!plain.empty()) {
-                auto want = label->preferredSize(label->style().wrap ? full.w : 0);
-                bool tooBig = want.y > full.h + 2 || (!label->style().wrap && want.x > full.w + 2);
+                // In the text's own units: a text that an animation shrinks for a moment is no more cut than at rest.
+                auto own = rt->rect();
+                auto want = label->preferredSize(label->style().wrap ? own.w : 0);
+                bool tooBig = want.y > own.h + 2 || (!label->style().wrap && want.x > own.w + 2);
                 bool shrunk = label->style().shrink && label->fittedSize() > label->style().minSize;
                 if (tooBig && !shrunk) faults.push_back({"clipped text", o.path(), plain});
                 // A text the button lays out (its name, not a badge pinned to its corner) that runs past the
