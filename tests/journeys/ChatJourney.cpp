@@ -208,6 +208,48 @@ TEST(ChatJourney, ThePreviewOfALineOfWideLettersStaysInItsBox) {
     EXPECT_EQ(plain(driver, "_chatObj/_contentText"), "Rex: Good morning, captains.") << "a short line stays whole";
 }
 
+// The stamp panel opens inside the frame of the lines: with the list full, the popup keeps its height, and its title
+// and the send row stay on the screen.
+TEST(ChatJourney, TheStampPanelOpensInsideTheWindowOverAFullList) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(driver.tap("_chatBtn").ok);
+    ASSERT_TRUE(driver.until("Chat").ok);
+    driver.wait(1);
+    boost::json::array lines;
+    for (int i = 0; i < 12; ++i)
+        lines.push_back(boost::json::object{{"chat_id", 910000000 + i},
+                                            {"player_id", 30010},
+                                            {"player_name", "Wren"},
+                                            {"message", "A line to fill the chat."},
+                                            {"create_at", foundation::TimeControl::getCurrentServerTime()},
+                                            {"action_type", "Message"}});
+    ChatDataSet::UpdateChatBoard(engine::Json::parse(boost::json::serialize(lines)));
+    foundation::MM::pub(foundation::MMKey::ChatUpdate);
+    driver.wait(0.5);
+    auto* panel = driver.find("Page-Chat/Panel");
+    ASSERT_TRUE(panel);
+    // The world tab with the lines above, the guild's with the veteran's guild's own.
+    for (const char* tab : {"_worldObj", "_guildObj"}) {
+        SCOPED_TRACE(tab);
+        if (std::string(tab) == "_guildObj") {
+            ASSERT_TRUE(tapIn(driver, "_guildToggle", "Page-Chat").ok);
+            driver.wait(3);
+        }
+        float closedHeight = panel->getComponent<engine::RectTransform>()->worldRect().h;
+        ASSERT_TRUE(tapIn(driver, "_stampBtn", tab).ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.find(std::string(tab) + "/_stampObj")->activeInHierarchy());
+        EXPECT_NEAR(panel->getComponent<engine::RectTransform>()->worldRect().h, closedHeight, 1)
+            << "the stamps take their room from the lines";
+        for (auto& f : ScreenAudit().check(driver.find("Page-Chat")))
+            if (f.kind == "off screen") ADD_FAILURE() << f.kind << " at " << f.where;
+        EXPECT_TRUE(tapIn(driver, "_chatBtn", tab).ok) << "the send row can be tapped";
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // In the Chinese column the servers' notice over the chat is their Chinese text, which the client takes before the
 // English one.
 TEST(ChatJourney, TheNoticeIsWrittenInChineseInTheChineseColumn) {
