@@ -7,6 +7,8 @@
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -81,6 +83,33 @@ std::string battleCaptainKey() {
     for (auto& unit : main->m_playerGroup.GetAllUnitList())
         if (unit && unit->info().isCaptain()) return unit->info().m_skeletonKey;
     return {};
+}
+
+/// The pixels drawn in a node's box in the frame drawn last, RGB, rows from the top.
+std::vector<uint8_t> drawnIn(engine::GameObject& o) {
+    engine::Renderer::renderFrame();
+    int w = 0, h = 0;
+    auto px = engine::Renderer::readPixels(w, h);
+    auto box = o.getComponent<engine::RectTransform>()->worldRect();
+    float sx = static_cast<float>(w) / engine::Screen::designWidth;
+    float sy = static_cast<float>(h) / engine::Screen::designHeight;
+    int x0 = static_cast<int>(box.x * sx), x1 = static_cast<int>(box.xMax() * sx);
+    int y0 = static_cast<int>((engine::Screen::designHeight - box.yMax()) * sy);
+    int y1 = static_cast<int>((engine::Screen::designHeight - box.y) * sy);
+    std::vector<uint8_t> out;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
+            for (int c = 0; c < 3; ++c) out.push_back(px[(static_cast<size_t>(y) * w + x) * 4 + c]);
+    return out;
+}
+
+/// The share of the pixels of two pictures of one size that differ to the eye.
+double differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 1;
+    size_t n = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3)
+        if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 60) ++n;
+    return static_cast<double>(n) / static_cast<double>(a.size() / 3);
 }
 
 }  // namespace
@@ -561,6 +590,47 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
         EXPECT_TRUE(captain->isHaveHair(kStyle)) << "the style bought is still owned after a restart";
         EXPECT_EQ(captain->captainView->hair_idx, kStyle) << "and still worn";
     }
+}
+
+// Each hair style of the looks shows its own picture, and a pick shows on the captain: the plain coat wears no hat
+// over the hair. The male list of a new account: 101 (owned, picked), then 102 (spiky) and 103 (a bob).
+TEST(CaptainLooksJourney, EachHairStyleShowsItsOwnPictureAndAPickShowsOnTheCaptain) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver, 4);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "UI-BottomMenu/_homeBtn"));
+    ASSERT_TRUE(driver.until("Home").ok);
+    driver.wait(1);
+    closePopups(driver, 4);
+    ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_editBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoEdit").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_customBtn"));
+    ASSERT_TRUE(driver.until("Customize").ok);
+    driver.wait(0.5);
+    auto* spiky = driver.find("_maleHairScroll/_thumbImage", 1);
+    auto* bob = driver.find("_maleHairScroll/_thumbImage", 2);
+    ASSERT_TRUE(spiky && bob);
+    EXPECT_GT(differing(drawnIn(*spiky), drawnIn(*bob)), 0.03) << "two hair styles, two pictures";
+    auto* figure = driver.find("captainSD");
+    ASSERT_TRUE(figure && figure->parent());
+    auto* preview = figure->parent()->parent();  // the preview's frame
+    ASSERT_TRUE(preview);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_maleHairScroll/_thisBtn", 1));
+    driver.wait(0.5);
+    ASSERT_EQ(UIManager::get<PopupCustomize>(UI::Type::Customize)->editCopy()->hair_idx, 102);
+    auto* sd = figure->getComponent<engine::SkeletonGraphic>();
+    ASSERT_TRUE(sd);
+    EXPECT_NE(dressed(*sd, "front_hair_pos").find("hair_102"), std::string::npos) << "the captain wears the pick";
+    EXPECT_EQ(dressed(*sd, "hat"), "") << "and no hat over it";
+    shot(driver, "customise-hair-picked");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace captain_looks_journey
