@@ -21,6 +21,8 @@ public:
     bool network = true;
     std::string clipboard;
     std::vector<std::string> opened;
+    /// False: a machine with nothing installed to open links, which refuses every address.
+    bool opens = true;
     std::optional<engine::AdvertisingInfo> advertising;
 
     const engine::DeviceFacts& facts() override { return deviceFacts; }
@@ -29,7 +31,7 @@ public:
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(std::string_view text) override { clipboard = text; }
     bool openAddress(std::string_view address) override {
-        if (!engine::isOpenableAddress(address)) return false;
+        if (!opens || !engine::isOpenableAddress(address)) return false;
         opened.emplace_back(address);
         return true;
     }

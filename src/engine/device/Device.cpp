@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
@@ -230,12 +231,27 @@ bool SystemDevice::openAddress(std::string_view address) {
         Log::w("[Device] could not start {} to open an address: {}", _opener, std::strerror(rc));
         return false;
     }
-    _children.push_back(pid);
+    _children.push_back({pid, std::move(target)});
     return true;
 }
 
 void SystemDevice::reap() {
-    std::erase_if(_children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    std::erase_if(_children, [this](const Opening& child) {
+        int status = 0;
+        pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == 0) return false;
+        // The opener ran but could not open the address (no browser or mail program on the machine).
+        if (done == child.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            Log::w("[Device] {} could not open an address", _opener);
+            _failed.push_back(child.address);
+        }
+        return true;
+    });
+}
+
+std::vector<std::string> SystemDevice::takeFailedOpens() {
+    if (!_children.empty()) reap();
+    return std::exchange(_failed, {});
 }
 
 namespace {

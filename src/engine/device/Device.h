@@ -47,6 +47,9 @@ public:
     /// Opens an http, https or mailto address in the user's browser or mail program. Any other address is
     /// refused with a warning; an empty one is ignored. False when nothing was opened.
     virtual bool openAddress(std::string_view address) = 0;
+    /// The addresses handed over whose opening has since failed (the program that opens them found nothing to
+    /// open them with), each told once.
+    virtual std::vector<std::string> takeFailedOpens() { return {}; }
     /// Nothing where the device has no advertising-ID service.
     virtual std::optional<AdvertisingInfo> advertisingInfo() = 0;
 
@@ -67,6 +70,7 @@ public:
     std::string clipboardText() override;
     void setClipboardText(std::string_view text) override;
     bool openAddress(std::string_view address) override;
+    std::vector<std::string> takeFailedOpens() override;
     /// A desktop has no advertising-ID service: always nothing.
     std::optional<AdvertisingInfo> advertisingInfo() override { return std::nullopt; }
 
@@ -77,7 +81,12 @@ private:
     bool _haveFacts = false;
     DeviceFacts _facts;
     std::string _clipboard;  // when the system clipboard cannot be reached
-    std::vector<pid_t> _children;
+    struct Opening {
+        pid_t pid;
+        std::string address;
+    };
+    std::vector<Opening> _children;
+    std::vector<std::string> _failed;
 };
 
 /// Whether the device may be asked to open the address: http, https or mailto, without control characters.

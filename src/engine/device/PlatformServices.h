@@ -23,6 +23,8 @@ public:
     virtual std::string get(std::string_view method) = 0;
     /// Delivers the answers that are due. Called once a frame, so an answer never arrives inside its call.
     virtual void poll() = 0;
+    /// Whether the call of that name shows the player a page of its own (a notice board, a community page).
+    virtual bool showsPage(std::string_view method) const { return bridgeAvailable(); }
     /// Where the messages go: object name, method name, message text.
     std::function<void(const std::string&, const std::string&, const std::string&)> deliver;
 };
@@ -171,6 +173,9 @@ public:
     std::vector<std::pair<std::string, std::vector<std::string>>> calls;
 
     bool bridgeAvailable() const override { return bridge; }
+    /// A desktop has no notice board, update notice, community, review or browser page of the store's: the game
+    /// opens its links with the machine's own browser.
+    bool showsPage(std::string_view) const override { return false; }
     void call(std::string_view method, const std::vector<std::string>& args) override;
     std::string get(std::string_view method) override;
     void poll() override;

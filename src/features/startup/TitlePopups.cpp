@@ -9,6 +9,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/sdk/SdkInterface.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "features/startup/StartMain.h"
 #include "features/startup/TitleMain.h"
 #include "foundation/assets/ResourceManagerYoo.h"
@@ -29,7 +30,7 @@ using foundation::Locale;
 using foundation::Lock;
 using foundation::LockKey;
 
-void openAddress(const std::string& address) { engine::Device::current().openAddress(address); }
+void openAddress(const std::string& address) { platform::OpenUrlManager::OpenPage(address); }
 
 // The common title popup.
 
@@ -292,7 +293,10 @@ void PopupAmbriskAgree::OnClickAccount() {
 void PopupAmbriskAgree::OnClickCadpaBtn() {
     if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->ShowPopupCadpa();
 }
-void PopupAmbriskAgree::OnUpdateAnnoun() { platform::SdkInterface::showUpdateNotice(); }
+void PopupAmbriskAgree::OnUpdateAnnoun() {
+    platform::SdkInterface::showUpdateNotice();
+    if (!platform::SdkInterface::showsPage("init")) platform::OpenUrlManager::TellCannotOpen();
+}
 void PopupAmbriskAgree::OnClickUserAgreementBtn() { openAddress(agreementPage("user_agreement.html")); }
 void PopupAmbriskAgree::OnClickPrivacyPolicyBtn() { openAddress(agreementPage("privacy_policy.html")); }
 

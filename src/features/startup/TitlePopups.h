@@ -188,7 +188,7 @@ public:
     VIEW_EVENT(OnClickClose);
 };
 
-/// Opens an address in the browser or mail program, never through a shell.
+/// Opens an address in the browser or mail program, never through a shell; tells the player when it cannot.
 void openAddress(const std::string& address);
 
 }  // namespace startup

@@ -147,6 +147,27 @@ TEST_F(SystemDeviceTest, HandsTheAddressToTheOpenerAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// An opener that runs but finds nothing to open the address with (no browser on the machine) ends in failure: the
+// address is told once as not opened, and one that opened is not.
+TEST_F(SystemDeviceTest, AnOpenerThatFailsTellsTheAddressOnce) {
+    auto opener = folder / "opener";
+    std::ofstream(opener) << "#!/bin/sh\ncase \"$1\" in *fails*) exit 3;; esac\nexit 0\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    PreferenceStore store;
+    SystemDevice device(&store, opener.string());
+    ASSERT_TRUE(device.openAddress("https://example.test/fails"));
+    ASSERT_TRUE(device.openAddress("https://example.test/opens"));
+    std::vector<std::string> failed;
+    for (int i = 0; i < 400 && failed.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        failed = device.takeFailedOpens();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto& more : device.takeFailedOpens()) failed.push_back(more);
+    EXPECT_EQ(failed, std::vector<std::string>{"https://example.test/fails"});
+    EXPECT_TRUE(device.takeFailedOpens().empty()) << "told once";
+}
+
 }  // namespace
 
 }  // namespace device_test

@@ -32,15 +32,6 @@ namespace {
 /// The external-source entry of the introduction page.
 constexpr int kIntroSourceId = 1;
 
-bool isWebAddress(const std::string& address) {
-    auto starts = [&](std::string_view p) {
-        if (address.size() <= p.size()) return false;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(address[i])) != p[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
 }  // namespace
 
 void PageQuickMenu::onCreate() {
@@ -125,7 +116,10 @@ void PageQuickMenu::OnClickIntroRewardBtn() {
     openWebAddress(it == sources.end() ? std::string() : it->second);
 }
 
-void PageQuickMenu::OnClickNoticeBtn() { platform::SdkInterface::callNoticeDialog(); }
+void PageQuickMenu::OnClickNoticeBtn() {
+    platform::SdkInterface::callNoticeDialog();
+    if (!platform::SdkInterface::showsPage("callNoticeDialog")) platform::OpenUrlManager::TellCannotOpen();
+}
 
 void PageQuickMenu::OnClickCommunityBtn() { openWebAddress(communityAddress()); }
 
@@ -173,10 +167,5 @@ std::string PageQuickMenu::communityAddress() {
 }
 
 bool PageQuickMenu::openWebAddress(const std::string& address) {
-    if (address.empty()) return false;
-    if (!isWebAddress(address)) {
-        engine::Log::w("[PageQuickMenu] an address that is not http or https is not opened: \"{}\"", address);
-        return false;
-    }
-    return engine::Device::current().openAddress(address);
+    return platform::OpenUrlManager::OpenPage(address, true);
 }

@@ -8,6 +8,7 @@
 #include "features/platform/sdk/AmbriskManager.h"
 #include "features/platform/sdk/SdkInterface.h"
 #include "features/platform/signin/SignInManager.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "features/startup/StartMain.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
@@ -82,7 +83,10 @@ void PluginManager::LogEvent(const std::string& name, bool sendAppTime, const Tr
     TrackingManager::LogEvent(name, param);
 }
 
-void PluginManager::update() { engine::PlatformServices::poll(); }
+void PluginManager::update() {
+    engine::PlatformServices::poll();
+    OpenUrlManager::CheckOpened();
+}
 
 void PluginManager::reset() {
     mb = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/device/PlatformServices.h"
 #include "engine/json/JsonQuote.h"
 #include "features/platform/sdk/AmbriskManager.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
 
@@ -43,7 +44,14 @@ void SdkInterface::postEvent(const std::string& eventName,
 
 void SdkInterface::exit(const std::string& callback) { PlatformServices::publisher().call("exit", {callback}); }
 
-void SdkInterface::gotoBrowser(const std::string& url) { PlatformServices::publisher().call("gotoBrowser", {url}); }
+void SdkInterface::gotoBrowser(const std::string& url) {
+    // Without the store's own browser the machine's opens the page, or the player is told it cannot.
+    if (!showsPage("gotoBrowser")) {
+        OpenUrlManager::OpenPage(url);
+        return;
+    }
+    PlatformServices::publisher().call("gotoBrowser", {url});
+}
 
 void SdkInterface::appReview(const std::string&) { Log::i("review"); }
 
@@ -75,6 +83,8 @@ void SdkInterface::callNoticeDialog() {
     PlatformServices::publisher().call("callNoticeDialog");
     UIManager::eventUpdateCheck();
 }
+
+bool SdkInterface::showsPage(const char* method) { return PlatformServices::publisher().showsPage(method); }
 
 void SdkInterface::openTaptapMoment() { PlatformServices::publisher().call("openTaptapMoment"); }
 

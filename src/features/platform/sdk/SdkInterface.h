@@ -26,6 +26,9 @@ public:
     static void screenToShare(int sort, const std::string& filePath, const std::string& callback);
     /// The publisher's notice board, then at once the next of the home screen's start-up popups.
     static void callNoticeDialog();
+    /// Whether the SDK's call of that name shows the player a page ("callNoticeDialog", "openTaptapMoment", "init"
+    /// for the update notice); where it does not, the button that asked tells the player so.
+    static bool showsPage(const char* method);
     static void openTaptapMoment();
     static void openTapTapReview();
     /// Where the SDK's messages go; set once at start.

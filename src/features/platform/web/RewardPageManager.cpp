@@ -1,8 +1,11 @@
 #include "features/platform/web/RewardPageManager.h"
 
+#include <algorithm>
+
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/startup/TitleMain.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -131,6 +134,7 @@ void RewardPageManager::OnCallback(WebViewEvent type, const std::string& data, c
         case WebViewEvent::Open:
         case WebViewEvent::Close:
             if (!error.empty()) Log::e("[RewardPageManager] " + error);
+            if (!error.empty() && type == WebViewEvent::Open) OpenUrlManager::TellCannotOpen();
             break;
         case WebViewEvent::PageLoaded:
             // The reward address carries the login token in its query: only the rest is written down.
@@ -159,9 +163,41 @@ void InAppReviewManager::ShowReview() {
     foundation::CSave::save();
 }
 
-void OpenUrlManager::OpenURLInBrowser(const std::string& url) {
-    // Started directly by the device, never through a shell.
-    engine::Device::current().openAddress(url);
+void OpenUrlManager::OpenURLInBrowser(const std::string& url) { OpenPage(url); }
+
+namespace {
+bool isWebPage(const std::string& address) {
+    auto starts = [&](std::string_view p) {
+        if (address.size() <= p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(address[i])) != p[i]) return false;
+        return true;
+    };
+    bool plain = std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    return plain && (starts("http://") || starts("https://"));
+}
+}  // namespace
+
+bool OpenUrlManager::OpenPage(const std::string& address, bool webOnly) {
+    bool opened = false;
+    if (address.empty())
+        Log::w("[OpenUrlManager] no address to open");
+    else if (webOnly && !isWebPage(address))
+        Log::w("[OpenUrlManager] not a web address, not opened: " + addressForLog(address));
+    else
+        // Started directly by the device, never through a shell; it logs why when it cannot.
+        opened = engine::Device::current().openAddress(address);
+    if (!opened) TellCannotOpen();
+    return opened;
+}
+
+void OpenUrlManager::CheckOpened() {
+    // The device has logged each.
+    for (size_t n = engine::Device::current().takeFailedOpens().size(); n > 0; --n) TellCannotOpen();
+}
+
+void OpenUrlManager::TellCannotOpen() {
+    startup::TitleMain::playToast(foundation::Locale::get("COMMON.PAGE_CANNOT_OPEN"));
 }
 
 }  // namespace platform

@@ -41,10 +41,19 @@ public:
     static void ShowReview();
 };
 
-/// Hands an address to the system.
+/// Hands an address to the system. Every page the game opens outside itself goes through here, so that a player
+/// whose machine cannot open it (no address configured, one that is not a page, nothing installed to open links, a
+/// store's own page on a desktop) is told so on the screen, not only in the log.
 class OpenUrlManager {
 public:
     static void OpenURLInBrowser(const std::string& url);
+    /// Opens an http, https or mail address (with `webOnly`, http and https only); false, with the player told,
+    /// when it was not opened.
+    static bool OpenPage(const std::string& address, bool webOnly = false);
+    /// Tells the player that the page asked for cannot open here.
+    static void TellCannotOpen();
+    /// Once a frame: tells the player of each address the machine took but then could not open.
+    static void CheckOpened();
 };
 
 /// An address without its query and fragment, for logs: a query may carry a token.

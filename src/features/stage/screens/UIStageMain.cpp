@@ -56,6 +56,7 @@
 #include "features/missions/period/PeriodMissionLogic.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/sdk/SdkInterface.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
@@ -549,7 +550,10 @@ void UIStageMain::OnClickRankingBtn() {
 
 void UIStageMain::OnClickFeedbackBtn() { UIManager::show(UI::Type::PopupReview, PopupGameReview::MakeParam(true)); }
 
-void UIStageMain::OnClickTaptapCommunityBtn() { platform::SdkInterface::openTaptapMoment(); }
+void UIStageMain::OnClickTaptapCommunityBtn() {
+    platform::SdkInterface::openTaptapMoment();
+    if (!platform::SdkInterface::showsPage("openTaptapMoment")) platform::OpenUrlManager::TellCannotOpen();
+}
 
 void UIStageMain::OnClickTaptap2Btn() {
     auto row = features::VersionHotNewsDataSet::GetModel(TAPTAP_2_NEWS_ID);
@@ -575,7 +579,10 @@ void UIStageMain::BuildVersionHotNewsReddot() {
 
 void UIStageMain::OnClickOptionBtn() { UIManager::show(UI::Type::OptionChina); }
 
-void UIStageMain::OnClickNoticeBtn() { platform::SdkInterface::callNoticeDialog(); }
+void UIStageMain::OnClickNoticeBtn() {
+    platform::SdkInterface::callNoticeDialog();
+    if (!platform::SdkInterface::showsPage("callNoticeDialog")) platform::OpenUrlManager::TellCannotOpen();
+}
 
 void UIStageMain::OnClickSeasonalEventBtn() {
     if (!EventDataSet::GetEventByType(GameEventType::SeasonalEvent)) return;
@@ -654,15 +661,7 @@ void UIStageMain::OnClickComebackBtn() {
 }
 
 bool UIStageMain::OpenWebAddress(const std::string& address) {
-    auto lower = address.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    size_t scheme = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
-    bool plain = std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-    if (scheme == 0 || !plain || address.size() <= scheme) {
-        foundation::Log::w("[UIStageMain] not a web address, not opened: " + address);
-        return false;
-    }
-    return engine::Device::current().openAddress(address);
+    return platform::OpenUrlManager::OpenPage(address, true);
 }
 
 // Which entries show, and which are lit.
