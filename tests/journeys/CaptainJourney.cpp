@@ -181,6 +181,17 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
             EXPECT_EQ(page->_panelPromote->_abilityNameText->plainText(), CaptainDataSet::GradeEffectTitle(2));
             EXPECT_NE(page->_panelPromote->_attackSlot->_statValueText->plainText().find("(+"), std::string::npos);
         }
+        auto attackNow = [] {
+            auto* page = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
+            page->RefreshCaptainCombatData();
+            auto c = PlayerDataSet::GetPlayerCaptain();
+            return page->CaptainCombatData()
+                ->MakeUnitInfo(c->GetCaptainLevel(features::PartyType::None), features::CombatUnitType::player_captain)
+                ->GetBaseStat(foundation::StatType::Atk);
+        };
+        auto attackBefore = attackNow();
+        std::string previewed = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo)
+                                    ->_panelPromote->_attackSlot->_statValueText->plainText();
         ASSERT_TRUE(driver.tap("_promoteBtn").ok);
         ASSERT_TRUE(driver.until("CaptainPromoteResult").ok);
         {
@@ -195,6 +206,11 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         }
         shot(driver, "captain-promote-result");
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, 2);
+        {
+            // The attack the promotion gave is the one its tab promised.
+            auto gained = (attackNow() - attackBefore).toDmgString();
+            EXPECT_NE(previewed.find("(+" + gained + ")"), std::string::npos) << previewed << " for +" << gained;
+        }
         EXPECT_EQ(pureSouls(), souls);
         EXPECT_EQ(serverValue(driver, "player_captain", "grade"), 2);
         EXPECT_EQ(serverValue(driver, "player_resource", "pure_soul"), souls);

@@ -371,9 +371,12 @@ void PanelCaptainInfoPromote::Build() {
     _abilityObj->OnActivate(_currentGrade, true);
     _abilityNameText->setText(CaptainDataSet::GradeEffectTitle(_currentGrade));
     _abilityDescText->setText(CaptainDataSet::GradeEffectDesc(_currentGrade));
-    _currentUnitInfo = data->MakeUnitInfo(1, _currentGrade, 1, CombatUnitType::player_captain);
+    // The captain as it stands (its level and awakening) at the grade shown and at the one before: the gain shown
+    // is the gain the promotion gives, not that of a fresh captain.
+    int level = c->GetCaptainLevel(PartyType::None);
+    _currentUnitInfo = data->MakeUnitInfo(level, _currentGrade, c->awake, CombatUnitType::player_captain);
     _beforeUnitInfo =
-        _isMaxGrade ? nullptr : data->MakeUnitInfo(1, _currentGrade - 1, 1, CombatUnitType::player_captain);
+        _isMaxGrade ? nullptr : data->MakeUnitInfo(level, _currentGrade - 1, c->awake, CombatUnitType::player_captain);
     const std::pair<SlotStat*, StatType> slots[] = {{&*_attackSlot, StatType::Atk},
                                                     {&*_maxHpSlot, StatType::MaxHp},
                                                     {&*_defenceSlot, StatType::Def},
