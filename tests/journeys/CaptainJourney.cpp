@@ -20,6 +20,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -508,6 +509,18 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     skipIntro(driver);
     driver.wait(0.5);
     ASSERT_NE(driver.find("_heroLeftBtn"), nullptr) << "the strip's heroes are a step away";
+    {
+        // Magicite reads as every counter reads it, in whole pieces, also when the idle earnings left a fraction.
+        auto res = PlayerDataSet::playerResource();
+        ASSERT_TRUE(res);
+        auto kept = res->magicite;
+        res->magicite = BBNumber::fromDouble(419.6);
+        foundation::MM::pub(foundation::MMKey::ChangeMagicite);
+        driver.frames(1);
+        EXPECT_EQ(textOf(driver, "Page-CaptainInfo/_magiciteText"), "✨ 419");
+        res->magicite = kept;
+        foundation::MM::pub(foundation::MMKey::ChangeMagicite);
+    }
     EXPECT_TRUE(foundation::SoundManager::sourceMuted(foundation::SoundType::Battle))
         << "the battle behind the page is quiet";
     // The skill's icon explains the skill.

@@ -148,7 +148,7 @@ void PanelCaptainInfoLevelup::BuildEffects() {
 }
 
 void PanelCaptainInfoLevelup::BuildMagicite() {
-    _magiciteText->setText("✨ " + owned(Target::Magicite).toSimpleString());
+    _magiciteText->setText("✨ " + ResultItemUtil::getAmountStr(Target::Magicite, owned(Target::Magicite), false));
 }
 
 void PanelCaptainInfoLevelup::BuildInfo(int level) {

@@ -71,7 +71,8 @@ void PopupHeroInfoLevelUp::BuildMax() {
     }
     auto res = PlayerDataSet::playerResource();
     BBNumber owned = res ? res->magicite : BBNumber(0);
-    _magiciteText->setText("✨ " + owned.toSimpleString());
+    _magiciteText->setText(
+        "✨ " + foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::Magicite, owned, false));
     _heroName->setText(HeroDataSet::GetName(_heroId));
     _heroImage->setSprite(h->set_skin == 0 ? fmt::format("thum_{}", _heroId)
                                            : fmt::format("thum_{}_{}", _heroId, h->set_skin));
