@@ -164,6 +164,15 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(driver.until("ShopInAppMileage").ok);
         driver.wait(0.5);
         shot(driver, "shop-mileage.png");
+        {
+            // The mileage shop's buy popup does not call itself the token shop, which is another shop.
+            ASSERT_TRUE(tapIn(driver, "_buyBtn", "Page-ShopMileage").ok);
+            driver.wait(0.5);
+            ASSERT_TRUE(UIManager::isActive(UI::Type::MultiPayItem));
+            EXPECT_NE(textOf(driver, "Popup-MultiPayItem/_titleText"), foundation::Locale::get("HOME.SHOP_TOKEN"));
+            driver.back();
+            driver.wait(0.5);
+        }
         ASSERT_TRUE(tapIn(driver, "_rouletteBtn", "Page-ShopMileage").ok);
         ASSERT_TRUE(driver.until("MileageRoulette").ok);
         driver.wait(0.5);
