@@ -578,6 +578,8 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfoLevelup").ok);
     driver.wait(0.5);
     shot(driver, "captain-levelup-popup");
+    EXPECT_EQ(textOf(driver, "Popup-CaptainInfoLevelUp/_nameText"), PlayerDataSet::getPlayer()->name)
+        << "the popup names the player's captain";
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-CaptainInfoLevelUp/_closeBtn"));
     driver.wait(0.3);
     EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoLevelup));

@@ -82,7 +82,15 @@ void PopupCaptainInfoLevelUp::BuildMax() {
     auto res = PlayerDataSet::playerResource();
     BBNumber owned = res ? res->magicite : BBNumber::Zero;
     int level = c ? c->GetCaptainLevel(PartyType::None) : 1;
-    _objEnum->setText("✨ " + owned.toSimpleString());
+    _objEnum->setText("✨ " + ResultItemUtil::getAmountStr(Target::Magicite, owned, false));
+    if (_nameText) {
+        auto player = PlayerDataSet::getPlayer();
+        _nameText->setText(player ? player->name : std::string());
+    }
+    if (_captainImage) {
+        std::string key = c ? c->GetSkeletonKey() : std::string();
+        _captainImage->setSprite("captain_thum_" + (key.empty() ? std::string("playable_captain_male") : key));
+    }
     int n = PopupHeroInfoLevelUp::AffordableLevels(level, owned);
     _picker.offer(n);
     _currLevel->setText(CaptainScreenUtil::LevelText(level));

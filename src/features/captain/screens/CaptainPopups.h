@@ -32,6 +32,9 @@ public:
     using AfterLevelUp = std::function<void(bool success)>;
     static constexpr int MAX_AMOUNT = 10000;
     VIEW(engine::Label, _objEnum);
+    // The player's name and the captain's face in its current look.
+    VIEW_OPTIONAL(engine::Label, _nameText);
+    VIEW_OPTIONAL(engine::Image, _captainImage);
     VIEW(engine::Label, _currLevel);
     VIEW(engine::Label, _nextLevel);
     VIEW(engine::Label, _unityText);
