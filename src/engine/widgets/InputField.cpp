@@ -87,6 +87,7 @@ void InputField::focus() {
     if (focused() || !interactableInHierarchy(*this, interactable)) return;
     if (_focused) _focused->blur();
     _focused = this;
+    _toldCut = false;
     _blinkFrom = Time::unscaledTime;
     Rect area{};
     if (auto* rt = gameObject().getComponent<RectTransform>()) area = rt->worldRect();
@@ -126,9 +127,16 @@ void InputField::update() {
         }
     }
     std::string next = _text;
-    next += Input::textTyped();
+    const std::string& typed = Input::textTyped();
+    next += typed;
     if (Input::keyPressed(Key::Backspace) && Input::composition().empty()) utf8PopBack(next);
     set(next, true);
+    // What was typed or pasted past the limit is dropped; the player is told, not left to find the text cut.
+    // Once an editing, so that each key pressed past the limit does not tell it again.
+    if (!typed.empty() && characterLimit > 0 && _text.size() < markup::withoutControls(next).size() && !_toldCut) {
+        _toldCut = true;
+        if (onCut) onCut(*this);
+    }
     show();
     if (Input::keyPressed(Key::Enter)) {
         onSubmit(_text);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -20,6 +21,9 @@ public:
     bool interactable = true;
     /// Most characters (code points) it takes; 0 for no limit.
     int characterLimit = 0;
+    /// Called when typing or pasting ran past a field's limit and the rest was dropped (the game tells the player),
+    /// once an editing.
+    static inline std::function<void(InputField&)> onCut;
 
     const std::string& text() const { return _text; }
     void setText(std::string_view text) { set(text, true); }
@@ -50,6 +54,7 @@ private:
     std::string _text;
     /// When the caret last started a blink: at the focus and at each change, so it stays lit while the player types.
     double _blinkFrom = 0;
+    bool _toldCut = false;
     static inline InputField* _focused = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/layout/Layouts.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/InputField.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/BGScroll.h"
 #include "foundation/ui/FilterManager.h"
@@ -28,6 +29,11 @@ using engine::ComponentRegistry;
 namespace ui {
 
 void install() {
+    // A text typed or pasted past its field's limit is cut there; the player reads how long it may be.
+    engine::InputField::onCut = [](engine::InputField& field) {
+        UIManager::playToast(
+            foundation::Locale::getValue("COMMON.TEXT_TOO_LONG", std::to_string(field.characterLimit)));
+    };
     ComponentRegistry::add<PopupCommon>();
     ComponentRegistry::add<SlotStat>();
     ComponentRegistry::add<PopupCommonPay>();

@@ -312,9 +312,16 @@ TEST_F(WidgetsTest, AnInputFieldTakesTypingAndTheImeAndShowsItAsTyped) {
     ASSERT_TRUE(part("Caret")->activeSelf()) << "the caret shows while the player types";
     float textLeft = part("Text")->getComponent<RectTransform>()->worldRect().x;
     EXPECT_GT(part("Caret")->getComponent<RectTransform>()->worldRect().x, textLeft + 20) << "after the text";
+    int cuts = 0;
+    InputField::onCut = [&](InputField& cut) { cuts += &cut == &f; };
     Input::injectText("x");
     frames(1);
     EXPECT_EQ(f.text(), "<b>안녕") << "beyond the limit nothing is added";
+    EXPECT_EQ(cuts, 1) << "and the player is told";
+    Input::injectText("y");
+    frames(1);
+    EXPECT_EQ(cuts, 1) << "once an editing";
+    InputField::onCut = nullptr;
     Input::injectKey(Key::Backspace, true);
     frames(1);
     EXPECT_EQ(f.text(), "<b>안");
