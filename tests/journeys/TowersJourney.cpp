@@ -11,6 +11,7 @@
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "foundation/core/Locale.h"
@@ -109,6 +110,32 @@ void openSkyTower(Driver& driver) {
 // The sky tower's page shows its ranking's top three from its first visit. The tower's ranking brings the sky
 // tower's season with its rows: after a look at it the client holds the season its page told, still running and
 // ending when it ends, where it held a season of no state (read as closed) that ended half an hour later.
+// A new player's towers are shut by what opens them (the level tower by the captain level): their cards say so,
+// not that a season is being counted.
+TEST(TowersJourney, TheShutTowersSayWhatOpensThem) {
+    DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("TowerChoice").ok);
+    driver.wait(0.5);
+    ASSERT_FALSE(features::ContentsDataSet::IsLevelTowerUnlock());
+    auto shown = textOf(driver, "_levelClosed");
+    EXPECT_NE(shown, foundation::Locale::get("TOWER.CLOSED"));
+    auto row = features::ContentsDataSet::GetContentsModel(features::ContentsType::LevelTower);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(shown, foundation::Locale::getValue("COMMON.CAPTAIN_LEVEL", std::to_string(row->unlock_value)));
+    // The other two, not yet open to a new player either, say what opens them too.
+    for (auto [note, type] : {std::pair{"_towerClosed", features::ContentsType::Tower},
+                              std::pair{"_infiniteClosed", features::ContentsType::TowerInfinite}}) {
+        SCOPED_TRACE(note);
+        ASSERT_FALSE(features::ContentsDataSet::IsContentsUnlock(type));
+        EXPECT_EQ(textOf(driver, note), features::ContentsDataSet::GetLockMessage(type));
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(TowersJourney, TheTowersRankingKeepsTheSeasonItsPageTold) {
     Driver driver(veteranAtTitle());
     ASSERT_NO_FATAL_FAILURE(openSkyTower(driver));

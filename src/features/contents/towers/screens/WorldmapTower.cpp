@@ -5,6 +5,7 @@
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/TowerPopups.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -138,9 +139,22 @@ void PopupWorldmapChoiceTower::onDeactivate() {
 
 void PopupWorldmapChoiceTower::onClickBtn() { UIManager::hide(*this); }
 
+namespace {
+/// The note on a shut tower's card: what opens a content not yet open, else that its season is being counted.
+void shutNote(engine::Label* note, ContentsType type, bool contentOpen) {
+    if (!note) return;
+    auto why = contentOpen ? std::string() : ContentsDataSet::GetLockMessage(type);
+    note->setText(contentOpen   ? Locale::get("TOWER.CLOSED")
+                  : why.empty() ? Locale::get("COMMON.UNABLE_NOT_READY")
+                                : why);
+}
+}  // namespace
+
 void PopupWorldmapChoiceTower::BuildTower() {
-    bool open = !seasonShut(TowerDataSet::getTowerSeason()) && ContentsDataSet::IsContentsUnlock(ContentsType::Tower);
+    bool unlocked = ContentsDataSet::IsContentsUnlock(ContentsType::Tower);
+    bool open = !seasonShut(TowerDataSet::getTowerSeason()) && unlocked;
     _TowerTypeSetting->active(open ? 1 : 0);
+    if (!open) shutNote(_towerClosed ? &*_towerClosed : nullptr, ContentsType::Tower, unlocked);
     auto tower = TowerDataSet::getPlayerTower();
     auto c = TowerDataSet::getTowerConstModel();
     using foundation::ResultItemUtil;
@@ -152,16 +166,26 @@ void PopupWorldmapChoiceTower::BuildTower() {
 
 void PopupWorldmapChoiceTower::BuildTowerInfinite() {
     auto season = TowerDataSet::getTowerInfiniteSeason();
-    bool open = !seasonShut(season) && !season->isSeasonRemainDay() &&
-                ContentsDataSet::IsContentsUnlock(ContentsType::TowerInfinite);
+    bool unlocked = ContentsDataSet::IsContentsUnlock(ContentsType::TowerInfinite);
+    bool open = !seasonShut(season) && !season->isSeasonRemainDay() && unlocked;
     _TowerInfiniteTypeSetting->active(open ? 1 : 0);
+    if (!open) shutNote(_infiniteClosed ? &*_infiniteClosed : nullptr, ContentsType::TowerInfinite, unlocked);
     auto tower = TowerDataSet::getPlayerTowerInfinite();
     _infiniteTicketObjEnum->BuildValue(BBNumber(tower ? tower->ticket_count : 0));
     _towerInfiniteText->setText(TowerInfiniteName());
 }
 
 void PopupWorldmapChoiceTower::BuildLevelTower() {
-    if (_LevelTowerTypeSetting) _LevelTowerTypeSetting->active(ContentsDataSet::IsLevelTowerUnlock() ? 1 : 0);
+    bool open = ContentsDataSet::IsLevelTowerUnlock();
+    if (_LevelTowerTypeSetting) _LevelTowerTypeSetting->active(open ? 1 : 0);
+    if (!_levelClosed || open) return;
+    // The level tower has no season to count: it is shut by the captain level it opens at, or by its opening
+    // time not yet come.
+    auto row = ContentsDataSet::GetContentsModel(ContentsType::LevelTower);
+    auto player = PlayerDataSet::getPlayer();
+    bool levelShort = row && row->is_active && player && player->level < row->unlock_value;
+    auto why = levelShort ? ContentsDataSet::GetLockMessage(ContentsType::LevelTower) : std::string();
+    _levelClosed->setText(why.empty() ? foundation::Locale::get("COMMON.UNABLE_NOT_READY") : why);
 }
 
 // ---- the floor list nobody opens ----

@@ -54,6 +54,11 @@ public:
     VIEW(UITypeSetting, _TowerTypeSetting);
     VIEW(UITypeSetting, _TowerInfiniteTypeSetting);
     VIEW_OPTIONAL(UITypeSetting, _LevelTowerTypeSetting);
+    /// What keeps each tower shut, shown on its card while it is: a content not yet open says what opens it, a
+    /// season being counted says so.
+    VIEW_OPTIONAL(engine::Label, _towerClosed);
+    VIEW_OPTIONAL(engine::Label, _infiniteClosed);
+    VIEW_OPTIONAL(engine::Label, _levelClosed);
     VIEW(engine::Label, _towerTicketText);
     VIEW(UIObjEnum, _infiniteTicketObjEnum);
     VIEW(engine::Label, _towerInfiniteText);
