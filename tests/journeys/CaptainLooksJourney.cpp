@@ -565,6 +565,12 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
         EXPECT_EQ(driver.sent("game/shop/buy_token").count, bought) << "an owned style is bought again";
         ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MultiPayItem").ok);
         driver.wait(0.5);
+        {
+            // Its row in the shop is covered as sold out, and its buy button no longer looks like one to press.
+            int owned = nthWhere<SlotShopToken>(driver, "_buyBtn", [&](SlotShopToken& s) { return s.model() == row; });
+            ASSERT_GE(owned, 0);
+            EXPECT_FALSE(driver.find("_buyBtn", owned)->getComponent<engine::Button>()->usableLook());
+        }
         ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken").ok);
         driver.wait(0.5);
         closePopups(driver, 2);

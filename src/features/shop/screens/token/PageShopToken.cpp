@@ -109,7 +109,10 @@ void SlotShopToken::OnActivate(const UIParam& param) {
         _slotReward->BuildInfo(item.rewardType, item.reward_id, BBNumber(static_cast<double>(item.reward_value)));
     // Without a state (no page answered yet) the item counts as one with its whole allowance.
     int remain = _playerShopToken ? _playerShopToken->remain_count : item.buy_count;
-    _cantBuyTypeSetting->active(skinSoldOut || remain < 1 ? 1 : 0);
+    bool soldOut = skinSoldOut || remain < 1;
+    _cantBuyTypeSetting->active(soldOut ? 1 : 0);
+    // Covered as sold out, the button is greyed too; a tap still says why.
+    _buyBtn->setUsableLook(!soldOut);
     _buyCountText->setText(item.refreshType == ShopTokenRefreshType::Always
                                ? ""
                                : "(" + std::to_string(remain) + "/" + std::to_string(item.buy_count) + ")");
