@@ -343,6 +343,17 @@ struct UIManager::Impl {
             co_return;
         }
         S().shownParams.set(type, param);
+        // A page saved under the current one and shown again (the islands map under a mark page, reached again from
+        // the marks' collection) is still active: it ends that activation before it starts the new one, so that it
+        // does not hold its subscriptions twice.
+        if (row->layer != UI::Layer::Popup && row->script->isActive) {
+            try {
+                row->script->onDeactivate();
+            } catch (const std::exception& e) {
+                engine::Log::e("[UIManager : showCoroutine] {} : {}", nameOf(type), e.what());
+            }
+            row->script->isActive = false;
+        }
         const auto& off = UIMeta::mainStageCameraOffList();
         if (std::find(off.begin(), off.end(), type) != off.end()) OutMainStage();
         if (row->layer == UI::Layer::Popup && !push(row)) co_return;
@@ -364,7 +375,7 @@ struct UIManager::Impl {
                 setCanvas(*previous, false);
                 UILayerNavigationPolicy::SavePrevious(S().layerPrevMetaDic.find(row->layer), row, previous);
             } else {
-                UIManager::CloseOwnedPreviousHistory(row->layer, previous);
+                UIManager::CloseOwnedPreviousHistory(row->layer, previous, row);
                 hide(previous->type);
             }
         }
@@ -561,12 +572,12 @@ engine::Dict<UI::Type, std::function<ParamRef()>>& UIManager::sampleParams() {
     return d;
 }
 
-void UIManager::CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& owner) {
+void UIManager::CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& owner, const UIMeta::Ref& kept) {
     auto* history = S().layerPrevMetaDic.find(layer);
     auto discarded = UILayerNavigationPolicy::DiscardOwnedPrevious(history, owner);
     auto current = S().layerMetaDict.get(layer);
     for (auto& prev : discarded) {
-        if (!prev || UILayerNavigationPolicy::IsCurrentOwner(current, prev)) continue;
+        if (!prev || UILayerNavigationPolicy::IsCurrentOwner(current, prev) || prev == kept) continue;
         // A screen put away takes the screens it covered with it: saved under a screen that will never hand the
         // layer back, they would otherwise stay active, listening and ticking, for the rest of the run.
         CloseOwnedPreviousHistory(layer, prev);

@@ -168,8 +168,9 @@ public:
     /// Whether there is a root to start routines on (the start scene has made it).
     static bool hasRunner();
     /// Puts away the screens that `owner` saved on its layer's history: the owner was replaced without saving, or
-    /// closed while it could not hand the layer back.
-    static void CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& owner);
+    /// closed while it could not hand the layer back. `kept`, the screen that replaces the owner, stays as it is even
+    /// when the owner had saved it.
+    static void CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& owner, const UIMeta::Ref& kept = nullptr);
     /// Runs the next step of the popups shown on entering the home screen.
     static void eventUpdateCheck();
     // The callbacks of the home-entry popups; each runs the next step.

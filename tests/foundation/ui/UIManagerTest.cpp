@@ -113,6 +113,30 @@ TEST_F(UIManagerTest, ReplacingAPageWithoutSavingPutsAwayEveryPageSavedBelowIt) 
     EXPECT_EQ(screen(Type::Arena).activations, 1) << "nothing handed the layer back to the arena";
 }
 
+// The islands map saved under a hero's mark page, which is replaced without saving by the islands map itself (the
+// islands button of the marks' collection): the map is the page shown, active and drawn, once activated afresh,
+// and the mark page is put away. Put away with the mark page's history, the map would leave a blank window.
+TEST_F(UIManagerTest, APageSavedBelowTheOneItReplacesIsShownAfresh) {
+    UIManager::show(Type::PageWorldmapIsland);
+    frames(5);
+    UIManager::show(Type::PageIslandConcentrate, nullptr, true);
+    frames(5);
+    UIManager::show(Type::PageWorldmapIsland);
+    frames(5);
+    ASSERT_NE(UIManager::current(UI::Layer::Page), nullptr);
+    EXPECT_EQ(UIManager::current(UI::Layer::Page)->type, Type::PageWorldmapIsland);
+    EXPECT_TRUE(UIManager::isActive(Type::PageWorldmapIsland));
+    EXPECT_TRUE(UIManager::get(Type::PageWorldmapIsland)->gameObject().activeSelf());
+    auto& map = screen(Type::PageWorldmapIsland);
+    EXPECT_EQ(map.activations, 2);
+    EXPECT_EQ(map.deactivations, 1) << "each activation but the running one is matched by a deactivation";
+    EXPECT_FALSE(UIManager::isActive(Type::PageIslandConcentrate));
+    UIManager::hide(Type::PageWorldmapIsland);
+    frames(5);
+    EXPECT_EQ(map.deactivations, 2);
+    EXPECT_EQ(UIManager::current(UI::Layer::Page), nullptr) << "nothing is left to hand the layer back to";
+}
+
 TEST_F(UIManagerTest, TwoShowsInOneFrameKeepTheFirstParameters) {
     UIManager::show(Type::CommonPopup, tagged("first"));
     UIManager::show(Type::CommonPopup, tagged("second"));
