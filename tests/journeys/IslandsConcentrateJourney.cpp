@@ -299,6 +299,66 @@ TEST(IslandsConcentrateJourney, TheMarkHeroesOpenFromTheMapAndTheirListComesBack
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
+// The islands map opens from every button that opens it with its own header and buttons on screen, within reach of
+// a tap: from the world map, from its own collection's islands button, and from the collection's islands button
+// reached through the marks (the map's marks button, a hero, its mark page) or through a hero's page.
+TEST(IslandsConcentrateJourney, TheIslandsMapShowsItsHeaderAndButtonsFromEveryButtonThatOpensIt) {
+    struct Way {
+        const char* name;
+        std::function<void(Driver&)> go;
+    };
+    auto collectionsIslandsButton = [](Driver& driver) {
+        ASSERT_TRUE(driver.until("PageIslandConcentrateCollect").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_islandsMainBtn", "PageIslandConcentrateCollect").ok);
+    };
+    const Way ways[] = {
+        {"the world map", [](Driver& driver) { signInToIslands(driver); }},
+        {"the map's collection",
+         [&](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+             ASSERT_TRUE(tapIn(driver, "_collectBtn", "Page-WorldmapIsland").ok);
+             collectionsIslandsButton(driver);
+         }},
+        {"the marks' collection",
+         [&](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+             ASSERT_TRUE(tapIn(driver, "Btn_concentrate", "Page-WorldmapIsland").ok);
+             ASSERT_TRUE(driver.until("PopupIslandConcentrateSelect").ok);
+             driver.wait(0.5);
+             ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, kHero));
+             ASSERT_TRUE(driver.until("PageIslandConcentrate").ok);
+             driver.wait(0.5);
+             ASSERT_TRUE(tapIn(driver, "_collectBtn", "PageIslandConcentrate").ok);
+             collectionsIslandsButton(driver);
+         }},
+        {"a hero page's collection",
+         [&](Driver& driver) {
+             ASSERT_NO_FATAL_FAILURE(openCollection(driver));
+             ASSERT_TRUE(tapIn(driver, "_islandsMainBtn", "PageIslandConcentrateCollect").ok);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Driver driver(veteranAtTitle());
+        ASSERT_NO_FATAL_FAILURE(way.go(driver));
+        ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
+        driver.wait(1);
+        EXPECT_EQ(UIManager::current(UI::Layer::Page)->type, UI::Type::PageWorldmapIsland);
+        EXPECT_GE(nthIn(driver, "_timeText", "Page-WorldmapIsland"), 0) << "the header's countdown";
+        for (const char* button : {"Btn_Close", "Btn_concentrate", "_collectBtn", "_ruleBtn", "Btn_Home", "_heroBtn",
+                                   "Btn_Formation", "_reportBtn", "_revenueBtn"}) {
+            int nth = nthIn(driver, button, "Page-WorldmapIsland");
+            EXPECT_GE(nth, 0) << button << " is not shown";
+            if (nth < 0) continue;
+            auto reached = driver.reach(button, nth);
+            EXPECT_TRUE(reached.ok) << reached.output;
+        }
+        EXPECT_GE(nthIn(driver, "_thisButton", "Page-WorldmapIsland"), 0) << "the islands";
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+}
+
 TEST(IslandsConcentrateJourney, TwoHeroesSwapTheirMarksForCash) {
     Driver driver(veteranAtTitle());
     ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));

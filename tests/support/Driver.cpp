@@ -767,6 +767,14 @@ Driver::Result Driver::tap(const std::string& name, int nth) {
     return {};
 }
 
+Driver::Result Driver::reach(const std::string& name, int nth) {
+    auto* o = find(name, nth);
+    if (!o) return {false, "no visible " + name + (nth ? " #" + std::to_string(nth) : "")};
+    std::string why;
+    if (!pressPoint(*o, why)) return {false, why};
+    return {};
+}
+
 Driver::Result Driver::doubleTap(const std::string& name, int nth) {
     for (int i = 0; i < 5 * kFrameRate && fadeCovers(); ++i) frames(1);
     auto* o = find(name, nth);

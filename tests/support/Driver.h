@@ -84,6 +84,8 @@ public:
 
     // The commands, for journey tests in C++.
     Result tap(const std::string& name, int nth = 0);
+    /// Whether a tap on that node would reach it (shown, on the screen, not covered at its middle), without tapping.
+    Result reach(const std::string& name, int nth = 0);
     /// Two real taps at the same spot, the second a tenth of a second after the first, wherever the first led: a
     /// player's impatient double tap.
     Result doubleTap(const std::string& name, int nth = 0);
