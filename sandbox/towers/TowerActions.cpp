@@ -2,6 +2,7 @@
 // infinite tower with its free tries, tickets, star conditions and star shop. A refusal changes nothing.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "mail/Mailbox.h"
 #include "ranking/RankingRows.h"
@@ -169,54 +170,109 @@ void towerEnd(Call& call) {
     call.reply["player_tower"] = t;
 }
 
-/// The league band (its table row) of a rank; the unranked stand in the lowest.
-int64_t leagueOfRank(int64_t rank) {
-    if (rank <= 0) return 7;
-    if (rank <= 10) return rank == 1 ? 1 : rank <= 3 ? 2 : 3;
-    if (rank <= 100) return rank <= 30 ? 4 : 5;
-    return rank <= 1000 ? 6 : 7;
+/// The infinite tower's leagues as its table gives them: each league's ranks, first to last, and the floors its
+/// players stand on, the highest at its first rank.
+struct InfiniteLeague {
+    int64_t league = 0, firstRank = 0, lastRank = 0, lowFloor = 0, highFloor = 0;
+};
+
+/// The leagues, best first.
+std::vector<InfiniteLeague> infiniteLeagues(Call& call) {
+    std::vector<InfiniteLeague> leagues;
+    for (auto& v : towerSet(call).at("tower_model_set").as_object().at("tower_infinite_league_model").as_array()) {
+        auto& r = v.as_object();
+        int64_t number = intAt(r, "league");
+        auto it = std::find_if(leagues.begin(), leagues.end(), [&](auto& l) { return l.league == number; });
+        if (it == leagues.end()) {
+            leagues.push_back(
+                {number, intAt(r, "min_rank"), intAt(r, "max_rank"), intAt(r, "min_floor"), intAt(r, "max_floor")});
+            continue;
+        }
+        it->firstRank = std::min(it->firstRank, intAt(r, "min_rank"));
+        it->lastRank = std::max(it->lastRank, intAt(r, "max_rank"));
+        it->lowFloor = std::min(it->lowFloor, intAt(r, "min_floor"));
+        it->highFloor = std::max(it->highFloor, intAt(r, "max_floor"));
+    }
+    std::sort(leagues.begin(), leagues.end(), [](auto& a, auto& b) { return a.firstRank < b.firstRank; });
+    return leagues;
 }
 
-/// The first rank of each league, by band row.
-int64_t leagueStart(int64_t band) {
-    static const int64_t towerStart[] = {1, 1, 1, 1, 11, 11, 101, 1001};
-    return towerStart[std::clamp<int64_t>(band, 0, 7)];
+/// The league of a rank; the unranked (0) and those past every league stand in the last.
+const InfiniteLeague& leagueOfRank(const std::vector<InfiniteLeague>& leagues, int64_t rank) {
+    for (auto& l : leagues)
+        if (rank >= l.firstRank && rank <= l.lastRank) return l;
+    return leagues.back();
 }
 
-/// The infinite tower's rankings: thirty rivals over all players, thirty of the player's league, and the player's
-/// own row, ranked by the best floor (a player without a floor is not ranked yet).
+/// The table row of a rank's band, the league id of a ranking row; the unranked stand in the lowest band.
+int64_t leagueRowOfRank(Call& call, int64_t rank) {
+    int64_t lowest = 0, lowestMax = -1;
+    for (auto& v : towerSet(call).at("tower_model_set").as_object().at("tower_infinite_league_model").as_array()) {
+        auto& r = v.as_object();
+        if (rank > 0 && intAt(r, "min_rank") <= rank && rank <= intAt(r, "max_rank")) return intAt(r, "id");
+        if (intAt(r, "max_rank") > lowestMax) lowestMax = intAt(r, "max_rank"), lowest = intAt(r, "id");
+    }
+    return lowest;
+}
+
+/// The best floor of the rival at a rank: the league's floors spread over its ranks, the highest first, so that a
+/// rank's league is the one whose floors hold its best floor.
+int64_t rivalFloorAt(const std::vector<InfiniteLeague>& leagues, int64_t rank) {
+    const auto& l = leagueOfRank(leagues, rank);
+    int64_t span = std::max<int64_t>(1, l.lastRank - l.firstRank);
+    int64_t steps = std::clamp<int64_t>(rank - l.firstRank, 0, span);
+    return std::max<int64_t>(1, l.highFloor - steps * (l.highFloor - l.lowFloor) / span);
+}
+
+/// The rank of a best floor among the rivals: behind every rival on a higher floor (0: not ranked yet).
+int64_t rankOfFloor(const std::vector<InfiniteLeague>& leagues, int64_t best) {
+    if (best <= 0) return 0;
+    int64_t lo = 1, hi = leagues.back().lastRank;
+    while (lo < hi) {
+        int64_t mid = lo + (hi - lo) / 2;
+        if (rivalFloorAt(leagues, mid) <= best)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+/// The infinite tower's rankings: thirty players over all, up to thirty of the player's league, and the player's
+/// own row, ranked by the best floor (a player without a floor is not ranked yet). The player stands in both lists
+/// at its own rank, behind every rival on a higher floor.
 void infiniteRanking(Call& call) {
     auto& t = infinite(call);
+    auto leagues = infiniteLeagues(call);
     int64_t best = intAt(t, "best_floor");
-    int64_t rank = best > 0 ? std::max<int64_t>(1, 3000 - 100 * best) : 0;
-    int64_t league = leagueOfRank(rank);
-    auto fill = [](json::object& row, int64_t overall, int64_t leagueRank, int64_t floor) {
+    int64_t rank = rankOfFloor(leagues, best);
+    const auto& league = leagueOfRank(leagues, rank);
+    auto fill = [&](json::object& row, int64_t overall, int64_t floor) {
         row["rank"] = overall;
-        row["league_rank"] = leagueRank;
-        row["league_id"] = leagueOfRank(overall);
+        row["league_rank"] = overall > 0 ? overall - leagueOfRank(leagues, overall).firstRank + 1 : 0;
+        row["league_id"] = leagueRowOfRank(call, overall);
         row["best_floor"] = floor;
         row["score"] = floor;
         row["total_star"] = floor * 2 + floor / 3;
         row["clear_time"] = 10.0 + static_cast<double>(overall % 7) * 1.25;
         row["best_score_at"] = 0;
     };
-    json::array all, ofLeague;
-    for (int r = 1; r <= 30; ++r) {
-        auto row = rankingRival(r);
-        fill(row, r, r - leagueStart(leagueOfRank(r)) + 1, std::max(1, kInfiniteMaxFloor - r));
-        all.push_back(std::move(row));
-    }
-    // The league's rivals stand at the top of the player's band of ranks.
-    for (int r = 1; r <= 30; ++r) {
-        int64_t overall = leagueStart(league) + r - 1;
-        auto row = rankingRival(static_cast<int>(overall));
-        fill(row, overall, r, std::max<int64_t>(1, kInfiniteMaxFloor - overall));
-        ofLeague.push_back(std::move(row));
-    }
     auto me = rankingMine(call, rank);
-    fill(me, rank, rank > 0 ? rank - leagueStart(league) + 1 : 0, best);
+    fill(me, rank, best);
     me["total_star"] = intAt(t, "total_star");
     me["clear_time"] = t.contains("clear_time") ? t.at("clear_time") : json::value(0.0);
+    // The row at an overall rank: the player's own at its rank, else a rival, those behind the player one place on.
+    auto rowAt = [&](int64_t overall) {
+        if (overall == rank) return me;
+        int64_t rival = rank > 0 && overall > rank ? overall - 1 : overall;
+        auto row = rankingRival(static_cast<int>(rival));
+        fill(row, overall, rivalFloorAt(leagues, rival));
+        return row;
+    };
+    json::array all, ofLeague;
+    for (int64_t r = 1; r <= 30; ++r) all.push_back(rowAt(r));
+    for (int64_t r = league.firstRank; r <= std::min(league.lastRank, league.firstRank + 29); ++r)
+        ofLeague.push_back(rowAt(r));
     call.reply["rank_tower_infinite_all"] = std::move(all);
     call.reply["rank_tower_infinite_league"] = std::move(ofLeague);
     call.reply["rank_tower_infinite_player"] = std::move(me);

@@ -46,6 +46,54 @@ TEST_F(SandboxTest, AnUntriedSkyFloorsBossHasAllItsHealth) {
     EXPECT_EQ(post("/game/tower/page", {}).at("player_tower").at("remain_progress").to_number<double>(), 1.0);
 }
 
+// The infinite tower's ranking places the player behind every rival on a higher floor, in both lists, and in the
+// league whose floors hold its best floor, as the league table (and the season's roll-back) reads it: never beside
+// the leader with a first place of its own.
+TEST_F(VeteranSandboxTest, TheInfiniteTowersRankingPlacesThePlayerByItsBestFloor) {
+    auto& leagues = servers->tables().get("tower").at("tower_model_set").at("tower_infinite_league_model").as_array();
+    auto leagueOfFloor = [&](int64_t floor) {
+        for (auto& v : leagues)
+            if (intAt(v.as_object(), "min_floor") <= floor && floor <= intAt(v.as_object(), "max_floor"))
+                return intAt(v.as_object(), "league");
+        return int64_t{0};
+    };
+    auto leagueOfRow = [&](int64_t id) {
+        for (auto& v : leagues)
+            if (intAt(v.as_object(), "id") == id) return intAt(v.as_object(), "league");
+        return int64_t{-1};
+    };
+    for (int64_t best : {1, 9, 10, 29, 30, 59, 60, 75, 90}) {
+        SCOPED_TRACE("best floor " + std::to_string(best));
+        auto account = stored();
+        account.at("player_tower_infinite").as_object()["best_floor"] = best;
+        servers->saveAccount(servers->accountName(), account);  // between actions: the next one reads it
+        auto page = post("/game/tower/infinite_page", {});
+        ASSERT_EQ(page.status, 200);
+        auto& me = page.at("rank_tower_infinite_player");
+        int64_t rank = intAt(me, "rank");
+        ASSERT_GT(rank, 0);
+        EXPECT_EQ(leagueOfRow(intAt(me, "league_id")), leagueOfFloor(best)) << "the league of the best floor";
+        for (const char* list : {"rank_tower_infinite_all", "rank_tower_infinite_league"}) {
+            int mine = 0;
+            for (auto& v : page.response().at(list).as_array()) {
+                auto& row = v.as_object();
+                bool isMe = intAt(row, "player_id") == intAt(me, "player_id");
+                mine += isMe;
+                if (isMe) continue;
+                EXPECT_NE(intAt(row, "rank"), rank) << list << ": a rival shares the player's rank";
+                EXPECT_EQ(intAt(row, "best_floor") > best, intAt(row, "rank") < rank)
+                    << list << ": the rival at rank " << intAt(row, "rank") << " on floor " << intAt(row, "best_floor");
+                if (std::string(list) == "rank_tower_infinite_league") {
+                    EXPECT_EQ(leagueOfRow(intAt(row, "league_id")), leagueOfRow(intAt(me, "league_id")));
+                    EXPECT_NE(intAt(row, "league_rank"), intAt(me, "league_rank")) << "a rival shares the league rank";
+                }
+            }
+            EXPECT_LE(mine, 1) << list;
+            if (std::string(list) == "rank_tower_infinite_all") EXPECT_EQ(mine, rank <= 30 ? 1 : 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tower_actions_test
 }  // namespace sandbox_testing
