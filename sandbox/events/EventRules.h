@@ -42,6 +42,8 @@ float dungeonTokenBonus(Call& call, const json::object& floor);
 // The content rows of the event table set.
 constexpr int kSeasonalCount = 3, kDungeonCount = 2, kShortCount = 3;
 constexpr int kHolidayId = 1, kHotTimeId = 1;
+/// The day tabs of a short event's missions, each with missions of its own.
+constexpr int kShortEventDays = 5;
 json::object eventTables();
 json::object holidayTables();
 /// The row of a table of the set "event" whose "id" (and other keys) match; null when none does.

@@ -534,9 +534,10 @@ void makeMissionState(json::object& account, SampleContext& s) {
         json::object{{"difficulty", 1},      {"obj_opened", vet ? "0 1 5" : ""}, {"bingo_count", vet ? 3 : 0},
                      {"reward_claimed", ""}, {"achieve_reward_count", 0},        {"total_bingo", 0}};
     json::array shortStates;
-    for (int day = 1; day <= 2; ++day)
-        for (int idx = 1; idx <= 2; ++idx)
-            shortStates.push_back(json::object{{"content_id", 1}, {"day", day}, {"idx", idx}, {"state", "Ready"}});
+    for (int id = 1; id <= kShortCount; ++id)
+        for (int day = 1; day <= kShortEventDays; ++day)
+            for (int idx = 1; idx <= 2; ++idx)
+                shortStates.push_back(json::object{{"content_id", id}, {"day", day}, {"idx", idx}, {"state", "Ready"}});
     account["player_mission_event_short"] = std::move(shortStates);
 }
 

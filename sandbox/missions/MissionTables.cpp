@@ -1,5 +1,6 @@
 // The "mission" table: daily, weekly and repeat missions, achievement chains, the guide chain that leads a new
 // player, the abyss missions and the missions of the events, mini-game and bingo board.
+#include "events/EventRules.h"
 #include "missions/MissionRules.h"
 
 namespace sandbox {
@@ -180,19 +181,22 @@ json::object missionTable() {
                                          {"objective_type", "Count"},
                                          {"objective_value", (1 + i % 3) * board}});
     set["bingo_model"] = std::move(bingo);
+    // Every short event has missions on each of its day tabs, under the event's own id; a day's two missions score
+    // the day's first step of the score ladder.
     json::array shortRows;
-    for (int day = 1; day <= 2; ++day)
-        for (int idx = 1; idx <= 2; ++idx)
-            shortRows.push_back(json::object{{"id", 1},
-                                             {"day", day},
-                                             {"idx", idx},
-                                             {"order", idx},
-                                             {"objective", idx == 1 ? "Attendance" : "StageClearCount"},
-                                             {"objective_value", idx == 1 ? 1 : 10 * day},
-                                             {"reward_score", 10},
-                                             {"reward_type", "Cash"},
-                                             {"reward_id", 0},
-                                             {"reward_value", 20}});
+    for (int id = 1; id <= kShortCount; ++id)
+        for (int day = 1; day <= kShortEventDays; ++day)
+            for (int idx = 1; idx <= 2; ++idx)
+                shortRows.push_back(json::object{{"id", id},
+                                                 {"day", day},
+                                                 {"idx", idx},
+                                                 {"order", idx},
+                                                 {"objective", idx == 1 ? "Attendance" : "StageClearCount"},
+                                                 {"objective_value", idx == 1 ? 1 : 10 * day},
+                                                 {"reward_score", 50},
+                                                 {"reward_type", "Cash"},
+                                                 {"reward_id", 0},
+                                                 {"reward_value", 20}});
     set["event_short_model"] = std::move(shortRows);
     return json::object{{"mission_model_set", std::move(set)}};
 }

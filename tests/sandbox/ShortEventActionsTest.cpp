@@ -1,5 +1,7 @@
 // The short event's games on the stand-in servers: any special find of a mining floor opens the next floor, and a
 // completed bingo line pays its reward by mail as its list says.
+#include <algorithm>
+
 #include "SandboxFixture.h"
 #include "events/EventRules.h"
 
@@ -63,6 +65,36 @@ TEST_F(ShortEventSandboxTest, ACompletedBingoLineIsListedAndMailed) {
     EXPECT_EQ(post("/game/event/short_bingo_open", {{"short_event_id", "3"}, {"floor", "1"}, {"obj_id", "5"}}).status,
               406)
         << "a cell opens once";
+}
+
+// Each short event, whichever runs, has missions on every day tab under its own id, and a claimed mission scores
+// for the event's score ladder.
+TEST_F(ShortEventSandboxTest, EveryShortEventHasMissionsOnEveryDayThatScoreForItsLadder) {
+    for (int content = 1; content <= sandbox::kShortCount; ++content) {
+        SCOPED_TRACE("short event " + std::to_string(content));
+        onTurnOf(content);
+        auto& rows = servers->tables().get("mission").at("mission_model_set").at("event_short_model").as_array();
+        for (int day = 1; day <= sandbox::kShortEventDays; ++day)
+            EXPECT_TRUE(std::any_of(
+                rows.begin(), rows.end(),
+                [&](auto& r) { return intAt(r.as_object(), "id") == content && intAt(r.as_object(), "day") == day; }))
+                << "day " << day;
+        ASSERT_EQ(post("/game/attendance/page").status, 200) << "the day's attendance counts";
+        auto page = post("/game/event/short_event_page");
+        ASSERT_EQ(page.status, 200);
+        ASSERT_EQ(intAt(page.at("player_event_short"), "contents_id"), content);
+        int64_t score = intAt(page.at("player_event_short"), "score");
+        const object* due = nullptr;
+        for (auto& v : page.response().at("player_mission_event_short").as_array())
+            if (intAt(v.as_object(), "content_id") == content && textAt(v.as_object(), "state") == "CanClear")
+                due = &v.as_object();
+        ASSERT_NE(due, nullptr) << "the day's attendance is due";
+        auto claim = post("/game/mission/short_event_mission_clear", {{"id", std::to_string(content)},
+                                                                      {"day", std::to_string(intAt(*due, "day"))},
+                                                                      {"idx", std::to_string(intAt(*due, "idx"))}});
+        ASSERT_EQ(claim.status, 200);
+        EXPECT_GT(intAt(claim.at("player_event_short"), "score"), score) << "the claim scores";
+    }
 }
 
 }  // namespace
