@@ -142,8 +142,16 @@ TEST(FarmJourney, AFightFromTheColoursSpendsATicketShowsItsChestsAndARestartKeep
         EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmBattleDifficulty));
         EXPECT_EQ(page->selectedDifficultyId(), 2);
 
+        // The page draws the boss its fight brings.
+        int drawn = page->shownBossId();
+        EXPECT_GT(drawn, 0);
+        EXPECT_TRUE(page->_bossSD->gameObject().activeInHierarchy()) << "the boss's figure shows";
+
         // The fight ends on time; every ending is told to the servers and brings the chests.
         ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+        driver.wait(1);
+        ASSERT_NE(FarmDataSet::BattleStage(), nullptr);
+        EXPECT_EQ(FarmDataSet::BattleStage()->monster_id, drawn) << "the fight brings the boss the page showed";
         ASSERT_TRUE(driver.until("BattleResultFarm", 150).ok);
         driver.wait(1);
         EXPECT_EQ(tickets(), 2);

@@ -11,6 +11,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -165,6 +166,23 @@ void PageWorldmapFarmBattle::BuildDifficultyTexts(int id) {
     if (_difficultyTitleText2) _difficultyTitleText2->setText(title);
     int best = FarmDataSet::GetBossStageHistoryHighestFloor(_selectedDifficultyId);
     _historyText->setText(Locale::getValue("FARM_BOSS_HISTORY_RANK_LV", best < 1 ? "0" : ZUtil::commaNotation(best)));
+    BuildBoss();
+}
+
+void PageWorldmapFarmBattle::BuildBoss() {
+    // The boss that the difficulty's fight brings, drawn as the fight draws it.
+    _bossSD->gameObject().setActive(false);
+    auto stage = FarmDataSet::GetBossStageModel(_selectedDifficultyId);
+    auto boss = stage ? FarmDataSet::GetBossMonsterModel(stage->monster_id) : nullptr;
+    _shownBossId = boss ? boss->id : 0;
+    if (!boss) return;
+    auto life = lifetimeToken();
+    int shown = _shownBossId;
+    SDManager::SetMonsterSkeletonGraphic(&*_bossSD, boss->GetResourceModel(), true, [this, life, shown] {
+        if (life.expired() || shown != _shownBossId) return;
+        _bossSD->gameObject().setActive(true);
+        _bossSD->state().setAnimation(0, "idle", true);
+    });
 }
 
 void PageWorldmapFarmBattle::OnClickSelectDifficultyBtn() {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -55,6 +56,7 @@ public:
     VIEW(engine::Label, _difficultyTitleText);
     VIEW_OPTIONAL(engine::Label, _difficultyTitleText2);
     VIEW(engine::Label, _historyText);
+    VIEW(engine::SkeletonGraphic, _bossSD);
 
     /// Remembers the return flag; the page's parameter names it only when it is set.
     static ParamRef MakeParam(bool returnToColorful);
@@ -79,6 +81,10 @@ public:
     void OnClickSelectDifficultyBtn();
     /// Selects the (clamped) difficulty and writes its titles and best level.
     void BuildDifficultyTexts(int id);
+    /// The boss of the shown difficulty's fight.
+    void BuildBoss();
+    /// The farm boss the page draws (0: none).
+    int shownBossId() const { return _shownBossId; }
     void BuildTicket();
     void BuildCountdown();
     int selectedDifficultyId() const { return _selectedDifficultyId; }
@@ -88,6 +94,7 @@ private:
     void BattleStart();
     void ReturnToColorful();
     int _selectedDifficultyId = MinDifficultyId;
+    int _shownBossId = 0;
     bool _returnToColorful = false;
     UITicketTimer _buyTicketRefreshTimer{"", "剩余时间："};
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
