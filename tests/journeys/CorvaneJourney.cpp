@@ -486,6 +486,43 @@ TEST(CorvaneJourney, AFigureThatNeverLoadsLeavesTheHubUsable) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The workers of a room on the ship's hub walk about below the room's name and level, inside its card, whichever way
+// they walk: none stands over the words.
+TEST(CorvaneJourney, TheRoomsWorkersWalkBelowTheRoomsNameAndLevel) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_TRUE(tab(driver, "_corvaneBtn").ok);
+    ASSERT_TRUE(driver.until("Corvane").ok);
+    settleScreenChange(driver);
+    auto* hub = UIManager::get<UICorvane>(UI::Type::Corvane);
+    ASSERT_NE(hub, nullptr);
+    int seen = 0;
+    for (int sample = 0; sample < 12; ++sample) {
+        driver.wait(0.5);
+        for (auto type : engine::enumValues<FacilityType>()) {
+            auto* room = type != FacilityType::NONE ? hub->button(type) : nullptr;
+            if (!room) continue;
+            auto words = room->_levelText->gameObject().getComponent<engine::RectTransform>()->worldRect();
+            auto card = room->gameObject().getComponent<engine::RectTransform>()->worldRect();
+            for (auto* worker : {&*room->_heroSpine1, &*room->_heroSpine2}) {
+                if (!worker->gameObject().activeInHierarchy() || !worker->isLoadFinish()) continue;
+                auto& figure = *worker->_heroSD;
+                auto local = figure.bounds();
+                auto at = figure.gameObject().position();
+                engine::Rect drawn{at.x + local.x, at.y + local.y, local.w, local.h};
+                ++seen;
+                EXPECT_LT(drawn.yMax(), words.y + 1)
+                    << engine::enumName(type) << ": a worker stands over the room's level, its top at " << drawn.yMax()
+                    << " over " << words.y;
+                EXPECT_GE(drawn.y, card.y - 1) << engine::enumName(type) << ": a worker stands below its card";
+            }
+        }
+    }
+    EXPECT_GT(seen, 0) << "the veteran's rooms have workers";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The engine screen and the components screen, open while the automatic switch, the components and a slot are
 // still closed, take each padlock off as soon as a reply tells the client that they opened, without a reopen.
 // A crew member's figure, once loaded, is as large as what it shows, not the room's place for it.
