@@ -41,6 +41,14 @@ const char* researchStat(int id) {
     }
 }
 
+/// What a research adds at a level, in its kind's own unit: the account bonuses whole amounts (contribution, coins,
+/// diamonds), the unit stats a factor (0.01 for 1%).
+std::string researchValue(int id, int level) {
+    static const int perLevel[] = {10, 5, 1, 5};
+    if (id >= 1 && id <= 4) return std::to_string(perLevel[id - 1] * level);
+    return std::to_string(level) + "E-2";
+}
+
 json::object guildTables() {
     json::array levels, research, researchLevels, frames, thumbs, colors, lobbyStates;
     for (int level = 1; level <= kGuildLastLevel; ++level)
@@ -59,7 +67,7 @@ json::object guildTables() {
             researchLevels.push_back(json::object{{"id", id},
                                                   {"level", level},
                                                   {"contribution", guildResearchNeed(id, level)},
-                                                  {"value", std::to_string(level) + "E-2"}});
+                                                  {"value", researchValue(id, level)}});
     }
     // Frames 1 to 3 are free, 4 and 5 open with the guild's level, 6 is a reward.
     for (int id = 1; id <= 6; ++id)

@@ -15,6 +15,7 @@
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
+#include "features/social/guild/screens/GuildResearchScreens.h"
 #include "features/social/guild/screens/PageGuildMain.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -280,6 +281,12 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
         // A tap beside the investment closes it and invests nothing.
         TAP(driver, "_researchBtn");
         UNTIL(driver, "GuildResearchMultiPay");
+        // The attendance contribution it adds reads in whole points, now and at the next level.
+        auto* invest = UIManager::get<PopupGuildResearchMultiPay>(UI::Type::GuildResearchMultiPay);
+        ASSERT_NE(invest, nullptr);
+        for (auto* value : {&*invest->_currentValueText, &*invest->_nextValueText})
+            EXPECT_EQ(value->plainText().find('.'), std::string::npos) << value->plainText();
+        EXPECT_NE(invest->_nextValueText->plainText(), invest->_currentValueText->plainText());
         CLOSE_BESIDE(driver, GuildResearchMultiPay, "_dimBtn");
         EXPECT_EQ(GuildDataSet::getPlayerGuild()->contribution, contribution);
         TAP(driver, "_researchBtn");
