@@ -598,7 +598,14 @@ int Sandbox::listen(int port) {
         }
         res.status = answer.status;
         for (auto& [k, v] : answer.headers) res.set_header(k.c_str(), v);
-        res.set_content(answer.body, answer.contentType.c_str());
+        // The reply goes as it is, with its length: on the loopback a compressed body saves nothing, and the HTTP
+        // library would compress a reply the client accepts in brotli at its slowest setting, which held the
+        // first start's table reply of megabytes for seconds.
+        auto body = std::make_shared<std::string>(std::move(answer.body));
+        res.set_content_provider(body->size(), answer.contentType.c_str(),
+                                 [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     return sink.write(body->data() + offset, length);
+                                 });
     };
     for (auto* pattern : {".*"}) {
         http.Get(pattern, serve);

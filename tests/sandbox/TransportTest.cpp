@@ -1,6 +1,8 @@
 // The servers as the client meets them: over a socket, through the in-process client, and spoiled on purpose.
 #include <httplib.h>
 
+#include <chrono>
+
 #include "SandboxFixture.h"
 #include "support/SandboxLink.h"
 
@@ -95,6 +97,27 @@ TEST_F(SandboxTest, TheSameServersAnswerOverLoopback) {
     servers->fail("player/main", 0);
     auto dropped = http.Post("/game/player/main", headers, "", "application/x-www-form-urlencoded");
     EXPECT_FALSE(dropped) << "a dropped connection gives the client no reply";
+    servers->stop();
+}
+
+// A first start's table reply, of megabytes, comes whole and at once over the loopback to a client that accepts
+// every encoding, as the game's does: it is not held for seconds while it is compressed.
+TEST_F(VeteranSandboxTest, TheTablesOfAFirstStartComeAtOnceOverLoopback) {
+    std::string keys;
+    for (auto& key : servers->tables().keys()) keys += (keys.empty() ? "" : ",") + key;
+    int port = servers->listen();
+    ASSERT_GT(port, 0);
+    httplib::Client http("127.0.0.1", port);
+    http.set_decompress(false);
+    httplib::Headers headers{{"Cookie", "session=" + cookie}, {"Accept-Encoding", "br, gzip, deflate"}};
+    auto started = std::chrono::steady_clock::now();
+    auto tables = http.Post("/game/model/detail_multi", headers, "key=" + keys, "application/x-www-form-urlencoded");
+    auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->status, 200);
+    EXPECT_NE(tables->get_header_value("Content-Encoding"), "br") << "not held back by the slowest compression";
+    EXPECT_GT(tables->body.size(), 1000000u) << "every table, whole";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
     servers->stop();
 }
 
