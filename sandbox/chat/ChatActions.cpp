@@ -14,15 +14,15 @@ constexpr int64_t kLineEvery = 20, kWindow = 180;
 constexpr int kMaxChannel = 9999;
 constexpr size_t kMaxText = 100;
 
-/// The captains who talk: Rex's name carries markup, which the client must show as typed; the veteran blocked Grim.
+/// The captains who talk; the veteran blocked Grim.
 constexpr int64_t kTalkers[] = {7001, 7002, 7003, 7004, 7005};
 constexpr const char* kLines[] = {"Anyone up for the tower tonight?", "Just cleared stage 1200!",
                                   "Which familiar do you run?", "Good morning, captains.",
                                   "The abyss is rough this week."};
 
-/// Rex types as some players do: markup, braces and an entity, all of which the client shows as typed. It reads as
-/// a player's line, never as a text of the game's own with a blank left in it.
-constexpr const char* kRexLine = "lol, no <b>bold</b> in here {sad} &lt;3";
+/// Rex's line, as players write: lines with markup, braces and entities are the servers' hostile runs' own
+/// (`hostileText`), which spoil every other player's line.
+constexpr const char* kRexLine = "lol, the tower boss got me again :(";
 
 bool talks(int64_t id) { return std::find(std::begin(kTalkers), std::end(kTalkers), id) != std::end(kTalkers); }
 

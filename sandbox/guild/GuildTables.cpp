@@ -278,7 +278,7 @@ json::object veteranGuild(int64_t vetId, int64_t now) {
         line(4, member(3), "Stamp", {{"target_name_1", "2"}}),
         line(5, vet, "GuildBossWin", {{"target_name_1", "3"}}),
         line(6, member(2), "Teamwork", {{"target_name_1", member(2).at("player_name")}, {"teamwork_id", 1}}),
-        line(7, member(5), "Message", {{"message", "<b>not bold</b>, just typed"}}),
+        line(7, member(5), "Message", {{"message", "Two more tickets and I am out for today"}}),
         line(8, vet, "Message", {{"message", "Good work everyone, two grades to go."}})};
     record["research"] = json::array{
         json::object{{"guild_id", 100}, {"research_id", 5}, {"level", 2}, {"exp", 40}},

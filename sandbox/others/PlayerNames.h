@@ -13,11 +13,11 @@ struct Named {
     const char* name;
 };
 
-/// Players whose names the samples rely on: the chat's talkers (Rex's name carries markup; the veteran blocked Grim)
-/// and the islands' rivals.
-constexpr Named kNamed[] = {{7001, "<b>Rex</b>"}, {7002, "Grim"},    {7003, "Nova"},
-                            {7004, "Juniper"},    {7005, "Tarquin"}, {90001, "海风<b>阿岚</b>"},
-                            {90002, "远帆"},      {90003, "白沙"}};
+/// Players whose names the samples rely on: the chat's talkers (the veteran blocked Grim) and the islands' rivals.
+/// They are named as players name themselves; names with markup and worse are the servers' hostile runs' own
+/// (`hostileText`).
+constexpr Named kNamed[] = {{7001, "Rex"},     {7002, "Grim"},      {7003, "Nova"},  {7004, "Juniper"},
+                            {7005, "Tarquin"}, {90001, "海风阿岚"}, {90002, "远帆"}, {90003, "白沙"}};
 
 /// 64 names, none a sample account's own.
 constexpr const char* kNames[] = {
@@ -36,7 +36,7 @@ inline uint64_t mix(uint64_t x) { return (x * 0x9E3779B97F4A7C15ull) >> 40; }
 
 /// The name another player of the servers goes by, made from their id: every list, ranking, fight, raid, farm and
 /// profile names one player alike. Names are what players typed: mostly Latin letters, some Chinese, now and then
-/// with a number, and a few with markup that must show as typed. Players with neighbouring ids (the rivals of one
+/// with a number. Players with neighbouring ids (the rivals of one
 /// ranking, the members of one guild) never share a name.
 inline std::string playerName(int64_t id) {
     using namespace player_names;

@@ -70,8 +70,8 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         ASSERT_TRUE(driver.until("Friend").ok);
         driver.back();
         driver.wait(12);
-        EXPECT_EQ(plain(driver, "_chatObj/_contentText"), "<b>Rex</b>: lol, no <b>bold</b> in here {sad} &lt;3")
-            << "the preview shows the newest line, markup and all, as typed";
+        EXPECT_EQ(plain(driver, "_chatObj/_contentText"), "Rex: lol, the tower boss got me again :(")
+            << "the preview shows the newest line";
         shot(driver, "chat-preview");
 
         takeRequestsOf(driver, "");

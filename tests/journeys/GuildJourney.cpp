@@ -445,7 +445,7 @@ TEST(GuildJourney, TheMasterTalksInTheGuildChat) {
         auto* panel = guildChatPanel();
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->rows().size(), 7u) << "eight lines, the ended teamwork left out";
-        EXPECT_TRUE(rowReads(driver, "_chatPanel", "<b>not bold</b>, just typed")) << "a line shows as typed";
+        EXPECT_TRUE(rowReads(driver, "_chatPanel", "Two more tickets and I am out for today")) << "a member's line";
         EXPECT_TRUE(
             rowReads(driver, "_chatPanel", foundation::Locale::getValue("GUILDBOSS.BOARD_PURIFY_SUCCESS", "3")));
         shot(driver, "guild-chat-panel");

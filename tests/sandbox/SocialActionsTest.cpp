@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "SandboxFixture.h"
 
@@ -140,6 +142,37 @@ TEST_F(SocialSandboxTest, ChatSpeaksOnTheCallersChannelWithOwnedStampsAndUnblock
     EXPECT_EQ(post("/game/chat/change_chat_channel", {{"change_channel_id", "0"}}).status, 406);
     EXPECT_EQ(post("/game/chat/send_chat", {{"chat_channel_id", channel}, {"msg", "hi"}}).status, 200);
     EXPECT_EQ(post("/game/chat/send_chat_stamp", {{"chat_channel_id", channel}, {"stamp_id", "2"}}).status, 200);
+}
+
+// In a plain run other players write as players do: no markup, braces or entities in the channel's lines over a
+// quarter of an hour, in the guild's board or in their names; the hostile run's switch spoils the same lines.
+TEST_F(SocialSandboxTest, APlainRunsPlayersWriteAsPlayersDoAndAHostileRunSpoilsThem) {
+    auto channel = std::to_string(intAt(stored(), "chat_channel"));
+    auto looksTyped = [](const std::string& text) { return text.find_first_of("<>&{}") == std::string::npos; };
+    auto linesOf = [&] {
+        std::vector<std::string> texts;
+        for (bool guild : {false, true}) {
+            const char* action = guild ? "/game/chat/guild_chat_list" : "/game/chat/chat_list";
+            auto me = std::to_string(intAt(stored().at("player").as_object(), "id"));
+            auto reply = guild ? post(action, {{"guild_id", "100"}, {"player_id", me}, {"is_new", "False"}})
+                               : post(action, {{"chat_channel_id", channel}, {"is_new", "False"}});
+            EXPECT_EQ(reply.status, 200) << action;
+            if (reply.status != 200) continue;
+            for (auto& v : reply.response().at("message_all").as_array())
+                for (const char* key : {"message", "player_name"})
+                    if (auto* t = v.as_object().if_contains(key); t && t->is_string() && !t->as_string().empty())
+                        texts.emplace_back(t->as_string());
+        }
+        return texts;
+    };
+    int spoiled = 0;
+    for (int turn = 0; turn < 5; ++turn) {
+        for (auto& text : linesOf()) EXPECT_TRUE(looksTyped(text)) << text;
+        servers->moveClock(180);
+    }
+    servers->configure([](sandbox::Switches& s) { s.hostileText = true; });
+    for (auto& text : linesOf()) spoiled += !looksTyped(text);
+    EXPECT_GT(spoiled, 0) << "the hostile run's lines carry markup";
 }
 
 TEST_F(SocialSandboxTest, TheGuildChatIsOnlyTheCallersOwnGuildAsThemselves) {
