@@ -224,17 +224,20 @@ int64_t rivalFloorAt(const std::vector<InfiniteLeague>& leagues, int64_t rank) {
     return std::max<int64_t>(1, l.highFloor - steps * (l.highFloor - l.lowFloor) / span);
 }
 
-/// The rank of a best floor among the rivals: behind every rival on a higher floor (0: not ranked yet).
+/// The rank of a best floor among the rivals: behind every rival on a higher floor or on the same one, and never
+/// past the last rank of the league whose floors hold it (0: not ranked yet).
 int64_t rankOfFloor(const std::vector<InfiniteLeague>& leagues, int64_t best) {
     if (best <= 0) return 0;
     int64_t lo = 1, hi = leagues.back().lastRank;
     while (lo < hi) {
         int64_t mid = lo + (hi - lo) / 2;
-        if (rivalFloorAt(leagues, mid) <= best)
+        if (rivalFloorAt(leagues, mid) < best)
             hi = mid;
         else
             lo = mid + 1;
     }
+    for (auto& l : leagues)
+        if (best >= l.lowFloor && best <= l.highFloor) return std::clamp(lo, l.firstRank, l.lastRank);
     return lo;
 }
 

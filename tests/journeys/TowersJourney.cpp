@@ -14,6 +14,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -272,7 +273,8 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         EXPECT_TRUE(ranking->isLeague());
         ASSERT_EQ(ranking->rows().size(), 30u);
         EXPECT_EQ(ranking->rows().front()->league_rank, 1);
-        EXPECT_EQ(textOf(driver, "_leagueText"), "Gold league") << "rank 100 stands in the second league";
+        EXPECT_EQ(textOf(driver, "_leagueText"), "Silver league") << "best floor 29 stands in the third league";
+        EXPECT_GT(RankingDataSet::myRankingTowerInfinite->league_rank, 3) << "behind the league's leaders";
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-TowerInfiniteRanking/allToggle"));
         driver.wait(0.5);
         EXPECT_FALSE(ranking->isLeague());
@@ -282,7 +284,7 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         driver.wait(0.5);
         auto* rewards = UIManager::get<PopupTowerInfiniteRankingReward>(UI::Type::TowerInfiniteRankingReward);
         ASSERT_NE(rewards, nullptr);
-        EXPECT_EQ(rewards->bandCount(), 2) << "the second league has two bands";
+        EXPECT_EQ(rewards->bandCount(), 1) << "the third league has one band";
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-TowerInfiniteRankingReward/_closeBtn"));
         driver.wait(0.5);
         ASSERT_TRUE(driver.back().ok);

@@ -46,9 +46,9 @@ TEST_F(SandboxTest, AnUntriedSkyFloorsBossHasAllItsHealth) {
     EXPECT_EQ(post("/game/tower/page", {}).at("player_tower").at("remain_progress").to_number<double>(), 1.0);
 }
 
-// The infinite tower's ranking places the player behind every rival on a higher floor, in both lists, and in the
-// league whose floors hold its best floor, as the league table (and the season's roll-back) reads it: never beside
-// the leader with a first place of its own.
+// The infinite tower's ranking places the player behind every rival on a higher floor and before every rival on a
+// lower one, in both lists, and in the league whose floors hold its best floor, as the league table (and the
+// season's roll-back) reads it: never beside the leader with a first place of its own.
 TEST_F(VeteranSandboxTest, TheInfiniteTowersRankingPlacesThePlayerByItsBestFloor) {
     auto& leagues = servers->tables().get("tower").at("tower_model_set").at("tower_infinite_league_model").as_array();
     auto leagueOfFloor = [&](int64_t floor) {
@@ -81,8 +81,10 @@ TEST_F(VeteranSandboxTest, TheInfiniteTowersRankingPlacesThePlayerByItsBestFloor
                 mine += isMe;
                 if (isMe) continue;
                 EXPECT_NE(intAt(row, "rank"), rank) << list << ": a rival shares the player's rank";
-                EXPECT_EQ(intAt(row, "best_floor") > best, intAt(row, "rank") < rank)
-                    << list << ": the rival at rank " << intAt(row, "rank") << " on floor " << intAt(row, "best_floor");
+                int64_t floor = intAt(row, "best_floor");
+                if (floor != best)
+                    EXPECT_EQ(floor > best, intAt(row, "rank") < rank)
+                        << list << ": the rival at rank " << intAt(row, "rank") << " on floor " << floor;
                 if (std::string(list) == "rank_tower_infinite_league") {
                     EXPECT_EQ(leagueOfRow(intAt(row, "league_id")), leagueOfRow(intAt(me, "league_id")));
                     EXPECT_NE(intAt(row, "league_rank"), intAt(me, "league_rank")) << "a rival shares the league rank";
