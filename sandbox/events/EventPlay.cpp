@@ -6,6 +6,8 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "events/EventRules.h"
 #include "mail/Mailbox.h"
@@ -262,6 +264,28 @@ void buy(Call& call, const char* table, const char* eventKey, const char* stateK
     call.reply[shopKey] = *mine;
 }
 
+/// The player's counters of the running short event's mission objectives, one per objective: today's count, as the
+/// missions count it.
+json::array shortMissionCounts(Call& call) {
+    json::array counts;
+    auto* state = eventState(call, kShort);
+    if (!state) return counts;
+    int64_t content = intAt(*state, "contents_id");
+    std::vector<std::string> objectives;
+    for (auto& v : call.table("mission").at("mission_model_set").as_object().at("event_short_model").as_array()) {
+        auto& row = v.as_object();
+        std::string objective = textAt(row, "objective");
+        if (intAt(row, "id") != content ||
+            std::find(objectives.begin(), objectives.end(), objective) != objectives.end())
+            continue;
+        objectives.push_back(objective);
+        counts.push_back(json::object{{"contents_id", content},
+                                      {"objective", objective},
+                                      {"count", intAt(countsOf(call, objective), "daily_count")}});
+    }
+    return counts;
+}
+
 /// Claims every claimable mission of an event kind that the account holds.
 /// Claims every claimable mission of an event kind, each as its own Claim would, so the claim of all pays what the
 /// single claims pay.
@@ -327,7 +351,7 @@ void installEventPlay(Server& server) {
         call.reply[kShort] = requireState(call, kShort);
         call.reply["player_event_short_shop"] = arrayAt(call.notes(), "player_event_short_shop");
         call.reply["player_mission_event_short"] = call.list("player_mission_event_short");
-        call.reply["player_mission_event_short_count"] = json::array{};
+        call.reply["player_mission_event_short_count"] = shortMissionCounts(call);
         call.reply["player_event_short_trading"] = arrayAt(call.notes(), "player_event_short_trading");
     });
 

@@ -84,6 +84,15 @@ TEST_F(ShortEventSandboxTest, EveryShortEventHasMissionsOnEveryDayThatScoreForIt
         ASSERT_EQ(page.status, 200);
         ASSERT_EQ(intAt(page.at("player_event_short"), "contents_id"), content);
         int64_t score = intAt(page.at("player_event_short"), "score");
+        // Each mission shows with the player's counter of its objective, without which its slot hides.
+        for (auto& r : rows) {
+            if (intAt(r.as_object(), "id") != content) continue;
+            auto& counts = page.response().at("player_mission_event_short_count").as_array();
+            EXPECT_TRUE(std::any_of(counts.begin(), counts.end(), [&](auto& c) {
+                return intAt(c.as_object(), "contents_id") == content &&
+                       textAt(c.as_object(), "objective") == textAt(r.as_object(), "objective");
+            })) << textAt(r.as_object(), "objective");
+        }
         const object* due = nullptr;
         for (auto& v : page.response().at("player_mission_event_short").as_array())
             if (intAt(v.as_object(), "content_id") == content && textAt(v.as_object(), "state") == "CanClear")
