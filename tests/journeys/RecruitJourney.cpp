@@ -56,11 +56,12 @@ std::string figureClip(PageGachaResult& result) {
 // The recruitment page loads its data and opens on the running pick-up banner; its odds mark the pick-up heroes.
 // An 11-hero pull plays the reveal (touch, the best grade's burst) and then shows the heroes one by one and in the
 // grid; a 110-hero pull fills ten pages; the full mileage gauge buys a chosen pick-up hero. All of it is kept over
-// a restart.
+// a restart, and the pick-up's period reads the same minutes after it.
 TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
     TempFolder dir("recruit-journey");
     auto options = veteranAtTitleIn(dir);
     int heroCount = 0, ticketsLeft = 0;
+    std::string period;
     {
         Driver driver(options);
         std::string why;
@@ -80,6 +81,8 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         auto* page = UIManager::get<PageGacha>(UI::Type::Gacha);
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->getCurrentGachaId(), 3) << "the pick-up banner comes first";
+        period = page->_periodText->text();
+        ASSERT_FALSE(period.empty()) << "the pick-up names its period";
         shot(driver, "recruit-page.png");
         // A drag turns the carousel a page; the texts, price and gauge follow the banner shown, and back again.
         ASSERT_TRUE(driver.drag("_pager", -420, 0).ok);
@@ -252,6 +255,20 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         ASSERT_TRUE(signIn(driver, &why)) << why;
         EXPECT_EQ(static_cast<int>(HeroDataSet::getHeroList().size()), heroCount);
         EXPECT_EQ(tickets(), ticketsLeft);
+        // The servers' clock went on through the first run's minutes; the period is the same moments all the same.
+        auto recruit = driver.tap("_recruitBtn");
+        for (int i = 0; i < 100 && !recruit.ok; ++i) {
+            UIManager::HideAllPopup();
+            driver.wait(0.2);
+            recruit = driver.tap("_recruitBtn");
+        }
+        ASSERT_TRUE(recruit.ok) << recruit.output;
+        ASSERT_TRUE(driver.until("Gacha").ok);
+        driver.wait(0.5);
+        auto* page = UIManager::get<PageGacha>(UI::Type::Gacha);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->getCurrentGachaId(), 3);
+        EXPECT_EQ(page->_periodText->text(), period);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

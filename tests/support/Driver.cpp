@@ -436,7 +436,10 @@ bool Driver::start(std::string* why) {
     go.layoutsDir = root + "/content";
     go.seed = m.options.seed;
     go.profile = m.options.profile;
-    m.clock = std::make_shared<engine::ManualClock>(kServerStart * 1000, 0);
+    // The device's clock reads the servers' moment as the game starts: the servers' clock goes on from where an
+    // earlier run with the same data left it (and from any time away set above), as a phone's clock goes on while the
+    // game is closed, so a restart shows the servers' times on the same clock face as the first start.
+    m.clock = std::make_shared<engine::ManualClock>(m.servers->now() * 1000, 0);
     go.clock = m.clock;
     std::string base;
     if (m.options.realHttp) {
