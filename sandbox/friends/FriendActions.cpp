@@ -25,6 +25,15 @@ int64_t friendPlayerIdOf(Call& call) { return intAt(call.state("player"), "id");
 
 json::array& friends(Call& call) { return call.list("friend"); }
 
+/// Every friend action answers from kept records: their captains' last sign-ins are brought up to now first.
+Handler seen(void (*handler)(Call&)) {
+    return [handler](Call& call) {
+        for (const char* key : {"friend", "send_friend_request", "receive_friend_request"})
+            refreshLogins(call.list(key), call.now());
+        handler(call);
+    };
+}
+
 json::object* findIn(json::array& list, std::string_view key, int64_t value) {
     for (auto& v : list)
         if (intAt(v.as_object(), key) == value) return &v.as_object();
@@ -54,12 +63,13 @@ json::array recommendations(Call& call) {
     return out;
 }
 
-json::object requestOf(int64_t requestId, int64_t to, int64_t from, int64_t shown, int64_t now) {
+/// A request sent at `sentAt`, its captain seen at `now`.
+json::object requestOf(int64_t requestId, int64_t to, int64_t from, int64_t shown, int64_t now, int64_t sentAt) {
     auto r = viewOf(shown, now);
     r["id"] = requestId;
     r["player_id"] = to;
     r["requester_id"] = from;
-    r["send_at"] = now;
+    r["send_at"] = sentAt;
     return r;
 }
 
@@ -95,7 +105,7 @@ void sendRequest(Call& call) {
     auto& sent = call.list("send_friend_request");
     if (findIn(sent, "player_id", target)) call.refuse(406, "already_send_friend_request");
     if (static_cast<int>(sent.size()) >= kMaxSent) call.refuse(406, "max_friend_request_send");
-    sent.push_back(requestOf(nextRequestId(call), target, friendPlayerIdOf(call), target, call.now()));
+    sent.push_back(requestOf(nextRequestId(call), target, friendPlayerIdOf(call), target, call.now(), call.now()));
     call.count("FriendRequestSend");
     call.reply["send_friend_request"] = sent;
 }
@@ -195,9 +205,9 @@ void installFriends(Server& server) {
             // Five friends: gifts to send, gifts waiting, both and neither.
             const bool send[] = {true, true, false, true, false}, receive[] = {true, false, true, true, false};
             for (int i = 0; i < 5; ++i) list.push_back(friendOf(kFirstOther + i, s.now, send[i], receive[i]));
-            sent.push_back(requestOf(1, kFirstOther + 5, me, kFirstOther + 5, s.now - 3600));
-            received.push_back(requestOf(2, me, kFirstOther + 6, kFirstOther + 6, s.now - 7200));
-            received.push_back(requestOf(3, me, kFirstOther + 7, kFirstOther + 7, s.now - 600));
+            sent.push_back(requestOf(1, kFirstOther + 5, me, kFirstOther + 5, s.now, s.now - 3600));
+            received.push_back(requestOf(2, me, kFirstOther + 6, kFirstOther + 6, s.now, s.now - 7200));
+            received.push_back(requestOf(3, me, kFirstOther + 7, kFirstOther + 7, s.now, s.now - 600));
         }
         // The day's count holds the gifts already sent.
         auto sentToday = std::count_if(list.begin(), list.end(),
@@ -216,18 +226,18 @@ void installFriends(Server& server) {
         p["refresh_at"] = ServerClock::nextDayStart(call.now());
         for (auto& v : call.list("friend")) v.as_object()["available_send_reward"] = true;
     });
-    server.on("friend/friend_page", friendPage);
+    server.on("friend/friend_page", seen(friendPage));
     server.on("friend/recommend_list", recommend);
     server.on("friend/search", searchCaptains);
-    server.on("friend/send_request", sendRequest);
-    server.on("friend/cancel_send_request", cancelFriendRequest);
+    server.on("friend/send_request", seen(sendRequest));
+    server.on("friend/cancel_send_request", seen(cancelFriendRequest));
     server.on("friend/cancel_send_request_all", [](Call& call) { call.list("send_friend_request").clear(); });
-    server.on("friend/reject_received_request", rejectRequest);
+    server.on("friend/reject_received_request", seen(rejectRequest));
     server.on("friend/reject_received_request_all", [](Call& call) { call.list("receive_friend_request").clear(); });
-    server.on("friend/apply_friend", apply);
-    server.on("friend/delete_friend", remove);
-    server.on("friend/send_gift", sendGift);
-    server.on("friend/exchange_gift_all", exchangeAll);
+    server.on("friend/apply_friend", seen(apply));
+    server.on("friend/delete_friend", seen(remove));
+    server.on("friend/send_gift", seen(sendGift));
+    server.on("friend/exchange_gift_all", seen(exchangeAll));
 }
 
 }  // namespace sandbox

@@ -14,14 +14,22 @@ constexpr int kFirstOther = 5001, kOthers = 40;
 
 inline bool isOther(int64_t id) { return id >= kFirstOther && id < kFirstOther + kOthers; }
 
+/// When another captain last signed in, seen at `now`: each keeps their own hours, so every list that shows them
+/// says the same.
+inline int64_t lastLoginOf(int64_t id, int64_t now) { return now - (id % 7) * 3600 - (id % 5) * 60; }
+
 /// The record the lists show of another captain.
 inline json::object viewOf(int64_t id, int64_t now) {
-    return json::object{{"info_id", id},
-                        {"player_name", playerName(id)},
-                        {"player_level", playerLevelOf(id)},
-                        {"tag", playerTagOf(id)},
-                        {"login_at", now - (id % 7) * 3600 - (id % 5) * 60},
-                        {"captain_view", playerLookOf(id)}};
+    return json::object{
+        {"info_id", id},          {"player_name", playerName(id)},    {"player_level", playerLevelOf(id)},
+        {"tag", playerTagOf(id)}, {"login_at", lastLoginOf(id, now)}, {"captain_view", playerLookOf(id)}};
+}
+
+/// Kept records (friends, requests) show the captain's last sign-in as of now, not as of the record's making.
+inline void refreshLogins(json::array& records, int64_t now) {
+    for (auto& v : records)
+        if (v.is_object() && v.as_object().contains("info_id"))
+            v.as_object()["login_at"] = lastLoginOf(intAt(v.as_object(), "info_id"), now);
 }
 
 /// Captains whose name holds the text, letter case aside; the calling player is among them when their own name

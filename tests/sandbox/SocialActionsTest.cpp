@@ -114,6 +114,35 @@ TEST_F(SocialSandboxTest, FriendActionsNeedTheFriendOrTheRequestOfTheCaller) {
     EXPECT_EQ(post("/game/friend/send_request", {{"target_id", "7001"}}).status, 200) << "a captain met in chat";
 }
 
+// A captain's last sign-in is the captain's, whichever list shows the captain and whenever the record was made:
+// the veteran's requests made with the account, a friend made of one a day later, the friend page at that moment.
+TEST_F(SocialSandboxTest, ACaptainsLastSignInReadsTheSameAsARequestAndAsAFriend) {
+    auto loginOf = [](const sandbox::json::value& list, int64_t captain) -> int64_t {
+        for (auto& v : list.as_array())
+            if (intAt(v.as_object(), "info_id") == captain) return intAt(v.as_object(), "login_at");
+        ADD_FAILURE() << "captain " << captain << " not listed";
+        return 0;
+    };
+    servers->moveClock(86400 + 2 * 3600);
+    auto page = post("/game/friend/friend_page");
+    ASSERT_EQ(page.status, 200);
+    int64_t asked = loginOf(page.response().at("receive_friend_request"), 5007);
+    int64_t sent = loginOf(page.response().at("send_friend_request"), 5006);
+    auto applied = post("/game/friend/apply_friend", {{"target_id", "5007"}});
+    ASSERT_EQ(applied.status, 200);
+    EXPECT_EQ(loginOf(applied.response().at("friend"), 5007), asked) << "the one who asked, now a friend";
+    page = post("/game/friend/friend_page");
+    EXPECT_EQ(loginOf(page.response().at("friend"), 5007), asked);
+    EXPECT_EQ(loginOf(page.response().at("send_friend_request"), 5006), sent);
+    auto found = post("/game/friend/search",
+                      {{"name", sandbox::textAt(page.response().at("send_friend_request").as_array().at(0).as_object(),
+                                                "player_name")}});
+    ASSERT_EQ(found.status, 200);
+    EXPECT_EQ(loginOf(found.response().at("friend_view_list"), 5006), sent) << "the one asked, found by name";
+    for (auto& f : page.response().at("friend").as_array())
+        EXPECT_LE(intAt(f.as_object(), "login_at"), servers->now()) << "no sign-in later than now";
+}
+
 // The day's gift count holds the gifts the veteran's friends show as sent, and grows with each gift sent after.
 TEST_F(SocialSandboxTest, TheGiftsSentTodayCountTheFriendsAlreadyGiven) {
     auto sentAmong = [](const object& account) {
