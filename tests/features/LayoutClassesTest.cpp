@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "app/Features.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/Layouts.h"
+#include "engine/layout/Looks.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/render/Graphic.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Kit.h"
@@ -115,6 +118,94 @@ TEST_F(LayoutClasses, EveryPopupsListTakesItsHeightOrKeepsItsFrame) {
     }
     EXPECT_GT(fitted, 40);
     EXPECT_EQ(faults, "") << "lists filling a box of a fixed height";
+    takeErrors();
+}
+
+// A look that colours a node is undone by the looks that follow it: a slot, toast or map button shown again in
+// another look shows that look's colours, not those an earlier look left (a reused shop card stayed sold out, a
+// content opened on the world map stayed dim). Every layout's looks, taken after each other look, colour each node
+// they leave shown as they do taken first.
+TEST_F(LayoutClasses, EveryLookShowsItsColoursWhicheverLookCameBefore) {
+    engine::installWidgets();
+    startup::install();
+    features::installBattleView();
+    app::installFeatures();
+    installKit();
+    auto names = engine::Layouts::names();
+    ASSERT_GT(names.size(), 100u);
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);
+    struct Node {
+        bool active;
+        std::vector<engine::Color> colors;
+    };
+    using State = std::map<engine::GameObject*, Node>;
+    auto take = [](engine::GameObject& root) {
+        State s;
+        root.visit([&](engine::GameObject& o) {
+            Node n{o.activeSelf(), {}};
+            for (auto* g : o.getComponents<engine::Graphic>()) n.colors.push_back(g->color);
+            s[&o] = std::move(n);
+            return true;
+        });
+        return s;
+    };
+    auto put = [](const State& s) {
+        for (auto& [o, n] : s) {
+            o->setActive(n.active);
+            auto graphics = o->getComponents<engine::Graphic>();
+            for (size_t k = 0; k < graphics.size() && k < n.colors.size(); ++k) graphics[k]->color = n.colors[k];
+        }
+    };
+    auto shown = [](const State& s, engine::GameObject* o, engine::GameObject& root) {
+        for (; o && o != &root; o = o->parent())
+            if (!s.at(o).active) return false;
+        return true;
+    };
+    auto same = [](const engine::Color& a, const engine::Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    int switched = 0;
+    std::string faults;
+    for (const auto& name : names) {
+        auto* root = engine::Layouts::load(name, holder.get());
+        if (!root) continue;
+        std::vector<engine::Looks*> all;
+        root->visit([&](engine::GameObject& o) {
+            for (auto* l : o.getComponents<engine::Looks>())
+                if (l->count() > 1) all.push_back(l);
+            return true;
+        });
+        auto loaded = take(*root);
+        for (auto* looks : all) {
+            for (int j = 0; j < looks->count(); ++j) {
+                put(loaded);
+                looks->active(j);
+                auto first = take(*root);
+                for (int i = 0; i < looks->count(); ++i) {
+                    if (i == j) continue;
+                    ++switched;
+                    put(loaded);
+                    looks->active(i);
+                    looks->active(j);
+                    auto after = take(*root);
+                    for (auto& [o, n] : first) {
+                        if (!shown(first, o, *root) || !shown(after, o, *root)) continue;
+                        auto& m = after.at(o);
+                        bool differs = n.colors.size() != m.colors.size();
+                        for (size_t k = 0; !differs && k < n.colors.size(); ++k)
+                            differs = !same(n.colors[k], m.colors[k]);
+                        if (differs)
+                            faults += "\n" + name + ": " + looks->gameObject().name() + " look " + std::to_string(j) +
+                                      " after look " + std::to_string(i) + " leaves " + o->name() + "'s colour";
+                    }
+                }
+            }
+        }
+        root->destroy();
+    }
+    EXPECT_GT(switched, 100);
+    EXPECT_EQ(faults, "");
     takeErrors();
 }
 
