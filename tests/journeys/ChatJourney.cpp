@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/json/Json.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
@@ -264,6 +265,14 @@ TEST(ChatJourney, TheNoticeIsWrittenInChineseInTheChineseColumn) {
     for (int i = 0; i < 30 && chat->_noticeText->plainText().empty(); ++i) driver.wait(0.5);
     EXPECT_TRUE(chat->_noticeObj->activeSelf()) << "the notice runs now";
     EXPECT_EQ(chat->_noticeText->plainText(), "船长庆典本周末开幕，详情请关注官方主页。");
+    // The notice runs past its link button, so its end is read too; the button stays inside the banner.
+    auto rectOf = [](engine::GameObject& o) { return o.getComponent<engine::RectTransform>()->worldRect(); };
+    float at = rectOf(*chat->contentRect).x;
+    driver.wait(1);
+    EXPECT_LT(rectOf(*chat->contentRect).x, at - 10) << "the notice moves along";
+    auto banner = rectOf(*chat->_noticeObj), link = rectOf(chat->_communityBtn->gameObject());
+    EXPECT_GE(link.y, banner.y);
+    EXPECT_LE(link.y + link.h, banner.y + banner.h) << "the link button fits in the banner";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
