@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/layout/Theme.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -86,6 +88,20 @@ void enterEarthLadder(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_flyIsland/_btn"));
     ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
     driver.wait(0.5);
+    // The four ladders stand in the middle of the choice, as far from its left edge as from its right.
+    if (auto* grid = driver.find("_objList"); grid && grid->parent()) {
+        auto rectOf = [](engine::GameObject& o) { return o.getComponent<engine::RectTransform>()->worldRect(); };
+        auto body = rectOf(*grid->parent());
+        float left = body.x + body.w, right = body.x;
+        for (auto& cell : grid->children())
+            if (cell->activeSelf()) {
+                left = std::min(left, rectOf(*cell).x);
+                right = std::max(right, rectOf(*cell).x + rectOf(*cell).w);
+            }
+        EXPECT_NEAR(left - body.x, body.x + body.w - right, 1.0f) << "the ladders' grid is centred";
+    } else {
+        ADD_FAILURE() << "no ladders' grid";
+    }
     ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok);
     driver.wait(1);
