@@ -7,7 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -1347,6 +1349,33 @@ TEST(FarmJourney, SeedGiftsWhoseRepliesAreLostShowTheServersFriends) {
         EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "the next tap was refused";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// The day's gifts to all friends, then their seeds: each seed in the second reward list sits in the frame of its
+// quality, which fills the slot, where a small empty square stood at its lower left.
+TEST(FarmJourney, TheSeedsOfTheGiftsToAllSitInTheFrameOfTheirQuality) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(openFarm(driver, &why) && tapThrough(driver, "tBtn_Buddy", "Friend", &why)) << why;
+    ASSERT_TRUE(tapOnScreen(driver, "Friend", "_sendGiftAllBtn").ok);
+    driver.wait(2);
+    ASSERT_TRUE(UIManager::isActive(UI::Type::RewardList)) << "the friend points";
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(2);
+    ASSERT_TRUE(UIManager::isActive(UI::Type::RewardList)) << "the seeds";
+    auto rectOf = [](engine::GameObject& o) { return o.getComponent<engine::RectTransform>()->worldRect(); };
+    int seeds = 0;
+    for (int k = 0; auto* frame = driver.find("tBg_seep", k); ++k) {
+        if (!frame->activeInHierarchy() || frame->localScale().x == 0) continue;
+        auto* slot = frame->parent();
+        ASSERT_NE(slot, nullptr);
+        ++seeds;
+        EXPECT_NE(frame->getComponent<engine::Image>()->sprite(), nullptr) << "a quality frame is drawn";
+        EXPECT_GE(rectOf(*frame).w, rectOf(*slot).w - 8) << "the frame spans its slot";
+        EXPECT_GE(rectOf(*frame).h, rectOf(*slot).h - 8);
+    }
+    EXPECT_GT(seeds, 0) << "no seed in the list";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // A look worn whose reply is lost or cut short after the servers put it on: after the one popup, and no other, the
