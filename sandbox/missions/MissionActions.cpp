@@ -502,6 +502,18 @@ void makeMissionState(json::object& account, SampleContext& s) {
                 {"objective", "SSEventAttendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 9}},
             json::object{
                 {"objective", "DGEventAttendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 9}}};
+    // The role enchant levels and the guide's count are the sync's: they hold what the account's progress says, so
+    // the sign-in's first sync finds them met and no goal the account long had is reached again then.
+    if (vet)
+        if (auto* sync = account.if_contains("player_sync_data"); sync && sync->is_object())
+            for (auto [key, objective] :
+                 {std::pair{"enchant_tanker", "EnchantTanker"}, std::pair{"enchant_melee_dealer", "EnchantMeleeDealer"},
+                  std::pair{"enchant_range_dealer", "EnchantRangeDealer"},
+                  std::pair{"enchant_supporter", "EnchantSupporter"}, std::pair{"guide_count", "GuideCount"}})
+                counts.push_back(json::object{{"objective", objective},
+                                              {"daily_count", 0},
+                                              {"weekly_count", 0},
+                                              {"total_count", intAt(sync->as_object(), key)}});
     markMetAtStart(table, counts, limits, repeats, achievements);
     account["mission_limit_list"] = std::move(limits);
     account["mission_repeat_list"] = std::move(repeats);

@@ -72,6 +72,30 @@ TEST_F(MissionSandboxTest, EveryMissionTheVeteranCanClaimHasItsCountMet) {
     EXPECT_GE(claimable, 4) << "something claimable on every tab";
 }
 
+// The sign-in's first sync sends the progress the account already holds (its role enchants, its guide count): it
+// reaches no goal the account did not already meet, so nothing becomes claimable then and no toast shows over the
+// title's loading bar.
+TEST_F(MissionSandboxTest, TheFirstSyncOfTheVeteransOwnProgressMakesNothingClaimable) {
+    auto account = stored();
+    auto& sync = account.at("player_sync_data").as_object();
+    sandbox::Pairs fields;
+    for (const char* key : {"stage", "mana", "metal", "guide_count", "enchant_tanker", "enchant_melee_dealer",
+                            "enchant_range_dealer", "enchant_supporter", "play_time", "sync_count"}) {
+        auto& v = sync.at(key);
+        fields.emplace_back(key, v.is_string() ? std::string(v.as_string()) : std::to_string(intAt(sync, key)));
+    }
+    fields.emplace_back("is_repeat_stage", "False");
+    auto claimable = [](const object& a) {
+        std::set<int64_t> ids;
+        for (auto& v : a.at("mission_achievement_list").as_array())
+            if (textAt(v.as_object(), "state") == "CanClear") ids.insert(intAt(v.as_object(), "mission_id"));
+        return ids;
+    };
+    auto before = claimable(account);
+    ASSERT_EQ(post("/game/player/sync", fields).status, 200);
+    EXPECT_EQ(claimable(stored()), before) << "an achievement became claimable at the first sync";
+}
+
 // The seasonal and dungeon events take their contents in turn, and their passes run a season of the content the
 // event runs: the pass table holds that season and its levels on every day of a month, the veteran's passes are in
 // it, and when the event moves on the pass begins the next content's season afresh.
