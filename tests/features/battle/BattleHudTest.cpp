@@ -25,9 +25,14 @@
 #include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 #include "features/contents/dungeons/battle/CombatSoulDungeonStates.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/towers/battle/CombatLevelTowerStates.h"
+#include "features/contents/towers/data/TowerDataSet.h"
 #include "features/heroes/HeroesInstall.h"
+#include "features/home/HomeInstall.h"
 #include "features/player/data/PlayerBeans.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
@@ -467,6 +472,40 @@ TEST_F(BattleHudTest, TheSkillToastShowsOneFootnoteABuffAndTheAwakenedForm) {
         EXPECT_EQ(toast->_awakenObj->activeSelf(), awakened);
         EXPECT_EQ(toast->_normalDescText.object().activeSelf(), !awakened);
         EXPECT_EQ((awakened ? toast->_awakenDescText : toast->_normalDescText)->text(), r.desc);
+    }
+}
+
+TEST_F(BattleHudTest, TheBossCardDrawsItsFloorRewardInTheSharedRewardSlot) {
+    FlyIslandDataSet::initModel(engine::Json::parse(R"({"fly_island_model_set":{
+        "fly_island_const_model":{"max_ticket":5},
+        "fly_island_model":[{"id":1,"enter_day":"1","bonus_type":"Fire","reward_type":"FireMaterial"}],
+        "fly_island_floor_model":[{"id":1,"floor":3,"monster_id":0,"reward_value":1500}]}})"));
+    TowerDataSet::initModel(engine::Json::parse(R"({"tower_model_set":{
+        "tower_model":[{"id":7,"boss_id":0,"reward_type":"Metal","reward_id":0,"reward_value":2500000}]}})"));
+    home::install();
+    installRewards();
+    auto* card = engine::Layouts::open<PopupMonsterInfo>("Common/Popup-MonsterInfo", canvas.get());
+    ASSERT_NE(card, nullptr);
+    card->onCreate();
+    // The reward is drawn as every screen draws one: the icon in the frame of its kind, and its amount.
+    auto* node = card->gameObject().findDeep("_rewardSlot", true);
+    ASSERT_NE(node, nullptr);
+    auto* slot = node->getComponent<SlotResultReward>();
+    ASSERT_NE(slot, nullptr) << "the card's reward is a plain icon, not the shared reward slot";
+    struct Row {
+        ParamRef param;
+        bool shown;
+        foundation::ResultItemTarget target;
+        BBNumber amount;
+    };
+    using T = foundation::ResultItemTarget;
+    for (auto& r : {Row{PopupMonsterInfo::makeFlyIslandParam(1, 3), true, T::FireMaterial, BBNumber(1500)},
+                    Row{PopupMonsterInfo::makeTowerParam(7), true, T::Metal, BBNumber(2500000)},
+                    Row{PopupMonsterInfo::makeSoulDungeonParam(1), false, T::None, BBNumber::Zero}}) {
+        card->onActivate(r.param);
+        EXPECT_EQ(node->activeSelf(), r.shown) << static_cast<int>(r.target);
+        if (r.shown)
+            EXPECT_EQ(slot->_amountText->text(), foundation::ResultItemUtil::getAmountStr(r.target, r.amount, false));
     }
 }
 

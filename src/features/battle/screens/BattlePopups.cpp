@@ -2,9 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
-#include "engine/widgets/Kit.h"
 #include "features/battle/data/BattleEnums.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
@@ -123,6 +121,7 @@ ParamRef PopupMonsterInfo::makeTowerParam(int floor) {
 
 void PopupMonsterInfo::onCreate() {
     UIBase::onCreate();
+    _rewardSlot->OnCreate();
     _confirmBtn->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
@@ -147,15 +146,9 @@ void PopupMonsterInfo::buildFlyIsland(const ParamRef& param) {
     auto ladder = row ? row->getModel() : nullptr;
     _nameText->setText(row ? row->getBossName() : std::string());
     _stageText->setText(ladder ? ladder->getName() : std::string());
-    _rewardSlot.setActive(false);
-    if (row && ladder)
-        if (auto* slot = _rewardSlot->getComponent<engine::RewardSlot>()) {
-            // The ladder's kind of reward with the floor's amount, as a big number.
-            slot->setIcon(foundation::ResultItemUtil::getResultItemSprite(ladder->rewardType, 0).name);
-            slot->setAmount(
-                foundation::ResultItemUtil::getAmountStr(ladder->rewardType, BBNumber(row->reward_value), false));
-            _rewardSlot.setActive(true);
-        }
+    _rewardSlot.setActive(row && ladder);
+    // The ladder's kind of reward with the floor's amount, as a big number.
+    if (row && ladder) _rewardSlot->BuildInfo(ladder->rewardType, 0, BBNumber(row->reward_value));
     // The boss stands still on its card.
     if (row) SDManager::SetMonsterSkeletonGraphic(&*_bossSD, row->monster_id, false, nullptr);
 }
@@ -163,7 +156,8 @@ void PopupMonsterInfo::buildFlyIsland(const ParamRef& param) {
 void PopupMonsterInfo::buildSoulDungeon(const ParamRef& param) {
     int floor = param->getOr<int>("soul_dungeon_id", 0);
     auto player = SoulDungeonDataSet::playerSoulDungeon();
-    // The enemy hero set on the floor, large, and the dungeon's name; a soul dungeon's reward is not shown here.
+    // The enemy hero set on the floor, large, and the dungeon's name. A soul dungeon's reward is not shown here, and
+    // the slot is hidden rather than left with the reward of the floor the card showed before.
     if (int hero = player ? player->currentHeroId(floor) : 0)
         HeroManager::setHeroSkeletonGraphic(*_bossSD, hero, std::string(), 2, false, nullptr);
     _nameText->setText(SoulDungeonDataSet::GetName(floor));
@@ -176,12 +170,8 @@ void PopupMonsterInfo::BuildTower(const ParamRef& param) {
     auto monster = row ? StageDataSet::getMonsterModel(row->boss_id) : nullptr;
     _nameText->setText(monster ? monster->getName() : "");
     _stageText->setText("");
-    auto* slot = _rewardSlot->getComponent<engine::RewardSlot>();
-    _rewardSlot->setActive(row && slot);
-    if (row && slot) {
-        slot->setIcon(foundation::ResultItemUtil::getResultItemSprite(row->rewardType, row->reward_id).name);
-        slot->setAmount(foundation::ResultItemUtil::getAmountStr(row->rewardType, row->rewardValue, false));
-    }
+    _rewardSlot.setActive(row != nullptr);
+    if (row) _rewardSlot->BuildInfo(row->rewardType, row->reward_id, row->rewardValue);
     if (monster) SDManager::SetMonsterSkeletonGraphic(&*_bossSD, monster->GetResourceModel(), true, nullptr);
 }
 
@@ -217,8 +207,7 @@ void PopupToastInfoSkill::onActivate(const ParamRef& param) {
     }
     _iconImage->setEnabled(true);
     _nameText->setText(SkillDataSet::GetCombatSkillName(_combatSkillId));
-    auto icon = SkillDataSet::GetCombatSkillIcon(_combatSkillId).name;
-    _iconImage->setSprite(engine::Sprites::tryFind(icon) ? icon : std::string("icon_combatskill_1"));
+    _iconImage->setSprite(SkillDataSet::GetCombatSkillIcon(_combatSkillId).name);
     if (awaken < 1)
         BuildNormal();
     else

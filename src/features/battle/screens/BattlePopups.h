@@ -9,6 +9,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIParam.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -52,7 +53,7 @@ public:
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _stageText);
     VIEW(engine::SkeletonGraphic, _bossSD);
-    VIEW(engine::GameObject, _rewardSlot);
+    VIEW(SlotResultReward, _rewardSlot);
     VIEW(engine::Button, _confirmBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Label, _descText);
