@@ -34,6 +34,8 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -378,6 +380,37 @@ TEST_F(BattleHudTest, ALevelingBossWearsTheColoursOfItsLevelAndTheNextBehind) {
     frames(1);
     EXPECT_EQ(bar->m_bossHpTxt->text(), "");
     EXPECT_EQ(bar->m_hpBackImg->gradient->first.a, 0.f);
+}
+
+// The level a leveling boss's bar names: the guild cash boss's record names its own, any other boss shows the level
+// it has climbed to, whatever the fight's mode.
+TEST_F(BattleHudTest, OnlyTheGuildCashBossNamesTheLevelOfItsRecord) {
+    fight(1);
+    GuildCashBossDataSet::SetGuildCashBossMonster(engine::Json::parse(R"({"current_grade":7})"));
+    struct Row {
+        bool cashBoss;
+        GameMode mode;
+        const char* level;
+    };
+    for (Row r : {Row{true, GameMode::GuildCashBoss, "Lv.7"}, Row{false, GameMode::GuildCashBoss, "Lv.2"},
+                  Row{true, GameMode::GuildBoss, "Lv.7"}, Row{false, GameMode::GuildBoss, "Lv.2"}}) {
+        std::shared_ptr<LevelingBossUnit> boss;
+        if (r.cashBoss)
+            boss = std::make_shared<GuildCashBossUnit>();
+        else
+            boss = std::make_shared<LevelingBossUnit>();
+        boss->SetUnitInfo(&battle.root->m_enemyGroup, battle.record("boss", CombatUnitType::wasteland_boss, 0, 1, 1e6));
+        boss->curLevel = 2;
+        battle.root->m_gameMode = r.mode;
+        auto* bar = engine::Layouts::open<UIBossMain_Wasteland>("Battle/UI-BossMain_Wasteland", canvas.get());
+        ASSERT_NE(bar, nullptr);
+        bar->onCreate();
+        bar->onActivate(UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss), "Boss", 0, 0, true));
+        EXPECT_EQ(bar->m_bossLevelTxt->text(), r.level) << r.cashBoss << " " << engine::enumName(r.mode);
+        bar->onDeactivate();
+        bar->gameObject().destroy();
+    }
+    GuildCashBossDataSet::SetGuildCashBossMonster(engine::Json());
 }
 
 TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSummedHealth) {

@@ -10,6 +10,7 @@
 #include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/screens/BattleBars.h"
 #include "features/battle/screens/UIBossMain.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 
 namespace features {
@@ -90,9 +91,10 @@ void UIBossMain_Wasteland::onActivate(const ParamRef& param) {
 }
 
 void UIBossMain_Wasteland::SetBossName() {
-    // The guild cash boss never climbs within a fight: it shows the level its record names.
+    // The guild cash boss never climbs within a fight: it shows the level its record names. Any other boss shows the
+    // level it has climbed to, in whatever mode it fights.
     int level = m_targetBoss ? m_targetBoss->curLevel : 0;
-    if (CombatMain::gameMode() == GameMode::GuildCashBoss)
+    if (dynamic_cast<const GuildCashBossUnit*>(m_targetBoss.get()))
         if (auto monster = GuildCashBossDataSet::GetGuildCashBossMonster()) level = monster->current_grade;
     m_bossLevelTxt->setText(fmt::format("Lv.{}", level));
     m_bossNameTxt->setText(bossName);
