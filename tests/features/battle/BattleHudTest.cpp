@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/widgets/Kit.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/stats/CombatStat.h"
 #include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/data/SkillDataSet.h"
@@ -22,6 +23,8 @@
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 #include "features/contents/dungeons/battle/CombatSoulDungeonStates.h"
@@ -34,6 +37,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "foundation/assets/ResourceManager.h"
@@ -297,6 +301,44 @@ TEST_F(BattleHudTest, RunningPausesOnlyAPlayingBattleAndNoResumesIt) {
 
 // The run button asks in the words of the mode it leaves: the main stage and four contents have their own, every
 // other mode, the stage boss among them, the plain question.
+// An opponent's captain slot wears the captain's own look; without one, the look of the arena opponent the player
+// chose on the arena page, not the start reply's snapshot; without either, the player's own captain.
+TEST(SlotBattleInfoLook, AnEnemyCaptainWithoutItsOwnLookWearsTheOpponentsCandidateLook) {
+    auto viewOf = [](int id) {
+        auto v = engine::makeRef<CaptainView>();
+        v->captain_id = id;
+        return v;
+    };
+    auto own = engine::makeRef<PlayerCaptain>();
+    own->captainView = viewOf(1);
+    CombatUnitInfo withOwn, without;
+    withOwn.m_unitType = without.m_unitType = CombatUnitType::enemy_captain;
+    withOwn.m_captainCombatData =
+        std::make_shared<CaptainCombatData>(own, nullptr, std::vector<Ref<PlayerCaptainTrait>>{});
+    auto snapshot = engine::makeRef<PlayerCaptain>();
+    snapshot->captainView = viewOf(3);
+    auto savedTarget = ArenaDataSet::battleEnemyTargetInfo;
+    auto savedSnapshot = ArenaDataSet::battleEnemyInfo.playerCaptain;
+    ArenaDataSet::battleEnemyInfo.playerCaptain = snapshot;
+    using S = SlotBattleInfo::SlotType;
+    struct Row {
+        const CombatUnitInfo* info;
+        Ref<CaptainView> candidate;
+        int look;  // the captain id of the look worn; 0: the player's own (or the stand-in)
+    };
+    for (auto& r : {Row{&withOwn, viewOf(2), 1}, Row{&without, viewOf(2), 2}, Row{&without, nullptr, 0}}) {
+        ArenaDataSet::battleEnemyTargetInfo.captainView = r.candidate;
+        auto look = SlotBattleInfo::CaptainLook(S::EnemyCaptain, *r.info);
+        ASSERT_TRUE(look);
+        if (r.look)
+            EXPECT_EQ(look->captain_id, r.look);
+        else
+            EXPECT_NE(look->captain_id, 3) << "the start reply's snapshot is not the opponent's look here";
+    }
+    ArenaDataSet::battleEnemyTargetInfo = savedTarget;
+    ArenaDataSet::battleEnemyInfo.playerCaptain = savedSnapshot;
+}
+
 TEST(BattleHudRunQuestion, EachModeAsksInItsOwnWords) {
     struct Case {
         GameMode mode;

@@ -45,6 +45,19 @@ std::string SlotBattleInfo::HeroThumbnail(int heroId, int skinId) {
     return engine::Sprites::tryFind(name) ? name : std::string("thum_1");
 }
 
+engine::Ref<CaptainView> SlotBattleInfo::CaptainLook(SlotType type, const CombatUnitInfo& info) {
+    // An opponent's captain wears its own look; without one, the look of the arena opponent the player chose; the
+    // player's own captain otherwise.
+    if (type == SlotType::EnemyCaptain) {
+        if (info.m_captainCombatData && info.m_captainCombatData->playerCaptain &&
+            info.m_captainCombatData->playerCaptain->captainView)
+            return info.m_captainCombatData->playerCaptain->captainView;
+        if (ArenaDataSet::battleEnemyTargetInfo.captainView) return ArenaDataSet::battleEnemyTargetInfo.captainView;
+    }
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    return captain && captain->captainView ? captain->captainView : SDManager::DefaultView();
+}
+
 void SlotBattleInfo::Init() {
     for (auto* b : m_buffObjList.all()) b->Init();
     if (m_attributeList.empty()) m_attributeList = DefaultAttributeList();
@@ -147,15 +160,7 @@ void SlotBattleInfo::SetTargetUnit(std::shared_ptr<CombatUnit> unit, float playT
             break;
         case SlotType::Captain:
         case SlotType::EnemyCaptain: {
-            // An opponent's captain without battle data of its own wears the look of the arena opponent.
-            auto captain = PlayerDataSet::GetPlayerCaptain();
-            if (m_type == SlotType::EnemyCaptain) {
-                if (info.m_captainCombatData && info.m_captainCombatData->playerCaptain)
-                    captain = info.m_captainCombatData->playerCaptain;
-                else if (ArenaDataSet::battleEnemyInfo.playerCaptain)
-                    captain = ArenaDataSet::battleEnemyInfo.playerCaptain;
-            }
-            showCaptain(captain ? captain->captainView : SDManager::DefaultView());
+            showCaptain(CaptainLook(m_type, info));
             bool attribute = applyAttribute(info.m_unitAttribute);
             if (m_levelText) m_levelText->setText(level);
             showGrade(info.m_captainGrade, info.m_awake);

@@ -80,6 +80,8 @@ public:
     static std::string GetDisplayName(const CombatUnitInfo* info);
     /// The sprite name of a hero's picture in a skin.
     static std::string HeroThumbnail(int heroId, int skinId);
+    /// The look a captain's slot shows for a unit of that record.
+    static engine::Ref<CaptainView> CaptainLook(SlotType type, const CombatUnitInfo& info);
     void UpdateBossBuff();
 
     InfoMode infoMode() const { return m_infoMode; }
