@@ -10,7 +10,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/BattlePopups.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
@@ -809,6 +811,14 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
 
         int64_t coresBefore = cores();
         ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+        {
+            // The golem's fight: the clouds drift slowly behind the ship, as in every boss's fight.
+            ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 60));
+            auto* main = CombatMain::instance();
+            auto* bg = main ? main->m_combatBg.tryGet() : nullptr;
+            ASSERT_TRUE(bg && bg->bgObject);
+            EXPECT_FLOAT_EQ(bg->bgObject->m_curFlowSpd, 0.1f);
+        }
         ASSERT_TRUE(driver.until("BattleResultWasteland", 120).ok);
         driver.wait(0.5);
         EXPECT_GT(cores(), coresBefore) << "the fight pays cores";

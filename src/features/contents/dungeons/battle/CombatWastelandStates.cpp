@@ -17,6 +17,7 @@
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
@@ -202,6 +203,8 @@ bool CombatWastelandReadyState::PlaceBoss(CombatMain& main) {
             boss->InitBossAnim();
             if (boss->bossAnimController) boss->bossAnimController->PlayReadyState();
         }
+    // The clouds drift slowly behind a boss, as in every boss's fight.
+    if (auto* bg = main.m_combatBg.tryGet()) bg->SetBgFlow(0.1f);
     return true;
 }
 
@@ -227,6 +230,7 @@ bool CombatWastelandState::SavedFastMode() const {
 void CombatWastelandState::ShowFightScreens() {
     auto* main = combatMain;
     if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 0);
+    if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0.1f);
     UIManager::show(
         UI::Type::BattleInfo,
         UIBattleInfo::MakeParam(BattleInfoType::WastelandBoss, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1),
