@@ -15,6 +15,7 @@
 #include "features/battle/view/FigureProvider.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -202,7 +203,7 @@ engine::Routine DummyShipObject::SetDummy(int playerId) {
     }
     if (id != shipId || !sideShipObject) {
         ResetShip();
-        std::string key = "corvane/corvane_side_" + std::to_string(id) + ".prefab";
+        std::string key = CorvaneDataSet::GetCorvaneSidePrefab(id);
         auto arrived = std::make_shared<std::shared_ptr<engine::GameObject>>();
         if (shipMaker) {
             co_await engine::nextFrame();

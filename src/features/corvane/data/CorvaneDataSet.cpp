@@ -72,7 +72,9 @@ std::string CorvaneDataSet::GetCurrentCorvaneSkeleton() {
            "_SkeletonData";
 }
 
-std::string CorvaneDataSet::GetCorvaneSidePrefab(int id) { return "corvane/corvane_side_" + std::to_string(id); }
+std::string CorvaneDataSet::GetCorvaneSidePrefab(int id) {
+    return "corvane/corvane_side_" + std::to_string(id) + ".prefab";
+}
 
 foundation::SpriteKey CorvaneDataSet::GetCorvaneThumbnailKey(int id) {
     foundation::SpriteKey own{IMAGE_CORVANE, "Img_corvane_" + std::to_string(id)};
