@@ -24,9 +24,8 @@ std::string AlchemyLogic::creationList(const std::vector<int>& slots) {
 }
 
 void AlchemyLogic::Page(Action cb) {
-    ServerOverlay::show();
     _pageCb = std::move(cb);
-    Comm::request("alchemy/page", &AlchemyLogic::AfterPage);
+    ServerOverlay::send("alchemy/page", &AlchemyLogic::AfterPage);
 }
 
 void AlchemyLogic::AfterPage(Response& res) {
@@ -36,9 +35,8 @@ void AlchemyLogic::AfterPage(Response& res) {
 }
 
 void AlchemyLogic::RefreshHero(int tier, Action cb) {
-    ServerOverlay::show();
     _refreshHeroCb = std::move(cb);
-    Comm::request("alchemy/refresh_hero", &AlchemyLogic::AfterRefreshHero, {{"tier", tier}});
+    ServerOverlay::send("alchemy/refresh_hero", &AlchemyLogic::AfterRefreshHero, {{"tier", tier}});
 }
 
 void AlchemyLogic::AfterRefreshHero(Response& res) {
@@ -50,10 +48,9 @@ void AlchemyLogic::AfterRefreshHero(Response& res) {
 }
 
 void AlchemyLogic::Creation(int heroId, const std::string& part, int tier, Action cb) {
-    ServerOverlay::show();
     _creationCb = std::move(cb);
-    Comm::request("alchemy/creation", &AlchemyLogic::AfterCreation,
-                  {{"hero_id", heroId}, {"part", part}, {"tier", tier}});
+    ServerOverlay::send("alchemy/creation", &AlchemyLogic::AfterCreation,
+                        {{"hero_id", heroId}, {"part", part}, {"tier", tier}});
 }
 
 void AlchemyLogic::AfterCreation(Response& res) {
@@ -67,10 +64,9 @@ void AlchemyLogic::AfterCreation(Response& res) {
 }
 
 void AlchemyLogic::CreationMulti(const std::vector<int>& slots, int tier, Action cb, bool isTutorial) {
-    ServerOverlay::show();
     _creationCb = std::move(cb);
-    Comm::request("alchemy/creation_multi", &AlchemyLogic::AfterCreationMulti,
-                  {{"creation_list", creationList(slots)}, {"tier", tier}, {"is_tutorial", isTutorial}});
+    ServerOverlay::send("alchemy/creation_multi", &AlchemyLogic::AfterCreationMulti,
+                        {{"creation_list", creationList(slots)}, {"tier", tier}, {"is_tutorial", isTutorial}});
 }
 
 void AlchemyLogic::applyMulti(Response& res) {
@@ -90,10 +86,9 @@ void AlchemyLogic::AfterCreationMulti(Response& res) {
 }
 
 void AlchemyLogic::CreationSpecialMulti(int specialId, int tier, int count, Action cb) {
-    ServerOverlay::show();
     _creationSpecialCb = std::move(cb);
-    Comm::request("alchemy/creation_special_multi", &AlchemyLogic::AfterCreationSpecialMulti,
-                  {{"special_id", specialId}, {"tier", tier}, {"count", count}});
+    ServerOverlay::send("alchemy/creation_special_multi", &AlchemyLogic::AfterCreationSpecialMulti,
+                        {{"special_id", specialId}, {"tier", tier}, {"count", count}});
 }
 
 void AlchemyLogic::AfterCreationSpecialMulti(Response& res) {

@@ -100,7 +100,8 @@ void EquipmentLogic::changePreset(const EquipmentData& piece, int presetId, Acti
     _changePresetCb = std::move(cb);
     auto params = pieceParams(piece);
     params.push_back({"preset_id", presetId});
-    ServerOverlay::send("equipment/change_preset", &EquipmentLogic::AfterChangePreset, std::move(fail), params);
+    ServerOverlay::sendThenOnFailure("equipment/change_preset", &EquipmentLogic::AfterChangePreset, std::move(fail),
+                                     params);
 }
 
 void EquipmentLogic::AfterChangePreset(Response& res) {
@@ -114,7 +115,8 @@ void EquipmentLogic::unlockPreset(const EquipmentData& piece, int presetId, Acti
     _unlockPresetCb = std::move(cb);
     auto params = pieceParams(piece);
     params.push_back({"preset_id", presetId});
-    ServerOverlay::send("equipment/unlock_preset", &EquipmentLogic::AfterUnlockPreset, std::move(fail), params);
+    ServerOverlay::sendThenOnFailure("equipment/unlock_preset", &EquipmentLogic::AfterUnlockPreset, std::move(fail),
+                                     params);
 }
 
 void EquipmentLogic::AfterUnlockPreset(Response& res) {

@@ -12,7 +12,8 @@ namespace features {
 class EquipmentLogic {
 public:
     using Action = std::function<void()>;
-    using Fail = std::function<void(foundation::Response&)>;
+    /// Run when the servers refuse or fail the request, before the transport's own popup and the overlay's end.
+    using Fail = std::function<void()>;
 
     static void Mount(const EquipmentData& piece, Action cb);
     static void Unmount(const EquipmentData& piece, Action cb);

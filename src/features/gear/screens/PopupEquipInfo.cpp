@@ -147,7 +147,7 @@ void PopupEquipInfo::OnChangePreset(int presetId, bool isOn) {
     }
     if (presetId == _playerEquipment->preset_id) return;
     auto data = equipmentData();
-    auto failed = [this](foundation::Response&) { BuildPresetToggles(); };
+    auto failed = [this] { BuildPresetToggles(); };
     if (!_playerEquipment->IsUnlockPreset(presetId)) {
         auto cash = PlayerDataSet::playerCash();
         UIManager::show(
