@@ -9,6 +9,7 @@
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/captain/screens/CaptainBattlePages.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/heroes/logic/HeroLogic.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -252,9 +253,9 @@ TEST(TestUnitDataTest, TheTextFormNamesTheUnitAndItsGear) {
 TEST(CaptainLogicTest, RequestTextsAndTheEnhanceStep) {
     EXPECT_EQ(CaptainLogic::surviveText({12, 7, 30}), "12 7 30");
     EXPECT_EQ(CaptainLogic::surviveText({}), "");
-    EXPECT_TRUE(CaptainLogic::crossesEnhanceStep(39, 1));
-    EXPECT_FALSE(CaptainLogic::crossesEnhanceStep(40, 19));
-    EXPECT_TRUE(CaptainLogic::crossesEnhanceStep(38, 25));
+    EXPECT_TRUE(HeroLogic::crossesEnhanceStep(39, 1));
+    EXPECT_FALSE(HeroLogic::crossesEnhanceStep(40, 19));
+    EXPECT_TRUE(HeroLogic::crossesEnhanceStep(38, 25));
 }
 
 }  // namespace

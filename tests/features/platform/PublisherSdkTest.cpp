@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/heroes/logic/HeroLogic.h"
 #include "features/platform/account/data/PlatformDataSet.h"
 #include "features/platform/notify/LocalNotificationManager.h"
 #include "features/platform/notify/PushDataSet.h"
@@ -198,6 +199,32 @@ TEST_F(PublisherSdkTest, InfoEventsCarryTheirExtendDataAndNoChannel) {
     ASSERT_EQ(posts.size(), 2u) << "info events are never held back";
     EXPECT_EQ(names(0), (std::vector<std::string>{"app_id", "event_num", "extend"}));
     EXPECT_EQ(field(0, "extend"), R"({"h_type":"captain","h_level":12,"ok":true})");
+}
+
+// A hero's and the captain's level-up share one record: the level before is the level now less the last gained
+// line, and the cost is every spent line's target and amount, run together.
+TEST_F(PublisherSdkTest, ALevelUpRecordsTheLevelBeforeItsLastGainAndEverySpentLine) {
+    auto line = [](foundation::ResultItemType type, foundation::ResultItemTarget target, int64_t amount) {
+        auto l = engine::makeRef<foundation::ResultItem>();
+        l->type = type;
+        l->target = target;
+        l->amount = amount;
+        l->big_amount = BBNumber(static_cast<double>(amount));
+        return l;
+    };
+    using T = foundation::ResultItemType;
+    using R = foundation::ResultItemTarget;
+    features::HeroLogic::TrackLevelUp(65, {line(T::Acquire, R::Mana, 2), line(T::Consume, R::Mana, 1200),
+                                           line(T::Acquire, R::Mana, 5), line(T::Consume, R::Cash, 30)});
+    features::HeroLogic::TrackLevelUp(65, {});
+    frames(3);
+    ASSERT_EQ(posts.size(), 1u) << "a reply without lines records nothing";
+    auto extend = engine::Json::parse(field(0, "extend"));
+    EXPECT_EQ(extend["h_up_before_lev"].asInt(), 60);
+    EXPECT_EQ(extend["h_up_after_lev"].asInt(), 65);
+    EXPECT_EQ(extend["h_up_cost"].asText(),
+              "Mana|" + BBNumber(1200.0).ToString() + "Cash|" + BBNumber(30.0).ToString());
+    EXPECT_EQ(extend["is_status"].asInt(), 1);
 }
 
 TEST_F(PublisherSdkTest, EveryGuideObjectiveHasItsCodes) {

@@ -62,7 +62,7 @@ std::string CaptainLogic::surviveText(const std::vector<int>& heroes) {
 void CaptainLogic::levelUpCaptain(int level, int amount, Action done, Action fail) {
     levelUpCaptainCb = std::move(done);
     levelUpCaptainFailCb = std::move(fail);
-    bool isUnity = crossesEnhanceStep(level, amount);
+    bool isUnity = HeroLogic::crossesEnhanceStep(level, amount);
     // A level up is sent again and again while its button is held: its failures are the screen's to answer, with no
     // popup, so the failure path alone runs.
     ServerOverlay::show();
@@ -78,24 +78,10 @@ void CaptainLogic::afterLevelUpCaptain(Response& res, bool isUnity) {
     HeroDataSet::SetPlayerSoulLink(key(r, "player_soul_link"));
     HeroDataSet::updateHeroList(key(r, "hero"));
     run(levelUpCaptainCb);
-    if (isUnity && !foundation::CSave::GetBool(HeroLogic::HERO_UNITY, false))
-        UIManager::show(UI::Type::HeroInfoPartyEnhanceNotice);
+    HeroLogic::NoticeEnhanceStep(isUnity);
     ServerOverlay::hide();
-    // The tracking record: where the gained line says the captain started, and what the cost lines took.
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    if (!lines || lines->empty() || !captain) return;
-    int before = 0;
-    std::string cost;
-    for (auto& line : *lines) {
-        if (line->type == foundation::ResultItemType::Acquire)
-            before = captain->level - static_cast<int>(line->amount);
-        else if (line->type == foundation::ResultItemType::Consume)
-            cost += std::string(engine::enumName(line->target)) + "|" + line->big_amount.ToString();
-    }
-    auto param = platform::AmbriskManager::CreateTrackingExtendParam(
-        {"is_status", 1, "h_up_time", foundation::TimeControl::getCurrentServerTime(), "h_up_before_lev", before,
-         "h_up_after_lev", captain->level, "h_up_cost", cost});
-    platform::AmbriskManager::TrackingInfo("d0003", &param);
+    if (lines && captain) HeroLogic::TrackLevelUp(captain->level, *lines);
 }
 
 void CaptainLogic::afterLevelUpCaptainFailed(Response&) {

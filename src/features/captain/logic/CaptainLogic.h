@@ -52,7 +52,6 @@ public:
     static void changeName(const std::string& name, Action done);
     static void changeTag(int tagId, Action done);
 
-    static bool crossesEnhanceStep(int level, int amount) { return (level + amount) / 20 > level / 20; }
     /// The surviving heroes as the server reads them: ids joined by single blanks, empty for none.
     static std::string surviveText(const std::vector<int>& heroes);
     static void reset();

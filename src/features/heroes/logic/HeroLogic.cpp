@@ -40,24 +40,6 @@ void missions(const Json& r) { MissionDataSet::SetCanClearViewList(r, true); }
 
 Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
 
-/// The tracking record of a level-up: where the gained line says it started, and what the cost lines took.
-void trackLevelUp(int heroId, const std::vector<engine::Ref<ResultItem>>& lines) {
-    auto hero = HeroDataSet::getHero(heroId);
-    if (!hero || lines.empty()) return;
-    int before = 0;
-    std::string cost;
-    for (auto& line : lines) {
-        if (line->type == foundation::ResultItemType::Acquire)
-            before = hero->GetHeroLevel(0) - static_cast<int>(line->amount);
-        else if (line->type == foundation::ResultItemType::Consume)
-            cost += std::string(engine::enumName(line->target)) + "|" + line->big_amount.ToString();
-    }
-    auto param = platform::AmbriskManager::CreateTrackingExtendParam(
-        {"is_status", 1, "h_up_time", foundation::TimeControl::getCurrentServerTime(), "h_up_before_lev", before,
-         "h_up_after_lev", hero->GetHeroLevel(0), "h_up_cost", cost});
-    platform::AmbriskManager::TrackingInfo("d0003", &param);
-}
-
 }  // namespace
 
 void HeroLogic::reset() {
@@ -86,10 +68,31 @@ void HeroLogic::afterLevelUp(int heroId, Response& res, bool isUnity) {
     HeroDataSet::SetPlayerSoulLink(key(r, "player_soul_link"));
     missions(r);
     if (levelUpCb) levelUpCb();
+    NoticeEnhanceStep(isUnity);
+    ServerOverlay::hide();
+    auto hero = HeroDataSet::getHero(heroId);
+    if (lines && hero) TrackLevelUp(hero->GetHeroLevel(0), *lines);
+}
+
+void HeroLogic::NoticeEnhanceStep(bool isUnity) {
     if (isUnity && !foundation::CSave::GetBool(HERO_UNITY, false))
         UIManager::show(UI::Type::HeroInfoPartyEnhanceNotice);
-    ServerOverlay::hide();
-    if (lines) trackLevelUp(heroId, *lines);
+}
+
+void HeroLogic::TrackLevelUp(int levelNow, const std::vector<engine::Ref<foundation::ResultItem>>& lines) {
+    if (lines.empty()) return;
+    int before = 0;
+    std::string cost;
+    for (auto& line : lines) {
+        if (line->type == foundation::ResultItemType::Acquire)
+            before = levelNow - static_cast<int>(line->amount);
+        else if (line->type == foundation::ResultItemType::Consume)
+            cost += std::string(engine::enumName(line->target)) + "|" + line->big_amount.ToString();
+    }
+    auto param = platform::AmbriskManager::CreateTrackingExtendParam(
+        {"is_status", 1, "h_up_time", foundation::TimeControl::getCurrentServerTime(), "h_up_before_lev", before,
+         "h_up_after_lev", levelNow, "h_up_cost", cost});
+    platform::AmbriskManager::TrackingInfo("d0003", &param);
 }
 
 void HeroLogic::AfterLevelUpFailed(Response&) {

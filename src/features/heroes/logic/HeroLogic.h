@@ -36,6 +36,13 @@ public:
         return (currentLevel + amount) / 20 > currentLevel / 20;
     }
     static constexpr const char* HERO_UNITY = "HERO_UNITY";
+    /// After a level-up of a hero or of the captain that crossed a multiple of 20: the notice of the party's
+    /// enhancement, unless the player asked not to see it again.
+    static void NoticeEnhanceStep(bool isUnity);
+    /// The tracking record of a level-up of a hero or of the captain, now at `levelNow`: the level before is the
+    /// level now less the last gained line's amount, the cost every spent line's target and amount. A reply
+    /// without lines records nothing.
+    static void TrackLevelUp(int levelNow, const std::vector<engine::Ref<foundation::ResultItem>>& lines);
     static void reset();
 
     static void afterLevelUp(int heroId, foundation::Response& res, bool isUnity);
