@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
@@ -112,6 +113,19 @@ TEST_F(ColorSkinLogicTest, StonesTravelAsSevenCounts) {
     // The creation popup shows the exclusive text for nothing placed, where the page shows the basic one.
     EXPECT_EQ(PopupColorfulCreate::BuildInvestedDisplayText(0, false),
               PopupColorfulCreate::BuildInvestedDisplayText(0, true));
+}
+
+TEST_F(ColorSkinLogicTest, AGamutForASkinWithoutColoursOnlyLogsWhichSkin) {
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    ColorSkinLogic::OpenColorfulGamut(42);
+    engine::Log::unlisten(listener);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("[ColorSkinLogic] OpenColorfulGamut no captainskincolor_id for captainskin_id=42"),
+              std::string::npos)
+        << warnings[0];
 }
 
 TEST_F(ColorSkinLogicTest, TierBadgesFollowTheColourNumber) {

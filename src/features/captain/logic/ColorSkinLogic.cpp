@@ -185,7 +185,9 @@ void ColorSkinLogic::OpenColorfulSmelt(int captainSkinId, const std::string& jew
 void ColorSkinLogic::OpenColorfulGamut(int captainskinId) {
     int variant = CaptainSkinColorDataSet::GetDisplayChromaId(captainskinId);
     if (variant <= 0) {
-        Log::w("[ColorSkinLogic] OpenColorfulGamut no captainskincolor_id for captainskin_id=", captainskinId);
+        // One item: the log puts a tab between items, and the skin id belongs right after its "=".
+        Log::w("[ColorSkinLogic] OpenColorfulGamut no captainskincolor_id for captainskin_id=" +
+               std::to_string(captainskinId));
         return;
     }
     OwnedColors(variant, [captainskinId](int anchorSkinId) {
