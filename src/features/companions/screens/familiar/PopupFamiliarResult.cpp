@@ -1,10 +1,12 @@
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/ResultClip.h"
 
 namespace features {
 
@@ -26,6 +28,8 @@ void PopupFamiliarResult::onCreate() {
 void PopupFamiliarResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     familiarIdx = param ? param->getOr<int>("familiar_idx", 0) : 0;
+    // The reveal plays from its start once the popup shows, at every opening.
+    foundation::ResultClip::Play(*_anim, true);
     // Opened without a familiar (the screen audit does), it shows the last row of the table.
     auto row = FamiliarDataSet::getModelByIdx(familiarIdx);
     if (!row && !FamiliarDataSet::getModelList().empty()) row = FamiliarDataSet::getModelList().back();
@@ -43,6 +47,11 @@ void PopupFamiliarResult::onActivate(const ParamRef& param) {
     _openList[3].setText(Locale::get("FAMILIAR.MAX_LEVEL_UP"));
 }
 
+void PopupFamiliarResult::onDeactivate() {
+    UIBase::onDeactivate();
+    if (auto* clips = _anim->getComponent<engine::ClipAnimation>()) clips->stop();
+}
+
 ParamRef SlotFamiliarResult::MakeParam(const foundation::ResultItemRef& resultItem, const Ref<FamiliarView>& view) {
     auto p = ::makeParam();
     p->set("result_item", resultItem);
@@ -53,7 +62,7 @@ ParamRef SlotFamiliarResult::MakeParam(const foundation::ResultItemRef& resultIt
 void SlotFamiliarResult::OnActivate(const ParamRef& param) {
     auto line = param ? param->getOr<foundation::ResultItemRef>("result_item", nullptr) : nullptr;
     auto view = param ? param->getOr<Ref<FamiliarView>>("familiar_view", nullptr) : nullptr;
-    _clip = "UI_Common_MultyResult_ObjNew";
+    _clip = foundation::ResultClip::New;
     if (line && line->target == Target::Familiar && view) {
         auto row = FamiliarDataSet::getModelByIdx(view->familiar_idx);
         if (row) {
@@ -68,7 +77,7 @@ void SlotFamiliarResult::OnActivate(const ParamRef& param) {
             if (!view->is_new) {
                 CompanionUtil::ShowIcon(*_soulImg, FamiliarDataSet::getSoulIcon(row->id));
                 _soulAmountText->setText(ZUtil::commaNotation(view->familiar_soul));
-                _clip = "UI_Common_MultyResult_ObjChange";
+                _clip = foundation::ResultClip::Change;
             }
         }
     } else if (line && line->target == Target::FamiliarMagicite) {
@@ -78,7 +87,8 @@ void SlotFamiliarResult::OnActivate(const ParamRef& param) {
                                 foundation::ResultItemUtil::getResultItemSprite(line->target, line->reward_id));
         _amountText->setText(line->big_amount.toSimpleString());
     }
-    if (_clipText) _clipText->setText(_clip == "UI_Common_MultyResult_ObjNew" ? "NEW" : "");
+    // Whatever the line, the slot then plays its clip: a familiar already owned turns over into its souls.
+    foundation::ResultClip::Play(*_anim, _clip == foundation::ResultClip::New);
 }
 
 ParamRef PopupToastInfoFamiliarCarryingEffect::MakeParam(int familiarId, float atkValue, float hpValue,

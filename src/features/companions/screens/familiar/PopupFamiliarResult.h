@@ -16,6 +16,8 @@ namespace features {
 class PopupFamiliarResult : public UIBase {
     COMPONENT(PopupFamiliarResult)
 public:
+    /// The familiar and its grades, which spring up from the start at every opening.
+    VIEW(engine::GameObject, _anim);
     VIEW(engine::Image, _familiarIcon);
     VIEW(ObjFamiliarGrade, _objFamiliarGrade1);
     VIEW(ObjFamiliarGrade, _objFamiliarGrade2);
@@ -25,6 +27,7 @@ public:
     static ParamRef MakeParam(int familiarIdx);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
 
 private:
     int familiarIdx = 0;
@@ -44,7 +47,8 @@ public:
     VIEW(engine::Label, _soulAmountText);
     VIEW(UITypeSetting, _viewUiTypeSetting);
     VIEW(UITypeSetting, _infoUiTypeSetting);
-    VIEW_OPTIONAL(engine::Label, _clipText);
+    /// What the clip moves: the slot's picture, amount and grade.
+    VIEW(engine::GameObject, _anim);
 
     static ParamRef MakeParam(const foundation::ResultItemRef& resultItem, const Ref<FamiliarView>& familiarView);
     void OnActivate(const ParamRef& param);

@@ -1,0 +1,99 @@
+// The familiar line of a reward list: the clip it plays for a new familiar, for souls of one already owned and for
+// familiar magicite.
+#include <gtest/gtest.h>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/layout/Layouts.h"
+#include "engine/text/Label.h"
+#include "features/companions/CompanionsInstall.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/screens/familiar/PopupFamiliarResult.h"
+#include "features/events/EventScreens.h"
+#include "foundation/ui/ResultClip.h"
+#include "support/EngineFixture.h"
+
+namespace familiar_result_slot_test {
+
+using namespace features;
+using Target = foundation::ResultItem::Target;
+
+class FamiliarResultSlotTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        installCompanions();
+        FamiliarDataSet::initModel(engine::Json::parse(R"({"familiar_model_set":{"familiar_model":[
+            {"id":7,"grade":2,"tier":3,"idx":702}]}})"));
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(FamiliarResultSlotTest, ANewFamiliarSpringsUpAnOwnedOneTurnsOverIntoItsSouls) {
+    expectErrors();  // the familiars' pictures are not loaded here
+    auto* root = engine::Layouts::loadText("probe-familiar-slot.xml",
+                                           R"(<use layout="companions/Slot-FamiliarResult"/>)", ui.get());
+    auto* slot = root ? root->getComponentInChildren<SlotFamiliarResult>(true) : nullptr;
+    ASSERT_NE(slot, nullptr);
+    const struct {
+        Target target;
+        bool hasView, isNew;
+        const char* clip;
+        std::string souls;
+    } cases[] = {
+        {Target::Familiar, true, true, foundation::ResultClip::New, ""},
+        {Target::Familiar, true, false, foundation::ResultClip::Change, "1,200"},
+        {Target::Familiar, false, false, foundation::ResultClip::New, ""},  // no view: only the clip
+        {Target::FamiliarMagicite, false, false, foundation::ResultClip::New, ""},
+        {Target::Mana, false, false, foundation::ResultClip::New, ""},  // not a familiar line: only the clip
+    };
+    for (const auto& c : cases) {
+        auto line = engine::makeRef<foundation::ResultItem>();
+        line->target = c.target;
+        line->amount = 5;
+        Ref<FamiliarView> view;
+        if (c.hasView) {
+            view = engine::makeRef<FamiliarView>();
+            view->familiar_idx = 702;
+            view->is_new = c.isNew;
+            view->familiar_soul = 1200;
+        }
+        slot->_soulAmountText->setText("");
+        slot->OnActivate(SlotFamiliarResult::MakeParam(line, view));
+        frames(2);
+        auto* clips = slot->_anim->getComponent<engine::ClipAnimation>();
+        ASSERT_NE(clips, nullptr);
+        ASSERT_NE(clips->current(), nullptr);
+        EXPECT_EQ(clips->current()->name, c.clip) << static_cast<int>(c.target) << " new " << c.isNew;
+        EXPECT_TRUE(clips->isPlaying());
+        EXPECT_EQ(slot->_soulAmountText->plainText(), c.souls);
+    }
+}
+
+// The evolution result's familiar and grades spring up from their start at every opening, and stop when it closes.
+TEST_F(FamiliarResultSlotTest, TheEvolutionResultRevealsFromItsStartAtEveryOpening) {
+    expectErrors();  // the familiars' pictures are not loaded here
+    auto* root = engine::Layouts::loadText("probe-familiar-result.xml",
+                                           R"(<use layout="companions/Popup-FamiliarResult"/>)", ui.get());
+    auto* popup = root ? root->getComponentInChildren<PopupFamiliarResult>(true) : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    for (int opening = 0; opening < 2; ++opening) {
+        popup->onActivate(PopupFamiliarResult::MakeParam(702));
+        frames(2);
+        auto* clips = popup->_anim->getComponent<engine::ClipAnimation>();
+        ASSERT_NE(clips, nullptr);
+        EXPECT_TRUE(clips->isPlaying()) << "opening " << opening;
+        EXPECT_LT(clips->time(), 0.1f) << "opening " << opening;
+        popup->onDeactivate();
+        EXPECT_FALSE(clips->isPlaying());
+    }
+}
+
+}  // namespace familiar_result_slot_test
