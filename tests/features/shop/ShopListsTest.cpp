@@ -78,7 +78,14 @@ TEST_F(ShopListsTest, SkinTabsSortByOrderAndKeepOnlyWhatIsOnSale) {
 
 TEST_F(ShopListsTest, RouletteOddsAndLandingAngles) {
     const std::pair<float, const char*> rates[] = {
-        {0.25f, "25%"}, {1.f / 3.f, "33.33%"}, {2.f / 3.f, "66.67%"}, {0.5f, "50%"}};
+        {0.25f, "25%"},
+        {1.f / 3.f, "33.33%"},
+        {2.f / 3.f, "66.67%"},
+        {0.5f, "50%"},
+        // A half at the second decimal goes up, as every percentage of two decimals does: the single-precision
+        // figure is read to its seven digits first, not widened with the digits below them.
+        {53.f / 800.f, "6.63%"},
+        {211.f / 800.f, "26.38%"}};
     for (auto [rate, text] : rates) EXPECT_EQ(PopupMileageRouletteRate::RateText(rate), text);
     EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(0).minValue, 340.f);
     EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(0).maxValue, 380.f);

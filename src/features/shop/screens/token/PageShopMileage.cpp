@@ -250,16 +250,7 @@ void SlotMileageRouletteRate::OnActivate(const UIParam& param) {
     _rateText->setText(PopupMileageRouletteRate::RateText(param.get<float>("rate")));
 }
 
-std::string PopupMileageRouletteRate::RateText(float rate) {
-    float percent = rate * 100.f;
-    double rounded = std::round(static_cast<double>(percent) * 100.0) / 100.0;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", rounded);
-    std::string text = buf;
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text + "%";
-}
+std::string PopupMileageRouletteRate::RateText(float rate) { return ZUtil::commaNotation(rate * 100.f, 2) + "%"; }
 
 void PopupMileageRouletteRate::onCreate() {
     UIBase::onCreate();
