@@ -6,6 +6,8 @@
 // tried again.
 #include <gtest/gtest.h>
 
+#include "engine/text/Label.h"
+
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
@@ -150,6 +152,47 @@ TEST(CaptainAndCompanionsFaultsJourney, ADroppedColourChangeKeepsTheColourWornAn
     EXPECT_NE(worn(), before) << "the next confirm wears the colour";
     EXPECT_GT(worn(), 0);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ColorfulGamut));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The level that completes a step of twenty shows the step's mark and effect with the gain over the button; the next
+// level shows its gain alone. The gain names attack and health by their status pictures, as a hero's does.
+TEST(CaptainAndCompanionsFaultsJourney, TheLevelThatCompletesAStepOfTwentyShowsItsMarkAndEffect) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
+    closePopups(driver, 1);
+    openCaptainPage(driver);
+    auto level = [] { return PlayerDataSet::GetPlayerCaptain()->level; };
+    for (int i = 0; i < 25 && level() % 20 != 19; ++i) {
+        ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+        driver.wait(0.4);
+    }
+    ASSERT_EQ(level() % 20, 19);
+    auto shown = [&](const char* name) {
+        auto* o = driver.find(name);
+        return o && o->activeInHierarchy();
+    };
+    driver.wait(2);  // what the taps before showed has gone
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+    driver.wait(0.2);
+    EXPECT_TRUE(shown("_levelUpUnityTextObj"));
+    EXPECT_TRUE(shown("_levelUp20PanelEffect"));
+    ASSERT_TRUE(shown("_levelUpPercentText"));
+    auto gain = driver.find("_levelUpPercentText")->getComponent<engine::Label>()->text();
+    EXPECT_EQ(gain.rfind("<sprite name=\"icon_status_1\"", 0), 0u) << gain;
+    EXPECT_NE(gain.find("\n<sprite name=\"icon_status_2\""), std::string::npos) << gain;
+    driver.wait(2);
+    ASSERT_EQ(level() % 20, 0);
+    // The step crossed tells of the party's enhancement.
+    EXPECT_TRUE(UIManager::isActive(UI::Type::HeroInfoPartyEnhanceNotice));
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+    driver.wait(0.2);
+    EXPECT_TRUE(shown("_levelUpPercentText"));
+    EXPECT_FALSE(shown("_levelUpUnityTextObj"));
+    EXPECT_FALSE(shown("_levelUp20PanelEffect"));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -18,6 +18,7 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/PanelHeroInfoLevelup.h"
 #include "features/heroes/screens/PanelHeroInfoPromote.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/platform/AmbriskManager.h"
@@ -90,6 +91,7 @@ void PanelCaptainInfoLevelup::OnActivate() {
     UIPanel::OnActivate();
     _levelUpPercentText->gameObject().setActive(false);
     _levelUpUnityTextObj->setActive(false);
+    _levelUp20PanelEffect->setActive(false);
     BuildEquip();
     BuildSkill();
     BuildEffects();
@@ -185,14 +187,24 @@ void PanelCaptainInfoLevelup::OnClickLevelupBtn() {
     }
     foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_use_magicite");
     MM::pub(MMKey::CaptainLevelUpEff);
-    if (auto data = _captainInfo->CaptainCombatData()) {
-        auto atk = data->CalcBaseAtk(level + 1, nullptr) - data->CalcBaseAtk(level, nullptr);
-        auto hp = data->CalcBaseMaxHp(level + 1, nullptr) - data->CalcBaseMaxHp(level, nullptr);
-        _levelUpPercentText->setText("⚔️ +" + CommonEnumUtil::getStatStr(StatType::Atk, atk) + "\n❤️ +" +
-                                     CommonEnumUtil::getStatStr(StatType::MaxHp, hp));
+    std::string gain;
+    if (auto data = _captainInfo->CaptainCombatData())
+        gain = PanelHeroInfoLevelup::GainText(
+            data->CalcBaseAtk(level + 1, nullptr) - data->CalcBaseAtk(level, nullptr),
+            data->CalcBaseMaxHp(level + 1, nullptr) - data->CalcBaseMaxHp(level, nullptr));
+    // Hidden, written and shown again, so that what shows plays from its start; the step of twenty adds its mark and
+    // its effect, and a level within a step leaves them as they were.
+    bool step = level % 20 == 19;
+    if (step) {
+        _levelUpUnityTextObj->setActive(false);
+        _levelUp20PanelEffect->setActive(false);
     }
-    _levelUpUnityTextObj->setActive(level % 20 == 19);
     _levelUpPercentText->gameObject().setActive(false);
+    _levelUpPercentText->setText(gain);
+    if (step) {
+        _levelUpUnityTextObj->setActive(true);
+        _levelUp20PanelEffect->setActive(true);
+    }
     _levelUpPercentText->gameObject().setActive(true);
     CaptainLogic::levelUpCaptain(level, 1, [this] { AfterLevelUp(true); }, [this] { BuildInfo(Level()); });
 }

@@ -46,6 +46,7 @@ public:
     VIEW(engine::CostButton, _levelUpBtn);
     VIEW(engine::Label, _levelUpPercentText);
     VIEW(engine::GameObject, _levelUpUnityTextObj);
+    VIEW(engine::GameObject, _levelUp20PanelEffect);
     VIEW(SlotCaptainEquipMount, _weaponSlot);
     VIEW(SlotCaptainEquipMount, _armorSlot);
     VIEW(SlotCaptainEquipMount, _accessorySlot);

@@ -53,6 +53,11 @@ void showText(engine::GameObject& holder, const std::string& text) {
 
 }  // namespace
 
+std::string PanelHeroInfoLevelup::GainText(const BBNumber& atk, const BBNumber& hp) {
+    return "<sprite name=\"icon_status_1\" tint=1> +" + CommonEnumUtil::getStatStr(StatType::Atk, atk) +
+           "\n<sprite name=\"icon_status_2\" tint=1> +" + CommonEnumUtil::getStatStr(StatType::MaxHp, hp);
+}
+
 void PanelHeroInfoLevelup::OnCreate(PageHeroInfo& page) {
     _pageHeroInfo = &page;
     auto& face = _levelUpBtn->gameObject();
@@ -262,13 +267,8 @@ void PanelHeroInfoLevelup::OnClickLevelUpBtn() {
     }
     foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_use_magicite");
     MM::pub(MMKey::HeroLevelUpEff);
-    std::string gain =
-        "<sprite name=\"icon_status_1\" tint=1> +" +
-        CommonEnumUtil::getStatStr(StatType::Atk,
-                                   h->GetStatValue(StatType::Atk, playerCaptainGrade(), GameMode::Stage, true)) +
-        "\n<sprite name=\"icon_status_2\" tint=1> +" +
-        CommonEnumUtil::getStatStr(StatType::MaxHp,
-                                   h->GetStatValue(StatType::MaxHp, playerCaptainGrade(), GameMode::Stage, true));
+    std::string gain = GainText(h->GetStatValue(StatType::Atk, playerCaptainGrade(), GameMode::Stage, true),
+                                h->GetStatValue(StatType::MaxHp, playerCaptainGrade(), GameMode::Stage, true));
     if (level % 20 == 19) {
         _levelUpUnityTextObj->setActive(false);
         _levelUpPercentTextObj->gameObject().setActive(false);

@@ -26,6 +26,8 @@ class PanelHeroInfoLevelup : public engine::Component {
     COMPONENT(PanelHeroInfoLevelup)
 public:
     static constexpr float minClickTime = 1.5f;
+    /// What one level adds, as a hero's and the captain's level-up shows it over the button: attack, then health.
+    static std::string GainText(const BBNumber& atk, const BBNumber& hp);
 
     VIEW(engine::Label, _levelText);
     VIEW(engine::Label, _atkStatText);
