@@ -194,6 +194,9 @@ TEST_F(CorvaneTablesTest, ResearchRowsHoldTheNextStepAndTheCashPriceIsAMinuteACa
 }
 
 TEST_F(CorvaneTablesTest, ComponentsSortTheirAbilitiesAndShowTheirPriceAndOdds) {
+    // A bigger table loaded first: the table after it names its own top level.
+    CorvaneComponentDataSet::InitModel(Json::parse(R"({"corvane_component_model_set":{"model":[],
+        "level_model":[{"level":1},{"level":5}],"grade_model":[]}})"));
     CorvaneComponentDataSet::InitModel(Json::parse(R"({"corvane_component_model_set":{"model":[],
         "level_model":[{"level":1,"level_up_metal":300},{"level":2,"level_up_metal":0}],
         "grade_model":[{"level":1,"grade":1,"prob":1},{"level":1,"grade":2,"prob":2}]}})"));

@@ -12,7 +12,9 @@ void CorvaneComponentDataSet::InitModel(const engine::Json& json) {
     _modelDic = {};
     if (set["model"].isArray())
         for (auto& row : Bean::makeBeanList<CorvaneComponentModel>(set["model"])) _modelDic.set(row->id, row);
+    // A table loaded again names its own top level: one from a bigger table before it no longer counts.
     _levelModelDic = {};
+    _maxLevel = 0;
     if (set["level_model"].isArray())
         for (auto& row : Bean::makeBeanList<CorvaneComponentLevelModel>(set["level_model"])) {
             _levelModelDic.set(row->level, row);
