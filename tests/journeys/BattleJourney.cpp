@@ -39,6 +39,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/ScreenWays.h"
 #include "support/TempFolder.h"
 
 namespace battle_journey {
@@ -609,6 +610,65 @@ TEST(BattleJourney, BarsAttachedToTheFightersFloatOverTheirHeadsAndWaitForTheNex
     ASSERT_TRUE(waitUntil(game, [&] { return CombatUI::idleCount() >= foes; }, 30)) << "the next foes came";
     for (auto& u : root->m_playerGroup.m_unitList) EXPECT_TRUE(u->m_uiView) << "the crew keeps its bars";
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The numbers and words of a boss fight rise towards the boss's bar at the top of the screen, which draws over the
+// battle: each fades out before it climbs behind the bar's panel, so no number is seen through or over it. The
+// contents stand for the bars: the raid's, the guild boss's, the levelling boss's and the plain one.
+TEST(BattleJourney, ABossFightsNumbersFadeBeforeTheyClimbBehindItsBar) {
+    struct Case {
+        const char* content;
+        UI::Type bar;
+    };
+    for (auto [content, bar] :
+         {Case{"raid", UI::Type::BossMain_Raid}, Case{"guild_boss", UI::Type::GuildBossBattleMain},
+          Case{"magicite_mine", UI::Type::BossMain_Wasteland}, Case{"level_tower", UI::Type::BossMain}}) {
+        SCOPED_TRACE(content);
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        Driver game(options);
+        std::string why;
+        ASSERT_TRUE(game.start(&why)) << why;
+        auto started = startContentFight(game, content);
+        ASSERT_TRUE(started.ok) << started.output;
+        ASSERT_TRUE(game.until(std::string(engine::enumName(bar)), 60).ok);
+        auto* screen = UIManager::get(bar);
+        ASSERT_NE(screen, nullptr);
+        auto* panel = screen->gameObject().findDeep("_bossPanel");
+        ASSERT_NE(panel, nullptr);
+        auto* rig = CombatCameraManager::battleRig.tryGet();
+        auto* camera = rig ? rig->m_mainCam.tryGet() : nullptr;
+        ASSERT_NE(camera, nullptr);
+        // Each frame of a few seconds of the fight: the texts that still show (a fading one may pass the edge nearly
+        // gone) stand below the panel's lower edge.
+        int seen = 0, over = 0;
+        std::string worst;
+        for (int frame = 0; frame < 360; ++frame) {
+            game.wait(1.0 / 60);
+            if (!UIManager::isActive(bar)) break;
+            float edge = panel->getComponent<engine::RectTransform>()->worldRect().y;
+            for (auto* text : CombatTextBase::shown()) {
+                auto* label = text->txtFont.tryGet();
+                if (!label || label->color.a < 0.3f) continue;
+                ++seen;
+                auto r = label->rect();
+                float top = -1e30f;
+                for (float x : {r.x, r.xMax()}) {
+                    auto world =
+                        label->gameObject().worldMatrix().transformPoint(engine::Vec3(engine::Vec2{x, r.yMax()}));
+                    top = std::max(top, camera->worldToScreen(world).y);
+                }
+                if (top > edge + 1) {
+                    ++over;
+                    if (worst.empty())
+                        worst = label->text() + " at " + std::to_string(top) + " over " + std::to_string(edge);
+                }
+            }
+        }
+        EXPECT_GT(seen, 0) << "the fight showed numbers";
+        EXPECT_EQ(over, 0) << "texts shown over the bar's panel, first: " << worst;
+        for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }
 
 }  // namespace battle_journey

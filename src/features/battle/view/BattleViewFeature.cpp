@@ -32,8 +32,23 @@
 namespace features {
 
 namespace {
-/// The main stage's panel and its mission box hang over the top of the battle: numbers and status words fade out
-/// before they climb behind the lower of the two. Elsewhere the texts are free.
+/// What hangs over the top of a battle: the main stage's panel and its mission box, and the panel of a boss fight's
+/// bar. Numbers and status words fade out before they climb behind the lowest of them that shows. Elsewhere the
+/// texts are free.
+struct Overhang {
+    UI::Type screen;
+    const char* node;
+};
+constexpr Overhang kOverhangs[] = {
+    {UI::Type::StageMain, "_monsterInfo"},
+    {UI::Type::StageMain, "_missionObj"},
+    {UI::Type::BossMain, "_bossPanel"},
+    {UI::Type::BossMain_Wasteland, "_bossPanel"},
+    {UI::Type::BossMain_Raid, "_bossPanel"},
+    {UI::Type::UIBossMainFame, "_bossPanel"},
+    {UI::Type::GuildBossBattleMain, "_bossPanel"},
+};
+
 std::optional<float> textCeiling() {
     // Asked at every settling of the texts: worked out once a frame.
     static int64_t frame = -1;
@@ -41,19 +56,19 @@ std::optional<float> textCeiling() {
     if (frame == engine::Time::frameCount) return answer;
     frame = engine::Time::frameCount;
     answer.reset();
-    auto* hud = UIManager::isActive(UI::Type::StageMain) ? UIManager::get(UI::Type::StageMain) : nullptr;
     auto* rig = CombatCameraManager::battleRig.tryGet();
     auto* camera = rig ? rig->m_mainCam.tryGet() : nullptr;
-    if (!hud || !camera) return answer;
-    // The two nodes are looked up in the panel once and kept while they live: a search of the whole panel each
+    if (!camera) return answer;
+    // The nodes are looked up in their screens once and kept while they live: a search of a whole screen each
     // frame was the greater part of settling the battle's texts.
-    static engine::Handle<engine::GameObject> kept[2];
-    const char* names[] = {"_monsterInfo", "_missionObj"};
+    static engine::Handle<engine::GameObject> kept[std::size(kOverhangs)];
     std::optional<float> lowest;
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < std::size(kOverhangs); ++i) {
+        auto* screen = UIManager::isActive(kOverhangs[i].screen) ? UIManager::get(kOverhangs[i].screen) : nullptr;
+        if (!screen) continue;
         auto* obj = kept[i].tryGet();
-        if (!obj || obj->isDestroying() || !obj->isChildOf(hud->gameObject())) {
-            obj = hud->gameObject().findDeep(names[i]);
+        if (!obj || obj->isDestroying() || !obj->isChildOf(screen->gameObject())) {
+            obj = screen->gameObject().findDeep(kOverhangs[i].node);
             kept[i] = obj ? obj->handle() : engine::Handle<engine::GameObject>{};
         }
         auto* rect = obj && obj->activeInHierarchy() ? obj->getComponent<engine::RectTransform>() : nullptr;
