@@ -570,6 +570,10 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
             int owned = nthWhere<SlotShopToken>(driver, "_buyBtn", [&](SlotShopToken& s) { return s.model() == row; });
             ASSERT_GE(owned, 0);
             EXPECT_FALSE(driver.find("_buyBtn", owned)->getComponent<engine::Button>()->usableLook());
+            // A tap says it is owned, in the column the game runs in.
+            ASSERT_TRUE(driver.tap("_buyBtn", owned).ok);
+            driver.wait(0.3);
+            EXPECT_NE(toastsShown().find("Owned"), std::string::npos) << toastsShown();
         }
         ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken").ok);
         driver.wait(0.5);

@@ -523,6 +523,52 @@ TEST(CorvaneJourney, TheRoomsWorkersWalkBelowTheRoomsNameAndLevel) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A room whose content opened since the last return to base comes aboard with the next return: until then its hub
+// button says so, on the button and when tapped, instead of the stage it opened at, which the player has passed.
+TEST(CorvaneJourney, ARoomOpenedSinceTheLastReturnSaysItComesWithTheNext) {
+    TempFolder dir("ship-room-at-return");
+    auto options = veteranAtTitleIn(dir);
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+    }
+    // The servers hold the content open but not yet the room, as after the stage that opens it.
+    options.beforeBoot = [](sandbox::Sandbox& servers) {
+        auto account = servers.storedAccount(servers.accountName());
+        if (!account) return;
+        json::array kept;
+        for (auto& r : (*account)["facility_list"].as_array())
+            if (r.as_object().at("facility_type").as_string() != "Laboratory") kept.push_back(r);
+        (*account)["facility_list"] = std::move(kept);
+        servers.saveAccount(servers.accountName(), *account);
+    };
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+    EngineLogic::autoLevelUp(false);
+    ASSERT_TRUE(FacilityDataSet::IsFacilityUnlock(FacilityType::Laboratory));
+    ASSERT_FALSE(FacilityDataSet::GetFacility(FacilityType::Laboratory));
+    ASSERT_TRUE(tab(driver, "_corvaneBtn").ok);
+    ASSERT_TRUE(driver.until("Corvane").ok);
+    for (int i = 0; i < 600 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
+        driver.wait(0.1);
+    driver.wait(0.5);
+    auto* hub = UIManager::get<UICorvane>(UI::Type::Corvane);
+    ASSERT_NE(hub, nullptr);
+    auto* lab = hub->button(FacilityType::Laboratory);
+    EXPECT_EQ(lab->look(), 0) << "locked until it is aboard";
+    std::string said = foundation::Locale::get("CORVANE.FACILITY_AT_RETURN");
+    EXPECT_EQ(lab->_openLevelText->plainText(), said);
+    shot(driver, "room-at-return");
+    auto r = tapInWhenFree(driver, "_thisBtn", "_laboraotryBtn");
+    ASSERT_TRUE(r.ok) << r.output;
+    driver.wait(0.3);
+    EXPECT_NE(toastsShown().find(said), std::string::npos) << toastsShown();
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneFacility));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The engine screen and the components screen, open while the automatic switch, the components and a slot are
 // still closed, take each padlock off as soon as a reply tells the client that they opened, without a reopen.
 // A crew member's figure, once loaded, is as large as what it shows, not the room's place for it.

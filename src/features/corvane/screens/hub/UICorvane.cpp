@@ -86,7 +86,7 @@ void SlotCorvaneFacilityBtn::OnActivate() {
         _openLevelText->setText("");
     } else {
         _levelText->setText("");
-        _openLevelText->setText(ContentsDataSet::GetLockMessage(FacilityDataSet::GetContentsType(_facilityType)));
+        _openLevelText->setText(LockText());
     }
     if (!unlocked) {
         _typeSetting->active(0);
@@ -147,9 +147,20 @@ engine::Routine SlotCorvaneFacilityBtn::BuildHeroSpine() {
     }
 }
 
+bool SlotCorvaneFacilityBtn::AwaitsReturn() const {
+    return !_playerFacility && FacilityDataSet::IsFacilityUnlock(_facilityType);
+}
+
+std::string SlotCorvaneFacilityBtn::LockText() const {
+    // A room whose content has opened comes aboard with the next return to base: until then it says so, not the
+    // stage or level it opened at, which the player has already passed.
+    if (AwaitsReturn()) return Locale::get("CORVANE.FACILITY_AT_RETURN");
+    return ContentsDataSet::GetLockMessage(FacilityDataSet::GetContentsType(_facilityType));
+}
+
 void SlotCorvaneFacilityBtn::OnClick() {
     if (_typeSetting->currentId() == 0) {
-        UIManager::playToast(Locale::get("SERVER_contents_not_open"));
+        UIManager::playToast(AwaitsReturn() ? LockText() : Locale::get("SERVER_contents_not_open"));
         return;
     }
     openBehindOverlays(UI::Type::CorvaneFacility, UICorvaneFacility::MakeParam(_facilityType));

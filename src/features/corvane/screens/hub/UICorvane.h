@@ -44,6 +44,8 @@ public:
     int look() const { return _typeSetting->currentId(); }
 
 private:
+    bool AwaitsReturn() const;
+    std::string LockText() const;
     void OnClick();
     void OnClickOpen();
     void Tick();
