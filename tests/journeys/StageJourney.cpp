@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -449,6 +450,12 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     EXPECT_EQ(textOf("Popup-ReturnToggleConfirm/_startStageText").substr(0, 1), "+");
     ASSERT_TRUE(driver.tap("_returnBtn", 1).ok);
     driver.wait(0.5);
+    // The question names what the return takes: each currency it starts over is told.
+    std::string question = textOf("Popup-Common/_messageText");
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-question.png");
+    auto held = PlayerDataSet::getPlayerStageInfo();
+    ASSERT_TRUE(held);
+    BBNumber manaBefore = held->getMana(), metalBefore = held->getMetal();
     ASSERT_TRUE(driver.tap("_yesBtn").ok);
     bool flewOff = false, white = false;
     for (int i = 0; i < 20 * Driver::kFrameRate && !UIManager::isActive(UI::Type::ReturnResult); ++i) {
@@ -470,6 +477,18 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     driver.wait(1);
     EXPECT_EQ(confirmIcon, iconOf("Popup-ReturnResult/_iconImage")) << "the confirm's total shows another icon";
     EXPECT_LT(stageNow(), stageBefore) << "the stages start over";
+    auto lower = [](std::string text) {
+        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    auto taken = [&](const char* nameKey, const BBNumber& before, const BBNumber& after) {
+        std::string name = lower(foundation::Locale::get(nameKey));
+        if (after < before)
+            EXPECT_NE(lower(question).find(name), std::string::npos)
+                << name << " is taken, the question does not say so";
+    };
+    taken("REWARD.NAME_1", manaBefore, PlayerDataSet::getPlayerStageInfo()->getMana());
+    taken("REWARD.NAME_200", metalBefore, PlayerDataSet::getPlayerStageInfo()->getMetal());
     ASSERT_TRUE(driver.tap("_magiciteBtn").ok);
     driver.wait(2);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnResult));
