@@ -362,6 +362,34 @@ TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
 
 // The standard options lead with real taps to the language choice, undoing a platform link, the help centre of the
 // game's language and a mail to the support team that carries the player's details.
+// The options' tabs stay under the finger: each tab's page is laid in one frame, so the popup keeps its height and
+// its tabs their place from tab to tab, on the way there and back.
+TEST(OptionsJourney, TheOptionsTabsStayInPlaceFromTabToTab) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(openOptions(driver));
+    auto where = [&] {
+        auto* tab = driver.find("Popup-GameOptionChina/_serviceToggle");
+        auto* confirm = driver.find("Popup-GameOptionChina/_confirmBtn");
+        EXPECT_TRUE(tab && confirm);
+        if (!tab || !confirm) return std::pair<float, float>{0, 0};
+        return std::pair<float, float>{tab->getComponent<engine::RectTransform>()->worldRect().y,
+                                       confirm->getComponent<engine::RectTransform>()->worldRect().y};
+    };
+    auto first = where();
+    for (const char* tab : {"_userSettingToggle", "_serviceToggle", "_gameSettingToggle", "_serviceToggle"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(tapIn(driver, tab, "Popup-GameOptionChina").ok);
+        driver.wait(0.5);
+        shot(driver, std::string("options-") + tab);
+        auto now = where();
+        EXPECT_NEAR(now.first, first.first, 1) << "the tabs moved";
+        EXPECT_NEAR(now.second, first.second, 1) << "the popup's foot moved";
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
     Driver driver(veteranOnStage());
     std::string why;
