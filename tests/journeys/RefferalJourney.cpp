@@ -67,6 +67,21 @@ TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
         driver.wait(0.5);
         EXPECT_FALSE(driver.find("Popup-Refferal/_getRewardBtn")) << "nothing else to claim";
 
+        // Before a search the results take no room: the popup ends below its field. A search that finds nobody
+        // says so in a line.
+        EXPECT_FALSE(driver.find("Popup-Refferal/_refferalScroll")) << "an empty frame for results not searched";
+        EXPECT_FALSE(driver.find("Popup-Refferal/_searchEmptyText"));
+        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Refferal").ok);
+        ASSERT_TRUE(driver.type("Nobody Of This Name").ok);
+        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Refferal").ok);
+        driver.wait(0.8);
+        EXPECT_EQ(takeRequestsOf(driver, "refferal/search"), 1);
+        EXPECT_TRUE(popup->searchList().empty());
+        EXPECT_FALSE(driver.find("Popup-Refferal/_refferalScroll"));
+        EXPECT_EQ(textOf(driver, "Popup-Refferal/_searchEmptyText"), foundation::Locale::get("RECOMMEND.SEARCH_EMPTY"));
+        shot(driver, "refferal-search-empty");
+        popup->_searchInput->setText("");
+
         // One letter is too short to search by: no request.
         ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Refferal").ok);
         ASSERT_TRUE(driver.type("M").ok);
@@ -81,6 +96,7 @@ TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
         EXPECT_EQ(takeRequestsOf(driver, "refferal/search"), 1);
         ASSERT_FALSE(popup->searchList().empty());
         EXPECT_TRUE(driver.find("_nameText")) << "the results are listed";
+        EXPECT_FALSE(driver.find("Popup-Refferal/_searchEmptyText"));
         shot(driver, "refferal-search");
 
         ASSERT_TRUE(tapIn(driver, "_refferalBtn", "_refferalScroll").ok);

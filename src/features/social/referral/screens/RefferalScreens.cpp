@@ -189,6 +189,7 @@ void PopupRefferal::build() {
     _searchObj->setActive(true);
     _completeObj->setActive(false);
     curSearchList.clear();
+    _searched = false;
     buildScroll();
 }
 
@@ -214,6 +215,10 @@ void PopupRefferal::buildScroll(bool isRefresh) {
     int myId = me ? me->id : 0;
     for (auto& view : curSearchList)
         if (view && view->info_id != myId) _rows.push_back(SlotRefferal::makeParam(view));
+    // The results take room only once there are some: before a search the popup ends below its field, and a search
+    // that found nobody says so in a line.
+    _refferalScroll->gameObject().setActive(!_rows.empty());
+    _searchEmptyText->gameObject().setActive(_searched && _rows.empty());
     if (isRefresh)
         _refferalScroll->refresh(static_cast<int>(_rows.size()));
     else
@@ -228,6 +233,7 @@ void PopupRefferal::onClickSearch() {
         auto* popup = self.tryGet();
         if (!popup) return;
         popup->curSearchList = found.value_or(std::vector<RefferalViewRef>{});
+        popup->_searched = true;
         popup->buildScroll();
     });
 }

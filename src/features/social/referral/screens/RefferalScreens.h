@@ -72,6 +72,7 @@ public:
     VIEW(engine::GameObject, _completeObj);
     VIEW(SlotRefferal, _myRefferalSlot);
     VIEW(engine::RecyclingList, _refferalScroll);
+    VIEW(engine::Label, _searchEmptyText);
     VIEW(SlotRefferal, _refferalSlot);
     VIEW_LIST(SlotRefferalReward, _refferalRewardList);
     VIEW(engine::Button, _searchBtn);
@@ -103,6 +104,8 @@ private:
     std::unique_ptr<SlotPool<SlotRefferal>> _refferalSlotPool;
     std::vector<RefferalViewRef> curSearchList;
     std::vector<ParamRef> _rows;
+    /// A search has answered since the search part was shown.
+    bool _searched = false;
 };
 
 /// Asks before naming a player as the referrer: that player's figure, name and level.
