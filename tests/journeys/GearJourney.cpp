@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
@@ -269,6 +270,25 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         ASSERT_TRUE(driver.tap("_levelUpBtnUtil").ok);
         EXPECT_LT(PlayerDataSet::playerResource()->mana(), manaBefore);
         EXPECT_EQ(EnchantLogic::getEnchantLevel(Role::Tanker), start + 1);
+        // The gain it adds flies up beside the button, clear of the price it shows, all the way up.
+        {
+            auto* button = driver.find("_levelUpBtnUtil");
+            ASSERT_TRUE(button && button->parent());
+            auto face = button->getComponent<engine::RectTransform>()->worldRect();
+            int gains = 0;
+            for (int step = 0; step < 8; ++step) {
+                for (auto* label : button->parent()->getComponentsInChildren<engine::Label>()) {
+                    if (!label->gameObject().activeInHierarchy() || !label->plainText().starts_with("+")) continue;
+                    ++gains;
+                    auto r = label->gameObject().getComponent<engine::RectTransform>()->worldRect();
+                    EXPECT_FALSE(r.x < face.xMax() && face.x < r.xMax())
+                        << label->plainText() << " over the button, " << step * 0.1 << " s after the tap";
+                }
+                if (step == 1) shot(driver, "enchant-gain-flying");
+                driver.wait(0.1);
+            }
+            EXPECT_GT(gains, 0) << "the gain is shown";
+        }
         auto held = driver.hold("_levelUpBtnUtil", 1.6);
         ASSERT_TRUE(held.ok) << held.output;
         driver.wait(0.3);
