@@ -106,8 +106,8 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
         // This player recruits ten at once where the guide asks for a recruitment.
         player.recruitButton = "_multiBtn";
         // The heroes tab's step waits for a hero levelled up, with the arrow on the tab meanwhile.
-        int heroesStep = 0;
-        bool arrowOnTheTab = false;
+        int heroesStep = 0, enchantStep = 0;
+        bool arrowOnTheTab = false, arrowOnTheTank = false, arrowLeftOnTheTab = false;
         followTheGuide(driver, player, elapsed, [&] {
             // The tables come with the sign-in.
             for (int id = 1; id < 50 && !heroesStep; ++id)
@@ -119,10 +119,29 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
             if (heroesStep && guideId() == heroesStep && manager && !manager->CanClearGuide() && arrow &&
                 arrow->activeInHierarchy() && UIGuideManager::shownOn() == UI::Type::BottomMenu)
                 arrowOnTheTab = true;
+            // The enchant's step: on the enchant tab the arrow leaves the tab for the tank's button.
+            for (int id = 1; id < 50 && !enchantStep; ++id)
+                if (auto row = MissionDataSet::GetGuideModel(id);
+                    row && row->objective == MissionObjective::EnchantTanker)
+                    enchantStep = id;
+            if (enchantStep && guideId() == enchantStep && manager && !manager->CanClearGuide() && arrow &&
+                arrow->activeInHierarchy() && UIManager::isActive(UI::Type::Enchant)) {
+                if (UIGuideManager::shownOn() == UI::Type::Enchant) {
+                    auto* tank = driver.find("_tankerSlot/_levelUpBtnUtil");
+                    auto at = arrow->getComponent<engine::RectTransform>()->worldRect();
+                    // The hand stands on the button it points at, as on a tab.
+                    if (tank && tank->getComponent<engine::RectTransform>()->worldRect().overlaps(at))
+                        arrowOnTheTank = true;
+                }
+                if (UIGuideManager::shownOn() == UI::Type::BottomMenu) arrowLeftOnTheTab = true;
+            }
         });
         if (HasFatalFailure()) return;
         EXPECT_GT(heroesStep, 0) << "a step of the guide sends the player to the heroes tab";
         EXPECT_TRUE(arrowOnTheTab) << "the arrow pointed at the heroes tab while its step waited";
+        EXPECT_GT(enchantStep, 0) << "a step of the guide sends the player to the enchant";
+        EXPECT_TRUE(arrowOnTheTank) << "the arrow pointed at the tank's button on the open enchant tab";
+        EXPECT_FALSE(arrowLeftOnTheTab) << "the arrow stayed on the enchant tab while the tab stood open";
         auto me = PlayerDataSet::getPlayer();
         ASSERT_TRUE(me);
         EXPECT_GE(me->last_boss_id, 1) << "the guide led to a stage boss, beaten";
