@@ -1,4 +1,5 @@
 // The missions of the servers' sample accounts: what the counts already meet starts claimable.
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -309,6 +310,233 @@ TEST_F(MissionSandboxTest, EveryClaimAllPaysWhatItsSingleClaimsPay) {
             EXPECT_EQ(intAt(afterOne.at(key).as_object(), field), intAt(afterAll.at(key).as_object(), field));
             EXPECT_GT(intAt(afterAll.at(key).as_object(), field), intAt(before.at(key).as_object(), field));
         }
+    }
+}
+
+// The other claims of all (the passes, the abyss's and the islands' missions, the guild war's pass, the gift shop's
+// points, the period mission's day and the money-spent campaign) pay what their single claims pay: on one copy of
+// the veteran every level or mission is claimed one by one, on another each list is claimed at once, and what
+// arrived (reward lines and mails) and the whole account after must be the same. The gift shop's points and the
+// islands' pass have no single claim: each reached row of their tables is what one by one would pay.
+TEST_F(MissionSandboxTest, EveryOtherClaimAllPaysWhatItsSingleClaimsPay) {
+    using Paid = std::map<std::pair<std::string, int64_t>, int64_t>;
+    auto add = [](Paid& paid, const Reply& reply) {
+        ASSERT_TRUE(reply.status == 200 || reply.status == 406) << reply.status << " " << reply.http.body;
+        if (reply.status != 200) return;
+        if (auto* lines = reply.response().if_contains("result"))
+            for (auto& l : lines->as_array())
+                if (textAt(l.as_object(), "type") == "Acquire")
+                    paid[{textAt(l.as_object(), "target"), intAt(l.as_object(), "reward_id")}] +=
+                        intAt(l.as_object(), "amount");
+    };
+    auto mailed = [](const object& account, Paid& paid) {
+        auto* box = account.at("_sandbox").as_object().if_contains("mailbox");
+        if (!box) return;
+        for (auto& m : box->as_array())
+            if (m.as_object().contains("reward_target"))
+                paid[{"mail " + textAt(m.as_object(), "reward_target"), intAt(m.as_object(), "reward_id")}] +=
+                    static_cast<int64_t>(std::stod(textAt(m.as_object(), "reward_amount")));
+    };
+    auto each = [](const Reply& page, const char* list, auto fn) {
+        ASSERT_EQ(page.status, 200) << page.http.body;
+        for (auto& v : page.response().at(list).as_array())
+            if (textAt(v.as_object(), "state") == "CanClear") fn(v.as_object());
+    };
+    auto levels = [&](Paid& paid, const char* path, const char* idKey, std::vector<int> ids, int top) {
+        for (int id : ids)
+            for (int level = 1; level <= top; ++level)
+                for (const char* gold : {"false", "true"})
+                    add(paid,
+                        post(path, {{idKey, std::to_string(id)}, {"level", std::to_string(level)}, {"is_gold", gold}}));
+    };
+    auto allOf = [&](Paid& paid, const char* path, const char* idKey, std::vector<int> ids) {
+        for (int id : ids) add(paid, post(path, {{idKey, std::to_string(id)}}));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Paid&)> one, all;
+        bool single = true;  // false: `one` reads what each reached row pays, and claims nothing
+    };
+    const Case cases[] = {
+        {"contents passes", [&](Paid& p) { levels(p, "/game/pass/contents_clear", "pass_id", {1, 2, 3, 4}, 5); },
+         [&](Paid& p) { allOf(p, "/game/pass/contents_all_clear", "pass_id", {1, 2, 3, 4}); }},
+        {"season passes", [&](Paid& p) { levels(p, "/game/pass/season_clear", "pass_id", {1, 2, 3, 4, 5}, 5); },
+         [&](Paid& p) { allOf(p, "/game/pass/season_all_clear", "pass_id", {1, 2, 3, 4, 5}); }},
+        {"abyss missions",
+         [&](Paid& p) {
+             each(post("/game/abyss/mission_page"), "abyss_mission_list", [&](const object& m) {
+                 add(p, post("/game/abyss/mission_clear", {{"mission_id", std::to_string(intAt(m, "mission_id"))},
+                                                           {"idx", std::to_string(intAt(m, "current_idx"))}}));
+             });
+         },
+         [&](Paid& p) {
+             array list;
+             each(post("/game/abyss/mission_page"), "abyss_mission_list", [&](const object& m) {
+                 list.push_back(object{{"mission_id", intAt(m, "mission_id")}, {"idx", intAt(m, "current_idx")}});
+             });
+             add(p, post("/game/abyss/mission_clear_all", {{"mission_list", sandbox::json::serialize(list)}}));
+         }},
+        {"abyss relationship passes",
+         [&](Paid& p) { levels(p, "/game/abyss/relationship_pass_clear", "content_id", {1, 2, 3}, 10); },
+         [&](Paid& p) { allOf(p, "/game/abyss/relationship_pass_all_clear", "content_id", {1, 2, 3}); }},
+        {"islands missions",
+         [&](Paid& p) {
+             each(post("/game/islands/mission_page"), "islands_mission_list", [&](const object& m) {
+                 add(p, post("/game/islands/mission_clear", {{"mission_id", std::to_string(intAt(m, "mission_id"))},
+                                                             {"idx", std::to_string(intAt(m, "current_idx"))}}));
+             });
+         },
+         [&](Paid& p) {
+             ASSERT_EQ(post("/game/islands/mission_page").status, 200);
+             add(p, post("/game/islands/mission_clear_all"));
+         }},
+        {"guild war pass",
+         [&](Paid& p) {
+             for (int level = 1; level <= 30; ++level)
+                 for (const char* path : {"/game/gvg/base_clear", "/game/gvg/gold_clear"})
+                     add(p, post(path, {{"level", std::to_string(level)}}));
+         },
+         [&](Paid& p) { add(p, post("/game/gvg/all_clear")); }},
+        {"period mission",
+         [&](Paid& p) {
+             auto page = post("/game/period_mission/page");
+             each(page, "player_period_mission_detail", [&](const object& d) {
+                 add(p, post("/game/period_mission/clear_detail",
+                             {{"period_mission_id", std::to_string(intAt(d, "period_mission_id"))},
+                              {"day", std::to_string(intAt(d, "day"))},
+                              {"detail_id", std::to_string(intAt(d, "detail_id"))}}));
+             });
+         },
+         [&](Paid& p) {
+             std::set<std::pair<int64_t, int64_t>> days;
+             each(post("/game/period_mission/page"), "player_period_mission_detail",
+                  [&](const object& d) { days.insert({intAt(d, "period_mission_id"), intAt(d, "day")}); });
+             for (auto [id, day] : days)
+                 add(p, post("/game/period_mission/clear_detail_all",
+                             {{"period_mission_id", std::to_string(id)}, {"day", std::to_string(day)}}));
+         }},
+        {"money spent",
+         [&](Paid& p) {
+             auto page = post("/game/money_spent/page");
+             ASSERT_EQ(page.status, 200);
+             for (auto& m : page.at("money_spent_page").at("mission_list").as_array())
+                 if (textAt(m.as_object(), "state") == "CanClear")
+                     add(p, post("/game/money_spent/claim",
+                                 {{"mission_id", std::to_string(intAt(m.as_object(), "mission_id"))}}));
+         },
+         [&](Paid& p) { add(p, post("/game/money_spent/claim_all")); }},
+        {"islands pass",
+         [&](Paid& p) {
+             auto page = post("/game/islands/pass_page");
+             ASSERT_EQ(page.status, 200);
+             auto& mine = page.at("player_islands_pass");
+             auto flag = [&](const char* k) { return mine.contains(k) && mine.at(k).as_bool(); };
+             for (auto& r : page.response().at("islands_pass_list").as_array()) {
+                 auto& row = r.as_object();
+                 int64_t level = intAt(row, "level");
+                 if (level > intAt(mine, "score") / intAt(row, "pass_exp")) continue;
+                 auto pay = [&](int n) {
+                     std::string slot = "reward" + std::to_string(n) + "_";
+                     p[{textAt(row, slot + "type"), intAt(row, slot + "id")}] += intAt(row, slot + "value");
+                 };
+                 if (level > intAt(mine, "base_level")) pay(1);
+                 if (flag("is_advanced") && level > intAt(mine, "advanced_level")) pay(2);
+                 if (flag("is_premium") && level > intAt(mine, "premium_level")) pay(3);
+             }
+         },
+         [&](Paid& p) { add(p, post("/game/islands/pass_clear_all")); }, false},
+        {"gift shop points",
+         [&](Paid& p) {
+             auto page = post("/game/gift_shop/page", {{"content_id", "1"}});
+             ASSERT_EQ(page.status, 200) << page.http.body;
+             auto& mine = page.at("player_gift_shop");
+             for (auto& r : page.response().at("gift_achieve_reward_list").as_array()) {
+                 auto& row = r.as_object();
+                 if (intAt(row, "slot_id") > intAt(mine, "achieve_slot") &&
+                     intAt(row, "achieve_count") <= intAt(mine, "points"))
+                     p[{"mail " + textAt(row, "reward_type"), intAt(row, "reward_id")}] += intAt(row, "reward_value");
+             }
+         },
+         [&](Paid& p) { add(p, post("/game/gift_shop/achieve_all_clear", {{"content_id", "1"}})); }, false},
+    };
+    // Counts that reach the contents passes' levels and the abyss missions' first steps, which the veteran has not.
+    int copy = 0;
+    auto freshVeteran = [&] {
+        auto o = options();
+        o.dataDir = dir / ("other-copy-" + std::to_string(++copy));
+        o.account = "veteran";
+        o.extra = [](sandbox::Server& server) {
+            server.on("probe/count", [](sandbox::Call& call) {
+                for (auto& v : call.list("mission_count_list"))
+                    if (textAt(v.as_object(), "objective") == call.text("objective")) {
+                        v.as_object()["total_count"] = call.integer("count");
+                        return;
+                    }
+                call.list("mission_count_list")
+                    .push_back(object{{"objective", call.text("objective")},
+                                      {"daily_count", 0},
+                                      {"weekly_count", 0},
+                                      {"total_count", call.integer("count")}});
+            });
+        };
+        open(o);
+        cookie.clear();
+        signIn();
+        for (auto [objective, count] : {std::pair{"StageClearCount", "30"},
+                                        {"TowerBest", "15"},
+                                        {"RPCount", "300"},
+                                        {"AbyssChallenge", "50"},
+                                        {"AbyssSweep", "50"},
+                                        {"RuneComposite", "50"}})
+            ASSERT_EQ(post("/game/probe/count", {{"objective", objective}, {"count", count}}).status, 200);
+    };
+    // The parts of the account that differ, by name.
+    // The parts of the account that differ, by name (the servers' own notes by theirs; when each request came in
+    // is no part of what a claim moves).
+    std::function<std::set<std::string>(const object&, const object&, std::string)> differing =
+        [&](const object& a, const object& b, std::string prefix) {
+            std::set<std::string> keys;
+            for (auto& [k, v] : a) {
+                if (k == "_seen" || k == "session") continue;
+                if (!b.contains(k)) {
+                    keys.insert(prefix + std::string(k));
+                } else if (sandbox::json::serialize(v) != sandbox::json::serialize(b.at(k))) {
+                    if (k == "_sandbox" && v.is_object() && b.at(k).is_object())
+                        keys.merge(differing(v.as_object(), b.at(k).as_object(), "_sandbox."));
+                    else
+                        keys.insert(prefix + std::string(k));
+                }
+            }
+            for (auto& [k, v] : b)
+                if (!a.contains(k)) keys.insert(prefix + std::string(k));
+            return keys;
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paid one, all;
+        freshVeteran();
+        Paid before;
+        mailed(stored(), before);
+        c.one(one);
+        auto afterOne = stored();
+        mailed(afterOne, one);
+        freshVeteran();
+        c.all(all);
+        auto afterAll = stored();
+        mailed(afterAll, all);
+        for (auto& [k, n] : before) {
+            if ((one[k] -= n) == 0) one.erase(k);
+            if ((all[k] -= n) == 0) all.erase(k);
+        }
+        EXPECT_FALSE(one.empty()) << "the veteran has something to claim";
+        EXPECT_EQ(one, all);
+        if (!c.single) continue;
+        auto keys = differing(afterOne, afterAll, "");
+        EXPECT_TRUE(keys.empty()) << [&] {
+            std::string out = "the accounts differ in:";
+            for (auto& k : keys) out += " " + k;
+            return out;
+        }();
     }
 }
 
