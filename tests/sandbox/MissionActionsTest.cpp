@@ -459,7 +459,8 @@ TEST_F(MissionSandboxTest, EveryOtherClaimAllPaysWhatItsSingleClaimsPay) {
          },
          [&](Paid& p) { add(p, post("/game/gift_shop/achieve_all_clear", {{"content_id", "1"}})); }, false},
     };
-    // Counts that reach the contents passes' levels and the abyss missions' first steps, which the veteran has not.
+    // Counts and standings that reach more than one level or mission of each list (the veteran has one or none of
+    // some): a claim of all that stopped at the first would then differ.
     int copy = 0;
     auto freshVeteran = [&] {
         auto o = options();
@@ -478,6 +479,14 @@ TEST_F(MissionSandboxTest, EveryOtherClaimAllPaysWhatItsSingleClaimsPay) {
                                       {"weekly_count", 0},
                                       {"total_count", call.integer("count")}});
             });
+            // Sets the field at a path of the account ("a/b/c") to a value written as JSON.
+            server.on("probe/set", [](sandbox::Call& call) {
+                object* at = &call.account();
+                std::string path = call.text("path");
+                for (size_t slash; (slash = path.find('/')) != std::string::npos; path.erase(0, slash + 1))
+                    at = &sandbox::objectAt(*at, path.substr(0, slash));
+                (*at)[path] = sandbox::json::parse(call.text("value"));
+            });
         };
         open(o);
         cookie.clear();
@@ -489,6 +498,14 @@ TEST_F(MissionSandboxTest, EveryOtherClaimAllPaysWhatItsSingleClaimsPay) {
                                         {"AbyssSweep", "50"},
                                         {"RuneComposite", "50"}})
             ASSERT_EQ(post("/game/probe/count", {{"objective", objective}, {"count", count}}).status, 200);
+        for (auto [path, value] : {std::pair{"_sandbox/money_spent/total_spent", "500"},
+                                   {"_sandbox/gvg/player_gvg/accumulate_token", "3000"},
+                                   {"_sandbox/gvg/player_gvg_pass/is_gold", "true"},
+                                   {"_islands/mission_counts/IslandsHeal", "5"},
+                                   {"_islands/mission_counts/IslandsShopBuy", "5"},
+                                   {"_islands/mission_counts/IslandsClear", "20"},
+                                   {"_islands/pass/is_advanced", "true"}})
+            ASSERT_EQ(post("/game/probe/set", {{"path", path}, {"value", value}}).status, 200) << path;
     };
     // The parts of the account that differ, by name.
     // The parts of the account that differ, by name (the servers' own notes by theirs; when each request came in
