@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -151,6 +152,68 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryScreenFilled,
                          [](const testing::TestParamInfo<ScreenShare>& info) {
                              return std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
                          });
+
+// A tap beside a popup's panel falls on its dimmed background, which closes the popups whose dim closes them (the
+// event boosts and diaries, the hot time, the event rewards and hubs, the guild war's packages, the relics', the
+// collection's, the islands shop, the newcomers', the mileage roulette's and the shop's), where it fell on the popup
+// layer's own dim and closed nothing. The dungeon event's hub has no dim: only its close button and the back key
+// close it, so a tap beside it leaves it open.
+TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    struct Case {
+        const char* screen;
+        bool closes;
+    };
+    const Case cases[] = {{"EventBoost", true},
+                          {"PopupEventDungeonHeroBonus", true},
+                          {"EventGrowthDiary", true},
+                          {"EventMiniGameReward", true},
+                          {"HotTime", true},
+                          {"PopupSesonalEventRankingRewardInfo", true},
+                          {"ShortEvent", true},
+                          {"GVGPackage", true},
+                          {"RelationshipStatus", true},
+                          {"RelicEffectList", true},
+                          {"RelicRestoreResult", true},
+                          {"PopupCollectLevelUp", true},
+                          {"PopupCollectorSuccess", true},
+                          {"PopupGuildCashBossRule", true},
+                          {"PopupIslandShop", true},
+                          {"NewbieRankingInfo", true},
+                          {"NewbieRankingRewardInfo", true},
+                          {"MileageRoulette", true},
+                          {"MileageRouletteRate", true},
+                          {"ShopRepeatPurchase", true},
+                          {"PopupShopSkinInfo", true},
+                          {"DungeonEvent", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        auto opened = openAsTheGameDoes(driver, c.screen);
+        ASSERT_TRUE(opened.ok) << opened.output;
+        driver.wait(0.5);
+        auto type = *engine::enumTryParse<UI::Type>(c.screen);
+        ASSERT_TRUE(UIManager::isActive(type));
+        if (c.closes) {
+            auto beside = tapBeside(driver, c.screen);
+            EXPECT_TRUE(beside.ok) << beside.output;
+        } else {
+            const engine::Vec2 edge{12, 640};
+            engine::Input::injectPointerDown(edge);
+            driver.frames(1);
+            engine::Input::injectPointerUp(edge);
+            driver.frames(2);
+        }
+        driver.wait(1);
+        EXPECT_EQ(UIManager::isActive(type), !c.closes) << (c.closes ? "left open" : "closed");
+        if (UIManager::isActive(type)) closeAsTheGameDoes(driver, c.screen);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 // The result popups open as the game opens them, with the reply of the action that makes them (a mail's hero, a
 // part drawn from a box, a report, a raid's entries, the idle preview, the pet's ascension, a collectible's star-up,

@@ -705,6 +705,12 @@ std::optional<engine::Vec2> pressPoint(GameObject& o, std::string& why) {
         return std::nullopt;
     }
     auto* hit = engine::EventSystem::hit(c);
+    auto takes = [&o](engine::GameObject* h) { return h && (h == &o || h->isChildOf(o) || o.isChildOf(*h)); };
+    // A dimmed background fills the screen behind its popup's panel: a player touches it beside the panel.
+    if (!takes(hit) && r.x <= kScreen.x && r.y <= kScreen.y && r.xMax() >= kScreen.xMax() && r.yMax() >= kScreen.yMax())
+        for (engine::Vec2 beside : {engine::Vec2{kScreen.x + 12, c.y}, engine::Vec2{kScreen.xMax() - 12, c.y},
+                                    engine::Vec2{c.x, kScreen.y + 12}, engine::Vec2{c.x, kScreen.yMax() - 12}})
+            if (takes(engine::EventSystem::hit(beside))) return beside;
     if (!hit) {
         why = o.name() + " takes no touch at its middle";
         return std::nullopt;

@@ -25,7 +25,6 @@ ParamRef PopupDungeonEvent::MakeParam() { return makeParam(); }
 void PopupDungeonEvent::onCreate() {
     EventTabPopupOf::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     _infoBtn->onClick.add(*this, [this] { OnClickInfoBtn(); });
     _passBtn->onClick.add(*this, [this] { OnClickPassBtn(); });
     auto row = EventDataSet::getNowDungeonModel();

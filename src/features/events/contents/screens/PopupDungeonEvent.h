@@ -27,7 +27,6 @@ public:
     VIEW_MAP(PanelType, engine::Toggle, _toggleDic);
     VIEW_MAP(PanelType, UIPanel, _panelDic);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
 
     static ParamRef MakeParam();
     void onCreate() override;
