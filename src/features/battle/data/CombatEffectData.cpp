@@ -315,10 +315,7 @@ std::string CombatEffectAtkAmp::FormatAtkAmpLogLabel(const BBNumber& amp) {
     float r = std::nearbyint(a);
     float scale = std::max(std::fabs(a), std::fabs(r));
     if (std::fabs(a - r) <= scale * 1e-6f) return fmt::format("({}倍)", static_cast<long long>(r));
-    std::string text = fmt::format("{:.2f}", a);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return "(" + text + "倍)";
+    return "(" + bbtext::trimmed(a, 2, false, 7) + "倍)";
 }
 
 CombatEffectDeferredDmg::CombatEffectDeferredDmg(std::string_view fields)

@@ -311,13 +311,7 @@ ParamRef PopupFarmBattleDifficulty::MakeParam(std::function<void(int)> confirmCb
     return p;
 }
 
-std::string PopupFarmBattleDifficulty::FormatPercent(double value) {
-    auto text = fmt::format("{:.2f}", std::round(value * 100.0) / 100.0);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text + "%";
-}
+std::string PopupFarmBattleDifficulty::FormatPercent(double value) { return bbtext::trimmed(value, 2) + "%"; }
 
 void PopupFarmBattleDifficulty::onCreate() {
     UIBase::onCreate();

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <sstream>
 
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -71,27 +70,17 @@ std::string nameLine(const Ref<LevelTowerLaboratory>& lab, const Ref<LevelTowerL
 
 }  // namespace
 
-std::string LevelTowerUpToTwoDecimals(double value) {
-    double rounded = std::round(value * 100.0) / 100.0;
-    std::ostringstream out;
-    out.precision(2);
-    out << std::fixed << rounded;
-    std::string s = out.str();
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
 std::string SlotLevelTowerLaboratory::FormatEffect(const std::string& name, float value) {
     double a = std::fabs(static_cast<double>(value));
     std::string body;
     switch (unitOf(name)) {
         case Unit::Count:
-            body = Locale::format(Locale::get("LEVEL_TOWER.LAB_VALUE_COUNT", "{0} 次"), {LevelTowerUpToTwoDecimals(a)});
+            body =
+                Locale::format(Locale::get("LEVEL_TOWER.LAB_VALUE_COUNT", "{0} 次"), {bbtext::trimmed(a, 2, false, 7)});
             break;
         case Unit::Hours:
             body = Locale::format(Locale::get("LEVEL_TOWER.LAB_VALUE_HOUR", "{0} 小时"),
-                                  {LevelTowerUpToTwoDecimals(a / 3600.0)});
+                                  {bbtext::trimmed(static_cast<float>(a) / 3600.f, 2, false, 7)});
             break;
         case Unit::Percent:
             body = Locale::format(Locale::get("LABORATORY.PERCENT", "{0}%"),
@@ -225,7 +214,7 @@ void SlotLevelTowerLaboratory::OnClickResearch() {
 std::string PopupLevelTowerLaboratory::FormatBigNumber(const BBNumber& value) {
     double v = value.toDouble();
     if (v < 1000000.0) return ZUtil::commaNotation(static_cast<int64_t>(v));
-    if (v < 1000000000.0) return LevelTowerUpToTwoDecimals(v / 1000000.0) + "M";
+    if (v < 1000000000.0) return bbtext::trimmed(v / 1000000.0, 2) + "M";
     return value.toSimpleString(0, 2);
 }
 

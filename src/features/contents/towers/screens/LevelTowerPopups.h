@@ -176,8 +176,6 @@ private:
     std::vector<SlotShopInAppItemInfo*> _costItems;
 };
 
-/// A number with at most two decimals and no trailing zeros: 8, 1.5, 0.25.
-std::string LevelTowerUpToTwoDecimals(double value);
 /// A research's shown name and the label of its value; the label is empty for researches without one.
 std::string LevelTowerLabName(const std::string& name);
 std::string LevelTowerLabStatLabel(const std::string& name);

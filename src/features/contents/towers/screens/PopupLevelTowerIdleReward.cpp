@@ -30,7 +30,7 @@ ParamRef PopupLevelTowerIdleReward::MakeParam(const Ref<LevelTowerIdlePreview>& 
 std::string PopupLevelTowerIdleReward::TimeText(int64_t elapsedSeconds, int capSeconds) {
     return Locale::format(Locale::get("LEVEL_TOWER.IDLE_TIME", "挂机时间：{0} (最多{1}小时)"),
                           {TimeControl::getSecondsToStr(static_cast<double>(elapsedSeconds)),
-                           LevelTowerUpToTwoDecimals(static_cast<double>(capSeconds) / 3600.0)});
+                           bbtext::trimmed(static_cast<double>(capSeconds) / 3600.0, 2)});
 }
 
 void PopupLevelTowerIdleReward::onCreate() {
