@@ -23,8 +23,6 @@ using Lines = std::vector<foundation::ResultItemRef>;
 
 namespace {
 
-bool contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
-
 int maxClearedSmallId() {
     auto player = IslandsDataSet::PlayerIslands();
     return player ? player->max_cleared_small_id : 0;
@@ -51,26 +49,6 @@ int64_t IslandsShopHolding(T cost, int costId) {
             return ContentShop::Holding(cost).toLong();
         default:
             return 0;
-    }
-}
-
-bool IslandsShopOwns(T reward, int rewardId) {
-    auto captain = PlayerDataSet::GetPlayerCaptain();
-    switch (reward) {
-        case T::CaptainSkin:
-            return captain && contains(captain->skinList, rewardId);
-        case T::CaptainHair:
-            return captain && contains(captain->hairList, rewardId);
-        case T::CaptainFace:
-            return captain && contains(captain->eyeList, rewardId);
-        case T::HeroSkin:
-            return ContentShop::OwnsSkin(reward, rewardId);
-        case T::Corvane: {
-            auto ship = CorvaneDataSet::playerCorvane();
-            return ship && ship->IsHaveCorvane(rewardId);
-        }
-        default:
-            return false;
     }
 }
 
@@ -126,7 +104,10 @@ void SlotIslandShop::OnActivate(const UIParam& param) {
     _buyBtnText->interactable = !_objectiveLocked && !skinSoldOut;
 }
 
-bool SlotIslandShop::IsAlreadyOwned() const { return IslandsShopOwns(_good.rewardType, _good.rewardId); }
+// The islands shop reads the captain's own lists: a captain skin counts only when listed.
+bool SlotIslandShop::IsAlreadyOwned() const {
+    return ContentShop::OwnsReward(_good.rewardType, _good.rewardId, {.defaultSkinOwned = false});
+}
 
 ContentShop::Look SlotIslandShop::StockLookOf() const {
     if (_objectiveLocked) return ContentShop::Locked;

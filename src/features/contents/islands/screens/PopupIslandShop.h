@@ -12,8 +12,6 @@ namespace features {
 /// What the player holds of an islands shop price: the islands wallet's currencies, cash and the account's
 /// resources; anything else counts as none.
 int64_t IslandsShopHolding(foundation::ResultItemTarget cost, int costId);
-/// Whether the player owns a captain look, a hero skin or a ship the islands shop sells.
-bool IslandsShopOwns(foundation::ResultItemTarget reward, int rewardId);
 /// The most the buy-several popup offers: what is left of a limit; without one, what the balance pays (one for a
 /// free good), never below 1.
 int IslandsShopMaxCount(const IslandsShopModel& row, int64_t holding);

@@ -162,12 +162,9 @@ void SlotEventShopToken::ReadCommon(const Row& row, const Ref<PlayerEventShop>& 
     good.timedOut = state.timedOut;
 }
 
+// An event shop counts its ships, hero skins and captain skins as owned, not the captain's hair or eye styles.
 bool SlotEventShopToken::IsAlreadyOwned() const {
-    if (_good.rewardType == T::Corvane) {
-        auto ships = CorvaneDataSet::playerCorvane();
-        return ships && ships->IsHaveCorvane(_good.rewardId);
-    }
-    return ContentShop::OwnsSkin(_good.rewardType, _good.rewardId);
+    return ContentShop::OwnsReward(_good.rewardType, _good.rewardId, {.captainHairAndFace = false});
 }
 
 ContentShop::Look SlotEventShopToken::StockLookOf() const {

@@ -15,6 +15,7 @@
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/shop/screens/content/ContentShop.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -340,32 +341,6 @@ public:
         outer._emptyObj->setActive(false);
         BuildScroll();
     }
-    static bool owned(T target, int id) {
-        switch (target) {
-            case T::CaptainSkin:
-            case T::CaptainHair:
-            case T::CaptainFace: {
-                auto captain = PlayerDataSet::GetPlayerCaptain();
-                // Before the captain is loaded only the default skin counts as owned.
-                if (!captain) return target == T::CaptainSkin && id == 0;
-                return target == T::CaptainSkin   ? captain->isHaveSkin(id)
-                       : target == T::CaptainHair ? captain->isHaveHair(id)
-                                                  : captain->isHaveEye(id);
-            }
-            case T::HeroSkin: {
-                auto skin = HeroDataSet::GetHeroSkin(id);
-                auto hero = skin ? HeroDataSet::getHero(skin->hero_id) : nullptr;
-                return hero &&
-                       std::find(hero->skinList.begin(), hero->skinList.end(), skin->skin_id) != hero->skinList.end();
-            }
-            case T::Corvane: {
-                auto ship = CorvaneDataSet::playerCorvane();
-                return ship && ship->IsHaveCorvane(id);
-            }
-            default:
-                return false;
-        }
-    }
     void BuildScroll() override {
         CurrentId = 0;
         _selectedSlotIndex = -1;
@@ -374,7 +349,7 @@ public:
             T target = foundation::ZUtil::stringToEnum(std::optional<std::string_view>(row->reward_type), T::None);
             if (target == T::None) continue;
             int index = static_cast<int>(entries.size());
-            bool isOwned = owned(target, row->reward_id);
+            bool isOwned = ContentShop::OwnsReward(target, row->reward_id);
             auto p = SlotResultRewardBtn::makeParam(target, row->reward_id, BBNumber(row->reward_amount));
             p->set("idx", index);
             p->set("isOwned", isOwned);

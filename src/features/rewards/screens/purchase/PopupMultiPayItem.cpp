@@ -12,6 +12,7 @@
 #include "features/rewards/logic/ResultItemPopup.h"
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/screens/content/ContentShop.h"
 #include "features/shop/screens/token/PageShopToken.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/core/Locale.h"
@@ -110,7 +111,7 @@ void PopupMultiPayItem::ShowReward(T target, int id, const BBNumber& amount, con
 }
 
 bool PopupMultiPayItem::ownsRewardAlready() const {
-    return ShopSellsOnce(_rewardTarget) && ShopOwnsReward(_rewardTarget, _rewardId);
+    return ShopSellsOnce(_rewardTarget) && ContentShop::OwnsReward(_rewardTarget, _rewardId);
 }
 
 void PopupMultiPayItem::SetSliderRange(int max) {

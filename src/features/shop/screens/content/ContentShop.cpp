@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/logic/ResultItemPopup.h"
@@ -27,17 +28,33 @@ using Lines = std::vector<ResultItemRef>;
 
 // ---- rules ----
 
-bool ContentShop::OwnsSkin(T reward, int rewardId) {
-    if (reward == T::HeroSkin) {
-        auto row = HeroDataSet::GetHeroSkin(rewardId);
-        auto hero = row ? HeroDataSet::getHero(row->hero_id) : nullptr;
-        return hero && hero->IsHaveSkin(row->skin_id);
+bool ContentShop::OwnsReward(T reward, int rewardId, OwnedRewardKinds kinds) {
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    auto listed = [](const std::vector<int>& list, int id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    switch (reward) {
+        case T::CaptainSkin:
+            if (!kinds.captainSkin) return false;
+            if (kinds.defaultSkinOwned && rewardId == 0) return true;
+            return captain && listed(captain->skinList, rewardId);
+        case T::CaptainHair:
+            return kinds.captainHairAndFace && captain && captain->isHaveHair(rewardId);
+        case T::CaptainFace:
+            return kinds.captainHairAndFace && captain && captain->isHaveEye(rewardId);
+        case T::HeroSkin: {
+            if (!kinds.heroSkin) return false;
+            auto row = HeroDataSet::GetHeroSkin(rewardId);
+            auto hero = row ? HeroDataSet::getHero(row->hero_id) : nullptr;
+            return hero && hero->IsHaveSkin(row->skin_id);
+        }
+        case T::Corvane: {
+            auto ships = kinds.ship ? CorvaneDataSet::playerCorvane() : nullptr;
+            return ships && ships->IsHaveCorvane(rewardId);
+        }
+        default:
+            return false;
     }
-    if (reward == T::CaptainSkin) {
-        auto captain = PlayerDataSet::GetPlayerCaptain();
-        return rewardId == 0 || (captain && captain->isHaveSkin(rewardId));
-    }
-    return false;
 }
 
 std::string ContentShop::StockText(const ContentShopGood& good) {

@@ -50,6 +50,16 @@ struct ContentShopGood {
     bool locked() const { return objectiveValue > 0 && progress < objectiveValue; }
 };
 
+/// Which of the rewards a player owns once (captain looks, hero skins, ships) a screen counts as owned already, and
+/// whether the captain's default skin 0 counts when the captain's list leaves it out.
+struct OwnedRewardKinds {
+    bool captainSkin = true;
+    bool captainHairAndFace = true;
+    bool heroSkin = true;
+    bool ship = true;
+    bool defaultSkinOwned = true;
+};
+
 /// The rules every content shop shares.
 struct ContentShop {
     /// Looks of a good's stock: on sale, sold out, locked by its requirement.
@@ -57,9 +67,15 @@ struct ContentShop {
     /// The refusals a shop checks before it buys, in the order the shop names them.
     enum class Check { Skin, Count, Resource, Objective, Window };
 
+    /// Whether the player already owns a reward of the kinds counted: a captain skin, hair style or eye style the
+    /// captain has, a hero skin whose hero is owned and holds it, a ship in the player's fleet. Any other reward,
+    /// and a hero skin without its table row, is not owned.
+    static bool OwnsReward(foundation::ResultItemTarget reward, int rewardId, OwnedRewardKinds kinds = {});
     /// A skin the player already owns is sold out: a hero skin whose hero holds it, a captain skin (skin 0
     /// always counts as owned). Nothing else is sold out by ownership.
-    static bool OwnsSkin(foundation::ResultItemTarget reward, int rewardId);
+    static bool OwnsSkin(foundation::ResultItemTarget reward, int rewardId) {
+        return OwnsReward(reward, rewardId, {.captainHairAndFace = false, .ship = false});
+    }
     /// "left/limit" with digit grouping.
     static std::string StockText(const ContentShopGood& good);
     /// A locked good shows locked over sold out; an owned skin or a reached limit is sold out.

@@ -43,29 +43,6 @@ bool ShopSellsOnce(T target) {
     }
 }
 
-bool ShopOwnsReward(T target, int rewardId) {
-    auto captain = PlayerDataSet::GetPlayerCaptain();
-    switch (target) {
-        case T::CaptainSkin:
-            return rewardId == 0 || (captain && captain->isHaveSkin(rewardId));
-        case T::CaptainHair:
-            return captain && captain->isHaveHair(rewardId);
-        case T::CaptainFace:
-            return captain && captain->isHaveEye(rewardId);
-        case T::HeroSkin: {
-            auto row = HeroDataSet::GetHeroSkin(rewardId);
-            auto hero = row ? HeroDataSet::getHero(row->hero_id) : nullptr;
-            return hero && hero->IsHaveSkin(row->skin_id);
-        }
-        case T::Corvane: {
-            auto ships = CorvaneDataSet::playerCorvane();
-            return ships && ships->IsHaveCorvane(rewardId);
-        }
-        default:
-            return false;
-    }
-}
-
 namespace {
 BBNumber holding(T target) { return ContentShop::Holding(target); }
 void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
@@ -97,7 +74,7 @@ void SlotShopToken::OnActivate(const UIParam& param) {
     if (!_shopTokenModel) return;
     auto& item = *_shopTokenModel;
     _playerShopToken = ShopDataSet::GetPlayerShopToken(item.shopType, item.id);
-    skinSoldOut = ShopOwnsReward(item.rewardType, item.reward_id);
+    skinSoldOut = ContentShop::OwnsReward(item.rewardType, item.reward_id);
     _refreshTypeSetting->active(static_cast<int>(item.refreshType));
     _nameText->setText(ResultItemUtil::GetName(item.rewardType, item.reward_id));
     bool equipment = item.rewardType == T::CaptainEquipment;

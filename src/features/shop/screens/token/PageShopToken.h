@@ -18,9 +18,7 @@
 
 namespace features {
 
-/// Whether the player already owns what a shop row sells: a look, a hero skin, a ship.
-bool ShopOwnsReward(foundation::ResultItemTarget target, int rewardId);
-/// Whether a reward is one the player owns once or not at all: the kinds `ShopOwnsReward` tells.
+/// Whether a reward is one the player owns once or not at all: the kinds `ContentShop::OwnsReward` tells.
 bool ShopSellsOnce(foundation::ResultItemTarget target);
 
 /// One token item: its reward, renewal label, purchases left and cost, with a cover when it cannot be bought.
