@@ -107,13 +107,23 @@ void viewPopup(Call& call) {
     answerUser(call, id);
 }
 
-void grantItems(Call& call, const json::object& catalogue, int64_t productId, int times = 1) {
+/// A bought or claimed product's reward goes to the mailbox, one mail a line: its reward list says so.
+void mailShopLine(Call& call, const std::string& target, int64_t id, int64_t amount, bool free) {
+    if (target.empty() || target == "None" || amount <= 0) return;
+    sendMail(call, {.title = free ? both("Free gift", "免费礼物") : both("Shop purchase", "商店购买"),
+                    .content = free ? both("Your free gift from the shop.", "商店赠送给你的免费礼物。")
+                                    : both("Thank you for your purchase.", "感谢你的购买。"),
+                    .target = target,
+                    .rewardId = id,
+                    .amount = Amount(amount),
+                    .expireAt = call.now() + 30 * 86400});
+}
+
+void mailItems(Call& call, const json::object& catalogue, int64_t productId, bool free) {
     for (auto& item : inAppRows(catalogue, "shop_in_app_product_item_model")) {
         auto& i = item.as_object();
         if (intAt(i, "product_id") != productId) continue;
-        for (int t = 0; t < times; ++t)
-            grantShopLine(call, textAt(i, "reward_type"), static_cast<int>(intAt(i, "reward_id")),
-                          intAt(i, "reward_value"));
+        mailShopLine(call, textAt(i, "reward_type"), intAt(i, "reward_id"), intAt(i, "reward_value"), free);
     }
 }
 
@@ -133,7 +143,7 @@ void buyFree(Call& call) {
     auto& user = userOf(call, id);
     bool needsAdvert = type == "Ad" || (intAt(user, "buy_count") >= 1 && intAt(*entry, "buy_count") != 1);
     if (needsAdvert && !isAdv) call.refuse(406, "need_adv");
-    grantItems(call, catalogue, intAt(*entry, "product_id"));
+    mailItems(call, catalogue, intAt(*entry, "product_id"), true);
     countInAppPurchase(user, *entry, call.now());
     if (isAdv) call.count("WatchAds");
     answerUser(call, id);
@@ -212,8 +222,8 @@ void buyPurchaseToken(Call& call) {
         // The first purchase of a pack pays its currency twice.
         int times = intAt(user, "buy_count") == 1 ? 2 : 1;
         for (int t = 0; t < times; ++t)
-            grantShopLine(call, textAt(*product, "reward_type"), static_cast<int>(intAt(*product, "reward_id")),
-                          intAt(*product, "reward_value"));
+            mailShopLine(call, textAt(*product, "reward_type"), intAt(*product, "reward_id"),
+                         intAt(*product, "reward_value"), false);
     } else if (type == "Pass") {
         // A bought pass opens its gold track; the reply carries the pass's new state.
         std::string target = textAt(*product, "reward_type");
@@ -237,7 +247,7 @@ void buyPurchaseToken(Call& call) {
         }
         grantShopLine(call, target, static_cast<int>(passId), 1);
     } else {
-        grantItems(call, catalogue, intAt(*product, "id"));
+        mailItems(call, catalogue, intAt(*product, "id"), false);
     }
     if (type == "RemoveAd") call.state("player_adv")["adv_removed"] = 1;
     if (type == "Premium") {
@@ -274,7 +284,7 @@ void buyPurchaseToken(Call& call) {
     call.reply["player_shop_first_purchase"] = call.state("player_shop_first_purchase");
     call.reply["player_shop_repeat_purchase"] = call.state("player_shop_repeat_purchase");
     call.reply["player_shop_repeat_purchase_mission"] = call.list("player_shop_repeat_purchase_mission");
-    call.reply["mail_is_exist"] = false;
+    if (!call.reply.contains("mail_is_exist")) call.reply["mail_is_exist"] = false;
 }
 
 /// Claims the next first-purchase bonus day; its rewards go to the mailbox.

@@ -807,8 +807,8 @@ void mineBonusSweep(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "ShopInAppPurchasePackage", "_buyBtn").ok) << shown(driver);
     ASSERT_TRUE(confirmYes(driver)) << shown(driver);
     ASSERT_TRUE(driver.until("RewardList", 10).ok) << shown(driver);
+    ASSERT_TRUE(collectTheMail(driver)) << shown(driver);
     EXPECT_GT(mineState()->sweep_bonus_ticket, bonus) << "the package brings no sweep bonus ticket";
-    ASSERT_TRUE(closeRewards(driver));
     closePopups(driver, 2);
     ASSERT_TRUE(driver.until("MagiciteMine").ok) << shown(driver);
     ASSERT_NO_FATAL_FAILURE(sweepTheMine(driver, true));

@@ -75,7 +75,7 @@ TEST(ShopAndRecruitFaultsJourney, ARefusedOrDroppedPurchaseChangesNothingAndTheN
     ASSERT_GE(yes, 0);
     ASSERT_TRUE(driver.tap("_yesBtn", yes).ok);
     driver.tap("_yesBtn", yes);  // a second tap on the same spot
-    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(collectTheMail(driver));
     EXPECT_EQ(takeRequestsOf(driver, "in_app/buy_in_app/ambrisk/purchase_token"), 1) << "one purchase";
     EXPECT_LT(tokens(), t0);
     EXPECT_GT(cash(), c0);

@@ -141,9 +141,10 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok);
         ASSERT_TRUE(driver.until("RewardList").ok);
         EXPECT_EQ(tokens(), t0 - 6);
-        EXPECT_EQ(cash(), c0 + 120);
         EXPECT_EQ(mileage(), m0 + 6);
-        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(cash(), c0) << "the diamonds wait in the mailbox";
+        ASSERT_TRUE(collectTheMail(driver));
+        EXPECT_EQ(cash(), c0 + 120);
 
         // A package of one purchase: bought, then sold out and refused on the client.
         ASSERT_TRUE(tapIn(driver, "_packageTab", "Page-Shop_InApp_ver.3").ok);

@@ -76,6 +76,8 @@ TEST_F(SandboxTest, ANewAccountsMineHasTheDaysTicketsAndItsPackageTheSweepBonus)
 
     sandbox::Pairs buy{{"code", "corvane.package_mine"}};
     ASSERT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", buy).status, 200);
+    EXPECT_EQ(mine("sweep_bonus_ticket"), 0) << "the package comes by mail";
+    ASSERT_EQ(post("/game/mail/receive_all", {{"language", "en"}}).status, 200);
     EXPECT_EQ(mine("sweep_bonus_ticket"), 6);
     EXPECT_EQ(mine("ticket"), 3);
     auto swept = post("/game/magicite_mine/sweep", doubled);

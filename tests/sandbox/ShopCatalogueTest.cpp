@@ -66,12 +66,16 @@ TEST_F(SandboxTest, AStoreEntrysAllowanceComesBackAtItsPeriodsChange) {
         EXPECT_EQ(buyAt(c, c.stillUsedAt), 406) << c.code << " before the change";
         EXPECT_EQ(buyAt(c, c.renewedAt), 200) << c.code << " after the change";
     }
-    // A pack sold without limit pays its first purchase twice, once for good: no day's change renews that.
+    // A pack sold without limit pays its first purchase twice, once for good: no day's change renews that. What a
+    // pack pays comes by mail.
     auto cashPaid = [&] {
-        auto reply = post("/game/in_app/buy_in_app/ambrisk/purchase_token", {{"code", "corvane.cash_60"}});
+        post("/game/mail/receive_all", {{"language", "en"}});
+        EXPECT_EQ(post("/game/in_app/buy_in_app/ambrisk/purchase_token", {{"code", "corvane.cash_60"}}).status, 200);
+        auto reply = post("/game/mail/receive_all", {{"language", "en"}});
         int64_t paid = 0;
-        for (auto& line : reply.response().at("result").as_array())
-            if (textAt(line.as_object(), "target") == "Cash") paid += intAt(line.as_object(), "amount");
+        if (auto* lines = reply.response().if_contains("result"))
+            for (auto& line : lines->as_array())
+                if (textAt(line.as_object(), "target") == "Cash") paid += intAt(line.as_object(), "amount");
         return paid;
     };
     EXPECT_EQ(cashPaid(), 120);
@@ -81,6 +85,32 @@ TEST_F(SandboxTest, AStoreEntrysAllowanceComesBackAtItsPeriodsChange) {
 
 // The renewals of every period fall at a game day's change: the next one, the next Monday's, the first of the next
 // month's; the limited forms renew as their periods do, and the other kinds never.
+// The free diamonds and a diamond pouch go to the mailbox, as their reward list tells the player: the purse moves
+// only once the mail is received, and by what the list showed.
+TEST_F(SandboxTest, TheFreeDiamondsAndABoughtPouchComeByMail) {
+    open();
+    signIn();
+    auto cash = [this] { return intAt(stored().at("player_cash").as_object(), "cash1"); };
+    struct Case {
+        const char* path;
+        sandbox::Pairs fields;
+        int64_t paid;
+    };
+    const Case cases[] = {{"/game/in_app/buy_free_inapp", {{"id", "104"}, {"is_adv", "false"}}, 20},
+                          {"/game/in_app/buy_in_app/ambrisk/purchase_token", {{"code", "corvane.cash_60"}}, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        post("/game/mail/receive_all", {{"language", "en"}});
+        int64_t before = cash();
+        auto bought = post(c.path, c.fields);
+        ASSERT_EQ(bought.status, 200) << bought.http.body;
+        EXPECT_EQ(cash(), before) << "paid into the purse, not the mailbox";
+        EXPECT_TRUE(bought.response().at("mail_is_exist").as_bool());
+        ASSERT_EQ(post("/game/mail/receive_all", {{"language", "en"}}).status, 200);
+        EXPECT_EQ(cash(), before + c.paid);
+    }
+}
+
 TEST(ShopRenewal, EachPeriodRenewsAtItsOwnDayChange) {
     constexpr int64_t kDay = 86400, kChange = kBeforeDayChange + 10;  // Thursday the first of a month, 06:00
     struct Case {

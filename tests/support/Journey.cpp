@@ -324,6 +324,18 @@ void dismissSystemPopups(Driver& driver) {
     }
 }
 
+bool collectTheMail(Driver& driver) {
+    if (!driver.until("RewardList").ok) return false;
+    driver.wait(2.5);
+    if (!tapIn(driver, "_mailBtn", "Popup-RewardList").ok || !driver.until("Mail", 5).ok) return false;
+    driver.wait(0.5);
+    if (!tapIn(driver, "_receiveAllBtn", "Popup-Mail").ok || !closeRewards(driver)) return false;
+    driver.wait(0.3);
+    if (!tapIn(driver, "_closeBtn", "Popup-Mail").ok) return false;
+    driver.wait(0.5);
+    return !UIManager::isActive(UI::Type::Mail);
+}
+
 bool closeRewards(Driver& driver) {
     if (!driver.until("RewardList").ok) return false;
     driver.wait(2.5);

@@ -132,6 +132,9 @@ bool closeErrorPopup(Driver& driver);
 void dismissSystemPopups(Driver& driver);
 /// Waits for the reward list, lets its slots come in and closes it with its button.
 bool closeRewards(Driver& driver);
+/// Receives what the reward list on the screen told had gone to the mailbox, as a player does: the list's mail
+/// button, the mailbox's Receive all, its reward list closed, then the mailbox closed. Whether it got through.
+bool collectTheMail(Driver& driver);
 /// The stamp card that follows a reward paid with a video: claims a full card (and closes its rewards), then
 /// closes the card with the back key. False when no card came or it stays.
 bool passStampCard(Driver& driver);
