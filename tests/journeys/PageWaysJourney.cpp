@@ -48,6 +48,7 @@ const Step kCollectionsIslands{"PageIslandConcentrateCollect", "_islandsMainBtn"
 const Step kTowers{"Worldmap", "_tower/_btn", "TowerChoice"};
 const Step kWastelands{"Worldmap", "_wasteland/_btn", "WastelandChoice"};
 const Step kGuildBosses{"Worldmap", "_guildBoss/_btn", "PopupWorldmapChoiceGuild"};
+const Step kContest{nullptr, "_RookieKingBtn", "PageRookieKingEnter"};
 const Step kHeroPage{"HeroListPage", "_thisBtn", "HeroInfo"};
 
 /// The ways, in parts that each play within a minute.
@@ -159,6 +160,33 @@ const std::vector<std::vector<Way>>& parts() {
               {"PageIslandConcentrate", "_collectBtn", "PageIslandConcentrateCollect"},
               kCollectionsIslands}},
         },
+        {
+            {"the contest's ranking", {kContest, {"PageRookieKingEnter", "_rankingBtn", "PageRookieKingRanking"}}},
+            {"the contest's spending", {kContest, {"PageRookieKingEnter", "_rightBtn1", "PageRookieKingSpend"}}},
+            {"the contest's rush pack", {kContest, {"PageRookieKingEnter", "_rightBtn2", "PageRookieKingRushPack"}}},
+            {"the islands' pass", {kMap, kIslands, {"PageWorldmapIsland", "Btn_islandPass", "PagePassIsland"}}},
+            {"the islands' ranking", {kMap, kIslands, {"PageWorldmapIsland", "_rankBtn", "PageIslandRanking"}}},
+            {"the farm's boss",
+             {kMap,
+              {"Worldmap", "tBtn_Farm/_btn", "PageWorldmapFarm"},
+              {"PageWorldmapFarm", "tBtn_Relic", "PageWorldmapFarmBattle"}}},
+        },
+        {
+            {"the soul link from the crew", {kCrew, {"HeroList", "_soulLinkBtn", "SoulLink"}}},
+            {"the abyss from the stage", {{nullptr, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"}}},
+            {"the party from the abyss",
+             {{nullptr, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"}, {"PageAbyssInfinit", "_partyEditBtn", "PartyEdit"}}},
+            {"the party from the endless tower",
+             {kMap,
+              kTowers,
+              {"TowerChoice", "Popup-WorldmapChoiceTower/_thisBtn", "TowerInfinite", 1},
+              {"TowerInfinite", "_partyEditBtn", "PartyEdit"}}},
+            {"the party from the guild boss",
+             {kMap,
+              kGuildBosses,
+              {"PopupWorldmapChoiceGuild", "guildBossBtn/_thisBtn", "GuildBoss"},
+              {"GuildBoss", "_partyEditBtn", "PartyEdit"}}},
+        },
     };
     return all;
 }
@@ -240,6 +268,7 @@ void expectShowsItsOwn(Driver& driver, UI::Type type) {
         EXPECT_TRUE(reached.ok) << node.path() << ": " << reached.output;
     }
     EXPECT_GT(shown, 0) << "the page shows no button";
+    std::fprintf(stderr, "CHECKED %s %d\n", std::string(engine::enumName(type)).c_str(), shown);
 }
 
 class PageWaysJourney : public ::testing::TestWithParam<int> {};
