@@ -350,6 +350,7 @@ void installEventPlay(Server& server) {
     server.on("event/short_event_page", [](Call& call) {
         call.reply[kShort] = requireState(call, kShort);
         call.reply["player_event_short_shop"] = arrayAt(call.notes(), "player_event_short_shop");
+        judgeShortMissions(call);
         call.reply["player_mission_event_short"] = call.list("player_mission_event_short");
         call.reply["player_mission_event_short_count"] = shortMissionCounts(call);
         call.reply["player_event_short_trading"] = arrayAt(call.notes(), "player_event_short_trading");

@@ -2,6 +2,8 @@
 // missions claimable, claims pay and move the missions on, and the daily and weekly missions start again at their
 // refresh times. A refusal changes nothing.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "events/EventRules.h"
 #include "missions/MissionRules.h"
@@ -554,6 +556,16 @@ void makeMissionState(json::object& account, SampleContext& s) {
 }
 
 }  // namespace
+
+void judgeShortMissions(Call& call) {
+    std::vector<std::string> objectives;
+    for (auto& v : rowsOf(call, "mission", "mission_model_set", "event_short_model")) {
+        std::string objective = textAt(v.as_object(), "objective");
+        if (std::find(objectives.begin(), objectives.end(), objective) != objectives.end()) continue;
+        objectives.push_back(objective);
+        judgeShort(call, objective);
+    }
+}
 
 void installMissionActions(Server& server) {
     server.table("mission", missionTable);

@@ -41,6 +41,10 @@ inline constexpr EventMissionKind kShortMissions{"player_mission_event_short", "
 /// its reward, moves its state on and adds its points to the event's state, which the reply then carries.
 void claimEventMission(Call& call, const EventMissionKind& kind, json::object& state);
 
+/// Judges the short events' missions against today's counts, as the page shows them: one whose count has met its
+/// target since it was last judged turns claimable (and is reported so).
+void judgeShortMissions(Call& call);
+
 /// The season passes gain score from daily mission claims; the contents passes from their own objectives.
 void addSeasonScore(Call& call, int64_t score);
 /// Re-judges the period mission details of an objective.

@@ -105,9 +105,7 @@ const std::vector<std::vector<Way>>& parts() {
              {kMap, {"Worldmap", "_arena/_btn", "Arena"}, {"Arena", "_shopTokenBtn", "ShopToken"}}},
             {"the soul dungeon from the world map", {kMap, {"Worldmap", "_soulDungeon/_btn", "SoulDungeon"}}},
             {"the flying island from the world map",
-             {kMap,
-              {"Worldmap", "_flyIsland/_btn", "FlyIslandChoice"},
-              {"FlyIslandChoice", "_thisBtn", "FlyIsland"}}},
+             {kMap, {"Worldmap", "_flyIsland/_btn", "FlyIslandChoice"}, {"FlyIslandChoice", "_thisBtn", "FlyIsland"}}},
             {"the magicite mine from the world map", {kMap, {"Worldmap", "_magiciteMine/_btn", "MagiciteMine"}}},
             {"the event dungeon from the world map", {kMap, {"Worldmap", "_eventDungeon/_btn", "EventDungeon"}}},
         },
@@ -126,7 +124,8 @@ const std::vector<std::vector<Way>>& parts() {
               {"CaptainAwakenBattle", "_captainBtn", "CaptainInfo"}}},
         },
         {
-            {"the tower from the world map", {kMap, kTowers, {"TowerChoice", "Popup-WorldmapChoiceTower/_thisBtn", "Tower", 0}}},
+            {"the tower from the world map",
+             {kMap, kTowers, {"TowerChoice", "Popup-WorldmapChoiceTower/_thisBtn", "Tower", 0}}},
             {"the endless tower from the world map",
              {kMap, kTowers, {"TowerChoice", "Popup-WorldmapChoiceTower/_thisBtn", "TowerInfinite", 1}}},
             {"the level tower from the world map",
@@ -175,7 +174,8 @@ const std::vector<std::vector<Way>>& parts() {
             {"the soul link from the crew", {kCrew, {"HeroList", "_soulLinkBtn", "SoulLink"}}},
             {"the abyss from the stage", {{nullptr, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"}}},
             {"the party from the abyss",
-             {{nullptr, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"}, {"PageAbyssInfinit", "_partyEditBtn", "PartyEdit"}}},
+             {{nullptr, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"},
+              {"PageAbyssInfinit", "_partyEditBtn", "PartyEdit"}}},
             {"the party from the endless tower",
              {kMap,
               kTowers,
@@ -268,7 +268,6 @@ void expectShowsItsOwn(Driver& driver, UI::Type type) {
         EXPECT_TRUE(reached.ok) << node.path() << ": " << reached.output;
     }
     EXPECT_GT(shown, 0) << "the page shows no button";
-    std::fprintf(stderr, "CHECKED %s %d\n", std::string(engine::enumName(type)).c_str(), shown);
 }
 
 class PageWaysJourney : public ::testing::TestWithParam<int> {};

@@ -10,13 +10,16 @@
 #include <boost/json.hpp>
 
 #include "events/EventRules.h"
+#include "features/events/contents/screens/EventMissionPanels.h"
 #include "features/events/contents/screens/short/PopupShortEvent.h"
 #include "features/events/contents/screens/short/ShortEventBingo.h"
 #include "features/events/contents/screens/short/ShortEventMining.h"
 #include "features/events/contents/screens/short/ShortEventRewards.h"
 #include "features/events/contents/screens/short/ShortEventTrading.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "server/Sandbox.h"
@@ -210,6 +213,45 @@ TEST(ShortEventJourney, TheTradingGameTradesAFloorsFirstOffer) {
     ASSERT_TRUE(driver.tap("_closeBtn").ok);
     driver.wait(0.5);
     EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+TEST(ShortEventJourney, ClaimAllOnTheMissionsTabIsOnWhileAMissionCanBeClaimedAndClaimsIt) {
+    // The veteran has signed in today: its attendance already meets the first mission of every day.
+    TempFolder dir("short-missions-journey");
+    Driver driver(onTurnOf(dir.path(), 2));
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(openShortEvent(driver, &why)) << why;
+    ASSERT_TRUE(tapOnScreen(driver, "ShortEvent", "tab", 1).ok) << "the missions tab";
+    driver.wait(1);
+    auto* popup = UIManager::get<PopupShortEvent>(UI::Type::ShortEvent);
+    ASSERT_NE(popup, nullptr);
+    auto* panel = popup->gameObject().getComponentInChildren<PanelShortEventMission>();
+    ASSERT_NE(panel, nullptr);
+    auto row = EventDataSet::getNowShortModel();
+    ASSERT_NE(row, nullptr);
+    auto claimable = [&] {
+        int n = 0;
+        for (auto& mission : MissionDataSet::GetEventShortModelList(row->id, 1))
+            if (auto s = mission ? MissionDataSet::GetPlayerMissionEventShort(mission->id, mission->day, mission->idx)
+                                 : nullptr;
+                s && s->state == MissionState::CanClear)
+                ++n;
+        return n;
+    };
+    ASSERT_GT(claimable(), 0) << "a mission whose count meets its target is claimable";
+    EXPECT_TRUE(panel->_allClearBtn->button().interactable) << "Claim all is greyed while a mission can be claimed";
+    int score = state()->score;
+    auto tapped = tapOnScreen(driver, "ShortEvent", "_allClearBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    driver.wait(1);
+    EXPECT_EQ(driver.sent("game/event/short_mission_all_clear").count, 1);
+    EXPECT_EQ(claimable(), 0);
+    EXPECT_GT(state()->score, score) << "the claimed missions score for the ladder";
+    closeRewards(driver);
+    driver.wait(0.5);
+    EXPECT_FALSE(panel->_allClearBtn->button().interactable) << "nothing is left to claim";
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
 TEST(ShortEventJourney, TheBingoOpensACellAndShowsAnotherBoardForViewing) {

@@ -234,6 +234,9 @@ void EventLogic::AfterShortEventPage(Response& res) {
     MissionDataSet::SetMissionEventShort(r[MissionDataSet::SHORT_EVENT_KEY]);
     MissionDataSet::SetMissionEventShortCount(r[MissionDataSet::SHORT_EVENT_COUNT_KEY]);
     EventDataSet::SetPlayerShortTrading(r[PlayerEventShortTrading::KEY]);
+    // The page brings the missions' states (the sign-in does not): the claimable flags follow them, as after the
+    // other event pages, so that the tab's Claim all and its markers agree with its slots.
+    MissionDataSet::CheckExistCanClear();
     run(_shortEventPageCb);
     ServerOverlay::hide();
 }
