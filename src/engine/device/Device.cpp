@@ -145,7 +145,11 @@ bool isOpenableAddress(std::string_view address) {
 
 SystemDevice::SystemDevice(PreferenceStore* store, std::string opener) : _store(store), _opener(std::move(opener)) {}
 
-SystemDevice::~SystemDevice() { reap(); }
+// The device slot is let go as the process ends, after the log may be gone: the openers that have ended are reaped
+// without a word.
+SystemDevice::~SystemDevice() {
+    for (auto& child : _children) waitpid(child.pid, nullptr, WNOHANG);
+}
 
 const DeviceFacts& SystemDevice::facts() {
     if (_haveFacts) return _facts;
