@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "engine/animation/AnimationState.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
@@ -23,6 +24,13 @@ protected:
     }
 };
 
+/// A figure whose middle and body points are told apart.
+struct MarkedFigure : UnitFigure {
+    using UnitFigure::UnitFigure;
+    engine::Vec3 CenterPos() const override { return {1, 2, 3}; }
+    engine::Vec3 RandomHitPos() const override { return {4, 5, 6}; }
+};
+
 // The familiar's blow reaches the foe and the side's log only while the battle plays.
 TEST_F(BattleSetUpTest, TheFamiliarsBlowLandsAndCountsOnlyWhileTheBattlePlays) {
     heroAgainstMonster();
@@ -40,6 +48,28 @@ TEST_F(BattleSetUpTest, TheFamiliarsBlowLandsAndCountsOnlyWhileTheBattlePlays) {
     // A fallen side or a missing target gets no blow.
     EXPECT_FALSE(CombatManager::DoFamiliarAttack(&root->m_playerGroup, familiar, nullptr));
     EXPECT_FALSE(CombatManager::DoFamiliarAttack(nullptr, familiar, &enemy(0)));
+}
+
+// The familiar's blow flashes at a random point of the foe's body, at its own size, not at the foe's middle.
+TEST_F(BattleSetUpTest, TheFamiliarsBlowFlashesAtAPointOfTheFoesBody) {
+    heroAgainstMonster();
+    auto& target = enemy(0);
+    auto figure = target.unitView;
+    target.unitView = std::make_shared<MarkedFigure>(std::make_shared<engine::AnimationState>(creature));
+    std::vector<std::pair<std::string, engine::Vec3>> fx;
+    float scale = 0;
+    target.onEffect.add([&](CombatUnit&, const std::string& key, engine::Vec3 at, const CombatUnit::FxLook& look) {
+        fx.emplace_back(key, at);
+        scale = look.scale;
+    });
+    CombatFamiliar familiar;
+    familiar.familiarAtk = BBNumber(1);
+    ASSERT_TRUE(CombatManager::DoFamiliarAttack(&root->m_playerGroup, familiar, &target));
+    ASSERT_EQ(fx.size(), 1u);
+    EXPECT_EQ(fx[0].first, "fx_prefab/fx_using_skill.prefab");
+    EXPECT_EQ(fx[0].second, (engine::Vec3{4, 5, 6}));
+    EXPECT_FLOAT_EQ(scale, 1);
+    target.unitView = figure;
 }
 
 // Asking for the boss while a stage changes, or while nothing plays, changes nothing; otherwise play stops and the

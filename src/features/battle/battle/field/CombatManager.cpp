@@ -19,7 +19,8 @@ using StatType = foundation::StatType;
 bool CombatManager::DoFamiliarAttack(CombatGroup* group, CombatFamiliar& familiar, CombatUnit* target) {
     if (!group || !target || group->groupState != GroupState::alive || !target->IsAlive()) return false;
     auto keep = target->shared_from_this();
-    target->PlayFx("fx_prefab/fx_using_skill.prefab");
+    // The flash lands on a random point of the foe's body, as a hit does.
+    target->PlayFx("fx_prefab/fx_using_skill.prefab", EffectPos::center_rand);
     CombatFamiliarAttackInfo blow(familiar, *target, familiar.familiarAtk);
     blow.ExecAction();
     CombatLogManager::AddFamiliarDmg(*group, blow.actionAmount);
