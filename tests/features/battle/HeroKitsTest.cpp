@@ -4,7 +4,9 @@
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/stats/CombatBuffInfo.h"
 #include "features/battle/battle/stats/CombatStat.h"
+#include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/stage/battle/StageMonsterUnit.h"
 
 namespace battle_test {
 namespace hero_kits_test {
@@ -87,6 +89,31 @@ TEST_F(HeroKitsTest, EveryNameChoosesItsKitAndOthersFightPlain) {
         EXPECT_TRUE(HeroKits::HasKit(name)) << name;
     for (auto* name : {"Lloyd", "nezha", "nobody", ""}) EXPECT_FALSE(HeroKits::HasKit(name)) << name;
     EXPECT_TRUE(dynamic_cast<HeroUnit*>(HeroKits::Make("nobody").get()));
+}
+
+// The record's kind chooses the class before its name does; a record of no known kind fights as a stage monster,
+// since a bare unit never reports its fall and its side could never be beaten.
+TEST_F(HeroKitsTest, TheKindOfARecordChoosesItsClassBeforeItsName) {
+    using T = CombatUnitType;
+    struct Case {
+        T type;
+        const char* name;
+        bool (*is)(CombatUnit*);
+    };
+    const Case cases[] = {
+        {T::enemy_captain, "archer", [](CombatUnit* u) { return dynamic_cast<CaptainUnit*>(u) != nullptr; }},
+        {T::monster, "archer", [](CombatUnit* u) { return dynamic_cast<StageMonsterUnit*>(u) != nullptr; }},
+        {T::magicite_crystal, "", [](CombatUnit* u) { return dynamic_cast<MagiciteCrystal*>(u) != nullptr; }},
+        {T::enemy_souldungeon, "Archer", [](CombatUnit* u) { return dynamic_cast<HeroUnit*>(u) != nullptr; }},
+        {T::none, "archer", [](CombatUnit* u) { return dynamic_cast<StageMonsterUnit*>(u) != nullptr; }},
+        {static_cast<T>(99), "", [](CombatUnit* u) { return dynamic_cast<StageMonsterUnit*>(u) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        CombatUnitInfo info;
+        info.m_unitType = c.type;
+        info.m_unitName = c.name;
+        EXPECT_TRUE(c.is(CombatUnit::MakeCombatUnit(info).get())) << static_cast<int>(c.type) << " " << c.name;
+    }
 }
 
 TEST_F(HeroKitsTest, TheViolinistMultipliesEveryFourthBlowAtItsCurrentTarget) {

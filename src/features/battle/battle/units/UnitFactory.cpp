@@ -47,7 +47,8 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
             return UnitRef(std::make_shared<PetDungeonBossUnit>());
         case T::gvg_boss:
             return UnitRef(std::make_shared<GVGBossUnit>());
-        // Until then they fight as monsters whose death plays out on their figure.
+        // A record of no known kind fights as a stage monster: a bare unit never reports its fall, so a side
+        // holding one could never be beaten and the battle would not end.
         default:
             return UnitRef(std::make_shared<StageMonsterUnit>());
     }
