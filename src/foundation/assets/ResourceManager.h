@@ -11,6 +11,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "foundation/assets/AssetTypes.h"
+#include "foundation/core/CommonEnum.h"
 
 namespace engine {
 class Atlas;
@@ -24,8 +25,8 @@ struct Sprite;
 /// The UI atlases: each value is the atlas's name and its address in the asset package.
 struct AtlasName {
     static constexpr const char* UIAtlas_Abyss_Rune = "UIAtlas_Abyss_Rune";
-    static constexpr const char* BASE_BILINEAR = "UIAtlas_Dynamic_Base_Bilinear";
-    static constexpr const char* BASE_POINT = "UIAtlas_Dynamic_Base_Point";
+    static constexpr const char* BASE_BILINEAR = foundation::AtlasName::BASE_BILINEAR;
+    static constexpr const char* BASE_POINT = foundation::AtlasName::BASE_POINT;
     static constexpr const char* CUSTOMIZE = "UIAtlas_Dynamic_Customize";
     static constexpr const char* DIALOG_THUMBNAIL = "UIAtlas_Dynamic_DialogThumb";
     static constexpr const char* EQUIP_ICON = "UIAtlas_Dynamic_EquipIcon";

@@ -8,6 +8,7 @@
 #include "features/corvane/data/FacilityTables.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/TickGenerator.h"
 
 namespace features {
@@ -19,7 +20,7 @@ struct HeroFacilityModel;
 /// server's bonus list of the source Facility.
 class FacilityDataSet {
 public:
-    static constexpr const char* BASE_POINT = "UIAtlas_Dynamic_Base_Point";
+    static constexpr const char* BASE_POINT = foundation::AtlasName::BASE_POINT;
 
     static void InitModel(const engine::Json& json);
     /// Forgets the player's rooms and the heroes placed in them; the tables stay.

@@ -277,7 +277,7 @@ void PopupUserInfo::BuildCollectIcons() {
         if (collector >= 2) level = collector;
     }
     _collectIcon->setSprite(::ResourceManager::getSpriteFromAtlas(
-        "UIAtlas_Dynamic_Base_Point", fmt::format("icon_UniversalCollection_Lv_{}", level)));
+        foundation::AtlasName::BASE_POINT, fmt::format("icon_UniversalCollection_Lv_{}", level)));
     auto row = UniversalCollectionDataSet::GetAchieveModel(level);
     _collectorTagText->setText(row ? row->name : std::string());
     _collectBtn->gameObject().setActive(true);
