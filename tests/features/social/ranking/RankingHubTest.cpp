@@ -162,6 +162,34 @@ TEST_F(RankingHubTest, TheAbyssDaysCountdownStopsAtItsEndWithoutAskingAgain) {
     EXPECT_EQ(page->panelAbyssRanking->_remainSeasonText->text(), shown) << "the text keeps its last value";
 }
 
+TEST_F(RankingHubTest, TheAbyssTabAsksItsRankingAgainEachTimeItIsShown) {
+    open(PageNewRanking::makeParam(Page::Abyss, State::None, State::None, PageNewRanking::GuildRankingState::None));
+    auto& abyss = *page->panelAbyssRanking;
+    EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 1);
+    auto away = [&] {
+        page->OnClickRightBtn();
+        frames(5);
+        page->OnClickLeftBtn();
+        frames(5);
+        EXPECT_EQ(page->pageState(), Page::Abyss);
+    };
+    // The other tab only hides the panel, which keeps its ranking; the tab shown again asks for it all the same.
+    away();
+    EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 2);
+    abyss._seasonToggle->setOn(true);
+    frames(5);
+    EXPECT_EQ(sent("ranking/ranking_abyss"), 1);
+    EXPECT_EQ(abyss._titleText->text(), "赛季排行");
+    away();
+    EXPECT_EQ(sent("ranking/ranking_abyss"), 2) << "the mode last chosen";
+    EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 2);
+    EXPECT_EQ(abyss._titleText->text(), "赛季排行");
+    abyss._dailyToggle->setOn(true);
+    frames(5);
+    EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 3) << "no list is kept for a mode left";
+    EXPECT_EQ(abyss._titleText->text(), "每日排行");
+}
+
 TEST_F(RankingHubTest, AReplyThatComesAfterTheHubIsGoneBuildsNothing) {
     page->onActivate(nullptr);
     page->Build();  // the promotion ranking is asked for; its reply comes in a later frame

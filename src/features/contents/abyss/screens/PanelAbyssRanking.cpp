@@ -54,13 +54,20 @@ void PanelAbyssRanking::onActivate() {
     tBtn_RewardText->setText(foundation::Locale::get("排行榜奖励"));
     _listObj->setActive(true);
     _emptyObj->setActive(false);
+    // Another tab of the hub only hides the panel, which keeps its ranking: coming back asks for it again.
+    if (rankingState() != RankingState::None) {
+        ranking_panel::logOpen();
+        return RequestRankingForState(_currentAbyssMode);
+    }
     ActivateBase(makeParam(_currentAbyssMode), RankingState::AbyssDaily);
 }
 
 void PanelAbyssRanking::onDeactivate() { _fsmSystem.ChangeState(RankingState::None); }
 
 void PanelAbyssRanking::RequestRankingForState(Enum state) {
-    _fsmSystem.ChangeState(state == RankingState::AbyssSeason ? RankingState::AbyssSeason : RankingState::AbyssDaily);
+    Enum mode = state == RankingState::AbyssSeason ? RankingState::AbyssSeason : RankingState::AbyssDaily;
+    if (rankingState() == mode) return FetchShownAgain();
+    _fsmSystem.ChangeState(mode);
     BuildFsmSystem();
 }
 

@@ -91,6 +91,15 @@ public:
         OnBuilt();
     }
 
+    /// Asks the ranking shown again, as entering it does, and builds once it is answered; the list and the
+    /// countdown stay as they are until then. Nothing while idle.
+    void FetchShownAgain() {
+        auto current = _fsmSystem.currentState;
+        if (!current || rankingState() == TEnum::None) return;
+        current->OnBegin(nullptr);
+        BuildFsmSystem();
+    }
+
     /// A toggle turned on changes to its ranking, tells the page and builds; a toggle turned off is ignored.
     void OnChangeRankingStateToggle(TEnum state, bool on) {
         if (!on) return;
