@@ -468,7 +468,7 @@ std::vector<ResultItemRef> PageAbyssInfinit::BossRewardLines(int floor) {
 void PageAbyssInfinit::OnClickSlotBossInfo(int floor) {
     if (!D::GetLevelMonsterModel(floor)) return HideBossInfo();
     auto amounts = D::GetLevelRewardRuneAmountModel(floor);
-    ttestFallVal->setText(ZUtil::commaNotation(amounts ? amounts->reward_rune_amount_int : 0));
+    ttestFallVal->setText(std::to_string(amounts ? amounts->reward_rune_amount_int : 0));
     tAbyssBossItem->SetBossData(floor);
     auto buffs = D::GetBossBuffList(floor);
     for (size_t i = 0; i < _bossEffectTextList.size() && i < 4; ++i) {
@@ -495,9 +495,7 @@ void PageAbyssInfinit::OnClickSlotBossInfo(int floor) {
         slot->gameObject().setActive(true);
         if (rune) {
             slot->BuildInfo(T::RuneQuery, line->reward_id, BBNumber::Zero);
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f%%", line->big_amount.toDouble());
-            slot->BuildAmountStr(text);
+            slot->BuildAmountStr(bbtext::fixed(line->big_amount.toDouble(), 2) + "%");
         } else {
             slot->BuildInfo(*line);
         }
