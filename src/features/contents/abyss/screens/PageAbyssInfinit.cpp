@@ -582,6 +582,7 @@ void PageAbyssInfinit::OnClickSweep() {
                 floor, count,
                 [this](const AbyssLogic::Lines& lines) {
                     UIManager::hide(UI::Type::MultiPay);
+                    // A reply that names nothing gained shows no empty reward list.
                     if (!lines.empty())
                         UIManager::show(UI::Type::RewardList,
                                         PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
