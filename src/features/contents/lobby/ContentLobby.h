@@ -8,9 +8,11 @@
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
+#include "engine/text/Markup.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Slider.h"
 #include "features/battle/data/BattleEnums.h"
+#include "features/battle/data/BattleParse.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/ResultItem.h"
@@ -64,6 +66,23 @@ void StartWithTicket(PageWorldmapContents& page, int tickets, std::string_view l
 /// runs once the lobby stands.
 void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam = nullptr,
            std::function<void()> after = nullptr);
+
+/// The top three of a content's ranking on its page: "-" in each text when the ranking has no row; otherwise the
+/// names of the rows ranked 1 to 3, in rank order, shown as the players wrote them (escaped, on one line), and an
+/// empty text where no such row is left.
+template <class Row>
+void FillTopThree(engine::Label* const (&texts)[3], const std::vector<engine::Ref<Row>>& rows) {
+    if (rows.empty()) {
+        for (auto* text : texts) text->setText("-");
+        return;
+    }
+    std::vector<engine::Ref<Row>> top;
+    for (auto& row : rows)
+        if (row && row->rank < 4) top.push_back(row);
+    stableSort(top, [](auto& a, auto& b) { return a->rank < b->rank; });
+    for (size_t i = 0; i < 3; ++i)
+        texts[i]->setText(i < top.size() ? engine::markup::escapeLine(top[i]->name.value_or("")) : std::string());
+}
 
 }  // namespace ContentLobby
 

@@ -199,16 +199,8 @@ void PageWasteland::BuildBestInfo() {
 }
 
 void PageWasteland::BuildRanking() {
-    auto rows = RankingDataSet::getRankingWastelandList();
-    engine::Label* texts[3] = {_rankingFirstText.get(), _rankingSecondText.get(), _rankingThirdText.get()};
-    if (rows.empty()) {
-        for (auto* t : texts) t->setText("-");
-        return;
-    }
-    std::vector<std::string> names;
-    for (auto& row : rows)
-        if (row && row->rank < 4) names.push_back(row->name.value_or(""));
-    for (size_t i = 0; i < 3; ++i) texts[i]->setText(i < names.size() ? names[i] : std::string());
+    engine::Label* const texts[3] = {_rankingFirstText.get(), _rankingSecondText.get(), _rankingThirdText.get()};
+    ContentLobby::FillTopThree(texts, RankingDataSet::getRankingWastelandList());
 }
 
 void PageWasteland::OnClickRewardBtn() { UIManager::show(UI::Type::WastelandReward); }

@@ -132,20 +132,8 @@ void PageTower::BuildBossInfo() {
 }
 
 void PageTower::BuildRanking() {
-    auto rows = RankingDataSet::getRankingTowerList();
-    if (rows.empty()) {
-        _rankingFirstText->setText("-");
-        _rankingSecondText->setText("-");
-        _rankingThirdText->setText("-");
-        return;
-    }
-    std::vector<Ref<RankingItemTower>> top;
-    for (auto& row : rows)
-        if (row && row->rank < 4) top.push_back(row);
-    stableSort(top, [](auto& a, auto& b) { return a->rank < b->rank; });
-    engine::Label* texts[] = {&*_rankingFirstText, &*_rankingSecondText, &*_rankingThirdText};
-    for (size_t i = 0; i < 3; ++i)
-        texts[i]->setText(i < top.size() ? engine::markup::escapeLine(top[i]->name.value_or("")) : std::string());
+    engine::Label* const texts[3] = {&*_rankingFirstText, &*_rankingSecondText, &*_rankingThirdText};
+    ContentLobby::FillTopThree(texts, RankingDataSet::getRankingTowerList());
 }
 
 void PageTower::BuildTicket() {

@@ -54,12 +54,13 @@ public:
     /// or below it.
     static Ref<TowerModel> FloorRowAtOrBelow(int floor);
     Ref<TowerModel> shownFloor() const { return _model; }
+    /// The top three of the sky tower's ranking.
+    void BuildRanking();
 
 private:
     void BuildSeasonTimer();
     void OnTickSeasonTimer();
     void BuildBossInfo();
-    void BuildRanking();
     void BuildTicket();
     void BuildSeasonRewardPopup();
     void BattleStart();
