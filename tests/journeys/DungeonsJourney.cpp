@@ -48,6 +48,7 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
+#include "support/TrackedNames.h"
 
 namespace dungeons_journey {
 
@@ -140,8 +141,13 @@ TEST(DungeonsJourney, TheMinePaysMagiciteForATicketAndKeepsItOverARestart) {
         driver.wait(0.5);
 
         BBNumber magicite = PlayerDataSet::playerResource()->magicite;
+        auto tracked = testing_support::TrackedNames::listen();
         ASSERT_TRUE(driver.tap("_startBtn").ok);
         ASSERT_TRUE(driver.until("MagiciteMineBattleResult", 90).ok);
+        testing_support::TrackedNames::stop(tracked);
+        // The fight tells the analytics of its own mode; the page's start tells nothing of its own.
+        EXPECT_TRUE(tracked->sent("log_game_mode_magicite_combat"));
+        EXPECT_FALSE(tracked->sent("log_mode_Magicite_Mine_combat"));
         driver.wait(0.5);
         EXPECT_EQ(mine()->ticket, tickets - 1);
         EXPECT_GT(PlayerDataSet::playerResource()->magicite.toDouble(), magicite.toDouble());

@@ -28,6 +28,7 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
+#include "support/TrackedNames.h"
 
 namespace event_contents_journey {
 
@@ -101,18 +102,6 @@ namespace {
 
 Ref<PlayerEventDungeon> dungeon() { return EventDataSet::_playerEventDungeon; }
 
-/// Keeps the names of the tracking events sent while it is registered.
-struct TrackedNames : platform::ITrackingManager {
-    std::vector<std::string> names;
-    void Init() override {}
-    void LogEvent(const std::string& name) override { names.push_back(name); }
-    void LogEvent(const std::string& name, const platform::TrackingParam&) override { names.push_back(name); }
-    void TrackAdRevenue(platform::AdsManagerType, double, const std::string&, const std::string&) override {}
-    void LogInAppEvent(const std::string&, double, const std::string&, const std::string&, const std::string&, int,
-                       double) override {}
-    void SetCustomUserId(const std::string&) override {}
-};
-
 /// From the main stage to the dungeon event's floor page through the world map's button.
 bool openDungeon(Driver& driver, std::string* why) {
     auto map = tapPast(driver, "_worldmapBtn");
@@ -174,13 +163,12 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         EXPECT_EQ(takeRequestsOf(driver, "event/dungeon_sweep"), 0);
         EXPECT_FALSE(UIManager::isActive(UI::Type::PopupMultiPayEventDungeon));
 
-        auto tracked = std::make_shared<TrackedNames>();
-        platform::TrackingManager::_trackingManagerList().push_back(tracked);
+        auto tracked = testing_support::TrackedNames::listen();
         ASSERT_TRUE(driver.tap("_battleBtn").ok);
         driver.wait(0.5);
         if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
         ASSERT_TRUE(driver.until("BossMain_Wasteland", 30).ok) << "the boss's level bar";
-        std::erase(platform::TrackingManager::_trackingManagerList(), tracked);
+        testing_support::TrackedNames::stop(tracked);
         for (const auto& name : tracked->names)
             EXPECT_EQ(name.find("log_game_mode_"), std::string::npos) << name << ": the dungeon's fight tracks no mode";
         ASSERT_TRUE(driver.until("BattleInfo").ok);

@@ -272,7 +272,6 @@ void PageMagiciteMine::StartBattle() {
     MagiciteMineLogic::BattleStart(
         CurrentStage(),
         [this] {
-            platform::PluginManager::LogEvent("log_mode_Magicite_Mine_combat", false);
             setBlockBack(false);
             UIManager::hide(*this);
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::MagiciteReady);
