@@ -7,6 +7,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
 namespace battle_result_base_test {
