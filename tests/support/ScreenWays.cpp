@@ -8,6 +8,7 @@
 #include "engine/text/Label.h"
 #include "events/EventRules.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/view/HpSliders.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -80,6 +81,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/record/PopupStageRecordInfo.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -128,6 +130,17 @@ struct Way {
 };
 
 using Target = foundation::ResultItem::Target;
+
+/// Opens the stage's record once the foe it follows is alive (a new stage's foes come within a few seconds).
+Driver::Result openTheRecordWhileItsFoeStands(Driver& driver) {
+    auto standing = [] {
+        auto foe = PopupStageRecordInfo::GetCurrentBossUnit(CombatMain::instance());
+        return foe && foe->IsAlive();
+    };
+    for (int i = 0; i < 10 * Driver::kFrameRate && !standing(); ++i) driver.frames(1);
+    if (!standing()) return {false, "no foe stood on the stage for its record"};
+    return driver.open("PopupStageRecordInfo");
+}
 
 // What the results' actions answered, for the calling page's arguments.
 foundation::ResultItemRef heroFromMail;
@@ -841,6 +854,9 @@ const std::vector<Way>& ways() {
         // magicite of the last return (nothing of the game opens it: it is opened over the stage), and the level
         // summary that a tap on its dim opens.
         {.screens = {T::ReturnResult}, .play = returnToBase, .last = true},
+        // The stage's record is opened on the stage while the foe it follows stands, as a player opens it between two
+        // blows: the veteran's crew fells a stage's first foe within moments, and its bar then reads empty.
+        {.screens = {T::PopupStageRecordInfo}, .play = openTheRecordWhileItsFoeStands},
         {.screens = {T::ReturnReward}, .play = afterAReturn, .last = true},
         {.screens = {T::ReturnInfo},
          .play =
