@@ -144,6 +144,29 @@ TEST_F(AttendanceTest, DayLooksRewardsAndLoggedCounts) {
         EXPECT_EQ(AttendanceLogic::attendanceEventName(count), name);
 }
 
+TEST_F(AttendanceTest, TheFinalRewardShowsASkinOrOddsWhereADayOfTheFirstDaysOnlyNamesItsReward) {
+    using T = foundation::ResultItemTarget;
+    D::InitModel(Json::parse(R"({"attendance_model_set":{"attendance_newbie_model":[{"id":1}],
+        "attendance_newbie_item_model":[{"attendance_id":1,"day":1,"reward_type":"HeroSkin","reward_id":4},
+                                        {"attendance_id":1,"day":2,"reward_type":"RandomResource","reward_id":6}]}})"));
+    struct Case {
+        T target;
+        UI::Type last;
+    } cases[] = {
+        {T::CaptainSkin, UI::Type::PopupShopSkinInfo},          {T::HeroSkin, UI::Type::PopupShopSkinInfo},
+        {T::RandomHeroCondition, UI::Type::ResultItemRateHero}, {T::RandomResource, UI::Type::ResultItemRateEnum},
+        {T::RandomFamiliarCondition, UI::Type::RewardInfo},     {T::Cash, UI::Type::RewardInfo}};
+    for (auto& c : cases)
+        EXPECT_EQ(PopupAttendanceNew::LastRewardScreenOf(c.target, 4).first, c.last) << engine::enumName(c.target);
+    for (int day : {1, 2}) {
+        auto [type, param] = SlotAttendanceNewbie::DayInfoScreenOf(1, day);
+        EXPECT_EQ(type, UI::Type::RewardInfo) << day;
+        ASSERT_TRUE(param);
+        EXPECT_EQ(param->get<T>("target"), D::GetNewbieItemModel(1, day)->rewardType);
+    }
+    EXPECT_FALSE(SlotAttendanceNewbie::DayInfoScreenOf(1, 3).second) << "no such day, nothing opens";
+}
+
 /// The scripted servers at a game day of the player 7, signed in with the event calendar 12 about to end.
 class AttendanceTableTest : public testing_support::ScriptedGuildServerTest {
 protected:

@@ -86,6 +86,12 @@ TEST_F(VersionHotNewsTest, AScreenBannerNeedsItsTargetAndReadsItsPairs) {
     EXPECT_TRUE(VersionHotNewsDataSet::GetPlayerVersionHotNews(4)->is_rewarded);
     VersionHotNewsDataSet::SetPlayerVersionHotNews(Json());
     EXPECT_FALSE(VersionHotNewsDataSet::GetPlayerVersionHotNews(4)) << "a reply without records leaves none";
+
+    // The community pages' records alike: a sign-in without them leaves none of an earlier account's.
+    VersionHotNewsDataSet::SetPlayerCommunityFollow(Json::parse(R"([{"community_id":2,"is_rewarded":true}])"));
+    EXPECT_TRUE(VersionHotNewsDataSet::IsCommunityRewarded(2));
+    VersionHotNewsDataSet::SetPlayerCommunityFollow(Json());
+    EXPECT_FALSE(VersionHotNewsDataSet::IsCommunityRewarded(2));
 }
 
 }  // namespace

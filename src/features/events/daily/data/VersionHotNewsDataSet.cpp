@@ -92,8 +92,8 @@ void VersionHotNewsDataSet::InitModel(const engine::Json& tables) {
 }
 
 void VersionHotNewsDataSet::SetPlayerCommunityFollow(const engine::Json& list) {
-    if (!list.isArray()) return;
     _playerCommunityFollowModelDic.clear();
+    if (!list.isArray()) return;
     for (auto row : list.elements())
         if (row.isObject()) {
             auto record = Bean::makeBean<PlayerCommunityFollow>(row);

@@ -82,7 +82,7 @@ public:
     static std::vector<engine::Ref<CommunityFollowModel>> GetCommunityFollowModelList();
     static engine::Ref<VersionHotNewsModel> GetModel(int id);
     static engine::Ref<PlayerVersionHotNews> GetPlayerVersionHotNews(int newsId);
-    /// Replaces every follow record from a "player_community_follow" array; anything else changes nothing.
+    /// Replaces every follow record with those of a "player_community_follow" array; anything else leaves none.
     static void SetPlayerCommunityFollow(const engine::Json& list);
     static engine::Ref<CommunityFollowModel> GetCommunityFollowModel(int id);
     static engine::Ref<PlayerCommunityFollow> GetPlayerCommunityFollow(int communityId);

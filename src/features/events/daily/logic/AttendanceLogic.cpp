@@ -187,6 +187,8 @@ void AttendanceLogic::AfterProcNewbie(Response& res) {
     ServerOverlay::hide();
 }
 
+// The queue ends with the callback of the request that started it: a later request's own callback (often none, from
+// the quick menu) would otherwise take its place and leave the home popups that wait for this one never shown.
 void AttendanceLogic::checkAttendancePopup() { startOnTheGame(AttendancePopupEnumerator(pageCb)); }
 
 void AttendanceLogic::showAttendancePopup() { startOnTheGame(AttendancePopupShowEnumerator()); }

@@ -371,6 +371,8 @@ void PopupMailInfo::onDeactivate() {
     MM::unsub(MMKey::MailReceive, this, &PopupMailInfo::AfterMailboxChange);
 }
 
+// A receipt whose reply was lost asks the mailbox again; a mail the servers paid meanwhile is gone from it, and
+// its detail closes rather than offer a second receipt.
 void PopupMailInfo::AfterMailboxChange() {
     if (_mailView && !_isDelete && !MailDataSet::GetMail(_mailView->type, _mailView->id)) UIManager::hide(*this);
 }

@@ -7,7 +7,6 @@
 #include "features/events/daily/logic/AttendanceLogic.h"
 #include "features/platform/sdk/AmbriskManager.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
-#include "features/shop/screens/skin/PopupShopSkinInfo.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/MM.h"
@@ -40,21 +39,25 @@ void showIcon(engine::Image& image, T target, int id) {
 
 std::string keyOf(const char* key, int id) { return fmt::format(fmt::runtime(key), id); }
 
-/// The information screen of a reward: a skin's look, a box's odds, or its name and text.
-void showRewardInfo(T target, int id) {
+void showScreen(std::pair<UI::Type, ParamRef> screen) { UIManager::show(screen.first, std::move(screen.second)); }
+
+}  // namespace
+
+std::pair<UI::Type, ParamRef> PopupAttendanceNew::LastRewardScreenOf(T target, int id) {
+    // The calendar's final reward opens a skin's look or a box's odds; anything else, and every day of a calendar of
+    // the first days, opens the reward's name and text.
     switch (target) {
         case T::CaptainSkin:
         case T::HeroSkin:
-            return UIManager::show(UI::Type::PopupShopSkinInfo, PopupShopSkinInfo::MakeParam(target, id));
         case T::RandomHeroCondition:
-        case T::RandomResource: {
-            auto [type, param] = SlotResultRewardBtn::InfoScreenOf(target, id);
-            return UIManager::show(type, param);
-        }
+        case T::RandomResource:
+            return SlotResultRewardBtn::InfoScreenOf(target, id);
         default:
-            return UIManager::show(UI::Type::RewardInfo, PopupResultRewardInfo::MakeParam(target, id));
+            return {UI::Type::RewardInfo, PopupResultRewardInfo::MakeParam(target, id)};
     }
 }
+
+namespace {
 
 /// A quick mark landing: from large down to its size, reporting its end.
 std::shared_ptr<engine::Tween> land(engine::GameObject& mark) {
@@ -258,7 +261,7 @@ void PopupAttendanceNew::OnReward() {
 }
 
 void PopupAttendanceNew::OnClickLastReward() {
-    if (_model) showRewardInfo(_model->rewardType, _model->reward_id);
+    if (_model) showScreen(LastRewardScreenOf(_model->rewardType, _model->reward_id));
 }
 
 void PopupAttendanceNew::onDeactivate() {
@@ -291,6 +294,14 @@ void SlotAttendanceNewbie::OnActivate(const UIParam& param) {
     Build(param.getOr<int>("attendanceId", 0), param.getOr<int>("day", 0));
 }
 
+std::pair<UI::Type, ParamRef> SlotAttendanceNewbie::DayInfoScreenOf(int attendanceId, int day) {
+    auto item = Attendance::GetNewbieItemModel(attendanceId, day);
+    if (!item) return {UI::Type::NONE, nullptr};
+    // Whatever the reward, a day names it: a skin or a box shows no look or odds here, unlike the calendars' final
+    // reward.
+    return {UI::Type::RewardInfo, PopupResultRewardInfo::MakeParam(item->rewardType, item->reward_id)};
+}
+
 int SlotAttendanceNewbie::LookOf(int day, int curIdx, int endDay) {
     if (curIdx >= day) return 1;
     return day > endDay ? 2 : 0;
@@ -313,9 +324,8 @@ void SlotAttendanceNewbie::Build(int attendanceId, int day) {
 }
 
 void SlotAttendanceNewbie::OnClickGet() {
-    auto item = Attendance::GetNewbieItemModel(_attendanceId, _day);
     if (_look != 0) {
-        if (item) showRewardInfo(item->rewardType, item->reward_id);
+        if (auto screen = DayInfoScreenOf(_attendanceId, _day); screen.second) showScreen(std::move(screen));
         return;
     }
     AttendanceLogic::ProcNewbie(_attendanceId, [](const AttendanceLogic::Lines& lines) {

@@ -70,6 +70,8 @@ public:
     /// A newer table taken while the calendar shows (a new turn of an event's calendar) is shown at once.
     void update() override;
     void OnClickLastReward();
+    /// The screen the final reward's button opens.
+    static std::pair<UI::Type, ParamRef> LastRewardScreenOf(foundation::ResultItemTarget target, int id);
     /// Today's claim mark has ended: the day's reward (and the final one once reached) in the reward list.
     void OnReward();
     /// The reward lines of the counted day.
@@ -106,6 +108,8 @@ public:
     void Build(int attendanceId, int day);
     /// 1 claimed, 2 not reachable yet, 0 to claim.
     static int LookOf(int day, int curIdx, int endDay);
+    /// What a claimed day or a day still ahead opens when pressed: its reward's information; none for no day.
+    static std::pair<UI::Type, ParamRef> DayInfoScreenOf(int attendanceId, int day);
     void OnClickGet();
     int look() const { return _look; }
 
