@@ -259,6 +259,54 @@ TEST(FortuneWheelJourney, FreeSpinsThenAVideoSpinStampsTheCardWhichPaysWhenFull)
     }
 }
 
+// The fiftieth video of the player's whole play is a spin of the wheel: the stamp card it leads to, once closed,
+// lets the shop offer to remove the videos, though the card holds four stamps and not a multiple of fifty.
+TEST(FortuneWheelJourney, TheStampCardAfterTheFiftiethVideoLetsTheShopOfferTheAdRemover) {
+    TempFolder dir("wheel-offer-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        auto& servers = driver.servers();
+        auto account = servers.storedAccount(servers.accountName());
+        ASSERT_TRUE(account);
+        auto& a = *account;
+        a["player_adv"].as_object()["stamp_count"] = 3;
+        ASSERT_TRUE(a["player_fortune_wheel"].is_object());
+        auto& w = a["player_fortune_wheel"].as_object();
+        w["free_count"] = 2;
+        w["adv_count"] = 0;
+        w["adv_refresh_at"] = 0;
+        boost::json::array counts;
+        if (a.contains("mission_count_list") && a["mission_count_list"].is_array())
+            for (auto& v : a["mission_count_list"].as_array())
+                if (!v.is_object() || v.as_object()["objective"] != "WatchAds") counts.push_back(v);
+        counts.push_back(boost::json::object{
+            {"objective", "WatchAds"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", 49}});
+        a["mission_count_list"] = std::move(counts);
+        servers.saveAccount(servers.accountName(), a);
+    }
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_TRUE(tapPast(driver, "_fortuneWheelBtn").ok);
+    ASSERT_TRUE(driver.until("FortuneWheel").ok);
+    driver.wait(0.5);
+    ASSERT_EQ(UIManager::get<PopupFortuneWheel>(UI::Type::FortuneWheel)->confirmType(),
+              PopupFortuneWheel::ConfirmType::CanAdv);
+    ASSERT_TRUE(tapOnScreen(driver, "FortuneWheel", "_confirmBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(driver.until("EventStamp").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(AdvContentsDataSet::GetPlayerAdv()->stamp_count, 4);
+    EXPECT_FALSE(UIManager::get<PopupEventStamp>(UI::Type::EventStamp)->isView());
+    driver.back();
+    EXPECT_TRUE(driver.until("ShopInAppInducePurchase", 5).ok) << "the shop's offer of the ad remover";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A full card's claim whose reply is lost, and then one whose reply comes cut short, after the servers paid the card
 // and started the next: after the one popup the card shows the servers' stamps and the holdings are theirs.
 TEST(FortuneWheelJourney, AClaimWhoseReplyIsLostShowsTheServersCard) {

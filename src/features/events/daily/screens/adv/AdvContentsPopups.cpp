@@ -102,6 +102,7 @@ void PopupFortuneWheel::BuildConfirmBtn() {
         _confirm = ConfirmType::Free;
     } else {
         _currentType = WheelType::Adv;
+        // Spins the servers counted past the day's number are none left, never a negative count.
         _remainCountText->setText(Locale::getValue("FORTUNE.AD_TRIAL", ZUtil::commaNotation(std::max(0, advLeft))));
         if (advLeft < 1) {
             _countdownText->setText(remainText(wheel ? wheel->refresh_at : 0, true));
@@ -213,10 +214,9 @@ void PopupEventStamp::onActivate(const ParamRef& param) {
 
 void PopupEventStamp::onDeactivate() {
     UIBase::onDeactivate();
-    auto adv = D::GetPlayerAdv();
-    // Every fiftieth video, the shop may offer to remove them.
-    if (!_isView && adv && !adv->isAdvRemoved() && adv->stamp_count > 0 && adv->stamp_count % 50 == 0)
-        InAppLogic::ShowInducePopupAdRemover();
+    // After a stamp, the shop may offer to remove the videos: its own rule counts the videos of the whole play, not
+    // the stamps on the card.
+    if (!_isView) InAppLogic::ShowInducePopupAdRemover();
 }
 
 void PopupEventStamp::BuildCloseText() {

@@ -323,6 +323,7 @@ void PanelBingoMission::OnClickAllClear() {
     auto self = handle<PanelBingoMission>();
     MissionLogic::BingoMissionAllClear([self] {
         MM::pub(MMKey::BingoMissionClear);
+        // The claims brought openings: the board's dot and the home screen's follow them, as after a single claim.
         MM::pub(MMKey::BingoChange);
     });
 }
