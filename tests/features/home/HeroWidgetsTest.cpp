@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/Kit.h"
 #include "features/home/screens/ObjSoul.h"
+#include "features/social/friends/screens/FriendScreens.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
@@ -42,6 +43,7 @@ TEST_F(HeroWidgetsTest, AThumbShowsExactlyOneLookAndASoulWithoutAHeroItsEmptyFra
     auto& soul = *s->getComponent<ObjSoul>();
     soul.onActive(ObjSoul::MakeParam(0));
     EXPECT_EQ(soul._uiTypeSetting->currentId, 1);
+    using features::PlayerFrameImg;
     EXPECT_EQ(PlayerFrameImg::frameList.size(), 5u);
     EXPECT_EQ(PlayerFrameImg::frameList[PlayerFrameImg::lockedIndexList[0]], "element_1_Frame");
 }

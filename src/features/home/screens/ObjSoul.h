@@ -41,11 +41,3 @@ public:
 private:
     void only(engine::GameObject& shown);
 };
-
-/// The profile frames the emblem editor offers, by frame number, and the ones shown locked.
-class PlayerFrameImg : public foundation::Bean {
-public:
-    static inline const std::vector<std::string> frameList = {"Img_Ranking_Frame_basic", "SkinGrade_1", "SkinGrade_2",
-                                                              "SkinGrade_3", "element_1_Frame"};
-    static inline const std::vector<int> lockedIndexList = {4};
-};

@@ -6,6 +6,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/friends/logic/FriendLogic.h"
+#include "features/social/friends/screens/FriendScreens.h"
 #include "features/story/logic/TutorialLogic.h"
 
 #include <fmt/format.h>
@@ -321,9 +322,9 @@ void PopupUserInfo::OnClickCollect() {
 }
 
 void PopupUserInfo::UpdatePlayerFrame() {
-    std::string name = foundation::CSave::GetString("playerFrame", "");
+    std::string name = PlayerFrameImg::Stored();
     if (name.empty()) return;
-    if (auto sprite = ::ResourceManager::getSpriteFromAtlas("UIAtlas_Dynamic_Base_Bilinear", name)) {
+    if (auto sprite = PlayerFrameImg::Sprite(name)) {
         _frameImage->setSprite(sprite);
         _frameImage->gameObject().setActive(true);
     }

@@ -621,6 +621,12 @@ void PopupFriendInfo::onCreate() {
 
 // ---- the frame editor
 
+engine::SpriteRef PlayerFrameImg::Sprite(const std::string& name) {
+    return ::ResourceManager::getSpriteFromAtlas(AtlasName::BASE_BILINEAR, name);
+}
+
+std::string PlayerFrameImg::Stored() { return foundation::CSave::GetString(kPreference, ""); }
+
 void SlotPlayerEmblemList::start() {
     tbtn_select->onClick.add(*this, [this] { OnCallback(); });
 }
@@ -629,7 +635,7 @@ void SlotPlayerEmblemList::SetData(int i, std::function<void(int)> cb, const std
     index = i;
     callback = std::move(cb);
     imgName = frameName;
-    tBg->setSprite(::ResourceManager::getSpriteFromAtlas("UIAtlas_Dynamic_Base_Bilinear", frameName));
+    tBg->setSprite(PlayerFrameImg::Sprite(frameName));
 }
 
 void PopupPlayerEmblemEdit::onCreate() {
@@ -643,7 +649,7 @@ void PopupPlayerEmblemEdit::onCreate() {
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     tSlotPlayer->gameObject().setActive(false);
-    curFrameName = foundation::CSave::GetString(PlayerFrameImg::kPreference, "");
+    curFrameName = PlayerFrameImg::Stored();
     if (curFrameName.empty()) curFrameName = PlayerFrameImg::kDefault;
     CreateFrameList(State::Frame);
 }
@@ -675,7 +681,7 @@ void PopupPlayerEmblemEdit::CreateFrameList(State state) {
 }
 
 void PopupPlayerEmblemEdit::showPreview(const std::string& name) {
-    tGuildMember_Frame->setSprite(::ResourceManager::getSpriteFromAtlas("UIAtlas_Dynamic_Base_Bilinear", name));
+    tGuildMember_Frame->setSprite(PlayerFrameImg::Sprite(name));
 }
 
 void PopupPlayerEmblemEdit::onActivate(const ParamRef& param) {

@@ -221,6 +221,10 @@ struct PlayerFrameImg {
     static inline const std::vector<int> lockedIndexList{4};
     static constexpr const char* kDefault = "Img_Ranking_Frame_basic";
     static constexpr const char* kPreference = "playerFrame";
+    /// A frame's picture, drawn by the editor's cells, its preview and the profile.
+    static engine::SpriteRef Sprite(const std::string& name);
+    /// The frame chosen on this device; empty before any choice.
+    static std::string Stored();
 };
 
 ENUM(PlayerEmblemEditState, int, Frame = 0, Thumb = 1)
