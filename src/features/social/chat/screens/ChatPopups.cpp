@@ -125,7 +125,7 @@ void PopupChatChannel::OnClickChange() {
     int channel = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), channel);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        foundation::Log::i("[PopupChatChannel] not a channel number: " + text);
+        foundation::Log::d("[PopupChatChannel] not a channel number: " + text);
         return;
     }
     auto self = handle<PopupChatChannel>();
