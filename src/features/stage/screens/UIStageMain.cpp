@@ -71,6 +71,7 @@
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/PageRaid.h"
 #include "features/social/ranking/data/NewbieRankingBeans.h"
+#include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/social/referral/data/RefferalDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -539,14 +540,7 @@ void UIStageMain::OnClickMemoirBtn() {
     features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
 }
 
-void UIStageMain::OnClickRankingBtn() {
-    if (playerLevel() < RANKING_LEVEL) {
-        UIManager::playToast(
-            Locale::getValue("CONTENTS.CAPTAIN_LEVEL_LOCKED", {foundation::ZUtil::commaNotation(RANKING_LEVEL)}));
-        return;
-    }
-    UIManager::show(UI::Type::NewRanking);
-}
+void UIStageMain::OnClickRankingBtn() { features::PageNewRanking::Open(); }
 
 void UIStageMain::OnClickFeedbackBtn() { UIManager::show(UI::Type::PopupReview, PopupGameReview::MakeParam(true)); }
 
@@ -720,9 +714,9 @@ void UIStageMain::BuildBossReddot() {
 void UIStageMain::BuildRankingReddot() {
     showIf(_rankingBtn, CanOpen(UI::Type::NewRanking));
     auto newbie = PlayerDataSet::playerNewbie();
-    showIf(_rankingReddot,
-           newbie && newbie->is_end != 1 &&
-               ((newbie->is_start == 0 && playerLevel() >= RANKING_LEVEL) || newbie->available_receive_reward));
+    showIf(_rankingReddot, newbie && newbie->is_end != 1 &&
+                               ((newbie->is_start == 0 && playerLevel() >= features::PageNewRanking::OpenLevel) ||
+                                newbie->available_receive_reward));
 }
 
 void UIStageMain::BuildEvent() {

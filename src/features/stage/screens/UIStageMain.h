@@ -159,8 +159,6 @@ public:
     static constexpr float STAGE_SKIP_TOAST_SECONDS = 2.5f;
     /// The version-news row that carries the second community link.
     static constexpr int TAPTAP_2_NEWS_ID = 4;
-    /// The ranking opens from this player level.
-    static constexpr int RANKING_LEVEL = 4;
     /// The first-purchase entry shows from this player level.
     static constexpr int FIRST_PURCHASE_LEVEL = 4;
 

@@ -213,14 +213,9 @@ void PageWasteland::OnClickBestInfoBtn() { UIManager::show(UI::Type::WastelandBa
 
 void PageWasteland::OnClickRankingBtn() {
     using namespace ranking_states;
-    if (DungeonsUtil::PlayerLevel() > 3) {
-        UIManager::show(UI::Type::NewRanking,
-                        PageNewRanking::makeParam(PageState::Contents, RankingState::None, RankingState::Wasteland,
-                                                  GuildRankingState::None),
-                        true);
-        return;
-    }
-    UIManager::playToast(Locale::getValue("CONTENTS.CAPTAIN_LEVEL_LOCKED", "4"));
+    PageNewRanking::Open(PageNewRanking::makeParam(PageState::Contents, RankingState::None, RankingState::Wasteland,
+                                                   GuildRankingState::None),
+                         true);
 }
 
 void PageWasteland::OnClickStartBtn() {

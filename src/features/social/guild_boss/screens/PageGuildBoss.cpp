@@ -426,16 +426,10 @@ engine::Routine PageGuildBoss::AutoRefreshEnumerator(engine::Handle<PageGuildBos
 }
 
 void PageGuildBoss::OnClickRankingBtn() {
-    auto player = PlayerDataSet::getPlayer();
-    if (player && player->level > 3) {
-        UIManager::show(
-            UI::Type::NewRanking,
-            PageNewRanking::makeParam(ranking_states::PageState::Guild, ranking_states::RankingState::None,
-                                      ranking_states::RankingState::None, ranking_states::GuildRankingState::GuildBoss),
-            true);
-        return;
-    }
-    UIManager::playToast(Locale::getValue("CONTENTS.CAPTAIN_LEVEL_LOCKED", std::string("4")));
+    PageNewRanking::Open(
+        PageNewRanking::makeParam(ranking_states::PageState::Guild, ranking_states::RankingState::None,
+                                  ranking_states::RankingState::None, ranking_states::GuildRankingState::GuildBoss),
+        true);
 }
 
 void PageGuildBoss::OnClickBattleBtn() {

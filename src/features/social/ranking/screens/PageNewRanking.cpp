@@ -7,6 +7,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/ui/PanelOnDemand.h"
 #include "foundation/ui/UIManager.h"
 
@@ -35,6 +36,16 @@ ParamRef PageNewRanking::makeParam(PageState pageState, RankingState playerState
     p->set("contents_state", contentsState);
     p->set("guild_state", guildState);
     return p;
+}
+
+void PageNewRanking::Open(ParamRef param, bool isSavePrev) {
+    auto player = PlayerDataSet::getPlayer();
+    if ((player ? player->level : 0) < OpenLevel) {
+        UIManager::playToast(
+            Locale::getValue("CONTENTS.CAPTAIN_LEVEL_LOCKED", {foundation::ZUtil::commaNotation(OpenLevel)}));
+        return;
+    }
+    UIManager::show(UI::Type::NewRanking, std::move(param), isSavePrev);
 }
 
 void PageNewRanking::onCreate() {

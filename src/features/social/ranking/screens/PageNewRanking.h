@@ -51,6 +51,11 @@ public:
     static ParamRef makeParam(PageState pageState, RankingState playerState, RankingState contentsState,
                               GuildRankingState guildState);
 
+    /// The captain level from which the rankings open.
+    static constexpr int OpenLevel = 4;
+    /// Opens the hub with its parameters once the captain has reached `OpenLevel`; before that a toast says so.
+    static void Open(ParamRef param = nullptr, bool isSavePrev = false);
+
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
