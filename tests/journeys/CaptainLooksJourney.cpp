@@ -49,6 +49,31 @@ std::string dressed(engine::SkeletonAnimation& figure, const char* slot) {
     return s && s->attachment ? s->attachment->region : std::string();
 }
 
+/// From home, the captain's looks as a player reaches them: the profile, its edit, then the customisation.
+void openCustomizeFromHome(Driver& driver) {
+    ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_editBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoEdit").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_customBtn"));
+    ASSERT_TRUE(driver.until("Customize").ok);
+    driver.wait(0.5);
+}
+
+/// From the stage, the same by the bottom menu's home tab.
+void openCustomizeFromStage(Driver& driver) {
+    closePopups(driver, 4);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "UI-BottomMenu/_homeBtn"));
+    ASSERT_TRUE(driver.until("Home").ok);
+    driver.wait(1);
+    closePopups(driver, 4);
+    ASSERT_NO_FATAL_FAILURE(openCustomizeFromHome(driver));
+}
+
 // Ten stones of the first kind into the row, confirmed: the exclusive stone locks once a basic one is in, and a
 // tap on it says why and places nothing.
 void placeTenBasic(Driver& driver) {
@@ -441,22 +466,7 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    closePopups(driver, 4);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "UI-BottomMenu/_homeBtn"));
-    ASSERT_TRUE(driver.until("Home").ok);
-    driver.wait(1);
-    closePopups(driver, 4);
-    ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
-    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
-    skipIntro(driver);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_editBtn").ok);
-    ASSERT_TRUE(driver.until("UserInfoEdit").ok);
-    skipIntro(driver);
-    driver.wait(0.5);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_customBtn"));
-    ASSERT_TRUE(driver.until("Customize").ok);
-    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(openCustomizeFromStage(driver));
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "femaleToggle"));
     driver.wait(0.5);
     shot(driver, "customise-female");
@@ -510,19 +520,6 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
     constexpr int kStyle = 111;
     TempFolder dir("looks-hair");
     auto options = veteranAtTitleIn(dir);
-    auto openCustomize = [](Driver& driver) {
-        ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
-        ASSERT_TRUE(driver.until("UserInfoPopup").ok);
-        skipIntro(driver);
-        driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_editBtn").ok);
-        ASSERT_TRUE(driver.until("UserInfoEdit").ok);
-        skipIntro(driver);
-        driver.wait(0.5);
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_customBtn"));
-        ASSERT_TRUE(driver.until("Customize").ok);
-        driver.wait(0.5);
-    };
     auto style = [](SlotCaptainCustomHair& s) { return s.row() && s.row()->id == kStyle; };
     {
         Driver driver(options);
@@ -578,7 +575,7 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
         ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken").ok);
         driver.wait(0.5);
         closePopups(driver, 2);
-        openCustomize(driver);
+        openCustomizeFromHome(driver);
         if (HasFatalFailure()) return;
         int slot = nthWhere<SlotCaptainCustomHair>(driver, "_thisBtn", style);
         ASSERT_GE(slot, 0) << "the male styles list the one bought";
@@ -608,22 +605,7 @@ TEST(CaptainLooksJourney, EachHairStyleShowsItsOwnPictureAndAPickShowsOnTheCapta
     Driver driver;
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    closePopups(driver, 4);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "UI-BottomMenu/_homeBtn"));
-    ASSERT_TRUE(driver.until("Home").ok);
-    driver.wait(1);
-    closePopups(driver, 4);
-    ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
-    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
-    skipIntro(driver);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_editBtn").ok);
-    ASSERT_TRUE(driver.until("UserInfoEdit").ok);
-    skipIntro(driver);
-    driver.wait(0.5);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_customBtn"));
-    ASSERT_TRUE(driver.until("Customize").ok);
-    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(openCustomizeFromStage(driver));
     auto* spiky = driver.find("_maleHairScroll/_thumbImage", 1);
     auto* bob = driver.find("_maleHairScroll/_thumbImage", 2);
     ASSERT_TRUE(spiky && bob);

@@ -324,12 +324,8 @@ TEST(MissionJourney, EachSeasonPassTabShowsItsOwnPassAndEveryBannerLeavesItsText
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// A claim the servers refuse, break or drop is told and pays nothing: the mission stays claimable and the next
-// tap claims it. A slow reply tapped twice claims once.
-TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
-    Driver driver(veteranOnStage());
-    std::string why;
-    ASSERT_TRUE(driver.start(&why)) << why;
+/// From the stage, the missions page as a player opens it: the home tab, then its missions button.
+void openMissionsFromStage(Driver& driver) {
     ASSERT_TRUE(driver.until("StageMain").ok);
     driver.wait(1);
     UIManager::HideAllPopup();
@@ -340,6 +336,15 @@ TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
     ASSERT_TRUE(driver.until("Mission").ok);
     driver.wait(0.5);
     passTutorial(driver, 0, 0.5);
+}
+
+// A claim the servers refuse, break or drop is told and pays nothing: the mission stays claimable and the next
+// tap claims it. A slow reply tapped twice claims once.
+TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_NO_FATAL_FAILURE(openMissionsFromStage(driver));
     auto* page = UIManager::get<PageMission>(UI::Type::Mission);
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(page->entries().empty());
@@ -381,16 +386,7 @@ TEST(MissionJourney, ADoubleTapOnAClaimClaimsThatMissionOnly) {
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    driver.wait(1);
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_TRUE(tapPast(driver, "_homeBtn").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapPast(driver, "_missionBtn").ok);
-    ASSERT_TRUE(driver.until("Mission").ok);
-    driver.wait(0.5);
-    passTutorial(driver, 0, 0.5);
+    ASSERT_NO_FATAL_FAILURE(openMissionsFromStage(driver));
     auto* page = UIManager::get<PageMission>(UI::Type::Mission);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(driver.tap("_achievementToggle").ok);

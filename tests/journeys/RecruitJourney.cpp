@@ -53,6 +53,20 @@ std::string figureClip(PageGachaResult& result) {
     return entry ? entry->animationName() : std::string();
 }
 
+/// The bottom menu's recruit tab, tapped until the login's entry popups (the idle reward among them) are gone, as a
+/// player closes them; then the recruit page.
+void openRecruitPastTheEntryPopups(Driver& driver) {
+    auto recruit = driver.tap("_recruitBtn");
+    for (int i = 0; i < 100 && !recruit.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        recruit = driver.tap("_recruitBtn");
+    }
+    ASSERT_TRUE(recruit.ok) << recruit.output;
+    ASSERT_TRUE(driver.until("Gacha").ok);
+    driver.wait(0.5);
+}
+
 // The recruitment page loads its data and opens on the running pick-up banner; its odds mark the pick-up heroes.
 // An 11-hero pull plays the reveal (touch, the best grade's burst) and then shows the heroes one by one and in the
 // grid; a 110-hero pull fills ten pages; the full mileage gauge buys a chosen pick-up hero. All of it is kept over
@@ -69,15 +83,7 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         // The bottom menu's recruit tab asks for the page's data and opens it.
         ASSERT_TRUE(driver.until("BottomMenu").ok);
         // The entry popups of the login (the idle reward among them) go first, as a player closes them.
-        auto recruit = driver.tap("_recruitBtn");
-        for (int i = 0; i < 100 && !recruit.ok; ++i) {
-            UIManager::HideAllPopup();
-            driver.wait(0.2);
-            recruit = driver.tap("_recruitBtn");
-        }
-        ASSERT_TRUE(recruit.ok) << recruit.output;
-        ASSERT_TRUE(driver.until("Gacha").ok);
-        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(openRecruitPastTheEntryPopups(driver));
         auto* page = UIManager::get<PageGacha>(UI::Type::Gacha);
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->getCurrentGachaId(), 3) << "the pick-up banner comes first";
@@ -256,15 +262,7 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_EQ(static_cast<int>(HeroDataSet::getHeroList().size()), heroCount);
         EXPECT_EQ(tickets(), ticketsLeft);
         // The servers' clock went on through the first run's minutes; the period is the same moments all the same.
-        auto recruit = driver.tap("_recruitBtn");
-        for (int i = 0; i < 100 && !recruit.ok; ++i) {
-            UIManager::HideAllPopup();
-            driver.wait(0.2);
-            recruit = driver.tap("_recruitBtn");
-        }
-        ASSERT_TRUE(recruit.ok) << recruit.output;
-        ASSERT_TRUE(driver.until("Gacha").ok);
-        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(openRecruitPastTheEntryPopups(driver));
         auto* page = UIManager::get<PageGacha>(UI::Type::Gacha);
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->getCurrentGachaId(), 3);
