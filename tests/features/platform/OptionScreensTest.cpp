@@ -10,6 +10,7 @@
 #include "engine/widgets/Kit.h"
 #include "features/platform/options/OptionsInstall.h"
 #include "features/platform/options/OptionsPorts.h"
+#include "features/platform/options/PopupGameOption.h"
 #include "features/platform/options/PopupGameOptionChina.h"
 #include "features/platform/options/PopupOption.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -155,10 +156,30 @@ TEST_F(OptionScreensTest, TheGuildTorchSwitchShowsTheServersStateAndSendsItsChan
     popup->_userSettingToggle->setOn(true);
     EXPECT_TRUE(torch.isOn());
     EXPECT_EQ(sent, std::vector<bool>{true}) << "building the tab sends the stored state once";
-    stored.reset();
-    popup->_gameSettingToggle->setOn(true);
+}
+
+// The servers tell the player's push state only in the reply to a change. Until then the publisher's popup leaves
+// the switch as it stands, sending nothing, and the standard popup shows it off.
+template <class Popup>
+void openTheUserTabWithoutAPushState(engine::GameObject* host, const char* layout, bool wantOn,
+                                     std::vector<bool> wantSent) {
+    std::vector<bool> sent;
+    OptionsPorts::get().guildTorchPush = [] { return std::optional<bool>(); };
+    OptionsPorts::get().setGuildTorchPush = [&](bool on) { sent.push_back(on); };
+    auto* popup = engine::Layouts::open<Popup>(layout, host);
+    ASSERT_NE(popup, nullptr) << layout;
+    popup->onCreate();
+    popup->onActivate(nullptr);
+    auto& torch = *popup->_popupUserSetting->_pushGuildTorch;
+    torch.setOnSilently(true);
     popup->_userSettingToggle->setOn(true);
-    EXPECT_FALSE(torch.isOn()) << "without a push state the switch is off";
+    EXPECT_EQ(torch.isOn(), wantOn) << layout;
+    EXPECT_EQ(sent, wantSent) << layout;
+}
+
+TEST_F(OptionScreensTest, WithoutAPushStateTheGuildTorchSwitchIsLeftOrTurnedOffByFamily) {
+    openTheUserTabWithoutAPushState<PopupGameOptionChina>(host.get(), "options/Popup-GameOptionChina", true, {});
+    openTheUserTabWithoutAPushState<platform::PopupGameOption>(host.get(), "options/Popup-GameOption", false, {false});
 }
 
 TEST_F(OptionScreensTest, TheStoreDecidesWhatTheServiceTabOffers) {

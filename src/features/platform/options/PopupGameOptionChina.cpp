@@ -67,7 +67,7 @@ void Page::PopupGameOptionUserSetting::OnCreate() {
     _logoutBtn->onClick.add(*this, [] { UIManager::show(UI::Type::OptionChinaLogout); });
 }
 
-void Page::PopupGameOptionUserSetting::BuildUserSetting() { BuildPushToggles(); }
+void Page::PopupGameOptionUserSetting::BuildUserSetting() { BuildPushToggles(WithoutPushState::Keep); }
 
 // ---- the service tab
 

@@ -27,7 +27,7 @@ void UserSettingPage::BuildUserInfo() {
     if (captain) features::SDManager::loadCaptainAssetUI(&*_thumbnailSD, captain->captainView, "");
 }
 
-void UserSettingPage::BuildPushToggles() {
+void UserSettingPage::BuildPushToggles(WithoutPushState withoutState) {
     _pushTicketToggle->setOn(GameOptionManager::GetBool(GameOptionManager::PUSH_TICKET_ENABLE, true));
     _pushIdleRewardToggle->setOn(GameOptionManager::GetBool(GameOptionManager::PUSH_IDLE_REWARD_ENABLE, true));
     _pushNightToggle->setOn(GameOptionManager::GetBool(GameOptionManager::PUSH_NIGHT_ENABLE, true));
@@ -35,7 +35,11 @@ void UserSettingPage::BuildPushToggles() {
     // Without the push service the switch would send nothing, so it is not offered.
     _pushGuildTorch->gameObject().setActive(static_cast<bool>(ports.setGuildTorchPush));
     auto torch = ports.guildTorchPush ? ports.guildTorchPush() : std::nullopt;
-    _pushGuildTorch->setOn(torch.value_or(false));
+    // A switch that moves sends its new state to the servers, so a switch left alone sends nothing.
+    if (torch)
+        _pushGuildTorch->setOn(*torch);
+    else if (withoutState == WithoutPushState::Off)
+        _pushGuildTorch->setOn(false);
 }
 
 void UserSettingPage::OnClickIdCopy() {

@@ -25,8 +25,11 @@ public:
     /// The player's name, support id, channel and captain. Built at every showing of the popup, so that the next
     /// account after a logout never sees the previous one's.
     void BuildUserInfo();
+    /// What the guild-torch switch shows before the servers have told the player's push state (they tell it only in
+    /// the reply to a change): the publisher's popup leaves the switch as it stands, the standard one turns it off.
+    enum class WithoutPushState { Keep, Off };
     /// The push switches from their stored states.
-    void BuildPushToggles();
+    void BuildPushToggles(WithoutPushState withoutState);
     void OnClickIdCopy();
 
 protected:

@@ -24,6 +24,8 @@ void PlatformSignIn::start(AccountType type, Done done) { UIManager::run(routine
 engine::Routine PlatformSignIn::routine(AccountType type, Done done) {
     LockKey key = lockKey(type);
     Lock::start(key);
+    // Forget the last sign-in first: a sign-in that fails must not read as a success with the identity of the one
+    // before, which the account popups would then link or load.
     PlatformDataSet::loginPlatform.reset();
     PlatformDataSet::loginPlatformUid.reset();
     if (starter) {
