@@ -10,7 +10,8 @@ namespace platform {
 
 /// The platform's own sign-in (Google on Android, Apple on iOS) for linking and loading accounts. A sign-in starts
 /// when asked and, however it ends, hands its outcome to the account's sign-in, which ends the busy flag
-/// (`GoogleLogin` or `IosLogin`) and, on success, keeps the platform's name and user id.
+/// (`GoogleLogin` or `IosLogin`) and, on success, keeps the platform's name and user id. A sign-in that returned
+/// without an outcome would never end that flag, and the account popups would wait on it for good.
 class SignInManager {
 public:
     static void Init(engine::Component&) {}
