@@ -5,6 +5,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/CutsceneTracks.h"
 #include "features/story/data/MemoirTables.h"
 #include "features/story/data/StoryTables.h"
@@ -43,6 +45,27 @@ TEST_F(StoryTest, RowsReadTheirNamedKindsWithDefaults) {
               TutorialDialogueModel::SpeakerPosType::BottomLeft);
     EXPECT_EQ(row<TutorialDialogueModel>(R"({"speaker_pos_type":""})")->speakerPosType,
               TutorialDialogueModel::SpeakerPosType::TopRight);
+}
+
+TEST_F(StoryTest, TheCaptainsVoiceIsMaleForNoCaptainOrAMaleOneAndFemaleOtherwise) {
+    struct Case {
+        const char* captain;  // the captain record, or none
+        int speaker;
+        const char* want;
+    } cases[] = {
+        {nullptr, 1000, "_cutscene_2_7_male.mp3"},
+        {R"({"captain_view":{"gender":"Male"}})", 1034, "_cutscene_2_7_male.mp3"},
+        {R"({"captain_view":{"gender":"Female"}})", 1035, "_cutscene_2_7_female.mp3"},
+        {R"({"captain_view":{"gender":"NONE"}})", 1000, "_cutscene_2_7_female.mp3"},
+        {R"({"captain_view":{"gender":"Female"}})", 1001, "_cutscene_2_7.mp3"},
+    };
+    for (const auto& c : cases) {
+        PlayerDataSet::reset();
+        if (c.captain) PlayerDataSet::setPlayerCaptain(Json::parse(c.captain));
+        auto path = CutsceneManager::voicePath(2, 7, c.speaker);
+        EXPECT_TRUE(path.ends_with(c.want)) << path << " for " << (c.captain ? c.captain : "no captain");
+    }
+    PlayerDataSet::reset();
 }
 
 TEST_F(StoryTest, TutorialStagesParseTheirPoolAndKnowTheirKind) {

@@ -127,8 +127,12 @@ std::string CutsceneManager::voicePath(int cutsceneId, int lineId, int speakerId
     }
     std::string path = "cutscene/dialogue_voice/" + language + "_cutscene_" + std::to_string(cutsceneId) + "_" +
                        std::to_string(lineId);
-    if (speakerId == 1000 || speakerId == 1034 || speakerId == 1035)
-        return path + (captainGender() == "Female" ? "_female.mp3" : "_male.mp3");
+    if (speakerId == 1000 || speakerId == 1034 || speakerId == 1035) {
+        // The male voice speaks for a player without a captain and for a male captain, the female one otherwise.
+        auto captain = PlayerDataSet::GetPlayerCaptain();
+        bool male = !captain || !captain->captainView || captain->captainView->gender == CaptainGender::Male;
+        return path + (male ? "_male.mp3" : "_female.mp3");
+    }
     return path + ".mp3";
 }
 

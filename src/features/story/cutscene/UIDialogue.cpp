@@ -423,7 +423,7 @@ void UIDialogue::afterDialogueSelect(const std::vector<std::any>& args) {
 }
 
 void UIDialogue::onClickSkipBtn() {
-    SoundManager::playClickSound(foundation::SoundClickType::SystemEnter);
+    SoundManager::playClickSound(foundation::SoundClickType::Button);
     if (_cutsceneManager) _cutsceneManager->showAskSkipPopup();
     stopTypingSound();
 }
