@@ -185,6 +185,9 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/memoir.png");
     auto* page = UIManager::get<features::PageMemoir>(UI::Type::PageMemoir);
     ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->_captainSD->valid()) << "the owner's captain is drawn";
+    auto* pose = page->_captainSD->state().current(0);
+    EXPECT_TRUE(!pose || pose->animationName().empty()) << "the captain plays " << pose->animationName();
     auto tabs = page->tSlotMemoirTab.all();
     ASSERT_EQ(tabs.size(), 4u);
     EXPECT_TRUE(tabs[2]->gameObject().activeSelf());

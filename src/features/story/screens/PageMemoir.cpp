@@ -128,9 +128,9 @@ void PageMemoir::RefreshCaptainAndLevel() {
         if (auto me = PlayerDataSet::getPlayer()) tag = me->tag;
     tag_Name->setText(PlayerDataSet::GetTagName(tag));
     Ref<CaptainView> view = page.player ? page.player->captain_view : nullptr;
-    // The memoir is the player's own: its captain wears the variants the player has equipped.
-    auto me = PlayerDataSet::getPlayer();
-    SDManager::loadCaptainAssetUI(&*_captainSD, view, SDManager::ANIM_IDLE, nullptr, me ? me->id : 0);
+    // The memoir is the player's own (owner 0): its captain wears the variants the player has equipped, and stands
+    // in its look without an animation.
+    SDManager::loadCaptainAssetUI(&*_captainSD, view, SDManager::ANIM_EMPTY, nullptr, 0);
 }
 
 std::string PageMemoir::GetSummaryValue(const std::string& key, const std::string& fallback) const {

@@ -106,6 +106,8 @@ void UITutorial::BuildBtns() {
     _nextBtn->gameObject().setActive(!step.is_tab);
 }
 
+// A widget that a step had to bring out is put away again once the step is over, so that it does not stay on its
+// screen outside the state that shows it.
 void UITutorial::hideShownMarker() {
     if (auto* marker = _shownMarker.tryGet()) marker->gameObject().setActive(false);
     _shownMarker = {};
