@@ -5,6 +5,7 @@
 // hero's grade once a refused claim has changed nothing.
 #include <gtest/gtest.h>
 
+#include "engine/layout/RectTransform.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -115,6 +116,15 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         ASSERT_NE(hero->heroModel(), nullptr);
         EXPECT_EQ(hero->heroModel()->id, claimedHero);
         EXPECT_EQ(hero->_nameText->plainText(), HeroDataSet::GetName(claimedHero));
+        {
+            // Once loaded, the figure's box is its skeleton's.
+            ASSERT_TRUE(hero->_mainSD->valid());
+            auto* rect = hero->_mainSD->gameObject().getComponent<engine::RectTransform>();
+            ASSERT_NE(rect, nullptr);
+            auto box = hero->_mainSD->bounds();
+            EXPECT_NEAR(rect->rect().w, box.w, 0.25f * box.w);
+            EXPECT_NEAR(rect->rect().h, box.h, 0.25f * box.h);
+        }
         EXPECT_EQ(hero->_levelPanel->_levelText->plainText(), foundation::Locale::getValue("COMMON.LEVEL", "1"));
         EXPECT_FALSE(hero->isAwaken());
         EXPECT_EQ(hero->_levelPanel->_weaponSlot->equipmentData.tier, 1);

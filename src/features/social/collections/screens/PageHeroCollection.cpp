@@ -274,6 +274,8 @@ void PageHeroCollection::AfterMainSDLoading() {
     _mainSD->gameObject().setActive(true);
     _mainSDLoadingFinishTween->rewind();
     _mainSDLoadingFinishTween->restart();
+    // The figure's box is its skeleton's, not the layout's place for it.
+    _mainSD->MatchRectTransformWithBounds();
 }
 
 void PageHeroCollection::OnClickMainSDBtn() {

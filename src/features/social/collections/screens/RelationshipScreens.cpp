@@ -128,6 +128,7 @@ void SlotRelationshipList::BuildInfo() {
             ResultItemUtil::getAmountStr(Target::Cash, static_cast<int64_t>(next->reward_value), true));
         int members = row ? static_cast<int>(row->targetIdList.size()) : 0;
         int exp = next->GetExpReward(members);
+        // The heart of relationship experience goes with its number, so neither shows once nothing more is earned.
         Text_ExpEnum->setText(exp >= 1 ? "💞 " + ZUtil::commaNotation(exp) : "");
     }
     _levelImage1->setActive(level == 0);
