@@ -5,6 +5,7 @@
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
 #include "foundation/core/MM.h"
+#include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
 
 namespace universal_collection_logic_test {
@@ -33,7 +34,11 @@ protected:
         L::reset();
         ScriptedServerTest::TearDown();
     }
-    void onUpdate() { events.push_back("publish"); }
+    void onUpdate() {
+        events.push_back("publish");
+        overlayAtPublish.push_back(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    std::vector<bool> overlayAtPublish;
     int countOf(const std::string& action) { return static_cast<int>(std::count(sent.begin(), sent.end(), action)); }
     std::vector<std::string> events;
 };
@@ -45,6 +50,8 @@ TEST_F(UniversalCollectionLogicTest, TheOwnPageLoadPublishesTwiceAndCallsBackAft
     settle();
     EXPECT_EQ(formOf("universal_collection/main"), "target_player_id=0&");
     EXPECT_EQ(events, (std::vector<std::string>{"publish", "publish", "done"}));
+    EXPECT_EQ(overlayAtPublish, (std::vector<bool>{true, true})) << "the page stays covered until the bonus is in";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
     EXPECT_EQ(D::GetHoldAtkBonus(), (1.0f + 0.05f) - 1.0f) << "the product in floats";
 }
 
@@ -69,10 +76,13 @@ TEST_F(UniversalCollectionLogicTest, AStarUpWaitsForTheBonusOnlyFromTheThirdStar
     EXPECT_EQ(formOf("universal_collection/star_up"), "module_id=1&reward_type=Corvane&reward_id=2&target_star=2&");
     EXPECT_EQ(done, 1);
     EXPECT_EQ(countOf("universal_collection/bonus_detail"), 0);
+    overlayAtPublish.clear();
     L::StarUp(1, T::Hero, 2, 3, [&] { ++done; });
     settle();
     EXPECT_EQ(countOf("universal_collection/bonus_detail"), 1);
     EXPECT_EQ(done, 2);
+    EXPECT_EQ(overlayAtPublish, (std::vector<bool>{true, true})) << "covered until the bonus is in";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
 }
 
 TEST_F(UniversalCollectionLogicTest, PrivacyListsTravelOnlyWithTheThirdMode) {

@@ -48,9 +48,7 @@ void L::AfterMain(Response& res) {
         return;
     }
     publish();
-    // The page's own overlay ends here; the bonus refresh has none, and its reply brings the page's callback.
-    ServerOverlay::hide();
-    RefreshBonusDetail(_mainCb);
+    RefreshBonusDetail(_mainCb, true);
 }
 
 void L::CheckVisitorAccess(int targetPlayerId, std::function<void(bool blocked)> cb) {
@@ -140,8 +138,7 @@ void L::AfterStarUp(Response& res) {
         Finish(_starUpCb);
         return;
     }
-    ServerOverlay::hide();
-    RefreshBonusDetail(_starUpCb);
+    RefreshBonusDetail(_starUpCb, true);
 }
 
 void L::AchieveInfo(int targetPlayerId, Action cb) {
@@ -176,9 +173,9 @@ void L::BonusDetail(Action cb) {
     Request("universal_collection/bonus_detail", &L::AfterBonusDetail);
 }
 
-void L::RefreshBonusDetail(Action cb) {
+void L::RefreshBonusDetail(Action cb, bool endsShownOverlay) {
     _bonusDetailCb = std::move(cb);
-    _bonusShowsOverlay = false;
+    _bonusShowsOverlay = endsShownOverlay;
     Comm::request(CommType::main, "universal_collection/bonus_detail", &L::AfterBonusDetail);
 }
 
@@ -187,7 +184,8 @@ void L::AfterBonusDetail(Response& res) {
         DS::ApplyBonusDetail(res.json);
         publish();
     }
-    // Only the plain request ends its overlay; a refresh showed none and must not end another's.
+    // The plain request ends its overlay, and so does a refresh that finishes a page load or a star-up; a refresh
+    // alone showed none and must not end another's.
     if (_bonusShowsOverlay)
         Finish(_bonusDetailCb);
     else if (_bonusDetailCb)

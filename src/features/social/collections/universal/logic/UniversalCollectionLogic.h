@@ -28,8 +28,9 @@ public:
     static void AchieveInfo(int targetPlayerId, Action cb);
     static void AchieveReward(int slotId, Action cb);
     static void BonusDetail(Action cb);
-    /// The same without the overlay: the login and the own page load send it.
-    static void RefreshBonusDetail(Action cb);
+    /// The bonus asked again without an overlay of its own. After a page load or a star-up the overlay that
+    /// action showed stays up until this reply is in (`endsShownOverlay`); alone, it leaves every overlay be.
+    static void RefreshBonusDetail(Action cb, bool endsShownOverlay = false);
     /// Mode 3 sends both lists (module ids and tab kinds, joined with ","); any other mode only itself.
     static void PrivacySet(int privacyMode, const std::string& hiddenCollectionIds, const std::string& hiddenTabTypeIds,
                            Action cb);
