@@ -6,10 +6,14 @@
 #include "engine/storage/PreferenceStore.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/contents/islands/battle/CombatIslandsStates.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/screens/PopupIslandRevenueReward.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
@@ -53,6 +57,26 @@ protected:
     }
     void load(const std::string& consts) { IslandsDataSet::InitModel(Json::parse(tables(consts))); }
 };
+
+// The captain standing beside the duel is the islands line-up's: its data becomes the session's current captain,
+// whose equipment the duel's heroes wear the bonus of, in place of the line-up fought before.
+TEST_F(IslandsBattleDataTest, TheDuelsCaptainIsTheIslandsLineUpsAndBecomesTheCurrentOne) {
+    PlayerDataSet::setPlayerCaptain(Json::parse(R"({"level":10,"grade":1,"battle_power":"1000"})"));
+    CaptainDataSet::SetPlayerPreset(Json::parse(R"([{"preset_id":1},{"preset_id":2}])"));
+    PartyDataSet::SetParty(Json::parse(R"([{"type":"Basic","hero_1":0,"hero_2":0,"hero_3":0,"hero_4":0,"hero_5":0,
+        "hero_6":0,"captain_preset_id":1},{"type":"IslandsBattle","hero_1":0,"hero_2":0,"hero_3":0,"hero_4":0,
+        "hero_5":0,"hero_6":0,"captain_preset_id":2}])"));
+    PartyDataSet::MakeInfoList(PartyType::Basic);
+    ASSERT_NE(PlayerDataSet::captainCombatData, nullptr);
+    ASSERT_EQ(PlayerDataSet::captainCombatData->playerPreset->preset_id, 1);
+    auto captain = IslandsDataSet::MakePlayerCaptainDisplayInfo();
+    ASSERT_NE(captain, nullptr);
+    ASSERT_NE(PlayerDataSet::captainCombatData, nullptr);
+    EXPECT_EQ(PlayerDataSet::captainCombatData->playerPreset->preset_id, 2);
+    CaptainDataSet::reset();
+    PartyDataSet::reset();
+    PlayerDataSet::reset();
+}
 
 TEST_F(IslandsBattleDataTest, AStartReplyBringsHealthBansAndGuardsForOneBattle) {
     IslandsDataSet::ApplyAttackStart(Json::parse(R"({"battle_token":"t1","attack_duration":45,

@@ -127,6 +127,8 @@ UnitInfoRef IslandsDataSet::MakePlayerCaptainDisplayInfo() {
     if (!captain || !preset) return nullptr;
     auto data =
         std::make_shared<CaptainCombatData>(captain, preset, CaptainDataSet::GetPlayerTraitList(preset->preset_id));
+    // The islands line-up's captain is the session's current one: the duel's heroes wear its equipment's bonus.
+    PlayerDataSet::captainCombatData = data;
     return data->MakeUnitInfo(captain->GetCaptainLevel(PartyType::IslandsBattle), CombatUnitType::player_captain);
 }
 
