@@ -237,7 +237,8 @@ void PanelArenaSeed::AfterRefreshTarget() {
 }
 
 void PanelArenaSeed::InitTimeToggle() {
-    bool stored = CSave::GetBool(USE_COMBAT_SKIP, false);
+    // The key is the battle's, which reads the option as each arena battle begins.
+    bool stored = CSave::GetBool(CombatArenaState::USE_COMBAT_SKIP, false);
     _skipToggle->setOnSilently(stored);
     onToggleSkip(stored);
 }
@@ -372,6 +373,8 @@ void SlotArenaRanking::OnActivate(const UIParam& param) {
     _isMe = _rankingItemArena && player && _rankingItemArena->player_id == player->id;
     Build();
 }
+
+std::string SlotArenaRanking::RankLabel(int rank) const { return rank == 0 ? "-" : ZUtil::commaNotation(rank); }
 
 void SlotArenaRanking::Build() {
     BuildMyRanking(RankingState::Arena, _rankingItemArena);

@@ -66,7 +66,6 @@ private:
 class PanelArenaSeed : public UIBase {
     COMPONENT(PanelArenaSeed)
 public:
-    static constexpr const char* USE_COMBAT_SKIP = "arena_combat_skip";
     VIEW(engine::Button, _refreshBtn);
     VIEW(engine::Button, _refreshWaitBtn);
     VIEW(engine::Toggle, _skipToggle);
@@ -163,6 +162,8 @@ public:
     void Build();
     void OnClickThisBtn() { OnClickBtn(); }
     bool isMe() const { return _isMe; }
+    /// The arena's own list writes the rank in full, with its thousands separator; "-" when not ranked.
+    std::string RankLabel(int rank) const override;
 
 private:
     Ref<RankingItemArena> _rankingItemArena;

@@ -251,7 +251,8 @@ void PageArena::SkipAnimSpeed(const MM::Args& args) { _skipAnim->speed = firstAr
 void PageArena::SetBlockBack(const MM::Args& args) { setBlockBack(firstArg(args, false)); }
 
 void PageArena::ShowChampionPopup(const MM::Args&) {
-    // The chain reads the season summary; once it is gone (seen, or dropped by a later reply) nothing opens.
+    // The chain reads the season summary; once it is gone (seen, or dropped by a later reply) nothing opens. It
+    // starts once: a second tutorial ending while it is under way would open the champions over the rewards.
     if (!ArenaDataSet::prevSeasonData) return;
     if (_waitingTutorial) {
         _waitingTutorial = false;

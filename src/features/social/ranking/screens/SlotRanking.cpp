@@ -196,7 +196,7 @@ std::string SlotRanking::LocalDateText(int64_t unixSeconds) {
 
 void SlotRanking::BuildCommon() {
     const auto& item = *_rankingItem;
-    _rankingText->setText(RankText(item.rank));
+    _rankingText->setText(RankLabel(item.rank));
     _rankingTypeSetting->active(item.rank >= 0 && item.rank <= 3 ? item.rank : 0);
     std::string name = item.name.value_or("");
     // The same player drawn again: the texts stand, and the figure reloads only for a changed look.

@@ -72,6 +72,8 @@ public:
     static bool IsRowOfState(RankingState state, const RankingItem* item);
     /// The rank as a row shows it: "-" when not ranked, else the short form (1,999 is 1K).
     static std::string RankText(int rank);
+    /// The rank this kind of row writes; the ranking hub's rows use the short form above.
+    virtual std::string RankLabel(int rank) const { return RankText(rank); }
     /// A time of the server's clock on the device's own clock, "2024.3.5 07:09".
     static std::string LocalDateText(int64_t unixSeconds);
 

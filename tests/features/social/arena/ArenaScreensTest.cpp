@@ -1,0 +1,78 @@
+// The arena's rows built from their layouts: what a row of the arena's own rankings shows.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/ArenaInstall.h"
+#include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/arena/screens/ArenaPanels.h"
+#include "features/social/ranking/RankingInstall.h"
+#include "features/social/ranking/data/RankingItems.h"
+#include "foundation/core/Bean.h"
+#include "foundation/core/Locale.h"
+#include "support/EngineFixture.h"
+
+namespace arena_screens_test {
+
+using namespace features;
+using engine::Json;
+
+class ArenaScreensTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        installRanking();
+        installArena();
+        foundation::Locale::clear();
+        foundation::Locale::localeDataSet("COMMON.LEVEL||Lv.{0}");
+        ArenaDataSet::initModel(Json::parse("{}"));
+        PlayerDataSet::reset();
+        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":40,"channel":1}})"));
+        ui = engine::GameObject::create("UI");
+        ui->addComponent<engine::RectTransform>().stretch();
+        ui->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        PlayerDataSet::reset();
+        ui.reset();
+        EngineTest::TearDown();
+    }
+    SlotArenaRanking* rankingRow() {
+        auto* root = engine::Layouts::loadText(
+            "arena-ranking-row", R"(<use layout="ranking/Slot-Ranking" class="SlotArenaRanking"/>)", ui.get());
+        auto* slot = root ? root->getComponent<SlotArenaRanking>() : nullptr;
+        if (slot) slot->OnCreate();
+        return slot;
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+// The arena's own ranking writes the rank in full with its thousands separator, unlike the ranking hub's short
+// form; rank 0 is "-", and only ranks 1 to 3 have a look of their own. The player's own row is marked.
+TEST_F(ArenaScreensTest, ARankingRowWritesTheRankInFullAndMarksThePlayersOwnRow) {
+    auto* slot = rankingRow();
+    ASSERT_NE(slot, nullptr);
+    struct Case {
+        int rank, playerId;
+        const char* text;
+        int look;
+        bool mine;
+    };
+    for (auto c : {Case{0, 8, "-", 0, false}, Case{1, 7, "1", 1, true}, Case{3, 8, "3", 3, false},
+                   Case{4, 8, "4", 0, false}, Case{1500, 7, "1,500", 0, true}, Case{12345, 8, "12,345", 0, false}}) {
+        auto row = foundation::Bean::makeBean<RankingItemArena>(Json::parse(fmt::format(
+            R"({{"rank":{},"player_id":{},"name":"a","level":1234,"score":2000,"league_id":1}})", c.rank, c.playerId)));
+        slot->OnActivate(*SlotArenaRanking::MakeParam(row));
+        EXPECT_EQ(slot->_rankingText->text(), c.text) << c.rank;
+        EXPECT_EQ(slot->_rankingTypeSetting->currentId, c.look) << c.rank;
+        EXPECT_EQ(slot->isMe(), c.mine) << c.rank;
+        EXPECT_EQ(slot->_levelText->text(), "Lv.1,234") << c.rank;
+    }
+}
+
+}  // namespace arena_screens_test
