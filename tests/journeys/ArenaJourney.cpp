@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/social/arena/data/ArenaDataSet.h"
@@ -12,6 +13,7 @@
 #include "features/social/arena/screens/PageArena.h"
 #include "features/social/arena/screens/PopupBattleResultArena.h"
 #include "foundation/core/CSave.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
@@ -275,6 +277,10 @@ TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) 
         ASSERT_TRUE(driver.tap("_skipToggle").ok);
         EXPECT_TRUE(CombatArenaState::useCombatSkip);
         ASSERT_TRUE(driver.tap("_battleBtn").ok);
+        // While the unseen fight plays, the entrance's overlay stays over the page: nothing on it can be tapped.
+        for (int i = 0; i < 600 && !CombatMain::isPlaying(); ++i) driver.frames(1);
+        ASSERT_TRUE(CombatMain::isPlaying()) << "the skipped fight did not start";
+        EXPECT_TRUE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent));
         ASSERT_TRUE(driver.until("BattleResultArena", 120).ok);
         EXPECT_TRUE(UIManager::isActive(UI::Type::Arena));
         driver.wait(1);

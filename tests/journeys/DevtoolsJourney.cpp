@@ -4,6 +4,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/devtools/battle/CombatTest.h"
 #include "features/devtools/captain/CaptainTraitTest.h"
+#include "features/stage/screens/StageMonsterInfo.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 
@@ -52,8 +53,9 @@ TEST(DevtoolsJourney, TheTestToggleOpensTheCombatPanelOfADeveloperBuild) {
 }
 
 // The panel's player-versus-player test fights test player 1 against test player 2 alone: the familiar of the
-// stage behind it leaves the field rather than fighting beside the test party.
-TEST(DevtoolsJourney, ThePvpTestFightsWithoutTheStagesFamiliar) {
+// stage behind it leaves the field rather than fighting beside the test party, and the stage's target and time bar
+// are let go.
+TEST(DevtoolsJourney, ThePvpTestFightsWithoutTheStagesFamiliarOrTarget) {
     Driver game(developerBuild());
     std::string why;
     ASSERT_TRUE(game.start(&why)) << why;
@@ -69,6 +71,8 @@ TEST(DevtoolsJourney, ThePvpTestFightsWithoutTheStagesFamiliar) {
     game.wait(4);
     EXPECT_FALSE(root->m_playerGroup.GetAllUnitList().empty()) << "the test party is on the field";
     EXPECT_FALSE(root->m_familiar) << "the stage's familiar fought in the test";
+    ASSERT_NE(StageMonsterInfo::instance, nullptr);
+    EXPECT_EQ(StageMonsterInfo::instance->m_timeSlider->value(), 0) << "the stage's target and time bar stayed";
     EXPECT_TRUE(game.unexpectedErrors().empty());
 }
 

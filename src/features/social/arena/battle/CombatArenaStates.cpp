@@ -25,6 +25,7 @@
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/arena/logic/ArenaLogic.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/StageMonsterInfo.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -121,7 +122,9 @@ engine::Routine CombatArenaState::StartStageProc(CombatArenaState* self, bool te
     useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
     foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_arena_battle");
     if (test) {
+        // The test starts from the running stage, without the ready state's preparation: it stops that stage itself.
         CombatMain::ChangePlayState(false);
+        StageMonsterInfo::SetTargetUnit(nullptr);
         LoadingManager::startLoading(LoadingType::CommonWhite);
         co_await engine::seconds(1);
     } else {
@@ -171,8 +174,8 @@ engine::Routine CombatArenaState::StartArenaSkipProc(CombatArenaState* self, boo
     co_await main->loadBgObject("");
     co_await main->loadFieldObject(std::string(ArenaDataSet::ARENA_FIELD_KEY) + ".prefab");
     BuildGroups(self, test);
-    // The arena page stays over the fight; the lobby's entrance overlay is done with.
-    LoadingManager::endLoading(LoadingType::Transparent);
+    // The arena page stays over the fight, and the lobby's entrance overlay stays over the page until the report's
+    // answer: nothing on the page may be tapped while the unseen fight runs.
     main->CombatBegin();
     main->SetStagePlay(StageType::Arena);
     engine::Time::timeScale = COMBAT_SKIP_SPD;
