@@ -10,6 +10,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/widgets/Kit.h"
@@ -40,6 +41,8 @@
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
+#include "features/social/raid/data/RaidTables.h"
+#include "features/social/raid/screens/RaidBattleViews.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -488,6 +491,30 @@ TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSu
     hero.ChangeState(CombatUnitState::die);
     frames(1);
     EXPECT_EQ(bar->m_playerHpTxt->text(), (sum - heroHp).toDmgString(0, 2));
+}
+
+// A raid boss comes into its fight with the health its earlier fights left: the bar's opening count still runs to
+// its full health, and the first live frame drops to the health left.
+TEST_F(BattleHudTest, TheRaidBarCountsUpToTheBossesFullHealthThenShowsWhatIsLeft) {
+    engine::ComponentRegistry::add<SlotRaidBossHeart>();
+    engine::ComponentRegistry::add<UIBossMain_Raid>();
+    fight(1);
+    auto boss = battle.root->m_enemyGroup.m_unitList.at(0);
+    boss->TestSetCurHpRatio(0.25f);
+    BBNumber full = boss->GetStat(StatType::MaxHp), left = boss->GetCurHp();
+    ASSERT_LT(left, full);
+    auto raid = foundation::Bean::makeBean<RaidBattleInfo>(
+        engine::Json::parse(R"({"battle_id":1,"tier":2,"level":3,"max_heart_break":3,"remain_heart_break":1})"));
+    auto* bar = engine::Layouts::open<UIBossMain_Raid>("raid/UI-BossMain_Raid", canvas.get());
+    ASSERT_NE(bar, nullptr);
+    bar->onCreate();
+    bar->onActivate(UIBossMain_Raid::MakeParam(boss, 3, "Golem", raid, 0.2f, 0));
+    bar->AfterActivate();
+    for (int i = 0; i < 120 && !bar->isActivated; ++i) frames(1);
+    ASSERT_TRUE(bar->isActivated);
+    EXPECT_EQ(bar->m_bossHpTxt->text(), full.toDmgString(0, 2)) << "the count ends on the full health";
+    frames(1);
+    EXPECT_EQ(bar->m_bossHpTxt->text(), left.toDmgString(0, 2)) << "then the bar follows the health left";
 }
 
 TEST_F(BattleHudTest, TheStartBannerSpansTheLengthItIsGivenAndClosesOnce) {

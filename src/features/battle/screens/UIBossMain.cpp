@@ -88,17 +88,20 @@ engine::Routine UIBossMain::InitTimeSliderCoroutine(float initTime, float delayT
         float dt = engine::Time::deltaTime;
         t += dt;
         ratio += playTime > 0 ? dt / playTime : 1;
-        BBNumber boss = m_targetBoss ? m_targetBoss->GetCurHp(true) : BBNumber::Zero;
-        m_bossHpTxt->setText((boss * static_cast<double>(ratio)).toDmgString(0, 2));
+        m_bossHpTxt->setText((IntroBossHp(false) * static_cast<double>(ratio)).toDmgString(0, 2));
         m_playerHpTxt->setText((groupMax * static_cast<double>(ratio)).toDmgString(0, 2));
         m_bossTimeSlider->setValue(std::min(1.f, ratio));
         co_await engine::nextFrame();
     }
-    BBNumber boss = m_targetBoss && m_targetBoss->IsAlive() ? m_targetBoss->GetCurHp() : BBNumber::Zero;
-    m_bossHpTxt->setText(boss.toDmgString(0, 2));
+    m_bossHpTxt->setText(IntroBossHp(true).toDmgString(0, 2));
     m_playerHpTxt->setText(groupMax.toDmgString(0, 2));
     timeInitCoroutine = {};
     isActivated = true;
+}
+
+BBNumber UIBossMain::IntroBossHp(bool atEnd) const {
+    if (!m_targetBoss) return BBNumber::Zero;
+    return atEnd ? m_targetBoss->GetCurHp() : m_targetBoss->GetCurHp(true);
 }
 
 float UIBossMain::TimeLeftRatio() {

@@ -55,6 +55,10 @@ public:
 
 protected:
     void update() override;
+    /// The boss's number of the opening count: counted up to, and shown when the count ends. The plain bar counts to
+    /// the health the boss has (counted even when dead) and ends on it (nothing when dead).
+    virtual BBNumber IntroBossHp(bool atEnd) const;
+    const std::shared_ptr<CombatUnit>& targetBoss() const { return m_targetBoss; }
 
 private:
     engine::Routine InitTimeSliderCoroutine(float initTime, float delayTime);

@@ -180,6 +180,10 @@ void UIBossMain_Raid::onActivate(const ParamRef& param) {
             showSprite(*m_attributeObj, foundation::CommonEnumUtil::getAttributeSprite(boss->attribute).name);
 }
 
+BBNumber UIBossMain_Raid::IntroBossHp(bool) const {
+    return targetBoss() ? targetBoss()->GetStat(foundation::StatType::MaxHp) : BBNumber::Zero;
+}
+
 // ---- the result ----
 
 ParamRef PopupBattleResultRaid::MakeParam(bool isSweepUpdate, bool isWin) {

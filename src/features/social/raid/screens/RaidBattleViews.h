@@ -74,6 +74,11 @@ public:
     static ParamRef MakeParam(engine::Ref<CombatUnit> bossUnit, int level, const std::string& name,
                               const Ref<RaidBattleInfo>& raid, float animTime, float delayTime);
     void onActivate(const ParamRef& param) override;
+
+protected:
+    /// A raid boss comes in with what its earlier fights left of it: the opening count still runs to its full health,
+    /// and the first live frame shows what is left.
+    BBNumber IntroBossHp(bool atEnd) const override;
 };
 
 /// The end of a raid fight once the server took it: the boss's hearts and health after it, whether the player

@@ -122,6 +122,7 @@ void PanelRaidRecord::BuildScroll() {
     auto entries = Ordered(RaidDataSet::GetMyJoinPlayerRaidBattleList());
     if (entries.empty()) {
         _emptyObj->setActive(true);
+        // The rows of an earlier showing (a season since ended) would stand beside the placeholder.
         _list.Build({});
         return;
     }
