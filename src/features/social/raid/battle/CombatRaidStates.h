@@ -46,6 +46,7 @@ private:
     static engine::Routine FightRoutine(CombatRaidState* self);
     void report(bool isWin);
     void afterReport(bool isSweepUpdate, bool isNotError, bool isWin);
+    /// One report a fight: a second end of the same fight would send its damage to the servers twice.
     bool _reported = false;
 };
 
