@@ -83,6 +83,13 @@ TEST(RelicJourney, TheReadyRelicIsRestoredItsEffectListedAndItStaysRestored) {
         shot(driver, "relic-restore");
         ASSERT_TRUE(tapOnScreen(driver, "RelicRestore", "_restoreBtn").ok);
         ASSERT_TRUE(waitUntil(driver, [&] { return popup->animationPlaying; }, 5)) << "the restoration plays";
+        // The relic is restored already: a second tap during the animation says so and asks nothing.
+        takeRequestsOf(driver, "relic/restore");
+        ASSERT_TRUE(tapOnScreen(driver, "RelicRestore", "_restoreBtn").ok);
+        driver.frames(2);
+        EXPECT_NE(toastsShown().find(foundation::Locale::get("SERVER_already_restore")), std::string::npos)
+            << toastsShown();
+        EXPECT_EQ(takeRequestsOf(driver, "relic/restore"), 0);
         driver.back();
         EXPECT_TRUE(UIManager::isActive(UI::Type::RelicRestore)) << "the back key waits for the animation";
         ASSERT_TRUE(driver.until("RelicRestoreResult").ok);

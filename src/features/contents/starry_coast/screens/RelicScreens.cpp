@@ -328,7 +328,6 @@ void PopupRelicRestore::BuildButton() {
 }
 
 void PopupRelicRestore::OnClickRestoreBtn() {
-    if (animationPlaying) return;
     auto relic = Relics::GetPlayerRelic(relicId);
     if (!relic || !relic->isHaveAllPiece()) {
         StarryCoastUtil::Toast("SERVER_not_enough_relic");
