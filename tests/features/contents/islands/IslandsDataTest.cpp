@@ -90,6 +90,13 @@ TEST_F(IslandsDataTest, TheTablesLoadWithTheirConstantsAndOrders) {
     IslandsDataSet::InitModel(Json::parse(R"({"pve_stage":[]})"));
     EXPECT_TRUE(IslandsDataSet::ShopList().empty()) << "every table starts empty";
     EXPECT_EQ(IslandsDataSet::GetFreeHealDailyMaxTimes(), 2);
+    // A value that is no table object empties the stages, heroes, bans, pass and missions only.
+    IslandsDataSet::InitModel(Json::parse(tables()));
+    IslandsDataSet::InitModel(Json::parse("null"));
+    EXPECT_TRUE(IslandsDataSet::PveStageList().empty());
+    EXPECT_FALSE(IslandsDataSet::IsHeroBanned(12));
+    EXPECT_EQ(IslandsDataSet::ShopList().size(), 3u) << "the shop rows of the last load stay";
+    EXPECT_EQ(IslandsDataSet::PveStageRetreatList().size(), 2u) << "so do the layer bands";
 }
 
 TEST_F(IslandsDataTest, TheMapSaysWhoHoldsEachIslandAndHowHurtItsGuardsAre) {

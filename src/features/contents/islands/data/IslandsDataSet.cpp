@@ -43,13 +43,13 @@ void IslandsDataSet::InitModel(const Json& json) {
     _missionModelListByAchievement[0].clear();
     _missionModelListByAchievement[1].clear();
     _constModel = engine::makeRef<IslandsConstModel>();
-    // Every table starts empty on each load, present key or not.
+    // Without a table object the reward, band, shop and island mark tables stay as the last load left them.
+    if (!json.isObject()) return;
+    // With one, every table starts empty, present key or not.
     _stageRewardDic.clear();
     _stageRewardContentDic.clear();
     _pveStageRetreatList.clear();
     _shopList.clear();
-    // Without a table object the island mark tables stay as the last load left them.
-    if (!json.isObject()) return;
     Json set = ij::object(json, "islands_model_set");
     if (!set.isObject()) set = json;
 
