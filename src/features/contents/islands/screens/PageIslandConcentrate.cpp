@@ -161,6 +161,8 @@ void PageIslandConcentrate::BuildHeroSwitchNames() {
     int n = static_cast<int>(_switchableHeroes.size());
     auto at = std::find_if(_switchableHeroes.begin(), _switchableHeroes.end(),
                            [this](const auto& r) { return r && r->id == _heroId; });
+    // A side shows a name only for a hero whose row names it, and then the name in the player's language, as every
+    // hero screen writes it: the row's own name field is the table's working name, not words for the player.
     auto show = [](engine::Label* text, const Ref<HeroModel>& row) {
         if (!text) return;
         bool named = row && !row->name_kor.empty();
