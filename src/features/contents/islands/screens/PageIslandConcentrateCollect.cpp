@@ -69,7 +69,6 @@ void SlotIslandConcentrateCollect::Build() {
     gameObject().setActive(card != nullptr);
     if (!card) return;
     auto type = IslandsDataSet::GetConcentrateTypeModel(card->concentrate_type_id);
-    if (_heroNameText) _heroNameText->setText(HeroDataSet::GetName(_heroId));
     if (Text_Type) Text_Type->setText(type ? type->type_name : "");
     if (Text_Level)
         Text_Level->setText(prefixOf("ISLANDS.CONCENTRATE_COLLECT_CARD_PROGRESS", "碧屿印记收集进度") +

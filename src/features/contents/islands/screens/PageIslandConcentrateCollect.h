@@ -27,7 +27,6 @@ public:
     using ClickCallback = std::function<void(int heroId)>;
     static ParamRef MakeParam(int heroId, ClickCallback clickCb, PageHeroInfo::IUIHeroInfo* uiHeroInfo);
 
-    VIEW_OPTIONAL(engine::Label, _heroNameText);
     VIEW_OPTIONAL(engine::Label, Text_Type);
     VIEW_OPTIONAL(engine::Label, Text_Level);
     VIEW_OPTIONAL(engine::Label, Text_AtkBonus);
