@@ -44,6 +44,12 @@ public:
     }
     /// Whether a reply carries its payload object.
     static bool HasPayload(const foundation::Response& res) { return res.json.isObject(); }
+    /// A success that cannot be used fails with no code: its message is the transport's status text, never a
+    /// refusal, and would be shown as words of the servers.
+    static foundation::Response& WithoutCode(foundation::Response& res) {
+        res.message.reset();
+        return res;
+    }
     /// The rewards a reply's payload gives, applied to the player.
     static IslandsLogic::Lines Acquired(const engine::Json& payload) {
         auto lines = foundation::ResultItemUtil::setResultItemAndGetAcquireList(payload);

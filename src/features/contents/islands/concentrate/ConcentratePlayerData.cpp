@@ -18,8 +18,6 @@ using Rules = IslandsConcentrateRules;
 
 namespace {
 
-int maxOrDefault(int maxLevel) { return maxLevel < 1 ? Rules::DefaultStarMaxLevel : maxLevel; }
-
 Ref<IslandsConcentrateSummary> summaryOf(int heroId) {
     for (auto& s : IslandsDataSet::GetConcentrateSummaryList())
         if (s && s->hero_id == heroId) return s;
@@ -90,7 +88,7 @@ bool IslandsDataSet::IsConcentrateStageMaxed(int heroId, int stageId) {
     auto stars = GetConcentrateStars(record->concentrate_type_id, stageId);
     if (stars.empty()) return false;
     for (auto& star : stars)
-        if (record->GetStarLevel(star->star_id) < maxOrDefault(star->max_level)) return false;
+        if (record->GetStarLevel(star->star_id) < Rules::StarMaxLevel(star->max_level)) return false;
     return true;
 }
 
@@ -100,7 +98,7 @@ bool IslandsDataSet::IsConcentratePreviousStarMaxed(int heroId, const HeroConcen
         if (other->star_index != star->star_index - 1) continue;
         auto record = GetConcentrateHero(heroId);
         int level = record ? record->GetStarLevel(other->star_id) : 0;
-        return level >= maxOrDefault(other->max_level);
+        return level >= Rules::StarMaxLevel(other->max_level);
     }
     return false;
 }
@@ -137,7 +135,7 @@ ConcentrateStarEligibility IslandsDataSet::GetConcentrateStarEligibility(int her
     for (auto& line : lines)
         if (walletAmount(line->itemType, line->item_id) < line->item_num) affordable = false;
     bool stageOpen = IsConcentrateStageOpened(heroId, star->belong_stage_id);
-    return Rules::EvaluateStar(stageOpen, level, maxOrDefault(star->max_level), star->NeedPreStarMax(),
+    return Rules::EvaluateStar(stageOpen, level, Rules::StarMaxLevel(star->max_level), star->NeedPreStarMax(),
                                IsConcentratePreviousStarMaxed(heroId, star), configured, affordable);
 }
 
@@ -156,7 +154,7 @@ int IslandsDataSet::GetConcentrateStarUpgradeableCount(int heroId, const HeroCon
     }
     auto record = GetConcentrateHero(heroId);
     int level = record ? record->GetStarLevel(star->star_id) : 0;
-    return Rules::GetMaxUpgradeableCount(level, maxOrDefault(star->max_level), &keys, &owned, &costs);
+    return Rules::GetMaxUpgradeableCount(level, Rules::StarMaxLevel(star->max_level), &keys, &owned, &costs);
 }
 
 IslandsDataSet::ConcentrateSwapState IslandsDataSet::GetConcentrateSwapState(int heroId) {

@@ -86,7 +86,7 @@ std::vector<int> IslandsConcentrateRules::UnpackMonsterConcentrateLevels(int lev
     std::vector<int> levels(starMaxLevels->size(), 0);
     int remaining = std::max(0, level);
     for (size_t i = 0; i < levels.size() && remaining > 0; ++i) {
-        int cap = (*starMaxLevels)[i] < 1 ? DefaultStarMaxLevel : (*starMaxLevels)[i];
+        int cap = StarMaxLevel((*starMaxLevels)[i]);
         levels[i] = std::min(remaining, cap);
         remaining -= levels[i];
     }

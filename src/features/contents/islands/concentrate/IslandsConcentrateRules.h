@@ -48,6 +48,8 @@ class IslandsConcentrateRules {
 public:
     /// The maximum of a star whose table maximum is 0 or less.
     static constexpr int DefaultStarMaxLevel = 10;
+    /// The maximum a star is compared with: its table maximum, or the default for one of 0 or less.
+    static int StarMaxLevel(int tableMaxLevel) { return tableMaxLevel < 1 ? DefaultStarMaxLevel : tableMaxLevel; }
     /// What the mark's lists (a star's effects, its costs) are joined with, in every language.
     static constexpr const char* ListSeparator = "、";
 

@@ -106,8 +106,7 @@ void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Acti
     };
     auto ok = [success, failure, fail, askAgain, partySlot](Response& res) {
         if (!res.json.isObject()) {
-            res.message.reset();
-            fail(res);
+            fail(IslandsUtil::WithoutCode(res));
             // The servers may have made the start all the same: its ticket is theirs to tell.
             return PlayerLogic::AskHoldingsAgain(askAgain);
         }
@@ -187,10 +186,7 @@ void IslandsLogic::BattleEnd(int islandId, bool won, const BattleStats& attacker
                                    [failure] { IslandsUtil::Run(failure); });
     };
     auto ok = [islandId, won, attacker, result, fail](Response& res) {
-        if (!res.json.isObject()) {
-            res.message.reset();
-            return fail(res);
-        }
+        if (!res.json.isObject()) return fail(IslandsUtil::WithoutCode(res));
         ServerOverlay::hide();
         const Json& r = res.json;
         IslandsDataSet::ApplyAttackEnd(r, attacker);

@@ -92,11 +92,9 @@ void IslandsLogic::SendConcentrate(const std::string& action, int heroId, const 
             IslandsUtil::Run(failure);
         };
         auto ok = [=](Response& res) {
-            // A success that cannot be used carries the transport's status text, never a refusal code: the
-            // generic failure text tells of it.
+            // A success that cannot be used fails without a code: the generic failure text tells of it.
             if (!res.json.isObject() || !matches(res.json)) {
-                res.message.reset();
-                fail(res);
+                fail(IslandsUtil::WithoutCode(res));
                 if (again) PlayerLogic::AskHoldingsAgain(again);
                 return;
             }
@@ -236,10 +234,7 @@ void IslandsLogic::ConcentrateCollect(int heroId, LinesAction success, Action fa
         IslandsUtil::Run(failure);
     };
     auto ok = [success, fail](Response& res) {
-        if (!res.json.isObject()) {
-            res.message.reset();
-            return fail(res);
-        }
+        if (!res.json.isObject()) return fail(IslandsUtil::WithoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyConcentrateCollectClaim(res.json);
         AdvanceCollectPageVersion();

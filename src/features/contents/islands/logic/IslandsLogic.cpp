@@ -29,16 +29,6 @@ using foundation::Response;
 using foundation::ResultItemUtil;
 using foundation::ServerOverlay;
 
-namespace {
-
-/// A success without payload fails with no code: its message is the transport's status text, no refusal.
-Response& withoutCode(Response& res) {
-    res.message.reset();
-    return res;
-}
-
-}  // namespace
-
 void IslandsUtil::ToastByCode(const std::string& code, CodeTexts defaults, const std::string& other) {
     UIManager::playToast(TextOfCode(code, defaults, other));
 }
@@ -161,7 +151,7 @@ void IslandsLogic::IncomeClaim(LinesAction success, Action failure, bool silent)
         IslandsUtil::Run(failure);
     };
     auto ok = [success, fail, silent](Response& res) {
-        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
+        if (!IslandsUtil::HasPayload(res)) return fail(IslandsUtil::WithoutCode(res));
         if (!silent) ServerOverlay::hide();
         IslandsDataSet::ApplyPageData(res.json);
         auto lines = IslandsUtil::Acquired(res.json);
@@ -181,7 +171,7 @@ void IslandsLogic::Withdraw(int partySlot, int smallIslandsId, Action success, A
         IslandsUtil::Run(failure);
     };
     auto ok = [success, fail, smallIslandsId](Response& res) {
-        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
+        if (!IslandsUtil::HasPayload(res)) return fail(IslandsUtil::WithoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyWithdraw(res.json, smallIslandsId);
         MM::pub(MMKey::IslandsStationChanged);
@@ -257,7 +247,7 @@ void IslandsLogic::RosterRequest(const std::string& action, const Params& params
         IslandsUtil::Run(failure);
     };
     auto ok = [apply, success, fail](Response& res) {
-        if (!IslandsUtil::HasPayload(res)) return fail(withoutCode(res));
+        if (!IslandsUtil::HasPayload(res)) return fail(IslandsUtil::WithoutCode(res));
         ServerOverlay::hide();
         apply(res.json);
         IslandsUtil::Run(success);
@@ -333,7 +323,7 @@ void IslandsLogic::EnsureConcentrateCollectData(bool silent, Action success, Act
 }
 
 void IslandsLogic::FinishCollectPage(Response& res, int64_t version) {
-    if (!IslandsUtil::HasPayload(res)) return FailCollectPage(withoutCode(res));
+    if (!IslandsUtil::HasPayload(res)) return FailCollectPage(IslandsUtil::WithoutCode(res));
     if (_collectPageShowLoading) ServerOverlay::hide();
     _collectPageShowLoading = false;
     FinishCollectPageRequest();

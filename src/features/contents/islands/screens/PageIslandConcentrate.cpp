@@ -25,9 +25,7 @@ using Rules = IslandsConcentrateRules;
 
 namespace {
 
-int maxOf(const HeroConcentrateStarModel& star) {
-    return star.max_level < 1 ? Rules::DefaultStarMaxLevel : star.max_level;
-}
+int maxOf(const HeroConcentrateStarModel& star) { return Rules::StarMaxLevel(star.max_level); }
 
 /// Opened by name before sign-in (as a test of every screen does), the page asks the servers nothing.
 

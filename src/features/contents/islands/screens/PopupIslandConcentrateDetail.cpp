@@ -20,9 +20,7 @@ using Rules = IslandsConcentrateRules;
 
 namespace {
 
-int maxOf(const HeroConcentrateStarModel& star) {
-    return star.max_level < 1 ? Rules::DefaultStarMaxLevel : star.max_level;
-}
+int maxOf(const HeroConcentrateStarModel& star) { return Rules::StarMaxLevel(star.max_level); }
 
 int levelOf(int heroId, int starId) {
     auto data = IslandsDataSet::GetConcentrateHero(heroId);

@@ -29,7 +29,7 @@ void SlotIslandConcentrate::Build(const Ref<HeroConcentrateStarModel>& star, int
     _level = std::max(level, 0);
     gameObject().setActive(star != nullptr);
     if (!star) return;
-    int max = star->max_level < 1 ? IslandsConcentrateRules::DefaultStarMaxLevel : star->max_level;
+    int max = IslandsConcentrateRules::StarMaxLevel(star->max_level);
     if (_numText) {
         std::string maxText = unlocked ? std::to_string(max)
                                        : "<color=#" + std::string(LockGrayHex) + ">" + std::to_string(max) + "</color>";
