@@ -26,7 +26,7 @@
 
 namespace {
 /// A screen asset "ui/<folders>/<Name>.prefab" is the layout whose file is <Name>.xml, in whichever feature's
-/// folder it lies; names are unique across features.
+/// folder it lies: the asset's folders need not be the feature's, and names are unique across features.
 std::string layoutFor(const std::string& path) {
     std::string name = path;
     if (name.rfind("ui/", 0) == 0) name = name.substr(3);
@@ -67,6 +67,8 @@ std::shared_ptr<engine::GameObject> fromLayouts(const std::string& path) {
     return root ? root->shared_from_this() : nullptr;
 }
 }  // namespace
+
+std::string ResourceManager::layoutOf(const std::string& path) { return layoutFor(path); }
 
 ResourceManager::Instantiator& ResourceManager::instantiator() {
     static Instantiator fn = fromLayouts;

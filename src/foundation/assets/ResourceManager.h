@@ -70,6 +70,9 @@ public:
     /// the layout file UI-Home.xml of whichever feature holds it. Tests put their own in its place.
     using Instantiator = std::function<std::shared_ptr<engine::GameObject>(const std::string& path)>;
     static Instantiator& instantiator();
+    /// The layout a screen asset is made from: "ui/Common/Popup/Popup-IdleReward_Offline.prefab" is the layout named
+    /// Popup-IdleReward_Offline in whichever feature's folder it lies; empty when no layout has that name.
+    static std::string layoutOf(const std::string& path);
 
     /// The facade's object: the first made; a later one changes nothing.
     static inline ResourceManager* instance = nullptr;

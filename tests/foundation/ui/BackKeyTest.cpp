@@ -46,6 +46,8 @@ protected:
                                            [] { return std::make_shared<BackCounter>(); });
             standIns.insert(UIMeta::find(type)->prefab_name);
         }
+        // The world map's layout names the stage's classes, which these tests do not have: a bare stand-in.
+        standIns.insert(UIMeta::find(Type::Worldmap)->prefab_name);
         ResourceManager::instantiator() = [](const std::string& path) -> std::shared_ptr<engine::GameObject> {
             if (!standIns.count(path) && engine::Layouts::read(layoutOf(path)))
                 return engine::Layouts::load(layoutOf(path), nullptr)->shared_from_this();

@@ -84,6 +84,8 @@ std::vector<UIPopupLayer*> plainScreenLayers(GameObject& root) {
 }
 
 std::string ScreenTest::layoutOf(const std::string& path) {
+    // As the game finds it; a test's own layouts, which no folder lists, by the path itself.
+    if (auto layout = ResourceManager::layoutOf(path); !layout.empty()) return layout;
     std::string name = path;
     if (name.starts_with("ui/")) name = name.substr(3);
     if (name.ends_with(".prefab")) name.resize(name.size() - 7);

@@ -32,7 +32,8 @@ protected:
     /// Frames enough for a hide to finish.
     void pass(int count = 6) { frames(count); }
 
-    /// The layout of a screen asset: "ui/Common/Popup-Common.prefab" is "Common/Popup-Common".
+    /// The layout of a screen asset: "ui/Common/Popup/Popup-Common.prefab" is "Common/Popup-Common", the file
+    /// Popup-Common.xml of the content folder Common.
     static std::string layoutOf(const std::string& path);
 
     std::shared_ptr<engine::GameObject> root;
