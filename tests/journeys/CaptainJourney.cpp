@@ -319,7 +319,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         driver.wait(0.3);
         // The presets' explanation reads as its text, not as its key.
         driver.wait(0.5);
-        auto info = tapIn(driver, "_infoBtn", "Popup-CaptainInfoPreset");
+        auto info = tapIn(driver, "_infoBtn", "Popup-Captaininfo_Preset");
         ASSERT_TRUE(info.ok) << info.output;
         ASSERT_TRUE(driver.until("CommonPopupTitle").ok);
         driver.wait(0.3);
@@ -361,7 +361,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         shot(driver, "captain-traits-open");
         {
             // Its explanation, too, reads as its text.
-            auto info = tapIn(driver, "_infoBtn", "Popup-CaptainInfoTrait");
+            auto info = tapIn(driver, "_infoBtn", "Popup-Captaininfo_Trait");
             ASSERT_TRUE(info.ok) << info.output;
             ASSERT_TRUE(driver.until("CommonPopupTitle").ok);
             driver.wait(0.3);
@@ -559,12 +559,12 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
                   foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistCC) + "  5%  🚢 5%");
     }
     // Its two buttons explain how the stats are made, on land and aboard.
-    ASSERT_TRUE(driver.tap("Popup-CaptainInfoStatus/_basicStatBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-CaptainInfo_Status/_basicStatBtn").ok);
     ASSERT_TRUE(driver.until("HeroInfoBasicStatus").ok);
     driver.wait(0.3);
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.3);
-    ASSERT_TRUE(driver.tap("Popup-CaptainInfoStatus/_corvaneStatBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-CaptainInfo_Status/_corvaneStatBtn").ok);
     ASSERT_TRUE(driver.until("HeroInfoCorvaneStatus").ok);
     driver.wait(0.3);
     ASSERT_TRUE(driver.back().ok);
@@ -578,9 +578,9 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfoLevelup").ok);
     driver.wait(0.5);
     shot(driver, "captain-levelup-popup");
-    EXPECT_EQ(textOf(driver, "Popup-CaptainInfoLevelUp/_nameText"), PlayerDataSet::getPlayer()->name)
+    EXPECT_EQ(textOf(driver, "Popup-CaptainInfo_LevelUp/_nameText"), PlayerDataSet::getPlayer()->name)
         << "the popup names the player's captain";
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-CaptainInfoLevelUp/_closeBtn"));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-CaptainInfo_LevelUp/_closeBtn"));
     driver.wait(0.3);
     EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoLevelup));
     EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->level, level);

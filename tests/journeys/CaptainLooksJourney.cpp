@@ -546,21 +546,21 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
         // once it is owned.
         auto* popup = UIManager::get<PopupMultiPayItem>(UI::Type::MultiPayItem);
         ASSERT_TRUE(popup);
-        ASSERT_TRUE(tapIn(driver, "_upBtn", "Popup-MultiPayItem").ok);
+        ASSERT_TRUE(tapIn(driver, "_upBtn", "Popup-MultiPay_Item").ok);
         EXPECT_EQ(popup->maxCount(), 1);
         EXPECT_EQ(popup->currentCount(), 1);
         if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/buy-a-hair-style.png");
-        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-MultiPayItem").ok);
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-MultiPay_Item").ok);
         ASSERT_TRUE(closeRewards(driver));
         UIManager::show(UI::Type::MultiPayItem, PopupMultiPayItemTokenState::MakeParam(row->shopType, row->id));
         ASSERT_TRUE(driver.until("MultiPayItem").ok);
         driver.wait(0.5);
         EXPECT_EQ(popup->maxCount(), 0);
         int bought = driver.sent("game/shop/buy_token").count;
-        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-MultiPayItem").ok);
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-MultiPay_Item").ok);
         driver.wait(0.5);
         EXPECT_EQ(driver.sent("game/shop/buy_token").count, bought) << "an owned style is bought again";
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MultiPayItem").ok);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MultiPay_Item").ok);
         driver.wait(0.5);
         {
             // Its row in the shop is covered as sold out, and its buy button no longer looks like one to press.

@@ -93,14 +93,14 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.until("FamiliarList").ok);
         driver.wait(0.5);
         // Rows follow the table: familiars 1 to 4; the second is ready to evolve.
-        ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-FamiliarList") + 1).ok);
+        ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-Familiar_List") + 1).ok);
         ASSERT_TRUE(driver.until("FamiliarInfo").ok);
         driver.wait(0.5);
 
         auto familiar = [] { return FamiliarDataSet::getFamiliar(2); };
         int level = familiar()->level;
         BBNumber before = magicite();
-        ASSERT_TRUE(driver.tap("Popup-FamiliarInfo/_enchantBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-Familiar_Info/_enchantBtn").ok);
         driver.wait(1);
         EXPECT_EQ(familiar()->level, level + 1);
         EXPECT_LT(magicite().toDouble(), before.toDouble());
@@ -116,11 +116,11 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
 
         // Holding opens the several-level popup once, and its release buys nothing by itself.
         level = familiar()->level;
-        ASSERT_TRUE(driver.hold("Popup-FamiliarInfo/_enchantBtn", 1.7).ok);
+        ASSERT_TRUE(driver.hold("Popup-Familiar_Info/_enchantBtn", 1.7).ok);
         ASSERT_TRUE(driver.until("FamiliarEnchant").ok);
         driver.wait(0.5);
         EXPECT_EQ(familiar()->level, level);
-        ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarEnchant", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-Familiar_Enchant", 0, 0.4).ok);
         driver.wait(1);
         EXPECT_GT(familiar()->level, level + 1);
 
@@ -134,9 +134,9 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         // Grade 7 opens the third tier, whose new look is announced above the result.
         ASSERT_TRUE(driver.until("FamiliarNew").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-FamiliarNew", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Familiar_New", 0, 0.4).ok);
         EXPECT_FALSE(UIManager::isActive(UI::Type::FamiliarNew));
-        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-FamiliarResult", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Familiar_Result", 0, 0.4).ok);
 
         auto equip = driver.tap("_equipBtn");
         ASSERT_TRUE(equip.ok) << equip.output;
@@ -145,7 +145,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
 
         // The familiar in use wears the bunny; the looks screen puts it back in its first look.
         ASSERT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 11);
-        ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-FamiliarList", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-Familiar_List", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("Familiar").ok);
         driver.wait(0.5);
         // The back key closes the looks as their cancel button does, rather than asking to leave the game.
@@ -153,7 +153,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         driver.wait(0.5);
         ASSERT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "the back key asks whether to leave the game";
         ASSERT_FALSE(UIManager::isActive(UI::Type::Familiar)) << "the back key leaves the looks open";
-        ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-FamiliarList", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-Familiar_List", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("Familiar").ok);
         driver.wait(0.5);
         ASSERT_TRUE(tapUnder(driver, "_thisBtn", "UI-Familiar", 0, 0.4).ok);
@@ -164,7 +164,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 10);
 
         // The daily exchange: 100 souls of the fox for souls of the pup.
-        ASSERT_TRUE(tapUnder(driver, "_exchangeBtn", "Popup-FamiliarList", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_exchangeBtn", "Popup-Familiar_List", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("PopupFamiliarExchange").ok);
         driver.wait(0.8);
         ASSERT_TRUE(driver.tap("_materialBtn").ok);
@@ -228,7 +228,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_familiarBtn").ok);
         ASSERT_TRUE(driver.until("FamiliarList").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-FamiliarList") + 1).ok);
+        ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-Familiar_List") + 1).ok);
         ASSERT_TRUE(driver.until("FamiliarInfo").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_equipBtn").ok);
@@ -327,7 +327,7 @@ TEST(CompanionsJourney, TheRemodelRoomOpensTheFamiliars) {
     }
     auto* dot = driver.find("_familiarReddot");
     EXPECT_EQ(dot != nullptr, FamiliarDataSet::CanEvolution());
-    ASSERT_TRUE(tapIn(driver, "_familiarBtn", "UI-CorvaneFacility").ok);
+    ASSERT_TRUE(tapIn(driver, "_familiarBtn", "UI-Corvane_Facility").ok);
     ASSERT_TRUE(driver.until("FamiliarList").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

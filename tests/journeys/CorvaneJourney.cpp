@@ -149,21 +149,21 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_EQ(FacilityDataSet::GetHeroFacilityInfo(crew.first), FacilityType::Kitchen);
         shot(driver, "kitchen");
         int level = FacilityDataSet::GetFacility(FacilityType::Kitchen)->level;
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-Corvane_Facility_LevelUp").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 1);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_confirmBtn").ok);
         driver.wait(0.5);
         // Now at the Bridge's level: the next level-up is refused on the client and sends nothing.
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
         driver.requests();
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-Corvane_Facility_LevelUp").ok);
         driver.wait(0.5);
         EXPECT_EQ(driver.requests().find("facility/level_up"), std::string::npos);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 1);
@@ -177,26 +177,26 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", "_bridgeBtn").ok);
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
         settleScreenChange(driver);
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-Corvane_Facility_LevelUp").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Bridge)->level, bridge + 1);
         UIManager::HideAllPopup();
         driver.wait(0.5);
         // The Bridge leads to the ships: the second one is owned and becomes the flown one.
-        ASSERT_TRUE(tapInWhenFree(driver, "_corvaneBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_corvaneBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("CorvaneInfo").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", "Popup-CorvaneInfo", 1).ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", "Popup-Corvane_Info", 1).ok);
         driver.wait(0.3);
         ASSERT_TRUE(driver.tap("_changeBtn").ok);
         driver.wait(1);
         EXPECT_EQ(CorvaneDataSet::playerCorvane()->corvane_id, 2);
         shot(driver, "ships");
         // The total's bubble tells how the owned ships' effects add up; the back key closes it.
-        ASSERT_TRUE(tapIn(driver, "_totalEffectInfoBtn", "Popup-CorvaneInfo").ok);
+        ASSERT_TRUE(tapIn(driver, "_totalEffectInfoBtn", "Popup-Corvane_Info").ok);
         ASSERT_TRUE(driver.until("CorvaneBuff").ok);
         driver.wait(0.5);
         shot(driver, "ships-bubble");
@@ -205,7 +205,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneBuff));
         UIManager::HideAllPopup();
         driver.wait(0.3);
-        ASSERT_TRUE(tapInWhenFree(driver, "_infoBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_infoBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("FacilityInfo").ok);
         driver.wait(0.5);
         UIManager::HideAllPopup();
@@ -218,10 +218,10 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
         settleScreenChange(driver);
         BBNumber hp = FacilityDataSet::GetKitchenMaxHpBonus();
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-Corvane_Facility_LevelUp").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 2);
         EXPECT_GT(FacilityDataSet::GetKitchenMaxHpBonus(), hp);
@@ -241,7 +241,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         driver.wait(0.5);
         expectNoLesson(driver);
         labLevel = LaboratoryDataSet::levelOf(1);
-        ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "FacilityResearch", 0).ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "Popup-Corvane_Facility_Research", 0).ok);
         ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_payBtn").ok);
@@ -250,7 +250,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         shot(driver, "research");
         driver.wait(11);
         EXPECT_TRUE(CorvaneDataSet::playerCorvane()->IsLaboratoryLevelingFinish());
-        ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "FacilityResearch", 0).ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "Popup-Corvane_Facility_Research", 0).ok);
         ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
         driver.wait(0.5);
         shot(driver, "research-done");
@@ -279,7 +279,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.until("CorvaneComponentLevel").ok);
         driver.wait(0.5);
         shot(driver, "box-level");
-        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-ComponentLevel").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-Corvane_Component_Enchant").ok);
         driver.wait(1);
         EXPECT_EQ(CorvaneComponentDataSet::GetPlayerComponent()->level, 2);
         UIManager::HideAllPopup();
@@ -287,8 +287,8 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.tap("_autoBtn").ok);
         ASSERT_TRUE(driver.until("CorvaneComponentAutoPick").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapInWhenFree(driver, "_grade7Toggle", "Popup-ComponentAutoPick").ok);
-        ASSERT_TRUE(tapInWhenFree(driver, "_autoBtn", "Popup-ComponentAutoPick").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_grade7Toggle", "Popup-Corvane_Component_AutoOpen").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_autoBtn", "Popup-Corvane_Component_AutoOpen").ok);
         for (int i = 0; i < 60 && CorvaneComponentDataSet::IsAutoPick; ++i) driver.wait(1);
         EXPECT_FALSE(CorvaneComponentDataSet::IsAutoPick);
         EXPECT_EQ(boxes(), 0);
@@ -297,7 +297,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
             ASSERT_TRUE(driver.tap("_pickBtn").ok);
             ASSERT_TRUE(driver.until("CorvaneComponentInventory").ok);
             driver.wait(0.5);
-            ASSERT_TRUE(tapInWhenFree(driver, "_sellBtn", "Popup-ComponentInventory").ok);
+            ASSERT_TRUE(tapInWhenFree(driver, "_sellBtn", "Popup-Component_Inventory").ok);
             driver.wait(1);
             EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
             EXPECT_GT(PlayerDataSet::playerResource()->corvane_component_metal, metal);

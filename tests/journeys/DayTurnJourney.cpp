@@ -630,10 +630,10 @@ const std::vector<Return>& returns() {
              for (int i = 0; i < 5 && !timeAwayShows(d); ++i) d.back();
              ASSERT_TRUE(UIManager::isActive(UI::Type::PopupIdleRewardOffline)) << "no time away told after half a day";
              d.wait(0.5);
-             EXPECT_EQ(textOf(d, "Popup-IdleRewardOffline/_timeText"), "12:00:00 MAX");
+             EXPECT_EQ(textOf(d, "Popup-IdleReward_Offline/_timeText"), "12:00:00 MAX");
              auto stage = [&](const char* name) {
-                 auto text =
-                     std::regex_replace(textOf(d, std::string("Popup-IdleRewardOffline/") + name), std::regex(","), "");
+                 auto text = std::regex_replace(textOf(d, std::string("Popup-IdleReward_Offline/") + name),
+                                                std::regex(","), "");
                  return text.empty() ? -1 : std::stoi(text);
              };
              EXPECT_EQ(stage("_afterStageText") - stage("_beforeStageText"), 100) << "a hundred stages sailed";

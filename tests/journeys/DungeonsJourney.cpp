@@ -332,7 +332,7 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
         for (int n = 0; auto* o = driver.find(counter, n); ++n)
             if (auto* label = o->getComponent<engine::Label>(); label && label->plainText() != "0") ++dealt;
     EXPECT_GT(dealt, 0) << "every hero's damage reads 0 behind the result";
-    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultFlyIsland", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResult_FlyIsland", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok);
     driver.wait(1);
     EXPECT_EQ(UIManager::get<PageFlyIsland>(UI::Type::FlyIsland)->flyIslandId(), 3);
@@ -409,7 +409,7 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     EXPECT_EQ(soul()->ticket_count, tickets - 1);
     EXPECT_TRUE(soul()->isAlreadyPlay(6));
     EXPECT_FALSE(SoulDungeonDataSet::rewardItemList.empty());
-    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResult_SoulDungeon", 0, 0.4).ok);
     driver.wait(0.5);
     EXPECT_TRUE(UIManager::isActive(UI::Type::SoulDungeon)) << "a sweep's result closes over the page";
 
@@ -422,7 +422,7 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     driver.wait(1);
     shot(driver, "soul-result");
     EXPECT_TRUE(fightsInAHall()) << "the soul dungeon's fight shows its hall";
-    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResult_SoulDungeon", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("SoulDungeon").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
@@ -812,7 +812,7 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         ASSERT_TRUE(driver.tap("_familiarBtn/_thisBtn").ok);
         ASSERT_TRUE(driver.until("FamiliarList").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-FamiliarList", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Familiar_List", 0, 0.4).ok);
         driver.wait(0.5);
 
         int64_t coresBefore = cores();
@@ -832,7 +832,7 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         for (auto& line : WastelandDataSet::RewardList) coreLine |= line->target == foundation::ResultItemTarget::Core;
         EXPECT_TRUE(coreLine) << "the result shows the cores";
         shot(driver, "wasteland-result");
-        ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultWasteland", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResult_Wasteland", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("Wasteland").ok);
         driver.wait(1);
 

@@ -164,7 +164,7 @@ TEST(HeroJourney, TheHeroPageExplainsItsNumbers) {
     ASSERT_TRUE(driver.until("HeroInfoAtk").ok);
     driver.wait(0.5);
     shot(driver, "hero-atk");
-    ASSERT_TRUE(tapIn(driver, "_infoBtn", "Popup-HeroInfoAtk", 0).ok);
+    ASSERT_TRUE(tapIn(driver, "_infoBtn", "Popup-HeroInfo_ATK", 0).ok);
     ASSERT_TRUE(driver.until("ToastInfoATK").ok);
     for (int i = 0; i < 3; ++i) {
         driver.back();

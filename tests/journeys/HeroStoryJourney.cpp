@@ -138,7 +138,7 @@ TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {
         EXPECT_EQ(driver.requests().find("hero/set_skin"), std::string::npos);
 
         // A look not owned: a preview, and a toast instead of a request.
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-HeroInfoStoryDetail", 3).ok);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-HeroInfo_StoryDetail", 3).ok);
         driver.wait(1);
         EXPECT_EQ(popup->currentSkin()->skin_id, 3);
         EXPECT_EQ(popup->selectedSkinIndex(), 3);
@@ -147,7 +147,7 @@ TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {
         EXPECT_EQ(driver.requests().find("hero/set_skin"), std::string::npos);
 
         // An owned look is worn.
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-HeroInfoStoryDetail", 2).ok);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-HeroInfo_StoryDetail", 2).ok);
         driver.wait(1);
         EXPECT_EQ(popup->currentSkin()->skin_id, 2);
         EXPECT_EQ(labelOf(driver, "_skinNameText"), HeroDataSet::GetSkinName(1, 2));
@@ -214,7 +214,7 @@ TEST(HeroStoryJourney, TheStatusLeadsToTheBasicStatsAndTheSoulLinkToItsOrder) {
     ASSERT_TRUE(driver.until("SoulLinkSort").ok);
     driver.wait(0.5);
     shot(driver, "soul-link-sort");
-    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-SoulLinkSortingOption", 0).ok);
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-SoulLink_SortingOption", 0).ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::SoulLinkSort));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -437,7 +437,7 @@ void startResearch(Driver& driver, const char* room) {
     ASSERT_TRUE(driver.until("FacilityResearch").ok);
     driver.wait(0.5);
     passTutorial(driver, 0, 0.5);
-    ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "FacilityResearch", 0).ok) << room;
+    ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "Popup-Corvane_Facility_Research", 0).ok) << room;
     ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_payBtn").ok) << room;

@@ -198,8 +198,8 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText", 0));
         ASSERT_TRUE(driver.until("MultiPayItem").ok);
         driver.wait(0.5);
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_upBtn"));
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_buyBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPay_Item/_upBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPay_Item/_buyBtn"));
         ASSERT_TRUE(driver.until("RewardList").ok);
         EXPECT_EQ(LevelTowerDataSet::getPlayerLevelTower()->level_essence, essence - 600);
         EXPECT_EQ(LevelTowerDataSet::getShop(1)->bought_count, 2);

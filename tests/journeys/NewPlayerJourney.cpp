@@ -117,7 +117,7 @@ void flyIslandPlay(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(startFight(driver, "FlyIsland", "_battleBtn"));
     ASSERT_TRUE(driver.until("BattleResultFlyIsland", 120).ok) << shown(driver);
     driver.wait(1);
-    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultFlyIsland", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResult_FlyIsland", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok) << shown(driver);
 }
 
@@ -774,7 +774,7 @@ void soulDungeonFight(Driver& driver) {
     ASSERT_TRUE(driver.until("BattleResultSoul", 120).ok) << shown(driver);
     driver.wait(1);
     EXPECT_EQ(soul()->ticket_count, tickets - 1) << "the fight takes one ticket";
-    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok) << shown(driver);
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResult_SoulDungeon", 0, 0.4).ok) << shown(driver);
     ASSERT_TRUE(driver.until("SoulDungeon", 30).ok) << shown(driver);
 }
 

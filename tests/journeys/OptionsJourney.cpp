@@ -146,13 +146,13 @@ TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
         ASSERT_TRUE(driver.until("OptionChinaCoupon").ok);
         driver.wait(0.4);
         driver.servers().takeRequests();
-        ASSERT_TRUE(driver.tap("Popup-GameOptionChinaCoupon/_confirmBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-GameOption_Coupon_China/_confirmBtn").ok);
         driver.wait(0.3);
         EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "coupon/ambrisk/use"), 0) << "an empty code stays home";
         EXPECT_TRUE(shows(driver, "That coupon does not exist."));
         ASSERT_TRUE(driver.tap("_codeField").ok);
         ASSERT_TRUE(driver.type("CORVANE2026").ok);
-        ASSERT_TRUE(driver.tap("Popup-GameOptionChinaCoupon/_confirmBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-GameOption_Coupon_China/_confirmBtn").ok);
         driver.wait(0.5);
         EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "coupon/ambrisk/use"), 1);
         EXPECT_TRUE(shows(driver, "Coupon redeemed"));
@@ -160,7 +160,7 @@ TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
             << "a redeemed code is cleared";
         ASSERT_TRUE(driver.tap("_codeField").ok);
         ASSERT_TRUE(driver.type("CORVANE2026").ok);
-        ASSERT_TRUE(driver.tap("Popup-GameOptionChinaCoupon/_confirmBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-GameOption_Coupon_China/_confirmBtn").ok);
         driver.wait(0.5);
         EXPECT_TRUE(shows(driver, "That coupon has been used.")) << "a second use is refused";
         shot(driver, "options-coupon-used");
@@ -257,15 +257,15 @@ TEST(OptionsJourney, LinkingAndLoadingAnAccountWithAPlatformSignIn) {
     PlatformDataSet::loginPlatform = "Google";
     PlatformDataSet::loginPlatformUid = "stale";
     signIn.uid.reset();
-    ASSERT_TRUE(driver.tap("Popup-GameOptionAccount/_confirmBtn").ok);
-    ASSERT_TRUE(driver.tap("Popup-GameOptionAccount/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOption_Account/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOption_Account/_confirmBtn").ok);
     driver.wait(1);
     EXPECT_EQ(signIn.started, 1) << "a second tap while signing in starts nothing";
     EXPECT_TRUE(shows(driver, "Google sign-in failed"));
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/platform/link/precheck"), 0);
 
     signIn.uid = "google-sample-linked";
-    ASSERT_TRUE(driver.tap("Popup-GameOptionAccount/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOption_Account/_confirmBtn").ok);
     driver.wait(1);
     EXPECT_EQ(signIn.started, 2) << "a failed sign-in frees the button";
     ASSERT_TRUE(shows(driver, "linked to another account")) << "the identity's other account is named first";
@@ -274,22 +274,23 @@ TEST(OptionsJourney, LinkingAndLoadingAnAccountWithAPlatformSignIn) {
     auto records = driver.servers().takeRequests();
     EXPECT_EQ(requestsOf(records, "auth/platform/link"), 1);
     EXPECT_EQ(requestsOf(records, "mission/platform_mission_clear"), 1);
-    EXPECT_FALSE(driver.find("Popup-GameOptionAccount/_confirmBtn")) << "the link popup closes when done";
+    EXPECT_FALSE(driver.find("Popup-GameOption_Account/_confirmBtn")) << "the link popup closes when done";
     EXPECT_TRUE(PlatformDataSet::isLinked("Google"));
     EXPECT_EQ(textOf(driver, "_googleLinkText"), "Google linked") << "the open options follow the link";
 
     ASSERT_TRUE(driver.tap("_platformBtn").ok);
     ASSERT_TRUE(driver.until("OptionPlatformLoadingAccount").ok);
     driver.wait(0.4);
-    ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccount/_googleLinkBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOption_Loading_Account/_googleLinkBtn").ok);
     driver.wait(1);
     ASSERT_TRUE(driver.until("OptionPlatformLoadingAccountConfirm").ok);
     driver.wait(0.4);
     shot(driver, "options-load-confirm");
     EXPECT_TRUE(shows(driver, "This is the account in use."));
-    EXPECT_EQ(textOf(driver, "Popup-GameOptionLoadingAccountConfirm/_userNameText"), PlayerDataSet::getPlayer()->name);
+    EXPECT_EQ(textOf(driver, "Popup-GameOption_Loading_Account_Confirm/_userNameText"),
+              PlayerDataSet::getPlayer()->name);
     driver.servers().takeRequests();
-    ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccountConfirm/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOption_Loading_Account_Confirm/_confirmBtn").ok);
     driver.wait(0.4);
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/platform/change"), 0)
         << "the account in use is not loaded again";
@@ -321,14 +322,14 @@ TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
     driver.servers().takeRequests();
     ASSERT_TRUE(driver.tap("_inputField").ok);
     ASSERT_TRUE(driver.type(std::to_string(std::stoi(code) + 1 == 10000 ? 0 : std::stoi(code) + 1)).ok);
-    ASSERT_TRUE(driver.tap("Popup-GameOptionAccountReset/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOption_Account_ResetDel/_confirmBtn").ok);
     driver.wait(0.4);
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/reset/ambrisk"), 0) << "a wrong code does nothing";
     auto* field = driver.find("_inputField")->getComponent<engine::InputField>();
     field->setText("");
     ASSERT_TRUE(driver.tap("_inputField").ok);
     ASSERT_TRUE(driver.type(code).ok);
-    ASSERT_TRUE(driver.tap("Popup-GameOptionAccountReset/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOption_Account_ResetDel/_confirmBtn").ok);
     driver.wait(0.6);
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/reset/ambrisk"), 1);
     EXPECT_TRUE(shows(driver, "Your account has been reset"));
@@ -370,8 +371,8 @@ TEST(OptionsJourney, TheOptionsTabsStayInPlaceFromTabToTab) {
     ASSERT_TRUE(driver.start(&why)) << why;
     ASSERT_TRUE(openOptions(driver));
     auto where = [&] {
-        auto* tab = driver.find("Popup-GameOptionChina/_serviceToggle");
-        auto* confirm = driver.find("Popup-GameOptionChina/_confirmBtn");
+        auto* tab = driver.find("Popup-GameOption_China/_serviceToggle");
+        auto* confirm = driver.find("Popup-GameOption_China/_confirmBtn");
         EXPECT_TRUE(tab && confirm);
         if (!tab || !confirm) return std::pair<float, float>{0, 0};
         return std::pair<float, float>{tab->getComponent<engine::RectTransform>()->worldRect().y,
@@ -380,7 +381,7 @@ TEST(OptionsJourney, TheOptionsTabsStayInPlaceFromTabToTab) {
     auto first = where();
     for (const char* tab : {"_userSettingToggle", "_serviceToggle", "_gameSettingToggle", "_serviceToggle"}) {
         SCOPED_TRACE(tab);
-        ASSERT_TRUE(tapIn(driver, tab, "Popup-GameOptionChina").ok);
+        ASSERT_TRUE(tapIn(driver, tab, "Popup-GameOption_China").ok);
         driver.wait(0.5);
         shot(driver, std::string("options-") + tab);
         auto now = where();
@@ -410,7 +411,7 @@ TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
     driver.wait(0.4);
     shot(driver, "options-language");
     ASSERT_TRUE(driver.tap("English").ok);
-    ASSERT_TRUE(driver.tap("Popup-GameOptionLanguage/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOption_LanguageOption/_confirmBtn").ok);
     driver.wait(0.4);
     EXPECT_TRUE(shows(driver, "Change the language to English?"));
     ASSERT_TRUE(driver.tap("_noBtn").ok);
@@ -473,13 +474,13 @@ TEST(OptionsJourney, LoadingAnotherAccountMovesThisDeviceOntoIt) {
         ASSERT_TRUE(driver.tap("_platformBtn").ok);
         ASSERT_TRUE(driver.until("OptionPlatformLoadingAccount").ok);
         driver.wait(0.4);
-        ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccount/_googleLinkBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-GameOption_Loading_Account/_googleLinkBtn").ok);
         driver.wait(1);
         ASSERT_TRUE(driver.until("OptionPlatformLoadingAccountConfirm").ok);
         driver.wait(0.4);
-        EXPECT_EQ(textOf(driver, "Popup-GameOptionLoadingAccountConfirm/_userNameText"), "Aria Windward");
-        EXPECT_EQ(textOf(driver, "Popup-GameOptionLoadingAccountConfirm/_userIdText"), "CS-LINKED-7");
-        ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccountConfirm/_confirmBtn").ok);
+        EXPECT_EQ(textOf(driver, "Popup-GameOption_Loading_Account_Confirm/_userNameText"), "Aria Windward");
+        EXPECT_EQ(textOf(driver, "Popup-GameOption_Loading_Account_Confirm/_userIdText"), "CS-LINKED-7");
+        ASSERT_TRUE(driver.tap("Popup-GameOption_Loading_Account_Confirm/_confirmBtn").ok);
         driver.wait(0.5);
         EXPECT_TRUE(shows(driver, "The account is loaded"));
         // The back key does not put the message away: the game would go on with the account it no longer has.

@@ -603,10 +603,10 @@ TEST(SessionJourney, AnAutomaticDrawOfShipPartsEndsWithTheAccountThatStartedIt) 
         ASSERT_GT(boxes, 2) << "the veteran has boxes to draw from";
         ASSERT_TRUE(driver.tap("_autoBtn").ok && driver.until("CorvaneComponentAutoPick").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapInWhenFree(driver, "_grade7Toggle", "Popup-ComponentAutoPick").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_grade7Toggle", "Popup-Corvane_Component_AutoOpen").ok);
         // The first draw's reply takes a while, as on a slow network.
         driver.delay("corvane_component/auto_pick", 6);
-        ASSERT_TRUE(tapInWhenFree(driver, "_autoBtn", "Popup-ComponentAutoPick").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_autoBtn", "Popup-Corvane_Component_AutoOpen").ok);
         driver.wait(0.5);
         ASSERT_TRUE(features::CorvaneComponentDataSet::IsAutoPick) << "the automatic draw runs";
         ASSERT_NO_FATAL_FAILURE(leaveForHome(driver));

@@ -170,7 +170,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
             ASSERT_TRUE(tapIn(driver, "_buyBtn", "Page-ShopMileage").ok);
             driver.wait(0.5);
             ASSERT_TRUE(UIManager::isActive(UI::Type::MultiPayItem));
-            EXPECT_NE(textOf(driver, "Popup-MultiPayItem/_titleText"), foundation::Locale::get("HOME.SHOP_TOKEN"));
+            EXPECT_NE(textOf(driver, "Popup-MultiPay_Item/_titleText"), foundation::Locale::get("HOME.SHOP_TOKEN"));
             driver.back();
             driver.wait(0.5);
         }
@@ -552,7 +552,7 @@ TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {
     ASSERT_TRUE(driver.tap("_thisBtn", souls).ok);
     ASSERT_TRUE(driver.until("RewardInfo").ok);
     driver.wait(0.3);
-    EXPECT_EQ(textOf(driver, "Popup-ResultRewardInfo/_descText"), foundation::Locale::get("REWARD.DESC_100_38"));
+    EXPECT_EQ(textOf(driver, "Popup-ResultReward_Info/_descText"), foundation::Locale::get("REWARD.DESC_100_38"));
     driver.back();
     driver.wait(0.4);
     ASSERT_TRUE(tapIn(driver, "_shopRepeatPurchaseBtn", "Popup-FirstPurchase").ok);
@@ -583,7 +583,7 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
     ASSERT_TRUE(driver.until("ReturnConfirm").ok);
     driver.wait(0.5);
     passTutorial(driver);
-    ASSERT_TRUE(tapIn(driver, "_privilegeBtn", "Popup-ReturnToggleConfirm").ok);
+    ASSERT_TRUE(tapIn(driver, "_privilegeBtn", "Popup-Return_ToggleConfirm").ok);
     ASSERT_TRUE(driver.until("PopupCommonTitleV2").ok);
     driver.wait(0.5);
     takeRequestsOf(driver, "");

@@ -439,15 +439,15 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
         return image && image->sprite() ? image->sprite()->name : std::string("no picture");
     };
     // The total is in magicite, drawn with the icon the result then shows for it.
-    std::string confirmIcon = iconOf("Popup-ReturnToggleConfirm/_totalMagiciteIcon");
+    std::string confirmIcon = iconOf("Popup-Return_ToggleConfirm/_totalMagiciteIcon");
     // The start-stage research's value stands under its name, as every other line of the popup.
     auto textOf = [&](const std::string& name) {
         auto* o = driver.find(name);
         auto* label = o && o->activeInHierarchy() ? o->getComponent<engine::Label>() : nullptr;
         return label ? label->plainText() : std::string("not shown");
     };
-    EXPECT_EQ(textOf("Popup-ReturnToggleConfirm/_startStageName"), "Starting stage");
-    EXPECT_EQ(textOf("Popup-ReturnToggleConfirm/_startStageText").substr(0, 1), "+");
+    EXPECT_EQ(textOf("Popup-Return_ToggleConfirm/_startStageName"), "Starting stage");
+    EXPECT_EQ(textOf("Popup-Return_ToggleConfirm/_startStageText").substr(0, 1), "+");
     ASSERT_TRUE(driver.tap("_returnBtn", 1).ok);
     driver.wait(0.5);
     // The question names what the return takes: each currency it starts over is told.
@@ -475,7 +475,7 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     EXPECT_GT(features::CaptainDataSet::returnMagicite, BBNumber::Zero);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-result.png");
     driver.wait(1);
-    EXPECT_EQ(confirmIcon, iconOf("Popup-ReturnResult/_iconImage")) << "the confirm's total shows another icon";
+    EXPECT_EQ(confirmIcon, iconOf("Popup-Return_Result/_iconImage")) << "the confirm's total shows another icon";
     EXPECT_LT(stageNow(), stageBefore) << "the stages start over";
     auto lower = [](std::string text) {
         for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -1044,7 +1044,7 @@ TEST(StageJourney, TheVoyagesQuickCollectionPaysAtOnceAndARefusalLosesNothing) {
     EXPECT_LT(features::IdleRewardDataSet::GetAccumulatedSeconds(), 5) << "the voyage's time starts again";
     EXPECT_FALSE(textOf(driver, "_timeText").empty());
     for (int i = 0; i < 10 && UIManager::isActive(UI::Type::PopupIdleRewardAutoReceive); ++i) {
-        if (!tapIn(driver, "_closeBtn", "Popup-IdleRewardAutoReceive").ok) driver.back();
+        if (!tapIn(driver, "_closeBtn", "Popup-IdleReward_AutoReceive").ok) driver.back();
         driver.wait(0.5);
     }
     EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardAutoReceive));

@@ -92,7 +92,7 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
         driver.wait(0.5);
         shot(driver, "party-presets");
         driver.requests();
-        auto save = driver.tap("Popup-PartyEditPreset/_saveBtn");
+        auto save = driver.tap("Popup-PartyEdit_PresetList/_saveBtn");
         ASSERT_TRUE(save.ok) << save.output;
         driver.wait(1);
         auto log = driver.requests();
@@ -101,7 +101,7 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
         EXPECT_TRUE(UIManager::isActive(UI::Type::PartyPreset)) << "saving keeps the list open";
 
         // A name too long is refused without a request; a good one is sent.
-        ASSERT_TRUE(driver.tap("Popup-PartyEditPreset/_nameChangeBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-PartyEdit_PresetList/_nameChangeBtn").ok);
         ASSERT_TRUE(driver.until("CommonPopupChangeText").ok);
         driver.wait(0.5);
         auto input = driver.tap("_inputField");
@@ -113,7 +113,7 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
         EXPECT_TRUE(UIManager::isActive(UI::Type::CommonPopupChangeText));
         driver.back();
         driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("Popup-PartyEditPreset/_nameChangeBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-PartyEdit_PresetList/_nameChangeBtn").ok);
         ASSERT_TRUE(driver.until("CommonPopupChangeText").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_inputField").ok);
@@ -134,7 +134,7 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
         ASSERT_TRUE(driver.tap("_presetBtn").ok);
         ASSERT_TRUE(driver.until("PartyPreset").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("Popup-PartyEditPreset/_loadBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-PartyEdit_PresetList/_loadBtn").ok);
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::PartyPreset));
         EXPECT_EQ(PartyUtil::heroList(), boss);

@@ -67,7 +67,7 @@ void visitIn(const Column& column, Device* device = nullptr) {
     ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
     driver.wait(0.3);
     EXPECT_TRUE(shows(driver, column.logOut)) << "the packed text, or the servers' over it";
-    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-GameOptionChina").ok);
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-GameOption_China").ok);
     ASSERT_TRUE(driver.home().ok);
 
     ASSERT_NO_FATAL_FAILURE(throughTowerChoice(driver, 2));

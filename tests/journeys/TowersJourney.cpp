@@ -306,8 +306,8 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         auto* pay = UIManager::get<features::PopupMultiPayItem>(UI::Type::MultiPayItem);
         ASSERT_NE(pay, nullptr);
         EXPECT_EQ(pay->_titleText->text(), foundation::Locale::get("TOWER.INFINITE_TITLE_1")) << "the tower's name";
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_upBtn"));
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_buyBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPay_Item/_upBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPay_Item/_buyBtn"));
         ASSERT_TRUE(driver.until("RewardList").ok);
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars - 40);
         ASSERT_NE(TowerDataSet::getPlayerTowerInfiniteShop(1, 5), nullptr);
@@ -342,9 +342,9 @@ TEST(TowersJourney, AStarShopPurchaseWhoseReplyIsLostShowsTheServersStars) {
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText", 4));
     ASSERT_TRUE(driver.until("MultiPayItem").ok);
     driver.wait(0.5);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_upBtn"));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPay_Item/_upBtn"));
     driver.loseReply("tower/infinite_buy");
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_buyBtn"));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPay_Item/_buyBtn"));
     EXPECT_TRUE(closeErrorPopup(driver));
     driver.wait(1);
     EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";

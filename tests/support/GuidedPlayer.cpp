@@ -213,7 +213,7 @@ void GuidedPlayer::step() {
     }
     // A fly island fight's result: back to its ladder's page.
     if (active(UI::Type::BattleResultFlyIsland)) {
-        if (tapUnder(driver, "_confirm", "Popup-BattleResultFlyIsland", 0, 0.4).ok) note("left the isle's result");
+        if (tapUnder(driver, "_confirm", "Popup-BattleResult_FlyIsland", 0, 0.4).ok) note("left the isle's result");
         driver.wait(1);
         return;
     }

@@ -478,8 +478,8 @@ Driver::Result signInAfterTimeAway(Driver& driver) {
 /// A return to base, as the stage's return button asks for it: its question, the return at the plain bonus and the
 /// warning's yes; the ship flies home and the result of the return opens.
 Driver::Result returnToBase(Driver& driver) {
-    return steps(driver, {"tap _returnBtn", "until ReturnConfirm", "wait 1", "tap Popup-ReturnToggleConfirm/_returnBtn",
-                          "wait 0.5", "tap _yesBtn"});
+    return steps(driver, {"tap _returnBtn", "until ReturnConfirm", "wait 1",
+                          "tap Popup-Return_ToggleConfirm/_returnBtn", "wait 0.5", "tap _yesBtn"});
 }
 
 /// The full-screen magicite of the last return to base, after one (played first when none has been in this run).

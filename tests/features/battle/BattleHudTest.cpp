@@ -358,7 +358,7 @@ TEST(BattleHudRunQuestion, EachModeAsksInItsOwnWords) {
 
 TEST_F(BattleHudTest, TheEnemyHudFollowsThePlayersModeAndTheSoulDungeonsDoesNot) {
     fight(2);
-    auto* enemy = engine::Layouts::open<UIBattleInfoEnemy>("Battle/UI-BattleInfoEnemy", canvas.get());
+    auto* enemy = engine::Layouts::open<UIBattleInfoEnemy>("Battle/UI-BattleInfo_Enemy", canvas.get());
     ASSERT_NE(enemy, nullptr);
     enemy->onCreate();
     enemy->onActivate(UIBattleInfoEnemy::MakeParam(BattleInfoType::Arena, "Rook", &battle.root->m_playerGroup,
@@ -371,8 +371,7 @@ TEST_F(BattleHudTest, TheEnemyHudFollowsThePlayersModeAndTheSoulDungeonsDoesNot)
     enemy->ChangeInfoMode(Mode::grade);
     EXPECT_EQ(enemy->m_captainSlot->infoMode(), Mode::grade);
 
-    auto* soul =
-        engine::Layouts::open<UIBattleInfoEnemy_Souldungeon>("Battle/UI-BattleInfoEnemy_Souldungeon", canvas.get());
+    auto* soul = engine::Layouts::open<UIBattleInfoEnemy_Souldungeon>("Battle/UI-Soul_BattleInfo_Enemy", canvas.get());
     ASSERT_NE(soul, nullptr);
     soul->onCreate();
     soul->onActivate(UIBattleInfoEnemy_Souldungeon::MakeParam("Crypt", &battle.root->m_playerGroup,
@@ -556,7 +555,7 @@ TEST_F(BattleHudTest, TheSkillToastShowsOneFootnoteABuffAndTheAwakenedForm) {
       "combat_skill_model":[{"id":10,"type":"Normal","effect_list":"1","name":"","icon":"","desc":""},
                             {"id":10,"type":"Awaken","effect_list":"1 2","name":"","icon":"","desc":""}]}})"));
     foundation::Locale::localeDataSet("SKILL.COMBAT_DESC_10||plain\nSKILL.COMBAT_DESC_10_1||awakened");
-    auto* toast = engine::Layouts::open<PopupToastInfoSkill>("Common/Popup-ToastInfoSkill", canvas.get());
+    auto* toast = engine::Layouts::open<PopupToastInfoSkill>("Common/Popup-ToastInfo_Skill", canvas.get());
     ASSERT_NE(toast, nullptr);
     toast->onCreate();
     struct Row {

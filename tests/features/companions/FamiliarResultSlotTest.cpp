@@ -80,7 +80,7 @@ TEST_F(FamiliarResultSlotTest, ANewFamiliarSpringsUpAnOwnedOneTurnsOverIntoItsSo
 TEST_F(FamiliarResultSlotTest, TheEvolutionResultRevealsFromItsStartAtEveryOpening) {
     expectErrors();  // the familiars' pictures are not loaded here
     auto* root = engine::Layouts::loadText("probe-familiar-result.xml",
-                                           R"(<use layout="companions/Popup-FamiliarResult"/>)", ui.get());
+                                           R"(<use layout="companions/Popup-Familiar_Result"/>)", ui.get());
     auto* popup = root ? root->getComponentInChildren<PopupFamiliarResult>(true) : nullptr;
     ASSERT_NE(popup, nullptr);
     popup->onCreate();

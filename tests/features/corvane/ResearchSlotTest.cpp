@@ -64,8 +64,8 @@ TEST_F(ResearchSlotTest, ARowShowsWhatTheItemGivesNowWithoutTheNextLevel) {
 }
 
 TEST_F(ResearchSlotTest, TheResultOfAResearchIsLeftByItsConfirmButtonAlone) {
-    auto* popup =
-        engine::Layouts::open<PopupCorvaneFacilityResearchDesc>("corvane/Popup-CorvaneFacilityResearchDesc", ui.get());
+    auto* popup = engine::Layouts::open<PopupCorvaneFacilityResearchDesc>(
+        "corvane/Popup-Corvane_Facility_Research_Desc", ui.get());
     ASSERT_TRUE(popup);
     popup->onCreate();
     auto summary = std::make_shared<SlotCorvaneFacilityResearch::SlotState>(FacilityType::Laboratory);

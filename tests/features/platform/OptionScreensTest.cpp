@@ -55,7 +55,7 @@ protected:
         EngineTest::TearDown();
     }
     PopupGameOptionChina* openOptions() {
-        auto* popup = engine::Layouts::open<PopupGameOptionChina>("options/Popup-GameOptionChina", host.get());
+        auto* popup = engine::Layouts::open<PopupGameOptionChina>("options/Popup-GameOption_China", host.get());
         if (!popup) return nullptr;
         popup->onCreate();
         popup->onActivate(nullptr);
@@ -178,7 +178,7 @@ void openTheUserTabWithoutAPushState(engine::GameObject* host, const char* layou
 }
 
 TEST_F(OptionScreensTest, WithoutAPushStateTheGuildTorchSwitchIsLeftOrTurnedOffByFamily) {
-    openTheUserTabWithoutAPushState<PopupGameOptionChina>(host.get(), "options/Popup-GameOptionChina", true, {});
+    openTheUserTabWithoutAPushState<PopupGameOptionChina>(host.get(), "options/Popup-GameOption_China", true, {});
     openTheUserTabWithoutAPushState<platform::PopupGameOption>(host.get(), "options/Popup-GameOption", false, {false});
 }
 

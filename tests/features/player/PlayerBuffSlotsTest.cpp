@@ -227,7 +227,7 @@ TEST_F(BuffPopupTest, BonusSlotsHideWithoutATitleOrValue) {
     EXPECT_EQ(single->GetValue(), "-10%");
     twice->OnActivate("Cost", "-10%", "");
     EXPECT_TRUE(twice->gameObject().activeSelf());
-    auto* bubble = engine::Layouts::open<PopupMainBuff>("player/Popup-MainBuff", ui.get());
+    auto* bubble = engine::Layouts::open<PopupMainBuff>("player/Popup-MainBuff_Bubble", ui.get());
     ASSERT_NE(bubble, nullptr);
     Locale::clear();
     Locale::localeDataSet("A.T||Title\nB.D||Body");

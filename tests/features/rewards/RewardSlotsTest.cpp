@@ -94,7 +94,7 @@ TEST_F(RewardSlotsTest, AFruitDrawnAfterAHeroTakesTheOrdinarySize) {
 // A caller-configured purchase whose reply names a reward without its id gives the line the id it stands for: with no
 // pick-box entry only meteor stones take the reward's id; with an entry the tables lack, every line without an id.
 TEST_F(RewardSlotsTest, APurchaseGivesALineWithoutItsIdTheIdItStandsFor) {
-    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPayItem", ui.get());
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
     ASSERT_TRUE(popup);
     using foundation::ResultItemUtil;
     struct Case {

@@ -89,7 +89,7 @@ std::string textOf(engine::Label& label) { return std::string(label.text()); }
 }  // namespace
 
 TEST_F(StageWidgetTest, ARecordRowShowsItsBattleAndHidesWithoutOne) {
-    auto* popup = engine::Layouts::open<PopupStageRecordInfo>("stage/Popup-StageRecordInfo", host.get());
+    auto* popup = engine::Layouts::open<PopupStageRecordInfo>("stage/Popup-Stage_RecordInfo", host.get());
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->StageBattleRecordItems.size(), static_cast<size_t>(StageBattleRecordLogic::MAX_RECORD_COUNT));
     auto& row = popup->StageBattleRecordItems[0];
