@@ -483,7 +483,7 @@ const std::vector<Fight>& contentFights() {
          UI::Type::BattleResultRaid},
         {{"level_tower",
           {"tap _worldmapBtn", "until Worldmap", "tap _tower/_btn", "until TowerChoice",
-           "tap Popup-WorldmapChoiceTower/_thisBtn 2", "until PageLevelTower"}},
+           "tap Popup-Worldmap_Choice_Tower/_thisBtn 2", "until PageLevelTower"}},
          "_enterBtn",
          UI::Type::PopupBattleResultLevelTower},
     };

@@ -439,7 +439,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.back().ok);
         ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
         driver.wait(0.5);
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-CaptainAwakenBattle/_homeBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-Worldmap_CaptainAwaken/_homeBtn"));
         for (int i = 0; i < 100 && UIManager::isActive(UI::Type::CaptainAwakenBattle); ++i) driver.wait(0.1);
         driver.wait(1);
         EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));

@@ -657,7 +657,7 @@ TEST(CorvaneJourney, AFailedShipPageOnTheWayHomeFromAContentOpensTheHomeTab) {
         ASSERT_TRUE(driver.until("EventDungeon", 20).ok);
         driver.wait(1);
         driver.fail("corvane/page", status);
-        auto home = tapInWhenFree(driver, "_homeBtn", "Page-EventDungeon");
+        auto home = tapInWhenFree(driver, "_homeBtn", "Page-Worldmap_EventDungeon");
         ASSERT_TRUE(home.ok) << home.output;
         for (int i = 0; i < 100 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
         ASSERT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the failure is told";

@@ -150,7 +150,7 @@ void toEndlessTower(Driver& driver) {
 }
 
 /// The guild war's tickets on its page.
-std::string warTickets(Driver& driver) { return textOf(driver, "Page-GVG/_ticketText"); }
+std::string warTickets(Driver& driver) { return textOf(driver, "Page-Worldmap_GVG/_ticketText"); }
 
 /// The monthly card's slot in the in-app shop, and the time left it shows.
 bool monthlyCard(SlotShopInAppPackageVer3& slot) { return slot.entry() && slot.entry()->id == 300; }
@@ -204,14 +204,14 @@ const std::vector<Place>& places() {
          [](Driver& d) { tapTo(d, "_missionBtn", "Mission"); }, nullptr},
         // The arena asks for its tickets when their countdown ends.
         {"arena", [](Driver& d) { ASSERT_TRUE(d.enter("arena").ok); }, toNextDay,
-         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Arena/_ticketText"), "5 / 5"); },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Worldmap_Arena/_ticketText"), "5 / 5"); },
          [](Driver& d) { ASSERT_TRUE(d.enter("arena").ok); },
-         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Arena/_ticketText"), "5 / 5"); }},
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Worldmap_Arena/_ticketText"), "5 / 5"); }},
         // The guild war's page counts its tickets back itself: after hours away, every step that came counts.
         {"guild war", [](Driver& d) { worldmapTo(d, "_gvg/_btn", "GVG"); }, toNextDay,
          [](Driver& d) {
              EXPECT_EQ(warTickets(d), "5 / 5") << "the tickets that came back while the page showed";
-             EXPECT_EQ(textOf(d, "Page-GVG/_ticketTimeText"), "") << "no countdown once they are full";
+             EXPECT_EQ(textOf(d, "Page-Worldmap_GVG/_ticketTimeText"), "") << "no countdown once they are full";
          },
          [](Driver& d) {
              ASSERT_TRUE(tapIn(d, "_gvg/_btn", "Page-Worldmap").ok);
@@ -319,18 +319,18 @@ const std::vector<Place>& places() {
         // Seasons that end while their page shows: the countdown comes down to nothing rather than keeping the
         // time it showed when the game went away.
         {"arena season", toArena, [] { return 6 * 86400.0; },
-         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Arena/_seasonTimeText"), "Time left 0d 00:00:00"); }, nullptr,
-         nullptr},
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Worldmap_Arena/_seasonTimeText"), "Time left 0d 00:00:00"); },
+         nullptr, nullptr},
         // The islands season ends while its map shows; the map opened again is the next season's, from the first
         // layer, counting down its two weeks.
         {"islands season", [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); }, toIslandsSeasonEnd,
-         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-WorldmapIsland/_timeText"), "剩余时间：0d 00:00:00"); },
+         [](Driver& d) { EXPECT_EQ(textOf(d, "Page-Worldmap_Island/_timeText"), "剩余时间：0d 00:00:00"); },
          [](Driver& d) { ASSERT_TRUE(d.enter("islands").ok); },
          [](Driver& d) {
              auto season = features::IslandsDataSet::Season();
              EXPECT_EQ(season->state, "running");
              EXPECT_EQ(season->end_at - season->start_at, 14 * 86400) << "the next season's two weeks";
-             std::string shown = textOf(d, "Page-WorldmapIsland/_timeText");
+             std::string shown = textOf(d, "Page-Worldmap_Island/_timeText");
              EXPECT_TRUE(shown.starts_with("剩余时间：13d 23:5")) << shown;
              EXPECT_EQ(features::IslandsDataSet::PlayerIslands()->max_cleared_small_id, 0) << "from the first layer";
          }},

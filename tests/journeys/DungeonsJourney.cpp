@@ -105,7 +105,7 @@ void enterEarthLadder(Driver& driver) {
     } else {
         ADD_FAILURE() << "no ladders' grid";
     }
-    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Worldmap_Choice_FlyIsland", 2, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok);
     driver.wait(1);
 }
@@ -137,7 +137,7 @@ TEST(DungeonsJourney, TheMinePaysMagiciteForATicketAndKeepsItOverARestart) {
         ASSERT_TRUE(driver.tap("_rewardInfoBtn").ok);
         ASSERT_TRUE(driver.until("MagiciteMineReward").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-MagiciteMineReward", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Worldmap_MagiciteMine_RewardList", 0, 0.4).ok);
         driver.wait(0.5);
 
         BBNumber magicite = PlayerDataSet::playerResource()->magicite;
@@ -204,11 +204,11 @@ TEST(DungeonsJourney, TicketsAreBoughtAndSweptAway) {
     auto* sweep = UIManager::get<PopupMagiciteMineSweep>(UI::Type::MagiciteMineSweep);
     ASSERT_NE(sweep, nullptr);
     EXPECT_EQ(sweep->Count(), 1);
-    ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-MagiciteMineSweep", 0, 0.3).ok);
+    ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-Worldmap_MagiciteMine_Sweep", 0, 0.3).ok);
     EXPECT_EQ(sweep->Count(), 2);
     shot(driver, "mine-sweep");
     BBNumber magicite = PlayerDataSet::playerResource()->magicite;
-    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-MagiciteMineSweep", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-Worldmap_MagiciteMine_Sweep", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("RewardList").ok);
     EXPECT_EQ(mine()->ticket, tickets);
     EXPECT_GT(PlayerDataSet::playerResource()->magicite.toDouble(), magicite.toDouble());
@@ -251,7 +251,7 @@ TEST(DungeonsJourney, MinePaymentsWhoseRepliesAreLostShowTheServersTicketsAndGem
     ASSERT_TRUE(driver.until("MagiciteMineSweep").ok);
     driver.wait(0.5);
     driver.loseReply("magicite_mine/sweep", true);
-    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-MagiciteMineSweep", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-Worldmap_MagiciteMine_Sweep", 0, 0.4).ok);
     EXPECT_TRUE(closeErrorPopup(driver));
     driver.wait(1);
     EXPECT_EQ(serverValue(driver, "player_magicite_mine", "ticket"), tickets) << "the servers made the sweep";
@@ -277,7 +277,7 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
     driver.wait(0.5);
     shot(driver, "fly-choice");
-    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Worldmap_Choice_FlyIsland", 2, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok);
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::FlyIslandChoice)) << "the choice closes once a ladder is entered";
@@ -396,7 +396,7 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_detailBtn", 1).ok);
     ASSERT_TRUE(driver.until("SoulDungeonEnemyInfo").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-SoulDungeonEnemyInfo", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Worldmap_Soul_EnemyInfo", 0, 0.4).ok);
     driver.wait(0.5);
     ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 1).ok);
     driver.wait(0.3);
@@ -798,7 +798,7 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         ASSERT_TRUE(driver.tap("_rewardBtn").ok);
         ASSERT_TRUE(driver.until("WastelandReward").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-WastelandReward", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Worldmap_Wasteland_RewardList", 0, 0.4).ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_bestInfoBtn").ok);
         ASSERT_TRUE(driver.until("WastelandBattleInfo").ok);
@@ -806,7 +806,7 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         auto* record = UIManager::get<PopupWastelandBattleInfo>(UI::Type::WastelandBattleInfo);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->_mvpDamageText->plainText(), BBNumber(96000).toSimpleString(0, 2)) << "hero 2 dealt the most";
-        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-WastelandBattleInfo", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Worldmap_Wasteland_BattleInfo", 0, 0.4).ok);
         driver.wait(0.5);
         // The familiar button opens the familiars of the wasteland party.
         ASSERT_TRUE(driver.tap("_familiarBtn/_thisBtn").ok);

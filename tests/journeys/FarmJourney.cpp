@@ -181,7 +181,7 @@ TEST(FarmJourney, AFightFromTheColoursSpendsATicketShowsItsChestsAndARestartKeep
         EXPECT_GT(cropPopup->seedId(), 10000);
         EXPECT_NE(cropPopup->Text_obtain->plainText(), "");
         shot(driver, "farm-crop");
-        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-FarmCrop", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Farm_Crop", 0, 0.4).ok);
         driver.wait(0.5);
         ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-RewardList", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("PageWorldmapFarmBattle", 20).ok);
@@ -244,11 +244,11 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
         shot(driver, "farm-warehouse");
 
         // Nothing chosen: the sale asks for a fruit first; the first slot's fruit then opens the sale.
-        ASSERT_TRUE(tapUnder(driver, "Btn_Sale", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "Btn_Sale", "Popup-Farm_SellReinforce", 0, 0.4).ok);
         EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmSellOpt));
-        ASSERT_TRUE(tapUnder(driver, "_btn", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_btn", "Popup-Farm_SellReinforce", 0, 0.4).ok);
         EXPECT_EQ(warehouse->selectedSlotIndex(), 1);
-        ASSERT_TRUE(tapUnder(driver, "Btn_Sale", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "Btn_Sale", "Popup-Farm_SellReinforce", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("PopupFarmSellOpt").ok);
         driver.wait(0.5);
         auto* sale = UIManager::get<PopupFarmSellOpt>(UI::Type::PopupFarmSellOpt);
@@ -261,15 +261,15 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
         EXPECT_FLOAT_EQ(sale->_slider->value(), 2);
         sale->_slider->setValue(3.5f);
         EXPECT_EQ(sale->sellCount(), 4);
-        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
-        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
-        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
+        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-Farm_SellOpt", 0, 0.3).ok);
+        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-Farm_SellOpt", 0, 0.3).ok);
+        ASSERT_TRUE(tapUnder(driver, "_minusBtn", "Popup-Farm_SellOpt", 0, 0.3).ok);
         ASSERT_EQ(sale->sellCount(), 1);
-        ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
+        ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-Farm_SellOpt", 0, 0.3).ok);
         EXPECT_EQ(sale->sellCount(), 2);
         shot(driver, "farm-sell");
         int before = tokens();
-        ASSERT_TRUE(tapUnder(driver, "_sellBtn", "Popup-FarmSellOpt", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_sellBtn", "Popup-Farm_SellOpt", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("RewardList", 10).ok);
         driver.wait(1);
         EXPECT_GT(tokens(), before) << "the fruit pays tokens";
@@ -280,11 +280,11 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
         EXPECT_EQ(warehouse->selectedSlotIndex(), 1) << "the slot still holds fruit and stays chosen";
 
         // Batch mode ticks every slot with fruit, the VIP slot of the ended privilege too; cancel leaves it.
-        ASSERT_TRUE(tapUnder(driver, "Btn_Batch", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "Btn_Batch", "Popup-Farm_SellReinforce", 0, 0.4).ok);
         EXPECT_TRUE(warehouse->batchMode());
         EXPECT_EQ(warehouse->ticked().size(), 7u);
         EXPECT_TRUE(warehouse->ticked().contains(1001));
-        ASSERT_TRUE(tapUnder(driver, "Btn_cancel", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "Btn_cancel", "Popup-Farm_SellReinforce", 0, 0.4).ok);
         EXPECT_FALSE(warehouse->batchMode());
         EXPECT_TRUE(warehouse->ticked().empty());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
@@ -316,9 +316,9 @@ TEST(FarmJourney, AnOwnedLookIsWornAndARestartKeepsIt) {
         EXPECT_EQ(looks->listed(), (std::vector<int>{101, 201, 301})) << "the hidden look is listed once owned";
         EXPECT_EQ(looks->selectedEntry(), 1);
         // The six tabs come first; the first look of the list is the seventh button of its name.
-        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FarmDressup", 6, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Farm_Dressup", 6, 0.4).ok);
         EXPECT_EQ(looks->currentDressId(), 101);
-        ASSERT_TRUE(tapUnder(driver, "tBtn_Change", "Popup-FarmDressup", 0, 0.6).ok);
+        ASSERT_TRUE(tapUnder(driver, "tBtn_Change", "Popup-Farm_Dressup", 0, 0.6).ok);
         driver.wait(0.5);
         EXPECT_EQ(FarmDataSet::GetEquippedDressId(FarmDressUpType::Windmill), 101);
         shot(driver, "farm-looks");
@@ -361,18 +361,18 @@ TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
         EXPECT_EQ(bag->mode(), PopupFarmReinforce::ReinforceMode::Compound);
         ASSERT_FALSE(bag->seeds().empty());
         EXPECT_EQ(bag->seeds().front()->seed_id, 10101) << "the bag lists the seeds by id";
-        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Farm_Reinforce", 0, 0.4).ok);
         ASSERT_NE(bag->selectedRule(), nullptr);
         EXPECT_EQ(bag->selectedRule()->to_seed_id, 10201);
         EXPECT_EQ(bag->Text_ConversionRate->plainText(), "3:1");
         int tokens = FarmDataSet::PlayerFarm()->token_count;
-        ASSERT_TRUE(tapUnder(driver, "_okBtn", "Popup-FarmReinforce", 0, 0.8).ok);
+        ASSERT_TRUE(tapUnder(driver, "_okBtn", "Popup-Farm_Reinforce", 0, 0.8).ok);
         driver.wait(0.5);
         EXPECT_EQ(seedsOf(10101), 6);
         EXPECT_EQ(seedsOf(10201), 6);
         EXPECT_EQ(FarmDataSet::PlayerFarm()->token_count, tokens - 10);
         // The plant side shows the first seed's crop.
-        ASSERT_TRUE(tapUnder(driver, "Btn_Reset", "Popup-FarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "Btn_Reset", "Popup-Farm_Reinforce", 0, 0.4).ok);
         EXPECT_EQ(bag->mode(), PopupFarmReinforce::ReinforceMode::Plant);
         EXPECT_EQ(bag->selectedPlantSeedId(), 10101);
         EXPECT_EQ(bag->_seedInfo->seedId(), 10101);
@@ -397,7 +397,7 @@ TEST(FarmJourney, ASeedIsNamedInChineseInTheChineseColumn) {
     ASSERT_TRUE(openFarm(driver, &why) && tapThrough(driver, "tBtn_knapsack", "PopupFarmReinforce", &why)) << why;
     auto* bag = UIManager::get<PopupFarmReinforce>(UI::Type::PopupFarmReinforce);
     ASSERT_NE(bag, nullptr);
-    ASSERT_TRUE(tapUnder(driver, "Btn_Reset", "Popup-FarmReinforce", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "Btn_Reset", "Popup-Farm_Reinforce", 0, 0.4).ok);
     ASSERT_EQ(bag->_seedInfo->seedId(), 10101);
     EXPECT_EQ(bag->_seedInfo->tText_name->plainText(), "胡萝卜");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
@@ -424,7 +424,7 @@ TEST(FarmJourney, TheVisitRecordsFillInTheirPlayersAndOpenAProfile) {
     EXPECT_EQ(visits->shownCount(), FarmDataSet::MyVisitLogList().size());
     ASSERT_TRUE(driver.tap("Tab_1").ok);
     driver.wait(1);
-    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FarmFriendVistor", 0, 0.5).ok);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Farm_FriendVisitor", 0, 0.5).ok);
     ASSERT_TRUE(driver.until("UserInfoPopup", 10).ok) << "a record opens its player's profile";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
@@ -523,10 +523,10 @@ int64_t serverFruit(Driver& driver, int slotIndex) {
 
 /// Sells one fruit of the chosen warehouse slot through its sale popup.
 void sellOneFruit(Driver& d) {
-    ASSERT_TRUE(tapUnder(d, "Btn_Sale", "Popup-SellFarmReinforce", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(d, "Btn_Sale", "Popup-Farm_SellReinforce", 0, 0.4).ok);
     ASSERT_TRUE(d.until("PopupFarmSellOpt").ok);
     d.wait(0.5);
-    ASSERT_TRUE(tapUnder(d, "_sellBtn", "Popup-FarmSellOpt", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(d, "_sellBtn", "Popup-Farm_SellOpt", 0, 0.4).ok);
 }
 
 /// The count of a seed as the open bag lists it, 0 when it lists none.
@@ -580,8 +580,8 @@ TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
          "tBtn_knapsack",
          "PopupFarmReinforce",
          {false, true},
-         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_thisBtn", "Popup-FarmReinforce", 0, 0.4).ok); },
-         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-FarmReinforce", 0, 0.4).ok); },
+         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_thisBtn", "Popup-Farm_Reinforce", 0, 0.4).ok); },
+         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-Farm_Reinforce", 0, 0.4).ok); },
          [](Driver& d) {
              int64_t held = serverSeeds(d, kCarrot);
              EXPECT_EQ(seedsOf(kCarrot), held);
@@ -589,7 +589,7 @@ TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
          },
          [](Driver& d) {
              int64_t held = serverSeeds(d, kCarrot);
-             ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-FarmReinforce", 0, 0.8).ok);
+             ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-Farm_Reinforce", 0, 0.8).ok);
              d.wait(0.5);
              EXPECT_EQ(serverSeeds(d, kCarrot), held - 3) << "the next synthesis was refused";
              EXPECT_EQ(listedSeeds(kCarrot), held - 3);
@@ -624,7 +624,7 @@ TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
          "tBtn_Sell",
          "PopupSellFarmReinforce",
          {false, true},
-         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_btn", "Popup-SellFarmReinforce", 0, 0.4).ok); },
+         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_btn", "Popup-Farm_SellReinforce", 0, 0.4).ok); },
          sellOneFruit,
          [](Driver& d) {
              EXPECT_EQ(fruitIn(kFruitSlot), serverFruit(d, kFruitSlot));
@@ -1185,7 +1185,7 @@ TEST(FarmJourney, LandActionsWhoseRepliesAreLostShowTheServersLands) {
         tapBubble(d, "Btn_warehouse");
         ASSERT_TRUE(d.until("PopupFarmReinforce").ok);
         d.wait(0.5);
-        ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-FarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-Farm_Reinforce", 0, 0.4).ok);
     };
     struct LandCase {
         const char* name;
@@ -1201,7 +1201,7 @@ TEST(FarmJourney, LandActionsWhoseRepliesAreLostShowTheServersLands) {
          "water_self_used"},
         // The bag, opened over a growing crop, sows on the first land left empty, then on the next.
         {"sowing from the bag", "farm/plant", false, true, on(2, fromBag), 6,
-         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-FarmReinforce", 0, 0.4).ok); }, "seed_id"},
+         [](Driver& d) { ASSERT_TRUE(tapUnder(d, "_okBtn", "Popup-Farm_Reinforce", 0, 0.4).ok); }, "seed_id"},
         {"sowing all", "farm/plant", false, false, tap("Btn_Plant"), 1, on(1, tap("tBtn_water")), "water_self_used"},
         {"watering", "farm/water", false, true, on(2, tap("tBtn_water")), 2, on(2, tap("tBtn_water")),
          "water_self_used"},
@@ -1383,8 +1383,8 @@ TEST(FarmJourney, TheSeedsOfTheGiftsToAllSitInTheFrameOfTheirQuality) {
 TEST(FarmJourney, ALookWornWhoseReplyIsLostShowsTheServersLook) {
     // The list of windmills, after the six tabs: 101, 201 (worn), 301.
     auto wear = [](Driver& d, int entry) {
-        ASSERT_TRUE(tapUnder(d, "_thisBtn", "Popup-FarmDressup", 6 + entry, 0.4).ok);
-        ASSERT_TRUE(tapUnder(d, "tBtn_Change", "Popup-FarmDressup", 0, 0.6).ok);
+        ASSERT_TRUE(tapUnder(d, "_thisBtn", "Popup-Farm_Dressup", 6 + entry, 0.4).ok);
+        ASSERT_TRUE(tapUnder(d, "tBtn_Change", "Popup-Farm_Dressup", 0, 0.6).ok);
     };
     auto marksThatDiffer = [](Driver& d, int64_t worn) {
         std::string out;

@@ -317,13 +317,13 @@ TEST(IslandsConcentrateJourney, TheIslandsMapShowsItsHeaderAndButtonsFromEveryBu
         {"the map's collection",
          [&](Driver& driver) {
              ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
-             ASSERT_TRUE(tapIn(driver, "_collectBtn", "Page-WorldmapIsland").ok);
+             ASSERT_TRUE(tapIn(driver, "_collectBtn", "Page-Worldmap_Island").ok);
              collectionsIslandsButton(driver);
          }},
         {"the marks' collection",
          [&](Driver& driver) {
              ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
-             ASSERT_TRUE(tapIn(driver, "Btn_concentrate", "Page-WorldmapIsland").ok);
+             ASSERT_TRUE(tapIn(driver, "Btn_concentrate", "Page-Worldmap_Island").ok);
              ASSERT_TRUE(driver.until("PopupIslandConcentrateSelect").ok);
              driver.wait(0.5);
              ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, kHero));
@@ -345,16 +345,16 @@ TEST(IslandsConcentrateJourney, TheIslandsMapShowsItsHeaderAndButtonsFromEveryBu
         ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
         driver.wait(1);
         EXPECT_EQ(UIManager::current(UI::Layer::Page)->type, UI::Type::PageWorldmapIsland);
-        EXPECT_GE(nthIn(driver, "_timeText", "Page-WorldmapIsland"), 0) << "the header's countdown";
+        EXPECT_GE(nthIn(driver, "_timeText", "Page-Worldmap_Island"), 0) << "the header's countdown";
         for (const char* button : {"Btn_Close", "Btn_concentrate", "_collectBtn", "_ruleBtn", "Btn_Home", "_heroBtn",
                                    "Btn_Formation", "_reportBtn", "_revenueBtn"}) {
-            int nth = nthIn(driver, button, "Page-WorldmapIsland");
+            int nth = nthIn(driver, button, "Page-Worldmap_Island");
             EXPECT_GE(nth, 0) << button << " is not shown";
             if (nth < 0) continue;
             auto reached = driver.reach(button, nth);
             EXPECT_TRUE(reached.ok) << reached.output;
         }
-        EXPECT_GE(nthIn(driver, "_thisButton", "Page-WorldmapIsland"), 0) << "the islands";
+        EXPECT_GE(nthIn(driver, "_thisButton", "Page-Worldmap_Island"), 0) << "the islands";
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
 }

@@ -109,7 +109,7 @@ void flyIslandEnter(Driver& driver) {
     ASSERT_TRUE(driver.until("FlyIslandChoice").ok) << shown(driver);
     driver.wait(0.5);
     // The earth ladder opens first; the others follow the guide's step there.
-    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Worldmap_Choice_FlyIsland", 2, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok) << shown(driver);
 }
 
@@ -144,7 +144,7 @@ void towerEnter(Driver& driver) {
     ASSERT_TRUE(driver.tap("_tower/_btn").ok);
     ASSERT_TRUE(driver.until("TowerChoice").ok) << shown(driver);
     driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("Popup-WorldmapChoiceTower/_thisBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-Worldmap_Choice_Tower/_thisBtn").ok);
     ASSERT_TRUE(driver.until("Tower").ok) << shown(driver);
 }
 
@@ -301,13 +301,13 @@ TEST_F(NewPlayerJourney, TheFirstContentsOpenAsTheNewPlayerClimbsAndStayOpenAfte
         ASSERT_TRUE(driver.until("FlyIslandChoice").ok) << shown(driver);
         driver.wait(0.5);
         for (int k = 0; k < 4; ++k) {
-            auto* node = driver.find("Popup-WorldmapChoiceFlyIsland/_thisBtn", k);
+            auto* node = driver.find("Popup-Worldmap_Choice_FlyIsland/_thisBtn", k);
             while (node && !node->getComponent<ObjWorldmapFlyIslandBtn>()) node = node->parent();
             ASSERT_TRUE(node) << "isle " << k;
             EXPECT_TRUE(node->getComponent<ObjWorldmapFlyIslandBtn>()->IsUnlock()) << "isle " << k << " stays locked";
         }
         shot(driver, "new-player-fly-islands-open");
-        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Worldmap_Choice_FlyIsland", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("FlyIsland").ok) << "the fire isle leads nowhere: " << shown(driver);
         ASSERT_TRUE(driver.home().ok) << shown(driver);
         RecordProperty("game_seconds", static_cast<int>(elapsed()));
@@ -395,7 +395,7 @@ void levelTowerEnter(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_tower"));
     ASSERT_TRUE(driver.until("TowerChoice").ok) << shown(driver);
     driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("Popup-WorldmapChoiceTower/_thisBtn", 2).ok) << shown(driver);
+    ASSERT_TRUE(driver.tap("Popup-Worldmap_Choice_Tower/_thisBtn", 2).ok) << shown(driver);
     ASSERT_TRUE(driver.until("PageLevelTower").ok) << shown(driver);
 }
 
@@ -534,7 +534,7 @@ void endlessTowerEnter(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(worldmapEnter(driver, "_tower"));
     ASSERT_TRUE(driver.until("TowerChoice").ok) << shown(driver);
     driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("Popup-WorldmapChoiceTower/_thisBtn", 1).ok) << shown(driver);
+    ASSERT_TRUE(driver.tap("Popup-Worldmap_Choice_Tower/_thisBtn", 1).ok) << shown(driver);
 }
 
 /// The abyss is the stage's own button.
@@ -732,11 +732,11 @@ void sweepTheMine(Driver& driver, bool doubled) {
     auto* sweep = UIManager::get<PopupMagiciteMineSweep>(UI::Type::MagiciteMineSweep);
     ASSERT_NE(sweep, nullptr);
     if (doubled) {
-        ASSERT_TRUE(tapUnder(driver, "_doubleToggle", "Popup-MagiciteMineSweep", 0, 0.3).ok) << shown(driver);
+        ASSERT_TRUE(tapUnder(driver, "_doubleToggle", "Popup-Worldmap_MagiciteMine_Sweep", 0, 0.3).ok) << shown(driver);
         EXPECT_EQ(sweep->sweepType(), MagiciteMineDataSet::SweepBonusType::Double);
     }
     shot(driver, doubled ? "new-player-mine-doubled-sweep" : "new-player-mine-sweep");
-    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-MagiciteMineSweep", 0, 0.4).ok) << shown(driver);
+    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-Worldmap_MagiciteMine_Sweep", 0, 0.4).ok) << shown(driver);
     ASSERT_TRUE(driver.until("RewardList").ok) << shown(driver);
     EXPECT_EQ(mineState()->ticket, tickets - 1) << "the sweep takes one ticket";
     EXPECT_EQ(mineState()->sweep_bonus_ticket, bonus - (doubled ? sweep->PerRun() : 0));

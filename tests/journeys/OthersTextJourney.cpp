@@ -254,7 +254,7 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
     visit(driver, "farm-visited", UI::Type::PageWorldmapFarm, 1, [&](std::string* why) {
         if (!toFarmVisits(why)) return false;
         driver.wait(2);
-        if (!opened(driver, tapUnder(driver, "_thisBtn", "Popup-FarmFriendVistor", 0, 0.5), "UserInfoPopup", why))
+        if (!opened(driver, tapUnder(driver, "_thisBtn", "Popup-Farm_FriendVisitor", 0, 0.5), "UserInfoPopup", why))
             return false;
         driver.wait(1);
         if (!tapOnScreen(driver, "UserInfoPopup", "_visitFarmBtn").ok) return *why = "no visit button", false;
@@ -341,7 +341,7 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
     visit(driver, "tower-ranking", UI::Type::TowerInfiniteRanking, 3, [&](std::string* why) {
         if (!toWorldmap(why) || !opened(driver, driver.tap("_tower/_btn"), "TowerChoice", why)) return false;
         driver.wait(0.5);
-        if (!opened(driver, driver.tap("Popup-WorldmapChoiceTower/_thisBtn", 1), "TowerInfinite", why)) return false;
+        if (!opened(driver, driver.tap("Popup-Worldmap_Choice_Tower/_thisBtn", 1), "TowerInfinite", why)) return false;
         driver.wait(1);
         if (UIManager::isActive(UI::Type::PopupMoneyInfo)) UIManager::hide(UI::Type::PopupMoneyInfo);
         driver.wait(0.5);
@@ -545,7 +545,7 @@ TEST(OthersThingsJourney, HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn) 
         opened(driver, tapOnScreen(driver, "PageWorldmapFarm", "tBtn_FriendVistor"), "PopupFarmFriendVistor", &why))
         << why;
     driver.wait(2);
-    ASSERT_TRUE(opened(driver, tapUnder(driver, "_thisBtn", "Popup-FarmFriendVistor", 0, 0.5), "UserInfoPopup", &why))
+    ASSERT_TRUE(opened(driver, tapUnder(driver, "_thisBtn", "Popup-Farm_FriendVisitor", 0, 0.5), "UserInfoPopup", &why))
         << why;
     driver.wait(1);
     auto page = [] { return UIManager::get<PageWorldmapFarm>(UI::Type::PageWorldmapFarm); };

@@ -265,7 +265,7 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         driver.wait(0.5);
         // Each prize reads its name and count once, with no place of the text left unfilled.
         int prizes = 0;
-        for (; auto* o = driver.find("Popup-RaidSearchRate/_nameText", prizes); ++prizes) {
+        for (; auto* o = driver.find("Popup-Worldmap_Raid_Rate/_nameText", prizes); ++prizes) {
             auto text = o->getComponent<engine::Label>()->plainText();
             EXPECT_EQ(text.find('{'), std::string::npos) << text;
             EXPECT_EQ(text.find(" x"), text.rfind(" x")) << text;

@@ -91,7 +91,7 @@ void digAllPieces(Driver& driver) {
         ASSERT_TAP(driver.tap(tileName(*piece)));
         ASSERT_TRUE(driver.until("StarryCoastRelicReward", 5).ok);
         driver.wait(1);
-        ASSERT_TAP(driver.tap("Popup-StarryCoastRelicReward/_closeBtn"));
+        ASSERT_TAP(driver.tap("Popup-RewardList_Coast/_closeBtn"));
         driver.wait(0.8);
     }
 }
@@ -134,7 +134,7 @@ TEST(StarryCoastJourney, TheVeteranDigsFindsAPieceFiresTheGunAndKeepsItAfterARes
         ASSERT_TRUE(driver.until("StarryCoastRelicReward", 3).ok);
         driver.wait(1);
         shot(driver, "coast-piece");
-        ASSERT_TAP(driver.tap("Popup-StarryCoastRelicReward/_closeBtn"));
+        ASSERT_TAP(driver.tap("Popup-RewardList_Coast/_closeBtn"));
         driver.wait(0.8);
         EXPECT_EQ(piecesFound(), found + 1);
         auto* page = UIManager::get<PageStarryCoast>(UI::Type::StarryCoast);
@@ -247,7 +247,7 @@ TEST(StarryCoastJourney, AMapIsChangedDugOutAndFinishedWhichOpensTheNextMaps) {
     ASSERT_TRUE(driver.until("StarryCoastOpening", 5).ok);
     EXPECT_EQ(D::UnlockMapList, std::vector<int>{14});
     driver.wait(1);
-    ASSERT_TAP(driver.tap("Popup-StarryCoastOpening/_closeBtn"));
+    ASSERT_TAP(driver.tap("Popup-WorldMap_Coast_Opening/_closeBtn"));
     ASSERT_TRUE(driver.until("StarryCoastLevel", 5).ok);
     driver.wait(1);
     EXPECT_TRUE(D::UnlockMapList.empty());
@@ -267,7 +267,7 @@ TEST(StarryCoastJourney, AMapIsChangedDugOutAndFinishedWhichOpensTheNextMaps) {
     driver.wait(1);
     EXPECT_NE(shovels(), before) << "the sweep's price is paid";
     EXPECT_TRUE(D::PlayerMap->is_finish);
-    ASSERT_TAP(driver.tap("Popup-StarryCoastRelicReward/_closeBtn"));
+    ASSERT_TAP(driver.tap("Popup-RewardList_Coast/_closeBtn"));
     ASSERT_TRUE(driver.until("RewardList", 5).ok);
     driver.wait(3);
     ASSERT_TAP(tapUnder(driver, "_closeBtn", "Popup-RewardList", 0, 0.4));

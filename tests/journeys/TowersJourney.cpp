@@ -211,7 +211,7 @@ TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) 
     if (TowerDataSet::getPlayerTowerInfinite()->best_floor < result->continueFloor()) {
         ASSERT_TRUE(driver.until("TowerInfiniteNextLv").ok) << "a new floor without a free try asks first";
         driver.wait(0.5);
-        EXPECT_EQ(textOf(driver, "Popup-TowerInfiniteNextLv/_tryCountText"), "0/3");
+        EXPECT_EQ(textOf(driver, "Popup-Worldmap_Tower_Infinite_NextLv/_tryCountText"), "0/3");
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_noBtn"));
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteNextLv));
@@ -275,17 +275,17 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         EXPECT_EQ(ranking->rows().front()->league_rank, 1);
         EXPECT_EQ(textOf(driver, "_leagueText"), "Silver league") << "best floor 29 stands in the third league";
         EXPECT_GT(RankingDataSet::myRankingTowerInfinite->league_rank, 3) << "behind the league's leaders";
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-TowerInfiniteRanking/allToggle"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-Worldmap_Tower_Infinite_Ranking/allToggle"));
         driver.wait(0.5);
         EXPECT_FALSE(ranking->isLeague());
         EXPECT_EQ(ranking->rows().front()->rank, 1);
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-TowerInfiniteRanking/_rewardBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-Worldmap_Tower_Infinite_Ranking/_rewardBtn"));
         ASSERT_TRUE(driver.until("TowerInfiniteRankingReward").ok);
         driver.wait(0.5);
         auto* rewards = UIManager::get<PopupTowerInfiniteRankingReward>(UI::Type::TowerInfiniteRankingReward);
         ASSERT_NE(rewards, nullptr);
         EXPECT_EQ(rewards->bandCount(), 1) << "the third league has one band";
-        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-TowerInfiniteRankingReward/_closeBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-Worldmap_Tower_Infinite_Reward/_closeBtn"));
         driver.wait(0.5);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);

@@ -178,7 +178,7 @@ void expectHoldingsAgree(Driver& driver, const std::string& after) {
 
 void flyIsland(Driver& driver) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_flyIsland", "FlyIslandChoice"));
-    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Worldmap_Choice_FlyIsland", 2, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok);
     driver.wait(1);
     // The best floor sweeps for its materials; the floor after it is fought.
@@ -221,7 +221,7 @@ void raid(Driver& driver) {
 /// The tower's choice: the sky tower, the endless tower and the level tower.
 void towerChoice(Driver& driver, int entry, const std::string& page) {
     ASSERT_NO_FATAL_FAILURE(fromMap(driver, "_tower", "TowerChoice"));
-    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "Popup-WorldmapChoiceTower/_thisBtn", page, 60, entry));
+    ASSERT_NO_FATAL_FAILURE(tapTo(driver, "Popup-Worldmap_Choice_Tower/_thisBtn", page, 60, entry));
 }
 
 void skyTower(Driver& driver) {
@@ -293,7 +293,7 @@ void starryCoast(Driver& driver) {
     ASSERT_TRUE(driver.tap(tile).ok);
     ASSERT_TRUE(driver.until("StarryCoastRelicReward", 5).ok) << shown(driver);
     driver.wait(1);
-    ASSERT_TRUE(driver.tap("Popup-StarryCoastRelicReward/_closeBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-RewardList_Coast/_closeBtn").ok);
     driver.wait(0.8);
     EXPECT_EQ(StarryCoastDataSet::GetRelicCount(), found + 1) << "the piece is the player's";
 }

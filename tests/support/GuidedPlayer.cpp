@@ -328,7 +328,7 @@ bool GuidedPlayer::task(MissionObjective objective) {
         case MissionObjective::FlyIslandEarthClear:
             // The earth ladder, the one open, and its fight; the guide's arrow shows the same way.
             if (active(UI::Type::FlyIslandChoice))
-                return tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok &&
+                return tapUnder(driver, "_thisBtn", "Popup-Worldmap_Choice_FlyIsland", 2, 0.4).ok &&
                        (note("the earth ladder"), true);
             if (!active(UI::Type::FlyIsland)) return false;
             return tapOnScreen(driver, "FlyIsland", "_battleBtn").ok && (note("fought on the earth isle"), true);

@@ -493,7 +493,7 @@ void throughTowerChoice(Driver& driver, int entry) {
     ASSERT_NO_FATAL_FAILURE(throughWorldmap(driver, "_tower/_btn"));
     ASSERT_TRUE(driver.until("TowerChoice").ok);
     driver.wait(0.5);
-    auto pick = driver.tap("Popup-WorldmapChoiceTower/_thisBtn", entry);
+    auto pick = driver.tap("Popup-Worldmap_Choice_Tower/_thisBtn", entry);
     ASSERT_TRUE(pick.ok) << pick.output;
 }
 

@@ -390,7 +390,7 @@ Driver::Result startFlyIslandFight(Driver& driver) {
     auto went = steps(driver, {"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _flyIsland/_btn",
                                "until FlyIslandChoice", "wait 0.5"});
     if (!went.ok) return went;
-    if (auto r = tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4); !r.ok) return r;
+    if (auto r = tapUnder(driver, "_thisBtn", "Popup-Worldmap_Choice_FlyIsland", 2, 0.4); !r.ok) return r;
     if (auto r = steps(driver, {"until FlyIsland", "wait 1"}); !r.ok) return r;
     auto* page = UIManager::get<PageFlyIsland>(UI::Type::FlyIsland);
     auto fly = FlyIslandDataSet::playerFlyIsland();
@@ -683,14 +683,14 @@ const std::vector<ContentFightRow>& contentFightRows() {
                [](auto& a) { return int64_t{a.best_floor}; })},
         {"level_tower",
          lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
-                     "tap Popup-WorldmapChoiceTower/_thisBtn 2", "until PageLevelTower", "wait 1"},
+                     "tap Popup-Worldmap_Choice_Tower/_thisBtn 2", "until PageLevelTower", "wait 1"},
                     UI::Type::PageLevelTower, "_enterBtn"),
          "player_level_tower", nullptr, "max_cleared_floor",
          tally([] { return LevelTowerDataSet::getPlayerLevelTower(); }, none,
                [](auto& t) { return int64_t{t.max_cleared_floor}; })},
         {"tower",
          lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice", "wait 0.5",
-                     "tap Popup-WorldmapChoiceTower/_thisBtn 0", "until Tower", "wait 1"},
+                     "tap Popup-Worldmap_Choice_Tower/_thisBtn 0", "until Tower", "wait 1"},
                     UI::Type::Tower, "_enterBtn"),
          "player_tower", "ticket_count", "best_floor",
          tally([] { return TowerDataSet::getPlayerTower(); }, [](auto& t) { return int64_t{t.ticket_count}; },
@@ -898,9 +898,10 @@ const std::vector<Way>& ways() {
         {.screens = {T::PopupBattleResultLevelTower}, .fight = fightOf("level_tower")},
         {.screens = {T::BattleResultTower}, .fight = fightOf("tower")},
         {.screens = {T::BattleResultTowerInfinite},
-         .fight = lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice",
-                              "wait 0.5", "tap Popup-WorldmapChoiceTower/_thisBtn 1", "until TowerInfinite", "wait 1"},
-                             T::TowerInfinite, "_enterBtn")},
+         .fight =
+             lobbyFight({"tap _worldmapBtn", "until Worldmap", "wait 1", "tap _tower/_btn", "until TowerChoice",
+                         "wait 0.5", "tap Popup-Worldmap_Choice_Tower/_thisBtn 1", "until TowerInfinite", "wait 1"},
+                        T::TowerInfinite, "_enterBtn")},
         // The islands' fight screen and result show an attack on the next island, started from its attack popup:
         // both queues and captains, the duel's time and the battle's, the island taken and what it paid.
         {.screens = {T::UIBattleIsland, T::PopupBattleResultIsland}, .fight = startIslandAttack, .fightShownAt = 0.5},

@@ -45,7 +45,7 @@ TEST_F(AbyssPageTest, TheBossPanelTellsTheDropAsItStandsAndEachChanceToTwoPlaces
         "level_reward_rune_amount":[{"id":1,"reward_rune_amount_int":1200,"reward_blackcash_amount":50},
                                     {"id":2,"reward_rune_amount_int":3,"reward_abyssstone_amount":9}]}})"));
     expectErrors();  // the reward icons are not packed here
-    auto* page = engine::Layouts::open<PageAbyssInfinit>("Abyss/Page-AbyssInfinit", ui.get());
+    auto* page = engine::Layouts::open<PageAbyssInfinit>("Abyss/Page-Abyss_Infinit", ui.get());
     ASSERT_NE(page, nullptr);
     page->onCreate();
     auto chances = [&] {

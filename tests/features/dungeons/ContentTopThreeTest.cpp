@@ -49,8 +49,8 @@ TEST_F(ContentTopThreeTest, OtherPlayersNamesShowAsTheyAreInRankOrder) {
                            {"player_id":3,"rank":5,"name":"Cy"}])";
     const std::vector<std::string> expected = {"&lt;b&gt;Ann&lt;/b&gt;", "Bo", ""};
     expectErrors();  // the pages' pictures are not packed here
-    auto* wasteland = engine::Layouts::open<PageWasteland>("dungeons/Page-Wasteland", ui.get());
-    auto* tower = engine::Layouts::open<PageTower>("towers/Page-Tower", ui.get());
+    auto* wasteland = engine::Layouts::open<PageWasteland>("dungeons/Page-Worldmap_Wasteland", ui.get());
+    auto* tower = engine::Layouts::open<PageTower>("towers/Page-Worldmap_Tower", ui.get());
     ASSERT_NE(wasteland, nullptr);
     ASSERT_NE(tower, nullptr);
 

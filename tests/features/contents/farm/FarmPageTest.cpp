@@ -350,7 +350,7 @@ protected:
     void SetUp() override {
         FarmPageViewsTest::SetUp();
         openScreen();
-        page = engine::Layouts::open<PageWorldmapFarm>("farm/Page-WorldmapFarm", ui.get());
+        page = engine::Layouts::open<PageWorldmapFarm>("farm/Page-Worldmap_Farm", ui.get());
         ASSERT_TRUE(page);
         stage = page->tPageWorldmapFarmStage.get();
         stage->onCreate();
