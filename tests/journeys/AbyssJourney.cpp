@@ -353,7 +353,7 @@ TEST(AbyssJourney, ARuneBoxHoldsBackItsLockedRuneAndHandsOverAnOpenOne) {
     driver.tap("_thisBtn", locked);
     driver.wait(0.3);
     EXPECT_EQ(select->CurrentState()->CurrentId, 0) << "a held-back rune cannot be chosen";
-    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-ResultItemSelect", 0, 0.4).ok);
+    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-ResultItem_Select", 0, 0.4).ok);
     UIManager::HideAllPopup();
     driver.wait(0.5);
 
@@ -371,7 +371,7 @@ TEST(AbyssJourney, ARuneBoxHoldsBackItsLockedRuneAndHandsOverAnOpenOne) {
     int before = held();
     ASSERT_TRUE(driver.tap("_thisBtn", open).ok);
     EXPECT_EQ(select->CurrentState()->CurrentId, 2);
-    ASSERT_TRUE(driver.tap("Popup-ResultItemSelect/_selectBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-ResultItem_Select/_selectBtn").ok);
     ASSERT_TRUE(closeRewards(driver)) << "the chosen rune comes in the reward list";
     EXPECT_EQ(takeRequestsOf(driver, "storehouse/use_pick_item"), 1);
     EXPECT_GT(held(), before) << "the bag counts the chosen rune";

@@ -253,7 +253,7 @@ TEST(AttendanceJourney, AGameLeftRunningAcrossTheEventTurnShowsTheNextTurnAsASig
             auto turn = sandbox::attendanceTurn(serverNow());
             ASSERT_NE(turn.end, oldEnd);
             EXPECT_EQ(calendar()->model()->end_at, turn.end) << "the open calendar takes the next turn's table";
-            std::string left = textOf(driver, "Popup-AttendanceNew/_eventTimeText");
+            std::string left = textOf(driver, "Popup-Attendance_new/_eventTimeText");
             EXPECT_NE(left, foundation::Locale::get("ATTENDANCE.EVENT_TIME_END")) << "the next turn runs";
             EXPECT_NE(left.find("13d 23:"), std::string::npos) << "the next turn's time left: " << left;
             EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "nothing claimed by the new table";

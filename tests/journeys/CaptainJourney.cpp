@@ -98,7 +98,7 @@ void makeTheCaptain(Driver& driver) {
     ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
     driver.wait(0.3);
     // The first name is free: no price shows.
-    auto* price = driver.find("Popup-UserInfoNameChange/_costText");
+    auto* price = driver.find("Popup-UserInfo_NameChange/_costText");
     EXPECT_TRUE(!price || !price->activeInHierarchy()) << "the free first name shows a price";
     ASSERT_TRUE(driver.tap("_nicknameInput").ok);
     ASSERT_TRUE(driver.type("Marisol").ok);
@@ -463,10 +463,10 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
         skipIntro(driver);
         // A new name costs cash, priced on the change button; the empty field shows the name now.
-        auto* price = driver.find("Popup-UserInfoNameChange/_costText");
+        auto* price = driver.find("Popup-UserInfo_NameChange/_costText");
         ASSERT_TRUE(price && price->activeInHierarchy()) << "the paid change shows no price on its button";
         EXPECT_NE(price->getComponent<engine::Label>()->plainText().find("100"), std::string::npos);
-        EXPECT_EQ(driver.find("Popup-UserInfoNameChange/Placeholder")->getComponent<engine::Label>()->plainText(),
+        EXPECT_EQ(driver.find("Popup-UserInfo_NameChange/Placeholder")->getComponent<engine::Label>()->plainText(),
                   "Aldric");
         ASSERT_TRUE(driver.tap("_nicknameInput").ok);
         ASSERT_TRUE(driver.type("Corsair").ok);
@@ -650,10 +650,10 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     auto* titles = UIManager::get<features::PopupUserInfoTag>(UI::Type::UserInfoTag);
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(titles->curSelect(), 0) << "with no title worn none is chosen yet";
-    ASSERT_TRUE(driver.tap("Popup-UserInfoTag/_thisBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-UserInfo_Tag/_thisBtn").ok);
     driver.wait(0.3);
     EXPECT_EQ(titles->curSelect(), 1);
-    ASSERT_TRUE(driver.tap("Popup-UserInfoTag/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-UserInfo_Tag/_confirmBtn").ok);
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoTag));
     EXPECT_EQ(PlayerDataSet::getPlayer()->tag, 1);

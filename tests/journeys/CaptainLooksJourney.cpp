@@ -289,8 +289,8 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         driver.wait(0.5);
         shot(driver, "colour-mileage");
         int before = allStones();
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItemSelect").ok);
-        ASSERT_TRUE(driver.tap("Popup-ResultItemSelect/_selectBtn").ok);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItem_Select").ok);
+        ASSERT_TRUE(driver.tap("Popup-ResultItem_Select/_selectBtn").ok);
         driver.wait(1);
         EXPECT_GT(allStones(), before) << "the full mileage buys the chosen stones";
         EXPECT_FALSE(CaptainSkinColorDataSet::CanExchangeMileage());

@@ -124,7 +124,7 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         driver.wait(0.5);
         EXPECT_EQ(textOf(driver, "_blockCountText"), "2/50");
         shot(driver, "chat-block-list");
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-ChatBlockList").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Chat_BlockList").ok);
         driver.wait(0.5);
 
         ASSERT_TRUE(tapIn(driver, "_systemToggle", "Page-Chat").ok);
@@ -134,9 +134,9 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         ASSERT_TRUE(tapIn(driver, "_channelBtn", "Page-Chat").ok);
         ASSERT_TRUE(driver.until("ChatChannel").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_inputField", "Popup-ChatChannel").ok);
+        ASSERT_TRUE(tapIn(driver, "_inputField", "Popup-Chat_Channel").ok);
         ASSERT_TRUE(driver.type("12").ok);
-        ASSERT_TRUE(tapIn(driver, "_changeChannelBtn", "Popup-ChatChannel").ok);
+        ASSERT_TRUE(tapIn(driver, "_changeChannelBtn", "Popup-Chat_Channel").ok);
         driver.wait(0.8);
         EXPECT_EQ(ChatDataSet::curChatChannel, 12);
         EXPECT_EQ(textOf(driver, "_channelNumText"), "Channel 12");
@@ -291,9 +291,9 @@ TEST(ChatJourney, AChannelThatDoesNotExistIsRefusedInItsOwnWords) {
         ASSERT_TRUE(tapIn(driver, "_channelBtn", "Page-Chat").ok);
         ASSERT_TRUE(driver.until("ChatChannel").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_inputField", "Popup-ChatChannel").ok);
+        ASSERT_TRUE(tapIn(driver, "_inputField", "Popup-Chat_Channel").ok);
         ASSERT_TRUE(driver.type(typed).ok);
-        ASSERT_TRUE(tapIn(driver, "_changeChannelBtn", "Popup-ChatChannel").ok);
+        ASSERT_TRUE(tapIn(driver, "_changeChannelBtn", "Popup-Chat_Channel").ok);
         ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 5));
         driver.wait(0.3);
         EXPECT_EQ(plain(driver, "Popup-System/_messageText"), foundation::Locale::get("SERVER_invalid_channel"));

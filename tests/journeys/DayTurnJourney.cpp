@@ -393,30 +393,30 @@ const std::vector<Place>& places() {
         // rather than keeping the time it showed when the game went away, and the popup opened again counts down
         // to the end of the next turn.
         {"seasonal event", [](Driver& d) { tapTo(d, "_seasonalEventBtn", "SesonalEvent"); },
-         [] { return 7 * 86400.0 + 3600; }, [](Driver& d) { expectEventEnded(d, "Popup-SeasonalEvent"); },
+         [] { return 7 * 86400.0 + 3600; }, [](Driver& d) { expectEventEnded(d, "Popup-Seasonal_Event"); },
          [](Driver& d) { tapTo(d, "_seasonalEventBtn", "SesonalEvent"); },
-         [](Driver& d) { expectEventRunning(d, "Popup-SeasonalEvent"); }},
+         [](Driver& d) { expectEventRunning(d, "Popup-Seasonal_Event"); }},
         {"dungeon event", [](Driver& d) { tapTo(d, "_dungeonEventBtn", "DungeonEvent"); },
-         [] { return 5 * 86400.0 + 3600; }, [](Driver& d) { expectEventEnded(d, "Popup-DungeonEvent"); },
+         [] { return 5 * 86400.0 + 3600; }, [](Driver& d) { expectEventEnded(d, "Popup-Dungeon_Event"); },
          [](Driver& d) { tapTo(d, "_dungeonEventBtn", "DungeonEvent"); },
-         [](Driver& d) { expectEventRunning(d, "Popup-DungeonEvent"); }},
+         [](Driver& d) { expectEventRunning(d, "Popup-Dungeon_Event"); }},
         // The festival's check-in, claimed today, can be claimed once again when the day turns over.
         {"festival check-in",
          [](Driver& d) {
              ASSERT_NO_FATAL_FAILURE(tapTo(d, "_seasonalEventBtn", "SesonalEvent"));
-             ASSERT_TRUE(d.tap("Popup-SeasonalEvent/_getRewardBtn").ok) << "today's check-in";
+             ASSERT_TRUE(d.tap("Popup-Seasonal_Event/_getRewardBtn").ok) << "today's check-in";
              ASSERT_TRUE(closeRewards(d));
              d.wait(1);
-             ASSERT_FALSE(d.find("Popup-SeasonalEvent/_getRewardBtn")) << "claimed, the check-in waits for tomorrow";
+             ASSERT_FALSE(d.find("Popup-Seasonal_Event/_getRewardBtn")) << "claimed, the check-in waits for tomorrow";
          },
          toNextDay,
          [](Driver& d) {
              takeRequestsOf(d, "");
-             ASSERT_TRUE(d.tap("Popup-SeasonalEvent/_getRewardBtn").ok) << "the new day's check-in";
+             ASSERT_TRUE(d.tap("Popup-Seasonal_Event/_getRewardBtn").ok) << "the new day's check-in";
              ASSERT_TRUE(closeRewards(d));
              d.wait(1);
              EXPECT_EQ(takeRequestsOf(d, "mission/seasonal_event_mission_clear"), 1);
-             EXPECT_FALSE(d.find("Popup-SeasonalEvent/_getRewardBtn")) << "claimed once a day";
+             EXPECT_FALSE(d.find("Popup-Seasonal_Event/_getRewardBtn")) << "claimed once a day";
          },
          nullptr, nullptr},
         // The dungeon event's pass, its reached levels unclaimed, ends while its page shows: the event has moved on

@@ -65,8 +65,8 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         ASSERT_TRUE(tapIn(driver, "_sortBtn", "Page-Friend").ok);
         ASSERT_TRUE(driver.until("FriendSortingOption").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_levelToggle", "Popup-FriendSortingOption").ok);
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-FriendSortingOption").ok);
+        ASSERT_TRUE(tapIn(driver, "_levelToggle", "Popup-Friend_SortingOption").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Friend_SortingOption").ok);
         driver.wait(0.5);
         EXPECT_EQ(textOf(driver, "_sortText"), "Level");
         auto byLevel = rowIds(*page);
@@ -77,7 +77,7 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         ASSERT_TRUE(tapIn(driver, "_infoBtn", "Page-Friend").ok);
         ASSERT_TRUE(driver.until("FriendInfo").ok);
         driver.wait(0.4);
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FriendInfo").ok);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-Friend_Info").ok);
         driver.wait(0.4);
 
         int points = features::PlayerDataSet::playerResource()->friend_point;
@@ -140,7 +140,7 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         ASSERT_TRUE(driver.tap("tbtn_select", 2).ok);
         driver.wait(0.3);
         shot(driver, "frame-editor");
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-PlayerEmblemEdit").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Player_Emblem_Edit").ok);
         driver.wait(0.5);
         EXPECT_EQ(foundation::CSave::GetString("playerFrame", ""), "SkinGrade_2");
         EXPECT_TRUE(driver.find("_frameImage")) << "the profile wears it at once";

@@ -384,9 +384,9 @@ TEST(GearJourney, AnEquipmentBoxListsItsPiecesAndGivesTheChosenOne) {
     }
     auto chosen = select->entries().front()->get<EquipmentData>("equipmentData");
     bool ownedBefore = EquipmentDataSet::IsOwn(chosen);
-    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItemSelect").ok);
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItem_Select").ok);
     EXPECT_GT(select->CurrentState()->CurrentId, 0) << "the row's choice id";
-    ASSERT_TRUE(driver.tap("Popup-ResultItemSelect/_selectBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-ResultItem_Select/_selectBtn").ok);
     // A piece won comes in its own reward popup, new or turned into crest orbs.
     ASSERT_TRUE(driver.until("ResultItemEquipReward").ok);
     driver.wait(1.0);

@@ -154,7 +154,7 @@ TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
         ASSERT_TRUE(driver.type("Harbor").ok);
         TAP(driver, "_searchBtn");
         driver.wait(1);
-        EXPECT_GE(nthUnder(driver, "btnJoin", "Popup-GuildSearch"), 0);
+        EXPECT_GE(nthUnder(driver, "btnJoin", "Popup-Guild_Search"), 0);
         ASSERT_TRUE(driver.back().ok);
         TAP(driver, "requestBtn");
         UNTIL(driver, "GuildRequest");
@@ -291,7 +291,7 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
         EXPECT_EQ(GuildDataSet::getPlayerGuild()->contribution, contribution);
         TAP(driver, "_researchBtn");
         UNTIL(driver, "GuildResearchMultiPay");
-        TAP(driver, "Popup-GuildResearchMultiPay/_confirmBtn");
+        TAP(driver, "Popup-Guild_Study_MultiPay/_confirmBtn");
         driver.wait(1);
         EXPECT_EQ(GuildDataSet::getCurResearchLevel(1), level + 1);
         EXPECT_LT(GuildDataSet::getPlayerGuild()->contribution, contribution);
@@ -345,10 +345,10 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     ASSERT_TRUE(closeRewards(driver));
     EXPECT_FALSE(GuildDataSet::isGetReward());
 
-    TAP(driver, "Page-GuildMain/_infoBtn");
+    TAP(driver, "Page-Guild_Main/_infoBtn");
     UNTIL(driver, "GuildInfo");
     driver.wait(0.5);
-    TAP(driver, "Popup-GuildInfo/_emblemBtn");
+    TAP(driver, "Popup-Guild_Info/_emblemBtn");
     UNTIL(driver, "GuildEmblemEdit");
     // A tap beside the emblem chooser closes it.
     CLOSE_BESIDE(driver, GuildEmblemEdit, "_dimBtn");
@@ -356,7 +356,7 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
         auto* input = driver.find(name);
         return input ? input->getComponent<engine::InputField>()->text() : std::string("(no input)");
     };
-    TAP(driver, "Popup-GuildInfo/_infoBtn");
+    TAP(driver, "Popup-Guild_Info/_infoBtn");
     UNTIL(driver, "GuildInfoEdit");
     driver.wait(0.5);
     EXPECT_EQ(inputText("_guildNameInput"), GuildDataSet::getGuild()->name) << "the settings show the name whole";
@@ -371,7 +371,7 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     TAP(driver, "changeBtn");
     UNTIL(driver, "GuildNameConfirm");
     driver.wait(0.5);
-    TAP(driver, "Popup-GuildNameConfirm/_yesBtn");
+    TAP(driver, "Popup-Guild_Name_Confirm/_yesBtn");
     driver.wait(1);
     EXPECT_EQ(GuildDataSet::getGuild()->name, longest) << "the servers take the longest name";
     EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameChange));
@@ -414,7 +414,7 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     TAP(driver, "_sortBtn");
     UNTIL(driver, "GuildSorting");
     TAP(driver, "Level");
-    TAP(driver, "Popup-GuildSortingOption/_confirmBtn");
+    TAP(driver, "Popup-Guild_SortingOption/_confirmBtn");
     driver.wait(0.5);
     ASSERT_TRUE(memberPanel());
     EXPECT_EQ(memberPanel()->sortType(), GuildSortType::Level);
@@ -425,7 +425,7 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     UNTIL(driver, "GuildCommon1");
     ASSERT_TRUE(driver.back().ok);
 
-    TAP(driver, "Page-GuildMain/_closeBtn");
+    TAP(driver, "Page-Guild_Main/_closeBtn");
     UNTIL(driver, "Home");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
 }
@@ -470,7 +470,7 @@ TEST(GuildJourney, TheMasterTalksInTheGuildChat) {
         ASSERT_TRUE(page);
         EXPECT_TRUE(page->toggleTeamworkBoard->isOn()) << "the shortcut leads to the teamworks";
 
-        TAP(driver, "Page-GuildMain/_closeBtn");
+        TAP(driver, "Page-Guild_Main/_closeBtn");
         UNTIL(driver, "Home");
         ASSERT_TRUE(tapPast(driver, "_chatBtn").ok);
         UNTIL(driver, "Chat");
@@ -512,7 +512,7 @@ TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
             driver.loseReply("guild/research", cut);
             TAP(driver, "_researchBtn");
             UNTIL(driver, "GuildResearchMultiPay");
-            TAP(driver, "Popup-GuildResearchMultiPay/_confirmBtn");
+            TAP(driver, "Popup-Guild_Study_MultiPay/_confirmBtn");
             EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
             driver.wait(1);
             EXPECT_EQ(GuildDataSet::getCurResearchLevel(1), level + 1) << "the level the servers raised";
@@ -526,7 +526,7 @@ TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
         SCOPED_TRACE(cut ? "name, cut short" : "name, lost");
         Driver driver(veteranAtTitle());
         ASSERT_NO_FATAL_FAILURE(enterGuild(driver));
-        TAP(driver, "Page-GuildMain/_infoBtn");
+        TAP(driver, "Page-Guild_Main/_infoBtn");
         UNTIL(driver, "GuildInfo");
         const std::string name = "Second Tide";
         driver.loseReply("guild/change_guild_name", cut);
@@ -536,7 +536,7 @@ TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
         ASSERT_TRUE(driver.type(name).ok);
         TAP(driver, "changeBtn");
         UNTIL(driver, "GuildNameConfirm");
-        TAP(driver, "Popup-GuildNameConfirm/_yesBtn");
+        TAP(driver, "Popup-Guild_Name_Confirm/_yesBtn");
         EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
         driver.wait(1);
         EXPECT_EQ(GuildDataSet::getGuild()->name, name) << "the name the servers took";
@@ -558,7 +558,7 @@ TEST(GuildJourney, ARenameTheServersRefuseIsNotToldAsDone) {
     const std::string name = "Second Tide";
     const std::string changed = foundation::Locale::get("GUILD.NAME_EDIT_SUCCESS", "길드이름을 변경했습니다.");
     auto toldChanged = [&] { return driver.tree().find(changed) != std::string::npos; };
-    TAP(driver, "Page-GuildMain/_infoBtn");
+    TAP(driver, "Page-Guild_Main/_infoBtn");
     UNTIL(driver, "GuildInfo");
     auto rename = [&](const std::string& typed) {
         TAP(driver, "_nameChangeBtn");
@@ -569,7 +569,7 @@ TEST(GuildJourney, ARenameTheServersRefuseIsNotToldAsDone) {
         }
         TAP(driver, "changeBtn");
         UNTIL(driver, "GuildNameConfirm");
-        TAP(driver, "Popup-GuildNameConfirm/_yesBtn");
+        TAP(driver, "Popup-Guild_Name_Confirm/_yesBtn");
     };
     for (const std::string& typed : {name, std::string()}) {
         SCOPED_TRACE(typed.empty() ? "empty" : "planned");
@@ -616,7 +616,7 @@ TEST(GuildJourney, ACreationWhoseReplyIsLostLeadsIntoTheNewGuild) {
         auto create = [&] {
             TAP(driver, "_createBtn");
             UNTIL(driver, "GuildCommon");
-            TAP(driver, "Popup-GuildCommon/yesBtn");
+            TAP(driver, "Popup-Guild_Common/yesBtn");
             EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
             driver.wait(1);
         };

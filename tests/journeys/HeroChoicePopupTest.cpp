@@ -27,17 +27,17 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
     ASSERT_GE(all, 2u);
     for (size_t i = 1; i < all; ++i)
         EXPECT_GE(popup->shown()[i - 1]->base_grade, popup->shown()[i]->base_grade) << "best grades first";
-    ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItemHeroSelect")).ok);
+    ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItem_HeroSelect")).ok);
     EXPECT_NE(popup->currentHeroId(), 0);
     ASSERT_TRUE(driver.tap("_fireToggle").ok);
     driver.wait(0.3);
     EXPECT_EQ(popup->currentHeroId(), 0) << "the filter dropped the choice";
     EXPECT_LT(popup->shown().size(), all);
-    ASSERT_TRUE(driver.tap("Popup-ResultItemHeroSelect/_selectBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-ResultItem_HeroSelect/_selectBtn").ok);
     driver.wait(0.3);
     EXPECT_TRUE(UIManager::isActive(UI::Type::ResultItemHeroSelect)) << "nothing chosen, nothing done";
-    ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItemHeroSelect")).ok);
-    ASSERT_TRUE(driver.tap("Popup-ResultItemHeroSelect/_selectBtn").ok);
+    ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItem_HeroSelect")).ok);
+    ASSERT_TRUE(driver.tap("Popup-ResultItem_HeroSelect/_selectBtn").ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemHeroSelect));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

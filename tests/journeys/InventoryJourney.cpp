@@ -81,7 +81,7 @@ TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
         driver.wait(0.3);
         EXPECT_LT(select->entries().size(), all);
         shot(driver, "inventory-choose.png");
-        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItemSelect")).ok);
+        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItem_Select")).ok);
         chosen = select->CurrentState()->CurrentId;
         ASSERT_GT(chosen, 0);
         auto hero = HeroDataSet::getHero(chosen);

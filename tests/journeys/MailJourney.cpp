@@ -110,20 +110,20 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
         EXPECT_TRUE(driver.find("_deleteBtn")) << "a notice without a reward can be deleted";
         EXPECT_FALSE(driver.find("_confirmBtn"));
         shot(driver, "mail-notice");
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MailInfo").ok);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-Mail_Info").ok);
         driver.wait(0.5);
         ASSERT_TRUE(tapMail(driver, "Maintenance notice").ok);
         ASSERT_TRUE(driver.until("MailInfo", 5).ok);
         driver.wait(0.5);
         EXPECT_EQ(takeRequestsOf(driver, "mail/read"), 0) << "a read mail opens at once";
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MailInfo").ok);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-Mail_Info").ok);
         driver.wait(0.5);
 
         ASSERT_TRUE(tapMail(driver, "Welcome gift").ok);
         ASSERT_TRUE(driver.until("MailInfo", 5).ok);
         driver.wait(0.5);
         EXPECT_FALSE(driver.find("_deleteBtn")) << "a mail with a reward is only received";
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MailInfo").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Mail_Info").ok);
         ASSERT_TRUE(driver.until("RewardList", 5).ok);
         EXPECT_TRUE(shows(driver, "Mails received: 1, left: 7")) << "the receive toast";
         EXPECT_EQ(takeRequestsOf(driver, "mail/receive"), 1);
@@ -164,7 +164,7 @@ TEST(MailJourney, AReceiptWhoseReplyIsLostShowsTheServersMailbox) {
         ASSERT_TRUE(driver.until("MailInfo", 5).ok);
         driver.wait(0.5);
         driver.loseReply("mail/receive", cut);
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MailInfo").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Mail_Info").ok);
         EXPECT_TRUE(closeErrorPopup(driver));
         driver.wait(1.5);
         auto now = titles(*box);

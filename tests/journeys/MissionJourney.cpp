@@ -191,7 +191,7 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         ASSERT_TRUE(driver.until("ShopInAppPurchasePackage").ok);
         driver.wait(0.8);
         shot(driver, "pass-gold-purchase.png");
-        ASSERT_TRUE(driver.tap("Popup-ShopInAppPurchasePackage/_buyBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-Shop_PurchasePackage/_buyBtn").ok);
         for (int i = 0; i < 60 && !UIManager::isActive(UI::Type::RewardList); ++i) {
             if (UIManager::isActive(UI::Type::CommonPopup)) driver.tap("Popup-Common/_yesBtn");
             driver.wait(0.2);

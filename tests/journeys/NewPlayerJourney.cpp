@@ -1026,7 +1026,7 @@ void soulsFromTheStorehouse(Driver& driver, int heroId, int units) {
     ASSERT_NE(select, nullptr);
     bool chosen = false;
     for (int k = 0; k < 6 && !chosen; ++k) {
-        if (!tapIn(driver, "_thisBtn", "Popup-ResultItemSelect", k).ok) break;
+        if (!tapIn(driver, "_thisBtn", "Popup-ResultItem_Select", k).ok) break;
         chosen = select->CurrentState() && select->CurrentState()->CurrentId == heroId;
     }
     ASSERT_TRUE(chosen) << "hero " << heroId << " is not among the box's fire heroes";
@@ -1147,7 +1147,7 @@ int buyACostume(Driver& driver) {
         ASSERT_TRUE(tapOnScreen(driver, "HeroList", "_shopBtn").ok) << shown(driver);
         ASSERT_TRUE(driver.until("ShopInAppSkin").ok) << shown(driver);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_costumeToggle", "Page-ShopSkinVer3").ok) << shown(driver);
+        ASSERT_TRUE(tapIn(driver, "_costumeToggle", "Page-Shop_Skin_ver.3").ok) << shown(driver);
         driver.wait(0.8);
         shot(driver, "new-player-costumes");
         auto costume = [](SlotShopSkinVer3& s) {

@@ -230,7 +230,7 @@ TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
     visit(driver, "guild-info", UI::Type::GuildInfo, 1, [&](std::string* why) {
         if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", why)) return false;
         if (driver.until("RewardList", 3).ok) closeRewards(driver);
-        return opened(driver, driver.tap("Page-GuildMain/_infoBtn"), "GuildInfo", why);
+        return opened(driver, driver.tap("Page-Guild_Main/_infoBtn"), "GuildInfo", why);
     });
     auto toFarmVisits = [&](std::string* why) {
         UIManager::HideAllPopup();
@@ -389,8 +389,8 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
         // The field keeps what an earlier search typed.
         if (auto* field = driver.find("_searchInput"))
             if (auto* input = field->getComponent<engine::InputField>()) input->setText("");
-        if (!tapIn(driver, "_searchInput", "Popup-Refferal").ok || !driver.type("ir").ok ||
-            !tapIn(driver, "_searchBtn", "Popup-Refferal").ok)
+        if (!tapIn(driver, "_searchInput", "Popup-Recommend").ok || !driver.type("ir").ok ||
+            !tapIn(driver, "_searchBtn", "Popup-Recommend").ok)
             return *why = "the search could not be typed", false;
         driver.wait(1);
         return true;
@@ -400,7 +400,7 @@ TEST(OthersTextJourney, HostileNamesInTheContentsListsNeverBreakAScreen) {
     // The captain named as the referrer, asked about once more.
     visit(driver, "referral-confirm", UI::Type::RefferalConfirm, 1, [&](std::string* why) {
         if (!toReferralSearch(why)) return false;
-        return opened(driver, tapIn(driver, "_refferalBtn", "Popup-Refferal", 1), "RefferalConfirm", why);
+        return opened(driver, tapIn(driver, "_refferalBtn", "Popup-Recommend", 1), "RefferalConfirm", why);
     });
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
@@ -589,9 +589,9 @@ TEST(OthersThingsJourney, ANoticeOfAMasterNoMoreIsRefusedWithAPopupAndTheNoticeS
     ASSERT_TRUE(opened(driver, tapOnScreen(driver, "GuildMain", "_noticeBtn"), "GuildNoticeEdit", &why)) << why;
     driver.wait(0.6);
     const std::string notice = "muster at dawn";
-    ASSERT_TRUE(tapIn(driver, "noticeInput", "Popup-GuildNoticeChange").ok);
+    ASSERT_TRUE(tapIn(driver, "noticeInput", "Popup-Guild_OneLineNotice").ok);
     ASSERT_TRUE(driver.type(notice).ok);
-    ASSERT_TRUE(tapIn(driver, "changeBtn", "Popup-GuildNoticeChange").ok);
+    ASSERT_TRUE(tapIn(driver, "changeBtn", "Popup-Guild_OneLineNotice").ok);
     driver.wait(0.5);
     EXPECT_NE(driver.tree().find(foundation::Locale::get("GUILD.NOTICE_CHANGE_SUCCESS")), std::string::npos)
         << "the new notice is told as set";
@@ -619,9 +619,9 @@ TEST(OthersThingsJourney, ANoticeOfAMasterNoMoreIsRefusedWithAPopupAndTheNoticeS
                 g.as_object()["guild"].as_object()["leader_id"] = member["player_id"];
             }
     }));
-    ASSERT_TRUE(tapIn(driver, "noticeInput", "Popup-GuildNoticeChange").ok);
+    ASSERT_TRUE(tapIn(driver, "noticeInput", "Popup-Guild_OneLineNotice").ok);
     ASSERT_TRUE(driver.type("ours now").ok);
-    ASSERT_TRUE(tapIn(driver, "changeBtn", "Popup-GuildNoticeChange").ok);
+    ASSERT_TRUE(tapIn(driver, "changeBtn", "Popup-Guild_OneLineNotice").ok);
     ASSERT_NO_FATAL_FAILURE(expectRefusal(driver, "not_guild_manager"));
     EXPECT_EQ(GuildDataSet::getGuild()->notice, notice) << "the notice the servers keep";
     EXPECT_NE(driver.tree().find(notice), std::string::npos) << "the page shows the notice the servers keep";
@@ -711,7 +711,7 @@ TEST(OthersThingsJourney, AMailGoneFromTheMailboxIsRefusedWithAPopupAndTheHoldin
     driver.wait(0.5);
     ASSERT_TRUE(openMail("Magicite crate"));
     driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MailInfo").ok);
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Mail_Info").ok);
     EXPECT_TRUE(driver.until("RewardList", 5).ok) << "the next mail is received";
     closeRewards(driver);
     EXPECT_TRUE(driver.home().ok);

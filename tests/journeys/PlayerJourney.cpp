@@ -201,7 +201,7 @@ TEST(PlayerJourney, TwoContentsOpenedTogetherAreShownInTurnAPickBoxPaysAndAResta
         closePopups(driver);
         ASSERT_TRUE(openStorehouseBox(driver, foundation::ResultItemTarget::PickCommon, &why))
             << why << " (the player has a mixed box)";
-        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItemSelect")).ok);
+        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItem_Select")).ok);
         auto magicite = PlayerDataSet::playerResource()->magicite;
         ASSERT_TRUE(driver.tap("_selectBtn").ok);
         ASSERT_TRUE(driver.until("RewardList").ok);

@@ -243,7 +243,7 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         ASSERT_TRUE(driver.until("GachaMileageHeroSelect").ok);
         driver.wait(0.5);
         shot(driver, "recruit-mileage.png");
-        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-GachaMileageHeroSelect")).ok);
+        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItem_HeroSelect_Gacha")).ok);
         ASSERT_TRUE(driver.tap("_selectBtn").ok);
         ASSERT_TRUE(confirmYes(driver));
         ASSERT_TRUE(driver.until("RewardListHero").ok);

@@ -59,51 +59,52 @@ TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
         EXPECT_EQ(looks, (std::vector<int>{0, 2, 3, 3})) << "taken, claimable, then locked behind the second";
         shot(driver, "refferal-tiers");
 
-        ASSERT_TRUE(tapIn(driver, "_getRewardBtn", "Popup-Refferal").ok) << "the only claim button is tier two's";
+        ASSERT_TRUE(tapIn(driver, "_getRewardBtn", "Popup-Recommend").ok) << "the only claim button is tier two's";
         ASSERT_TRUE(driver.until("RewardList", 5).ok);
         EXPECT_EQ(takeRequestsOf(driver, "refferal/refferal_reward"), 1);
         EXPECT_EQ(RefferalDataSet::TierState(2), 0);
         ASSERT_TRUE(closeRewards(driver));
         driver.wait(0.5);
-        EXPECT_FALSE(driver.find("Popup-Refferal/_getRewardBtn")) << "nothing else to claim";
+        EXPECT_FALSE(driver.find("Popup-Recommend/_getRewardBtn")) << "nothing else to claim";
 
         // Before a search the results take no room: the popup ends below its field. A search that finds nobody
         // says so in a line.
-        EXPECT_FALSE(driver.find("Popup-Refferal/_refferalScroll")) << "an empty frame for results not searched";
-        EXPECT_FALSE(driver.find("Popup-Refferal/_searchEmptyText"));
-        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Refferal").ok);
+        EXPECT_FALSE(driver.find("Popup-Recommend/_refferalScroll")) << "an empty frame for results not searched";
+        EXPECT_FALSE(driver.find("Popup-Recommend/_searchEmptyText"));
+        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Recommend").ok);
         ASSERT_TRUE(driver.type("Nobody Of This Name").ok);
-        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Refferal").ok);
+        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Recommend").ok);
         driver.wait(0.8);
         EXPECT_EQ(takeRequestsOf(driver, "refferal/search"), 1);
         EXPECT_TRUE(popup->searchList().empty());
-        EXPECT_FALSE(driver.find("Popup-Refferal/_refferalScroll"));
-        EXPECT_EQ(textOf(driver, "Popup-Refferal/_searchEmptyText"), foundation::Locale::get("RECOMMEND.SEARCH_EMPTY"));
+        EXPECT_FALSE(driver.find("Popup-Recommend/_refferalScroll"));
+        EXPECT_EQ(textOf(driver, "Popup-Recommend/_searchEmptyText"),
+                  foundation::Locale::get("RECOMMEND.SEARCH_EMPTY"));
         shot(driver, "refferal-search-empty");
         popup->_searchInput->setText("");
 
         // One letter is too short to search by: no request.
-        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Refferal").ok);
+        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Recommend").ok);
         ASSERT_TRUE(driver.type("M").ok);
-        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Refferal").ok);
+        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Recommend").ok);
         driver.wait(0.5);
         EXPECT_EQ(takeRequestsOf(driver, "refferal/search"), 0);
         EXPECT_TRUE(confirmYes(driver));
-        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Refferal").ok);
+        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Recommend").ok);
         ASSERT_TRUE(driver.type("ira").ok);
-        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Refferal").ok);
+        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Recommend").ok);
         driver.wait(0.8);
         EXPECT_EQ(takeRequestsOf(driver, "refferal/search"), 1);
         ASSERT_FALSE(popup->searchList().empty());
         EXPECT_TRUE(driver.find("_nameText")) << "the results are listed";
-        EXPECT_FALSE(driver.find("Popup-Refferal/_searchEmptyText"));
+        EXPECT_FALSE(driver.find("Popup-Recommend/_searchEmptyText"));
         shot(driver, "refferal-search");
 
         ASSERT_TRUE(tapIn(driver, "_refferalBtn", "_refferalScroll").ok);
         ASSERT_TRUE(driver.until("RefferalConfirm").ok);
         driver.wait(0.5);
         shot(driver, "refferal-confirm");
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-RefferalConfirm").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Recommend_Confirm").ok);
         ASSERT_TRUE(driver.until("RewardList", 5).ok) << "the naming's reward";
         EXPECT_EQ(takeRequestsOf(driver, "refferal/refferal_player"), 1);
         EXPECT_FALSE(UIManager::isActive(UI::Type::RefferalConfirm));
@@ -112,7 +113,7 @@ TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
         auto mine = RefferalDataSet::getMyRefferalView();
         ASSERT_TRUE(mine);
         EXPECT_EQ(textOf(driver, "_myRefferalSlot/_nameText"), mine->player_name) << "the search gave way";
-        EXPECT_FALSE(driver.find("Popup-Refferal/_searchBtn"));
+        EXPECT_FALSE(driver.find("Popup-Recommend/_searchBtn"));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -138,14 +139,14 @@ TEST(RefferalJourney, ACommunityPageEarnsItsRewardOnTheFirstVisitOnly) {
     driver.wait(0.5);
     shot(driver, "community-follow");
     takeRequestsOf(driver, "");
-    ASSERT_TRUE(tapIn(driver, "_taptapBtn", "Popup-CommunityFollow").ok);
+    ASSERT_TRUE(tapIn(driver, "_taptapBtn", "Popup-Community_Follow").ok);
     driver.wait(0.5);
     EXPECT_EQ(takeRequestsOf(driver, "version_hot_news/check_community_follow_reward"), 0) << "rewarded before";
-    ASSERT_TRUE(tapIn(driver, "_wechatBtn", "Popup-CommunityFollow").ok);
+    ASSERT_TRUE(tapIn(driver, "_wechatBtn", "Popup-Community_Follow").ok);
     ASSERT_TRUE(closeRewards(driver));
     EXPECT_EQ(takeRequestsOf(driver, "version_hot_news/check_community_follow_reward"), 1);
     EXPECT_TRUE(features::VersionHotNewsDataSet::IsCommunityRewarded(3));
-    ASSERT_TRUE(tapIn(driver, "_wechatBtn", "Popup-CommunityFollow").ok);
+    ASSERT_TRUE(tapIn(driver, "_wechatBtn", "Popup-Community_Follow").ok);
     driver.wait(0.5);
     EXPECT_EQ(takeRequestsOf(driver, "version_hot_news/check_community_follow_reward"), 0) << "once";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -139,11 +139,11 @@ TEST(RewardChoicesJourney, TheChoicePopupsHandBackTheTappedOneAndTheWorkshopShow
         ASSERT_TRUE(panel.open("open_hero_select", &why)) << why;
         driver.wait(0.5);
         shot(driver, "reward-hero-select");
-        ASSERT_TRUE(tapIn(driver, "_selectBtn", "Popup-ResultItemHeroSelect").ok);
+        ASSERT_TRUE(tapIn(driver, "_selectBtn", "Popup-ResultItem_HeroSelect").ok);
         driver.wait(0.3);
         EXPECT_TRUE(UIManager::isActive(UI::Type::ResultItemHeroSelect)) << "nothing chosen yet";
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItemHeroSelect").ok);
-        ASSERT_TRUE(tapIn(driver, "_selectBtn", "Popup-ResultItemHeroSelect").ok);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItem_HeroSelect").ok);
+        ASSERT_TRUE(tapIn(driver, "_selectBtn", "Popup-ResultItem_HeroSelect").ok);
         driver.wait(0.5);
         EXPECT_GT(hero, 0);
         EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemHeroSelect));

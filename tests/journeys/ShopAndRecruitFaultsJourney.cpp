@@ -102,9 +102,9 @@ TEST(ShopAndRecruitFaultsJourney, AFailedCatalogueReloadDoesNotStopTheSuggestion
         driver.wait(0.2);
         // The suggestions that follow come as usual; the player closes each.
         if (UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin))
-            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin");
+            tapIn(driver, "_closeBtn", "Popup-CostumePurchase");
         else if (UIManager::isActive(UI::Type::ShopInAppInducePurchase))
-            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchase");
+            tapIn(driver, "_closeBtn", "Popup-Induce_Purchase_new");
     }
     EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::InAppFlow)) << "the sequence is not held busy";
     closePopups(driver, 2);
@@ -131,7 +131,7 @@ TEST(ShopAndRecruitFaultsJourney, ASoldOutOfferOpenedFromItsInfoButtonIsRefusedB
     ASSERT_TRUE(driver.tap("_infoBtn", info).ok);
     ASSERT_TRUE(driver.until("ShopInAppPurchasePackage").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchasePackage").ok);
+    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-Shop_PurchasePackage").ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "no payment question";
     EXPECT_EQ(takeRequestsOf(driver, "in_app/buy_in_app/ambrisk/purchase_token"), 0);
@@ -155,7 +155,7 @@ TEST(ShopAndRecruitFaultsJourney, AClosedTimedSkinSuggestionLetsTheNextOnesCome)
     ASSERT_TRUE(driver.until("ShopInAppInducePurchaseSkin").ok);
     driver.wait(0.8);
     ASSERT_FALSE(InAppLogic::IsAbleInduce()) << "the others wait while it is up";
-    ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin").ok);
+    ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-CostumePurchase").ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin));
     EXPECT_TRUE(InAppLogic::IsAbleInduce()) << "closed, it lets the next timed suggestions come";
@@ -179,10 +179,10 @@ TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsShopButtonOpensTheShopOnItsTa
                 break;
             }
             driver.wait(0.5);
-            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchase");
+            tapIn(driver, "_closeBtn", "Popup-Induce_Purchase_new");
         } else if (UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin)) {
             driver.wait(0.5);
-            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin");
+            tapIn(driver, "_closeBtn", "Popup-CostumePurchase");
         } else if (UIManager::IsLayerActive(UI::Layer::Popup)) {
             // Another popup: closed with the back key once nothing is coming up over it.
             driver.wait(0.6);
@@ -195,8 +195,8 @@ TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsShopButtonOpensTheShopOnItsTa
     EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::InAppFlow)) << "no sequence is running";
     ShopInAppType offered = timed->entry()->shopType;
     driver.wait(0.8);
-    std::string shopName = nthIn(driver, "_shopBtn1", "Popup-NewInAppInducePurchase") >= 0 ? "_shopBtn1" : "_shopBtn2";
-    ASSERT_TRUE(tapIn(driver, shopName, "Popup-NewInAppInducePurchase").ok);
+    std::string shopName = nthIn(driver, "_shopBtn1", "Popup-Induce_Purchase_new") >= 0 ? "_shopBtn1" : "_shopBtn2";
+    ASSERT_TRUE(tapIn(driver, shopName, "Popup-Induce_Purchase_new").ok);
     auto shown = driver.until("ShopInApp", 10);
     ASSERT_TRUE(shown.ok) << "the shop opens from the timed suggestion: " << shown.output;
     driver.wait(0.5);
@@ -239,10 +239,10 @@ TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsLateOrRefusedCatalogueLetsThe
             quiet = busy ? 0 : quiet + 1;
             if (UIManager::isActive(UI::Type::ShopInAppInducePurchase)) {
                 driver.wait(0.5);
-                tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchase");
+                tapIn(driver, "_closeBtn", "Popup-Induce_Purchase_new");
             } else if (UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin)) {
                 driver.wait(0.5);
-                tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin");
+                tapIn(driver, "_closeBtn", "Popup-CostumePurchase");
             } else if (UIManager::IsLayerActive(UI::Layer::Popup)) {
                 driver.wait(0.6);
                 if (!suggestionUp() && !LoadingManager::GetNowLoading(LoadingType::Server)) driver.back();

@@ -77,7 +77,7 @@ void dismissSuggestions(Driver& driver) {
         driver.wait(0.2);
         if (!UIManager::isActive(UI::Type::ShopInAppInducePurchase)) continue;
         driver.wait(0.5);
-        tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchase");
+        tapIn(driver, "_closeBtn", "Popup-Induce_Purchase_new");
     }
 }
 
@@ -111,9 +111,9 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         auto* suggestion = UIManager::get<PopupNewInAppInducePurchase>(UI::Type::ShopInAppInducePurchase);
         ASSERT_TRUE(suggestion && suggestion->entry());
         ShopInAppType offered = suggestion->entry()->shopType;
-        int shopBtn = nthIn(driver, "_shopBtn1", "Popup-NewInAppInducePurchase");
+        int shopBtn = nthIn(driver, "_shopBtn1", "Popup-Induce_Purchase_new");
         std::string shopName = shopBtn >= 0 ? "_shopBtn1" : "_shopBtn2";
-        ASSERT_TRUE(tapIn(driver, shopName, "Popup-NewInAppInducePurchase").ok);
+        ASSERT_TRUE(tapIn(driver, shopName, "Popup-Induce_Purchase_new").ok);
         ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
         driver.wait(0.5);
         auto* page = UIManager::get<PageShopInAppVer3>(UI::Type::ShopInApp);
@@ -167,14 +167,14 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         shot(driver, "shop-mileage.png");
         {
             // The mileage shop's buy popup does not call itself the token shop, which is another shop.
-            ASSERT_TRUE(tapIn(driver, "_buyBtn", "Page-ShopMileage").ok);
+            ASSERT_TRUE(tapIn(driver, "_buyBtn", "Page-Shop_Mileage").ok);
             driver.wait(0.5);
             ASSERT_TRUE(UIManager::isActive(UI::Type::MultiPayItem));
             EXPECT_NE(textOf(driver, "Popup-MultiPay_Item/_titleText"), foundation::Locale::get("HOME.SHOP_TOKEN"));
             driver.back();
             driver.wait(0.5);
         }
-        ASSERT_TRUE(tapIn(driver, "_rouletteBtn", "Page-ShopMileage").ok);
+        ASSERT_TRUE(tapIn(driver, "_rouletteBtn", "Page-Shop_Mileage").ok);
         ASSERT_TRUE(driver.until("MileageRoulette").ok);
         driver.wait(0.5);
         ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MileageRoulette").ok);
@@ -198,7 +198,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
         // Back out of the shop pages to the stage with their own back buttons.
         for (int i = 0; i < 4 && UIManager::isActive(UI::Type::ShopInAppMileage); ++i) {
-            tapIn(driver, "_backBtn", "Page-ShopMileage");
+            tapIn(driver, "_backBtn", "Page-Shop_Mileage");
             driver.wait(0.5);
         }
         for (int i = 0; i < 4 && UIManager::isActive(UI::Type::ShopInApp); ++i) {
@@ -218,14 +218,14 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(driver.until("PopupFirstPurchase").ok);
         driver.wait(0.5);
         shot(driver, "shop-first-purchase.png");
-        ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase").ok);
+        ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase_2").ok);
         ASSERT_TRUE(closeRewards(driver));
         EXPECT_EQ(InAppDataSet::PlayerFirstPurchase()->reward_day, 1);
         takeRequestsOf(driver, "");
-        ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase").ok);
+        ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase_2").ok);
         driver.wait(0.5);
         EXPECT_EQ(takeRequestsOf(driver, "in_app/first_paid_reward"), 0) << "day 2 is not open yet";
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FirstPurchase").ok);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FirstPurchase_2").ok);
         driver.wait(0.5);
 
         // The chain: the second step is refused before the first is bought. While the newcomer contest's entry
@@ -256,7 +256,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(closeRewards(driver));
         driver.wait(0.5);
         EXPECT_TRUE(chain->rows()[1]->buyable()) << "the second step opens";
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ChainPackage").ok);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-Chain_Package").ok);
         driver.wait(0.5);
         ASSERT_TRUE(tapOnScreen(driver, "PageRookieKingEnter", "_exitBtn").ok);
         driver.wait(0.5);
@@ -314,7 +314,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(driver.tap("_thisBtn", preview).ok);
         ASSERT_TRUE(driver.until("PopupShopSkinInfo").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ShopSkinInfo").ok);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-Shop_Costume_Info").ok);
         driver.wait(0.5);
         ASSERT_TRUE(buyInPurchasePopup<SlotShopSkinVer3>(driver, ember));
         driver.wait(1);
@@ -528,12 +528,12 @@ TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {
     ASSERT_TRUE(tapPast(driver, "_firstPurchaseBtn").ok);
     ASSERT_TRUE(driver.until("PopupFirstPurchase").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_shopRepeatPurchaseBtn", "Popup-FirstPurchase").ok);
+    ASSERT_TRUE(tapIn(driver, "_shopRepeatPurchaseBtn", "Popup-FirstPurchase_2").ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ShopRepeatPurchase)) << "not before the second day";
-    ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase").ok);
+    ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase_2").ok);
     ASSERT_TRUE(closeRewards(driver));
-    ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FirstPurchase").ok);
+    ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FirstPurchase_2").ok);
     driver.clock(toNextDay());
     driver.wait(2);
     dismissSuggestions(driver);
@@ -541,7 +541,7 @@ TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {
     ASSERT_TRUE(tapPast(driver, "_firstPurchaseBtn").ok);
     ASSERT_TRUE(driver.until("PopupFirstPurchase").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase").ok);
+    ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase_2").ok);
     ASSERT_TRUE(closeRewards(driver));
     EXPECT_EQ(InAppDataSet::PlayerFirstPurchase()->reward_day, 2);
     // The last day's souls of the first-purchase hero say where they lead while this offer is on screen.
@@ -555,7 +555,7 @@ TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {
     EXPECT_EQ(textOf(driver, "Popup-ResultReward_Info/_descText"), foundation::Locale::get("REWARD.DESC_100_38"));
     driver.back();
     driver.wait(0.4);
-    ASSERT_TRUE(tapIn(driver, "_shopRepeatPurchaseBtn", "Popup-FirstPurchase").ok);
+    ASSERT_TRUE(tapIn(driver, "_shopRepeatPurchaseBtn", "Popup-FirstPurchase_2").ok);
     ASSERT_TRUE(driver.until("ShopRepeatPurchase").ok);
     driver.wait(0.5);
     shot(driver, "shop-repeat-purchase");
@@ -563,7 +563,7 @@ TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {
     auto firstStep = InAppDataSet::GetPlayerShopRepeatPurchaseMission(1, 1);
     ASSERT_TRUE(firstStep);
     ASSERT_EQ(firstStep->state, ShopMissionState::CanClear) << "one paid day reaches the first step";
-    ASSERT_TRUE(tapIn(driver, "_receiveBtn", "Popup-ShopRepeatPurchase").ok) << "claimable steps come first";
+    ASSERT_TRUE(tapIn(driver, "_receiveBtn", "Popup-RepeatPurchase").ok) << "claimable steps come first";
     ASSERT_TRUE(closeRewards(driver));
     EXPECT_EQ(InAppDataSet::GetPlayerShopRepeatPurchaseMission(1, 1)->state, ShopMissionState::Clear);
     closePopups(driver, 1);
@@ -611,15 +611,15 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
     auto* skinShop = UIManager::get<PageShopSkinVer3>(UI::Type::ShopInAppSkin);
     ASSERT_NE(skinShop, nullptr);
     size_t listed = skinShop->_skinPanel->entries().size();
-    ASSERT_TRUE(tapIn(driver, "_fireToggle", "Page-ShopSkinVer3").ok);
+    ASSERT_TRUE(tapIn(driver, "_fireToggle", "Page-Shop_Skin_ver.3").ok);
     driver.wait(0.3);
     EXPECT_LE(skinShop->_skinPanel->entries().size(), listed);
     for (auto& entry : skinShop->_skinPanel->entries())
         EXPECT_EQ(HeroDataSet::getHeroModel(entry->hero_id)->attribute, foundation::Attribute::Fire) << entry->id;
-    ASSERT_TRUE(tapIn(driver, "_fireToggle", "Page-ShopSkinVer3").ok);
+    ASSERT_TRUE(tapIn(driver, "_fireToggle", "Page-Shop_Skin_ver.3").ok);
     driver.wait(0.3);
     EXPECT_EQ(skinShop->_skinPanel->entries().size(), listed);
-    ASSERT_TRUE(tapIn(driver, "_limitedToggle", "Page-ShopSkinVer3").ok);
+    ASSERT_TRUE(tapIn(driver, "_limitedToggle", "Page-Shop_Skin_ver.3").ok);
     driver.wait(1);
     shot(driver, "shop-skin-limited");
     auto gale = [](SlotShopSkinPackage& s) { return s.entry() && s.entry()->id == 4; };
@@ -631,7 +631,7 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
     ASSERT_TRUE(driver.until("PopupShopSkinIllustDetail").ok);
     driver.wait(0.8);
     shot(driver, "shop-skin-illust");
-    ASSERT_TRUE(tapIn(driver, "_backBtn", "Popup-ShopSkinIllustDetail").ok);
+    ASSERT_TRUE(tapIn(driver, "_backBtn", "Popup-Shop_Costume_Detail").ok);
     driver.wait(0.5);
     int buy = nthWhere<SlotShopSkinPackage>(driver, "_buyBtn", gale);
     ASSERT_GE(buy, 0);
@@ -640,7 +640,7 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
     driver.wait(0.5);
     shot(driver, "shop-skin-package");
     takeRequestsOf(driver, "");
-    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopSkinPurchasePackage").ok);
+    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-Shop_PurchaseSkinCostume").ok);
     ASSERT_TRUE(closeRewards(driver));
     EXPECT_EQ(takeRequestsOf(driver, "shop/buy_skin"), 1);
     EXPECT_EQ(ShopDataSet::GetPlayerShopSkin(4)->remain_count, 0);

@@ -19,7 +19,7 @@ bool askForPack(Driver& driver, int id) {
         driver, "_buyBtn", [id](features::SlotShopInApp& s) { return s.entry() && s.entry()->id == id; });
     if (pack < 0 || !driver.tap("_buyBtn", pack).ok || !driver.until("ShopInAppPurchaseDia").ok) return false;
     driver.wait(0.5);
-    if (!tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok || !driver.until("CommonPopup").ok) return false;
+    if (!tapIn(driver, "_buyBtn", "Popup-Shop_PurchaseDia_new").ok || !driver.until("CommonPopup").ok) return false;
     driver.wait(0.5);
     return true;
 }

@@ -23,7 +23,7 @@ bool buyInPurchasePopup(Driver& driver, Pick pick) {
     int slot = nthWhere<C>(driver, "_buyBtn", pick);
     if (slot < 0 || !driver.tap("_buyBtn", slot).ok || !driver.until("ShopPurchase").ok) return false;
     driver.wait(0.5);
-    return tapIn(driver, "_buyBtn", "Popup-ShopPurchase").ok && closeRewards(driver);
+    return tapIn(driver, "_buyBtn", "Popup-Shop_Purchase").ok && closeRewards(driver);
 }
 
 }  // namespace testing_support

@@ -129,7 +129,7 @@ TEST_F(EventRankingScreensTest, TheMiniGameLadderNamesOnlyItsLastStepAsRepeating
         {"id":1,"slot_id":2,"objective_value":500,"reward_type":"Cash","reward_id":0,"reward_amount":"20"},
         {"id":1,"slot_id":3,"objective_value":12000,"reward_type":"Cash","reward_id":0,"reward_amount":"30"},
         {"id":2,"slot_id":1,"objective_value":7,"reward_type":"Cash","reward_id":0,"reward_amount":"1"}]}})"));
-    auto* popup = open<PopupEventMiniGameReward>("Event/Popup-EventMiniGameReward");
+    auto* popup = open<PopupEventMiniGameReward>("Event/Popup-Event_MiniGameReward");
     ASSERT_TRUE(popup);
     struct Case {
         int group;
@@ -158,7 +158,7 @@ TEST_F(EventRankingScreensTest, ThePrizeToastListsOvensAndStarMachinesOnly) {
                                      {"id":2,"slot_id":2,"weight":1,"reward_type":"Cash","reward_value":9}])"},
          {"miniGame_starmachine_model", R"([{"id":3,"slot_id":1,"weight":1,"reward_type":"Cash","reward_value":1}])"},
          {"miniGame_roulette_model", R"([{"id":2,"slot_id":1,"weight":1,"reward_type":"Cash","reward_value":1}])"}})));
-    auto* toast = open<PopupToastInfoMiniGame>("Common/Popup-ToastInfoMiniGame");
+    auto* toast = open<PopupToastInfoMiniGame>("Common/Popup-ToastInfo_MiniGame");
     ASSERT_TRUE(toast);
     struct Case {
         MiniGameType type;
@@ -175,7 +175,7 @@ TEST_F(EventRankingScreensTest, ThePrizeToastListsOvensAndStarMachinesOnly) {
 
 TEST_F(EventRankingScreensTest, RankingRowsTakeThePodiumLooksAndHideWithoutAScore) {
     expectErrors();  // the captain figures load from the package, which this test does not open
-    auto* popup = open<PopupSeasonalEventRanking>("Event/Popup-SeasonalEventRanking");
+    auto* popup = open<PopupSeasonalEventRanking>("Event/Popup-Seasonal_Event_Ranking");
     ASSERT_TRUE(popup);
     auto& slot = *popup->_mySlotRanking;
     struct Case {
@@ -210,7 +210,7 @@ TEST_F(EventRankingScreensTest, AGrantedDailyRankShowsOnceAndTheTabsRebuildFromS
                                                                      {"player_id":3,"rank":2,"score":40}])"));
     RankingDataSet::setRankingEventSeasonalList(Json::parse(R"([{"player_id":2,"rank":1,"score":900}])"));
     RankingDataSet::setMyRankingEventSeasonalDaily(Json::parse(R"({"player_id":7,"rank":0,"score":12})"));
-    auto* popup = open<PopupSeasonalEventRanking>("Event/Popup-SeasonalEventRanking");
+    auto* popup = open<PopupSeasonalEventRanking>("Event/Popup-Seasonal_Event_Ranking");
     ASSERT_TRUE(popup);
     // A rank the table holds opens the reward list (the journey sees it); one it lacks still resets the rank.
     struct Case {
@@ -252,7 +252,7 @@ TEST_F(EventRankingScreensTest, TheRewardTableOpensOnTheAskedTabWithItsRows) {
             "reward_target2":"Cash","reward_amount2":0,"reward_target3":"Mana","reward_amount3":5}],
         "ranking_reward":[{"id":1,"min_rank":1,"max_rank":1,"reward_target1":"Cash","reward_amount1":9},
                           {"id":2,"min_rank":2,"max_rank":3,"reward_target1":"Cash","reward_amount1":4}]}})"));
-    auto* popup = open<PopupSeasonalEventReward>("Event/Popup-SeasonalEventReward");
+    auto* popup = open<PopupSeasonalEventReward>("Event/Popup-Seasonal_Event_Reward");
     ASSERT_TRUE(popup);
     auto shown = [&] {
         std::vector<std::string> out;

@@ -45,7 +45,7 @@ protected:
     }
     /// Opens the popup as the suggestions do, holding the flag, and closes it again.
     void openAndClose() {
-        auto* popup = engine::Layouts::open<PopupEventInAppPackage>("Event/Popup-EventInAppPackage", ui.get());
+        auto* popup = engine::Layouts::open<PopupEventInAppPackage>("Event/Popup-EventPackage", ui.get());
         ASSERT_NE(popup, nullptr);
         popup->onCreate();
         Lock::start(LockKey::InAppFlow);

@@ -46,7 +46,7 @@ protected:
         ui = engine::GameObject::create("UI");
         ui->addComponent<engine::RectTransform>().stretch();
         ui->addComponent<engine::Canvas>();
-        page = engine::Layouts::open<PageNewRanking>("ranking/Page-NewRanking", ui.get());
+        page = engine::Layouts::open<PageNewRanking>("ranking/Page-Ranking", ui.get());
         ASSERT_NE(page, nullptr);
         page->onCreate();
     }
