@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "ScreenFixture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -258,6 +261,54 @@ TEST(UIMetaTable, HasEveryRowWithItsLayerAndBackType) {
     EXPECT_EQ(UIMeta::find(Type::FamiliarTranscendInfo)->script_class, "PopupFamiliarEvolutionInfo");
     EXPECT_EQ(engine::enumName(Type::PageIslandPartyEdit), "PageIslandPartyEdit");
     EXPECT_EQ(static_cast<int>(engine::enumValues<Type>().back()), 453);
+}
+
+// The asset names are the game's own, letter for letter, and often unlike the type's or the class's: the rows below
+// stand for each way a name is formed (a plain one, one under a sub-folder, the class's own name, the four that
+// follow no pattern, the two whose kind word is not their class's, two rows of one class).
+TEST_F(UIManagerTest, RowsNameTheGamesOwnAssets) {
+    const std::pair<Type, const char*> rows[] = {
+        {Type::Home, "Common/UI-Home"},
+        {Type::MailInfo, "Mail/Popup-Mail_Info"},
+        {Type::NewbieRankingEnd, "Ranking/Popup-CheckBox_Beginner_Graduate"},
+        {Type::Raid, "WorldMap/Page-Worldmap_Raid"},
+        {Type::PopupIdleRewardOffline, "Common/Popup/Popup-IdleReward_Offline"},
+        {Type::ShopInApp, "Shop/inapp_ver.3/Page-Shop_InApp_ver.3"},
+        {Type::PetDungeon, "WorldMap/PetCrystalDungeon/Page-Worldmap_Pet_Crystal_Dungeon"},
+        {Type::PageLevelTower, "LevelTower/PageLevelTower"},
+        {Type::PopupIslandShop, "Islands/PopupIslandShop"},
+        {Type::PopupAbyssRollbackClaim, "Abyss/PopupAbyssRollbackClaim"},
+        {Type::BelowFade, "Common/UI_FadeInOutBelow"},
+        {Type::PopupFarmBattleDifficulty, "Farm/Popup_FarmBattle_Difficulty"},
+        {Type::PopupIslandConcentrateDetail, "Islands/PopupIslandConcentrateDeTail"},
+        {Type::MagiciteMineDailyReward, "WorldMap/PopupWorldmapMagiciteMineDailyReward"},
+        {Type::BubbleCommon, "Enchant/Popup-Enchant_Bubble"},
+        {Type::test_combat_panel, "Test/UI-TestCombatPanel"},
+        {Type::FamiliarEvolutionInfo, "Familiar/Popup-Familiar_Evolution_Info"},
+        {Type::FamiliarTranscendInfo, "Familiar/Popup-Familiar_Transcend_Info"},
+    };
+    for (auto [type, path] : rows)
+        EXPECT_EQ(UIMeta::find(type)->prefab_name, std::string("ui/") + path + ".prefab") << engine::enumName(type);
+}
+
+// The game makes a screen from the layout of its asset's last part, whatever folders the asset names: two rows with
+// one name would open one screen for both, and a row whose layout was renamed without it would open nothing. Every
+// row but the fade overlay, which is no screen, has a layout of its own under its asset's name.
+TEST_F(UIManagerTest, NoTwoRowsShareAnAssetAndEveryScreensAssetHasItsLayout) {
+    testing_support::loadRepositoryLayouts();
+    std::map<std::string, Type> byName;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        const std::string& path = row->prefab_name;
+        ASSERT_TRUE(path.starts_with("ui/") && path.ends_with(".prefab")) << path;
+        auto folder = path.find('/', 3), name = path.rfind('/');
+        EXPECT_TRUE(folder != std::string::npos && folder > 3) << path;  // a feature folder, then the name
+        auto [at, fresh] = byName.emplace(path.substr(name + 1), type);
+        EXPECT_TRUE(fresh) << engine::enumName(type) << " and " << engine::enumName(at->second) << ": " << path;
+        if (type == Type::BelowFade) continue;
+        auto layout = ResourceManager::layoutOf(path);
+        EXPECT_EQ(layout.substr(layout.rfind('/') + 1) + ".prefab", path.substr(name + 1)) << engine::enumName(type);
+    }
+    EXPECT_EQ(byName.size(), 444u);
 }
 
 namespace {
