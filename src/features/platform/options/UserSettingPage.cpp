@@ -36,10 +36,17 @@ void UserSettingPage::BuildPushToggles(WithoutPushState withoutState) {
     _pushGuildTorch->gameObject().setActive(static_cast<bool>(ports.setGuildTorchPush));
     auto torch = ports.guildTorchPush ? ports.guildTorchPush() : std::nullopt;
     // A switch that moves sends its new state to the servers, so a switch left alone sends nothing.
+    auto player = PlayerDataSet::getPlayer();
+    int64_t account = player ? static_cast<int64_t>(player->id) : 0;
     if (torch)
         _pushGuildTorch->setOn(*torch);
     else if (withoutState == WithoutPushState::Off)
         _pushGuildTorch->setOn(false);
+    else if (account != _torchShownFor)
+        // The popup outlives a logout: what it stood at was another account's switch. This account's starts off,
+        // as on a first showing, and nothing is sent for it.
+        _pushGuildTorch->setOnSilently(false);
+    _torchShownFor = account;
 }
 
 void UserSettingPage::OnClickIdCopy() {

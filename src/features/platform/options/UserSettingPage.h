@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -35,6 +37,10 @@ public:
 protected:
     /// Binds the shared controls.
     void bindShared();
+
+private:
+    /// The player whose guild-torch switch the popup showed last; 0 before any.
+    int64_t _torchShownFor = 0;
 };
 
 }  // namespace platform
