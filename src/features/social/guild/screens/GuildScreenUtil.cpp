@@ -18,6 +18,7 @@ void GuildScreenUtil::BuildExp(engine::Gauge& slider, engine::Label& text, const
         return;
     }
     int have = guild.exp - guild.prev_exp, need = guild.next_exp - guild.prev_exp;
+    // A level row whose next threshold is not above the previous one would divide by zero: such a bar shows full.
     slider.setValue(need > 0 ? static_cast<float>(have) / static_cast<float>(need) : 1.0f);
     text.setText(ZUtil::commaNotation(have) + "/" + ZUtil::commaNotation(need));
 }
