@@ -4,6 +4,8 @@
 #include <limits>
 #include <regex>
 
+#include "engine/animation/AnimationState.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/input/Collider2D.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
@@ -13,6 +15,7 @@
 #include "features/social/chat/screens/PageChat.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/guild/screens/GuildEmblemScreens.h"
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/GuildResearchScreens.h"
@@ -218,6 +221,16 @@ TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
         auto* members = memberPanel();
         ASSERT_TRUE(members);
         EXPECT_EQ(static_cast<int>(members->shownMembers().size()), guild->member);
+
+        // Opened again, the tab goes back to the newest logins first, once the frame it opened in has ended.
+        auto* page = dynamic_cast<PageGuildMain*>(UIManager::get(UI::Type::GuildMain));
+        ASSERT_TRUE(page);
+        page->toggleLobby->setOn(true);
+        members->_sortToggle->setOn(true);
+        page->toggleMember->setOn(true);
+        EXPECT_TRUE(members->_sortToggle->isOn());
+        driver.frames(1);
+        EXPECT_FALSE(members->_sortToggle->isOn());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
     }
     {
@@ -350,6 +363,29 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     driver.wait(0.5);
     TAP(driver, "Popup-Guild_Info/_emblemBtn");
     UNTIL(driver, "GuildEmblemEdit");
+    {
+        auto* editor = dynamic_cast<PopupGuildEmblemEdit*>(UIManager::get(UI::Type::GuildEmblemEdit));
+        ASSERT_TRUE(editor);
+        auto& chooser = *editor->_slotGuildEmblem;
+        // The emblem shown again stands at its own size, whatever was done to it meanwhile.
+        engine::GameObject* shown = nullptr;
+        for (auto& child : chooser._frameParent->children())
+            if (child->activeInHierarchy() && child->getComponent<ObjGuildEmblem>()) shown = child.get();
+        ASSERT_TRUE(shown);
+        shown->setLocalScale({2, 2, 1});
+        chooser.BuildEmblem();
+        EXPECT_EQ(shown->localScale().x, 1.f);
+        // Started while hidden, the chooser keeps its tab until it shows, and then opens on the frames.
+        chooser._thumbnailToggle->setOn(true);
+        chooser.gameObject().setActive(false);
+        chooser.OnActivate(chooser.currentFrameId, chooser.currentThumbId);
+        driver.frames(2);
+        EXPECT_EQ(chooser.state(), GuildEmblemState::Thumb);
+        chooser.gameObject().setActive(true);
+        driver.frames(2);
+        EXPECT_EQ(chooser.state(), GuildEmblemState::Frame);
+        EXPECT_TRUE(chooser._frameToggle->isOn());
+    }
     // A tap beside the emblem chooser closes it.
     CLOSE_BESIDE(driver, GuildEmblemEdit, "_dimBtn");
     auto inputText = [&](const char* name) {
@@ -389,7 +425,18 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     TAP(driver, "_changeStateBtn");
     UNTIL(driver, "GuildMemberLobbyState");
     driver.wait(0.5);
+    // The preview plays the state once and loops its idle pose again after as many seconds as its speed.
+    auto* statePopup = dynamic_cast<PopupGuildMemberLobbyState*>(UIManager::get(UI::Type::GuildMemberLobbyState));
+    ASSERT_TRUE(statePopup);
+    statePopup->_captainSD->timeScale = 3;
     TAP(driver, "_thisBtn", 2);
+    driver.wait(1.5);
+    auto* preview = statePopup->_captainSD->state().current(0);
+    EXPECT_TRUE(preview && !preview->loop);
+    driver.wait(2);
+    preview = statePopup->_captainSD->state().current(0);
+    EXPECT_TRUE(preview && preview->loop);
+    statePopup->_captainSD->timeScale = 1;
     TAP(driver, "Popup-GuildMemberLobbyState/_confirmBtn");
     driver.wait(1);
     EXPECT_EQ(GuildDataSet::getPlayerGuild()->lobby_state_id, 3);

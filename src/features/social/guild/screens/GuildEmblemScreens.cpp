@@ -1,6 +1,7 @@
 #include "features/social/guild/screens/GuildEmblemScreens.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/routines/Routine.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
 #include "foundation/core/Locale.h"
@@ -111,6 +112,17 @@ void SlotGuildEmblem::OnActivate(int frameId, int thumbId) {
     BuildEmblem();
     if (!_subscribed) MM::sub(MMKey::GuildClickEmblemSlot, this, &SlotGuildEmblem::OnClickSlot);
     _subscribed = true;
+    // The tab is chosen once the chooser shows, checked each frame from the UI root.
+    UIManager::run([](engine::Handle<SlotGuildEmblem> self) -> engine::Routine {
+        co_await engine::until([self] {
+            auto* chooser = self.tryGet();
+            return !chooser || chooser->gameObject().activeInHierarchy();
+        });
+        if (auto* chooser = self.tryGet()) chooser->OpenFrameTab();
+    }(handle<SlotGuildEmblem>()));
+}
+
+void SlotGuildEmblem::OpenFrameTab() {
     // The chooser always opens on the frame tab.
     if (_frameToggle->isOn()) {
         _state = GuildEmblemState::Frame;

@@ -64,6 +64,7 @@ public:
     GuildEmblemState state() const { return _state; }
 
 private:
+    void OpenFrameTab();
     void BuildList();
     void OnClickSlot(const std::vector<std::any>& args);
     std::unique_ptr<ObjGuildEmblemPool> _objGuildEmblemPool;

@@ -1,6 +1,7 @@
 #include "features/social/guild/screens/GuildPanels.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/routines/Routine.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
@@ -236,13 +237,15 @@ void PopupGuildMemberLobbyState::BuildSDAnim(int id) {
     // Each tap starts a new wait; an older wait finds its number outdated and leaves the preview alone.
     int generation = ++_sdAnimGeneration;
     auto self = handle<PopupGuildMemberLobbyState>();
-    // The return to idle outlives the popup: it runs on the screens' root.
-    UIManager::run([](engine::Handle<PopupGuildMemberLobbyState> self, int generation) -> engine::Routine {
-        co_await foundation::GameTimeManager::WaitForSeconds(1.0f);
+    // The return to idle outlives the popup: it runs on the screens' root. It waits as many seconds as the preview's
+    // speed, one at normal speed.
+    float wait = _captainSD->timeScale;
+    UIManager::run([](engine::Handle<PopupGuildMemberLobbyState> self, int generation, float wait) -> engine::Routine {
+        co_await foundation::GameTimeManager::WaitForSeconds(wait);
         auto* popup = self.tryGet();
         if (!popup || popup->_sdAnimGeneration != generation) co_return;
         popup->PlayIdleAnim();
-    }(self, generation));
+    }(self, generation, wait));
 }
 
 void PopupGuildMemberLobbyState::PlayIdleAnim() { SDManager::setCaptainSDAnimation(*_captainSD, "idle", true); }
@@ -424,6 +427,15 @@ void PanelGuildMember::OnActivate() {
         MM::sub(MMKey::guild_reject_or_okay, this, &PanelGuildMember::BuildRequestList);
         _subscribed = true;
     }
+    // The sub-tab is chosen at the end of the frame the tab opened in, on the UI root, so that the tabs' toggles
+    // have settled first.
+    UIManager::run([](engine::Handle<PanelGuildMember> self) -> engine::Routine {
+        co_await engine::endOfFrame();
+        if (auto* panel = self.tryGet()) panel->SelectMemberTab();
+    }(handle<PanelGuildMember>()));
+}
+
+void PanelGuildMember::SelectMemberTab() {
     // Every opening starts on the member list by last login, newest first.
     if (_memberToggle->isOn()) {
         if (_sortToggle->isOn())

@@ -206,6 +206,7 @@ public:
     const std::vector<Ref<PlayerGuild>>& shownMembers() const { return _members; }
 
 private:
+    void SelectMemberTab();
     void OnChangeMemberToggle(bool on);
     void BuildRequest(bool on);
     void BuildManage();

@@ -45,6 +45,7 @@ void ObjGuildEmblemPool::Place(State& state, int thumbId) {
     if (!current || !parent) return;
     auto& obj = current->gameObject();
     obj.setParent(parent, false);
+    obj.setLocalScale({1, 1, 1});
     if (auto* rect = obj.getComponent<engine::RectTransform>()) rect->stretch();
     obj.setActive(true);
     current->BuildThumbnail(thumbId);
