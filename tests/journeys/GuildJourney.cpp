@@ -263,6 +263,23 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
 
         TAP(driver, "toggleTeamworkBoard");
         driver.wait(1);
+        {
+            // Activated out of sight, the board keeps its sub-tab until it shows, and then opens on the teamworks.
+            auto* page = dynamic_cast<PageGuildMain*>(UIManager::get(UI::Type::GuildMain));
+            ASSERT_TRUE(page);
+            auto& board = *page->_teamworkPanel;
+            board._missionToggle->setOn(true);
+            driver.wait(0.5);
+            auto* holder = board.gameObject().parent();
+            ASSERT_TRUE(holder);
+            holder->setActive(false);
+            board.OnActivate();
+            driver.frames(2);
+            EXPECT_TRUE(board._missionToggle->isOn());
+            holder->setActive(true);
+            driver.frames(2);
+            EXPECT_TRUE(board._teamworkToggle->isOn());
+        }
         size_t before = GuildDataSet::teamworkList().size();
         TAP(driver, "_teamworkBtn");
         ASSERT_TRUE(closeRewards(driver));

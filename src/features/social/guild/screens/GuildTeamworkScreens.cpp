@@ -1,6 +1,7 @@
 #include "features/social/guild/screens/GuildTeamworkScreens.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/routines/Routine.h"
 #include "engine/scene/Time.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -297,7 +298,17 @@ void PanelGuildTeamwork::OnActivate() {
     }
     BuildTeamwork();
     BuildMission();
-    // The tab always opens on the teamworks.
+    // Once the board shows, checked each frame from the UI root, it opens on the teamworks.
+    UIManager::run([](engine::Handle<PanelGuildTeamwork> self) -> engine::Routine {
+        co_await engine::until([self] {
+            auto* panel = self.tryGet();
+            return !panel || panel->gameObject().activeInHierarchy();
+        });
+        if (auto* panel = self.tryGet()) panel->OpenTeamworkTab();
+    }(handle<PanelGuildTeamwork>()));
+}
+
+void PanelGuildTeamwork::OpenTeamworkTab() {
     if (!_teamworkToggle->isOn()) _teamworkToggle->setOn(true);
     _teamworkTab->setActive(true);
     _missionTab->setActive(false);

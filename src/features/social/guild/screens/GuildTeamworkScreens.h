@@ -135,6 +135,7 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     void BuildTeamwork();
+    void OpenTeamworkTab();
     void BuildMission();
     /// The teamworks a list shows: the open ones, then the full ones; ended ones are left out.
     static std::vector<Ref<GuildTeamwork>> ListedTeamworks();
