@@ -661,7 +661,8 @@ TEST(GuildJourney, ARenameTheServersRefuseIsNotToldAsDone) {
 // reply is lost or cut short after they made it (and took its price) moves the player into the new guild as a
 // successful creation does: one popup tells of the failure, the creation's popup follows, and the lobby opens.
 TEST(GuildJourney, ACreationWhoseReplyIsLostLeadsIntoTheNewGuild) {
-    const std::string name = "Lost Lantern";
+    // A name that reads as markup where it is not escaped.
+    const std::string name = "Lost <b>Lantern";
     for (bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut short" : "lost");
         Driver driver(returningAtTitle());
@@ -680,6 +681,11 @@ TEST(GuildJourney, ACreationWhoseReplyIsLostLeadsIntoTheNewGuild) {
         auto create = [&] {
             TAP(driver, "_createBtn");
             UNTIL(driver, "GuildCommon");
+            // The confirmation names the new guild as it was typed.
+            auto* title = driver.find("Popup-Guild_Common/titleText");
+            auto* label = title ? title->getComponent<engine::Label>() : nullptr;
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->plainText(), name);
             TAP(driver, "Popup-Guild_Common/yesBtn");
             EXPECT_TRUE(closeErrorPopup(driver)) << "one popup tells of the failure";
             driver.wait(1);

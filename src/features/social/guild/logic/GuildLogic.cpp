@@ -7,6 +7,7 @@
 #include "features/social/guild/GuildShared.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Locale.h"
@@ -80,10 +81,11 @@ void GuildLogic::checkValid(const std::string& name, const std::string& intro, i
             auto model = GuildDataSet::getGuildModel();
             std::string message =
                 Locale::get("GUILD.CREATE_CONFIRM", "길드를 만드시겠습니까?\n길드 생성에는 재화가 소모됩니다.");
+            // The typed name is shown as it stands, never read as markup.
             UIManager::show(UI::Type::GuildCommon,
                             PopupGuildCommon::makeParam(
-                                message, [=] { createGuild(name, intro, frameId, thumbId, accept, cb, failed); }, name,
-                                std::nullopt, 1, 1, model ? model->create_price : 0));
+                                message, [=] { createGuild(name, intro, frameId, thumbId, accept, cb, failed); },
+                                GuildScreenUtil::Name(name), std::nullopt, 1, 1, model ? model->create_price : 0));
         },
         createParams(name, intro, frameId, thumbId, accept));
 }
