@@ -34,12 +34,7 @@ void PopupDungeonEvent::onCreate() {
     _tokenBUIObjEnum->OnCreate(Target::DungeonEventTokenB, eventId, false);
     _tokenAUIObjEnum->OnCreate(Target::DungeonEventTokenA, eventId, false);
     _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
-    // At the end the time comes down to nothing (the game may have been away past it), then turns to the end's text
-    // while the event is still in view.
-    _remainTimer.setCompleteCallback([this] {
-        OnTickRemainTimer();
-        BuildRemainTimer();
-    });
+    _remainTimer.setCompleteCallback([this] { EndRemainTimer(*_remainTimeText, _remainTimer, HostEvent()); });
 }
 
 void PopupDungeonEvent::onActivate(const ParamRef& param) {

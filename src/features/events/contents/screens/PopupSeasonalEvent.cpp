@@ -37,12 +37,7 @@ void PopupSeasonalEvent::onCreate() {
                                        row ? static_cast<int>(row->miniGameType) : 0, false);
     _tokenUIObjEnum->OnCreate(foundation::ResultItemTarget::SeasonalEventToken, row ? row->id : 0, false);
     _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
-    // At the end the time comes down to nothing (the game may have been away past it), then turns to the end's text
-    // while the event is still in view.
-    _remainTimer.setCompleteCallback([this] {
-        OnTickRemainTimer();
-        BuildRemainTimer();
-    });
+    _remainTimer.setCompleteCallback([this] { EndRemainTimer(*_remainTimeText, _remainTimer, HostEvent()); });
 }
 
 void PopupSeasonalEvent::onActivate(const ParamRef& param) {

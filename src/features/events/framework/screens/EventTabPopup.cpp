@@ -138,6 +138,11 @@ bool EventTabPopup::StartRemainTimer(engine::Label& label, foundation::RemainTim
     return true;
 }
 
+void EventTabPopup::EndRemainTimer(engine::Label& label, foundation::RemainTimer& timer, const Ref<GameEvent>& event) {
+    DrawRemainTime(label, timer);
+    if (event && event->end_at == timer.end_time()) StartRemainTimer(label, timer, event);
+}
+
 void EventTabPopup::DrawRemainTime(engine::Label& label, const foundation::RemainTimer& timer) {
     label.setText(
         Locale::getValue("EVENT.TIMER", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, timer.end_time())));
