@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
@@ -58,6 +59,21 @@ Driver::Result tab(Driver& driver, const std::string& name) {
 
 int boxes() { return CorvaneComponentDataSet::GetPlayerComponent()->box; }
 
+/// Holds the stages still while it lives, with the lock the game itself holds them by under a cutscene: the fight
+/// stops, and a stage that starts meanwhile (after a win that was on its way) waits too, so that no win's metal falls
+/// between two readings of the purse.
+struct StagesHeld {
+    StagesHeld() {
+        features::CombatMain::ChangePlayState(false);
+        features::CombatMain::playStateLock = true;
+    }
+    ~StagesHeld() {
+        features::CombatMain::playStateLock = false;
+        features::CombatMain::ChangePlayState(true);
+    }
+    StagesHeld(const StagesHeld&) = delete;
+};
+
 TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) {
     TempFolder dir("ship-journey");
     auto options = veteranAtTitleIn(dir);
@@ -91,17 +107,19 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
             EXPECT_EQ(count("_fullDot"), e.reinforce);
             EXPECT_EQ(count("_fullDot") + count("_emptyDot"), e.Model->reinforce_count);
         }
-        // Metal the steps' prices show against: the stage progress keeps six significant digits. The stages pause
-        // meanwhile, so that no win's metal falls between the two readings.
-        features::CombatMain::ChangePlayState(false);
-        PlayerDataSet::playerResource()->setMetal(BBNumber(2e6));
-        driver.wait(0.2);
-        BBNumber metal = PlayerDataSet::playerResource()->Metal();
-        BBNumber price = EngineDataSet::GetUpGradePrice(*EngineDataSet::playerEngine());
-        r = driver.tap("_upBtn");
-        ASSERT_TRUE(r.ok) << r.output;
-        BBNumber paid = metal - PlayerDataSet::playerResource()->Metal();
-        features::CombatMain::ChangePlayState(true);
+        // Metal the steps' prices show against: the stage progress keeps six significant digits. The stages are
+        // held meanwhile, so that no win's metal falls between the two readings.
+        BBNumber metal, price, paid;
+        {
+            StagesHeld held;
+            PlayerDataSet::playerResource()->setMetal(BBNumber(2e6));
+            driver.wait(0.2);
+            metal = PlayerDataSet::playerResource()->Metal();
+            price = EngineDataSet::GetUpGradePrice(*EngineDataSet::playerEngine());
+            r = driver.tap("_upBtn");
+            ASSERT_TRUE(r.ok) << r.output;
+            paid = metal - PlayerDataSet::playerResource()->Metal();
+        }
         driver.wait(1);
         EXPECT_EQ(EngineDataSet::playerEngine()->grade, grade + 1) << "enough metal for every step passes the grade";
         EXPECT_NEAR(paid.toDouble() / price.toDouble(), 1.0, 1e-4);
@@ -371,7 +389,9 @@ TEST(CorvaneJourney, FailedOrSlowStepsAndDrawsLoseNothing) {
     ASSERT_TRUE(driver.until("Engine").ok);
     driver.wait(0.5);
     expectNoLesson(driver);
-    features::CombatMain::ChangePlayState(false);
+    // No win's metal may fall into the purse that the failed steps must leave as it is.
+    std::optional<StagesHeld> held;
+    held.emplace();
     auto& engine = *EngineDataSet::playerEngine();
     ASSERT_FALSE(engine.upgradeNext()) << "a reinforce step comes next";
     // Enough metal for a step, not for the whole grade.
@@ -440,7 +460,7 @@ TEST(CorvaneJourney, FailedOrSlowStepsAndDrawsLoseNothing) {
                 UIManager::isActive(UI::Type::CorvaneComponentChange))
         << "the next draw goes through";
     EXPECT_EQ(boxes(), before - 1);
-    features::CombatMain::ChangePlayState(true);
+    held.reset();
     // A dropped step is logged by the transport and again by the step's own failure handler.
     for (auto& e : driver.unexpectedErrors())
         if (e.find("the connection closed without a reply") == std::string::npos)

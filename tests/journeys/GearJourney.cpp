@@ -263,8 +263,8 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         ASSERT_TRUE(driver.until("Enchant").ok);
         expectNoLesson(driver);
         int start = EnchantLogic::getEnchantLevel(Role::Tanker);
-        // A purse in the range of the first levels' prices, so that what they cost shows in it.
-        PlayerDataSet::playerResource()->setMana(BBNumber(1e6));
+        // A purse in the range of the next levels' prices, so that what they cost shows in it.
+        PlayerDataSet::playerResource()->setMana(EnchantLogic::LevelUpCostAt(start) * BBNumber(200));
         BBNumber manaBefore = PlayerDataSet::playerResource()->mana();
         // One tap buys one level for its price (the engine's production comes in seconds apart).
         ASSERT_TRUE(driver.tap("_levelUpBtnUtil").ok);

@@ -25,7 +25,9 @@
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -97,6 +99,24 @@ CombatUnit* heroUnit(int heroId) {
     return nullptr;
 }
 
+/// Plays on until the crew meets its limit, the first stage it loses (a lost stage throws it a few stages back):
+/// from there on it fights stages that last to their time limit, long enough for its slowest hitters to strike, where
+/// below its limit the others clear each wave before they do.
+bool playToTheCrewsLimit(Driver& game, double seconds) {
+    auto stage = [] {
+        auto info = PlayerDataSet::getPlayerStageInfo();
+        return info ? info->GetStage() : 0;
+    };
+    int best = stage();
+    return waitUntil(
+        game,
+        [&] {
+            best = std::max(best, stage());
+            return stage() < best;
+        },
+        seconds);
+}
+
 /// Opens the page of one hero from the heroes list.
 void openHero(Driver& game, int heroId) {
     ASSERT_TRUE(game.open("HeroListPage").ok);
@@ -135,6 +155,7 @@ TEST(HeroKitJourney, AliciaPromotedToHerFourthGradeIsCriticalOnEveryBlow) {
         ASSERT_TRUE(game.start(&why)) << why;
         ASSERT_EQ(HeroDataSet::getHero(kAlicia)->grade, 3);
         ASSERT_TRUE(waitUntil(game, [] { return CombatMain::isPlaying(); }, 20));
+        ASSERT_TRUE(playToTheCrewsLimit(game, 3600)) << "the crew meets its limit within an hour";
         // Her crits are a matter of chance at this grade: four minutes of fighting hold enough blows to see some.
         watch.watch(game, 240);
         auto before = watch.of(kAlicia);
