@@ -94,13 +94,13 @@ void makePlayer(json::object& account, SampleContext& sample) {
 
     account["player_sync_data"] = json::object{{"player_id", p.id},
                                                {"stage", p.stage},
-                                               {"mana", Amount(3000.0 * scale * scale * scale).text()},
+                                               {"mana", Amount(vet ? 5e8 : 3000.0 * scale * scale * scale).text()},
                                                {"metal", Amount(vet ? 4.2e12 : 0.0).text()},
                                                {"guide_count", vet ? 40 : 0},
-                                               {"enchant_tanker", vet ? 5 : 1},
-                                               {"enchant_melee_dealer", vet ? 5 : 1},
-                                               {"enchant_range_dealer", vet ? 5 : 1},
-                                               {"enchant_supporter", vet ? 5 : 1},
+                                               {"enchant_tanker", vet ? 150 : 1},
+                                               {"enchant_melee_dealer", vet ? 150 : 1},
+                                               {"enchant_range_dealer", vet ? 150 : 1},
+                                               {"enchant_supporter", vet ? 150 : 1},
                                                {"play_time", sample.fresh() ? 0 : 3600 * p.level},
                                                {"sync_count", 1},
                                                {"change_at", sample.now}};

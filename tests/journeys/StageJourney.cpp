@@ -21,6 +21,9 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/logic/EngineLogic.h"
+#include "features/gear/logic/EnchantLogic.h"
 #include "features/heroes/data/Hero.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -201,6 +204,49 @@ TEST(StageJourney, TheStageShownHeldAndStoredAgreeAcrossRestartsAtTheCrewsLimit)
         saved = stageNow();
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A veteran who plays on switches on both automatic purchases with real taps, the enchant's (bought with mana) and
+// the engine's reinforcement (bought with metal), and keeps climbing: the best stage of the third ten minutes of play
+// beats that of the second by far, where a crew whose growth stops at what it held would loop on the same stages.
+TEST(StageJourney, AVeteranWhoSpendsWhatItEarnsKeepsClimbing) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    features::EnchantLogic::setAutoLevelUp(false);
+    features::EngineLogic::autoLevelUp(false);
+    auto r = tapPast(driver, "_enchantBtn", 0, 20);
+    ASSERT_TRUE(r.ok) << r.output;
+    ASSERT_TRUE(driver.until("Enchant").ok);
+    settleScreenChange(driver);
+    r = driver.tap("_autoLevelUpToggle");
+    ASSERT_TRUE(r.ok) << r.output;
+    r = tapPast(driver, "_engineBtn", 0, 20);
+    ASSERT_TRUE(r.ok) << r.output;
+    ASSERT_TRUE(driver.until("Engine").ok);
+    settleScreenChange(driver);
+    r = tapPast(driver, "_infoBtn", 0, 20);
+    ASSERT_TRUE(r.ok) << r.output;
+    ASSERT_TRUE(driver.until("EngineInfo").ok);
+    driver.wait(0.5);
+    r = tapPast(driver, "_autoToggle", 0, 5);
+    ASSERT_TRUE(r.ok) << r.output;
+    driver.wait(0.2);
+    ASSERT_TRUE(features::EnchantLogic::isAutoLevelUp()) << "the enchant's switch did not turn its purchase on";
+    ASSERT_TRUE(features::EngineLogic::isAutoLevelUp()) << "the engine's switch did not turn its reinforcement on";
+    int enchant = features::EnchantLogic::getEnchantLevel(features::Role::Tanker);
+    int grade = features::EngineDataSet::playerEngine()->grade;
+    int best[3] = {0, 0, 0};
+    for (int second = 0; second < 1800; second += 5) {
+        driver.wait(5);
+        best[second / 600] = std::max(best[second / 600], stageNow());
+    }
+    EXPECT_GT(features::EnchantLogic::getEnchantLevel(features::Role::Tanker), enchant) << "no enchant was bought";
+    EXPECT_GT(features::EngineDataSet::playerEngine()->grade, grade) << "the engine was not reinforced";
+    EXPECT_GT(best[2], best[1] + 100) << "the crew loops: best stage " << best[0] << ", " << best[1] << ", " << best[2]
+                                      << " in each ten minutes";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // Once the main stage has passed the first boss's stage, the HUD's boss button opens the list; the battle opens on
