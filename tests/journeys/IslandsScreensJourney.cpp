@@ -383,6 +383,13 @@ TEST(IslandsScreensJourney, TheRankingTheReportsAndTheDifficultyOpenFromTheMap) 
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_thisBtn"));
     ASSERT_TRUE(driver.until("PopupIslandReportInfo").ok);
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    // The battle's island keeps the game's own words for its name where the texts have none.
+    auto* info = UIManager::get<PopupIslandReportInfo>(UI::Type::PopupIslandReportInfo);
+    ASSERT_TRUE(info && info->_reportSlot && info->_reportSlot->_enemyNameText);
+    foundation::Locale::clear();
+    info->_reportSlot->Build();
+    std::string island = info->_reportSlot->_enemyNameText->plainText();
+    EXPECT_EQ(island.rfind("岛屿", 0), 0u) << island;
 }
 
 // The shop's page, its reply lost on the way: the player is told once that the connection dropped, and the next tap

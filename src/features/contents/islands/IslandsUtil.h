@@ -55,6 +55,11 @@ public:
         auto lines = foundation::ResultItemUtil::setResultItemAndGetAcquireList(payload);
         return lines ? *lines : IslandsLogic::Lines{};
     }
+    /// An island's name as the screens write it, from its small island id.
+    static std::string IslandName(int smallIslandId) {
+        return foundation::Locale::format(foundation::Locale::get("ISLANDS.ISLAND_NAME", "岛屿{0}"),
+                                          {std::to_string(smallIslandId)});
+    }
     /// Before the login there is no game server to ask: a screen shows what the client holds.
     static bool Online() { return foundation::Comm::site(foundation::CommType::main).has_value(); }
 };

@@ -7,6 +7,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/IslandsTicketPurchase.h"
@@ -154,7 +155,7 @@ std::string PopupBattleInfoIsland::GetPartyBtnStateText(int slot) const {
     bool any = std::any_of(ids.begin(), ids.end(), [](int id) { return id > 0; });
     if (!any) return Locale::get("ISLANDS.PARTY_STATE_EMPTY", "空闲");
     if (int island = IslandsDataSet::GetStationSmallIslandsIdBySlot(slot); island > 0)
-        return Locale::format(Locale::get("ISLANDS.ISLAND_NAME", "岛屿{0}"), {std::to_string(island)});
+        return IslandsUtil::IslandName(island);
     return Locale::get("ISLANDS.PARTY_STATE_IDLE", "待命");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/text/Markup.h"
 #include "features/battle/screens/SlotBattleInfo.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -87,9 +88,7 @@ void SlotIslandReport::Build() {
     _timeText->setText(TimeControl::GetTimeStr(TimeStrType::YYYY_MM_DD_HH_mm_ss, log.battle_at));
     if (_myNameText) _myNameText->setText(engine::markup::escapeLine(playerName()));
     int island = IslandOf(log);
-    if (_enemyNameText)
-        _enemyNameText->setText(island < 1 ? std::string()
-                                           : Locale::getValue("ISLANDS.ISLAND_NAME", std::to_string(island)));
+    if (_enemyNameText) _enemyNameText->setText(island < 1 ? std::string() : IslandsUtil::IslandName(island));
     bool won = log.is_win == 1, attacking = log.is_attacker == 1;
     show(_winImage.get(), won);
     show(_loseImage.get(), !won);

@@ -12,6 +12,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/battle/CombatIslandsStates.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
@@ -223,8 +224,7 @@ void UIBattleIsland::RefreshIslandNameText() {
     auto island = IslandsDataSet::GetIsland(IslandsDataSet::SelectedIslandId);
     int id = island ? island->smallIslandsId : 0;
     _islandNameText->gameObject().setActive(id >= 1);
-    if (id >= 1)
-        _islandNameText->setText(Locale::format(Locale::get("ISLANDS.ISLAND_NAME", "岛屿{0}"), {std::to_string(id)}));
+    if (id >= 1) _islandNameText->setText(IslandsUtil::IslandName(id));
 }
 
 void UIBattleIsland::RefreshSpeedView() {
