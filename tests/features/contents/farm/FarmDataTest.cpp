@@ -453,6 +453,12 @@ TEST_F(FarmDataTest, DressUpShowsOwnedAndEquippedLooksOfTheFarmOnScreen) {
     EXPECT_EQ(FarmDataSet::ResolveDressUpResultTarget(203, ""), 2822);
     EXPECT_EQ(FarmDataSet::ResolveDressUpResultTarget(207, ""), -1);
     EXPECT_EQ(FarmDataSet::ResolveDressUpResultTarget(5, "FarmDressUpShip"), 2825);
+    // The kind is read as any reward's name, in any letter case, before the table's row is asked.
+    using foundation::ResultItemTarget;
+    EXPECT_EQ(FarmDataSet::ResolveDressUpResultTarget(203, "cash"), static_cast<int>(ResultItemTarget::Cash));
+    EXPECT_EQ(FarmDataSet::GetDressUpListIcon("Cash", 5).name,
+              foundation::ResultItemUtil::getResultItemSprite(ResultItemTarget::Cash, 5).name);
+    EXPECT_TRUE(FarmDataSet::GetDressUpListIcon("NoSuchReward", 5).empty());
     EXPECT_EQ(FarmDataSet::GetDressUpScenePartKey("FarmDressUpNeed"), "nest");
     EXPECT_EQ(FarmDataSet::GetDressUpScenePartKey("Other"), "Other");
     EXPECT_EQ(FarmDataSet::GetDressUpSceneSprite("FarmDressUpNeed", 103, "night").name, "img_farm_scene_nest_103");

@@ -21,9 +21,9 @@ constexpr PartRow kParts[] = {{FarmDressUpType::Windmill, "windmill"},   {FarmDr
                               {FarmDressUpType::Nest, "nest"},           {FarmDressUpType::Field, "field"},
                               {FarmDressUpType::Grassland, "grassland"}, {FarmDressUpType::Ship, "ship"}};
 
+/// A look's kind read as the name of a reward, in any letter case; none for an empty or unknown name.
 ResultItem::Target targetOf(const std::string& name) {
-    auto t = name.empty() ? ResultItem::Target::None : ResultItem::parseTarget(name);
-    return ResultItem::IsFarmDressUp(t) ? t : ResultItem::Target::None;
+    return name.empty() ? ResultItem::Target::None : ResultItem::parseTarget(name);
 }
 
 Ref<PlayerFarmDressUpItem> FindOwnedDressUpItemInDic(const FarmDataSet::DressDic& dic, int dressId) {
