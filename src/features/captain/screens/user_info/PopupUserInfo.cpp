@@ -1,5 +1,4 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
-#include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
 
 #include "engine/text/Markup.h"
@@ -35,7 +34,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -236,14 +234,8 @@ void PopupUserInfo::OnClickVisitFarm() {
     if (!info || info->isMyPlayerInfo() || info->player_id <= 0) return;
     onBack();
     UIManager::hide(UI::Type::TowerInfiniteRanking);
-    FarmLogic::VisitPage(info->player_id, [info] {
-        foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [info] {
-            // Met on a farm (among its visitors), the player's farm takes the place of the one shown.
-            UIManager::hide(UI::Type::PopupFarmFriendVistor);
-            UIManager::hide(UI::Type::PageWorldmapFarm);
-            UIManager::show(UI::Type::PageWorldmapFarm, PageWorldmapFarm::MakeParam(info));
-        });
-    });
+    // Met on a farm (among its visitors), the player's farm takes the place of the one shown.
+    PageWorldmapFarm::OpenVisitedFarm(info, nullptr, [] { UIManager::hide(UI::Type::PopupFarmFriendVistor); });
 }
 
 void PopupUserInfo::OnClickAddFriend() {

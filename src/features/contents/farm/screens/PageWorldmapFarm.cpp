@@ -1244,12 +1244,16 @@ void PageWorldmapFarm::OpenOwnFarm(std::function<void()> afterShown) {
     FarmLogic::Page(show);
 }
 
-void PageWorldmapFarm::OpenVisitedFarm(const Ref<PlayerInfo>& playerInfo) {
+void PageWorldmapFarm::OpenVisitedFarm(const Ref<PlayerInfo>& playerInfo, std::function<void()> replied,
+                                       std::function<void()> covered, std::function<void()> shown) {
     if (!playerInfo || playerInfo->player_id <= 0 || playerInfo->isMyPlayerInfo()) return;
-    FarmLogic::VisitPage(playerInfo->player_id, [playerInfo] {
-        LoadingManager::startLoading(LoadingType::Common, [playerInfo] {
+    FarmLogic::VisitPage(playerInfo->player_id, [playerInfo, replied, covered, shown] {
+        if (replied) replied();
+        LoadingManager::startLoading(LoadingType::Common, [playerInfo, covered, shown] {
+            if (covered) covered();
             UIManager::hide(UI::Type::PageWorldmapFarm);
             UIManager::show(UI::Type::PageWorldmapFarm, MakeParam(playerInfo));
+            if (shown) shown();
         });
     });
 }

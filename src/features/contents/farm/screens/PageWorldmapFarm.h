@@ -198,8 +198,11 @@ public:
 
     /// Opens the own farm: the farm, then its atlas, then the page (unless the farm is locked).
     static void OpenOwnFarm(std::function<void()> afterShown = nullptr);
-    /// Opens another player's farm from their profile.
-    static void OpenVisitedFarm(const Ref<PlayerInfo>& playerInfo);
+    /// Opens another player's farm (nothing for no profile, the player's own or an id below 1): the farm is asked for
+    /// under the server overlay; on its reply `replied` runs and the loading cover comes up; once it covers the game,
+    /// `covered` runs, an open farm page closes and the page opens anew on the visited farm, and then `shown` runs.
+    static void OpenVisitedFarm(const Ref<PlayerInfo>& playerInfo, std::function<void()> replied = nullptr,
+                                std::function<void()> covered = nullptr, std::function<void()> shown = nullptr);
 
 protected:
     void update() override;

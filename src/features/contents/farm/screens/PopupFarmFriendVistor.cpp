@@ -11,7 +11,6 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/data/FarmDataSet.h"
-#include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -20,7 +19,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -144,14 +142,9 @@ void SlotFarmVistorTrack::OnClickBtn() {
 void SlotFarmVistorTrack::OnClickFollowingBtn() {
     if (_targetPlayerId < 1) return;
     PlayerLogic::GetPlayerInfoEach(_targetPlayerId, [](const Ref<PlayerInfo>& info) {
-        if (!info || info->isMyPlayerInfo() || info->player_id <= 0) return;
-        FarmLogic::VisitPage(info->player_id, [info] {
+        PageWorldmapFarm::OpenVisitedFarm(info, [] {
             foundation::MM::pub(foundation::MMKey::FarmStageInputEnable);
             UIManager::hide(UI::Type::PopupFarmFriendVistor);
-            foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [info] {
-                UIManager::hide(UI::Type::PageWorldmapFarm);
-                UIManager::show(UI::Type::PageWorldmapFarm, PageWorldmapFarm::MakeParam(info));
-            });
         });
     });
 }

@@ -26,7 +26,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -239,16 +238,12 @@ void SlotFriend::OnClickRaid() {
 void SlotFriend::OnClickVisitFarm() {
     if (friendId <= 0) return;
     PlayerLogic::GetPlayerInfoEach(friendId, [](const Ref<PlayerInfo>& info) {
-        if (!info || info->isMyPlayerInfo() || info->player_id <= 0) return;
-        FarmLogic::VisitPage(info->player_id, [info] {
-            foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [info] {
-                UIManager::hide(UI::Type::Friend);
-                UIManager::hide(UI::Type::PageWorldmapFarm);
-                UIManager::show(UI::Type::PageWorldmapFarm, PageWorldmapFarm::MakeParam(info));
+        PageWorldmapFarm::OpenVisitedFarm(
+            info, nullptr, [] { UIManager::hide(UI::Type::Friend); },
+            [] {
                 PageWorldmap::EnsureLoadedSilently();
                 ContentsLogic::worldmapPage(nullptr, false);
             });
-        });
     });
 }
 
