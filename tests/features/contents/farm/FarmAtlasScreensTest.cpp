@@ -101,7 +101,7 @@ TEST_F(FarmAtlasScreensTest, TheCropPopupTellsGrowthYieldAndBonus) {
     EXPECT_EQ(C::GrowthSeconds(9, 9), 0);
     EXPECT_EQ(C::ObtainText(10101), foundation::Locale::getValue(C::LocaleSeedRipeObtainDew, "12"))
         << "the lucky seed gives dew although it has fruit";
-    EXPECT_EQ(C::ObtainText(20201), foundation::Locale::getValue(C::LocaleSeedRipeObtainFruitRange, "3", "0"));
+    EXPECT_EQ(C::ObtainText(20201), "果实收获范围：3 - 0") << "the game's own words where the texts lack the key";
     EXPECT_EQ(C::ObtainText(90101), foundation::Locale::getValue(C::LocaleSeedRipeObtainDew, "0"));
     auto [kind, value] = C::BonusTexts(2, 2);
     EXPECT_EQ(kind, foundation::Locale::get("FARM.SEED_BONUS_TYPE_ATK"));

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/FarmScreenUtil.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
+#include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
 namespace farm_shop_screens_test {
@@ -121,6 +124,28 @@ TEST(FarmSeedBag, TheCompoundPanelWritesItsCostAndRateWithoutGrouping) {
     EXPECT_EQ(PopupFarmReinforce::ConversionText(&rule), "<sprite name=icon_resultitem_2801_s> 0");
     EXPECT_EQ(PopupFarmReinforce::ConversionText(nullptr), "<sprite name=icon_resultitem_2801_s> 0");
     EXPECT_EQ(PopupFarmReinforce::RateText(nullptr), "?:?");
+}
+
+TEST_F(FarmShopScreensTest, TheWarehouseSpeaksItsOwnWordsWhereTheTextsLackThem) {
+    using U = FarmScreenUtil;
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {U::WarehouseUnitPrice({"<p> 12"}), "单价：<p> 12"},
+        {U::WarehouseSellNoSelect(), "请先选择果实"},
+        {U::WarehouseSellBatchCount({"3"}), "已勾选 3 个格位"},
+        {U::WarehouseSellBatchIncome({"<p> 90"}), "总收入：<p> 90"},
+        {U::WarehouseVipLock(), "开通VIP月卡后可使用VIP格位"},
+        {U::WarehouseExpandConfirm({"1,000"}), "确认花费<sprite name=icon_resultitem_2801_s> 1,000扩建果实仓库吗？"},
+        {U::WarehouseSellAmount({"2", "24"}), "出售数量 2/24"},
+        {U::WarehouseSellIncome({"<p> 24"}), "总收入:<p> 24"},
+        {FarmDataSet::SellPausedToast(), "当前无法出售"},
+        {FarmLogic::GetFruitSellErrorToast("farm_futures_sell_paused"), "当前无法出售"},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.text, c.expected);
+    foundation::Locale::localeDataSet("FARM.WAREHOUSE_SELL_AMOUNT||Selling {0} of {1}");
+    EXPECT_EQ(U::WarehouseSellAmount({"2", "24"}), "Selling 2 of 24") << "the texts' own words come first";
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ public:
     static bool HasVipPrivilege() { return _hasVipPrivilege; }
     static const std::string& FuturesWeekKey() { return _futuresWeekKey; }
     static bool FuturesSellPaused() { return _futuresSellPaused; }
+    /// What a sale refused while the market is paused says.
+    static std::string SellPausedToast();
     static int LastFruitSellUnitPriceDew() { return _lastFruitSellUnitPriceDew; }
     static void ApplyWarehousePage(const engine::Json& reply);
     static void ApplyFruitSellResponse(const engine::Json& reply);

@@ -176,6 +176,8 @@ void FarmDataSet::ApplyWarehousePage(const Json& reply) {
     if (reply.contains("futures_sell_paused")) _futuresSellPaused = readBool(reply["futures_sell_paused"]);
 }
 
+std::string FarmDataSet::SellPausedToast() { return farmText("FARM.WAREHOUSE_SELL_PAUSED", "当前无法出售"); }
+
 void FarmDataSet::ApplyFruitSellResponse(const Json& reply) {
     if (!reply.isObject()) return;
     ApplyWarehousePage(reply);

@@ -556,7 +556,7 @@ std::string FarmLogic::GetFruitSellErrorToast(const std::string& code) {
         // The game's own words, under no key of the texts.
         return Locale::format("该果实今日出售已达上限（{0}）", {foundation::ZUtil::commaNotation(limit)});
     }
-    if (code == "farm_futures_sell_paused") return farmText("FARM.WAREHOUSE_SELL_PAUSED", "当前无法出售");
+    if (code == "farm_futures_sell_paused") return FarmDataSet::SellPausedToast();
     if (code == "farm_fruit_insufficient") return farmText("FARM.farm_fruit_insufficient", "格位果实数量不足");
     if (code == "farm_fruit_slot_not_sellable") return farmText("FARM.farm_fruit_slot_not_sellable", "格位未解锁");
     return code;

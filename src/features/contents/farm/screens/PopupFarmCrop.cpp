@@ -44,9 +44,9 @@ std::string PopupFarmCrop::ObtainText(int seedId) {
     int dew = ripe ? std::max(0, ripe->ripe_value) : 0;
     if (typeKey != LuckySeedTypeKey && ripe && ripe->id > 0)
         if (auto fruit = FarmDataSet::GetFruitModelBySeedId(ripe->id))
-            return Locale::getValue(LocaleSeedRipeObtainFruitRange,
-                                    ZUtil::commaNotation(std::max(0, fruit->min_yield_fruit)),
-                                    ZUtil::commaNotation(std::max(0, fruit->max_yield_fruit)));
+            return Locale::format(Locale::get(LocaleSeedRipeObtainFruitRange, SeedRipeObtainFruitRangeDefault),
+                                  {ZUtil::commaNotation(std::max(0, fruit->min_yield_fruit)),
+                                   ZUtil::commaNotation(std::max(0, fruit->max_yield_fruit))});
     return Locale::getValue(LocaleSeedRipeObtainDew, ZUtil::commaNotation(dew));
 }
 

@@ -29,6 +29,8 @@ public:
     static constexpr int LuckySeedTypeKey = 1;
     static constexpr const char* LocaleSeedRipeObtainDew = "FARM.SEED_RIPE_OBTAIN_DEW";
     static constexpr const char* LocaleSeedRipeObtainFruitRange = "FARM.SEED_RIPE_OBTAIN_FRUIT_RANGE";
+    /// The fruit range's words where the texts lack them.
+    static constexpr const char* SeedRipeObtainFruitRangeDefault = "果实收获范围：{0} - {1}";
 
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Image, ticon_crop);

@@ -191,7 +191,7 @@ void SlotFarmFruitRewardSeepBtn::OnClick() {
                                                         ? "FARM.WAREHOUSE_EXPANDING"
                                                         : "FARM.WAREHOUSE_INVALID_STATE"));
         case WarehouseSlotMode::VipLock:
-            return UIManager::playToast(Locale::get("FARM.WAREHOUSE_VIP_LOCK"));
+            return UIManager::playToast(FarmScreenUtil::WarehouseVipLock());
         default:
             return;
     }
@@ -201,18 +201,18 @@ void SlotFarmFruitRewardSeepBtn::OnClickExpand() {
     auto meta = FarmDataSet::WarehouseMeta();
     if (meta && meta->expand_status == 1) return;
     auto refresh = _refreshWarehouse, redraw = _redrawWarehouse;
-    UIManager::show(UI::Type::CommonPopup,
-                    PopupCommon::makeParam(
-                        CommonPopupType::YesOrNo,
-                        Locale::getValue("FARM.WAREHOUSE_EXPAND_CONFIRM", ZUtil::commaNotation(expandCost())),
-                        [refresh, redraw] {
-                            FarmLogic::WarehouseExpand(
-                                [refresh](const FarmLogic::Lines&) {
-                                    if (refresh) refresh();
-                                },
-                                redraw);
-                        },
-                        nullptr));
+    UIManager::show(
+        UI::Type::CommonPopup,
+        PopupCommon::makeParam(
+            CommonPopupType::YesOrNo, FarmScreenUtil::WarehouseExpandConfirm({ZUtil::commaNotation(expandCost())}),
+            [refresh, redraw] {
+                FarmLogic::WarehouseExpand(
+                    [refresh](const FarmLogic::Lines&) {
+                        if (refresh) refresh();
+                    },
+                    redraw);
+            },
+            nullptr));
 }
 
 // ---- the warehouse ----
@@ -343,15 +343,14 @@ void PopupSellFarmReinforce::SelectSlot(const Slot& slot, int overridePrice) {
     FarmDataSet::ApplyWarehouseFruitIcon(&*_detailIcon, &*_detailFrame, slot->fruit_id, slot->quality);
     _detailName->setText(fruitName(slot->fruit_id));
     int price = overridePrice >= 1 ? overridePrice : FarmDataSet::GetWarehouseFruitUnitSellPrice(rawOf(slot));
-    _detailPrice->setText(price < 1 ? std::string()
-                                    : Locale::getValue("FARM.WAREHOUSE_UNIT_PRICE", TokenAmount(price)));
+    _detailPrice->setText(price < 1 ? std::string() : FarmScreenUtil::WarehouseUnitPrice({TokenAmount(price)}));
 }
 
 void PopupSellFarmReinforce::OnClickSell() {
-    if (FarmDataSet::FuturesSellPaused()) return UIManager::playToast(Locale::get("FARM.WAREHOUSE_SELL_PAUSED"));
+    if (FarmDataSet::FuturesSellPaused()) return UIManager::playToast(FarmDataSet::SellPausedToast());
     auto slot = FarmDataSet::GetWarehouseSlotByIndex(_selectedSlotIndex);
     if (_selectedSlotIndex <= 0 || !holdsFruit(slot))
-        return UIManager::playToast(Locale::get("FARM.WAREHOUSE_SELL_NO_SELECT"));
+        return UIManager::playToast(FarmScreenUtil::WarehouseSellNoSelect());
     auto life = lifetimeToken();
     UIManager::show(UI::Type::PopupFarmSellOpt, PopupFarmSellOpt::MakeParam(_selectedSlotIndex, [this, life] {
                         if (!life.expired()) AfterWarehouseDataChanged();
@@ -359,7 +358,7 @@ void PopupSellFarmReinforce::OnClickSell() {
 }
 
 void PopupSellFarmReinforce::OnClickBatch() {
-    if (FarmDataSet::FuturesSellPaused()) return UIManager::playToast(Locale::get("FARM.WAREHOUSE_SELL_PAUSED"));
+    if (FarmDataSet::FuturesSellPaused()) return UIManager::playToast(FarmDataSet::SellPausedToast());
     SetBatchMode(true);
     for (auto& slot : FarmDataSet::WarehouseSlotList())
         if (slot && slot->slot_index > 0 && holdsFruit(slot)) _ticked->insert(slot->slot_index);
@@ -381,9 +380,9 @@ void PopupSellFarmReinforce::RefreshBatchSummary() {
     }
     std::vector<int> indexes(_ticked->begin(), _ticked->end());
     _batchCountText->setText(
-        Locale::getValue("FARM.WAREHOUSE_SELL_BATCH_COUNT", ZUtil::commaNotation(static_cast<int>(indexes.size()))));
-    _batchIncomeText->setText(Locale::getValue("FARM.WAREHOUSE_SELL_BATCH_INCOME",
-                                               TokenAmount(FarmDataSet::GetBatchSellTotalIncomeEstimate(indexes))));
+        FarmScreenUtil::WarehouseSellBatchCount({ZUtil::commaNotation(static_cast<int>(indexes.size()))}));
+    _batchIncomeText->setText(
+        FarmScreenUtil::WarehouseSellBatchIncome({TokenAmount(FarmDataSet::GetBatchSellTotalIncomeEstimate(indexes))}));
 }
 
 void PopupSellFarmReinforce::OnClickBatchCancel() {
@@ -393,11 +392,11 @@ void PopupSellFarmReinforce::OnClickBatchCancel() {
 
 void PopupSellFarmReinforce::OnClickBatchConfirm() {
     if (FarmDataSet::FuturesSellPaused()) {
-        UIManager::playToast(Locale::get("FARM.WAREHOUSE_SELL_PAUSED"));
+        UIManager::playToast(FarmDataSet::SellPausedToast());
         SetBatchMode(false);
         return BuildGrid();
     }
-    if (_ticked->empty()) return UIManager::playToast(Locale::get("FARM.WAREHOUSE_SELL_NO_SELECT"));
+    if (_ticked->empty()) return UIManager::playToast(FarmScreenUtil::WarehouseSellNoSelect());
     std::vector<int> indexes(_ticked->begin(), _ticked->end());
     auto life = lifetimeToken();
     // After a failure the warehouse asked again may hold less than was ticked.
@@ -485,8 +484,7 @@ void PopupFarmSellOpt::onActivate(const ParamRef& param) {
     auto seed = fruit && fruit->seed_id >= 1 ? FarmDataSet::GetSeedModel(fruit->seed_id) : nullptr;
     _nameText->setText(seed ? seed->name : std::string());
     if (_unitPrice >= 1)
-        _priceText->setText(
-            Locale::getValue("FARM.WAREHOUSE_UNIT_PRICE", PopupSellFarmReinforce::TokenAmount(_unitPrice)));
+        _priceText->setText(FarmScreenUtil::WarehouseUnitPrice({PopupSellFarmReinforce::TokenAmount(_unitPrice)}));
     _sliderGuard = true;
     _slider->setWholeNumbers(true);
     _slider->setRange(1, static_cast<float>(std::max(1, _maxCount)));
@@ -501,16 +499,15 @@ void PopupFarmSellOpt::ApplySellCount(int count) {
     _sliderGuard = true;
     _slider->setValue(static_cast<float>(_sellCount));
     _sliderGuard = false;
-    _amountText->setText(Locale::getValue("FARM.WAREHOUSE_SELL_AMOUNT", ZUtil::commaNotation(_sellCount),
-                                          ZUtil::commaNotation(_maxCount)));
+    _amountText->setText(
+        FarmScreenUtil::WarehouseSellAmount({ZUtil::commaNotation(_sellCount), ZUtil::commaNotation(_maxCount)}));
     auto slot = FarmDataSet::GetWarehouseSlotByIndex(_slotIndex);
-    _incomeText->setText(Locale::getValue(
-        "FARM.WAREHOUSE_SELL_INCOME",
-        PopupSellFarmReinforce::TokenAmount(FarmDataSet::GetWarehouseFruitTotalSellPrice(rawOf(slot), _sellCount))));
+    _incomeText->setText(FarmScreenUtil::WarehouseSellIncome(
+        {PopupSellFarmReinforce::TokenAmount(FarmDataSet::GetWarehouseFruitTotalSellPrice(rawOf(slot), _sellCount))}));
 }
 
 void PopupFarmSellOpt::OnClickSellBtn() {
-    if (FarmDataSet::FuturesSellPaused()) return UIManager::playToast(Locale::get("FARM.WAREHOUSE_SELL_PAUSED"));
+    if (FarmDataSet::FuturesSellPaused()) return UIManager::playToast(FarmDataSet::SellPausedToast());
     if (_fruitId <= 0 || _sellCount <= 0) return;
     auto life = lifetimeToken();
     auto done = _onSellComplete;
