@@ -83,6 +83,22 @@ TEST_F(FarmShopScreensTest, APassingGoodIsBoughtByItsKindAndLimit) {
     EXPECT_TRUE(SlotFarmTokenShop::IsObjectiveLocked(*row(R"({"objective":"StageClearBest","objective_value":3})")));
 }
 
+TEST_F(FarmShopScreensTest, ARowPaysInTheCurrencyItsTypeNamesAndSaysItsObjective) {
+    using T = foundation::ResultItemTarget;
+    struct Case {
+        const char* shopType;
+        T cost;
+    };
+    // The shop's type is read as a reward's name in any letter case; a name of none pays in nothing held.
+    for (auto c : {Case{"FarmToken", T::FarmToken}, Case{"Cash", T::Cash}, Case{"cash", T::Cash}, Case{"Gems", T::None},
+                   Case{"", T::None}})
+        EXPECT_EQ(FarmShopGood(*row(std::string(R"({"shop_type":")") + c.shopType + R"(","cost":5})")).costType, c.cost)
+            << c.shopType;
+    EXPECT_EQ(SlotFarmTokenShop::ObjectiveTextOf(1200), "达到1,200等级可购买");
+    foundation::Locale::localeDataSet("FARM_EVENT.SEASONAL_SHOP_LIMIT_LEVEL||From level {0}");
+    EXPECT_EQ(SlotFarmTokenShop::ObjectiveTextOf(30), "From level 30");
+}
+
 }  // namespace
 
 namespace {

@@ -50,6 +50,11 @@ TEST_F(FarmVisitorScreensTest, AVisitTellsWhatItDidOneLineEach) {
     auto all = S::BuildOperatingText(1, 3, 4, false);
     EXPECT_EQ(all.substr(0, all.find('\n')), "浇水x1");
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 2) << all;
+    // The seeds line: its words where the texts lack them, the number grouped.
+    EXPECT_EQ(S::BuildOperatingText(0, 0, 1200, true), "获取种子x1,200");
+    EXPECT_EQ(S::BuildOperatingText(0, 0, 7, false), "获取种子x7");
+    foundation::Locale::localeDataSet("FARM.VISIT_LOG_STOLEN_SEED||Seeds stolen: {0}");
+    EXPECT_EQ(S::BuildOperatingText(0, 0, 7, false), "Seeds stolen: 7") << "the texts' words come first";
     EXPECT_EQ(S::FormatVisitTime(0).size(), std::string("1970.01.01 00:00:00").size());
 }
 

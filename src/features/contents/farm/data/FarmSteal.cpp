@@ -46,6 +46,8 @@ const std::map<std::string, std::string>& defaults() {
         {FarmStealUtil::LocaleStealSuccess, "获得该品种农作物种子{0}颗"},
         {FarmStealUtil::LocaleStealGuardCaught, "被看护抓住，偷菜失败"},
         {FarmStealUtil::LocaleStealErrDefault, "无法偷取该农作物"},
+        {FarmStealUtil::LocaleVisitMyLogStealSeed, "获取种子x{0}"},
+        {FarmStealUtil::LocaleVisitLogStolenSeed, "获取种子x{0}"},
     };
     return texts;
 }

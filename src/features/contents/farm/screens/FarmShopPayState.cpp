@@ -14,7 +14,8 @@ ContentShopGood FarmShopGood(const FarmShopModel& row) {
     good.rewardType = foundation::ResultItem::parseTarget(row.reward_type);
     good.rewardId = row.reward_id;
     good.rewardAmount = BBNumber(row.reward_value);
-    good.costType = row.shop_type == FarmDataSet::FarmShopTypeCash ? T::Cash : T::FarmToken;
+    // The shop's type names its currency as a reward's name; a type that names none pays in nothing the player holds.
+    good.costType = row.shop_type.empty() ? T::None : foundation::ResultItem::parseTarget(row.shop_type);
     good.cost = row.cost;
     good.maxBuyCount = row.buy_count;
     auto bought = FarmDataSet::GetPlayerFarmShop(row.shop_type, row.shop_id);

@@ -61,8 +61,9 @@ std::string SlotFarmVistorTrack::BuildOperatingText(int waterCount, int fertiliz
     if (waterCount > 0) lines.push_back("浇水x" + std::to_string(waterCount));
     if (fertilizeCount > 0) lines.push_back("施肥x" + std::to_string(fertilizeCount));
     if (seeds > 0)
-        lines.push_back(Locale::getValue(isGuest ? "FARM.VISIT_MY_LOG_STEAL_SEED" : "FARM.VISIT_LOG_STOLEN_SEED",
-                                         ZUtil::commaNotation(seeds)));
+        lines.push_back(Locale::format(FarmStealUtil::Text(isGuest ? FarmStealUtil::LocaleVisitMyLogStealSeed
+                                                                   : FarmStealUtil::LocaleVisitLogStolenSeed),
+                                       {ZUtil::commaNotation(seeds)}));
     if (lines.empty()) return kNoVisitOperation;
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];

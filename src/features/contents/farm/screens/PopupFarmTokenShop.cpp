@@ -58,8 +58,11 @@ BBNumber SlotFarmTokenShop::owned() const {
     return BBNumber::Zero;
 }
 
-std::string SlotFarmTokenShop::ObjectiveText() const {
-    return Locale::getValue("FARM_EVENT.SEASONAL_SHOP_LIMIT_LEVEL", ZUtil::commaNotation(_good.objectiveValue));
+std::string SlotFarmTokenShop::ObjectiveText() const { return ObjectiveTextOf(_good.objectiveValue); }
+
+std::string SlotFarmTokenShop::ObjectiveTextOf(int objectiveValue) {
+    return Locale::format(Locale::get("FARM_EVENT.SEASONAL_SHOP_LIMIT_LEVEL", "达到{0}等级可购买"),
+                          {ZUtil::commaNotation(objectiveValue)});
 }
 
 void SlotFarmTokenShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {

@@ -23,6 +23,8 @@ public:
     /// A pick box chooses first; a limit other than one asks for a count; else one is bought at once.
     static Route RouteFor(const ContentShopGood& good);
     const Ref<FarmShopModel>& model() const { return _row; }
+    /// The lock line of a row that asks for an objective of this value.
+    static std::string ObjectiveTextOf(int objectiveValue);
 
 protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
