@@ -154,7 +154,8 @@ void LobbyReadyState::AfterLoading() {
 }
 
 engine::Routine LobbyReadyState::ReadyRoutine(LobbyReadyState* self) {
-    co_await engine::seconds(0);
+    // The frame in which the cover came up is drawn first.
+    co_await engine::endOfFrame();
     auto* main = self->combatMain;
     self->BeforeGroups(*main);
     main->m_enemyGroup.ResetCombatGroup();
@@ -168,7 +169,8 @@ void LobbyReadyState::OnEnd() {
 }
 
 engine::Routine LevelBossReadyState::ReadyRoutine(LevelBossReadyState* self) {
-    co_await engine::seconds(0);
+    // The frame in which the cover came up is drawn first.
+    co_await engine::endOfFrame();
     auto* main = self->combatMain;
     self->BeforeGroups(*main);
     main->m_enemyGroup.ResetCombatGroup();

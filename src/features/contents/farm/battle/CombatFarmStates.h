@@ -20,7 +20,7 @@ UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row);
 /// farm's background. The farm's battle mode is on from here until the fight ends.
 class CombatFarmReadyState : public LevelBossReadyState {
 public:
-    static constexpr const char* FARM_BG_KEY = "bg/bg_farm.prefab";
+    static constexpr const char* FARM_BG_KEY = "bg/bg_farm";
     CombatFarmReadyState(CombatMain& root, StateType stateType, CombatType combatType)
         : LevelBossReadyState(root, GameMode::FarmReady, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;
