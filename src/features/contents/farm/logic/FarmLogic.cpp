@@ -194,10 +194,7 @@ void FarmLogic::PlayFarmBehaviorToast(const std::string& action, const Json& rep
     if (!text.empty()) UIManager::playToast(text);
 }
 
-bool FarmLogic::IsAssistOtherFarmAction() {
-    int me = FarmDataSet::MyPlayerId(), owner = FarmDataSet::CurrentFarmOwnerPlayerId();
-    return me >= 1 && owner >= 1 && owner != me;
-}
+bool FarmLogic::IsAssistOtherFarmAction() { return FarmDataSet::IsVisitingOtherFarm(); }
 
 void FarmLogic::ApplyFarmResultDelta(const Json& reply) {
     auto farm = FarmDataSet::PlayerFarm();

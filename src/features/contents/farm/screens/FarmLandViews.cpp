@@ -12,7 +12,6 @@
 #include "engine/scene/Time.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/FarmScreenUtil.h"
-#include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -273,12 +272,7 @@ int FarmCropBubble::GetRemainingFruitFromLand(const PlayerFarmLand* land) {
     return land->remaining_fruit >= 0 ? land->remaining_fruit : std::max(land->pending_fruit_count, 0);
 }
 
-bool FarmCropBubble::IsVisitingOtherFarm() {
-    auto player = PlayerDataSet::getPlayer();
-    if (!player || player->id <= 0) return false;
-    int owner = FarmDataSet::CurrentFarmOwnerPlayerId();
-    return owner > 0 && owner != player->id;
-}
+bool FarmCropBubble::IsVisitingOtherFarm() { return FarmDataSet::IsVisitingOtherFarm(); }
 
 int FarmCropBubble::GetConfiguredGrowSecondsFromStage(int seedId, int fromStage, int toStage) {
     if (seedId <= 0 || toStage < fromStage) return 0;
