@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/battle/heroes/HeroUnit.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/view/BattleViewClock.h"
@@ -153,6 +154,37 @@ TEST_F(UnitViewTest, ACaptainsFigurePlaysTheSkillOfItsRole) {
         auto* e = view.skeleton()->state().current(0);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->animationName(), c.clip) << static_cast<int>(c.type);
+    }
+}
+
+// The battle's own figure of a captain plays the skill of its role too; a skeleton without that clip keeps playing
+// what it plays rather than the plain skill.
+TEST_F(UnitViewTest, TheBattlesCaptainFigurePlaysOnlyTheSkillOfItsRole) {
+    struct Case {
+        CombatUnitType type;
+        foundation::Role role;
+        bool roleClips;
+        const char* clip;
+    };
+    for (auto c : {Case{CombatUnitType::player_captain, foundation::Role::RangeDealer, true, "skill_rangedealer"},
+                   Case{CombatUnitType::player_captain, foundation::Role::NONE, true, "skill"},
+                   Case{CombatUnitType::enemy_captain, foundation::Role::Tanker, false, "idle"},
+                   Case{CombatUnitType::hero, foundation::Role::Tanker, true, "skill"}}) {
+        auto anims = kFull;
+        if (c.roleClips)
+            anims.insert(anims.end(), {"skill_tanker", "skill_meleedealer", "skill_rangedealer", "skill_supporter"});
+        auto figureOf = UnitFigure::fromSkeleton(figure(anims));
+        ASSERT_TRUE(figureOf);
+        auto unit = std::make_shared<CaptainUnit>();
+        auto info = std::make_shared<CombatUnitInfo>();
+        info->m_unitType = c.type;
+        info->m_unitRole = c.role;
+        unit->unit_info = info;
+        figureOf->Bind(unit.get());
+        figureOf->PlayAnim("idle");
+        figureOf->PlayAnim("skillOn");
+        EXPECT_EQ(figureOf->Current(), c.clip) << static_cast<int>(c.type) << " " << static_cast<int>(c.role);
+        figureOf->Unbind();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonData.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/view/CaptainAnimController.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -119,13 +120,10 @@ void UnitFigure::PlayAnim(const std::string& key) {
     if (key == "attackOn")
         name = "attack";
     else if (key == "skillOn") {
-        name = "skill";
-        if (_unit && _unit->info().isCaptain()) {
-            // The captain plays the skill of its role.
-            static const char* roles[] = {"skill_tanker", "skill_meleedealer", "skill_rangedealer", "skill_supporter"};
-            int r = static_cast<int>(_unit->info().m_unitRole);
-            if (r >= 0 && r < 4 && HasAnimation(roles[r])) name = roles[r];
-        }
+        // The captain plays the skill of its role, and no other: a skeleton without that clip keeps playing what
+        // it plays.
+        name = _unit && _unit->info().isCaptain() ? CaptainAnimController::SkillAnimation(_unit->info().m_unitRole)
+                                                  : "skill";
     }
     if (!HasAnimation(name)) return;
     auto& e = state->setAnimation(0, name, false);
