@@ -110,6 +110,45 @@ TEST_F(UnitStatesAndEffectsTest, BuffsThatShowAStatePlayItsEffectOnce) {
     EXPECT_EQ(fx[0].second, u.GetFxPos(EffectPos::None));
 }
 
+// An attack turn's own effects stand at the figure's place: the skill's start, and the daze of a dazed unit.
+TEST_F(UnitStatesAndEffectsTest, AnAttackTurnsSkillStartAndDazePlayAtTheFiguresPlace) {
+    startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                {record("t", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    auto& u = player(0);
+    ASSERT_TRUE(u.unitView);
+    // A figure whose middle stands above its place, as a drawn one's does.
+    struct TallFigure : UnitFigure {
+        using UnitFigure::UnitFigure;
+        engine::Vec3 CenterPos() const override { return {position.x, position.y + 1, position.y}; }
+    };
+    auto tall = std::make_shared<TallFigure>(u.unitView->state);
+    u.unitView->Unbind();
+    u.unitView = tall;
+    tall->Bind(&u);
+    tall->position = {2, -1};
+    ASSERT_NE(u.GetFxPos(EffectPos::center), u.GetFxPos(EffectPos::None));
+    auto firstAt = [&](const std::string& key) -> const engine::Vec3* {
+        for (auto& [k, at] : fx)
+            if (k == key) return &at;
+        return nullptr;
+    };
+    watch(u);
+    u.StartAttack(true, true);
+    auto* skill = firstAt("fx_prefab/fx_skill_active.prefab");
+    ASSERT_TRUE(skill) << "a skill turn shows its start";
+    EXPECT_EQ(*skill, u.GetFxPos(EffectPos::None));
+    CombatBuffModel daze;
+    daze.SetCustomBuffData(99001, 99001, "daze", BuffCategory::CC, BuffType::Daze, CheckTurnType::None,
+                           foundation::StatType::None, 0, 3, 0, true);
+    u.stat->AddBuffInfo(CombatBuffInfo(&u, daze));
+    u.stat->curAtkCooltime = 0;
+    fx.clear();
+    u.StartAttack(false, false);
+    auto* dazed = firstAt("fx_prefab/state/fx_state_daze.prefab");
+    ASSERT_TRUE(dazed) << "a dazed turn shows the daze";
+    EXPECT_EQ(*dazed, u.GetFxPos(EffectPos::None));
+}
+
 TEST_F(UnitStatesAndEffectsTest, AnIslandsDuelTurnsAwayTheSameControlWithinItsWindow) {
     auto stun = SkillDataSet::GetCombatBuffModel(3001);
     ASSERT_TRUE(stun);

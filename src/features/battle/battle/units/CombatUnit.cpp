@@ -300,7 +300,7 @@ void CombatUnit::StartAttack(bool forceAction, bool forceUsingSkill) {
     CombatGroup* side = nullptr;
     bool useSkill = false;
     if (dazed) {
-        PlayFx("fx_prefab/state/fx_state_daze.prefab");
+        PlayFx("fx_prefab/state/fx_state_daze.prefab", EffectPos::None);
         side = unit_group;
         useSkill = forceAction && forceUsingSkill;
     } else {
@@ -314,7 +314,8 @@ void CombatUnit::StartAttack(bool forceAction, bool forceUsingSkill) {
         if (unitView) unitView->PlayAnim(useSkill ? "skillOn" : "attackOn");
         if (useSkill) {
             PlayAttackQuote();
-            PlayFx("fx_prefab/fx_skill_active.prefab");
+            // The turn's own effects stand at the figure's place, not its middle.
+            PlayFx("fx_prefab/fx_skill_active.prefab", EffectPos::None);
         }
     }
     stat->curAtkCooltime = stat->AtkCooltime();
