@@ -4,6 +4,8 @@
 
 namespace foundation {
 
+// Each line goes to the platform log at its own level, so that the developers' tools, which watch for warnings and
+// errors, can tell them from the information lines.
 void Log::write(Level level, const std::string& line) {
     switch (level) {
         case Level::TRACE:
