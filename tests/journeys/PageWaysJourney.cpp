@@ -1,9 +1,11 @@
 // Every page from every button that opens it: from the main stage, with real taps along the way a player goes, each
 // way in ends on its page, and the page shows its own header (its title and close button, where it has one) and
 // every one of its buttons within the window, uncovered. A page that opens blank, under another screen or with its
-// buttons off the screen is a fault of the way in, whichever button it was.
+// buttons off the screen is a fault of the way in, whichever button it was. The pages whose buttons only another player
+// sees (one without a guild, a captain before his last grade) are reached from that player's stage.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 
@@ -24,7 +27,7 @@ using namespace testing_support;
 namespace {
 
 /// One tap of a way in: the button (the nth of its name on that screen, when one is named; "Parent/name" as the
-/// driver reads it) and the screen it opens.
+/// driver reads it) and the screen it opens (none: a tap within the screen, such as a reveal's first touch).
 struct Step {
     const char* on;
     const char* button;
@@ -50,11 +53,73 @@ const Step kWastelands{"Worldmap", "_wasteland/_btn", "WastelandChoice"};
 const Step kGuildBosses{"Worldmap", "_guildBoss/_btn", "PopupWorldmapChoiceGuild"};
 const Step kContest{nullptr, "_RookieKingBtn", "PageRookieKingEnter"};
 const Step kHeroPage{"HeroListPage", "_thisBtn", "HeroInfo"};
+const Step kSoulDungeon{"Worldmap", "_soulDungeon/_btn", "SoulDungeon"};
+const Step kFlyIslands{"Worldmap", "_flyIsland/_btn", "FlyIslandChoice"};
+const Step kFlyIsland{"FlyIslandChoice", "_thisBtn", "FlyIsland"};
+const Step kMine{"Worldmap", "_magiciteMine/_btn", "MagiciteMine"};
+const Step kPetDungeon{"WastelandChoice", "_petDungeonBtn/_thisBtn", "PetDungeon"};
+const Step kWasteland{"WastelandChoice", "_wastelandBtn/_thisBtn", "Wasteland"};
+const Step kFarm{"Worldmap", "tBtn_Farm/_btn", "PageWorldmapFarm"};
+const Step kFarmBoss{"PageWorldmapFarm", "tBtn_Relic", "PageWorldmapFarmBattle"};
+const Step kTower{"TowerChoice", "Popup-Worldmap_Choice_Tower/_thisBtn", "Tower", 0};
+const Step kLevelTower{"TowerChoice", "Popup-Worldmap_Choice_Tower/_thisBtn", "PageLevelTower", 2};
+const Step kEventDungeon{"Worldmap", "_eventDungeon/_btn", "EventDungeon"};
+const Step kArena{"Worldmap", "_arena/_btn", "Arena"};
+const Step kGuildWar{"Worldmap", "_gvg/_btn", "GVG"};
+const Step kRaid{"Worldmap", "_raid/_btn", "Raid"};
+const Step kSanctuary{"Worldmap", "_sanctuary/_btn", "CaptainAwakenBattle"};
+const Step kStarryCoast{"Worldmap", "_starryCoast/_btn", "StarryCoast"};
+const Step kAbyss{nullptr, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"};
+const Step kSeasonPass{nullptr, "_passContentsBtn", "Pass"};
+const Step kFriends{nullptr, "_friendBtn", "Friend"};
+const Step kFriendProfile{"Friend", "_infoBtn", "UserInfoPopup", 1};
+const Step kRaidSearches{"Raid", "_researchToggle", nullptr};
+const Step kGuild{"Home", "_guildBtn", "GuildMain"};
+const Step kProfile{"Home", "_captainRoomBtn", "UserInfoPopup"};
+const Step kTrials{"Worldmap", "_captainPromoteBattle/_btn", "CaptainPromoteBattle"};
+
+/// A player in another state than the veteran's, for the pages the veteran has no button to.
+DriverOptions returningOnStage() {
+    DriverOptions options;
+    options.account = "returning";
+    return options;
+}
+
+/// The veteran as he was before his captain's last grade: the trials stand on the world map where the sanctuary
+/// will stand.
+DriverOptions veteranBeforeTheSanctuary() {
+    DriverOptions options = veteranOnStage();
+    options.beforeBoot = [](sandbox::Sandbox& servers) {
+        auto account = servers.makeAccount("veteran");
+        auto& captain = account["player_captain"].as_object();
+        captain["grade"] = 3;
+        captain["clear_promote_battle"] = 2;
+        std::string sanctuary;
+        const auto& set = servers.tables().get("contents").at("contents_model_set").as_object();
+        for (auto& row : set.at("model").as_array())
+            if (row.as_object().at("contents_type").as_string() == "CaptainAwakenBattle")
+                sanctuary = std::to_string(row.as_object().at("id").as_int64());
+        auto& contents = account["player_contents"].as_object();
+        std::istringstream open(std::string(contents["contents_list"].as_string()));
+        std::string kept;
+        for (std::string id; open >> id;)
+            if (id != sanctuary) kept += (kept.empty() ? "" : " ") + id;
+        contents["contents_list"] = kept;
+        servers.saveAccount("veteran", account);
+    };
+    return options;
+}
+
+/// A part of the sweep: its ways, each from the main stage of a player in the state that shows their buttons.
+struct Part {
+    std::vector<Way> ways;
+    DriverOptions (*player)() = veteranOnStage;
+};
 
 /// The ways, in parts that each play within a minute.
-const std::vector<std::vector<Way>>& parts() {
-    static const std::vector<std::vector<Way>> all = {
-        {
+const std::vector<Part>& parts() {
+    static const std::vector<Part> all = {
+        {{
             {"the world map from the stage", {kMap}},
             {"the menu from the stage", {kMenu}},
             {"the missions from the menu", {kMenu, {"QuickMenu", "_missionBtn", "Mission"}}},
@@ -67,8 +132,8 @@ const std::vector<std::vector<Way>>& parts() {
             {"the shop from the bottom menu", {{nullptr, "_inappBtn", "ShopInApp"}}},
             {"the mileage shop from the shop",
              {{nullptr, "_inappBtn", "ShopInApp"}, {"ShopInApp", "_mileageShopBtn", "ShopInAppMileage"}}},
-        },
-        {
+        }},
+        {{
             {"the friends from the stage", {{nullptr, "_friendBtn", "Friend"}}},
             {"the ranking from the stage", {{nullptr, "_rankingBtn", "NewRanking"}}},
             {"the party from the stage", {{nullptr, "_partyBtn", "PartyEdit"}}},
@@ -81,8 +146,8 @@ const std::vector<std::vector<Way>>& parts() {
             {"the version news from the stage", {{nullptr, "_versionHotNewsBtn", "VersionHotNews"}}},
             {"the captain from the captain's looks",
              {{nullptr, "tBtn_ColorSkin", "Colorful"}, {"Colorful", "tBtn_Clothes", "CaptainInfo"}}},
-        },
-        {
+        }},
+        {{
             {"the guild from the ship", {kShip, {"Home", "_guildBtn", "GuildMain"}}},
             {"the token shop from the ship", {kShip, {"Home", "_shopTokenBtn", "ShopToken"}}},
             {"the missions from the ship", {kShip, {"Home", "_missionBtn", "Mission"}}},
@@ -96,8 +161,8 @@ const std::vector<std::vector<Way>>& parts() {
               {"HeroList", "_expansionBtn", "HeroListPage"},
               kHeroPage,
               {"HeroInfo", "Btn_concentrate", "PageIslandConcentrate"}}},
-        },
-        {
+        }},
+        {{
             {"the islands from the world map", {kMap, kIslands}},
             {"the farm from the world map", {kMap, {"Worldmap", "tBtn_Farm/_btn", "PageWorldmapFarm"}}},
             {"the arena from the world map", {kMap, {"Worldmap", "_arena/_btn", "Arena"}}},
@@ -108,8 +173,8 @@ const std::vector<std::vector<Way>>& parts() {
              {kMap, {"Worldmap", "_flyIsland/_btn", "FlyIslandChoice"}, {"FlyIslandChoice", "_thisBtn", "FlyIsland"}}},
             {"the magicite mine from the world map", {kMap, {"Worldmap", "_magiciteMine/_btn", "MagiciteMine"}}},
             {"the event dungeon from the world map", {kMap, {"Worldmap", "_eventDungeon/_btn", "EventDungeon"}}},
-        },
-        {
+        }},
+        {{
             {"the starry coast from the world map", {kMap, {"Worldmap", "_starryCoast/_btn", "StarryCoast"}}},
             {"the relics from the starry coast",
              {kMap, {"Worldmap", "_starryCoast/_btn", "StarryCoast"}, {"StarryCoast", "_relicBtn", "RelicList"}}},
@@ -122,8 +187,8 @@ const std::vector<std::vector<Way>>& parts() {
              {kMap,
               {"Worldmap", "_sanctuary/_btn", "CaptainAwakenBattle"},
               {"CaptainAwakenBattle", "_captainBtn", "CaptainInfo"}}},
-        },
-        {
+        }},
+        {{
             {"the tower from the world map",
              {kMap, kTowers, {"TowerChoice", "Popup-Worldmap_Choice_Tower/_thisBtn", "Tower", 0}}},
             {"the endless tower from the world map",
@@ -138,8 +203,8 @@ const std::vector<std::vector<Way>>& parts() {
              {kMap, kGuildBosses, {"PopupWorldmapChoiceGuild", "guildBossBtn/_thisBtn", "GuildBoss"}}},
             {"the crystal giant from the world map",
              {kMap, kGuildBosses, {"PopupWorldmapChoiceGuild", "cashBossBtn/_thisBtn", "GuildBossMasonry"}}},
-        },
-        {
+        }},
+        {{
             {"the guild war from the world map", {kMap, {"Worldmap", "_gvg/_btn", "GVG"}}},
             {"the guild war's shop", {kMap, {"Worldmap", "_gvg/_btn", "GVG"}, {"GVG", "_shopBtn", "GVGShop"}}},
             {"the guild war's pass", {kMap, {"Worldmap", "_gvg/_btn", "GVG"}, {"GVG", "_passBtn", "GVGPass"}}},
@@ -158,8 +223,8 @@ const std::vector<std::vector<Way>>& parts() {
               {"HeroInfo", "Btn_concentrate", "PageIslandConcentrate"},
               {"PageIslandConcentrate", "_collectBtn", "PageIslandConcentrateCollect"},
               kCollectionsIslands}},
-        },
-        {
+        }},
+        {{
             {"the contest's ranking", {kContest, {"PageRookieKingEnter", "_rankingBtn", "PageRookieKingRanking"}}},
             {"the contest's spending", {kContest, {"PageRookieKingEnter", "_rightBtn1", "PageRookieKingSpend"}}},
             {"the contest's rush pack", {kContest, {"PageRookieKingEnter", "_rightBtn2", "PageRookieKingRushPack"}}},
@@ -169,8 +234,8 @@ const std::vector<std::vector<Way>>& parts() {
              {kMap,
               {"Worldmap", "tBtn_Farm/_btn", "PageWorldmapFarm"},
               {"PageWorldmapFarm", "tBtn_Relic", "PageWorldmapFarmBattle"}}},
-        },
-        {
+        }},
+        {{
             {"the soul link from the crew", {kCrew, {"HeroList", "_soulLinkBtn", "SoulLink"}}},
             {"the abyss from the stage", {{nullptr, "tBtn_BattleAbyssBoss", "PageAbyssInfinit"}}},
             {"the party from the abyss",
@@ -186,6 +251,115 @@ const std::vector<std::vector<Way>>& parts() {
               kGuildBosses,
               {"PopupWorldmapChoiceGuild", "guildBossBtn/_thisBtn", "GuildBoss"},
               {"GuildBoss", "_partyEditBtn", "PartyEdit"}}},
+        }},
+        {{
+            {"the party from the soul dungeon", {kMap, kSoulDungeon, {"SoulDungeon", "_formationBtn", "PartyEdit"}}},
+            {"the party from the flying island",
+             {kMap, kFlyIslands, kFlyIsland, {"FlyIsland", "_formationBtn", "PartyEdit"}}},
+            {"the party from the magicite mine", {kMap, kMine, {"MagiciteMine", "_formationBtn", "PartyEdit"}}},
+            {"the party from the pet dungeon",
+             {kMap, kWastelands, kPetDungeon, {"PetDungeon", "_formationBtn", "PartyEdit"}}},
+            {"the party from the wasteland",
+             {kMap, kWastelands, kWasteland, {"Wasteland", "_formationBtn", "PartyEdit"}}},
+            {"the party from the farm's boss",
+             {kMap, kFarm, kFarmBoss, {"PageWorldmapFarmBattle", "_formationBtn", "PartyEdit"}}},
+            {"the party from the level tower",
+             {kMap, kTowers, kLevelTower, {"PageLevelTower", "_formationBtn", "PartyEdit"}}},
+            {"the party from the tower", {kMap, kTowers, kTower, {"Tower", "_formationBtn", "PartyEdit"}}},
+        }},
+        {{
+            {"the party from the event dungeon", {kMap, kEventDungeon, {"EventDungeon", "_formationBtn", "PartyEdit"}}},
+            {"the party from the arena", {kMap, kArena, {"Arena", "_formationBtn", "PartyEdit"}}},
+            {"the defence from the arena", {kMap, kArena, {"Arena", "_DefenseFormationBtn", "PartyEdit"}}},
+            {"the party from the guild war", {kMap, kGuildWar, {"GVG", "_formationBtn", "PartyEdit"}}},
+            {"the party from the raid", {kMap, kRaid, {"Raid", "_formationBtn", "PartyEdit"}}},
+            {"the party from the sanctuary", {kMap, kSanctuary, {"CaptainAwakenBattle", "_formationBtn", "PartyEdit"}}},
+        }},
+        {{
+            {"the ranking from the tower", {kMap, kTowers, kTower, {"Tower", "_rankingBtn", "NewRanking"}}},
+            {"the ranking from the level tower",
+             {kMap, kTowers, kLevelTower, {"PageLevelTower", "_rankingBtn", "NewRanking"}}},
+            {"the ranking from the abyss", {kAbyss, {"PageAbyssInfinit", "tBtn_Ranking", "NewRanking"}}},
+            {"the pass from the abyss", {kAbyss, {"PageAbyssInfinit", "tBtn_PassContents", "Pass"}}},
+            {"the pass from the starry coast", {kMap, kStarryCoast, {"StarryCoast", "_passBtn", "Pass"}}},
+            {"the pass from the event dungeon", {kMap, kEventDungeon, {"EventDungeon", "_passBtn", "Pass"}}},
+            {"the pass from the stage", {kSeasonPass}},
+            {"the missions from the pass", {kSeasonPass, {"Pass", "_missionBtn", "Mission"}}},
+            {"the missions from the islands' pass",
+             {kMap,
+              kIslands,
+              {"PageWorldmapIsland", "Btn_islandPass", "PagePassIsland"},
+              {"PagePassIsland", "Btn_Mission", "Mission"}}},
+        }},
+        {{
+            {"the captain from the heroes page",
+             {kCrew, {"HeroList", "_expansionBtn", "HeroListPage"}, {"HeroListPage", "_captainBtn", "CaptainInfo"}}},
+            {"the captain from the soul link",
+             {kCrew, {"HeroList", "_soulLinkBtn", "SoulLink"}, {"SoulLink", "_captainBtn", "CaptainInfo"}}},
+            {"the captain from the party",
+             {{nullptr, "_partyBtn", "PartyEdit"}, {"PartyEdit", "_captainInfo/_infoBtn", "CaptainInfo"}}},
+            {"a hero's collection from the collection",
+             {kMenu, {"QuickMenu", "_collectionBtn", "Collection"}, {"Collection", "_thisBtn", "HeroCollection"}}},
+            {"a hero's collection from the recruitment",
+             {{nullptr, "_recruitBtn", "Gacha"}, {"Gacha", "_thumbBtn", "HeroCollection"}}},
+            {"the islands' party from its slots",
+             {kMap,
+              kIslands,
+              {"PageWorldmapIsland", "Btn_Formation", "PopupPartyEditIsland"},
+              {"PopupPartyEditIsland", "_saveBtn", "PageIslandPartyEdit", 1}}},
+        }},
+        {{
+            {"the collection from the profile", {kShip, kProfile, {"UserInfoPopup", "_collectBtn", "PageCollect"}}},
+            {"a friend's farm from his profile",
+             {kFriends, kFriendProfile, {"UserInfoPopup", "_visitFarmBtn", "PageWorldmapFarm"}}},
+            {"a rival's collection from his profile",
+             {{nullptr, "_rankingBtn", "NewRanking"},
+              {"NewRanking", "_thisBtn", "UserInfoPopup"},
+              {"UserInfoPopup", "_collectBtn", "PageCollect"}}},
+            {"the friends from the farm", {kMap, kFarm, {"PageWorldmapFarm", "tBtn_Buddy", "Friend"}}},
+            {"a friend's farm from the friends", {kFriends, {"Friend", "Btn_visitFarm", "PageWorldmapFarm"}}},
+            {"the altar from the abyss", {kAbyss, {"PageAbyssInfinit", "TBtn_AbyssDuck", "PageAbyssDuck"}}},
+            {"the holiday's shop from the stage", {{nullptr, "_holidayEventShopBtn", "HolidayEventShop"}}},
+        }},
+        {{
+            {"the guild boss from the guild", {kShip, kGuild, {"GuildMain", "_guildBossBtn", "GuildBoss"}}},
+            {"the crystal giant from the guild", {kShip, kGuild, {"GuildMain", "tBtn_CashBoss", "GuildBossMasonry"}}},
+            {"the recruitment's result",
+             {{nullptr, "_recruitBtn", "Gacha"},
+              {"Gacha", "_multiBtn", "CommonPopup"},
+              {"CommonPopup", "_yesBtn", nullptr},
+              {nullptr, "_startBtn", "GachaResult"}}},
+            {"the raid's search result",
+             {kMap,
+              kRaid,
+              kRaidSearches,
+              {"Raid", "_searchBtn", "MultiPay"},
+              {"MultiPay", "_confirmBtn", "RaidSearchResult"}}},
+            {"the raid's wide search result",
+             {kMap,
+              kRaid,
+              kRaidSearches,
+              {"Raid", "_advSearchBtn", "RaidSearchAdv"},
+              {"RaidSearchAdv", "_searchBtn", "RaidSearchResult"}}},
+        }},
+        {
+            {
+                {"the guild's entry from the ship", {kShip, {"Home", "_guildBtn", "GuildBefore"}}},
+                {"the guild's founding from its entry",
+                 {kShip, {"Home", "_guildBtn", "GuildBefore"}, {"GuildBefore", "createBtn", "GuildCreate"}}},
+                {"the guild's entry from the world map",
+                 {kMap, {"Worldmap", "_guildBoss/_btn", "CommonPopup"}, {"CommonPopup", "_yesBtn", "GuildBefore"}}},
+            },
+            returningOnStage,
+        },
+        {
+            {
+                {"the trials from the world map", {kMap, kTrials}},
+                {"the captain from the trials",
+                 {kMap, kTrials, {"CaptainPromoteBattle", "_captainBtn", "CaptainInfo"}}},
+                {"the party from the trials", {kMap, kTrials, {"CaptainPromoteBattle", "_formationBtn", "PartyEdit"}}},
+            },
+            veteranBeforeTheSanctuary,
         },
     };
     return all;
@@ -220,6 +394,10 @@ void play(Driver& driver, const Step& step) {
         if (!r.ok) driver.wait(0.2);
     }
     ASSERT_TRUE(r.ok) << step.button << ": " << r.output;
+    if (!step.opens) {
+        driver.wait(1);
+        return;
+    }
     ASSERT_TRUE(driver.until(step.opens, 20).ok) << step.button << " did not open " << step.opens;
     for (int i = 0; i < 20 * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++i) driver.frames(1);
     driver.wait(1);
@@ -275,10 +453,10 @@ class PageWaysJourney : public ::testing::TestWithParam<int> {};
 }  // namespace
 
 TEST_P(PageWaysJourney, EveryPageShowsItsHeaderAndButtonsFromEveryButtonThatOpensIt) {
-    Driver driver(veteranOnStage());
+    Driver driver(parts()[GetParam()].player());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    for (const auto& way : parts()[GetParam()]) {
+    for (const auto& way : parts()[GetParam()].ways) {
         SCOPED_TRACE(way.name);
         auto home = driver.home();
         ASSERT_TRUE(home.ok) << home.output;
