@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
@@ -402,6 +403,37 @@ TEST(MissionJourney, ADoubleTapOnAClaimClaimsThatMissionOnly) {
         EXPECT_EQ(claims, 1) << seen;
         UIManager::HideAllPopup();
         driver.wait(0.5);
+    }
+}
+
+// A mouse's double click on a claim, its second click a little later, after the claim's reply has come and the list
+// has sorted the claimed row away: the reward list stands over the rows by then, so the second click claims nothing.
+TEST(MissionJourney, ASecondClickAfterTheClaimsReplyClaimsNothingMore) {
+    for (int frames : {3, 9, 18}) {
+        SCOPED_TRACE(frames);
+        Driver driver(veteranOnStage());
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(openMissionsFromStage(driver));
+        ASSERT_TRUE(driver.tap("_achievementToggle").ok);
+        driver.wait(0.8);
+        auto* claim = driver.find("_getRewardBtn");
+        ASSERT_NE(claim, nullptr);
+        auto at = claim->getComponent<engine::RectTransform>()->worldRect().center();
+        driver.requests();
+        for (int click = 0; click < 2; ++click) {
+            engine::Input::injectPointerDown(at);
+            driver.frames(1);
+            engine::Input::injectPointerUp(at);
+            driver.frames(click == 0 ? frames : 2);
+        }
+        driver.wait(1);
+        std::string seen = driver.requests();
+        int claims = 0;
+        for (size_t i = seen.find("game mission/"); i != std::string::npos; i = seen.find("game mission/", i + 1))
+            ++claims;
+        EXPECT_EQ(claims, 1) << seen;
+        EXPECT_TRUE(UIManager::isActive(UI::Type::RewardList));
     }
 }
 
