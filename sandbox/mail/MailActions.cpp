@@ -78,7 +78,11 @@ void answerBox(Call& call) {
     tidy(call.account(), call.now());
     call.reply["mail_view_list"] = spoken(mailbox(call.account()));
     call.reply["delete_mail_view_list"] = spoken(deleted(call.account()));
-    call.reply["mail_total_count"] = static_cast<int64_t>(mailbox(call.account()).size());
+    // The mails left to receive: a notice, which has nothing to receive and may only be deleted, is not one of them,
+    // so that the count the client keeps stays true when it deletes one.
+    auto& mails = mailbox(call.account());
+    call.reply["mail_total_count"] = static_cast<int64_t>(
+        std::count_if(mails.begin(), mails.end(), [](auto& m) { return hasReward(m.as_object()); }));
     call.reply["mail_is_exist"] = call.account()["mail_is_exist"];
 }
 

@@ -125,7 +125,8 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
         EXPECT_FALSE(driver.find("_deleteBtn")) << "a mail with a reward is only received";
         ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-Mail_Info").ok);
         ASSERT_TRUE(driver.until("RewardList", 5).ok);
-        EXPECT_TRUE(shows(driver, "Mails received: 1, left: 7")) << "the receive toast";
+        // Seven mails to receive (the notice has nothing to receive): one received, six left.
+        EXPECT_TRUE(shows(driver, "Mails received: 1, left: 6")) << "the receive toast";
         EXPECT_EQ(takeRequestsOf(driver, "mail/receive"), 1);
         EXPECT_FALSE(UIManager::isActive(UI::Type::MailInfo));
         ASSERT_TRUE(closeRewards(driver));

@@ -30,6 +30,26 @@ protected:
     object referral() { return stored().at("player_refferal").as_object(); }
 };
 
+// The mailbox's count is of the mails left to receive: a notice is listed but not counted, so deleting it, which the
+// client counts as no change, leaves the count true; each receipt takes one off.
+TEST_F(SocialSandboxTest, TheMailboxCountsTheMailsLeftToReceive) {
+    auto count = [&] {
+        auto page = post("/game/mail/page", {{"language", "en"}});
+        int64_t rewards = 0;
+        for (auto& m : page.response().at("mail_view_list").as_array())
+            rewards += textAt(m.as_object(), "reward_target").empty() ? 0 : 1;
+        EXPECT_EQ(intAt(page.response(), "mail_total_count"), rewards);
+        return intAt(page.response(), "mail_total_count");
+    };
+    int64_t before = count();
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(post("/game/mail/delete", {{"mail_id", std::to_string(mailWith(""))}}).status, 200);
+    EXPECT_EQ(count(), before) << "a deleted notice was never counted";
+    ASSERT_EQ(post("/game/mail/receive", {{"mail_id", std::to_string(mailWith("Cash"))}, {"type", "Reward"}}).status,
+              200);
+    EXPECT_EQ(count(), before - 1);
+}
+
 TEST_F(SocialSandboxTest, MailsAreOnlyTheCallersAndKeepTheirKind) {
     auto cash = std::to_string(mailWith("Cash"));
     auto notice = std::to_string(mailWith(""));
