@@ -10,6 +10,7 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/towers/screens/PageLevelTower.h"
+#include "features/startup/UIMain.h"
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -163,6 +164,22 @@ TEST(TextColumnJourney, ACopyInTheOtherColumnStoringItsTablesMeanwhileLendsNoneT
     };
     ASSERT_NO_FATAL_FAILURE(visitIn(kEnglish, &device));
     EXPECT_EQ(device.tableDownloads, 3) << "one for each start";
+}
+
+// A new player's story ends on the logo layer, the ship's name over its "touch to start": the label speaks the
+// game's column, whose texts the sign-in has brought since the layer was first written at the title.
+TEST(TextColumnJourney, TheLogoAfterANewPlayersStoryReadsInTheColumnOfTheGame) {
+    for (auto [column, touch] : {std::pair{kChinese, "点击屏幕开始"}, std::pair{kEnglish, "Touch to start"}}) {
+        SCOPED_TRACE(column.name);
+        DriverOptions options;
+        options.chinese = column.chinese;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        auto* ui = startup::UIMain::instance;
+        ASSERT_TRUE(ui && ui->txtTouchToStart);
+        EXPECT_EQ(ui->txtTouchToStart->plainText(), touch);
+    }
 }
 
 }  // namespace text_column_journey

@@ -216,6 +216,9 @@ engine::Routine UIMain::frameAnimation(FrameAnimKey key) {
 
 void UIMain::ActiveLogoCanvas(bool flag) {
     if (uiCanvasGroup) uiCanvasGroup->interactable = !flag;
+    // The label was written when the UI came up, before the sign-in brought the servers' texts; as the layer shows
+    // again (after the opening's story, at each start) it speaks with the texts the game speaks with now.
+    if (flag && txtTouchToStart) txtTouchToStart->setText(Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
     if (logoObj) logoObj->setActive(flag);
 }
 
