@@ -5,6 +5,7 @@
 // sees (one without a guild, a captain before his last grade) are reached from that player's stage.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ const Step kFriends{nullptr, "_friendBtn", "Friend"};
 const Step kFriendProfile{"Friend", "_infoBtn", "UserInfoPopup", 1};
 const Step kRaidSearches{"Raid", "_researchToggle", nullptr};
 const Step kGuild{"Home", "_guildBtn", "GuildMain"};
+const Step kLooks{nullptr, "tBtn_ColorSkin", "Colorful"};
+const Step kFirstPurchase{nullptr, "_firstPurchaseBtn", "PopupFirstPurchase"};
 const Step kProfile{"Home", "_captainRoomBtn", "UserInfoPopup"};
 const Step kTrials{"Worldmap", "_captainPromoteBattle/_btn", "CaptainPromoteBattle"};
 
@@ -342,6 +345,53 @@ const std::vector<Part>& parts() {
               {"Raid", "_advSearchBtn", "RaidSearchAdv"},
               {"RaidSearchAdv", "_searchBtn", "RaidSearchResult"}}},
         }},
+        {{
+            {"the farm's boss from the captain's looks",
+             {kLooks, {"Colorful", "tBtn_Relic", "PageWorldmapFarmBattle"}}},
+            {"the captain's looks back from the farm's boss",
+             {kLooks,
+              {"Colorful", "tBtn_Relic", "PageWorldmapFarmBattle"},
+              {"PageWorldmapFarmBattle", "_closeBtn", "Colorful"}}},
+            {"the farm back from its boss",
+             {kMap, kFarm, kFarmBoss, {"PageWorldmapFarmBattle", "_closeBtn", "PageWorldmapFarm"}}},
+            {"the world map back from the arena", {kMap, kArena, {"Arena", "_backBtn", "Worldmap"}}},
+            {"the world map back from the guild war", {kMap, kGuildWar, {"GVG", "_closeBtn", "Worldmap"}}},
+            {"the world map back from the guild boss",
+             {kMap,
+              kGuildBosses,
+              {"PopupWorldmapChoiceGuild", "guildBossBtn/_thisBtn", "GuildBoss"},
+              {"GuildBoss", "_backBtn", "Worldmap"}}},
+            {"the shop from the holiday's package",
+             {{nullptr, "_holidayEventPackageBtn", "HolidayEventPackage"},
+              {"HolidayEventPackage", "_shopBtn", "ShopInApp"}}},
+        }},
+        {{
+            {"the pass from the seasonal event",
+             {{nullptr, "_seasonalEventBtn", "SesonalEvent"}, {"SesonalEvent", "_passBtn", "Pass"}}},
+            {"the pass from the dungeon event",
+             {{nullptr, "_dungeonEventBtn", "DungeonEvent"}, {"DungeonEvent", "_passBtn", "Pass"}}},
+            {"the pass from the event dungeon's event",
+             {kMap,
+              kEventDungeon,
+              {"EventDungeon", "_eventBtn", "DungeonEvent"},
+              {"DungeonEvent", "_passBtn", "Pass"}}},
+            {"the shop from the return's privilege",
+             {kShip,
+              {"Home", "_returnBtn", "ReturnConfirm"},
+              {"ReturnConfirm", "_privilegeBtn", "PopupCommonTitleV2"},
+              {"PopupCommonTitleV2", "tBtn_Confirm", "ShopInApp"}}},
+            {"the shop from the spending campaign",
+             {{nullptr, "Btn_MoneySpent", "PopupMoneySpent"}, {"PopupMoneySpent", "Btn_Claim", "ShopInApp", 1}}},
+        }},
+        {
+            {
+                {"the shop from the first purchase's offer",
+                 {kFirstPurchase, {"PopupFirstPurchase", "_shopBtn", "ShopInApp"}}},
+                {"the shop from the first purchase's buy",
+                 {kFirstPurchase, {"PopupFirstPurchase", "_purchaseBtn", "ShopInApp"}}},
+            },
+            returningOnStage,
+        },
         {
             {
                 {"the guild's entry from the ship", {kShip, {"Home", "_guildBtn", "GuildBefore"}}},
@@ -386,8 +436,9 @@ int nthOf(Driver& driver, engine::GameObject& node) {
     }
 }
 
-/// Taps the step's button once it can be pressed, and waits for its screen and the loading behind it.
-void play(Driver& driver, const Step& step) {
+/// Taps the step's button once it can be pressed, and waits for its screen and the loading behind it. The screens
+/// the way has opened so far stay open.
+void play(Driver& driver, const Step& step, std::set<UI::Type>& opened) {
     Driver::Result r{false, std::string("no visible ") + step.button};
     for (int i = 0; i < 20 && !r.ok; ++i) {
         if (int nth = nthOn(driver, step.on, step.button, step.nth); nth >= 0) r = driver.tap(step.button, nth);
@@ -403,7 +454,8 @@ void play(Driver& driver, const Step& step) {
     driver.wait(1);
     passTutorial(driver, 0, 0.4);
     // What the screen brings up as it opens (a season's result, an intro) is closed as a player closes it.
-    closeEntryPopups(driver, {*engine::enumTryParse<UI::Type>(step.opens)});
+    opened.insert(*engine::enumTryParse<UI::Type>(step.opens));
+    closeEntryPopups(driver, opened);
 }
 
 /// Whether the node lies in a scrolled list, where a button may stand out of the window until scrolled to.
@@ -460,7 +512,8 @@ TEST_P(PageWaysJourney, EveryPageShowsItsHeaderAndButtonsFromEveryButtonThatOpen
         SCOPED_TRACE(way.name);
         auto home = driver.home();
         ASSERT_TRUE(home.ok) << home.output;
-        for (const auto& step : way.steps) ASSERT_NO_FATAL_FAILURE(play(driver, step));
+        std::set<UI::Type> opened;
+        for (const auto& step : way.steps) ASSERT_NO_FATAL_FAILURE(play(driver, step, opened));
         auto page = engine::enumTryParse<UI::Type>(way.steps.back().opens);
         ASSERT_TRUE(page.has_value());
         expectShowsItsOwn(driver, *page);
