@@ -383,6 +383,21 @@ const std::vector<Part>& parts() {
             {"the shop from the spending campaign",
              {{nullptr, "Btn_MoneySpent", "PopupMoneySpent"}, {"PopupMoneySpent", "Btn_Claim", "ShopInApp", 1}}},
         }},
+        {{
+            {"a hero from the growth diary",
+             {{nullptr, "_eventGrowthDiaryBtn", "EventGrowthDiary"}, {"EventGrowthDiary", "_shortcutBtn", "HeroInfo"}}},
+            {"a visitor's farm from the farm's visitors",
+             {kMap,
+              kFarm,
+              {"PageWorldmapFarm", "tBtn_FriendVistor", "PopupFarmFriendVistor"},
+              {"PopupFarmFriendVistor", "Btn_Following", "PageWorldmapFarm"}}},
+            {"a hero from the islands' roster",
+             {kMap,
+              kIslands,
+              {"PageWorldmapIsland", "_heroBtn", "PopupIslandRosterGet"},
+              {"PopupIslandRosterGet", "infoBtn", "HeroInfo"}}},
+            {"the farm from the stage's harvest tip", {{nullptr, "Btn_Farm_harvestTips", "PageWorldmapFarm"}}},
+        }},
         {
             {
                 {"the shop from the first purchase's offer",
