@@ -28,12 +28,15 @@ using namespace testing_support;
 namespace {
 
 /// One tap of a way in: the button (the nth of its name on that screen, when one is named; "Parent/name" as the
-/// driver reads it) and the screen it opens (none: a tap within the screen, such as a reveal's first touch).
+/// driver reads it) and the screen it opens (none: a tap within the screen, such as a reveal's first touch). A step
+/// without a button taps nothing and waits for the screen that comes by itself, such as a fight's result.
 struct Step {
     const char* on;
     const char* button;
     const char* opens;
     int nth = 0;
+    /// How long the screen may take to come, in seconds of game time.
+    double seconds = 20;
 };
 
 /// A way into a page: its steps from the main stage, the last of which opens the page.
@@ -398,6 +401,26 @@ const std::vector<Part>& parts() {
               {"PopupIslandRosterGet", "infoBtn", "HeroInfo"}}},
             {"the farm from the stage's harvest tip", {{nullptr, "Btn_Farm_harvestTips", "PageWorldmapFarm"}}},
         }},
+        {{
+            {"the guild boss after its fight",
+             {kMap,
+              kGuildBosses,
+              {"PopupWorldmapChoiceGuild", "guildBossBtn/_thisBtn", "GuildBoss"},
+              {"GuildBoss", "_battleBtn", "CommonPopup"},
+              {"CommonPopup", "_yesBtn", "GuildBossBattleMain", 0, 40},
+              {"GuildBossBattleMain", nullptr, "GuildBossBattleResult", 0, 120},
+              {"GuildBossBattleResult", "_confirm", "GuildBoss"}}},
+        }},
+        {{
+            {"the crystal giant after its fight",
+             {kMap,
+              kGuildBosses,
+              {"PopupWorldmapChoiceGuild", "cashBossBtn/_thisBtn", "GuildBossMasonry"},
+              {"GuildBossMasonry", "tBtn_Battle", "CommonPopup"},
+              {"CommonPopup", "_yesBtn", "GuildBossBattleMain", 0, 40},
+              {"GuildBossBattleMain", nullptr, "GuildBossBattleResult", 0, 120},
+              {"GuildBossBattleResult", "_confirm", "GuildBossMasonry"}}},
+        }},
         {
             {
                 {"the shop from the first purchase's offer",
@@ -454,17 +477,20 @@ int nthOf(Driver& driver, engine::GameObject& node) {
 /// Taps the step's button once it can be pressed, and waits for its screen and the loading behind it. The screens
 /// the way has opened so far stay open.
 void play(Driver& driver, const Step& step, std::set<UI::Type>& opened) {
-    Driver::Result r{false, std::string("no visible ") + step.button};
-    for (int i = 0; i < 20 && !r.ok; ++i) {
-        if (int nth = nthOn(driver, step.on, step.button, step.nth); nth >= 0) r = driver.tap(step.button, nth);
-        if (!r.ok) driver.wait(0.2);
+    std::string button = step.button ? step.button : "nothing tapped";
+    if (step.button) {
+        Driver::Result r{false, "no visible " + button};
+        for (int i = 0; i < 20 && !r.ok; ++i) {
+            if (int nth = nthOn(driver, step.on, step.button, step.nth); nth >= 0) r = driver.tap(step.button, nth);
+            if (!r.ok) driver.wait(0.2);
+        }
+        ASSERT_TRUE(r.ok) << button << ": " << r.output;
     }
-    ASSERT_TRUE(r.ok) << step.button << ": " << r.output;
     if (!step.opens) {
         driver.wait(1);
         return;
     }
-    ASSERT_TRUE(driver.until(step.opens, 20).ok) << step.button << " did not open " << step.opens;
+    ASSERT_TRUE(driver.until(step.opens, step.seconds).ok) << button << " did not open " << step.opens;
     for (int i = 0; i < 20 * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++i) driver.frames(1);
     driver.wait(1);
     passTutorial(driver, 0, 0.4);
