@@ -15,6 +15,9 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ScrollView.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageWorldmapIsland.h"
+#include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -37,6 +40,8 @@ struct Step {
     int nth = 0;
     /// How long the screen may take to come, in seconds of game time.
     double seconds = 20;
+    /// Which of the buttons of that name to tap, where the right one is told by what it shows (the driver's index).
+    int (*pick)(Driver&) = nullptr;
 };
 
 /// A way into a page: its steps from the main stage, the last of which opens the page.
@@ -83,6 +88,27 @@ const Step kLooks{nullptr, "tBtn_ColorSkin", "Colorful"};
 const Step kFirstPurchase{nullptr, "_firstPurchaseBtn", "PopupFirstPurchase"};
 const Step kProfile{"Home", "_captainRoomBtn", "UserInfoPopup"};
 const Step kTrials{"Worldmap", "_captainPromoteBattle/_btn", "CaptainPromoteBattle"};
+
+/// The islands map's cell of the next island to take.
+int nextIsland(Driver& driver) {
+    int next = features::IslandsDataSet::GetPlayableTopLayer();
+    return nthWhere<features::SlotWorldmapIsland>(
+        driver, "_thisButton", [next](features::SlotWorldmapIsland& cell) { return cell.smallIslandsId() == next; });
+}
+
+const Step kNextIsland{"PageWorldmapIsland", "_thisButton", "PopupBattleInfoIsland", 0, 20, nextIsland};
+
+int nthOf(Driver& driver, engine::GameObject& node);
+
+/// The first hero of the island's own party.
+int ownHero(Driver& driver) {
+    auto* popup = UIManager::get<features::PopupBattleInfoIsland>(UI::Type::PopupBattleInfoIsland);
+    if (!popup) return -1;
+    for (auto* slot : popup->self_SlotArenaBattleInfos.all())
+        if (slot && slot->_thisBtn && slot->gameObject().activeInHierarchy())
+            return nthOf(driver, slot->_thisBtn->gameObject());
+    return -1;
+}
 
 /// A player in another state than the veteran's, for the pages the veteran has no button to.
 DriverOptions returningOnStage() {
@@ -421,6 +447,21 @@ const std::vector<Part>& parts() {
               {"GuildBossBattleMain", nullptr, "GuildBossBattleResult", 0, 120},
               {"GuildBossBattleResult", "_confirm", "GuildBossMasonry"}}},
         }},
+        {{
+            {"the islands after a won fight",
+             {kMap,
+              kIslands,
+              kNextIsland,
+              {"PopupBattleInfoIsland", "_filterBtnTemplate", nullptr, 1},
+              {"PopupBattleInfoIsland", "Btn_OK", "UIBattleIsland", 0, 60},
+              {"UIBattleIsland", nullptr, "PopupBattleResultIsland", 0, 120},
+              {"PopupBattleResultIsland", "_confirm", "PageWorldmapIsland"}}},
+            {"a hero's mark from an island's party",
+             {kMap,
+              kIslands,
+              kNextIsland,
+              {"PopupBattleInfoIsland", "_thisBtn", "PageIslandConcentrate", 0, 20, ownHero}}},
+        }},
         {
             {
                 {"the shop from the first purchase's offer",
@@ -481,7 +522,8 @@ void play(Driver& driver, const Step& step, std::set<UI::Type>& opened) {
     if (step.button) {
         Driver::Result r{false, "no visible " + button};
         for (int i = 0; i < 20 && !r.ok; ++i) {
-            if (int nth = nthOn(driver, step.on, step.button, step.nth); nth >= 0) r = driver.tap(step.button, nth);
+            int nth = step.pick ? step.pick(driver) : nthOn(driver, step.on, step.button, step.nth);
+            if (nth >= 0) r = driver.tap(step.button, nth);
             if (!r.ok) driver.wait(0.2);
         }
         ASSERT_TRUE(r.ok) << button << ": " << r.output;
