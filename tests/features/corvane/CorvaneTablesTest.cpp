@@ -82,6 +82,16 @@ TEST_F(CorvaneTablesTest, OwnedShipsAddTheirEffectWhetherFlownOrNot) {
     EXPECT_FALSE(CorvaneDataSet::playerCorvane()) << "a table load forgets the fleet until the player data comes";
 }
 
+// Every battle loads the flown ship's template and the lobby its skeleton data, each by its file's own name, as
+// the side view of any ship does; with no fleet yet the first ship stands in.
+TEST_F(CorvaneTablesTest, ShipAssetsAreNamedWithTheirFileExtensions) {
+    EXPECT_EQ(CorvaneDataSet::GetCurrentCorvanePrefab(), "corvane/corvane_1.prefab");
+    CorvaneDataSet::SetPlayerCorvane(Json::parse(R"({"corvane_id":3,"have_corvane_list":"1 3"})"));
+    EXPECT_EQ(CorvaneDataSet::GetCurrentCorvanePrefab(), "corvane/corvane_3.prefab");
+    EXPECT_EQ(CorvaneDataSet::GetCurrentCorvaneSkeleton(), "corvane/skeleton/corvane_3_SkeletonData.asset");
+    EXPECT_EQ(CorvaneDataSet::GetCorvaneSidePrefab(7), "corvane/corvane_side_7.prefab");
+}
+
 class EngineTablesTest : public CorvaneTablesTest {
 protected:
     void SetUp() override {

@@ -63,17 +63,25 @@ float CorvaneDataSet::GetCorvaneAtkEffect() {
 std::string CorvaneDataSet::GetCorvaneName(int id) { return Locale::get("CORVANE.NAME_" + std::to_string(id)); }
 std::string CorvaneDataSet::GetCorvaneDesc(int id) { return Locale::get("CORVANE.DESC_" + std::to_string(id)); }
 
+namespace {
+// Ship assets are object templates and skeleton data, each under its file extension.
+constexpr const char* kShipTemplateExtension = ".prefab";
+constexpr const char* kShipDataExtension = ".asset";
+
+int flownShip(const Ref<PlayerCorvane>& record) { return record ? record->corvane_id : 1; }
+}  // namespace
+
 std::string CorvaneDataSet::GetCurrentCorvanePrefab() {
-    return "corvane/corvane_" + std::to_string(_playerCorvane ? _playerCorvane->corvane_id : 1);
+    return "corvane/corvane_" + std::to_string(flownShip(_playerCorvane)) + kShipTemplateExtension;
 }
 
 std::string CorvaneDataSet::GetCurrentCorvaneSkeleton() {
-    return "corvane/skeleton/corvane_" + std::to_string(_playerCorvane ? _playerCorvane->corvane_id : 1) +
-           "_SkeletonData";
+    return "corvane/skeleton/corvane_" + std::to_string(flownShip(_playerCorvane)) + "_SkeletonData" +
+           kShipDataExtension;
 }
 
 std::string CorvaneDataSet::GetCorvaneSidePrefab(int id) {
-    return "corvane/corvane_side_" + std::to_string(id) + ".prefab";
+    return "corvane/corvane_side_" + std::to_string(id) + kShipTemplateExtension;
 }
 
 foundation::SpriteKey CorvaneDataSet::GetCorvaneThumbnailKey(int id) {

@@ -73,7 +73,7 @@ void CorvaneAnimation::shipSetupPose() {
     auto* s = skeleton.tryGet();
     if (!s || !s->valid()) return;
     s->state().setEmptyAnimation(6, 0.25f);
-    s->pose();
+    s->skeleton().setToSetupPose();
 }
 
 }  // namespace features
