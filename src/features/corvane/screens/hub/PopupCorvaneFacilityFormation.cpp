@@ -4,6 +4,7 @@
 
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/logic/CorvaneLogic.h"
+#include "features/corvane/screens/FacilityParam.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/MM.h"
@@ -75,8 +76,7 @@ void SlotCorvaneFacilityFormationMount::Show(int heroId, FacilityType type) {
 }
 
 ParamRef SlotCorvaneFacilityFormationList::makeParam(FacilityType type, int heroId) {
-    auto p = ::makeParam();
-    p->set("facility_type", type);
+    auto p = facilityParam(type);
     p->set("hero_id", heroId);
     return p;
 }
@@ -90,14 +90,10 @@ void SlotCorvaneFacilityFormationList::OnCreate() {
 
 void SlotCorvaneFacilityFormationList::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
-    ShowHero(param.getOr<int>("hero_id", 0), param.getOr<FacilityType>("facility_type", FacilityType::NONE));
+    ShowHero(param.getOr<int>("hero_id", 0), facilityOfParam(param));
 }
 
-ParamRef PopupCorvaneFacilityFormation::makeParam(FacilityType type) {
-    auto p = ::makeParam();
-    p->set("facility_type", type);
-    return p;
-}
+ParamRef PopupCorvaneFacilityFormation::makeParam(FacilityType type) { return facilityParam(type); }
 
 void PopupCorvaneFacilityFormation::onCreate() {
     UIBase::onCreate();
@@ -116,7 +112,7 @@ void PopupCorvaneFacilityFormation::onCreate() {
 
 void PopupCorvaneFacilityFormation::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _facilityType = param ? param->getOr<FacilityType>("facility_type", FacilityType::NONE) : FacilityType::NONE;
+    _facilityType = facilityOfParam(param);
     auto room = FacilityDataSet::GetFacility(_facilityType);
     _currentHero = room ? std::pair{room->heroes[0], room->heroes[1]} : std::pair{0, 0};
     _titleText->setText(FacilityDataSet::GetFacilityName(_facilityType));

@@ -2,6 +2,7 @@
 
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/logic/CorvaneLogic.h"
+#include "features/corvane/screens/FacilityParam.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -18,16 +19,6 @@ using foundation::MMKey;
 using foundation::ZUtil;
 
 namespace {
-ParamRef typeParam(FacilityType type) {
-    auto p = makeParam();
-    p->set("facility_type", type);
-    return p;
-}
-
-FacilityType typeOf(const ParamRef& param) {
-    return param ? param->getOr<FacilityType>("facility_type", FacilityType::NONE) : FacilityType::NONE;
-}
-
 std::string levelText(int level) { return Locale::getValue("COMMON.LEVEL", {ZUtil::commaNotation(level)}); }
 }  // namespace
 
@@ -46,7 +37,7 @@ void SlotFacilityStat::onActivate(const std::pair<std::string, std::string>& lin
     _nextText->setText(next);
 }
 
-ParamRef PopupCorvaneFacilityInfo::makeParam(FacilityType type) { return typeParam(type); }
+ParamRef PopupCorvaneFacilityInfo::makeParam(FacilityType type) { return facilityParam(type); }
 
 void PopupCorvaneFacilityInfo::onCreate() {
     UIBase::onCreate();
@@ -55,7 +46,7 @@ void PopupCorvaneFacilityInfo::onCreate() {
 
 void PopupCorvaneFacilityInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _facilityType = typeOf(param);
+    _facilityType = facilityOfParam(param);
     auto room = FacilityDataSet::GetFacility(_facilityType);
     auto model = FacilityDataSet::GetFacilityModel(_facilityType);
     _nameText->setText(FacilityDataSet::GetFacilityName(_facilityType));
@@ -68,7 +59,7 @@ void PopupCorvaneFacilityInfo::onActivate(const ParamRef& param) {
     _statDoubleSlot2->onActivate(FacilityUtil::getLocaleData(2, *model, row.tryGet()));
 }
 
-ParamRef PopupCorvaneFacilityLevelUp::MakeParam(FacilityType type) { return typeParam(type); }
+ParamRef PopupCorvaneFacilityLevelUp::MakeParam(FacilityType type) { return facilityParam(type); }
 
 void PopupCorvaneFacilityLevelUp::onCreate() {
     UIBase::onCreate();
@@ -78,7 +69,7 @@ void PopupCorvaneFacilityLevelUp::onCreate() {
 
 void PopupCorvaneFacilityLevelUp::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _facilityType = typeOf(param);
+    _facilityType = facilityOfParam(param);
     RefreshRule();
     Build();
     MM::sub(MMKey::ChangeEssence, this, &PopupCorvaneFacilityLevelUp::BuildCostColor);
@@ -142,7 +133,7 @@ void PopupCorvaneFacilityLevelUp::OnClickLevelUp() {
     });
 }
 
-ParamRef PopupCorvaneFacilityLevelUpResult::MakeParam(FacilityType type) { return typeParam(type); }
+ParamRef PopupCorvaneFacilityLevelUpResult::MakeParam(FacilityType type) { return facilityParam(type); }
 
 void PopupCorvaneFacilityLevelUpResult::onCreate() {
     UIBase::onCreate();
@@ -152,7 +143,7 @@ void PopupCorvaneFacilityLevelUpResult::onCreate() {
 
 void PopupCorvaneFacilityLevelUpResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    auto type = typeOf(param);
+    auto type = facilityOfParam(param);
     auto room = FacilityDataSet::GetFacility(type);
     auto model = FacilityDataSet::GetFacilityModel(type);
     if (!room || !model) return;

@@ -6,6 +6,10 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/corvane/screens/FacilityParam.h"
+#include "features/corvane/screens/hub/PopupCorvaneFacilityFormation.h"
+#include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
+#include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -42,6 +46,7 @@ void endOverlays() {
 }
 
 float progressOf(int64_t start, int64_t end) {
+    // A research of no length (its level row says so, or is missing) is as good as done, not a division by zero.
     if (end <= start) return 1;
     int left = TimeControl::getRemainTime(end);
     return 1.0f - static_cast<float>(left) / static_cast<float>(end - start);
@@ -218,27 +223,19 @@ void UICorvane::onDeactivate() {
 
 // ---- one room ----
 
-ParamRef UICorvaneFacility::MakeParam(FacilityType type) {
-    auto p = makeParam();
-    p->set("facility_type", type);
-    return p;
-}
+ParamRef UICorvaneFacility::MakeParam(FacilityType type) { return facilityParam(type); }
 
 Ref<PlayerFacility> UICorvaneFacility::playerFacility() const { return FacilityDataSet::GetFacility(_facilityType); }
 
 void UICorvaneFacility::onCreate() {
     UIBase::onCreate();
-    auto withType = [this](UI::Type t) {
-        return [this, t] {
-            auto p = makeParam();
-            p->set("facility_type", _facilityType);
-            UIManager::show(t, p);
-        };
-    };
-    _infoBtn->onClick.add(*this, withType(UI::Type::FacilityInfo));
+    _infoBtn->onClick.add(
+        *this, [this] { UIManager::show(UI::Type::FacilityInfo, PopupCorvaneFacilityInfo::makeParam(_facilityType)); });
     _levelUpBtn->onClick.add(*this, [this] { OnClickLevelUp(); });
     _formationBtn->onClick.add(*this, [this] { OnClickFormation(); });
-    _abilityBtn->onClick.add(*this, withType(UI::Type::FacilityResearch));
+    _abilityBtn->onClick.add(*this, [this] {
+        UIManager::show(UI::Type::FacilityResearch, PopupFacilityResearch::MakeParam(_facilityType));
+    });
     _corvaneBtn->onClick.add(*this, [] { UIManager::show(UI::Type::CorvaneInfo); });
     _familiarBtn->onClick.add(
         *this, [] { UIManager::show(UI::Type::FamiliarList, PopupFamiliarList::MakeParam(PartyType::None)); });
@@ -252,7 +249,7 @@ void UICorvaneFacility::onCreate() {
 void UICorvaneFacility::onActivate(const ParamRef& param) {
     platform::PluginManager::LogEvent("log_ui_open_corvane_facility");
     UIBase::onActivate(param);
-    _facilityType = param ? param->getOr<FacilityType>("facility_type", FacilityType::Bridge) : FacilityType::Bridge;
+    _facilityType = facilityOfParam(param, FacilityType::Bridge);
     _nameText->setText(FacilityDataSet::GetFacilityName(_facilityType));
     // The room's own figure, shown once it is in.
     SDManager::SetFacilitySkeletonGraphic(&*_facilitySD, static_cast<int>(_facilityType), nullptr);
@@ -289,6 +286,8 @@ void UICorvaneFacility::BuildLevel() {
     if (!room) return;
     _levelText->setText(Locale::getValue("COMMON.LEVEL", {ZUtil::commaNotation(room->level)}));
     if (room->isMaxLevel()) {
+        // "MAX" stands where the price stood, in the price's own dark colour: white would not read on the level-up
+        // button's pale face.
         _levelUpBtn->setCost(Locale::get("COMMON.MAX"));
         _levelUpBtn->setLack(false);
         _levelUpCostText->setText("");
@@ -367,9 +366,7 @@ void UICorvaneFacility::OnClickLevelUp() {
         UIManager::playToast(Locale::get("SERVER_current_max_level"));
         return;
     }
-    auto p = makeParam();
-    p->set("facility_type", _facilityType);
-    UIManager::show(UI::Type::FacilityLevelUp, p);
+    UIManager::show(UI::Type::FacilityLevelUp, PopupCorvaneFacilityLevelUp::MakeParam(_facilityType));
 }
 
 void UICorvaneFacility::OnClickFormation() {
@@ -377,9 +374,7 @@ void UICorvaneFacility::OnClickFormation() {
         UIManager::playToast(Locale::get("SERVER_invalid_facility_set_hero_researching"));
         return;
     }
-    auto p = makeParam();
-    p->set("facility_type", _facilityType);
-    UIManager::show(UI::Type::FacilityFormation, p);
+    UIManager::show(UI::Type::FacilityFormation, PopupCorvaneFacilityFormation::makeParam(_facilityType));
 }
 
 }  // namespace features

@@ -1,5 +1,7 @@
 #include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
 
+#include "features/corvane/screens/FacilityParam.h"
+
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
@@ -226,8 +228,7 @@ int SlotCorvaneFacilityResearch::SlotState::GetCashCost() const {
 // ---- the slot ----
 
 ParamRef SlotCorvaneFacilityResearch::MakeParam(FacilityType type, int researchId) {
-    auto p = makeParam();
-    p->set("facility_type", type);
+    auto p = facilityParam(type);
     p->set("id", researchId);
     return p;
 }
@@ -243,7 +244,7 @@ void SlotCorvaneFacilityResearch::OnCreate() {
 
 void SlotCorvaneFacilityResearch::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
-    _facilityType = param.getOr<FacilityType>("facility_type", FacilityType::NONE);
+    _facilityType = facilityOfParam(param);
     _researchId = param.getOr<int>("id", 0);
     _researchState = RS::None;
     _researchBtn->setLack(false);
@@ -324,11 +325,7 @@ void SlotCorvaneFacilityResearch::OnClickResearchBtn() {
 
 // ---- the list ----
 
-ParamRef PopupFacilityResearch::MakeParam(FacilityType type) {
-    auto p = makeParam();
-    p->set("facility_type", type);
-    return p;
-}
+ParamRef PopupFacilityResearch::MakeParam(FacilityType type) { return facilityParam(type); }
 
 void PopupFacilityResearch::onCreate() {
     UIBase::onCreate();
@@ -352,7 +349,7 @@ void PopupFacilityResearch::BuildIds() {
 
 void PopupFacilityResearch::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _facilityType = param ? param->getOr<FacilityType>("facility_type", FacilityType::NONE) : FacilityType::NONE;
+    _facilityType = facilityOfParam(param);
     _titleText->setText(FacilityDataSet::GetFacilityName(_facilityType));
     BuildEssence();
     BuildIds();
@@ -382,8 +379,7 @@ void PopupFacilityResearch::Refresh() {
 ParamRef PopupCorvaneFacilityResearchDesc::MakeParam(FacilityType type, ResearchState state,
                                                      SlotCorvaneFacilityResearch::StateRef slotState,
                                                      std::function<void()> closeCb) {
-    auto p = makeParam();
-    p->set("facility_type", type);
+    auto p = facilityParam(type);
     p->set("state", state);
     p->set("slot_state", std::move(slotState));
     if (closeCb) p->set("close_cb", std::move(closeCb));
@@ -407,7 +403,7 @@ void PopupCorvaneFacilityResearchDesc::onActivate(const ParamRef& param) {
     _state = param ? param->getOr<ResearchState>("state", ResearchState::None) : ResearchState::None;
     _slotState = param ? param->getOr<SlotCorvaneFacilityResearch::StateRef>("slot_state", nullptr) : nullptr;
     _closeCb = param ? param->getOr<std::function<void()>>("close_cb", nullptr) : nullptr;
-    auto type = param ? param->getOr<FacilityType>("facility_type", FacilityType::NONE) : FacilityType::NONE;
+    auto type = facilityOfParam(param);
     _titleText->setText(FacilityDataSet::GetFacilityName(type));
     if (!_slotState) return;
     auto& s = *_slotState;

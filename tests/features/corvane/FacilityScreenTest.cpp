@@ -1,0 +1,89 @@
+// A room's screen built from its layout: what its level-up button says under the title at each level.
+#include <gtest/gtest.h>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/text/Label.h"
+#include "features/corvane/CorvaneInstall.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/screens/hub/UICorvane.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UITutorialData.h"
+#include "support/EngineFixture.h"
+
+namespace facility_screen_test {
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+class FacilityScreenTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        installCorvane();
+        // The screen's buttons carry the tutorial's pointer, which the tutorial's own set-up registers in the game.
+        if (!engine::ComponentRegistry::has(ObjTutorialIndicator::kClassName))
+            engine::ComponentRegistry::add<ObjTutorialIndicator>();
+        // The room's own figure is asked of the assets; this package has none, so it stays hidden.
+        facade = engine::GameObject::create("ResourceManager");
+        facade->addComponent<ResourceManager>();
+        foundation::FeatureTypeManager::clear();
+        foundation::Locale::clear();
+        foundation::Locale::localeDataSet("COMMON.LEVEL||Lv.{0}\nCOMMON.MAX||MAX");
+        PlayerDataSet::reset();
+        PlayerDataSet::SetPlayerResource(Json::parse(R"({"essence":500})"));
+        FacilityDataSet::InitModel(Json::parse(R"({"facility_model_set":{"facility_model":[
+            {"facility_type":"Kitchen","stat_type_1":"IncStageMaxHp"}],
+            "facility_level_model":[{"facility_type":"Kitchen","level":1,"level_up_cost":100,"stat_value_1":"1.1"},
+                                    {"facility_type":"Kitchen","level":2,"level_up_cost":0,"stat_value_1":"1.2"}]}})"));
+        ui = engine::GameObject::create("UI");
+        ui->addComponent<engine::RectTransform>().stretch();
+        ui->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        FacilityDataSet::clear();
+        PlayerDataSet::reset();
+        foundation::FeatureTypeManager::clear();
+        ui.reset();
+        facade.reset();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui, facade;
+};
+
+}  // namespace
+
+// At the top level the price gives way to "MAX", in the price's own dark colour, which reads on the button's pale
+// face where white would not; a room below it shows its price again on the same screen.
+TEST_F(FacilityScreenTest, TheTopLevelSaysMaxWhereThePriceStoodInAColourThatReads) {
+    auto* screen = engine::Layouts::open<UICorvaneFacility>("corvane/UI-Corvane_Facility", ui.get());
+    ASSERT_NE(screen, nullptr);
+    screen->onCreate();
+    auto* costObj = screen->_levelUpBtn->gameObject().find("Cost");
+    ASSERT_NE(costObj, nullptr);
+    auto* cost = costObj->getComponent<engine::Label>();
+    ASSERT_NE(cost, nullptr);
+    const engine::Color priceColor = cost->color;
+    ASSERT_NE(priceColor, (engine::Color{1, 1, 1, 1})) << "the layout's price colour is not white";
+
+    FacilityDataSet::SetPlayerFacility(Json::parse(R"({"facility_type":"Kitchen","level":2,"hero1":0,"hero2":0})"));
+    screen->onActivate(UICorvaneFacility::MakeParam(FacilityType::Kitchen));
+    EXPECT_EQ(cost->text(), "MAX");
+    EXPECT_EQ(cost->color, priceColor);
+    screen->onDeactivate();
+
+    FacilityDataSet::SetPlayerFacility(Json::parse(R"({"facility_type":"Kitchen","level":1,"hero1":0,"hero2":0})"));
+    screen->onActivate(UICorvaneFacility::MakeParam(FacilityType::Kitchen));
+    EXPECT_NE(cost->text(), "MAX");
+    EXPECT_EQ(cost->color, priceColor) << "a price the player can pay is in the price's colour";
+}
+
+}  // namespace facility_screen_test
