@@ -29,6 +29,7 @@
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -706,5 +707,26 @@ TEST(CorvaneJourney, AFailedShipPageOnTheWayHomeFromAContentOpensTheHomeTab) {
 }
 
 }  // namespace
+
+// A box level-up tells the components screen its new level; the box, waiting to be drawn, goes on breathing as it
+// was, without starting its pulse again.
+TEST(CorvaneJourney, ABoxLevelUpLeavesTheWaitingBoxsPulseRunning) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    ASSERT_TRUE(driver.open("CorvaneComponent").ok);
+    driver.wait(1);
+    auto* screen = UIManager::get<UIComponent>(UI::Type::CorvaneComponent);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->boxState(), UIComponent::BoxAnimState::CanPick);
+    driver.wait(0.3);
+    float before = screen->_boxIcon->localScale().x;
+    ASSERT_GT(before, 1.001f) << "the waiting box breathes";
+    foundation::MM::pub(foundation::MMKey::CorvaneComponentChangeLevel);
+    EXPECT_FLOAT_EQ(screen->_boxIcon->localScale().x, before) << "the pulse went back to its start";
+    EXPECT_EQ(screen->boxState(), UIComponent::BoxAnimState::CanPick);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 }  // namespace corvane_journey

@@ -141,14 +141,15 @@ void UIComponent::onActivate(const ParamRef& param) {
     _addMetalText->gameObject().setActive(false);
     BuildMetal();
     BuildButtons();
-    BuildBox();
+    BuildBoxCount();
+    BuildBoxLevel();
     BuildBattlePower();
     BuildBoxState();
     foundation::LoadingManager::endLoading(foundation::LoadingType::Below, [] {
         foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
     });
     MM::sub(MMKey::CorvaneComponentSelect, this, &UIComponent::OnSelect);
-    MM::sub(MMKey::CorvaneComponentBoxChange, this, &UIComponent::BuildBox);
+    MM::sub(MMKey::CorvaneComponentBoxChange, this, &UIComponent::OnBoxChange);
     MM::sub(MMKey::CorvaneComponentAutoResult, this, &UIComponent::OnAutoResult);
     MM::sub(MMKey::CorvaneComponentChangeLevel, this, &UIComponent::OnChangeLevel);
     MM::sub(MMKey::CorvaneComponentChangeAutoState, this, &UIComponent::BuildButtons);
@@ -162,7 +163,7 @@ void UIComponent::onActivate(const ParamRef& param) {
 void UIComponent::onDeactivate() {
     UIBase::onDeactivate();
     MM::unsub(MMKey::CorvaneComponentSelect, this, &UIComponent::OnSelect);
-    MM::unsub(MMKey::CorvaneComponentBoxChange, this, &UIComponent::BuildBox);
+    MM::unsub(MMKey::CorvaneComponentBoxChange, this, &UIComponent::OnBoxChange);
     MM::unsub(MMKey::CorvaneComponentAutoResult, this, &UIComponent::OnAutoResult);
     MM::unsub(MMKey::CorvaneComponentChangeLevel, this, &UIComponent::OnChangeLevel);
     MM::unsub(MMKey::CorvaneComponentChangeAutoState, this, &UIComponent::BuildButtons);
@@ -196,10 +197,18 @@ void UIComponent::BuildButtons() {
     _autoBtn->setUsableLook(autoOpen);
 }
 
-void UIComponent::BuildBox() {
+void UIComponent::BuildBoxCount() {
     auto box = DS::GetPlayerComponent();
     _boxText->setText(ZUtil::commaNotation(box ? box->box : 0));
+}
+
+void UIComponent::BuildBoxLevel() {
+    auto box = DS::GetPlayerComponent();
     _levelText->setText(ZUtil::commaNotation(box ? box->level : 0));
+}
+
+void UIComponent::OnBoxChange() {
+    BuildBoxCount();
     BuildBoxState();
 }
 
@@ -291,8 +300,9 @@ void UIComponent::OnAutoResult() {
 }
 
 void UIComponent::OnChangeLevel() {
+    // The box's level and the metal it cost; the box itself, and its animation, stay as they are.
     BuildMetal();
-    BuildBox();
+    BuildBoxLevel();
 }
 
 void UIComponent::OnPlusMetal(const MM::Args& args) {

@@ -97,7 +97,9 @@ public:
 private:
     void BuildMetal();
     void BuildButtons();
-    void BuildBox();
+    void BuildBoxCount();
+    void BuildBoxLevel();
+    void OnBoxChange();
     void BuildBattlePower();
     void BuildBoxState();
     void PlayBoxAnim(BoxAnimState state);
