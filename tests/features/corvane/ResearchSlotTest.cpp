@@ -12,6 +12,7 @@
 #include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
 namespace research_slot_test {
@@ -61,6 +62,9 @@ TEST_F(ResearchSlotTest, ARowShowsWhatTheItemGivesNowWithoutTheNextLevel) {
     EXPECT_FALSE(slot->_statSlot->_valueText->text().empty());
     EXPECT_FALSE(slot->_statSlot->_nextText->gameObject().activeSelf());
     EXPECT_FALSE(slot->_statSlot->_arrow->activeSelf());
+    EXPECT_EQ(slot->_timeText->text(),
+              foundation::TimeControl::GetTotalSecondsTimeStr(foundation::TimeStrType::HH_mm_ss, 60))
+        << "the time of a research that can start is the time alone; its hourglass stands beside it";
 }
 
 TEST_F(ResearchSlotTest, TheResultOfAResearchIsLeftByItsConfirmButtonAlone) {

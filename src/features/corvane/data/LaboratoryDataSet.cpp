@@ -8,7 +8,8 @@ namespace features {
 using foundation::Locale;
 
 namespace {
-/// Replaces a keyed table; each level row is added under its id and level.
+/// Replaces a keyed table; each level row is added under its id and level. The item rows are in place before the
+/// level rows are read, since a laboratory level row links to its item as it is read.
 template <class Model, class Level>
 void loadResearch(const engine::Json& set, const char* models, const char* levels,
                   engine::Dict<int, Ref<Model>>& modelDic, engine::Dict<int, engine::Dict<int, Ref<Level>>>& levelDic) {
@@ -38,15 +39,7 @@ void storeEntries(const engine::Json& json, Store&& store) {
 
 void LaboratoryDataSet::initModel(const engine::Json& json) {
     if (!json.isObject() || !json["laboratory_model_set"].isObject()) return;
-    // The item rows come first: a level row links to its item as it is read.
-    engine::Json set = json["laboratory_model_set"];
-    _modelDic = {};
-    if (set["laboratory_model"].isArray())
-        for (auto& row : Bean::makeBeanList<LaboratoryModel>(set["laboratory_model"])) _modelDic.set(row->id, row);
-    _levelModelDic = {};
-    if (set["laboratory_level_model"].isArray())
-        for (auto& row : Bean::makeBeanList<LaboratoryLevelModel>(set["laboratory_level_model"]))
-            _levelModelDic[row->id].set(row->level, row);
+    loadResearch(json["laboratory_model_set"], "laboratory_model", "laboratory_level_model", _modelDic, _levelModelDic);
     ClearPlayerSessionData();
 }
 

@@ -61,10 +61,7 @@ struct LaboratoryKind {
         return row && row->IsMaxLevel;
     }
     static int64_t time(int id, int level) { return LaboratoryDataSet::getLevelUpTime(id, level); }
-    static int cost(int id, int level) {
-        auto row = LaboratoryDataSet::getLevelModel(id, level);
-        return row && row->time != -1 ? row->GetResultCost() : 0;
-    }
+    static int cost(int id, int level) { return LaboratoryDataSet::getLevelUpCost(id, level).toInt(); }
     static void levelUp(int id, std::function<void()> cb) { LaboratoryLogic::levelUp(id, std::move(cb)); }
     static void complete(std::function<void()> cb) { LaboratoryLogic::complete(std::move(cb)); }
     static void completeCash(std::function<void()> cb) { LaboratoryLogic::completeCash(std::move(cb)); }
@@ -92,10 +89,7 @@ struct TrainingKind {
         return row && row->IsMaxLevel();
     }
     static int64_t time(int id, int level) { return TrainingDataSet::getLevelUpTime(id, level); }
-    static int cost(int id, int level) {
-        auto row = TrainingDataSet::getLevelModel(id, level);
-        return row && row->time != -1 ? row->GetResultCost() : 0;
-    }
+    static int cost(int id, int level) { return TrainingDataSet::getLevelUpCost(id, level).toInt(); }
     static void levelUp(int id, std::function<void()> cb) { TrainingLogic::levelUp(id, std::move(cb)); }
     static void complete(std::function<void()> cb) { TrainingLogic::complete(std::move(cb)); }
     static void completeCash(std::function<void()> cb) { TrainingLogic::completeCash(std::move(cb)); }
@@ -285,8 +279,7 @@ void SlotCorvaneFacilityResearch::BuildSet(ResearchState state) {
 
 void SlotCorvaneFacilityResearch::BuildWait(const SlotState& s) {
     BuildSet(RS::Wait);
-    _timeText->setText("⏳ " +
-                       TimeControl::GetTotalSecondsTimeStr(TimeStrType::HH_mm_ss, static_cast<double>(s.ResearchTime)));
+    _timeText->setText(TimeControl::GetTotalSecondsTimeStr(TimeStrType::HH_mm_ss, static_cast<double>(s.ResearchTime)));
     _researchBtn->setCost(ResultItemUtil::getAmountStr(T::Essence, static_cast<int64_t>(s.Cost), true));
     auto res = PlayerDataSet::playerResource();
     _researchBtn->setLack(!res || res->essence < s.Cost);
@@ -294,7 +287,7 @@ void SlotCorvaneFacilityResearch::BuildWait(const SlotState& s) {
 
 void SlotCorvaneFacilityResearch::BuildResearching(const SlotState& s) {
     if (_researchState != RS::Researching) BuildSet(RS::Researching);
-    _timeText->setText("⏳ " + TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, s.FinishAt));
+    _timeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, s.FinishAt));
     _researchBtn->setCost(ResultItemUtil::getAmountStr(T::Cash, static_cast<int64_t>(s.GetCashCost()), true));
     _researchBtn->setLack(false);
 }
