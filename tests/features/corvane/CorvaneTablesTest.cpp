@@ -226,12 +226,21 @@ TEST_F(CorvaneTablesTest, ComponentsSortTheirAbilitiesAndShowTheirPriceAndOdds) 
     EXPECT_EQ(c->subStatType, foundation::StatType::None);
     struct Price {
         int grade, level, metal;
+        double bonus;
     };
-    for (auto p : {Price{3, 2, 122}, {1, 1, 101}, {7, 10, 823}}) {
+    // A whole base keeps its last unit (113 is 113, not 112), with or without a bonus on the metal earned.
+    for (auto p :
+         {Price{3, 2, 122, 1}, {1, 1, 101, 1}, {7, 10, 823, 1}, {1, 13, 113, 1}, {1, 16, 116, 1}, {1, 16, 174, 1.5}}) {
+        foundation::FeatureTypeManager::clear();
+        if (p.bonus != 1)
+            foundation::FeatureTypeManager::addFeatureData(
+                foundation::FeatureListType::Laboratory,
+                Json::parse(fmt::format(R"({{"IncMetalEarn":"{}"}})", p.bonus)));
         c->grade = p.grade;
         c->level = p.level;
-        EXPECT_EQ(c->SellMetal(), p.metal) << p.grade << " " << p.level;
+        EXPECT_EQ(c->SellMetal(), p.metal) << p.grade << " " << p.level << " x" << p.bonus;
     }
+    foundation::FeatureTypeManager::clear();
     c->corvane_component_id = 0;
     EXPECT_EQ(c->SellMetal(), 0) << "an empty component sells for nothing";
     EXPECT_EQ(CorvaneComponentDataSet::GetContentsType(CorvaneComponentType::Dessert),

@@ -48,11 +48,10 @@ void CorvaneComponent::setdata(const engine::Json& json) {
 int CorvaneComponent::SellMetal() const {
     if (IsEmpty()) return 0;
     float base = std::pow(static_cast<float>(grade), 2.2f) * static_cast<float>(level) + 100.0f;
-    BBNumber value =
-        foundation::FeatureTypeManager::getResultValue(FeatureType::IncMetalEarn, BBNumber::fromFloat(base));
-    double d = value.toDouble();
-    if (d >= 2147483647.0) return 2147483647;
-    return static_cast<int>(d);
+    // The single-precision base becomes a big number as any plain number does, through its double value; the float
+    // form, which rounds the significand to 7 decimals, would make a whole base such as 113 truncate to 112.
+    BBNumber value = foundation::FeatureTypeManager::getResultValue(FeatureType::IncMetalEarn, BBNumber(base));
+    return value.toInt();
 }
 
 void CorvaneComponentModel::setdata(const engine::Json& json) {

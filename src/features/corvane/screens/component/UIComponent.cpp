@@ -78,23 +78,21 @@ void SlotComponentInfo::Show(const CorvaneComponent& c) {
     if (auto icon = DS::GetIcon(c.corvane_component_id)) _componentIcon->setSprite(icon);
     _battlePowerText->setText(ZUtil::commaNotation(c.battle_power));
     _sellPriceText->setText(
-        ResultItemUtil::getAmountStr(T::CorvaneComponentMetal, static_cast<int64_t>(c.SellMetal()), true));
+        ResultItemUtil::getAmountStr(T::CorvaneComponentMetal, static_cast<int64_t>(c.SellMetal()), false));
     for (size_t k = 0; k < _statSlotList.size(); ++k)
         _statSlotList[static_cast<long long>(k)].gameObject().setActive(false);
+    // The stats are ratios, shown as percents; the account bonuses in their own unit, with their sign.
     long long i = 0;
     for (auto& [stat, value] : c.statDic) {
         if (i >= static_cast<long long>(_statSlotList.size())) break;
-        _statSlotList[i++].onActivate({foundation::CommonEnumUtil::getStatTypeLocaleFull(stat),
-                                       percent(static_cast<float>((value * BBNumber(100)).toDouble()))});
+        _statSlotList[i++].buildStatPercent(stat, value * BBNumber(100));
     }
     for (auto& [feature, value] : c.featureTypeDic) {
         if (i >= static_cast<long long>(_statSlotList.size())) break;
-        _statSlotList[i++].onActivate({foundation::CommonEnumUtil::getFeatureTypeName(feature),
-                                       foundation::CommonEnumUtil::getFeatureTypeValueStr(feature, value, true)});
+        _statSlotList[i++].BuildFeatureType(feature, value);
     }
     if (c.subStatType != foundation::StatType::None)
-        _subStatSlot->onActivate({foundation::CommonEnumUtil::getStatTypeLocaleFull(c.subStatType),
-                                  percent(static_cast<float>((c.subStatValue * BBNumber(100)).toDouble()))});
+        _subStatSlot->buildStatPercent(c.subStatType, c.subStatValue * BBNumber(100));
     else
         _subStatSlot->gameObject().setActive(false);
 }

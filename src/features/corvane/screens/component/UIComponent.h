@@ -10,9 +10,9 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
 #include "features/corvane/data/ComponentTables.h"
-#include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/SlotPool.h"
+#include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -57,8 +57,8 @@ public:
     VIEW(engine::Image, _componentIcon);
     VIEW(engine::Label, _battlePowerText);
     VIEW(engine::Label, _sellPriceText);
-    VIEW_LIST(SlotFacilityStat, _statSlotList);
-    VIEW(SlotFacilityStat, _subStatSlot);
+    VIEW_LIST(SlotStat, _statSlotList);
+    VIEW(SlotStat, _subStatSlot);
     void Show(const CorvaneComponent& component);
 };
 

@@ -1,0 +1,84 @@
+// A ship component's detail card built from its layout: what each of its ability lines and its sub stat read.
+#include <gtest/gtest.h>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/text/Label.h"
+#include "features/corvane/CorvaneInstall.h"
+#include "features/corvane/screens/component/UIComponent.h"
+#include "foundation/core/Bean.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
+#include "support/EngineFixture.h"
+
+namespace component_info_test {
+
+using namespace features;
+using engine::Json;
+using foundation::StatType;
+
+namespace {
+
+class ComponentInfoTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        installCorvane();
+        foundation::FeatureTypeManager::clear();
+        foundation::Locale::clear();
+        foundation::Locale::localeDataSet("LABORATORY.PERCENT||{0}%");
+        ui = engine::GameObject::create("UI");
+        ui->addComponent<engine::RectTransform>().stretch();
+        ui->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        ui.reset();
+        foundation::FeatureTypeManager::clear();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+/// The texts a line shows, in its order.
+std::vector<std::string> textsOf(engine::GameObject& line) {
+    std::vector<std::string> out;
+    for (auto* label : line.getComponentsInChildren<engine::Label>())
+        if (!label->text().empty()) out.emplace_back(label->text());
+    return out;
+}
+
+}  // namespace
+
+// Two stat abilities and an account bonus: the stats read as signed percents under their short names, the bonus
+// in its own unit with its sign, and the sub stat as a percent too; the sale price is the amount alone.
+TEST_F(ComponentInfoTest, StatLinesArePercentsAndTheBonusLineCarriesItsSign) {
+    auto* card = engine::Layouts::open<SlotComponentInfo>("corvane/Slot-ComponentInfo", ui.get());
+    ASSERT_NE(card, nullptr);
+    auto component = foundation::Bean::makeBean<CorvaneComponent>(Json::parse(R"({"id":5,"type":"Engine",
+        "corvane_component_id":1,"grade":3,"level":2,"ability_type_1":"Atk","ability_value_1":"0.05",
+        "ability_type_2":"MaxHp","ability_value_2":"0.1","ability_type_3":"IncMetalEarn","ability_value_3":"1.05",
+        "sub_stat_type":"AtkSpd","sub_stat_value":"0.002","battle_power":1400})"));
+    expectErrors();  // this test has no package: the component's own icon is not found
+    card->Show(*component);
+    ASSERT_EQ(card->_statSlotList.size(), 3u);
+    struct Line {
+        std::string name, value;
+    } lines[] = {{foundation::CommonEnumUtil::getStatTypeLocaleShort(StatType::Atk), "+5%"},
+                 {foundation::CommonEnumUtil::getStatTypeLocaleShort(StatType::MaxHp), "+10%"},
+                 {foundation::CommonEnumUtil::getFeatureTypeName(foundation::FeatureType::IncMetalEarn), "+5%"}};
+    for (long long i = 0; i < 3; ++i) {
+        auto& line = card->_statSlotList[i].gameObject();
+        EXPECT_TRUE(line.activeSelf()) << i;
+        EXPECT_EQ(textsOf(line), (std::vector<std::string>{lines[i].name, lines[i].value})) << i;
+    }
+    EXPECT_EQ(card->_sellPriceText->text(), "122") << "grade 3, level 2: 3^2.2 x 2 + 100, the amount alone";
+    EXPECT_TRUE(card->_subStatSlot->gameObject().activeSelf());
+    EXPECT_EQ(
+        textsOf(card->_subStatSlot->gameObject()),
+        (std::vector<std::string>{foundation::CommonEnumUtil::getStatTypeLocaleShort(StatType::AtkSpd), "+0.2%"}));
+}
+
+}  // namespace component_info_test
