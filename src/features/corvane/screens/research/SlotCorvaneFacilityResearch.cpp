@@ -155,8 +155,7 @@ public:
         });
     }
     void CompleteCash() override {
-        auto cash = PlayerDataSet::playerCash();
-        if (!cash || cash->totalCash() < GetCashCost()) {
+        if (!PlayerDataSet::isCashEnough(GetCashCost())) {
             UIManager::showPurchaseInducement();
             return;
         }
@@ -469,8 +468,7 @@ void PopupCorvaneFacilityResearchDesc::OnClickConfirmBtn() {
     }
     auto state = _slotState;
     if (_state == ResearchState::Researching) {
-        auto cash = PlayerDataSet::playerCash();
-        if (!cash || cash->totalCash() < state->GetCashCost()) {
+        if (!PlayerDataSet::isCashEnough(state->GetCashCost())) {
             UIManager::showPurchaseInducement();
             return;
         }
