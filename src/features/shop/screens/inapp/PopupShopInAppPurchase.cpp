@@ -133,10 +133,10 @@ std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::
                     for (int slot : {1, 2}) {
                         bool wanted = slot == 1 ? entry.id != IslandsDataSet::PassShopIdPremium
                                                 : entry.id != IslandsDataSet::PassShopIdAdvanced;
+                        if (!wanted || !row->HasReward(slot)) continue;
                         auto r = row->GetReward(slot);
-                        if (wanted && r.target != T::None && r.amount > 0)
-                            out.push_back(
-                                {ShopInAppProductItemModel::makePassModel(row->level, r.target, r.id, r.amount), 2});
+                        out.push_back(
+                            {ShopInAppProductItemModel::makePassModel(row->level, r.target, r.id, r.amount), 2});
                     }
                 }
                 break;
