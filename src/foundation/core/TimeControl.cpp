@@ -72,7 +72,16 @@ int64_t TimeControl::getClientDateTime() { return static_cast<int64_t>(std::llro
 DateTime TimeControl::getDateTimeFromBinary(int64_t value) { return {static_cast<double>(value) / 1000.0}; }
 
 int64_t TimeControl::DateTimeToUnixTimestamp(DateTime local) {
-    return static_cast<int64_t>(local.seconds - deviceOffsetSeconds());
+    // Through the zone's offset of that date, not of today: a summer time read in winter is an hour earlier in UTC.
+    // Today's offset comes first wherever it fits, so the device clock's own time, in the hour the clocks' going back
+    // shows twice too, comes back as it is.
+    auto offsetAt = [](double unixSeconds) {
+        return engine::Clock::current().utcOffsetMinutes(static_cast<int64_t>(unixSeconds * 1000.0)) * 60;
+    };
+    int today = deviceOffsetSeconds();
+    if (offsetAt(local.seconds - today) == today) return static_cast<int64_t>(local.seconds - today);
+    double guess = local.seconds - offsetAt(local.seconds);
+    return static_cast<int64_t>(local.seconds - offsetAt(guess));
 }
 
 DateTime TimeControl::UnixTimestampToDeviceTime(int64_t t) {

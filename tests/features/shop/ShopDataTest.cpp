@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
@@ -314,6 +315,26 @@ TEST_F(ShopDataTest, TheSpendingCampaignReadsItsSettingsPagesAndClaims) {
     EXPECT_EQ(MoneySpentDataSet::GetPageModel()->mission_list.size(), 3u) << "missions kept without a list";
 }
 
+// A device in a zone an hour east of UTC in winter and two in summer (2026-03-29 01:00 to 2026-10-25 01:00 UTC), its
+// clock in January: a campaign's summer time is read with the summer offset, not today's. The shop's "now", the
+// device clock, stays exact, also in the hour that the clocks' going back shows twice.
+TEST_F(ShopDataTest, ACampaignTimeIsReadInTheZoneOffsetOfItsOwnDate) {
+    struct SummerTimeClock : engine::ManualClock {
+        int utcOffsetMinutes(int64_t wallMillis) override {
+            return wallMillis >= 1774746000000LL && wallMillis < 1792890000000LL ? 120 : 60;
+        }
+    };
+    auto clock = std::make_shared<SummerTimeClock>();
+    engine::Clock::install(clock);
+    EXPECT_EQ(MoneySpentConst::ParseTimeToUnix("2026-07-01 12:00:00"), 1782900000) << "10:00 UTC";
+    EXPECT_EQ(MoneySpentConst::ParseTimeToUnix("2026-01-10 12:00:00"), 1768042800) << "11:00 UTC";
+    for (int64_t wall : {1767225600LL, 1782900000LL, 1792888200LL /* 00:30 UTC, the first 02:30 */}) {
+        clock->setWallMillis(wall * 1000);
+        EXPECT_EQ(InAppDataSet::now(), wall);
+    }
+    engine::Clock::install(nullptr);
+}
+
 TEST_F(ShopDataTest, PrivilegeFeaturesReadTheirTypeIgnoringCaseAndTheLaterRowWins) {
     EXPECT_FALSE(PrivilegeDataSet::HasPrivilegeReturnBonus());
     EXPECT_EQ(PrivilegeDataSet::GetPrivilegeReturnBonusCount(), 0);
@@ -328,6 +349,14 @@ TEST_F(ShopDataTest, PrivilegeFeaturesReadTheirTypeIgnoringCaseAndTheLaterRowWin
     EXPECT_EQ(PrivilegeDataSet::GetPrivilegeFeatureValue(FeatureType::IncSoulEarn), BBNumber());
     EXPECT_EQ(PrivilegeDataSet::GetReturnBonusModel(1)->cash, 50);
     EXPECT_TRUE(PrivilegeDataSet::HasPrivilegeReturnBonus());
+
+    // Only a privileged player's return takes the privilege's row, and only for a choice the table holds.
+    PlayerDataSet::setPlayer(Json::parse(R"({"player":{"level":2}})"));
+    EXPECT_EQ(PlayerDataSet::GetVipReturnBonusModel(1), nullptr);
+    PlayerDataSet::setPlayer(Json::parse(R"({"player":{"level":2,"has_vip_privilege":true}})"));
+    ASSERT_NE(PlayerDataSet::GetVipReturnBonusModel(1), nullptr);
+    EXPECT_EQ(PlayerDataSet::GetVipReturnBonusModel(1)->bonus, 2);
+    EXPECT_EQ(PlayerDataSet::GetVipReturnBonusModel(2), nullptr);
 }
 
 }  // namespace

@@ -641,6 +641,10 @@ BBNumber PlayerDataSet::GetBaseReturnMagicite(int stage, double multiplier) {
     return (BBNumber(10) * s + BBNumber(100)) * BBNumber::Pow(BBNumber(multiplier), e);
 }
 
+Ref<PrivilegeReturnBonusModel> PlayerDataSet::GetVipReturnBonusModel(int bonusType) {
+    return _player && _player->has_vip_privilege ? PrivilegeDataSet::GetReturnBonusModel(bonusType) : nullptr;
+}
+
 BBNumber PlayerDataSet::GetReturnMagiciteInternal(int stage, int bonusType, bool containPioneer, bool containEventBoost,
                                                   bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier) {
     BBNumber v =
@@ -648,9 +652,7 @@ BBNumber PlayerDataSet::GetReturnMagiciteInternal(int stage, int bonusType, bool
     BBNumber boost = BBNumber(EventDataSet::GetEventBoostValue(EventBoostType::ReturnMagiciteBonus));
     BBNumber growth = BBNumber(EventDataSet::GetSeasonalTotalBuffValue(EventSeasonalBuffType::ReturnMagicite));
     // A privileged player's row replaces the normal one of the same choice, on a return to base and not in the mine.
-    auto privilegeRow = !isMagiciteMine && _player && _player->has_vip_privilege
-                            ? PrivilegeDataSet::GetReturnBonusModel(bonusType)
-                            : nullptr;
+    auto privilegeRow = isMagiciteMine ? nullptr : GetVipReturnBonusModel(bonusType);
     auto bonusRow = CaptainDataSet::GetReturnBonusModel(bonusType);
     BBNumber bonus = privilegeRow ? BBNumber(privilegeRow->bonus)
                      : bonusRow   ? BBNumber(bonusRow->bonus)

@@ -21,6 +21,7 @@ namespace features {
 
 using engine::Ref;
 class PlayerCaptain;
+struct PrivilegeReturnBonusModel;
 class CaptainCombatData;
 
 ENUM(UserInfoBuffType, int, Stat = 0, IncMetalEarn = 1, IdleRewardMetal = 2, IdleRewardMagicite = 3,
@@ -122,6 +123,9 @@ public:
     static BBNumber GetReturnMagiciteForMine(int stage, int bonusType, bool containPioneer, bool containEventBoost,
                                              bool containGrowthDiary);
     static BBNumber GetUserInfoBuff(UserInfoBuffType type, int level);
+    /// The privilege's row of a return bonus choice for a privileged player, which replaces the normal row's cost
+    /// and multiplier; none for any other player or a choice the privilege table lacks.
+    static Ref<PrivilegeReturnBonusModel> GetVipReturnBonusModel(int bonusType);
 
     /// The daily reset of every buff.
     static void PlayerBuffRefresh();

@@ -36,9 +36,7 @@ using foundation::ZUtil;
 namespace {
 // A privileged player's grade has its own price and multiplier where the privilege table has a row for it.
 engine::Ref<features::PrivilegeReturnBonusModel> privilegeRow(int bonusType) {
-    auto player = PlayerDataSet::getPlayer();
-    if (!player || !player->has_vip_privilege) return nullptr;
-    return features::PrivilegeDataSet::GetPrivilegeReturnBonusModel(bonusType);
+    return PlayerDataSet::GetVipReturnBonusModel(bonusType);
 }
 
 int cashOf(int bonusType) {
