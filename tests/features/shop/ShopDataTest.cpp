@@ -158,6 +158,11 @@ TEST_F(ShopDataTest, ListingSuggestingAndRemainingPurchasesFollowTheirOwnRules) 
     EXPECT_FALSE(InAppDataSet::IsRemainBuyCount(*at(3)));
     EXPECT_TRUE(InAppDataSet::IsRemainBuyCount(*at(8)));
     EXPECT_TRUE(InAppDataSet::IsRemainBuyCount(*at(1)));
+    // Bought out, as the tiles, the suggestions and the buy buttons refuse it: a reached limit, not the chain's.
+    EXPECT_TRUE(InAppDataSet::IsBoughtOut(*at(3)));
+    EXPECT_TRUE(InAppDataSet::IsBoughtOut(*at(8)));
+    EXPECT_FALSE(InAppDataSet::IsBoughtOut(*at(9))) << "no purchase counted";
+    EXPECT_FALSE(InAppDataSet::IsBoughtOut(*at(1))) << "no limit";
     EXPECT_FALSE(InAppDataSet::IsObjectiveConditionCheck(4));
     EXPECT_TRUE(InAppDataSet::IsObjectiveConditionCheck(10)) << "an objective the missions do not know is none";
     // Suggestions: the level objective needs a level total of 2, as the servers count it; the player's own level

@@ -60,8 +60,7 @@ void BuyPassGoldTrack(const Ref<ShopInAppModel>& entry) {
         foundation::Log::e("NOT PASS");
         return;
     }
-    auto bought = InAppDataSet::GetInappUser(entry->id);
-    if (bought && entry->buy_count > 0 && bought->buy_count >= entry->buy_count) {
+    if (InAppDataSet::IsBoughtOut(*entry)) {
         UIManager::playToast(Locale::get("SERVER_lack_count"));
         return;
     }

@@ -250,6 +250,10 @@ int InAppDataSet::boughtOf(int shopInappId) {
     return user ? user->buy_count : 0;
 }
 
+bool InAppDataSet::IsBoughtOut(const ShopInAppModel& entry) {
+    return entry.buy_count > 0 && boughtOf(entry.id) >= entry.buy_count;
+}
+
 int64_t InAppDataSet::objectiveTotal(const std::string& objective) {
     if (!ShopInAppModel::hasObjective(objective)) return 0;
     auto parsed = foundation::ZUtil::parseEnum<MissionObjective>(objective);
@@ -316,7 +320,7 @@ Ref<ShopInAppModel> InAppDataSet::getShowIconInappModel() {
     int64_t bestEnd = 0, current = now();
     for (auto& e : _entries.values()) {
         if (!e->isLimited() || !e->isAvailable() || !e->isView()) continue;
-        if (e->buy_count > 0 && boughtOf(e->id) >= e->buy_count) continue;
+        if (IsBoughtOut(*e)) continue;
         int64_t end = e->getEndTime();
         if (end <= current) continue;
         if (!best || end < bestEnd) {

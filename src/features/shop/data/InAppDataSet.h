@@ -84,6 +84,8 @@ public:
 
     /// Bought so far: the counter's `buy_count`, 0 without a counter.
     static int boughtOf(int shopInappId);
+    /// An entry with a purchase limit that the player's purchases have reached; an entry without a limit never is.
+    static bool IsBoughtOut(const ShopInAppModel& entry);
     /// The server-counted total of an objective, by name; 0 for none.
     static int64_t objectiveTotal(const std::string& objective);
     /// "Now" of the catalogue's windows: the device clock.

@@ -257,8 +257,7 @@ void InAppLogic::showRewardedAd(Action done) {
 
 void InAppLogic::callbackBuy(const Ref<ShopInAppModel>& entry) {
     if (!entry) return;
-    auto user = InAppDataSet::GetInappUser(entry->id);
-    if (user && entry->buy_count > 0 && user->buy_count >= entry->buy_count) {
+    if (InAppDataSet::IsBoughtOut(*entry)) {
         UIManager::playToast(Locale::get("SERVER_lack_count"));
         return;
     }

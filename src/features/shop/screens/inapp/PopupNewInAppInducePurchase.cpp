@@ -190,8 +190,7 @@ void PopupNewInAppInducePurchase::buildBubble() {
 
 void PopupNewInAppInducePurchase::AfterRefresh() {
     if (!_shopInAppModel) return;
-    auto user = InAppDataSet::GetInappUser(_shopInAppModel->id);
-    if (user && _shopInAppModel->buy_count > 0 && user->buy_count >= _shopInAppModel->buy_count) {
+    if (InAppDataSet::IsBoughtOut(*_shopInAppModel)) {
         onBack();
         return;
     }

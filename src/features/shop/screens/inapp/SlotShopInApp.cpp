@@ -68,7 +68,7 @@ void SlotShopInApp::buildInApp() {
     _countText->setText(
         limit < 1 ? "" : Locale::getValue("INAPP.PURCHASE_COUNT", {intText(limit - bought()), intText(limit)}));
     _saleObj->setActive(e.is_sale > 0);
-    _dimObj->setActive(limit > 0 && bought() >= limit);
+    _dimObj->setActive(InAppDataSet::IsBoughtOut(e));
 }
 
 void SlotShopInApp::buildFree() {
@@ -82,7 +82,7 @@ void SlotShopInApp::buildFree() {
     int limit = e.buy_count;
     _adObj->setActive(false);
     _saleObj->setActive(false);
-    _dimObj->setActive(limit > 0 && bought() >= limit);
+    _dimObj->setActive(InAppDataSet::IsBoughtOut(e));
     _AdText->setText("");
     if (p.productType == InAppProductType::Ad) {
         _costText->setText("");
@@ -138,9 +138,7 @@ void SlotShopInApp::buildTypeSetting() {
 
 void SlotShopInApp::OnClickBuyBtn() {
     if (!_shopInAppModel || !_shopInAppProductModel) return;
-    auto user = InAppDataSet::GetInappUser(_shopInAppModel->id);
-    int limit = _shopInAppModel->buy_count;
-    if (user && limit > 0 && bought() >= limit) {
+    if (InAppDataSet::IsBoughtOut(*_shopInAppModel)) {
         UIManager::playToast(Locale::get("SERVER_lack_count"));
         return;
     }

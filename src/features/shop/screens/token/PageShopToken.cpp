@@ -206,9 +206,7 @@ void SlotShopTokenDia::OnActivate(const UIParam& param) {
 
 void SlotShopTokenDia::OnClickBuyBtn() {
     if (!_shopInAppModel || !_shopInAppProductModel) return;
-    auto user = InAppDataSet::GetInappUser(_shopInAppModel->id);
-    if (_shopInAppModel->buy_count > 0 && user && user->buy_count >= _shopInAppModel->buy_count)
-        return toast("SERVER_lack_count");
+    if (InAppDataSet::IsBoughtOut(*_shopInAppModel)) return toast("SERVER_lack_count");
     int id = _shopInAppModel->id;
     // An advert product is claimed after its advert, as every other cell of the catalogue does.
     if (_shopInAppProductModel->productType == InAppProductType::Ad)

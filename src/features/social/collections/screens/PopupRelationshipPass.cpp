@@ -259,8 +259,7 @@ void PopupRelationshipPass::OnClickBuy() {
         foundation::Log::e("NOT PASS");
         return;
     }
-    auto user = InAppDataSet::GetInappUser(entry->id);
-    if (user && entry->buy_count > 0 && user->buy_count >= entry->buy_count) {
+    if (InAppDataSet::IsBoughtOut(*entry)) {
         UIManager::playToast(Locale::get("SERVER_lack_count"));
         return;
     }
