@@ -332,6 +332,27 @@ TEST(IslandsScreensJourney, APartySlotIsFilledOnItsPageAndTheSlotsComeBack) {
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
+TEST(IslandsScreensJourney, AStationedSlotIsWithdrawnFromItsRowAfterTheQuestion) {
+    TempFolder dir("islands-journey-withdraw");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Formation"));
+    ASSERT_TRUE(driver.until("PopupPartyEditIsland").ok);
+    driver.wait(1);
+    int island = D::GetStationSmallIslandsIdBySlot(1);
+    ASSERT_GT(island, 0) << "the veteran's first slot holds an island";
+    int sent = driver.sent("game/islands/withdraw").count;
+    ASSERT_TRUE(tapIn(driver, "_withdrawBtn", "PopupPartyEditIsland").ok);
+    ASSERT_NO_FATAL_FAILURE(untilQuestion(driver));
+    ASSERT_NO_FATAL_FAILURE(sayYes(driver));
+    driver.wait(1);
+    EXPECT_EQ(driver.sent("game/islands/withdraw").count, sent + 1);
+    EXPECT_EQ(D::GetStationSmallIslandsIdBySlot(1), 0);
+    EXPECT_EQ(D::GetStationPartySlot(island), 0);
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
 TEST(IslandsScreensJourney, TheRankingTheReportsAndTheDifficultyOpenFromTheMap) {
     TempFolder dir("islands-journey-ranking");
     auto options = veteranAtTitleIn(dir);

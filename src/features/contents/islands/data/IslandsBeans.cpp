@@ -374,7 +374,7 @@ std::string IslandsPartySlot::ToHeroIdsString(const std::vector<int>& heroIds) {
     return out;
 }
 
-std::string IslandsPartySlot::GetDisplayName() const {
+std::string IslandsPartySlot::DisplayName(int slot) {
     return Locale::format(Locale::get("ISLANDS.PARTY_SLOT_NAME", "编队{0}"), {std::to_string(slot)});
 }
 

@@ -364,7 +364,9 @@ struct IslandsPartySlot {
     static Ref<IslandsPartySlot> Parse(const engine::Json& token);
     static std::vector<int> ParseHeroIds(std::string_view text);
     static std::string ToHeroIdsString(const std::vector<int>& heroIds);
-    std::string GetDisplayName() const;
+    std::string GetDisplayName() const { return DisplayName(slot); }
+    /// The name a party slot shows, with or without its record.
+    static std::string DisplayName(int slot);
     bool HasAnyHero() const;
 };
 

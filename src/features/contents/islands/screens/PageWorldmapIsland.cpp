@@ -13,6 +13,7 @@
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/IslandsTicketPurchase.h"
+#include "features/contents/islands/screens/IslandsWithdraw.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
@@ -116,10 +117,12 @@ void SlotWorldmapIsland::OnActivate(const UIParam& param) {
     _smallIslandsId = island->smallIslandsId;
     _emptyObj->setActive(true);
     auto stage = IslandsDataSet::GetPveStage(_smallIslandsId);
-    int kind = stage ? std::max(1, stage->small_islands_resource) : 1;
+    int kind = stage ? stage->small_islands_resource : 1;
     int state = island->status == IslandsStatus::Unoccupied ? 1 : isHeld(island->status) ? 0 : 2;
-    size_t sprite = static_cast<size_t>(3 * (kind - 1) + state);
-    if (sprite < _slotSprites.size()) _slotImage->setSprite(_slotSprites[sprite]);
+    // A kind the pictures do not cover leaves the picture as it is.
+    int sprite = 3 * (kind - 1) + state;
+    if (sprite >= 0 && sprite < static_cast<int>(_slotSprites.size()))
+        _slotImage->setSprite(_slotSprites[static_cast<size_t>(sprite)]);
     Txt_Name->setText(stage ? std::to_string(stage->small_islands_id) : island->name);
     _thisButton->interactable = true;
     bool held = isHeld(island->status);
@@ -139,12 +142,7 @@ void SlotWorldmapIsland::OnActivate(const UIParam& param) {
 void SlotWorldmapIsland::OnClickWithdraw() {
     if (_smallIslandsId <= 0) return;
     int island = _smallIslandsId;
-    UIManager::showYesnoPopup(
-        Locale::get("ISLANDS.WITHDRAW_CONFIRM", "撤离后该岛屿的驻守编队将返回，收益停止，编队可重新编辑。确定撤离吗？"),
-        [island] {
-            IslandsLogic::Withdraw(
-                0, island, [] { UIManager::playToast(Locale::get("ISLANDS.WITHDRAW_DONE", "已撤离")); }, nullptr);
-        });
+    ConfirmIslandsWithdraw([island] { return island; }, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -394,9 +392,7 @@ void PageWorldmapIsland::AfterMapLoaded() {
 // ---- taps ----
 
 void PageWorldmapIsland::OpenBattleInfo(int islandId) {
-    auto p = std::make_shared<UIParam>();
-    p->set("island_id", islandId);
-    showKeep(UI::Type::PopupBattleInfoIsland, p);
+    showKeep(UI::Type::PopupBattleInfoIsland, PopupBattleInfoIsland::MakeParam(islandId));
 }
 
 void PageWorldmapIsland::OnClickIslandSlot(int islandId) {

@@ -160,10 +160,7 @@ std::string PopupBattleInfoIsland::GetPartyBtnStateText(int slot) const {
 }
 
 std::string PopupBattleInfoIsland::GetPartyBtnText(int slot) const {
-    auto s = IslandsDataSet::GetPartySlot(slot);
-    std::string name = s ? s->GetDisplayName()
-                         : Locale::format(Locale::get("ISLANDS.PARTY_SLOT_NAME", "编队{0}"), {std::to_string(slot)});
-    return name + " " + GetPartyBtnStateText(slot);
+    return IslandsPartySlot::DisplayName(slot) + " " + GetPartyBtnStateText(slot);
 }
 
 void PopupBattleInfoIsland::RefreshPartySelectView() {

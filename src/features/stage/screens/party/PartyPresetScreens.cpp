@@ -11,6 +11,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/IslandsWithdraw.h"
 #include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -74,10 +75,11 @@ void SlotPartyEditPreset::OnActivate(const ParamRef& param) {
         _preset = param->getOr<engine::Ref<PartyPreset>>("party_preset", nullptr);
 
     if (Text_Change)
-        Text_Change->setText(_isIslands ? Locale::get("ISLANDS.PARTY_SLOT_BTN") : Locale::get("FORMATION.PRESETSAVE"));
+        Text_Change->setText(_isIslands ? Locale::get("ISLANDS.PARTY_SLOT_BTN", "编队")
+                                        : Locale::get("FORMATION.PRESETSAVE"));
     if (Text_Change2) {
         if (_isIslands)
-            Text_Change2->setText(Locale::get("ISLANDS.PARTY_BATTLE_BTN"));
+            Text_Change2->setText(Locale::get("ISLANDS.PARTY_BATTLE_BTN", "出战"));
         else if (&*Text_Change2 != (Text_Change ? &*Text_Change : nullptr))
             Text_Change2->setText(Locale::get("FORMATION.PRESETLOAD"));
     }
@@ -165,9 +167,7 @@ void SlotPartyEditPreset::BuildFamiliar() {
 
 void SlotPartyEditPreset::BuildIslands() {
     using I = features::IslandsDataSet;
-    auto slot = I::GetPartySlot(_islandsSlot);
-    _nameText->setText(slot ? slot->GetDisplayName()
-                            : Locale::getValue("ISLANDS.PARTY_SLOT_NAME", std::to_string(_islandsSlot)));
+    _nameText->setText(features::IslandsPartySlot::DisplayName(_islandsSlot));
     bool locked = _islandsSlot > I::GetUnlockedTeamBattleCount();
     if (_lockMaskObj) _lockMaskObj->setActive(locked);
     if (_presetBody) _presetBody->setActive(!locked);
@@ -176,7 +176,9 @@ void SlotPartyEditPreset::BuildIslands() {
     int island = I::GetStationSmallIslandsIdBySlot(_islandsSlot);
     if (_stationText) {
         _stationText->gameObject().setActive(island > 0);
-        if (island > 0) _stationText->setText(Locale::getValue("ISLANDS.PARTY_STATION", std::to_string(island)));
+        if (island > 0)
+            _stationText->setText(
+                Locale::format(Locale::get("ISLANDS.PARTY_STATION", "驻扎：岛屿{0}"), {std::to_string(island)}));
     }
     if (_withdrawBtn) _withdrawBtn->gameObject().setActive(island > 0);
     BuildMemberFromHeroIds(I::GetPartySlotHeroIds(_islandsSlot));
@@ -263,29 +265,20 @@ void SlotPartyEditPreset::AfterSavePreset() {
 
 void SlotPartyEditPreset::OnClickWithdrawBtn() {
     if (!_isIslands) return;
-    int island = features::IslandsDataSet::GetStationSmallIslandsIdBySlot(_islandsSlot);
-    if (island <= 0) return;
+    if (features::IslandsDataSet::GetStationSmallIslandsIdBySlot(_islandsSlot) <= 0) return;
     auto self = handle<SlotPartyEditPreset>();
-    UIManager::showYesnoPopup(Locale::get("ISLANDS.WITHDRAW_CONFIRM", "确认撤离该岛屿的驻扎编队？"), [self] {
-        if (auto* row = self.tryGet()) row->OnConfirmWithdraw();
-    });
-}
-
-void SlotPartyEditPreset::OnConfirmWithdraw() {
     // The party may have left its island while the question was open.
-    int island = features::IslandsDataSet::GetStationSmallIslandsIdBySlot(_islandsSlot);
-    if (island <= 0) return;
-    auto self = handle<SlotPartyEditPreset>();
-    features::IslandsLogic::Withdraw(
-        0, island,
+    features::ConfirmIslandsWithdraw(
+        [self] {
+            auto* row = self.tryGet();
+            return row ? features::IslandsDataSet::GetStationSmallIslandsIdBySlot(row->_islandsSlot) : 0;
+        },
         [self] {
             if (auto* row = self.tryGet()) row->AfterWithdraw();
-        },
-        nullptr);
+        });
 }
 
 void SlotPartyEditPreset::AfterWithdraw() {
-    UIManager::playToast(Locale::get("ISLANDS.WITHDRAW_DONE", "已撤离"));
     if (_isIslands) BuildIslands();
 }
 

@@ -63,7 +63,6 @@ public:
     void OnClickSaveBtn();
     void AfterSavePreset();
     void OnClickWithdrawBtn();
-    void OnConfirmWithdraw();
     void AfterWithdraw();
 
     /// Why a preset name cannot be taken (a text key), or empty when it can.

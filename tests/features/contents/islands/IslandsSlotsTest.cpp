@@ -1,0 +1,97 @@
+// The islands slots built from their layouts with no texts laid over them: the island cell's picture for each
+// resource kind and state, and the words of a party slot row.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/contents/islands/IslandsInstall.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageWorldmapIsland.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/StageInstall.h"
+#include "features/stage/screens/party/PartyPresetScreens.h"
+#include "support/EngineFixture.h"
+
+namespace islands_slots_test {
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+/// Every sprite name is found, so a test reads which name a slot asked for.
+engine::SpriteRef anySprite(std::string_view name) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::string(name);
+    sprite->region = {0, 0, 8, 8};
+    return sprite;
+}
+
+std::string nameOf(const engine::Image& image) { return image.sprite() ? image.sprite()->name : ""; }
+
+class IslandsSlotsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        stage::install();
+        installIslands();
+        engine::Sprites::setResolver(anySprite);
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":9}})"));
+        IslandsDataSet::ClearPlayerSessionData();
+        // Three layers whose resource kinds are 2, none and one past the four the pictures cover.
+        IslandsDataSet::InitModel(Json::parse(R"({"islands_model_set":{"pve_stage":[
+            {"small_islands_id":101,"order_no":1,"small_islands_resource":2},
+            {"small_islands_id":102,"order_no":2,"small_islands_resource":0},
+            {"small_islands_id":103,"order_no":3,"small_islands_resource":5}]}})"));
+        IslandsDataSet::ApplyPageFromConfig();
+        ui = testing_support::makeUiCanvas();
+    }
+    void TearDown() override {
+        ui.reset();
+        IslandsDataSet::ClearPlayerSessionData();
+        IslandsDataSet::InitModel(Json::parse("{}"));
+        PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+        engine::Sprites::setResolver(nullptr);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+// A cell the list hands from island to island: a kind the pictures cover shows its picture for the state, and a kind
+// they do not cover leaves the picture the cell had.
+TEST_F(IslandsSlotsTest, AnIslandOfAKindWithoutPicturesKeepsTheCellsPicture) {
+    auto* cell = engine::Layouts::open<SlotWorldmapIsland>("islands/Slot-WorldmapIsland", ui.get());
+    ASSERT_TRUE(cell && cell->_slotImage);
+    cell->OnCreate();
+    ASSERT_EQ(cell->_slotSprites.size(), 12u);
+    cell->OnActivate(*SlotWorldmapIsland::MakeParam(101, nullptr, 0));
+    EXPECT_EQ(nameOf(*cell->_slotImage), "islands_map_2_free");
+    for (int island : {102, 103}) {
+        SCOPED_TRACE(island);
+        cell->OnActivate(*SlotWorldmapIsland::MakeParam(island, nullptr, 1));
+        EXPECT_EQ(nameOf(*cell->_slotImage), "islands_map_2_free");
+        EXPECT_EQ(cell->Txt_Name->text(), std::to_string(island));
+    }
+}
+
+// A party slot row says what its buttons do and where its party is stationed with the game's own words.
+TEST_F(IslandsSlotsTest, APartySlotRowHasItsOwnWordsWithoutTexts) {
+    IslandsDataSet::ApplyPageData(Json::parse(R"({"station_list":[{"party_slot":1,"small_islands_id":102}]})"));
+    auto* row = engine::Layouts::open<SlotPartyEditPreset>("stage/Slot-PartyEditPreset", ui.get());
+    ASSERT_TRUE(row && row->Text_Change && row->Text_Change2 && row->_stationText);
+    row->OnActivate(SlotPartyEditPreset::MakeIslandsParam(1));
+    EXPECT_EQ(row->_nameText->text(), "编队1");
+    EXPECT_EQ(row->Text_Change->text(), "编队");
+    EXPECT_EQ(row->Text_Change2->text(), "出战");
+    EXPECT_EQ(row->_stationText->text(), "驻扎：岛屿102");
+    EXPECT_TRUE(row->_stationText->gameObject().activeSelf());
+}
+
+}  // namespace
+
+}  // namespace islands_slots_test
