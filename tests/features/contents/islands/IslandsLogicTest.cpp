@@ -6,9 +6,12 @@
 
 #include "engine/layout/Layouts.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/IslandsRoster.h"
+#include "features/heroes/HeroesInstall.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
@@ -269,6 +272,36 @@ TEST_F(IslandsLogicTest, AMedicineReplyWithoutTheHeroReloadsThePage) {
     EXPECT_EQ(healed, 1);
     EXPECT_EQ(IslandsDataSet::Wallet()->isl_heal_pill, 4);
     EXPECT_EQ(IslandsDataSet::GetPlayerIslandsHero(4)->hp, 70);
+}
+
+// A use-on-all batch still running when the roster closes asks for no further hero, but a refusal that comes after
+// it is told as it would have been with the roster open.
+TEST_F(IslandsLogicTest, ARefusalOfABatchThatOutlivedTheRosterIsTold) {
+    expectErrors();
+    installKit();
+    installHeroes();
+    installIslands();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* layer = engine::Layouts::open<ToastManager>("Common/ToastLayer", canvas.get());
+    ASSERT_NE(layer, nullptr);
+    layer->OnCreate();
+    IslandsDataSet::ApplyPageData(Json::parse(R"({"player_islands_wallet":{"isl_heal_pill":3}})"));
+    IslandsDataSet::ApplyRosterResponse(Json::parse(R"({"player_islands":{"roster_confirmed":1},
+        "roster_list":[{"slot":1,"hero_id":4},{"slot":2,"hero_id":5}],
+        "player_islands_hero":[{"hero_id":4,"hp":10,"max_hp_base":100},{"hero_id":5,"hp":20,"max_hp_base":100}]})"));
+    auto* roster = engine::Layouts::open<PopupIslandRosterGet>("islands/PopupIslandRosterGet", canvas.get());
+    ASSERT_NE(roster, nullptr);
+    roster->onCreate();
+    roster->onActivate(nullptr);
+    roster->OnClickHealBtn();
+    ASSERT_EQ(roster->medicineMode(), IslandsMedicineMode::Heal);
+    replies["islands/heal"] = {406, R"({"message":"islands_heal_pill_not_enough"})"};
+    roster->OnClickHealBtn();
+    roster->onDeactivate();
+    settle();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "islands/heal"), 1) << "no further hero is asked for";
+    auto shown = testing_support::toastsShown();
+    EXPECT_NE(shown.find("补血玉浆不足"), std::string::npos) << shown;
 }
 
 TEST_F(IslandsLogicTest, ASuccessWithoutPayloadFailsWithoutASuccessText) {

@@ -557,6 +557,8 @@ void PopupIslandRosterSet::RunPartyJobs(std::vector<std::pair<int, std::vector<i
 void PopupIslandRosterSet::onBack() {
     if (PanelOpen()) return ClosePanel();
     if (_showingHeroPicker) return BuildRoster(false);
+    // Only a map page that shows is left by its back action: a page the player has already left would take them to
+    // the world map from wherever they are.
     if (auto* map = UIManager::get<PageWorldmapIsland>(UI::Type::PageWorldmapIsland);
         map && UIManager::isActive(UI::Type::PageWorldmapIsland)) {
         UIManager::hide(*this);
@@ -830,7 +832,8 @@ void PopupIslandRosterGet::RequestNextBatch() {
     };
     auto fail = [self, hero, mode](const std::string& code) {
         auto* p = self.tryGet();
-        if (!p || !p->_batchRunning) return;
+        // A reply after the popup closed is handled alike, though it asks for no further hero: a refusal is told.
+        if (!p) return;
         if (code == "islands_hero_hp_healthy" || code == "islands_hero_hp_full") {
             p->_batchSkipHeroIds.insert(hero);
             return p->RequestNextBatch();
@@ -898,23 +901,25 @@ void PopupIslandRosterGet::OnClickResetBtn() {
     if (D::GetRosterResetRemainCount() < 1)
         return UIManager::playToast(Locale::get("islands_reset_hero_limit", "本赛季重置次数已用尽"));
     auto self = handle<PopupIslandRosterGet>();
-    UIManager::showYesnoPopup(Locale::get("ISLANDS.ROSTER_RESET_CONFIRM"), [self] {
-        auto* p = self.tryGet();
-        if (!p) return;
-        p->_resetRequesting = true;
-        IslandsLogic::RosterReset(
-            [self] {
-                auto* q = self.tryGet();
-                if (!q) return;
-                q->_resetRequesting = false;
-                D::PendingReopenBattleInfoIsland = false;
-                UIManager::hide(*q);
-                UIManager::show(UI::Type::PopupIslandRosterSet, nullptr, true);
-            },
-            [self] {
-                if (auto* q = self.tryGet()) q->_resetRequesting = false;
-            });
-    });
+    UIManager::showYesnoPopup(Locale::get("ISLANDS.ROSTER_RESET_CONFIRM",
+                                          "确定重置登岛Tarrant吗？重置后所有编队将从岛屿撤离，驻守状态失效。"),
+                              [self] {
+                                  auto* p = self.tryGet();
+                                  if (!p) return;
+                                  p->_resetRequesting = true;
+                                  IslandsLogic::RosterReset(
+                                      [self] {
+                                          auto* q = self.tryGet();
+                                          if (!q) return;
+                                          q->_resetRequesting = false;
+                                          D::PendingReopenBattleInfoIsland = false;
+                                          UIManager::hide(*q);
+                                          UIManager::show(UI::Type::PopupIslandRosterSet, nullptr, true);
+                                      },
+                                      [self] {
+                                          if (auto* q = self.tryGet()) q->_resetRequesting = false;
+                                      });
+                              });
 }
 
 void PopupIslandRosterGet::OpenHeroInfo(int heroId) {

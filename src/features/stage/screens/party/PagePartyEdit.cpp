@@ -727,8 +727,8 @@ std::vector<engine::Ref<Hero>> ObjPartyEditList::RosterSort(std::vector<engine::
     features::stableSort(heroes,
                          [&](const engine::Ref<Hero>& a, const engine::Ref<Hero>& b) { return first(*a) > first(*b); });
     auto chosen = [&](const Hero& h) { return containsHero && containsHero(h.hero_id); };
-    features::stableSort(
-        heroes, [&](const engine::Ref<Hero>& a, const engine::Ref<Hero>& b) { return !chosen(*a) && chosen(*b); });
+    heroes = features::IslandsRosterRules::SortSelectedLast<engine::Ref<Hero>>(
+        heroes, [&](const engine::Ref<Hero>& h) { return chosen(*h); });
     return features::IslandsRosterRules::MoveRecommendedAvailableToFront<engine::Ref<Hero>>(
         heroes, [](const engine::Ref<Hero>& h) { return h->hero_id; },
         [&](const engine::Ref<Hero>& h) { return canSetHero && canSetHero(h->hero_id) && !chosen(*h); });
