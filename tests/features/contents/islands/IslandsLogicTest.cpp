@@ -11,7 +11,10 @@
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/IslandsRoster.h"
+#include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/heroes/HeroesInstall.h"
+#include "features/social/arena/ArenaInstall.h"
+#include "features/stage/StageInstall.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
@@ -302,6 +305,46 @@ TEST_F(IslandsLogicTest, ARefusalOfABatchThatOutlivedTheRosterIsTold) {
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "islands/heal"), 1) << "no further hero is asked for";
     auto shown = testing_support::toastsShown();
     EXPECT_NE(shown.find("补血玉浆不足"), std::string::npos) << shown;
+}
+
+// The pre-battle popup names the guarded island alone, and its recover-all tells a missing medicine or a party with
+// nobody to treat in the same words as the roster's use-on-all.
+TEST_F(IslandsLogicTest, ThePreBattlePopupNamesTheIslandAndTellsItsMedicineAsTheRosterDoes) {
+    expectErrors();
+    installKit();
+    stage::install();
+    installHeroes();
+    installArena();
+    installIslands();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* layer = engine::Layouts::open<ToastManager>("Common/ToastLayer", canvas.get());
+    ASSERT_NE(layer, nullptr);
+    layer->OnCreate();
+    IslandsDataSet::ApplyPageFromConfig();
+    IslandsDataSet::SetPartySlotHeroIds(1, {4, 0, 0, 0, 0, 0});
+    auto* popup = engine::Layouts::open<PopupBattleInfoIsland>("islands/Popup-BattleInfoIsland", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(PopupBattleInfoIsland::MakeParam(101));
+    ASSERT_TRUE(popup->_enemyNameText);
+    EXPECT_EQ(popup->_enemyNameText->text(), "岛屿101") << "no guard captain's name after it";
+    struct Case {
+        const char* hero;
+        const char* told;
+    } cases[] = {{R"({"hero_id":4,"hp":10,"max_hp_base":100})", "补血玉浆不足"},
+                 {R"({"hero_id":4,"hp":0,"max_hp_base":100,"status":"dying"})", "渡厄玉浆不足"},
+                 {R"({"hero_id":4,"hp":100,"max_hp_base":100})", "没有需要使用的Tarrant"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        IslandsDataSet::ApplyPageData(Json::parse(std::string(R"({"player_islands_wallet":{"isl_heal_pill":0},
+            "player_islands_hero":[)") + c.hero + "]}"));
+        popup->OnClickRecoverAllBtn();
+        auto shown = testing_support::toastsShown();
+        EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
+        for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    }
+    EXPECT_TRUE(sent.empty()) << "nothing to use sends nothing";
+    popup->onDeactivate();
 }
 
 TEST_F(IslandsLogicTest, ASuccessWithoutPayloadFailsWithoutASuccessText) {

@@ -149,6 +149,9 @@ public:
     static void PartyFreeHeal(Action success, Action failure);
     static void RarePowerStar(int heroId, Action success, Action failure, Action redraw = nullptr);
     static void PlayMedicineFailToast(const std::string& code, IslandsMedicineMode mode);
+    /// A use-on-all that finds none of the mode's medicine left, and one that finds no hero to treat.
+    static void PlayMedicineEmptyToast(IslandsMedicineMode mode);
+    static void PlayMedicineNoTargetToast();
     static void PlayPartyFreeHealFailToast(const std::string& code);
     static void PlayRarePowerStarFailToast(const std::string& code);
     static void ApplyRarePowerStarHero(const engine::Json& payload);

@@ -420,6 +420,16 @@ void IslandsLogic::PlayMedicineFailToast(const std::string& code, IslandsMedicin
                              fallback);
 }
 
+void IslandsLogic::PlayMedicineEmptyToast(IslandsMedicineMode mode) {
+    UIManager::playToast(mode == IslandsMedicineMode::Heal
+                             ? Locale::get("ISLANDS.MEDICINE_HEAL_EMPTY", "补血玉浆不足")
+                             : Locale::get("ISLANDS.MEDICINE_UNDYING_EMPTY", "渡厄玉浆不足"));
+}
+
+void IslandsLogic::PlayMedicineNoTargetToast() {
+    UIManager::playToast(Locale::get("ISLANDS.MEDICINE_NO_TARGET", "没有需要使用的Tarrant"));
+}
+
 void IslandsLogic::PartyFreeHeal(Action success, Action failure) {
     request(
         "islands/party_free_heal", {},

@@ -806,12 +806,8 @@ int PopupIslandRosterGet::FindNextMedicineHeroId() const {
 }
 
 void PopupIslandRosterGet::StartBatch() {
-    if (walletCount(_medicineMode) < 1)
-        return UIManager::playToast(_medicineMode == M::Heal
-                                        ? Locale::get("ISLANDS.MEDICINE_HEAL_EMPTY", "补血玉浆不足")
-                                        : Locale::get("ISLANDS.MEDICINE_UNDYING_EMPTY", "渡厄玉浆不足"));
-    if (FindNextMedicineHeroId() == 0)
-        return UIManager::playToast(Locale::get("ISLANDS.MEDICINE_NO_TARGET", "没有需要使用的Tarrant"));
+    if (walletCount(_medicineMode) < 1) return IslandsLogic::PlayMedicineEmptyToast(_medicineMode);
+    if (FindNextMedicineHeroId() == 0) return IslandsLogic::PlayMedicineNoTargetToast();
     SetMedicineRequesting(true);
     _batchRunning = true;
     _batchSkipHeroIds.clear();

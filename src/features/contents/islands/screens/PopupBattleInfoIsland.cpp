@@ -281,10 +281,8 @@ void PopupBattleInfoIsland::BuildEnemyCaptain() {
         if (_enemyCaptainLoading) _enemyCaptainLoading->setActive(false);
         _enemyCaptainSD->gameObject().setActive(false);
         _loadedEnemySmallIslandsId = NoSmallIsland;
-        if (_enemyNameText) _enemyNameText->setText(island ? island->defenderCaptainName : std::string());
         return;
     }
-    if (_enemyNameText) _enemyNameText->setText(island->defenderCaptainName);
     int small = island->smallIslandsId;
     if (_loadedEnemySmallIslandsId == small && _enemyCaptainSD->valid()) {
         if (_enemyCaptainLoading) _enemyCaptainLoading->setActive(false);
@@ -307,7 +305,6 @@ void PopupBattleInfoIsland::BuildEnemyIslandName() {
     std::string name = island ? Locale::format(Locale::get("ISLANDS.ISLAND_NAME", "岛屿{0}"),
                                                {ZUtil::commaNotation(island->smallIslandsId)})
                               : std::string();
-    if (island && !island->defenderCaptainName.empty()) name += "  " + island->defenderCaptainName;
     _enemyNameText->setText(name);
 }
 
@@ -440,6 +437,7 @@ void PopupBattleInfoIsland::OpenRosterPopup(IslandsRosterView view) {
 }
 
 void PopupBattleInfoIsland::OnClickOk() {
+    // A second tap while the first start is on its way would send a second attack for another ticket.
     if (_partySwapBusy || _starting) return;
     auto island = IslandsDataSet::GetIsland(_islandId);
     if (island && island->status == IslandsStatus::Locked) return toast("ISLANDS.LOCKED_TOAST", "岛屿尚未解锁");
@@ -612,9 +610,8 @@ void PopupBattleInfoIsland::FinishRecoverBatch(const std::string& code, bool fai
 }
 
 void PopupBattleInfoIsland::PlayRecoverResultToast() {
-    if (_recoverShortageMode == Mode::Undying) return toast("ISLANDS.MEDICINE_UNDYING_EMPTY", "不死药不足");
-    if (_recoverShortageMode == Mode::Heal) return toast("ISLANDS.MEDICINE_HEAL_EMPTY", "治疗药不足");
-    toast("ISLANDS.MEDICINE_NO_TARGET", "没有需要恢复的Tarrant");
+    if (_recoverShortageMode == Mode::None) return IslandsLogic::PlayMedicineNoTargetToast();
+    IslandsLogic::PlayMedicineEmptyToast(_recoverShortageMode);
 }
 
 void PopupBattleInfoIsland::CancelRecoverBatch() {
