@@ -165,6 +165,12 @@ TEST_F(IslandsBattleDataTest, AnEndReplyTakesEachHerosHealthFromItsFirstSource) 
     EXPECT_EQ(IslandsDataSet::GetPlayerIslandsHero(9)->status, "normal");
     EXPECT_FALSE(IslandsDataSet::PlayerIslandsAtk()) << "a null bonus clears it";
     EXPECT_EQ(IslandsDataSet::GetIsland(102)->status, IslandsStatus::SelfOccupied);
+    // A null under the first name counts as absent: the states come under the second.
+    IslandsDataSet::ApplyAttackEnd(Json::parse(R"({"player_islands_hero":null,
+        "hero_states":{"hero_id":8,"hp":4000,"max_hp_base":5000},
+        "attacker":{"heroes":[{"hero_id":8,"hp":100,"max_hp":1000}]}})"),
+                                   {});
+    EXPECT_EQ(IslandsDataSet::GetPlayerIslandsHero(8)->hp, 4000);
 }
 
 TEST_F(IslandsBattleDataTest, TheDuelsFactorsFollowTheConstantsOnlyInTheirPairs) {

@@ -242,7 +242,9 @@ void IslandsDataSet::ApplyAttackEnd(const Json& r, const std::vector<Ref<Islands
 std::set<int> IslandsDataSet::ApplyServerPlayerHeroStates(const Json& r) {
     std::set<int> applied;
     if (!r.isObject()) return applied;
-    Json states = r.contains("player_islands_hero") ? r["player_islands_hero"] : r["hero_states"];
+    // A key of the wrong kind counts as absent, and the states are then read under their other name.
+    Json states = r["player_islands_hero"];
+    if (!states.isObject() && !states.isArray()) states = r["hero_states"];
     if (states.isObject()) {
         ApplyServerPlayerHeroState(states, applied);
     } else if (states.isArray()) {
