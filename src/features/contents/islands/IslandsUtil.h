@@ -8,6 +8,7 @@
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 
 namespace features {
@@ -59,6 +60,12 @@ public:
     static std::string IslandName(int smallIslandId) {
         return foundation::Locale::format(foundation::Locale::get("ISLANDS.ISLAND_NAME", "岛屿{0}"),
                                           {std::to_string(smallIslandId)});
+    }
+    /// The season's time left as the map and the ranking write it: "-" for a season without an end. The words
+    /// before the time are the game's own, whatever texts the servers lay over.
+    static std::string SeasonLeftText(int64_t endAt) {
+        if (endAt <= 0) return "-";
+        return "剩余时间：" + foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, endAt);
     }
     /// Before the login there is no game server to ask: a screen shows what the client holds.
     static bool Online() { return foundation::Comm::site(foundation::CommType::main).has_value(); }

@@ -6,20 +6,18 @@
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Locale.h"
-#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
 using foundation::Locale;
-using foundation::TimeControl;
-using foundation::TimeStrType;
 using foundation::ZUtil;
 using D = IslandsDataSet;
 
@@ -180,13 +178,11 @@ void PageIslandRanking::BuildAllRanking() {
 void PageIslandRanking::BuildSeasonTime() {
     auto season = D::Season();
     int64_t end = season ? season->end_at : 0;
-    if (end <= 0) {
+    if (end <= 0)
         _seasonTimer.tickOff();
-        _seasonTimeText->setText("-");
-        return;
-    }
-    if (!_seasonTimer.is_tick() || _seasonTimer.end_time() != end) _seasonTimer.setTime(end);
-    _seasonTimeText->setText("剩余时间：" + TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end));
+    else if (!_seasonTimer.is_tick() || _seasonTimer.end_time() != end)
+        _seasonTimer.setTime(end);
+    _seasonTimeText->setText(IslandsUtil::SeasonLeftText(end));
 }
 
 // ---- the reward popup ----

@@ -19,7 +19,6 @@
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
-#include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/FailureStreak.h"
 #include "foundation/session/LoadingManager.h"
@@ -479,19 +478,14 @@ void PageWorldmapIsland::BuildAdditionText() {
 
 void PageWorldmapIsland::BuildSeasonTime() {
     auto season = IslandsDataSet::Season();
-    if (!season || season->end_at <= 0) {
-        _timeText->setText("-");
+    int64_t end = season ? season->end_at : 0;
+    if (end <= 0)
         _seasonTimer.tickOff();
-        return;
-    }
-    // Set on every drawing: the page stops the countdown when it is left for a battle, and a countdown that kept
-    // its end from before would never tick again when the page comes back.
-    _seasonTimer.setTime(season->end_at);
-    // The countdown reads the end time itself; a season already over shows no time left.
-    int64_t end = std::max(season->end_at, foundation::TimeControl::getCurrentServerTime());
-    // The words before the time are the game's own, whatever texts the servers lay over.
-    _timeText->setText("剩余时间：" +
-                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, end));
+    else
+        // Set on every drawing: the page stops the countdown when it is left for a battle, and a countdown that kept
+        // its end from before would never tick again when the page comes back.
+        _seasonTimer.setTime(end);
+    _timeText->setText(IslandsUtil::SeasonLeftText(end));
 }
 
 // ---- the sea ----
