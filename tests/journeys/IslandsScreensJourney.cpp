@@ -222,8 +222,16 @@ TEST(IslandsScreensJourney, TheRosterHealsAHeroFreeHealsAllAndItsResetReopensThe
     driver.wait(0.5);
     EXPECT_EQ(textOf(driver, "Text_free_healCount"),
               Locale::format(Locale::get("ISLANDS.PARTY_FREE_HEAL_COUNT"), {"1", "2"}));
-    // A reset empties the roster and offers the pick again.
+    // A reset asks first, in the game's own words where no text covers the question, then empties the roster and
+    // offers the pick again.
+    std::string resetQuestion = Locale::get("ISLANDS.ROSTER_RESET_CONFIRM");
+    foundation::Locale::localeDataSet("ISLANDS.ROSTER_RESET_CONFIRM||");
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Reset"));
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.5);
+    std::string asked = textOf(driver, "_messageText");
+    foundation::Locale::localeDataSet("ISLANDS.ROSTER_RESET_CONFIRM||" + resetQuestion);
+    EXPECT_EQ(asked.rfind("确定重置登岛Tarrant吗", 0), 0u) << asked;
     ASSERT_TRUE(confirmYes(driver));
     ASSERT_TRUE(driver.until("PopupIslandRosterSet").ok);
     driver.wait(0.5);
