@@ -13,6 +13,7 @@
 #include "features/contents/islands/screens/PopupIslandConcentrateDetail.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/ui/ToastManager.h"
 #include "support/EngineFixture.h"
 #include "support/GameServerFixture.h"
@@ -369,9 +370,26 @@ TEST_F(IslandsConcentrateDataTest, MarkRequestsGoOneAfterAnotherAndStaleRepliesC
     EXPECT_EQ(failed, 2);
     replies["islands/concentrate_swap"] = {200, R"({"hero_a":{"hero_id":5,"opened_stage":101},"hero_b":{"hero_id":6},
         "collect_a":{"hero_id":5,"level":1},"concentrate_swap_used":1})"};
+    // The swap tells the mark screens and the collection's page, which listen with a list; the screens that listen
+    // to the collection without one hear it too.
+    using foundation::MM;
+    static int marksHeard, collectHeard, collectHeardPlain;
+    marksHeard = collectHeard = collectHeardPlain = 0;
+    void (*onMarks)(const MM::Args&) = [](const MM::Args&) { ++marksHeard; };
+    void (*onCollect)(const MM::Args&) = [](const MM::Args&) { ++collectHeard; };
+    void (*onCollectPlain)() = [] { ++collectHeardPlain; };
+    MM::sub(foundation::MMKey::IslandsConcentrateChanged, onMarks);
+    MM::sub(foundation::MMKey::IslandsConcentrateCollectChanged, onCollect);
+    MM::sub(foundation::MMKey::IslandsConcentrateCollectChanged, onCollectPlain);
     int swapped = 0;
     IslandsLogic::ConcentrateSwap(5, 6, [&] { ++swapped; }, nullptr);
     settle();
+    MM::unsub(foundation::MMKey::IslandsConcentrateChanged, onMarks);
+    MM::unsub(foundation::MMKey::IslandsConcentrateCollectChanged, onCollect);
+    MM::unsub(foundation::MMKey::IslandsConcentrateCollectChanged, onCollectPlain);
+    EXPECT_EQ(marksHeard, 1);
+    EXPECT_EQ(collectHeard, 1);
+    EXPECT_EQ(collectHeardPlain, 1);
     EXPECT_EQ(forms.back(), "hero_id_a=5&hero_id_b=6&");
     EXPECT_EQ(swapped, 1);
     EXPECT_EQ(IslandsDataSet::GetConcentrateHero(5)->opened_stage, 101);

@@ -37,6 +37,16 @@ IslandsLogic::Lines resultLines(const Json& payload) {
 
 int heroIdOf(const Json& obj) { return obj.isObject() ? Bean::GetJsonInt(obj, "hero_id", 0) : 0; }
 
+/// A hero's marks changed: the mark page and the star's popup listen with a (here empty) list.
+void TellMarksChanged() { MM::pub(MMKey::IslandsConcentrateChanged, MM::Args{}); }
+
+/// The collection changed. Its page listens with a list; the hero's page and the world map's red dot listen without
+/// one, and would otherwise keep showing a card's claim after it was made.
+void TellCollectChanged() {
+    MM::pub(MMKey::IslandsConcentrateCollectChanged, MM::Args{});
+    MM::pub(MMKey::IslandsConcentrateCollectChanged);
+}
+
 /// The mark requests' refusal codes with the defaults of their words; any other code is its own default.
 constexpr std::pair<const char*, const char*> kConcentrateErrorTexts[] = {
     {"islands_concentrate_stage_cap", "对方碧屿印记进度超过该Tarrant的开放上限"},
@@ -120,7 +130,7 @@ IslandsLogic::Action IslandsLogic::AskConcentrateAgain(int heroId) {
     return [heroId] {
         // The hero's page brings the wallet too; the screens of the marks and of the wallet redraw from it.
         auto told = [] {
-            MM::pub(MMKey::IslandsConcentrateChanged);
+            TellMarksChanged();
             MM::pub(MMKey::IslandsWalletChanged);
         };
         ConcentratePage(heroId, told, told);
@@ -141,7 +151,7 @@ void IslandsLogic::ConcentrateStageUp(int heroId, int stageId, LinesAction succe
     auto apply = [success](const Json& json) {
         IslandsDataSet::ApplyConcentratePage(json);
         return Action([success, lines = resultLines(json)] {
-            MM::pub(MMKey::IslandsConcentrateChanged);
+            TellMarksChanged();
             if (success) success(lines);
         });
     };
@@ -155,7 +165,7 @@ void IslandsLogic::ConcentrateStarUp(int heroId, int starId, LinesAction success
         IslandsDataSet::ApplyConcentratePage(json);
         return Action([success, json, lines = resultLines(json)] {
             ApplyMissionRedDotResponse(json);
-            MM::pub(MMKey::IslandsConcentrateChanged);
+            TellMarksChanged();
             if (success) success(lines);
         });
     };
@@ -176,16 +186,16 @@ void IslandsLogic::ConcentrateSwap(int heroIdA, int heroIdB, Action success, Act
         IslandsDataSet::ApplyConcentrateSwapResponse(json);
         resultLines(json);
         return Action([success] {
-            MM::pub(MMKey::IslandsConcentrateChanged);
-            MM::pub(MMKey::IslandsConcentrateCollectChanged);
+            TellMarksChanged();
+            TellCollectChanged();
             IslandsUtil::Run(success);
         });
     };
     // Both heroes' marks and their cards may have moved: both pages and the collection come again.
     auto again = [heroIdA, heroIdB, redraw = std::move(redraw)] {
         auto told = [redraw] {
-            MM::pub(MMKey::IslandsConcentrateChanged);
-            MM::pub(MMKey::IslandsConcentrateCollectChanged);
+            TellMarksChanged();
+            TellCollectChanged();
             MM::pub(MMKey::IslandsWalletChanged);
             IslandsUtil::Run(redraw);
         };
@@ -239,7 +249,7 @@ void IslandsLogic::ConcentrateCollect(int heroId, LinesAction success, Action fa
         IslandsDataSet::ApplyConcentrateCollectClaim(res.json);
         AdvanceCollectPageVersion();
         auto lines = resultLines(res.json);
-        MM::pub(MMKey::IslandsConcentrateCollectChanged);
+        TellCollectChanged();
         if (success) success(lines);
     };
     ServerOverlay::show();

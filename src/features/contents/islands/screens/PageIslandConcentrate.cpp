@@ -84,7 +84,7 @@ void PageIslandConcentrate::onActivate(const ParamRef& param) {
     BuildSwitchableHeroList();
     if (!_switchableHeroes.empty()) _heroMove->SetData(&_switchableHeroes, rowOf(_switchableHeroes, _heroId));
     BuildHeroSwitchNames();
-    MM::sub(MMKey::IslandsConcentrateChanged, this, &PageIslandConcentrate::Rebuild);
+    MM::sub(MMKey::IslandsConcentrateChanged, this, &PageIslandConcentrate::OnConcentrateChanged);
     MM::sub(MMKey::CollectionEquipmentLevelUp, this, &PageIslandConcentrate::Rebuild);
     MM::sub(MMKey::IslandsWalletChanged, this, &PageIslandConcentrate::Rebuild);
     MM::sub(MMKey::IslandsConcentrateHeroChanged, this, &PageIslandConcentrate::OnHeroInfoHeroChanged);
@@ -98,7 +98,7 @@ void PageIslandConcentrate::onDeactivate() {
     ++_activationVersion;
     _inventoryRefreshCo.stop();
     _inventoryRefreshCo = {};
-    MM::unsub(MMKey::IslandsConcentrateChanged, this, &PageIslandConcentrate::Rebuild);
+    MM::unsub(MMKey::IslandsConcentrateChanged, this, &PageIslandConcentrate::OnConcentrateChanged);
     MM::unsub(MMKey::CollectionEquipmentLevelUp, this, &PageIslandConcentrate::Rebuild);
     MM::unsub(MMKey::IslandsWalletChanged, this, &PageIslandConcentrate::Rebuild);
     MM::unsub(MMKey::IslandsConcentrateHeroChanged, this, &PageIslandConcentrate::OnHeroInfoHeroChanged);

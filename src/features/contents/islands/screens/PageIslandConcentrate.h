@@ -87,6 +87,7 @@ private:
     void BuildIfCurrent(int version);
     void AfterChangeHero(bool isRight);
     void Rebuild() { Build(); }
+    void OnConcentrateChanged(const foundation::MM::Args&) { Build(); }
     engine::Routine RefreshAfterInventoryClosed(int version);
 
     int _heroId = 0;

@@ -68,7 +68,7 @@ private:
     void BuildButtons(bool atMax);
     void FinishUpgrade(int activation, int operation);
     void RequestNextBatchUpgrade(int activation, int operation, int heroId, int starId);
-    void OnConcentrateChanged() {
+    void OnConcentrateChanged(const foundation::MM::Args&) {
         if (_isActive) Build();
     }
 
