@@ -221,23 +221,29 @@ void SlotMission::BuildIslands() {
         auto steps = I::GetIslandsMissionModelsByMissionId(_missionId);
         if (!steps.empty()) model = steps.front();
     }
-    if (!model) return;
+    if (!model && !view) return;
+    // The servers' view of the mission carries the step the player stands on, with its target and reward; the
+    // season's table row stands in only until the mission page has answered.
+    const IslandsMissionModel& shown = view ? static_cast<const IslandsMissionModel&>(*view) : *model;
     MissionState state = !view                       ? MissionState::Ready
                          : view->state == "CanClear" ? MissionState::CanClear
                          : view->state == "Clear"    ? MissionState::Clear
                                                      : MissionState::Ready;
+    auto textOf = [&](std::string IslandsMissionModel::* field) -> std::string {
+        if (view && !((*view).*field).empty()) return (*view).*field;
+        return model ? (*model).*field : std::string();
+    };
     int steps = static_cast<int>(I::GetIslandsMissionModelsByMissionId(_missionId).size());
     int step = view ? (view->current_idx > 0 ? view->current_idx : view->idx) : model->idx;
-    const std::string& title = view && !view->objective_name.empty() ? view->objective_name : model->objective_name;
-    _titleText->setText(IslandsMissionModel::FormatObjectiveName(title, steps, step, state == MissionState::Clear));
-    _descText->setText(view && !view->objective_desc.empty() ? view->objective_desc : model->objective_desc);
+    _titleText->setText(IslandsMissionModel::FormatObjectiveName(textOf(&IslandsMissionModel::objective_name), steps,
+                                                                 step, state == MissionState::Clear));
+    _descText->setText(textOf(&IslandsMissionModel::objective_desc));
     int64_t count = view ? view->current_count : I::GetPlayerIslandsMissionCount(model->objective);
-    SetCount(count, model->objective_value, state);
+    SetCount(count, shown.objective_value, state);
     SetState(state, view && view->IsCanClear());
-    SetReward(model->rewardType, model->reward_id, model->reward_value);
-    int exp = view ? view->islands_pass_exp_value : model->islands_pass_exp_value;
-    _passScoreObj->setActive(exp > 0);
-    if (exp > 0) _passScoreText->setText(ZUtil::commaNotation(exp));
+    SetReward(shown.rewardType, shown.reward_id, shown.reward_value);
+    _passScoreObj->setActive(shown.islands_pass_exp_value > 0);
+    if (shown.islands_pass_exp_value > 0) _passScoreText->setText(ZUtil::commaNotation(shown.islands_pass_exp_value));
     if (timg) timg->setSprite("icon_resultitem_5011");
 }
 
