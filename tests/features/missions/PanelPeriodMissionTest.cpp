@@ -28,6 +28,7 @@
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
@@ -298,6 +299,25 @@ TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped)
     engine::PreferenceStore::install(nullptr);
     TimeControl::reset();
     engine::Clock::install(nullptr);
+}
+
+// A build for the market that sells no gold track shows no purchase on any pass panel, the raid pass's included.
+TEST_F(PagePassTest, ABuildThatSellsNoGoldTrackShowsNoPurchaseOnAnyPassPanel) {
+    auto before = foundation::Setting::buildType;
+    foundation::Setting::buildType = foundation::BuildType::china;
+    auto* pass = engine::Layouts::open<PagePass>("missions/Page-Pass", host.get());
+    auto* raid = engine::Layouts::open<PanelPassRaid>("missions/Panel-PassRaid", host.get());
+    ASSERT_NE(pass, nullptr);
+    ASSERT_NE(raid, nullptr);
+    pass->onCreate();
+    raid->OnCreate();
+    foundation::Setting::buildType = before;
+    for (PanelPassBase* panel :
+         {static_cast<PanelPassBase*>(&*pass->_seasonPanel), static_cast<PanelPassBase*>(&*pass->_contentsPanel),
+          static_cast<PanelPassBase*>(raid)}) {
+        EXPECT_FALSE(panel->_purchaseBtn->gameObject().activeSelf()) << panel->gameObject().name();
+        EXPECT_FALSE(panel->_purchaseCompleteObj->activeSelf()) << panel->gameObject().name();
+    }
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ void BuyPassGoldTrack(const Ref<ShopInAppModel>& entry) {
 
 void PanelPassBase::OnCreate() {
     UIPanel::OnCreate();
+    // Builds for that market sell no pass's gold track: every pass panel hides its purchase for good.
+    if (isChina()) {
+        _purchaseBtn->gameObject().setActive(false);
+        _purchaseCompleteObj->setActive(false);
+    }
     _purchaseBtn->onClick.add(*this, [this] { OnClickPurchaseBtn(); });
     _allClearBtn->onClick.add(*this, [this] { OnClickAllClearBtn(); });
     _scroll->onFill = [this](engine::GameObject& row, int i) {
@@ -103,10 +108,6 @@ void PanelPassContents::OnCreate() {
         if (auto* grey = tg->gameObject().findDeep("Grey"); grey && content != ContentsType::NONE)
             _toggleGrayDic.set(content, grey->handle());
     }
-    if (isChina()) {
-        _purchaseBtn->gameObject().setActive(false);
-        _purchaseCompleteObj->setActive(false);
-    }
 }
 
 void PanelPassContents::OnActivate(int passId) {
@@ -120,6 +121,8 @@ void PanelPassContents::OnActivate(int passId) {
         MM::sub(MMKey::PassContentsUpdate, this, &PanelPassContents::AfterUpdate);
         _subscribed = true;
     }
+    // The pass is chosen at once rather than at the end of the frame, so that the panel's first drawn frame shows
+    // it and not the pass shown the last time.
     auto* toggle = _toggleDic.find(_currentType);
     if (toggle && !toggle->isOn())
         toggle->setOn(true);
@@ -296,10 +299,6 @@ void PanelPassSeason::OnCreate() {
         _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
     });
     _remainTimer.setCompleteCallback([this] { _remainTimeText->setText("-"); });
-    if (isChina()) {
-        _purchaseBtn->gameObject().setActive(false);
-        _purchaseCompleteObj->setActive(false);
-    }
 }
 
 void PanelPassSeason::onDestroy() {
@@ -327,6 +326,8 @@ void PanelPassSeason::OnActivate(int passId) {
                         : !PassDataSet::IsSeasonPassActive(type);
         o->setActive(grey);
     }
+    // The pass is chosen at once rather than at the end of the frame, so that the panel's first drawn frame shows
+    // it and not the pass shown the last time.
     auto* toggle = _toggleDic.find(_currentType);
     if (toggle && !toggle->isOn())
         toggle->setOn(true);

@@ -8,6 +8,7 @@
 
 #include "features/battle/data/BattleParse.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/MissionRewards.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/missions/passes/PassDataSet.h"
@@ -412,8 +413,7 @@ void PageMission::OnAbyssToggle(bool on) {
 
 void PageMission::OnClickAllClear() {
     auto done = [this] {
-        UIManager::show(UI::Type::RewardList,
-                        PopupRewardList::MakeParam(Missions::RewardList, std::nullopt, nullptr, false, false, false));
+        showMissionRewards(Missions::RewardList, false);
         BuildList(true);
         BuildAllClearBtn();
     };
@@ -434,9 +434,7 @@ void PageMission::OnClickAllClear() {
         IslandsLogic::MissionClearAll(
             [self](const IslandsLogic::Lines& lines) {
                 // What the islands claim gives comes by mail.
-                if (!lines.empty())
-                    UIManager::show(UI::Type::RewardList,
-                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, true, false, false));
+                if (!lines.empty()) showMissionRewards(lines, true);
                 if (auto* page = self.tryGet()) {
                     page->BuildRedDots();
                     page->BuildList(true);
@@ -452,9 +450,7 @@ void PageMission::OnClickAllClear() {
             auto self = handle<PageMission>();
             AbyssLogic::MissionAllClear(achievement, [self](const AbyssLogic::Lines& lines) {
                 // The abyss claim's rewards come by mail; a claim that gives nothing opens no empty list.
-                if (!lines.empty())
-                    UIManager::show(UI::Type::RewardList,
-                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, true, false, false));
+                if (!lines.empty()) showMissionRewards(lines, true);
                 if (auto* page = self.tryGet()) {
                     page->BuildList(true);
                     page->BuildAllClearBtn();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/missions/MissionRewards.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/missions/passes/PassDataSet.h"
@@ -247,11 +248,6 @@ void SlotMission::BuildIslands() {
     if (timg) timg->setSprite("icon_resultitem_5011");
 }
 
-void SlotMission::ShowRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail) {
-    UIManager::show(UI::Type::RewardList,
-                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
-}
-
 void SlotMission::OnClickGetReward() {
     if (_isIslands) {
         auto view = IslandsDataSet::GetIslandsMissionView(_missionId);
@@ -263,7 +259,7 @@ void SlotMission::OnClickGetReward() {
             _missionId, _islandsIdx,
             [](const IslandsLogic::Lines& lines) {
                 auto merged = foundation::ResultItemUtil::MergeResultItemList(lines);
-                if (!merged.empty()) ShowRewards(merged, true);
+                if (!merged.empty()) showMissionRewards(merged, true);
             },
             nullptr);
         return;
@@ -272,7 +268,7 @@ void SlotMission::OnClickGetReward() {
         // The servers judge an abyss claim themselves; what it gives comes by mail.
         AbyssLogic::MissionClear(_missionId, _abyssIdx, [](const AbyssLogic::Lines& lines) {
             auto merged = foundation::ResultItemUtil::MergeResultItemList(lines);
-            if (!merged.empty()) ShowRewards(merged, true);
+            if (!merged.empty()) showMissionRewards(merged, true);
             foundation::MM::pub(foundation::MMKey::MissionChange);
         });
         return;
@@ -304,7 +300,7 @@ void SlotMission::OnClickGetReward() {
         return;
     }
     MissionLogic::MissionClear(type, _missionId, [] {
-        ShowRewards(Missions::RewardList, false);
+        showMissionRewards(Missions::RewardList, false);
         foundation::MM::pub(foundation::MMKey::MissionChange);
     });
 }

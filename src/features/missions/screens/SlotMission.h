@@ -58,7 +58,6 @@ private:
     void SetPassScore();
     void OnClickGetReward();
     void OnClickCaptainEquipment();
-    static void ShowRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail);
 
     MissionType _missionType = MissionType::Daily;
     int _missionId = 0;
