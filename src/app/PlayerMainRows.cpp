@@ -188,7 +188,8 @@ void installPlayerMainRows() {
     rows.push_back({"player_alchemy", [](J r) { features::AlchemyDataSet::SetPlayerAlchemy(r["player_alchemy"]); }});
     rows.push_back(
         {"mission_manager, mission_count_list, mission_limit_list, mission_repeat_list, mission_achievement_list, "
-         "mission_event_seasonal_list, mission_event_dungeon_list, player_mission_event_short",
+         "mission_event_seasonal_list, mission_event_dungeon_list, seasonal_mission_is_delete, "
+         "dungeon_mission_is_delete, player_mission_event_short",
          [](J r) {
              using features::MissionDataSet;
              MissionDataSet::SetPlayerMissionManager(r["mission_manager"]);
@@ -198,6 +199,12 @@ void installPlayerMainRows() {
              MissionDataSet::SetPlayerAchievement(r["mission_achievement_list"]);
              MissionDataSet::SetPlayerMissionSeasonalEvent(r["mission_event_seasonal_list"]);
              MissionDataSet::SetPlayerMissionDungeonEvent(r["mission_event_dungeon_list"]);
+             // An event whose missions the servers reset drops the states just loaded, before the red dots are
+             // worked out from them.
+             if (r["seasonal_mission_is_delete"].isBool())
+                 MissionDataSet::DeletePlayerMissionSeasonalEvent(r["seasonal_mission_is_delete"].asBool());
+             if (r["dungeon_mission_is_delete"].isBool())
+                 MissionDataSet::DeletePlayerMissionDungeonEvent(r["dungeon_mission_is_delete"].asBool());
              MissionDataSet::SetMissionEventShort(r[MissionDataSet::SHORT_EVENT_KEY]);
          }});
     rows.push_back(
@@ -273,13 +280,6 @@ void installPlayerMainRows() {
              EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
              EventDataSet::SetPlayerDungeonShop(r["player_event_dungeon_shop"]);
              EventDataSet::SetPlayerHotTime(r["player_event_hot_time"]);
-         }});
-    rows.push_back(
-        {"seasonal_mission_is_delete, dungeon_mission_is_delete", [](J r) {
-             if (r["seasonal_mission_is_delete"].isBool())
-                 features::MissionDataSet::DeletePlayerMissionSeasonalEvent(r["seasonal_mission_is_delete"].asBool());
-             if (r["dungeon_mission_is_delete"].isBool())
-                 features::MissionDataSet::DeletePlayerMissionDungeonEvent(r["dungeon_mission_is_delete"].asBool());
          }});
     rows.push_back({"player_relic, player_starry_coast", [](J r) {
                         features::RelicDataSet::SetPlayerRelicList(r["player_relic"]);

@@ -8,9 +8,11 @@
 #include <regex>
 #include <sstream>
 
+#include "app/StartupTables.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/PageMission.h"
+#include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/MM.h"
 #include "support/EngineFixture.h"
 
@@ -203,6 +205,23 @@ TEST_F(MissionDataSetTest, TheIslandsPageListsClaimableMissionsFirst) {
     for (auto& entry : PageMission::BuildIslandsEntries(false)) ids.push_back(entry->getOr("mission_id", 0));
     EXPECT_EQ(ids, (std::vector<int>{2, 5, 3, 1}));
     IslandsDataSet::ClearPlayerSessionData();
+}
+
+// A sign-in whose event missions the servers have reset loads no claimable dot for them: the states the data still
+// lists are dropped before the red dots are worked out, whichever of the two events it is.
+TEST_F(MissionDataSetTest, ASignInWhoseEventMissionsWereResetShowsNoDotForThem) {
+    app::installPlayerMainRows();
+    auto signIn = Json::parse(R"({"mission_event_seasonal_list":[{"mission_id":5,"state":"CanClear"}],
+        "mission_event_dungeon_list":[{"mission_id":6,"state":"CanClear"}],
+        "seasonal_mission_is_delete":true,"dungeon_mission_is_delete":true,"player_mission_bingo":[]})");
+    // The player data's rows that read missions, in their order.
+    for (auto& row : startup::StartFlowLogin::playerMainRows())
+        if (std::string_view(row.reads).find("mission") != std::string_view::npos) row.apply(signIn);
+    startup::StartFlowLogin::playerMainRows().clear();
+    EXPECT_FALSE(MissionDataSet::GetSeasonalEvent(5));
+    EXPECT_FALSE(MissionDataSet::GetDungeonEvent(6));
+    EXPECT_FALSE(MissionDataSet::CanClearSeasonalEvent);
+    EXPECT_FALSE(MissionDataSet::CanClearDungeonEvent);
 }
 
 TEST(MissionObjectives, EachObjectiveHasItsFixedKind) {
