@@ -96,10 +96,10 @@ void PopupColorfulGamut::onCreate() {
 void PopupColorfulGamut::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     // The range is always of one outfit: opened for something else, for an outfit the tables lack or for one without
-    // variants, it closes at once. The game always names one; only a bare opening (a drawing of every screen before
-    // the tables are in) stands as an empty range.
+    // variants, it closes at once, and says why in the editor only. The game always names one; only a bare opening (a
+    // drawing of every screen before the tables are in) stands as an empty range.
     if (!param) {
-        Log::w("[PopupColorfulGamut] Invalid captainSkinId param");
+        Log::wEditor("[PopupColorfulGamut] Invalid captainSkinId param");
         _selectedColorModel = nullptr;
         _skinNameText->setText("-");
         _currentColorEffectText->setText("-");
@@ -111,20 +111,20 @@ void PopupColorfulGamut::onActivate(const ParamRef& param) {
     const std::any* given = param->values().find(KeySkinId);
     const int* id = given ? std::any_cast<int>(given) : nullptr;
     if (!id) {
-        Log::w("[PopupColorfulGamut] Invalid captainSkinId param");
+        Log::wEditor("[PopupColorfulGamut] Invalid captainSkinId param");
         onBack();
         return;
     }
     _captainSkinId = *id;
     _skinModel = CaptainDataSet::GetCaptainSkinModel(_captainSkinId);
     if (!_skinModel) {
-        Log::w("[PopupColorfulGamut] CaptainSkinModel not found for id: ", _captainSkinId);
+        Log::wEditor("[PopupColorfulGamut] CaptainSkinModel not found for id: ", _captainSkinId);
         onBack();
         return;
     }
     auto first = CaptainSkinColorDataSet::GetDisplayColorModel(_captainSkinId);
     if (!first) {
-        Log::w("[PopupColorfulGamut] No colorful skin found for captainSkinId: ", _captainSkinId);
+        Log::wEditor("[PopupColorfulGamut] No colorful skin found for captainSkinId: ", _captainSkinId);
         onBack();
         return;
     }
