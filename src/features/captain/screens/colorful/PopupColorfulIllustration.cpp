@@ -187,6 +187,8 @@ void PopupColorfulIllustration::onCreate() {
         if (!slot) return;
         if (!slot->isInit) slot->OnCreate();
         slot->OnActivate(_rows.at(static_cast<size_t>(i)));
+        // Every block, made now or later, follows the chosen mode: either the whole list scrolls or each block does,
+        // never both at once.
         slot->SetScrollEnabled(!_isOuterScrollEnabled);
     };
 }

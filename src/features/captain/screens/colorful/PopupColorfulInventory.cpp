@@ -2,7 +2,7 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
-#include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/captain/screens/colorful/PageColorful.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/ResultItem.h"
 
@@ -54,10 +54,8 @@ void PopupColorfulInventory::onCreate() {
 
 void PopupColorfulInventory::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    for (int id = ColorStoneItemIdMin; id <= ColorStoneItemIdMax; ++id) {
-        auto stone = CaptainSkinColorDataSet::GetPlayerStone(id);
-        _bagCounts[static_cast<size_t>(id)] = stone ? stone->count : 0;
-    }
+    for (int id = ColorStoneItemIdMin; id <= ColorStoneItemIdMax; ++id)
+        _bagCounts[static_cast<size_t>(id)] = PageColorful::GetStoneCount(id);
     BuildStoneScroll();
 }
 

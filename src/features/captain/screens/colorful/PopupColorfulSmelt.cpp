@@ -169,10 +169,8 @@ void PopupColorfulSmelt::onActivate(const ParamRef& param) {
     _slotItemIds.assign(slots.size(), 0);
     for (size_t i = 0; i < slots.size(); ++i)
         slots[i]->Init(static_cast<int>(i), [this](int index) { OnClickSlot(index); });
-    for (int id = ColorStoneItemIdMin; id <= ColorStoneItemIdMax; ++id) {
-        auto stone = CaptainSkinColorDataSet::GetPlayerStone(id);
-        _bagCounts[static_cast<size_t>(id)] = stone ? stone->count : 0;
-    }
+    for (int id = ColorStoneItemIdMin; id <= ColorStoneItemIdMax; ++id)
+        _bagCounts[static_cast<size_t>(id)] = PageColorful::GetStoneCount(id);
     // A saved record comes back only when it fits the row whole; stones no longer held stay out.
     auto saved = split(_jewels);
     if (!_jewels.empty() && !slots.empty() && saved.size() == slots.size())
