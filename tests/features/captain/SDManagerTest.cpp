@@ -5,6 +5,7 @@
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
@@ -13,6 +14,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/SkeletonCustomizers.h"
+#include "features/companions/data/FamiliarDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
@@ -173,6 +175,27 @@ TEST_F(SDManagerTest, TheCompletionRunsOnceAndOnlyTheVariantLoadHidesTheFigure) 
     int finished = 0;
     SDManager::loadCaptainAssetUI(nullptr, male, SDManager::ANIM_IDLE, [&] { ++finished; });
     EXPECT_EQ(finished, 1);
+}
+
+// A familiar's figure that lacks its idle clip says so with the figure loader's own words, and still shows.
+TEST_F(SDManagerTest, AFamiliarFigureWithoutItsIdleClipSaysSoAndStillShows) {
+    FamiliarDataSet::initModel(Json::parse(R"({"familiar_model_set":{"familiar_effect_model":[],
+        "familiar_aura_model":[],"familiar_group_effect_model":[],"familiar_combat_effect_model":[],
+        "familiar_model":[],"familiar_grade_model":[],"familiar_level_model":[],"familiar_transcend_model":[],
+        "familiar_transcend_effect_model":[],"familiar_transcend_effect_level_model":[],
+        "familiar_skin_model":[{"id":7,"skeleton_key":"ui/skeleton/farm_chest_SkeletonData"}]}})"));
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    SDManager::SetFamiliarSkeletonGraphic(graphic, 7, true);
+    frames(10);
+    engine::Log::unlisten(listener);
+    FamiliarDataSet::initModel(Json::parse("{}"));
+    EXPECT_EQ(figureName(*graphic), "farm_chest");
+    EXPECT_TRUE(figureObject->activeSelf());
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.back().rfind("playHeroSkeletonGraphicAnim Exception. ", 0), 0u) << warnings.back();
 }
 
 TEST_F(SDManagerTest, AWorldCaptainCarriesItsWeaponAndAFailedLoadRunsNothing) {
