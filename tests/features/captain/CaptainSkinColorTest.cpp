@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
@@ -74,6 +75,20 @@ TEST_F(CaptainSkinColorTest, TablesAreReadAsTheyCome) {
     EXPECT_EQ(CaptainSkinColorDataSet::GetConstModel(""), nullptr);
     EXPECT_EQ(CaptainSkinColorDataSet::GetItemName(5).value_or(""), "Ember");
     EXPECT_FALSE(CaptainSkinColorDataSet::GetItemName(2));
+}
+
+// The warnings name what they found in one line of the game's own words, as a reader of the log meets them.
+TEST_F(CaptainSkinColorTest, TheLoadersWarningsReadAsOneLine) {
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    CaptainDataSet::initModel(Json::parse(kTables));
+    SDManager::SetFamiliarSkeletonGraphic(nullptr, 4242, true);
+    engine::Log::unlisten(listener);
+    auto has = [&](const std::string& want) { return std::find(lines.begin(), lines.end(), want) != lines.end(); };
+    EXPECT_TRUE(
+        has("CaptainSkinColorDataSet.initModel duplicate captain_skin_color_model captainskincolor_id=301, "
+            "keep last row"));
+    EXPECT_TRUE(has("4242 is null. check this out"));
 }
 
 TEST_F(CaptainSkinColorTest, AlbumKeysKeepSkinAndColourApart) {

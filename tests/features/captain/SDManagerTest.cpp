@@ -195,7 +195,7 @@ TEST_F(SDManagerTest, AFamiliarFigureWithoutItsIdleClipSaysSoAndStillShows) {
     EXPECT_EQ(figureName(*graphic), "farm_chest");
     EXPECT_TRUE(figureObject->activeSelf());
     ASSERT_FALSE(warnings.empty());
-    EXPECT_EQ(warnings.back().rfind("playHeroSkeletonGraphicAnim Exception. ", 0), 0u) << warnings.back();
+    EXPECT_EQ(warnings.back(), "playHeroSkeletonGraphicAnim Exception. no animation idle in skeleton farm_chest");
 }
 
 TEST_F(SDManagerTest, AWorldCaptainCarriesItsWeaponAndAFailedLoadRunsNothing) {

@@ -145,8 +145,10 @@ void CaptainSkinColorDataSet::initModel(const Json& document) {
 
     for (auto& row : objectsOf<CaptainSkinColorModel>(arrayAt(set, "captain_skin_color_model"))) {
         if (_colorModelByChromaId.contains(row->captainskincolor_id))
-            Log::w("CaptainSkinColorDataSet.initModel duplicate captain_skin_color_model captainskincolor_id=",
-                   row->captainskincolor_id, ", keep last row");
+            Log::w(
+                fmt::format("CaptainSkinColorDataSet.initModel duplicate captain_skin_color_model "
+                            "captainskincolor_id={}, keep last row",
+                            row->captainskincolor_id));
         _colorModelByChromaId.set(row->captainskincolor_id, row);
     }
     Json choices = set.contains("captain_skin_color_choice_model") ? set["captain_skin_color_choice_model"]
@@ -188,7 +190,7 @@ void CaptainSkinColorDataSet::ClearPlayerSessionData() {
         auto text = foundation::CSave::getModelData("captain");
         if (text && !text->empty()) initModel(Json::parse(*text));
     } catch (const std::exception& e) {
-        Log::e("CaptainSkinColorDataSet.ClearPlayerSessionData restore static models failed: ", e.what());
+        Log::e(std::string("CaptainSkinColorDataSet.ClearPlayerSessionData restore static models failed: ") + e.what());
     }
 }
 

@@ -162,7 +162,7 @@ void playIdle(Graphic& g, SkeletonRef data, bool loop, const char* warning) {
         else
             g.state().setEmptyAnimation(0, 0);
     } catch (const std::exception& e) {
-        Log::w(warning, e.what());
+        Log::w(std::string(warning) + e.what());
     }
 }
 
@@ -582,7 +582,7 @@ void SDManager::setCutsceneCaptainHairIdle(Renderer* animation) {
 void SDManager::SetFamiliarSkeletonGraphic(Graphic* graphic, int skinId, bool isAvailable) {
     auto skin = FamiliarDataSet::getSkinModel(skinId);
     if (!skin) {
-        Log::w(skinId, " is null. check this out");
+        Log::w(std::to_string(skinId) + " is null. check this out");
         return;
     }
     if (!graphic) return;
@@ -602,7 +602,7 @@ void SDManager::SetFamiliarSkeletonGraphic(Graphic* graphic, int skinId, bool is
 void SDManager::SetMonsterSkeletonGraphic(Graphic* graphic, int monsterId, bool isAvailable, Callback cb) {
     auto monster = StageDataSet::getMonsterModel(monsterId);
     if (!monster) {
-        Log::w(monsterId, " is null. check this out");
+        Log::w(std::to_string(monsterId) + " is null. check this out");
         return;
     }
     SetMonsterSkeletonGraphic(graphic, monster->GetResourceModel(), isAvailable, std::move(cb));
