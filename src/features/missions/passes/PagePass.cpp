@@ -272,6 +272,7 @@ void PanelPassRaid::OnClickAllClearBtn() {
 }
 
 void PanelPassRaid::AfterUpdate() {
+    // The claim-all look follows a claim too, so that it never stays lit over nothing to claim.
     BuildInfo();
     _entries.clear();
     for (auto& row : PassDataSet::GetContentsLevelModelList(PassContentsModel::PASS_RAID))

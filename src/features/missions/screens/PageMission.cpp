@@ -32,7 +32,8 @@ using Missions = MissionDataSet;
 
 namespace {
 int rankOf(MissionState s) { return static_cast<int>(s); }
-int abyssRank(const std::string& state) { return state == "CanClear" ? 0 : state == "Clear" ? 2 : 1; }
+// Claimable first, in progress next, finished last: the rank is the state's own number.
+int abyssRank(const std::string& state) { return rankOf(SlotMission::StateOfText(state)); }
 }  // namespace
 
 ParamRef PageMission::MakeIslandsOpenParam() {

@@ -85,6 +85,10 @@ void SlotMission::OnActivate(const UIParam& param) {
     }
 }
 
+MissionState SlotMission::StateOfText(const std::string& state) {
+    return state == "CanClear" ? MissionState::CanClear : state == "Clear" ? MissionState::Clear : MissionState::Ready;
+}
+
 std::string SlotMission::CountText(int64_t count, int64_t target, MissionState state) {
     if (state != MissionState::Ready) count = std::max(count, target);
     return "(" + ZUtil::commaNotation(count) + "/" + ZUtil::commaNotation(target) + ")";
@@ -185,9 +189,7 @@ void SlotMission::BuildAbyss() {
     MissionState state = MissionState::Ready;
     int step = _abyssIdx;
     if (view) {
-        state = view->state == "CanClear" ? MissionState::CanClear
-                : view->state == "Clear"  ? MissionState::Clear
-                                          : MissionState::Ready;
+        state = StateOfText(view->state);
         step = view->current_idx;
     }
     int64_t remaining = 0;
@@ -226,10 +228,7 @@ void SlotMission::BuildIslands() {
     // The servers' view of the mission carries the step the player stands on, with its target and reward; the
     // season's table row stands in only until the mission page has answered.
     const IslandsMissionModel& shown = view ? static_cast<const IslandsMissionModel&>(*view) : *model;
-    MissionState state = !view                       ? MissionState::Ready
-                         : view->state == "CanClear" ? MissionState::CanClear
-                         : view->state == "Clear"    ? MissionState::Clear
-                                                     : MissionState::Ready;
+    MissionState state = view ? StateOfText(view->state) : MissionState::Ready;
     auto textOf = [&](std::string IslandsMissionModel::* field) -> std::string {
         if (view && !((*view).*field).empty()) return (*view).*field;
         return model ? (*model).*field : std::string();

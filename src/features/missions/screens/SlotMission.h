@@ -43,6 +43,8 @@ public:
     int missionId() const { return _missionId; }
     bool isAbyss() const { return _isAbyss; }
     /// The count text and bar of a state: a claimable or claimed mission shows at least its target.
+    /// The state an abyss or islands mission's text names: "CanClear", "Clear", and in progress for any other.
+    static MissionState StateOfText(const std::string& state);
     static std::string CountText(int64_t count, int64_t target, MissionState state);
     static float CountFraction(int64_t count, int64_t target, MissionState state);
 
