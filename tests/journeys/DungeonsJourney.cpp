@@ -302,6 +302,12 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     shot(driver, "fly-boss-card");
     ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MonsterInfo", 0, 0.4).ok);
     driver.wait(0.5);
+    // The ladder's familiar button opens the familiars, as the other contents' pages do.
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "_familiarBtn", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("FamiliarList").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Familiar_List", 0, 0.4).ok);
+    driver.wait(0.5);
 
     int tickets = fly()->ticket_count;
     ASSERT_GE(tickets, 2);

@@ -18,9 +18,10 @@ void ObjFamiliarGrade::BuildGrade(int grade, int transcend) {
     if (tier < 0 || tier > 5) return;
     engine::Label* fields[] = {&*_tierGrade1, &*_tierGrade2, &*_tierGrade3, &*_tierGrade4, &*_tierGrade5};
     for (int i = 0; i < 5; ++i) fields[i]->gameObject().setActive(i + 1 == tier);
-    if (tier == 5)
+    // A transcended familiar names its transcendence in the fifth field; a grade names itself in its tier's field.
+    if (transcend >= 1)
         _tierGrade5->setText(Locale::get(Locale::format("FAMILIAR.TRANSCEND_GRADE_{0}", {std::to_string(transcend)})));
-    else if (tier >= 1)
+    else if (tier >= 1 && tier <= 4)
         fields[tier - 1]->setText(Locale::get(Locale::format("FAMILIAR.GRADE_{0}", {std::to_string(grade)})));
 }
 

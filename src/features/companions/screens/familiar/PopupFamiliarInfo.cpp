@@ -175,7 +175,7 @@ void PopupFamiliarInfo::onActivate(const ParamRef& param) {
     _isLive = bean && bean->grade != 0;
     _particleSystem->setActive(false);
     BuildAll();
-    MM::sub(MMKey::ChangeFamiliarMagicite, this, &PopupFamiliarInfo::BuildAll);
+    MM::sub(MMKey::ChangeFamiliarMagicite, this, &PopupFamiliarInfo::BuildMagicite);
     MM::sub(MMKey::FamiliarTranscend, this, &PopupFamiliarInfo::AfterTranscend);
     MM::sub(MMKey::FamiliarMultiEnchant, this, &PopupFamiliarInfo::AfterEnchant);
 }
@@ -183,7 +183,7 @@ void PopupFamiliarInfo::onActivate(const ParamRef& param) {
 void PopupFamiliarInfo::onDeactivate() {
     UIBase::onDeactivate();
     if (_infoChanged && _familiarId == PartyDataSet::GetPartyFamiliarId(_partyType)) MM::pub(MMKey::PartyChange);
-    MM::unsub(MMKey::ChangeFamiliarMagicite, this, &PopupFamiliarInfo::BuildAll);
+    MM::unsub(MMKey::ChangeFamiliarMagicite, this, &PopupFamiliarInfo::BuildMagicite);
     MM::unsub(MMKey::FamiliarTranscend, this, &PopupFamiliarInfo::AfterTranscend);
     MM::unsub(MMKey::FamiliarMultiEnchant, this, &PopupFamiliarInfo::AfterEnchant);
 }
@@ -307,11 +307,13 @@ void PopupFamiliarInfo::update() {
     clickTime += engine::Time::unscaledDeltaTime;
     if (clickTime < minClickTime) return;
     isClick = false;
-    // The release that follows must not also buy a level.
-    _holdOpened = true;
     auto bean = beanOf(_familiarId);
-    if (bean && CanPayLevel(levelCost(), magicite()) && bean->level < FamiliarDataSet::getMaxLevel(_familiarId))
+    if (bean && CanPayLevel(levelCost(), magicite()) && bean->level < FamiliarDataSet::getMaxLevel(_familiarId)) {
+        // The release that follows must not also buy a level. A hold that opened nothing leaves the release its
+        // tap, which tells the player why.
+        _holdOpened = true;
         UIManager::show(UI::Type::FamiliarEnchant, PopupFamiliarEnchant::MakeParam(_familiarId));
+    }
 }
 
 void PopupFamiliarInfo::OnClickEnchant() {

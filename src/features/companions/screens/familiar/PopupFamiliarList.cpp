@@ -65,6 +65,7 @@ void SlotFamiliarList::OnActivate(int familiarId, PartyType type) {
             dot = grade->familiar_soul_next != -1 && bean->exp >= grade->familiar_soul_next;
     _reddot->setActive(dot);
     _soulAmountText->setText(bean ? ZUtil::commaNotation(bean->exp) : "0");
+    _soulIconSetting->active(familiarId - 1);
 }
 
 ParamRef PopupFamiliarList::MakeParam(PartyType type) {

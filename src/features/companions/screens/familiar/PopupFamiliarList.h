@@ -25,6 +25,8 @@ public:
     VIEW(engine::Image, _attributeImage);
     VIEW(ObjFamiliarGrade, _objFamiliarGrade);
     VIEW(engine::Label, _soulAmountText);
+    /// One soul picture a familiar, by familiar id from 1.
+    VIEW(UITypeSetting, _soulIconSetting);
     VIEW(engine::GameObject, _reddot);
     VIEW(engine::Button, _btn);
 

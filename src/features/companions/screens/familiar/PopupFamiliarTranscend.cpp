@@ -80,7 +80,10 @@ void PopupFamiliarTranscend::BuildSouls() {
 void SlotFamiliarTranscendEffect::OnCreate() {
     if (_created) return;
     _created = true;
-    _transcendBtn->onClick.add(*this, [this] { OnClickTranscend(); });
+    auto& face = _transcendBtn->gameObject();
+    if (auto* o = face.findDeep("_soulImg")) _soulImg = o->getComponent<engine::Image>()->handle<engine::Image>();
+    if (auto* o = face.findDeep("_costTxt")) _costTxt = o->getComponent<engine::Label>()->handle<engine::Label>();
+    _transcendBtn->onClick().add(*this, [this] { OnClickTranscend(); });
 }
 
 void SlotFamiliarTranscendEffect::OnActivate(int familiarId, int effId, int effLevel) {
@@ -119,13 +122,12 @@ void SlotFamiliarTranscendEffect::Build() {
     bool atTop = !hasRows || _eff_level >= _transcend_max_level;
     _costTxt->gameObject().setActive(!atTop);
     if (atTop) {
-        _transcendBtn->setUsableLook(false);
+        _transcendBtn->EnableSettingActive(false);
     } else {
         bool lack = soulsOf(_familiar_id) < row->cost_soul;
-        // The lack colour of a cost the souls do not reach.
-        _costTxt->setText(lack ? "<color=#ff4d5e>" + ZUtil::commaNotation(row->cost_soul) + "</color>"
-                               : ZUtil::commaNotation(row->cost_soul));
-        _transcendBtn->setUsableLook(!lack);
+        _costTxt->setText(ZUtil::commaNotation(row->cost_soul));
+        _transcendBtn->EnableSettingActive(!lack);
+        _transcendBtn->SetLackResourceColor(lack);
     }
     _levelTxt->setText("Lv." + std::to_string(_eff_level) + "/" + std::to_string(_transcend_max_level));
 }

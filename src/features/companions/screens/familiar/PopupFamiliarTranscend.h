@@ -6,6 +6,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -49,14 +50,15 @@ class SlotFamiliarTranscendEffect : public PopupFamiliarTranscend::SlotTranscend
     COMPONENT(SlotFamiliarTranscendEffect)
 public:
     VIEW(engine::Image, _iconImg);
-    VIEW(engine::Image, _soulImg);
     VIEW(engine::Label, _titleTxt);
     VIEW(engine::Label, _effectTxt);
     VIEW(engine::Label, _amountBefore);
     VIEW(engine::Label, _amountAfter);
-    VIEW(engine::Label, _costTxt);
     VIEW(engine::Label, _levelTxt);
-    VIEW(engine::Button, _transcendBtn);
+    VIEW(UIButtonUtil, _transcendBtn);
+    /// The soul picture and the cost on the transcend button's face, which belongs to the button's own class.
+    engine::Handle<engine::Image> _soulImg;
+    engine::Handle<engine::Label> _costTxt;
     VIEW(UITypeSetting, _maxLevelSetting);
 
     void OnCreate() override;

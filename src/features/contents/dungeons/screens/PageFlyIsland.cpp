@@ -6,6 +6,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
 #include "features/contents/dungeons/logic/FlyIslandLogic.h"
@@ -110,6 +111,11 @@ void PageFlyIsland::onCreate() {
         auto ladder = Model();
         if (ladder) UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(ladder->partyType()), true);
     });
+    if (_familiarBtn)
+        _familiarBtn->_thisBtn->onClick.add(*this, [this] {
+            if (auto ladder = Model())
+                UIManager::show(UI::Type::FamiliarList, PopupFamiliarList::MakeParam(ladder->partyType()));
+        });
     _eventBoostBtn->onClick.add(*this, [this] { OnClickEventBoostBtn(); });
     _moveFlyIslandBtn->onClick.add(
         *this, [] { UIManager::show(UI::Type::FlyIslandChoice, PopupWorldmapChoiceFlyIsland::MakeParam(false)); });
