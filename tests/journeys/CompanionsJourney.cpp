@@ -170,11 +170,12 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_materialBtn").ok);
         ASSERT_TRUE(driver.until("PopupFamiliarExchangeChoose").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_choiceBtn", 1).ok) << "the fox, after the panda that the veteran has no souls of";
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FamiliarExchangeChoose", 1).ok)
+            << "the fox, after the panda that the veteran has no souls of";
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);
         ASSERT_TRUE(driver.tap("_resultBtn").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_choiceBtn").ok);
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FamiliarExchangeChoose").ok);
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);
         auto* exchange = UIManager::get<PopupFamiliarExchange>(UI::Type::PopupFamiliarExchange);
         ASSERT_NE(exchange, nullptr);

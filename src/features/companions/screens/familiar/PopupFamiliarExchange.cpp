@@ -8,6 +8,7 @@
 #include "engine/render/Graphic.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/logic/FamiliarLogic.h"
+#include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
@@ -272,18 +273,15 @@ void PopupFamiliarExchangeChoose::onCreate() {
         int id = _shown.at(static_cast<size_t>(i));
         int owned = PopupFamiliarExchange::OwnedSouls(id);
         bool selectable = !_requireOwnAmount || (_selectableFamiliarIds.count(id) && owned >= 100);
-        if (auto* name = row.findDeep("_nameText"))
-            if (auto* label = name->getComponent<engine::Label>())
-                label->setText((id == _selectedFamiliarId ? "✔ " : "") + FamiliarDataSet::getFamiliarName(id));
-        if (auto* amount = row.findDeep("_amountText"))
-            if (auto* label = amount->getComponent<engine::Label>()) label->setText(ZUtil::commaNotation(owned));
-        if (auto* button = row.getComponent<engine::Button>()) {
-            // A row that cannot be chosen is grey and takes no tap.
-            button->setUsableLook(selectable);
-            button->interactable = selectable;
-            button->onClick.clear();
-            if (selectable) button->onClick.add(*this, [this, id] { OnTap(id); });
-        }
+        auto* slot = row.getComponent<SlotResultItemFamiliarSoulSelect>();
+        if (!slot) return;
+        // A row that cannot be chosen is grey and takes no tap; the exchange's rows name their familiars.
+        auto p = SlotResultItemFamiliarSoulSelect::MakeParam(
+            id, owned, [this](int, int familiarId) { OnTap(familiarId); }, selectable);
+        p->set("idx", i);
+        p->set("familiar_exchange_mode", true);
+        p->set("familiar_exchange_selected", id == _selectedFamiliarId);
+        slot->OnActivate(*p);
     };
 }
 

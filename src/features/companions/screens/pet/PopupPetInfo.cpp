@@ -249,6 +249,9 @@ void PopupPetInfo::OnClickBuy() {
 
 void SlotPetAscendItem::Build(int starIndex, int petId) {
     _petGradeGrid->BuildGrade(starIndex + 1, 0);
+    // The list hands one slot to several steps in turn: a row this step does not fill must not keep another
+    // step's effect.
+    for (auto* row : _petEffectList.all()) row->Build(nullptr);
     auto model = PetDataSet::GetPetModel(petId);
     if (!model || model->effectList.empty()) return;
     int last = (starIndex + 1) * PetDataSet::PetAscensionLevelStep;

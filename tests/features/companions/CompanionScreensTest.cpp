@@ -1,5 +1,6 @@
-// The familiar screens built from their layouts: the list's rows, the grade mark, the familiar page's magicite and
-// the hold of its enchant button, and the transcendence rows' cost.
+// The familiar and pet screens built from their layouts: the familiar list's rows, the grade mark, the familiar
+// page's magicite and the hold of its enchant button, the transcendence rows' cost, the soul exchange's picker, and
+// the pet's ascension steps.
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
@@ -7,11 +8,17 @@
 #include "engine/widgets/Image.h"
 #include "features/companions/CompanionsInstall.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/companions/screens/familiar/PopupFamiliarExchange.h"
 #include "features/companions/screens/familiar/PopupFamiliarInfo.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/companions/screens/familiar/PopupFamiliarTranscend.h"
+#include "features/companions/screens/pet/PopupPetInfo.h"
 #include "features/events/EventScreens.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -26,12 +33,14 @@ using engine::Json;
 
 namespace {
 
-/// Familiars 1 to 3 at grade 1 (tier 1), familiar 1 also at grade 7 (tier 3); grade 10 is a tier-5 row of the
-/// grade table; levels 1 and 2 cost 10 magicite, and grade 1 stops at level 2. Transcend effect 1 (a stat) has
-/// levels 0 to 2, each costing 5 souls.
+/// Familiars 1 to 5 at grade 1 (tier 1; 4 and 5 are the exchange's materials), familiar 1 also at grade 7 (tier 3);
+/// grade 10 is a tier-5 row of the grade table; levels 1 and 2 cost 10 magicite, and grade 1 stops at level 2.
+/// Transcend effect 1 (a stat) has levels 0 to 2, each costing 5 souls.
 const char* kTables = R"({"familiar_model_set":{
   "familiar_model":[{"id":1,"grade":1,"tier":1,"idx":101},{"id":2,"grade":1,"tier":1,"idx":201},
-                    {"id":3,"grade":1,"tier":1,"idx":301},{"id":1,"grade":7,"tier":3,"idx":107}],
+                    {"id":3,"grade":1,"tier":1,"idx":301},{"id":1,"grade":7,"tier":3,"idx":107},
+                    {"id":5,"grade":1,"tier":1,"idx":501},{"id":4,"grade":1,"tier":1,"idx":401}],
+  "_familiar_soul_exchange_cost":[{"id":1,"familiar_soul_id":4},{"id":2,"familiar_soul_id":5}],
   "familiar_grade_model":[{"grade":1,"tier":1,"familiar_soul_next":30,"max_level":2},
                           {"grade":7,"tier":3,"familiar_soul_next":60,"max_level":80},
                           {"grade":9,"tier":4,"familiar_soul_next":-1,"max_level":100},
@@ -191,6 +200,69 @@ TEST_F(FamiliarScreensTest, ATranscendenceCostTakesTheLackColourWhileTheSoulsFal
         EXPECT_EQ(row->_costTxt->plainText(), "5");
         EXPECT_EQ(row->_costTxt->color, c.lack ? *row->_transcendBtn->lackColor : *row->_transcendBtn->normalColor);
     }
+}
+
+// The exchange's picker lists the materials as soul slots in id order, names them, greys the ones with fewer than
+// 100 souls (they take no tap) and marks the one chosen.
+TEST_F(FamiliarScreensTest, TheExchangePickerGreysShortMaterialsAndMarksTheChoice) {
+    expectErrors();  // the souls' pictures are not loaded here
+    installRewards();
+    own(R"([{"familiar_id":4,"grade":0,"level":1,"exp":99},{"familiar_id":5,"grade":1,"level":1,"exp":300}])");
+    auto* picker = load<PopupFamiliarExchangeChoose>("Popup-FamiliarExchangeChoose");
+    ASSERT_NE(picker, nullptr);
+    picker->onCreate();
+    int chosen = 0;
+    picker->onActivate(PopupFamiliarExchangeChoose::MakeParam({4, 5}, [&](int id) { chosen = id; }, true));
+    frames(2);
+    auto slots = picker->gameObject().getComponentsInChildren<SlotResultItemFamiliarSoulSelect>();
+    std::erase_if(slots, [](auto* s) { return !s->gameObject().activeInHierarchy(); });
+    ASSERT_EQ(slots.size(), 2u);
+    struct Row {
+        bool grey, named, marked, tappable;
+    };
+    auto row = [](SlotResultItemFamiliarSoulSelect* s) {
+        return Row{s->_familiarExchangeGrayMask->activeSelf(), s->_nameObj->activeSelf(),
+                   s->_familiarExchangeHighlightObj->activeSelf(), s->_thisBtn->interactable};
+    };
+    auto check = [&](int i, Row want) {
+        Row got = row(slots[static_cast<size_t>(i)]);
+        EXPECT_EQ(got.grey, want.grey) << "row " << i;
+        EXPECT_EQ(got.named, want.named) << "row " << i;
+        EXPECT_EQ(got.marked, want.marked) << "row " << i;
+        EXPECT_EQ(got.tappable, want.tappable) << "row " << i;
+    };
+    check(0, {true, true, false, false});  // familiar 4: 99 souls
+    check(1, {false, true, false, true});  // familiar 5
+    slots[1]->OnClickThisBtn();
+    frames(1);
+    check(1, {false, true, true, true});
+    EXPECT_TRUE(picker->_confirmBtn->interactable);
+    EXPECT_EQ(chosen, 0) << "the choice waits for the confirm";
+}
+
+// One slot of the ascension list shows several steps in turn as the list scrolls: a row the step leaves unfilled
+// shows locked, not the effect of the step the slot showed before.
+TEST_F(FamiliarScreensTest, AnAscensionStepKeepsNoEffectOfTheStepItsSlotShowedBefore) {
+    expectErrors();  // the stars' pictures are not loaded here
+    installHeroes();
+    PetDataSet::InitModel(Json::parse(R"({"pet_model_set":{"pet_const":{"shop_id":4,"boss_level_up_factor":"1.5"},
+      "pet_model":[{"id":1,"pet_effect_list":"1 2 3"}],
+      "pet_level_model":[{"level":900,"level_up_cost":5,"evolution_level":2},
+                         {"level":1800,"level_up_cost":5,"evolution_level":4}],
+      "pet_effect_model":[
+        {"id":1,"level":900,"stat_type":"Atk","stat_value":"0.5","feature_type":"NONE","feature_value":"0"},
+        {"id":1,"level":1800,"stat_type":"Atk","stat_value":"0.9","feature_type":"NONE","feature_value":"0"},
+        {"id":2,"level":1800,"stat_type":"MaxHp","stat_value":"0.3","feature_type":"NONE","feature_value":"0"},
+        {"id":3,"level":1800,"stat_type":"Def","stat_value":"0.2","feature_type":"NONE","feature_value":"0"}]}})"));
+    auto* slot = load<SlotPetAscendItem>("Slot-PetAscendItem");
+    ASSERT_NE(slot, nullptr);
+    slot->Build(1, 1);  // the second step: three effects
+    for (long long i = 0; i < 3; ++i) EXPECT_EQ(slot->_petEffectList[i]._unlockSetting->currentId, 1) << i;
+    slot->Build(0, 1);  // the first step: only the first effect has a row at level 900
+    EXPECT_EQ(slot->_petEffectList[0]._unlockSetting->currentId, 1);
+    EXPECT_EQ(slot->_petEffectList[1]._unlockSetting->currentId, 0);
+    EXPECT_EQ(slot->_petEffectList[2]._unlockSetting->currentId, 0);
+    PetDataSet::clear();
 }
 
 }  // namespace familiar_screens_test
