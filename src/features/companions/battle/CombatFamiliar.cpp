@@ -164,11 +164,13 @@ void CombatFamiliarAttackInfo::ExecAction() {
     bool died = t.TakeDmgAndCheckDie(nullptr, actionAmount, true);
     targetDeadResult = died;
     t.PrintDmgFont(DmgTxtType::Bomb, actionAmount.toDmgString(), false, false);
+    // The loss is the blow's own, noted before any reaction can heal or hurt the unit again.
+    BBNumber hpAfter = t.GetCurHp();
     familiar->CheckTriggerAction(CheckTrigger::AttackHit);
     familiar->CheckTriggerAction(CheckTrigger::NormalAttackHit);
     t.CheckBuffTurn(CheckTurnType::OnDamage);
     t.CheckTriggerAction(CheckTrigger::TakeDamage);
-    if (t.GetCurHp() < hpBefore) t.CheckTriggerAction(CheckTrigger::OnHpLoss);
+    if (hpAfter < hpBefore) t.CheckTriggerAction(CheckTrigger::OnHpLoss);
     t.AfterTakeDamage(died, actionAmount);
 }
 
