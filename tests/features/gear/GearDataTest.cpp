@@ -68,7 +68,8 @@ const char* kEquipment = R"({"equipment_data_set":{
     {"tier":3,"rarity":"Epic","crest_orb":30,"crest_orb_lock_1":45,"crest_orb_lock_2":75,"stat_sub_count":2,"crest_count":2,"stat_own_value":0.04}],
   "crest_value_prob_model":[
     {"id":1,"stat_type":"Atk","value":0.05},{"id":2,"stat_type":"Atk","value":0.02},
-    {"id":3,"stat_type":"AtkSpd","value":7}]}})";
+    {"id":3,"stat_type":"AtkSpd","value":7},{"id":4,"stat_type":"CritProb","value":0.01234},
+    {"id":5,"stat_type":"Def","value":12.5},{"id":6,"stat_type":"AtkSpd","value":1234.567}]}})";
 
 std::string piece(int id, int tier, const char* rarity, bool worn, const std::string& extra = "") {
     return std::string(R"({"equipment_id":)") + std::to_string(id) + R"(,"tier":)" + std::to_string(tier) +
@@ -128,6 +129,12 @@ TEST_F(GearDataTest, CrestsFollowTheCurrentPresetAndLocksSetTheRollPrice) {
     EXPECT_NEAR(stat(p->GetCrestStats(), StatType::Atk), 0.07, 1e-6);
     EXPECT_EQ(p->GetCrest(1).GetStatValueStr(), "7");
     EXPECT_EQ(p->GetCrest(0).GetStatValueStr(), "5%");
+    // A share reads in full and ungrouped; an amount grouped with at most two decimals.
+    const struct {
+        int id;
+        const char* text;
+    } values[] = {{4, "1.234%"}, {5, "1250%"}, {6, "1,234.57"}, {99, ""}};
+    for (auto& v : values) EXPECT_EQ(PlayerEquipmentCrest(v.id, false).GetStatValueStr(), v.text) << v.id;
 
     auto other = foundation::Bean::makeBean<PlayerEquipment>(
         Json::parse(piece(11, 1, "Rare", true, std::string(crests) + R"(,"preset_id":1)")));

@@ -122,6 +122,8 @@ void EquipmentDataSet::UpdateEquipmentView(const EquipmentView& view) {
     }
     if (auto res = PlayerDataSet::playerResource()) {
         res->equipment_orb += view.orb;
+        // The orbs given for a duplicate piece come with no orb line of their own: the open orb counters hear of
+        // them here, or they would show the count from before the reward.
         MM::pub(MMKey::ChangeEquipmentOrb);
     }
 }

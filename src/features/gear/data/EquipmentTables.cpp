@@ -52,8 +52,9 @@ bool isRatioStat(StatType s) {
 std::string PlayerEquipmentCrest::GetStatValueStr() const {
     if (!valueProbModel) return "";
     float v = valueProbModel->value;
-    if (isRatioStat(valueProbModel->stat_type))
-        return fmt::format("{}%", ZUtil::commaNotation(static_cast<float>(static_cast<double>(v) * 100), 2));
+    // A share reads as its per-cent figure in full (the shortest form that gives the value back), with no grouping
+    // and no cut of its decimals; any other stat as an amount with at most two decimals.
+    if (isRatioStat(valueProbModel->stat_type)) return fmt::format("{}%", v * 100.0f);
     return ZUtil::commaNotation(v, 2);
 }
 
