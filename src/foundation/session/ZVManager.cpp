@@ -43,6 +43,8 @@ Overrides& O() {
     static Overrides o;
     return o;
 }
+/// The language as the service server's requests name it: the language's own name, as the game's other requests do.
+std::string requestLanguage() { return std::string(engine::enumName(Locale::getCurLocaleLang())); }
 std::string lowerLanguage() {
     auto name = Locale::getCurLocaleLangStr();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -138,7 +140,7 @@ void ZVManager::getAllServiceData() {
             LoadingManager::endLoading(LoadingType::Server);
             Lock::end(LockKey::start_flow);
         },
-        {{"locale", Locale::getCurLocaleLangStr()},
+        {{"locale", requestLanguage()},
          {"client_key", GetZvClientKey()},
          {"provider", Setting::getProvider()},
          {"version", Setting::version}});
@@ -210,7 +212,7 @@ void ZVManager::checkLocaleServer() {
             Log::i("Get Locale Failed!!");
             Lock::end(LockKey::LocaleFlow);
         },
-        ResponseType::text, {{"locale", Locale::getCurLocaleLangStr()}, {"client_key", GetZvClientKey()}});
+        ResponseType::text, {{"locale", requestLanguage()}, {"client_key", GetZvClientKey()}});
 }
 
 std::string ZVManager::getGameServerUrl() {

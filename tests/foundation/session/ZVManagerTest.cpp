@@ -33,6 +33,8 @@ protected:
         Comm::setSite(CommType::service, "http://svc.test/service/");
         engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
             actions.push_back(r.url.substr(r.url.find("/service/") + 9));
+            for (auto& [name, value] : r.fields)
+                if (name == "locale") locales.push_back(value);
             engine::InProcessHttpClient::Reply reply;
             reply.body = replies.count(actions.back()) ? replies[actions.back()] : "{}";
             return reply;
@@ -48,6 +50,7 @@ protected:
     }
     std::shared_ptr<engine::GameObject> root;
     std::vector<std::string> actions;
+    std::vector<std::string> locales;
     std::map<std::string, std::string> replies;
 };
 }  // namespace
@@ -92,6 +95,8 @@ TEST_F(ZVManagerTest, TextsAreFetchedOnlyWhenTheirChecksumChanged) {
     EXPECT_EQ(actions, (std::vector<std::string>{"zv/gate/locale/get"}));
     EXPECT_FALSE(Lock::onLock(LockKey::LocaleFlow));
     EXPECT_EQ(Locale::get("TITLE.HELLO"), "你好");
+    // The request names the language as the language's own name; the gate's list names it in lower case.
+    EXPECT_EQ(locales, (std::vector<std::string>{std::string(engine::enumName(Locale::getCurLocaleLang()))}));
 
     Locale::clear();
     ZVManager::successGetAllServiceData(
