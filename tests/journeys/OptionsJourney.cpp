@@ -501,6 +501,21 @@ TEST(OptionsJourney, LoadingAnotherAccountMovesThisDeviceOntoIt) {
     }
 }
 
+// A sound output that went away (headphones pulled out) resets the sound: the music's volumes are set again and it
+// starts over. Another output appearing changes nothing.
+TEST(OptionsJourney, TheMusicStartsAgainWhenTheSoundOutputIsReset) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto* music = foundation::SoundManager::battleBgmSource();
+    ASSERT_TRUE(music && music->clip) << "the stage's music plays";
+    music->stop();
+    engine::Audio::configurationChanged()(true);
+    EXPECT_FALSE(music->isPlaying()) << "a new output alone starts nothing";
+    engine::Audio::configurationChanged()(false);
+    EXPECT_TRUE(music->isPlaying());
+}
+
 }  // namespace
 
 }  // namespace options_journey

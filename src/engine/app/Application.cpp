@@ -127,6 +127,10 @@ void pump() {
             case SDL_TEXTEDITING:
                 Input::queue({Raw::Kind::Composition, {}, 0, Key::None, e.edit.text});
                 break;
+            case SDL_AUDIODEVICEADDED:
+            case SDL_AUDIODEVICEREMOVED:
+                if (!e.adevice.iscapture) Audio::outputChanged(e.type == SDL_AUDIODEVICEREMOVED);
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 World::broadcastPause(true);
                 break;

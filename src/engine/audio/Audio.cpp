@@ -119,6 +119,17 @@ bool Audio::open(bool wanted) {
     return true;
 }
 
+Event<bool>& Audio::configurationChanged() {
+    static Event<bool> changed;
+    return changed;
+}
+
+void Audio::outputChanged(bool removed) {
+    // The platform also lists every output when its sound starts; only a change to a running device is news.
+    if (!audioState().device) return;
+    configurationChanged()(!removed);
+}
+
 void Audio::close() {
     auto& s = audioState();
     if (!s.device) return;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -49,6 +50,12 @@ struct Audio {
     static float toLinear(float decibels);
     /// What a source of that group and volume is heard at, 0..1.
     static float heardVolume(std::string_view group, float volume);
+
+    /// Raised when the platform's sound output changes: true when another output device appeared, false when an
+    /// output went away and the sound was reset onto what is left.
+    static Event<bool>& configurationChanged();
+    /// Tells the listeners of an output added or removed; the platform's event loop calls it.
+    static void outputChanged(bool removed);
 };
 
 /// Plays sounds from its object: one clip that may loop, and any number of overlapping one-shots.

@@ -73,6 +73,8 @@ engine::Routine StartMain::startSequence() {
     // One finger at a time; the pages that pinch turn more on while they are open.
     engine::Input::setMultiTouchEnabled(false);
 
+    // The advertising id is only written down, never kept. A desktop has no advertising service, so its absence is a
+    // warning of every start rather than an error, and the id itself an info line.
     if (auto ad = engine::Device::current().advertisingInfo())
         Log::i("advertisingId " + ad->id + ", " + (ad->limitTracking ? "True" : "False"));
     else

@@ -323,6 +323,8 @@ void GameMain::start() {
     SceneManager::load(SceneType::combat);
     GameOptionManager::Init();
     if (UIMain::instance) UIMain::instance->ShowStageMainUI(FrameAnimKey::Hide);
+    engine::Audio::configurationChanged().add(*this,
+                                              [this](bool deviceWasChanged) { CheckAudioSetting(deviceWasChanged); });
     SetAllSoundType(PopupAmbriskAgree::globalVolume == 0);
     foundation::LoadingManager::endLoading(foundation::LoadingType::GameStart);
 }
