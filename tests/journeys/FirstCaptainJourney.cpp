@@ -11,6 +11,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Renderer.h"
 #include "features/captain/data/CaptainTables.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"

@@ -52,10 +52,6 @@ std::string CaptainTexts::StatLine(StatType type, const BBNumber& value) {
     return glyph + "  " + (n >= 1 && n <= 4 ? value.toDmgString() : CommonEnumUtil::getStatStr(type, value));
 }
 
-std::string CaptainTexts::Gain(const BBNumber& now, const BBNumber& before) {
-    return " <color=#6fe39a>(+" + (now - before).toDmgString() + ")</color>";
-}
-
 // ---- several levels at once ----
 
 ParamRef PopupCaptainInfoLevelUp::MakeParam(AfterLevelUp panel) {
@@ -260,19 +256,28 @@ ParamRef PopupCaptainInfoAwakenResult::MakeParam(int presetId) {
 void PopupCaptainInfoAwakenResult::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _objAwakenEffect->OnCreate();
+    _gradeSequentialPlay->addFinishCb(this, &PopupCaptainInfoAwakenResult::PopNewAwaken);
 }
 
 void PopupCaptainInfoAwakenResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto data = CaptainCombatData::ForPlayer(param ? param->getOr<int>("presetId", 1) : 1);
     auto c = PlayerDataSet::GetPlayerCaptain();
-    SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
+    // The figure stands still, and shows only once its look is in.
+    _captainSD->gameObject().setActive(false);
+    SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, "",
+                                  [figure = _captainSD->gameObject().handle()] {
+                                      if (auto* g = figure.tryGet()) g->setActive(true);
+                                  });
     _skillObj->setActive(false);
     for (auto* row : _slotFootnoteList.all()) row->OnDeactivate();
+    _awake = c ? c->awake : 0;
+    _gradeSequentialPlay->setChildActive(false);
     if (!data || !c) return;
-    _gradeText->setText(CaptainTexts::Stars(c->grade, c->awake));
     auto row = data->playerPreset->GetCaptainModel();
     auto effect = row ? CarryingEffectDataSet::GetModel(row->awaken_effect_1) : nullptr;
+    _objAwakenEffect->OnActivate(effect, 1, true);
     _abilityNameText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectName(effect) : "-");
     _abilityDescText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, c->awake) : "");
     auto unit = data->MakeUnitInfo(1, c->grade, c->awake, CombatUnitType::player_captain);
@@ -292,7 +297,20 @@ void PopupCaptainInfoAwakenResult::onActivate(const ParamRef& param) {
             _slotFootnoteList[static_cast<long long>(i)].OnActivate(buffs[i]);
         _skillObj->setActive(true);
     }
+    PlayAwakenGridSequential();
 }
+
+void PopupCaptainInfoAwakenResult::PlaySoundEffect(const std::string& clip) {
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, clip);
+}
+
+void PopupCaptainInfoAwakenResult::PlayAwakenGridSequential() {
+    _gradeSequentialPlay->play(std::max(_awake - 1, 0), "effect_promote_star");
+}
+
+void PopupCaptainInfoAwakenResult::PopNewAwaken() { PopNewMark(*_gradeSequentialPlay, _awake, "effect_promote_star"); }
+
+int PopupCaptainInfoAwakenResult::litMarks() const { return LitMarks(*_gradeSequentialPlay); }
 
 void PopupCaptainInfoAwakenResult::onBack() {
     UIManager::hide(*this);

@@ -129,7 +129,9 @@ class PopupCaptainInfoAwakenResult : public UIBase {
     COMPONENT(PopupCaptainInfoAwakenResult)
 public:
     VIEW(engine::SkeletonGraphic, _captainSD);
-    VIEW(engine::Label, _gradeText);
+    /// One mark an awakening; the marks of the awakenings before light one by one, then the new one pops in.
+    VIEW(UISequentialPlay, _gradeSequentialPlay);
+    VIEW(ObjSpecialAbility, _objAwakenEffect);
     VIEW(engine::Label, _abilityNameText);
     VIEW(engine::Label, _abilityDescText);
     VIEW(engine::Label, _attackSlot);
@@ -145,6 +147,15 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onBack() override;
+    /// The opening's cues: the clip alone, and the marks before the new awakening one by one.
+    void PlaySoundEffect(const std::string& clip);
+    void PlayAwakenGridSequential();
+    /// The marks lit now.
+    int litMarks() const;
+
+private:
+    void PopNewAwaken();
+    int _awake = 0;
 };
 
 /// The role and element of a preset, chosen by an awakened captain.
@@ -286,7 +297,6 @@ public:
 struct CaptainTexts {
     static std::string Stars(int grade, int awake);
     static std::string StatLine(foundation::StatType type, const BBNumber& value);
-    static std::string Gain(const BBNumber& now, const BBNumber& before);
 };
 
 }  // namespace features

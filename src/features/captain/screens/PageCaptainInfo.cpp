@@ -24,6 +24,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -294,12 +295,22 @@ void PanelCaptainInfoEquip::OnActivate() {
     UIPanel::OnActivate();
     _currentEquipPart = EquipPart::Weapon;
     BuildCurrentEquip();
-    if (_toggleWeapon->isOn())
-        OnChanageMountToggle(EquipPart::Weapon, true);
-    else
-        _toggleWeapon->setOn(true);
+    // The weapon list comes at the end of the frame, from the game's root, which outlives the panel.
+    engine::Component* host = startup::GameMain::instance;
+    host = host ? host : this;
+    host->startRoutine(ShowWeaponListAtEndOfFrame(handle<PanelCaptainInfoEquip>()));
     MM::sub(MMKey::CaptainEquipChangeMount, this, &PanelCaptainInfoEquip::AfterChangeMount);
     MM::sub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoEquip::AfterPresetChange);
+}
+
+engine::Routine PanelCaptainInfoEquip::ShowWeaponListAtEndOfFrame(engine::Handle<PanelCaptainInfoEquip> self) {
+    co_await engine::endOfFrame();
+    auto* panel = self.tryGet();
+    if (!panel) co_return;
+    if (panel->_toggleWeapon->isOn())
+        panel->OnChanageMountToggle(EquipPart::Weapon, true);
+    else
+        panel->_toggleWeapon->setOn(true);
 }
 
 void PanelCaptainInfoEquip::OnDeactivate() {
@@ -329,6 +340,7 @@ void PanelCaptainInfoEquip::BuildCurrentEquip() {
 
 void PanelCaptainInfoEquip::BuildEquipList() {
     auto rows = CaptainDataSet::GetEquipmentModelList(_currentEquipPart);
+    // Rows beyond the part's pieces are hidden: left as they were, they would show another part's pieces.
     for (size_t k = 0; k < _slotEquipList.size(); ++k) {
         bool has = k < rows.size();
         _slotEquipList[k].gameObject().setActive(has);
@@ -377,9 +389,6 @@ void PanelCaptainInfoPromote::Build() {
     _promoteBtnTypeSetting->active(0);
     auto row = CaptainDataSet::GetPromoteModel(c->grade);
     _promoteCostText->setText(row ? "x " + ResultItemUtil::getAmountStr(Target::PureSoul, row->pure_soul, false) : "-");
-    // Short of the full price the figure reads red; the server still judges the promotion.
-    bool lack = !_isMaxGrade && row && owned(Target::PureSoul) < BBNumber(row->pure_soul);
-    _promoteCostText->color = ZUtil::hexToColor(lack ? "ff4d5e" : "f3f5fb");
     _abilityObj->OnActivate(_currentGrade, true);
     _abilityNameText->setText(CaptainDataSet::GradeEffectTitle(_currentGrade));
     _abilityDescText->setText(CaptainDataSet::GradeEffectDesc(_currentGrade));
@@ -459,6 +468,7 @@ void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Build() {
     _soulText->setText(HeroId ? HeroDataSet::GetName(HeroId) : Locale::get("CAPTAIN.AWAKEN_PICK_HERO"));
     _objAwakenSoul->_enumValueText->setText(HeroId ? ZUtil::commaNotation(hero ? hero->soul : 0) : "");
     _needCountText->setText("x " + ResultItemUtil::getAmountStr(Target::HeroSoul, needCount(), false));
+    // An emptied picker drops the lacking look of its last pick along with the pick.
     _selectBtn->setUsableLook(HeroId == 0 || !lack);
 }
 
@@ -484,6 +494,7 @@ void PanelCaptainInfoAwaken::Setup(PageCaptainInfo* page) {
     _awakenStoneObj->OnCreate(Target::AwakenStone, false);
     _awakenStoneObj2->OnCreate(Target::MutateAwakenStone, false);
     _pureSoulObj->OnCreate(Target::PureSoul, false);
+    _carryingEffectObj->OnCreate();
     for (auto [slot, soul, text, need, btn] :
          {std::tuple{&_slotAwakenSelect1, &*_objAwakenSoul1, &*_soulText1, &*_needCountText1, &*_selectBtn1},
           std::tuple{&_slotAwakenSelect2, &*_objAwakenSoul2, &*_soulText2, &*_needCountText2, &*_selectBtn2}}) {
@@ -536,23 +547,18 @@ void PanelCaptainInfoAwaken::Build() {
     _pureSoulObj->BuildValue(BBNumber(res ? res->pure_soul : 0));
     auto row = data->playerPreset->GetCaptainModel();
     auto effect = row ? CarryingEffectDataSet::GetModel(row->awaken_effect_1) : nullptr;
+    _carryingEffectObj->OnActivate(effect, 1, true);
     _carryingEffectNameText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectName(effect) : "-");
     auto now = data->MakeUnitInfo(1, CaptainDataSet::MAX_GRADE, c->awake, CombatUnitType::player_captain);
     bool plain = atMax || c->grade < CaptainDataSet::MAX_GRADE;
     auto next = plain ? nullptr
                       : data->MakeUnitInfo(1, CaptainDataSet::MAX_GRADE, c->awake + 1, CombatUnitType::player_captain);
-    const std::pair<engine::Label*, StatType> slots[] = {{&*_atkSlot, StatType::Atk},
-                                                         {&*_maxHpSlot, StatType::MaxHp},
-                                                         {&*_defenceSlot, StatType::Def},
-                                                         {&*_penetrationSlot, StatType::Penetration}};
-    for (auto& [label, stat] : slots) {
-        if (plain) {
-            label->setText(CaptainTexts::StatLine(stat, now->GetBaseStat(stat)));
-        } else {
-            BBNumber v = next->GetBaseStat(stat);
-            label->setText(CaptainTexts::StatLine(stat, v) + CaptainTexts::Gain(v, now->GetBaseStat(stat)));
-        }
-    }
+    const std::pair<SlotStat*, StatType> slots[] = {{&*_atkSlot, StatType::Atk},
+                                                    {&*_maxHpSlot, StatType::MaxHp},
+                                                    {&*_defenceSlot, StatType::Def},
+                                                    {&*_penetrationSlot, StatType::Penetration}};
+    for (auto& [slot, stat] : slots)
+        slot->buildStatStr(stat, plain ? StatGainText(*now, nullptr, stat) : StatGainText(*next, now.get(), stat));
     _carryingEffectDescText->setText(
         effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, atMax ? max : c->awake + 1) : "");
     BuildSkill();
@@ -565,8 +571,8 @@ void PanelCaptainInfoAwaken::Build() {
     }
     _slotAwakenSelect1.Init();
     _slotAwakenSelect2.Init();
+    // The pickers are empty again, so the button looks as a tap would answer, not as the last pick left it.
     _awakenBtn->setUsableLook(CanAwake(false));
-    _awakenBattleBtn->setUsableLook(c->grade >= CaptainDataSet::MAX_GRADE);
 }
 
 void PanelCaptainInfoAwaken::BuildSkill() {
@@ -738,6 +744,8 @@ void PageCaptainInfo::onDeactivate() {
     MM::unsub(MMKey::CaptainInfoPresetChange, this, &PageCaptainInfo::AfterPresetChange);
     MM::unsub(MMKey::CaptainInfoTraitChange, this, &PageCaptainInfo::AfterTraitChange);
     MM::unsub(MMKey::CaptainAwakenResult, this, &PageCaptainInfo::BuildJobBtn);
+    // The tab shown goes quiet with the page: a closed page's tab hears no messages, and the next opening, which
+    // starts a tab afresh, subscribes it once.
     if (_activePanel) _activePanel->OnDeactivate();
     _activePanel = nullptr;
     _levelUpEff->gameObject().setActive(false);
@@ -752,18 +760,20 @@ void PageCaptainInfo::UpdateCaptainCombatData(int presetId) {
     _captainCombatData = CaptainCombatData::ForPlayer(presetId);
 }
 
+// A level, a reset or a promotion leaves the figure as it stands: its look did not change, and loading it again
+// would start its idle over at every tap.
 void PageCaptainInfo::AfterChangeCaptain() {
     SetIsChangeTrue();
     UpdateCaptainCombatData(_presetId);
     BuildName();
-    BuildCaptainInfo();
+    BuildCaptainGrade();
     BuildRedDot();
 }
 
 void PageCaptainInfo::AfterAwaken() {
     SetIsChangeTrue();
     UpdateCaptainCombatData(_presetId);
-    BuildCaptainInfo();
+    BuildCaptainGrade();
     BuildRedDot();
     BuildJobBtn();
 }
@@ -868,12 +878,15 @@ void PageCaptainInfo::AfterChangeCaptainInfo() {
 
 void PageCaptainInfo::AfterPresetChange(const MM::Args& args) {
     int id = args.empty() ? _presetId : std::any_cast<int>(args[0]);
-    SetIsChangeTrue();
     UpdateCaptainCombatData(id);
+    SetIsChangeTrue();
     BuildPreset();
+    BuildCaptainInfo();
     BuildRedDot();
-    // The panels subscribed after the page, so they read the new preset's data; the shown one is built again.
-    if (_activePanel) {
+    // The panels subscribed after the page, so they read the new preset's data. The equipment and awakening tabs
+    // follow the switch themselves, keeping the part shown and the heroes picked; any other tab shown would keep
+    // the old preset's pieces, skill and figures, so it is built again.
+    if (_activePanel && _activePanel != &*_panelEquip && _activePanel != &*_panelAwaken) {
         _activePanel->OnDeactivate();
         _activePanel->OnActivate();
     }

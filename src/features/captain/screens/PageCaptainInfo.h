@@ -4,6 +4,7 @@
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
@@ -112,6 +113,7 @@ public:
     foundation::EquipPart currentPart() const { return _currentEquipPart; }
 
 private:
+    static engine::Routine ShowWeaponListAtEndOfFrame(engine::Handle<PanelCaptainInfoEquip> self);
     PageCaptainInfo* _pageCaptainInfo = nullptr;
     foundation::EquipPart _currentEquipPart = foundation::EquipPart::Weapon;
 };
@@ -207,10 +209,11 @@ public:
     VIEW(UIObjEnum, _pureSoulObj);
     VIEW(engine::Label, _nextText);
     VIEW(engine::Label, _gradeGrid);
-    VIEW(engine::Label, _atkSlot);
-    VIEW(engine::Label, _maxHpSlot);
-    VIEW(engine::Label, _defenceSlot);
-    VIEW(engine::Label, _penetrationSlot);
+    VIEW(SlotStat, _atkSlot);
+    VIEW(SlotStat, _maxHpSlot);
+    VIEW(SlotStat, _defenceSlot);
+    VIEW(SlotStat, _penetrationSlot);
+    VIEW(ObjSpecialAbility, _carryingEffectObj);
     VIEW(engine::Label, _carryingEffectNameText);
     VIEW(engine::Label, _carryingEffectDescText);
     VIEW(engine::Image, _skillIconImage);

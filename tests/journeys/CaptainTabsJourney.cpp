@@ -1,0 +1,163 @@
+// The captain's page through its changes: a level leaves the figure's idle running; a preset switch keeps the
+// equipment tab on the part it shows and the awakening tab's picked heroes; the equipment tab opens on the weapons
+// at the end of its first frame; the promotion's price and the awaken battles' button read the same whatever the
+// player holds (a tap tells what is missing); and the awakening's result stands the captain still, shows its
+// awakening effect and lights its marks one after another. The awakening tab writes its gains as every gain is written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/animation/AnimationState.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Toggle.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/CaptainPopups.h"
+#include "features/captain/screens/PageCaptainInfo.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/MM.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TitleSignIn.h"
+
+namespace captain_tabs_journey {
+
+using namespace features;
+using namespace testing_support;
+using foundation::MM;
+using foundation::MMKey;
+
+namespace {
+
+PageCaptainInfo* openCaptainPage(Driver& driver) {
+    if (!tapPast(driver, "_tarrantBtn").ok || !driver.until("HeroList").ok) return nullptr;
+    driver.wait(1);
+    if (!driver.tap("UI-HeroList/_thisBtn", 0).ok || !driver.until("CaptainInfo").ok) return nullptr;
+    skipIntro(driver);
+    driver.wait(0.5);
+    return UIManager::get<PageCaptainInfo>(UI::Type::CaptainInfo);
+}
+
+float idleTime(engine::SkeletonGraphic& figure) {
+    auto* track = figure.valid() ? figure.state().current(0) : nullptr;
+    return track ? track->trackTime : -1;
+}
+
+}  // namespace
+
+TEST(CaptainTabsJourney, ChangesKeepTheFigureTheChosenPartAndThePickedHeroes) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto* page = openCaptainPage(driver);
+    ASSERT_NE(page, nullptr);
+    auto c = PlayerDataSet::GetPlayerCaptain();
+    ASSERT_TRUE(c);
+
+    // A level (here the page's own answer to one) does not load the figure again: its idle goes on.
+    driver.wait(1);
+    float before = idleTime(*page->_captainSD);
+    ASSERT_GT(before, 0.5f);
+    page->AfterChangeCaptain();
+    driver.frames(2);
+    EXPECT_GT(idleTime(*page->_captainSD), before) << "the figure was loaded again";
+    before = idleTime(*page->_captainSD);
+    page->AfterAwaken();
+    driver.frames(2);
+    EXPECT_GT(idleTime(*page->_captainSD), before) << "the figure was loaded again";
+
+    // The equipment tab lists the weapons from the end of its first frame; a preset switch keeps the part shown.
+    ASSERT_TRUE(driver.tap("_equipToggle").ok);
+    driver.wait(0.3);
+    auto& equip = *page->_panelEquip;
+    EXPECT_TRUE(equip._toggleWeapon->isOn());
+    ASSERT_TRUE(driver.tap("_toggleArmor").ok);
+    driver.wait(0.3);
+    ASSERT_EQ(equip.currentPart(), foundation::EquipPart::Armor);
+    MM::pub(MMKey::CaptainInfoPresetChange, {std::any(page->presetId())});
+    driver.frames(1);
+    EXPECT_EQ(equip.currentPart(), foundation::EquipPart::Armor) << "the switch went back to the weapons";
+    EXPECT_TRUE(equip._toggleArmor->isOn());
+    page->_levelUpToggle->setOn(true);
+    page->_equipToggle->setOn(true);
+    EXPECT_FALSE(equip._toggleWeapon->isOn()) << "the weapons are chosen at the end of the frame";
+    driver.frames(1);
+    EXPECT_TRUE(equip._toggleWeapon->isOn());
+
+    // The awakening tab keeps the heroes picked through a preset switch.
+    ASSERT_TRUE(driver.tap("_awakenToggle").ok);
+    driver.wait(0.3);
+    auto& awaken = *page->_panelAwaken;
+    shot(driver, "captain-awaken-tab");
+    EXPECT_TRUE(awaken._carryingEffectObj->gameObject().activeInHierarchy()) << "the awakening effect has its icon";
+    // Its gains read as the promotion's and a hero's: the figure, then the gain in the dark gold of gains.
+    EXPECT_NE(awaken._atkSlot->_statValueText->text().find(" <color=#AF6B00>(+"), std::string::npos)
+        << awaken._atkSlot->_statValueText->text();
+    auto heroes = awaken._slotAwakenSelect1.heroSoulList();
+    ASSERT_GE(heroes.size(), 2u);
+    awaken._slotAwakenSelect1.SelectHero(heroes[0]->id);
+    awaken._slotAwakenSelect2.SelectHero(heroes[1]->id);
+    MM::pub(MMKey::CaptainInfoPresetChange, {std::any(page->presetId())});
+    driver.frames(1);
+    EXPECT_EQ(awaken._slotAwakenSelect1.HeroId, heroes[0]->id);
+    EXPECT_EQ(awaken._slotAwakenSelect2.HeroId, heroes[1]->id);
+
+    // Below the top grade the awaken battles' button looks as ever; its tap tells the grade is missing.
+    int grade = c->grade;
+    c->grade = 4;
+    awaken.Build();
+    EXPECT_TRUE(awaken._awakenBattleBtn->usableLook());
+    ASSERT_TRUE(driver.tap("_awakenBattleBtn").ok);
+    driver.frames(2);
+    auto shown = driver.screens();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "CaptainAwakenBattle"), shown.end())
+        << "no lobby below the top grade";
+
+    // The promotion's price reads the same short of it: the tap is what checks.
+    auto res = PlayerDataSet::playerResource();
+    int souls = res->pure_soul;
+    c->grade = 3;
+    res->pure_soul = 1;
+    page->_panelPromote->Build();
+    auto colour = page->_panelPromote->_promoteCostText->color;
+    res->pure_soul = 1000000;
+    page->_panelPromote->Build();
+    EXPECT_EQ(page->_panelPromote->_promoteCostText->color, colour) << "the price changed its colour";
+    res->pure_soul = souls;
+    c->grade = grade;
+    page->_panelPromote->Build();
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+TEST(CaptainTabsJourney, TheAwakeningResultStandsTheCaptainStillAndLightsItsMarks) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto c = PlayerDataSet::GetPlayerCaptain();
+    ASSERT_TRUE(c);
+    int awake = c->awake;
+    c->awake = 2;
+    UIManager::show(UI::Type::CaptainInfoAwakenResult, PopupCaptainInfoAwakenResult::MakeParam(1));
+    ASSERT_TRUE(driver.until("CaptainInfoAwakenResult").ok);
+    auto* result = UIManager::get<PopupCaptainInfoAwakenResult>(UI::Type::CaptainInfoAwakenResult);
+    ASSERT_NE(result, nullptr);
+    driver.wait(0.05);
+    EXPECT_LE(result->litMarks(), 1);
+    driver.wait(1.5);
+    EXPECT_EQ(result->litMarks(), 2) << "the marks before, then the new one";
+    ASSERT_TRUE(result->_captainSD->gameObject().activeSelf());
+    auto* track = result->_captainSD->valid() ? result->_captainSD->state().current(0) : nullptr;
+    EXPECT_TRUE(!track || track->animationName() != "idle_general") << "the figure stands still";
+    EXPECT_TRUE(result->_objAwakenEffect->gameObject().activeInHierarchy());
+    shot(driver, "captain-awaken-result");
+    c->awake = awake;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace captain_tabs_journey
