@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationState.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/PageCaptainInfo.h"
@@ -17,6 +18,7 @@
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -157,6 +159,45 @@ TEST(CaptainTabsJourney, TheAwakeningResultStandsTheCaptainStillAndLightsItsMark
     EXPECT_TRUE(result->_objAwakenEffect->gameObject().activeInHierarchy());
     shot(driver, "captain-awaken-result");
     c->awake = awake;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The awaken battles' page counts its stars as earned and all, and a start the servers refuse leaves the page as it
+// was: its back key still leads to the world map.
+TEST(CaptainTabsJourney, TheAwakenBattlesCountTheirStarsAndARefusedStartLeavesBackFree) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    ASSERT_NE(openCaptainPage(driver), nullptr);
+    ASSERT_TRUE(driver.tap("_awakenToggle").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_awakenBattleBtn").ok);
+    ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+    shot(driver, "captain-awaken-battles-stars");
+    int earned = 0;
+    for (auto& row : CaptainDataSet::GetAwakenBattleStageModelList())
+        if (auto record = CaptainDataSet::GetPlayerAwakenBattleStage(row->stage))
+            earned += record->GetClearGradeCount();
+    EXPECT_EQ(textOf(driver, "_pureStarText"),
+              foundation::ZUtil::commaNotation(earned) + "/" +
+                  foundation::ZUtil::commaNotation(CaptainDataSet::GetTotalPureStar()));
+
+    driver.fail("captain/awaken_battle_start", 406);
+    ASSERT_TRUE(driver.tap("_battleStartBtn").ok);
+    driver.wait(0.5);
+    // An open slot in the awaken party asks first; the fight is wanted as it is.
+    if (UIManager::isActive(UI::Type::CommonPopup)) ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(2);
+    auto shown = driver.screens();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "CaptainAwakenBattle"), shown.end()) << "back was still blocked";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

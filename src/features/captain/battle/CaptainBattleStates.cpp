@@ -67,7 +67,8 @@ void CombatCaptainPromoteReadyState::AfterLoading() {
 }
 
 engine::Routine CombatCaptainPromoteReadyState::ReadyRoutine(CombatCaptainPromoteReadyState* self, int grade) {
-    co_await engine::seconds(0);
+    // After the frame the cover came up in has been drawn.
+    co_await engine::endOfFrame();
     self->combatMain->m_enemyGroup.ResetCombatGroup();
     foundation::FSMParam next;
     next.set("grade", std::any(grade));
@@ -173,7 +174,8 @@ void CombatCaptainAwakeReadyState::AfterLoading() {
 }
 
 engine::Routine CombatCaptainAwakeReadyState::ReadyRoutine(CombatCaptainAwakeReadyState* self, int stage) {
-    co_await engine::seconds(0);
+    // After the frame the cover came up in has been drawn.
+    co_await engine::endOfFrame();
     self->combatMain->m_enemyGroup.ResetCombatGroup();
     auto next = MakeParam(stage);
     self->combatMain->changeFSMState(GameMode::CaptainAwakeBattle, &next);

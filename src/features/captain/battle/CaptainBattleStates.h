@@ -16,7 +16,8 @@ public:
     void OnEnd() override;
     int challangeGrade = 0;
 
-private:
+protected:
+    /// The preparation handed to the battle root once the cover is up.
     static engine::Routine ReadyRoutine(CombatCaptainPromoteReadyState* self, int grade);
 };
 
@@ -51,7 +52,8 @@ public:
     void OnEnd() override;
     int stageId = 0;
 
-private:
+protected:
+    /// The preparation handed to the battle root once the cover is up.
     static engine::Routine ReadyRoutine(CombatCaptainAwakeReadyState* self, int stage);
 };
 

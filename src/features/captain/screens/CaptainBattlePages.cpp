@@ -286,7 +286,7 @@ void PageCaptainAwakenBattle::BuildStageScroll() {
         if (auto record = CaptainDataSet::GetPlayerAwakenBattleStage(row->stage))
             earned += record->GetClearGradeCount();
     }
-    _pureStarText->setText("⭐ " + ZUtil::commaNotation(earned) + "/" +
+    _pureStarText->setText(ZUtil::commaNotation(earned) + "/" +
                            ZUtil::commaNotation(CaptainDataSet::GetTotalPureStar()));
     int count = static_cast<int>(rows.size());
     // As many cells as fit the list's height, counted from its template's height.
@@ -347,7 +347,7 @@ void PageCaptainAwakenBattle::OnClickBattleStartBtn() {
         UIManager::playToast(Locale::get("SERVER_invalid_sanctuary_stage"));
         return;
     }
-    PageWorldmapContents::OnClickStartBtn();
+    // Back stays free while the start is asked: a refused start leaves the page as it was, back key included.
     ContentLobby::ConfirmPartyThenStart(*this, PartyType::CaptainAwaken, [this] {
         CaptainLogic::AwakenBattleStart(_currentStage, [this] { AfterBattleStart(); });
     });
@@ -456,6 +456,7 @@ void PopupBattleResultCaptainPromote::BuildResultItem() {
 
 void PopupBattleResultCaptainPromote::OnClickConfirmBtn() {
     UIBattleResultBase::OnClickConfirmBtn();
+    // Hidden at once: left up until the trial's state hides it, a second tap would enter the lobby again.
     UIManager::hide(*this);
     bool win = _isWin;
     // Back to the lobby with the trials' page over it; a won trial may open contents once it stands.
