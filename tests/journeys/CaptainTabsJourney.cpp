@@ -14,6 +14,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -198,6 +199,24 @@ TEST(CaptainTabsJourney, TheAwakenBattlesCountTheirStarsAndARefusedStartLeavesBa
     driver.wait(2);
     auto shown = driver.screens();
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "CaptainAwakenBattle"), shown.end()) << "back was still blocked";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The profile's captain stands still and shows once its look is in, the loading mark gone by then.
+TEST(CaptainTabsJourney, TheProfilesCaptainStandsStillOnceLoaded) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    ASSERT_TRUE(driver.open("UserInfoPopup").ok);
+    driver.wait(1);
+    auto* profile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_FALSE(profile->_loadingObj->activeSelf()) << "the mark outlived the load";
+    ASSERT_TRUE(profile->_captainSD->gameObject().activeSelf());
+    auto* track = profile->_captainSD->valid() ? profile->_captainSD->state().current(0) : nullptr;
+    EXPECT_TRUE(!track || track->animationName() != "idle_general") << "the figure stands still";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

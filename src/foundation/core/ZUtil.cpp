@@ -130,6 +130,23 @@ std::string ZUtil::replacecrnl(const std::string& data) {
     return out;
 }
 
+bool ZUtil::isBlank(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        // Decode one UTF-8 sequence; a broken one counts as a visible character.
+        int n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        if (n == 0 || i + static_cast<size_t>(n) > text.size()) return false;
+        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        bool space = (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+                     (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
+                     cp == 0x3000;
+        if (!space) return false;
+        i += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 int ZUtil::getBytesLength(std::string_view msg) {
     int length = 0;
     for (size_t i = 0; i < msg.size();) {

@@ -77,6 +77,9 @@ public:
 
     /// The display length of a name: 1 for each UTF-16 unit below U+0080, 2 for any other.
     static int getBytesLength(std::string_view msg);
+    /// Whether a typed text is empty or only white space, Unicode's included (the ideographic space of a CJK
+    /// keyboard, the no-break space): such a text says nothing.
+    static bool isBlank(std::string_view text);
     /// "#RRGGBB", "0xRRGGBB" or with alpha "RRGGBBAA"; a short or non-hex text is a GameError.
     static engine::Color hexToColor(std::string_view hex);
     /// True when prob is at least a uniform draw in [0, 1].

@@ -74,6 +74,11 @@ TEST(ZUtil, TextsAndParsing) {
     EXPECT_EQ(ZUtil::getBytesLength("abc"), 3);
     EXPECT_EQ(ZUtil::getBytesLength("\xE5\xBC\xA0\xE4\xB8\x89\xE4\xB8\xB0"), 6);  // three Chinese characters
     EXPECT_EQ(ZUtil::getBytesLength("\xF0\x9F\x98\x80"), 4);                      // one emoji: two UTF-16 units
+    // Blank: nothing, or only white space of any script; a broken sequence is not white space.
+    for (const char* blank : {"", " ", " \t\n", "\xE3\x80\x80\xE3\x80\x80", "\xC2\xA0"})
+        EXPECT_TRUE(ZUtil::isBlank(blank)) << blank;
+    for (const char* text : {"a", " a ", "\xE5\xBC\xA0", "\xE3\x80\x80x", "\xE3\x80"})
+        EXPECT_FALSE(ZUtil::isBlank(text)) << text;
     auto red = ZUtil::hexToColor("#FF000080");
     EXPECT_FLOAT_EQ(red.r, 1);
     EXPECT_FLOAT_EQ(red.a, 128 / 255.f);

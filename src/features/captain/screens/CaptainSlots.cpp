@@ -122,7 +122,7 @@ void SlotCaptainInfoPreset::Rename(const std::string& text) {
         UIManager::playToast(Locale::get("FORMATION.PRESET_TEXT_LENGTH_LIMIT"));
         return;
     }
-    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); })) {
+    if (ZUtil::isBlank(text)) {
         UIManager::playToast(Locale::get("COMMON.ENTER_TEXT_TOAST"));
         return;
     }

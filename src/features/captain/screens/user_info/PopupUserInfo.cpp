@@ -162,8 +162,16 @@ void PopupUserInfo::BuildUserInfo() {
 }
 
 void PopupUserInfo::BuildCaptainSD() {
-    SDManager::loadCaptainAssetUI(&*_captainSD, _playerInfo->captainView, SDManager::ANIM_IDLE, nullptr,
-                                  static_cast<int>(_playerInfo->player_id));
+    // The figure stands still; the mark shows until its look is in. The colour variant worn is the profile's
+    // player's, not the viewer's: another player's captain keeps its own colours.
+    _loadingObj->setActive(true);
+    _captainSD->gameObject().setActive(false);
+    SDManager::loadCaptainAssetUI(
+        &*_captainSD, _playerInfo->captainView, "",
+        [mark = _loadingObj->handle()] {
+            if (auto* m = mark.tryGet()) m->setActive(false);
+        },
+        static_cast<int>(_playerInfo->player_id));
 }
 
 void PopupUserInfo::BuildFootPrints() {

@@ -25,6 +25,7 @@ class PopupUserInfo : public UIBase {
     COMPONENT(PopupUserInfo)
 public:
     VIEW(engine::SkeletonGraphic, _captainSD);
+    VIEW(engine::GameObject, _loadingObj);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _channelText);
     VIEW(engine::Label, _levelText);

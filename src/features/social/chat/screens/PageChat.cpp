@@ -28,9 +28,7 @@ using foundation::ZUtil;
 
 namespace {
 
-bool blank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
+bool blank(const std::string& text) { return ZUtil::isBlank(text); }
 
 /// Rows are as tall as their layout asks, by the kind of each.
 float heightOf(engine::GameObject& row) {
