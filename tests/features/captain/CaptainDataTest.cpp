@@ -119,6 +119,21 @@ TEST_F(CaptainDataTest, GradeEffectsCountTheRowsUpToTheGradeForTheUnitsTheyTarge
     }
 }
 
+// A unit under several target bases adds their totals in the order the bases first appear in the table, not in the
+// order of their names: float sums differ by order. Here 2^24 + 1 + 1 stays 2^24, where 1 + 1 + 2^24 is 2^24 + 2.
+TEST_F(CaptainDataTest, GradeEffectsOfSeveralTargetsAddUpInTheTablesOrder) {
+    std::string tables = kTables;
+    auto from = tables.find(R"("captain_grade_effect_model":[)");
+    auto to = tables.find("],", from) + 1;
+    tables.replace(from, to - from, R"("captain_grade_effect_model":[
+    {"id":1,"grade":2,"effect_stat":"Atk","effect_num":16777216,"target":"Captain"},
+    {"id":2,"grade":2,"effect_stat":"Atk","effect_num":1,"target":"RoleMD"},
+    {"id":3,"grade":2,"effect_stat":"Atk","effect_num":1,"target":"All"}])");
+    CaptainDataSet::initModel(Json::parse(tables));
+    auto captain = unit(CombatUnitType::player_captain, foundation::Role::MeleeDealer);
+    EXPECT_EQ(CaptainDataSet::GetCaptainGradeEffect(captain, 2, StatType::Atk), 16777216.0f);
+}
+
 TEST_F(CaptainDataTest, TheCostumeBonusFollowsTheOwnedSkinsAndATableLoadDropsBothCaches) {
     captainOwning("3 5");
     EXPECT_EQ(CaptainDataSet::GetCaptainCostumeStatBonus(StatType::Atk), BBNumber(200));

@@ -415,14 +415,18 @@ float CaptainDataSet::GetCaptainGradeEffect(const CombatUnitInfo& info, int grad
     if (grade < 2) return 0;
     auto it = gradeEffectStatDict.find(grade);
     if (it == gradeEffectStatDict.end()) {
-        std::map<std::pair<TargetBase, StatType>, float> totals;
-        for (auto& [id, row] : captainGradeEffectModelDict)
-            if (row->grade <= grade) totals[{row->targetBase, row->statType}] += row->effect_num;
+        std::vector<std::pair<TargetBase, Dict<StatType, float>>> totals;
+        for (auto& [id, row] : captainGradeEffectModelDict) {
+            if (row->grade > grade) continue;
+            auto base = std::find_if(totals.begin(), totals.end(), [&](auto& t) { return t.first == row->targetBase; });
+            if (base == totals.end()) base = totals.insert(totals.end(), {row->targetBase, {}});
+            base->second.set(row->statType, base->second.get(row->statType, 0.0f) + row->effect_num);
+        }
         it = gradeEffectStatDict.emplace(grade, std::move(totals)).first;
     }
     float sum = 0;
-    for (auto& [key, value] : it->second)
-        if (key.second == type && CombatTargetModel::CheckTargetBaseSatisfy(info, key.first)) sum += value;
+    for (auto& [base, stats] : it->second)
+        if (stats.contains(type) && CombatTargetModel::CheckTargetBaseSatisfy(info, base)) sum += stats.get(type, 0.0f);
     return sum;
 }
 

@@ -193,8 +193,9 @@ private:
     /// The costume totals and the number of owned skins they were built for.
     static inline std::optional<Dict<StatType, BBNumber>> _captainCostumeEffectDict;
     static inline int _skinCount = 0;
-    /// Per captain grade, the grade effects summed by target base and stat.
-    static inline std::map<int, std::map<std::pair<TargetBase, StatType>, float>> gradeEffectStatDict;
+    /// By captain grade: each target base's totals by stat, the bases in the order they first appear among the rows,
+    /// which is the order a unit's bonus adds them up in.
+    static inline std::map<int, std::vector<std::pair<TargetBase, Dict<StatType, float>>>> gradeEffectStatDict;
     static inline bool isTestInit = false;
 };
 
