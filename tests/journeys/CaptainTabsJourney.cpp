@@ -202,7 +202,8 @@ TEST(CaptainTabsJourney, TheAwakenBattlesCountTheirStarsAndARefusedStartLeavesBa
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// The profile's captain stands still and shows once its look is in, the loading mark gone by then.
+// The profile's captain stands still and shows once its look is in, the loading mark gone by then; the party's
+// places show the heroes' faces.
 TEST(CaptainTabsJourney, TheProfilesCaptainStandsStillOnceLoaded) {
     Driver driver(veteranAtTitle());
     std::string why;
@@ -217,6 +218,17 @@ TEST(CaptainTabsJourney, TheProfilesCaptainStandsStillOnceLoaded) {
     ASSERT_TRUE(profile->_captainSD->gameObject().activeSelf());
     auto* track = profile->_captainSD->valid() ? profile->_captainSD->state().current(0) : nullptr;
     EXPECT_TRUE(!track || track->animationName() != "idle_general") << "the figure stands still";
+    // The stage party's places show their number and the hero's face, or the empty place.
+    auto view = profile->curPartyView();
+    ASSERT_TRUE(view);
+    auto places = profile->_partySlotList.all();
+    ASSERT_EQ(places.size(), 6u);
+    for (size_t k = 0; k < places.size(); ++k) {
+        int hero = k < view->heroViewList.size() && view->heroViewList[k] ? view->heroViewList[k]->hero_id : 0;
+        EXPECT_EQ(places[k]->slotId(), static_cast<int>(k));
+        EXPECT_EQ(places[k]->_heroThumbnail->gameObject().activeSelf(), hero != 0) << "place " << k + 1;
+    }
+    shot(driver, "captain-profile");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

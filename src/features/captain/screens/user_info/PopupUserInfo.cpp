@@ -210,11 +210,11 @@ void PopupUserInfo::BuildPartyInfo(int partyType) {
     _partyTitleText->setText(Locale::get(type == PartyType::Arena       ? "USERINFO.PARTY_ARENA"
                                          : type == PartyType::Wasteland ? "USERINFO.PARTY_WASTELAND"
                                                                         : "USERINFO.PARTY_STAGE"));
+    // Each formation place: its number, the hero's face over its element's colour, or the empty place.
     auto slots = _partySlotList.all();
     for (size_t k = 0; k < slots.size(); ++k) {
         auto hero = k < _curPartyView->heroViewList.size() ? _curPartyView->heroViewList[k] : nullptr;
-        slots[k]->setText(std::to_string(k + 1) + " " +
-                          (hero && hero->hero_id ? HeroDataSet::GetName(hero->hero_id) : std::string("-")));
+        slots[k]->Build(static_cast<int>(k), hero ? hero->hero_id : 0, hero ? hero->set_skin : 0, false, false);
     }
     // The party's familiar, when it has one.
     bool hasFamiliar = _curPartyView->familiar_id >= 1;

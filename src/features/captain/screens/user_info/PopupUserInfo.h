@@ -10,6 +10,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerBeans.h"
+#include "features/stage/screens/party/UIPartyInfoMini.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
@@ -35,7 +36,7 @@ public:
     VIEW_LIST(engine::Label, _footprintList);
     VIEW(engine::Label, _partyTitleText);
     VIEW(engine::Label, _battlePowerText);
-    VIEW_LIST(engine::Label, _partySlotList);
+    VIEW_LIST(SlotFormationPos, _partySlotList);
     VIEW(engine::Toggle, _stagePartyTab);
     VIEW(engine::Toggle, _arenaPartyTab);
     VIEW(engine::Toggle, _wastelandPartyTab);
@@ -67,6 +68,8 @@ public:
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
     bool canEdit() const { return _canEdit; }
+    /// The party the party panel shows.
+    const Ref<PartyView>& curPartyView() const { return _curPartyView; }
 
 private:
     void BuildUserInfo();
