@@ -57,7 +57,8 @@ void PageCaptainPromoteBattle::onCreate() {
 }
 
 void PageCaptainPromoteBattle::CreateScroll() {
-    // One page a trial, in table order: page i shows trial i + 1. The enemies of the shown page are built on it.
+    // One page a trial, in table order: page i shows trial i + 1. The enemies of the shown page are built on it, in
+    // one slot: a page dragged by hand would show one trial's enemies under another's title and start button.
     _currentScrollPage = 0;
 }
 
@@ -200,6 +201,7 @@ void PageCaptainAwakenBattle::Info::Build(int stage) {
     auto row = CaptainDataSet::GetAwakenBattleStageModel(stage);
     if (!row || !_enemySlot) return;
     _enemySlot->BuildSlotList(row->boss_id, row->monsterList, row->boss_awaken > 0, row->monster_awaken > 0);
+    // A stage's enemies are never shown grey: only the trials grey the ones not to fight yet.
     _enemySlot->OnActivate(true);
 }
 

@@ -387,6 +387,7 @@ void PopupCaptainInfoJob::BuildRole() {
 }
 
 void PopupCaptainInfoJob::BuildAttribute() {
+    // The element's look is its glyph, as on the page's header, before its name.
     _attributeText->setText(std::string(SlotHeroCard::AttributeGlyph(_currentAttribute)) + " " +
                             CommonEnumUtil::GetAttributeStr(_currentAttribute));
     _attributeDescText->setText(CommonEnumUtil::GetAttributeDesc(_currentAttribute));
@@ -649,6 +650,7 @@ void PopupCaptainInfoBattlePower::onActivate(const ParamRef& param) {
             PartyView::GetPlayerPartyView(PartyDataSet::GetParty(PartyType::Basic), PlayerDataSet::GetPlayerCaptain());
     _battlePowerText->setText(view->battle_power.toBattlePowerString());
     _captainBattlePowerText->setText(view->captain_battle_power.toBattlePowerString());
+    // The elements' icons are the glyph table's (no texts carry them); the roles' are texts.
     _captainNameText->setText(std::string(SlotHeroCard::AttributeGlyph(view->attribute)) +
                               CommonEnumUtil::getRoleIcon(view->role) + Locale::get("USERINFO.BATTLE_POWER_CAPTAIN"));
     for (size_t i = 0; i < _heroNameTextList.size(); ++i) {

@@ -524,6 +524,7 @@ std::string PopupUserInfoTag::TagDesc(int tagId) {
 }
 
 void PopupUserInfoTag::BuildCurrent() {
+    // No title reads "-": an empty box would look like a text that did not load.
     _currentTagText->setText(_curSelect ? PlayerDataSet::GetTagName(_curSelect) : "-");
     _currentTagDesc->setText(TagDesc(_curSelect));
 }
