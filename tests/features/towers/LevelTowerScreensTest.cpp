@@ -3,6 +3,7 @@
 // reset time, the laboratory's values, costs and counters, the idle time line, and the shop's prices and counts.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "features/contents/towers/screens/LevelTowerPopups.h"
 #include "features/contents/towers/screens/PageLevelTower.h"
 #include "features/contents/towers/screens/PopupBattleResultLevelTower.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/TimeControl.h"
 
@@ -198,6 +200,15 @@ TEST_F(LevelTowerScreensTest, TheIdleTimeLineAndTheShopsPricesAndCounts) {
     EXPECT_NE(big.find(BBNumber(1.5e9).toSimpleString(0, 2)), std::string::npos) << big;
     EXPECT_EQ(SlotLevelTowerShop::FormatPrice(T::LevelEssence, 999),
               foundation::ResultItemUtil::getAmountStr(T::LevelEssence, int64_t{999}, true));
+
+    // A big resource past the 64-bit range still pays for the good: it counts as the range's bound.
+    PlayerDataSet::SetPlayerResource(Json::parse(R"({"magicite":"1e30"})"));
+    EXPECT_EQ(SlotLevelTowerShop::GetPlayerAmount(T::Magicite), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(SlotLevelTowerShop::MaxCount(shop(R"("buy_count":0,"cost_value":300)"),
+                                           SlotLevelTowerShop::GetPlayerAmount(T::Magicite)),
+              std::numeric_limits<int>::max());
+    PlayerDataSet::SetPlayerResource(Json::parse(R"({"magicite":"1500"})"));
+    EXPECT_EQ(SlotLevelTowerShop::GetPlayerAmount(T::Magicite), 1500);
 }
 
 }  // namespace

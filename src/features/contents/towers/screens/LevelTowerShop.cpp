@@ -24,7 +24,8 @@ using D = LevelTowerDataSet;
 using T = foundation::ResultItemTarget;
 
 namespace {
-int64_t whole(const BBNumber& v) { return static_cast<int64_t>(v.toDouble()); }
+/// A big resource as a whole number; amounts past the 64-bit range count as its bound, not as garbage.
+int64_t whole(const BBNumber& v) { return v.toLong(); }
 }  // namespace
 
 int64_t SlotLevelTowerShop::GetPlayerAmount(T cost) {
