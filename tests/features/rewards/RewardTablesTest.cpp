@@ -209,6 +209,13 @@ TEST(RewardOddsTest, ChancesReadAsPlayersExpect) {
     EXPECT_EQ(RatePercent(0.125f), "12.5%");
     EXPECT_EQ(RatePercent(1.0f / 3.0f), "33.33%");
     EXPECT_EQ(RatePercent(1.0f), "100%");
+    struct Grade {
+        float fraction;
+        const char* text;
+    } grades[] = {{0.035f, "3.50%"}, {0.00625f, "0.63%"}, {0.03125f, "3.13%"},  {0.0f, "0.00%"},
+                  {1.0f, "100.00%"}, {0.5f, "50.00%"},    {0.123456f, "12.35%"}};
+    // A half at the second place rounds up, as the banner's other texts do, also where the float holds it exactly.
+    for (auto& g : grades) EXPECT_EQ(GradeRatePercent(g.fraction), g.text) << g.fraction;
 }
 
 TEST(RewardOddsTest, AFamiliarBoxShowsOnlyTheGradeWhoseWeightIsOne) {

@@ -6,6 +6,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
+#include "foundation/core/BBNumber.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
@@ -18,6 +19,16 @@ using foundation::ResultItemUtil;
 
 std::string RatePercent(float fraction) { return foundation::ZUtil::commaNotation(fraction * 100.0f, 2) + "%"; }
 
+std::string GradeRatePercent(float fraction) {
+    // The float's seven digits rounded at two places, then the places dropped as zeros put back.
+    std::string text = bbtext::trimmed(fraction * 100.0f, 2, false, 7);
+    auto point = text.find('.');
+    size_t places = point == std::string::npos ? 0 : text.size() - point - 1;
+    if (point == std::string::npos) text += '.';
+    text.append(2 - places, '0');
+    return text + "%";
+}
+
 namespace {
 ParamRef boxParam(ResultItemTarget target, int id) {
     auto p = makeParam();
@@ -25,7 +36,6 @@ ParamRef boxParam(ResultItemTarget target, int id) {
     p->set("rewardId", id);
     return p;
 }
-std::string twoDecimals(float fraction) { return fmt::format("{:.2f}%", fraction * 100.0f); }
 }  // namespace
 
 void SlotGachaGradeList::OnActivate(const Ref<HeroModel>& hero, float prob, bool isPickUp) {
@@ -87,9 +97,9 @@ void PopupGachaRate::buildInfo() {
     _titleText->setText(banner->getRatePopupTitleStr());
     _infoText->setText(banner->getRatePopupInfoStr());
     for (auto* s : {&*_grade1Section, &*_grade2Section, &*_grade3Section}) s->setActive(true);
-    _grade1ProbText->setText(twoDecimals(banner->grade1Prob()));
-    _grade2ProbText->setText(twoDecimals(banner->grade2Prob()));
-    _grade3ProbText->setText(twoDecimals(banner->grade3Prob()));
+    _grade1ProbText->setText(GradeRatePercent(banner->grade1Prob()));
+    _grade2ProbText->setText(GradeRatePercent(banner->grade2Prob()));
+    _grade3ProbText->setText(GradeRatePercent(banner->grade3Prob()));
     std::vector<std::pair<int, float>> odds;
     for (auto& [heroId, p] : banner->getHeroProbData()) odds.emplace_back(heroId, p);
     stableSort(odds, [](auto& a, auto& b) { return a.second > b.second; });

@@ -16,6 +16,9 @@ namespace features {
 
 /// A chance as players read it: the fraction times 100, digits grouped, at most two decimals, then "%".
 std::string RatePercent(float fraction);
+/// A banner's grade chance: the fraction times 100 with always two decimals, halves rounded away from zero from the
+/// float's own digits, no grouping, then "%".
+std::string GradeRatePercent(float fraction);
 
 /// One hero of an odds list: the name and the chance, in blue for a banner's pick-up hero.
 class SlotGachaGradeList : public CustomSlotInterface {
