@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 
 namespace multi_pay_limits_test {
@@ -55,6 +56,30 @@ TEST(MultiPayLimits, EventRowsMayFallToZeroOrBelowAndNeverOverflow) {
          std::numeric_limits<int>::min()},
     };
     for (auto& c : cases) EXPECT_EQ(MultiPayLimits::Limited(c.maxBuy, c.bought, c.owned, c.cost), c.max) << c.what;
+}
+
+TEST(MultiPayLimits, TheStarShopCountsAsTheEventShopsDoNotAsTheFlooredShops) {
+    struct Case {
+        const char* what;
+        int maxBuy, bought;
+        int64_t cost;
+        double stars;
+        int max;
+    };
+    const Case cases[] = {
+        {"3 left, 50 affordable", 5, 2, 10, 500, 3},
+        {"plenty of both", 1000, 0, 1, 100000, 100},
+        {"bought up to the limit", 5, 5, 10, 500, 0},
+        {"cannot pay one unit", 5, 0, 10, 5, 0},
+        {"free good", 5, 0, 0, 500, 0},
+    };
+    for (auto& c : cases) {
+        features::ContentShopGood good;
+        good.maxBuyCount = c.maxBuy;
+        good.buyCount = c.bought;
+        good.cost = c.cost;
+        EXPECT_EQ(features::PopupMultiPayItemTowerInfiniteState::CountOf(good, BBNumber(c.stars)), c.max) << c.what;
+    }
 }
 
 }  // namespace

@@ -133,6 +133,10 @@ ParamRef PopupMultiPayItemTowerInfiniteState::MakeParam(int towerId, int shopId)
     return p;
 }
 
+int PopupMultiPayItemTowerInfiniteState::CountOf(const ContentShopGood& good, const BBNumber& stars) {
+    return MultiPayLimits::Limited(good.maxBuyCount, good.buyCount, stars.toLong(), good.cost);
+}
+
 bool PopupMultiPayItemTowerInfiniteState::ReadGood(const ParamRef& param, ContentShopGood& good) {
     _towerId = param->getOr<int>("towerId", 0);
     auto row = D::getTowerInfiniteShopModel(_towerId, param->getOr<int>("shopId", 0));

@@ -54,9 +54,13 @@ public:
     explicit PopupMultiPayItemTowerInfiniteState(PopupMultiPayItem& o)
         : ContentShopPayState(o, static_cast<int>(PopupMultiPayItem::PayType::TowerInfinite)) {}
     static ParamRef MakeParam(int towerId, int shopId);
+    /// The star shop's count rule: what is left of the good, what the stars pay (nothing for a free good) and the
+    /// cap. It is not raised to 1: a good bought up, or one the stars cannot pay, offers none.
+    static int CountOf(const ContentShopGood& good, const BBNumber& stars);
 
 protected:
     bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
+    int MaxCountOf(const ContentShopGood& good, const BBNumber& owned) const override { return CountOf(good, owned); }
     /// The tower's own name.
     std::string Title() const override;
     BBNumber Owned() const override;

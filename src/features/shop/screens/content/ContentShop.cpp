@@ -352,7 +352,7 @@ bool ContentShopPayState::Read(const ParamRef& param) {
     _offer.costTarget = _good.costType;
     _offer.costIconId = _offer.priceId = _good.costId;
     _offer.unitCost = _good.cost;
-    _offer.maxCount = ContentShop::MaxCount(_good, Owned());
+    _offer.maxCount = MaxCountOf(_good, Owned());
     return true;
 }
 

@@ -273,6 +273,10 @@ protected:
     virtual foundation::MMKey BoughtKey() const = 0;
     bool Read(const ParamRef& param) override;
     BBNumber Owned() const override { return ContentShop::Holding(_good.costType); }
+    /// The most the slider offers; by default the content shops' rule, never below 1.
+    virtual int MaxCountOf(const ContentShopGood& good, const BBNumber& owned) const {
+        return ContentShop::MaxCount(good, owned);
+    }
     void Send(int count) override { SendPick(0, count); }
     void SendPick(int pickId, int count);
     ContentShopGood _good;
