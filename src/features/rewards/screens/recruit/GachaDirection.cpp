@@ -130,7 +130,6 @@ void GachaDirection::OnClickStartBtn() {
     setDirectorShown(*_selectDirector, true);
     _selectDirector->setTime(0);
     _selectDirector->play();
-    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_reward_popup");
 }
 
 void GachaDirection::Pause() {
