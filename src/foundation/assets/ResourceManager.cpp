@@ -204,9 +204,10 @@ ResourceManager::SpriteRef ResourceManager::getHeroThumbnail(int heroId, int ski
 
 ResourceManager::SpriteRef ResourceManager::getHeroThumbnail(int heroId, bool useBasic) {
     auto skin = useBasic || !ownedHeroSkin ? std::nullopt : ownedHeroSkin(heroId);
-    auto found = skin ? getHeroThumbnail(heroId, *skin)
-                      : getSpriteFromAtlas(AtlasName::TARRANT_THUMBNAIL, fmt::format("thum_{}", heroId));
-    return orFallback(found, AtlasName::TARRANT_THUMBNAIL, "thum_1");
+    // The skin's lookup falls back to "thum_1" itself; that fallback is not asked for a second time.
+    if (skin) return getHeroThumbnail(heroId, *skin);
+    return orFallback(getSpriteFromAtlas(AtlasName::TARRANT_THUMBNAIL, fmt::format("thum_{}", heroId)),
+                      AtlasName::TARRANT_THUMBNAIL, "thum_1");
 }
 
 ResourceManager::SpriteRef ResourceManager::getHeroDialogueThumbnail(int heroId, int faceId) {

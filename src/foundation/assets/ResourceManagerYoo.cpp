@@ -743,12 +743,14 @@ engine::Routine ResourceManagerYoo::WaitForLocalManifestActivation(
 
 // ---- loads by address
 
+// Asking what the package holds needs only a valid package; loading from it also needs the bring-up to have
+// activated it.
 bool ResourceManagerYoo::CheckLocationValid(const std::string& address) const {
-    return loadGuard() && !address.empty() && defaultPackage->active()->contains(address);
+    return packageValid() && !address.empty() && defaultPackage->active()->contains(address);
 }
 
 std::vector<engine::package::AssetRecord> ResourceManagerYoo::GetAllAssetInfos() const {
-    if (!loadGuard()) return {};
+    if (!packageValid()) return {};
     return defaultPackage->active()->manifest().assets;
 }
 
@@ -760,7 +762,7 @@ std::string bareName(const std::string& address) {
 }  // namespace
 
 OptText ResourceManagerYoo::DebugFindSimilarAddress(const std::string& address) const {
-    if (!loadGuard()) return std::nullopt;
+    if (!packageValid()) return std::nullopt;
     auto target = bareName(address);
     if (target.empty()) return std::nullopt;
     for (auto& record : GetAllAssetInfos()) {
@@ -923,7 +925,7 @@ engine::SpriteRef ResourceManagerYoo::GetSpriteFromAtlas(const engine::Ref<engin
 }
 
 engine::Ref<engine::Atlas> ResourceManagerYoo::LoadAtlasSync(const std::string& atlasKey) {
-    if (atlasKey.empty() || !CheckLocationValid(atlasKey)) return {};
+    if (atlasKey.empty() || !loadGuard() || !CheckLocationValid(atlasKey)) return {};
     auto package = defaultPackage->active();
     auto* record = package->find(atlasKey);
     if (!record || record->kind != AssetKind::Atlas) return {};
@@ -959,7 +961,7 @@ engine::Routine ResourceManagerYoo::LoadSpriteAssetAsync(std::string address,
 engine::SpriteRef ResourceManagerYoo::LoadSpriteSync(const std::string& address) {
     if (address.empty()) return nullptr;
     if (auto it = _spriteCache.find(address); it != _spriteCache.end()) return it->second;
-    if (!CheckLocationValid(address)) return nullptr;
+    if (!loadGuard() || !CheckLocationValid(address)) return nullptr;
     auto sprite = LoadAssetSync<engine::Sprite>(address);
     if (sprite) _spriteCache[address] = sprite;
     return sprite;

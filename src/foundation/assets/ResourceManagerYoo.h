@@ -206,7 +206,8 @@ public:
 
 private:
     /// Whether a package is activated, which every load needs.
-    bool loadGuard() const { return initialized && defaultPackage && defaultPackage->isValid(); }
+    bool loadGuard() const { return initialized && packageValid(); }
+    bool packageValid() const { return defaultPackage && defaultPackage->isValid(); }
     std::shared_ptr<HostRemoteServices> _hostRemoteServices;
     /// Assets read from the active package's bytes (skeletons, sounds, templates, texts), by type and address.
     std::unordered_map<std::string, std::shared_ptr<const void>> _loaded;

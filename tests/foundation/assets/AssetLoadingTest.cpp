@@ -228,6 +228,20 @@ TEST_F(AssetLoadingTest, PictureAndAtlasLoadsReportAsAnnounced) {
     EXPECT_EQ(yoo.LoadSpriteSync(banner), sync);
 }
 
+// What the package holds can be asked as soon as it is valid; loading from it waits for the bring-up to activate it.
+TEST_F(AssetLoadingTest, ThePackageAnswersWhatItHoldsBeforeItMayBeLoadedFrom) {
+    run(bringUp());
+    auto& yoo = ResourceManagerYoo::Instance();
+    yoo.initialized = false;
+    EXPECT_TRUE(yoo.CheckLocationValid(AtlasName::EVENT));
+    EXPECT_FALSE(yoo.GetAllAssetInfos().empty());
+    EXPECT_TRUE(yoo.DebugFindSimilarAddress("elsewhere/UIAtlas_Dynamic_Event.atlas"));
+    EXPECT_FALSE(yoo.LoadAtlasSync(AtlasName::EVENT));
+    EXPECT_FALSE(yoo.LoadSpriteSync("02Resource/UI/loadImg/banner/banner_1.png"));
+    yoo.initialized = true;
+    EXPECT_TRUE(yoo.LoadAtlasSync(AtlasName::EVENT));
+}
+
 // A sprite found by its name is not a picture at an address of the same text, and an atlas load whose package is let
 // go during its frame still answers, with nothing.
 TEST_F(AssetLoadingTest, NamesAndAddressesKeepApartAndALoadOutlivesItsPackage) {

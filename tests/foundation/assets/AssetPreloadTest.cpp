@@ -31,6 +31,23 @@ TEST_F(AssetPreloadTest, BeforeTheBringUpNothingIsPreloadedAndNothingReported) {
     EXPECT_EQ(done, false);
 }
 
+// Before the bring-up every thumbnail lookup misses, one error line a lookup: an owned hero's skin thumbnail and its
+// one fallback are two lookups, a hero the player lacks (or the basic look) two as well.
+TEST_F(AssetPreloadTest, AMissingThumbnailFallsBackOnceWhateverTheSkin) {
+    auto owned = ResourceManager::ownedHeroSkin;
+    ResourceManager::ownedHeroSkin = [](int heroId) { return heroId == 7 ? std::optional<int>(2) : std::nullopt; };
+    struct Case {
+        int heroId;
+        bool useBasic;
+    } cases[] = {{7, false}, {7, true}, {8, false}};
+    for (auto& c : cases) {
+        expectErrors();
+        EXPECT_FALSE(ResourceManager::getHeroThumbnail(c.heroId, c.useBasic));
+        EXPECT_EQ(takeErrors().size(), 2u) << c.heroId << (c.useBasic ? " basic" : "");
+    }
+    ResourceManager::ownedHeroSkin = owned;
+}
+
 TEST_F(AssetPreloadTest, EveryUiAtlasAndEmojiAssetLoadsAndTheChainKeepsItsOrder) {
     run(bringUp());
     ASSERT_TRUE(ResourceManagerYoo::Instance().IsReady());
