@@ -480,7 +480,7 @@ engine::Routine ResourceManagerYoo::TryUpdatePackageManifest(std::string version
 engine::Routine ResourceManagerYoo::ReadBuildinCatalogJsonAsync(
     std::function<void(std::optional<BuildinCatalogJsonDto>)> onDone) {
     YooAssetBuildinFileReadResult read;
-    co_await YooAssetBuildinFileReader::ReadText(
+    co_await YooAssetBuildinFileReader::ReadTextUntimed(
         joinPath(GetBuildinPackageRoot(), engine::package::kBuiltinCatalogFile),
         [&read](YooAssetBuildinFileReadResult r) { read = std::move(r); });
     std::optional<BuildinCatalogJsonDto> catalog;

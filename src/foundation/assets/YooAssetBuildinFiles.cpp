@@ -74,7 +74,7 @@ bool YooAssetBuildinFileReader::RequiresWebRequest(const std::string& path) {
 
 namespace {
 /// Reads a shipped file whole into either kind of result: it succeeded with the contents, or the error. An address
-/// is fetched within `timeoutSeconds`, as bytes when `binary`.
+/// is fetched within `timeoutSeconds` (0: no limit), as bytes when `binary`.
 template <class Result>
 engine::Routine readShipped(std::string path, double timeoutSeconds, bool binary,
                             std::function<void(Result)> completed) {
@@ -102,6 +102,11 @@ engine::Routine readShipped(std::string path, double timeoutSeconds, bool binary
 engine::Routine YooAssetBuildinFileReader::ReadText(std::string path,
                                                     std::function<void(YooAssetBuildinFileReadResult)> completed) {
     return readShipped(std::move(path), RequestTimeoutSeconds, false, std::move(completed));
+}
+
+engine::Routine YooAssetBuildinFileReader::ReadTextUntimed(
+    std::string path, std::function<void(YooAssetBuildinFileReadResult)> completed) {
+    return readShipped(std::move(path), 0, false, std::move(completed));
 }
 
 engine::Routine YooAssetBuildinFileReader::ReadBytes(std::string path, double timeoutSeconds,

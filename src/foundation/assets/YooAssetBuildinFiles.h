@@ -21,6 +21,9 @@ public:
         OptText Error;
     };
     static engine::Routine ReadText(std::string path, std::function<void(YooAssetBuildinFileReadResult)> completed);
+    /// The same with no time-out of its own: the shipped bundle list is waited for however long it takes.
+    static engine::Routine ReadTextUntimed(std::string path,
+                                           std::function<void(YooAssetBuildinFileReadResult)> completed);
     static engine::Routine ReadBytes(std::string path, double timeoutSeconds,
                                      std::function<void(YooAssetBuildinBinaryReadResult)> completed);
     static bool RequiresWebRequest(const std::string& path);

@@ -294,6 +294,30 @@ TEST_F(PackageRoadTest, ADownloaderThatCannotBeMadeIsAFailureNotSuccess) {
     EXPECT_FALSE(outcome) << "with no package nothing was checked";
 }
 
+// Where the shipped files are read through web requests, the version file has its time-out and the bundle list none.
+TEST_F(PackageRoadTest, TheShippedBundleListIsWaitedForWithoutATimeOut) {
+    std::vector<std::pair<std::string, double>> seen;
+    engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([&](const engine::HttpRequest& r) {
+        seen.emplace_back(r.url.substr(r.url.rfind('/') + 1), r.timeout);
+        return engine::InProcessHttpClient::Reply{.status = 404};
+    }));
+    ResourceManagerYoo::BuildinRoot = "http://app";
+    struct Run {
+        static engine::Routine go(ResourceManagerYoo& y, int* done) {
+            co_await y.ReadBuildinPackageVersionAsync([](OptText) {});
+            co_await y.ReadBuildinCatalogJsonAsync([](std::optional<BuildinCatalogJsonDto>) {});
+            ++*done;
+        }
+    };
+    int done = 0;
+    hostComponent->startRoutine(Run::go(yoo, &done));
+    for (int i = 0; i < 20 && !done; ++i) frames(1);
+    ASSERT_EQ(done, 1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].second, YooAssetBuildinFileReader::RequestTimeoutSeconds) << seen[0].first;
+    EXPECT_EQ(seen[1], (std::pair<std::string, double>{"BuildinCatalog.json", 0.0}));
+}
+
 TEST_F(PackageRoadTest, TheGateAsksAgainAtOnceAndOnlyThenGivesUp) {
     std::vector<std::string> seen;
     int status = 500;
