@@ -12,6 +12,7 @@
 #include "engine/text/TextEngine.h"
 #include "engine/widgets/RoundedSprites.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Lock.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/UIBase.h"
@@ -462,6 +463,14 @@ struct UIManager::Impl {
     static Routine preloadCoroutine() {
         // The battle scene waits on this flag until the screens marked for preloading are made.
         foundation::Lock::start(foundation::LockKey::PreloadUI);
+        // A packaged game makes these screens from its asset package only: before the package is ready it would
+        // make them from the shipped layouts, which a download may be about to replace. They are then made when
+        // first shown.
+        if (ResourceManager::layoutsFromPackage && !ResourceManagerYoo::Instance().IsReady()) {
+            engine::Log::e("[UIManager] the asset package is not ready; the screens made ahead at start are skipped");
+            foundation::Lock::end(foundation::LockKey::PreloadUI);
+            co_return;
+        }
         auto pending = std::make_shared<int>(0);
         for (auto type : UIMeta::preloadUIList()) {
             auto* row = UIMeta::find(type);

@@ -9,6 +9,8 @@
 #include "engine/text/TextAtlas.h"
 #include "engine/text/TextEngine.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/Lock.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIPopupLayer.h"
@@ -224,6 +226,25 @@ TEST_F(UIManagerTest, TypesWithoutAScreenAreRefusedQuietly) {
     frames(5);
     EXPECT_EQ(UIManager::get(Type::BelowFade), nullptr);
     EXPECT_TRUE(UIManager::loadingList().empty());
+}
+
+// A packaged game whose asset package is not ready yet makes none of the screens ahead of time (the shipped layouts
+// may be about to be replaced); they are made when first shown, and the start-up wait on the preload ends.
+TEST_F(UIManagerTest, ThePreloadSkipsEveryScreenWhileTheAssetPackageIsNotReady) {
+    expectErrors();
+    ASSERT_FALSE(ResourceManagerYoo::Instance().IsReady());
+    ResourceManager::layoutsFromPackage = true;
+    UIManager::preload();
+    frames(5);
+    ResourceManager::layoutsFromPackage = false;
+    for (Type t : UIMeta::preloadUIList()) EXPECT_EQ(UIManager::get(t), nullptr) << engine::enumName(t);
+    EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::PreloadUI));
+    EXPECT_EQ(takeErrors().size(), 1u);
+
+    UIManager::preload();  // from the content folder, as a run from the repository does
+    frames(5);
+    for (Type t : UIMeta::preloadUIList()) EXPECT_NE(UIManager::get(t), nullptr) << engine::enumName(t);
+    EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::PreloadUI));
 }
 
 TEST_F(UIManagerTest, WithNoPopupDepthsPopupsAreRefusedAndClosingThemAllIsHarmless) {
