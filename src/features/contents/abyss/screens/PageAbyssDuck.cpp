@@ -518,6 +518,8 @@ void PopupAbyssDuckSwitch::onActivate(const ParamRef& param) {
     // The first choice's caption is fixed words; a change shows its price.
     _textOkBtn->setText(first ? std::string("契约")
                               : "<sprite name=icon_resultitem_0_s> " + std::to_string(_switchAmount));
+    // Every look starts plain: a look tapped at an earlier opening would otherwise stay marked as the only plain
+    // one while nothing is chosen.
     for (auto* b : imageButtons) SetEffect(b, false);
     if (first) return;
     for (size_t i = 0; i < 4; ++i) {
