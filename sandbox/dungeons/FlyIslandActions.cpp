@@ -109,7 +109,8 @@ void win(Call& call) {
     kept.push_back(record);
     parties = std::move(kept);
     call.reply["player_fly_island_party"] = record;
-    call.reply["player_fly_island"] = f;
+    // The new best floor goes back on a ticket line that takes nothing, as the state of the tickets' holder.
+    call.spend("FlyTicket", 0, Amount());
 }
 
 void lose(Call& call) {

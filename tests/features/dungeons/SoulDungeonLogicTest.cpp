@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/RewardReceivers.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
@@ -159,6 +160,27 @@ TEST_F(SoulDungeonLogicTest, TheOtherDungeonsRepliesWithoutThePlayersStateAreTol
         EXPECT_EQ(FlyIslandDataSet::playerFlyIsland()->ticket_count, 2);
         EXPECT_EQ(WastelandDataSet::GetPlayerWasteland(), wasteland);
     }
+}
+
+// A won ladder's new best floor comes on the reply's ticket line; the reward shown is the ladder's material, and the
+// reply's other members do not overwrite the state the line brought.
+TEST_F(SoulDungeonLogicTest, AFlyIslandWinTakesItsStateFromTheTicketLine) {
+    app::installRewardReceivers();
+    FlyIslandDataSet::SetPlayerFlyIsland(Json::parse(R"({"ticket_count":2,"stage_3":5,"battle_id":7})"));
+    FlyIslandDataSet::SetBattleId(7);
+    replies["fly_island/win"] = {200, R"({"result":[
+        {"type":"Acquire","target":"EarthMaterial","reward_id":0,"amount":50},
+        {"type":"Consume","target":"FlyTicket","reward_id":0,"amount":0,"bean":{"ticket_count":2,"stage_3":6}}],
+        "player_fly_island":{"ticket_count":2,"stage_3":9}})"};
+    int done = 0;
+    FlyIslandLogic::win(7, [&] { ++done; }, nullptr);
+    settle();
+    EXPECT_EQ(done, 1);
+    ASSERT_TRUE(FlyIslandDataSet::playerFlyIsland());
+    EXPECT_EQ(FlyIslandDataSet::playerFlyIsland()->getStage(3), 6);
+    ASSERT_TRUE(FlyIslandDataSet::rewardItem);
+    EXPECT_EQ(FlyIslandDataSet::rewardItem->target, foundation::ResultItemTarget::EarthMaterial);
+    EXPECT_EQ(FlyIslandDataSet::battleId, 0);
 }
 
 }  // namespace

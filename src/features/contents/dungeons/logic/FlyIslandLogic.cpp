@@ -73,10 +73,8 @@ void FlyIslandLogic::win(int battleId, Action cb, Action failed) {
 
 void FlyIslandLogic::afterWin(Response& res) {
     bool wasOpen = AlchemyDataSet::IsAlchemyOpen();
-    // The reward lines carry the fly island's new state, and with it the new best floor.
+    // The reward lines carry the fly island's new state (on its ticket line), and with it the new best floor.
     FlyIslandDataSet::SetRewardItem(ResultItemUtil::setResultItemAndGetAcquireOne(res.json));
-    // A reply that also names the state whole is taken as well.
-    FlyIslandDataSet::SetPlayerFlyIsland(DungeonsUtil::Member(res.json, PlayerFlyIsland::KEY));
     FlyIslandDataSet::SetBattleId(0);
     FlyIslandDataSet::SetPlayerFlyIslandParty(DungeonsUtil::Member(res.json, PlayerFlyIslandParty::KEY));
     MissionDataSet::SetCanClearViewList(res.json, true);

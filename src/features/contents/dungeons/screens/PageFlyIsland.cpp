@@ -46,8 +46,6 @@ bool isBonusDay(const FlyIslandModel& ladder) {
     return false;
 }
 
-/// "3 / 5".
-
 ParamRef pageParam(int flyIslandId) {
     auto p = makeParam();
     p->set("fly_island_id", flyIslandId);
@@ -142,6 +140,7 @@ void PageFlyIsland::onCreate() {
 
 void PageFlyIsland::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
+    if (_familiarBtn) _familiarBtn->onActivate();
     _currentMonsterId = 0;
     _flyIslandId = param ? param->getOr<int>("fly_island_id", 3) : 3;
     auto player = FlyIslandDataSet::playerFlyIsland();
@@ -172,6 +171,7 @@ void PageFlyIsland::AfterActivate() {
 
 void PageFlyIsland::onDeactivate() {
     PageWorldmapContents::onDeactivate();
+    if (_familiarBtn) _familiarBtn->onDeactivate();
     MM::unsub(MMKey::PartyEditClose, this, &PageFlyIsland::BuildBonus);
     _ticketTimer.Stop();
 }
