@@ -1,8 +1,10 @@
 // The fly island's tables and the player's state on it: weekdays, boss names, playable floors and the element bonus.
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/TimeControl.h"
 
 namespace fly_island_data_set_test {
 
@@ -45,6 +47,23 @@ TEST(FlyIslandDataSetTest, WeekdaysFloorsAndTicketsReadAsPlayersSeeThem) {
     FlyIslandDataSet::initModel(Json::parse(R"({"fly_island_model_set":{}})"));
     EXPECT_FALSE(FlyIslandDataSet::playerFlyIsland()) << "a table load clears the player's state";
     EXPECT_FALSE(FlyIslandDataSet::GetPlayerFlyIslandParty(PartyType::FlyIslandFire));
+}
+
+// The bonus days of a ladder and of the mine are counted on the game's day, which starts at 06:00 server time: a
+// server Monday at 05:00 is still Sunday.
+TEST(FlyIslandDataSetTest, BonusDaysFollowTheGamesDay) {
+    constexpr int64_t kMondayFiveAm = 1'704'085'200;  // 2024-01-01 05:00 UTC, a Monday
+    auto clock = std::make_shared<engine::ManualClock>(kMondayFiveAm * 1000, 0);
+    engine::Clock::install(clock);
+    foundation::TimeControl::reset();
+    foundation::TimeControl::setServerTime(kMondayFiveAm);
+    EXPECT_TRUE(HoldsGameToday({FlyIslandDay::Sunday}));
+    EXPECT_FALSE(HoldsGameToday({FlyIslandDay::Monday}));
+    EXPECT_FALSE(HoldsGameToday({}));
+    foundation::TimeControl::setServerTime(kMondayFiveAm + 2 * 3600);
+    EXPECT_TRUE(HoldsGameToday({FlyIslandDay::Saturday, FlyIslandDay::Monday}));
+    foundation::TimeControl::reset();
+    engine::Clock::install(nullptr);
 }
 
 }  // namespace

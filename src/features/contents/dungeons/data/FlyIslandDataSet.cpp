@@ -11,6 +11,7 @@
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -22,6 +23,11 @@ using foundation::Locale;
 using foundation::Log;
 using foundation::ResultItem;
 using foundation::ZUtil;
+
+bool HoldsGameToday(const std::vector<FlyIslandDay>& days) {
+    auto today = static_cast<FlyIslandDay>(foundation::TimeControl::GetNowDayOfWeekByGame());
+    return std::ranges::find(days, today) != days.end();
+}
 
 std::vector<FlyIslandDay> FlyIslandModel::parseDays(const std::string& text) {
     std::vector<FlyIslandDay> out;

@@ -33,6 +33,9 @@ struct FlyIslandConstModel : foundation::Bean {
 /// Days of the week as the client counts them.
 ENUM(FlyIslandDay, int, Sunday = 0, Monday = 1, Tuesday = 2, Wednesday = 3, Thursday = 4, Friday = 5, Saturday = 6)
 
+/// Whether the days hold today's weekday as the game counts it (its day starts at 06:00 server time).
+bool HoldsGameToday(const std::vector<FlyIslandDay>& days);
+
 /// One of the four elemental ladders: its bonus weekdays, the element that raises its reward and what it pays.
 struct FlyIslandModel : foundation::Bean {
     int id = 0;

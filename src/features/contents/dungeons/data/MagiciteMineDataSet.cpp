@@ -165,9 +165,6 @@ BBNumber MagiciteMineDataSet::GetBaseReturnMagicite(int stage) {
     return PlayerDataSet::GetBaseReturnMagiciteForMine(row->reward_standard + row->level);
 }
 
-bool MagiciteMineDataSet::IsBonusDay() {
-    auto today = static_cast<FlyIslandDay>(TimeControl::GetNowDayOfWeekByGame());
-    return std::ranges::find(_const->enter_day, today) != _const->enter_day.end();
-}
+bool MagiciteMineDataSet::IsBonusDay() { return HoldsGameToday(_const->enter_day); }
 
 }  // namespace features

@@ -25,7 +25,6 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
-#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
@@ -39,12 +38,7 @@ using Target = foundation::ResultItem::Target;
 
 namespace {
 
-bool isBonusDay(const FlyIslandModel& ladder) {
-    auto today = static_cast<FlyIslandDay>(foundation::TimeControl::GetNowDayOfWeekByGame());
-    for (auto day : ladder.enter_day)
-        if (day == today) return true;
-    return false;
-}
+bool isBonusDay(const FlyIslandModel& ladder) { return HoldsGameToday(ladder.enter_day); }
 
 ParamRef pageParam(int flyIslandId) {
     auto p = makeParam();

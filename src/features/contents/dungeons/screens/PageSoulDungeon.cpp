@@ -366,6 +366,7 @@ void PopupBattleResultSoul::onCreate() {
 void PopupBattleResultSoul::onActivate(const ParamRef& param) {
     UIBattleResultBase::onActivate(param);
     _isSweep = param ? param->getOr<bool>("is_sweep", false) : false;
+    // Every slot starts hidden, not only the skin's: a defeat would otherwise show the last win's souls and orbs.
     _skinSlot->gameObject().setActive(false);
     if (_rewardSlot) _rewardSlot->gameObject().setActive(false);
     _equipmentOrbSlot->gameObject().setActive(false);
