@@ -35,7 +35,8 @@ TEST_F(AbyssDataTest, TheConstantsTheQualityChancesAndTheBossOfAFloor) {
                  "value":"0.05"},{"field":"nonsense","value":"1"},7,{"field":"ticket_cost"}],
         "level_monster":[{"id":1,"monster_id":"201","attribute":"water","base_atk":"1.5E+003","base_life":"2000",
                           "base_def":"","group_effect_id_1":5,"group_effect_id_3":7},
-                         {"id":2,"monster_id":"x1"}],
+                         {"id":2,"monster_id":"x1"},{"id":3,"monster_id":"3","attribute":"2"},
+                         {"id":4,"monster_id":"4","attribute":" EARTH "},{"id":5,"monster_id":"5"}],
         "level_reward_rune_weight":[{"id":1,"Common":1,"Rare":2}]}})"));
     ASSERT_TRUE(D::GetConstModel());
     EXPECT_EQ(D::GetConstModel()->max_battle, 4);
@@ -58,8 +59,12 @@ TEST_F(AbyssDataTest, TheConstantsTheQualityChancesAndTheBossOfAFloor) {
     EXPECT_EQ(boss->max_level, 2);
     EXPECT_EQ(boss->atk, BBNumber(1500));
     EXPECT_FALSE(D::GetAbyssBossModel(2)) << "a monster id with letters makes no boss";
+    // The element is read by its name alone: a number names none, and none is fire.
+    EXPECT_EQ(D::GetAbyssBossModel(3)->attribute, foundation::Attribute::Fire);
+    EXPECT_EQ(D::GetAbyssBossModel(4)->attribute, foundation::Attribute::Earth);
+    EXPECT_EQ(D::GetAbyssBossModel(5)->attribute, foundation::Attribute::Fire);
     EXPECT_EQ(D::GetBossBuffList(1), (std::vector<int>{5, 7}));
-    EXPECT_TRUE(D::GetBossBuffList(3).empty());
+    EXPECT_TRUE(D::GetBossBuffList(9).empty());
 
     D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{}})"));
     EXPECT_EQ(D::ABYSS_HERO_MAX_BATTLE_COUNT, 0) << "without a battle limit in the tables the limit is 0";

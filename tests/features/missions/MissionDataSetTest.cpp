@@ -245,6 +245,21 @@ TEST(MissionObjectives, EachObjectiveHasItsFixedKind) {
     EXPECT_EQ(MissionDataSet::GetAbyssObjectiveDesc(AbyssMissionObjective::AbyssSweep, 12000), "12,000");
 }
 
+// An abyss goal and its counter are read by the goal's exact name; anything else names no goal.
+TEST(MissionObjectives, AnAbyssGoalIsReadByItsExactName) {
+    using A = AbyssMissionObjective;
+    const std::pair<const char*, A> cases[] = {{"AbyssSweep", A::AbyssSweep},
+                                               {"AbyssaTicketsConsume", A::AbyssaTicketsConsume},
+                                               {"abyssSweep", A::NONE},
+                                               {"5", A::NONE},
+                                               {"", A::NONE}};
+    for (auto& [text, goal] : cases) {
+        auto json = Json::parse(std::string(R"({"objective":")") + text + R"("})");
+        EXPECT_EQ(foundation::Bean::makeBean<AbyssMissionModel>(json)->objectiveType, goal) << text;
+        EXPECT_EQ(foundation::Bean::makeBean<PlayerAbyssMissionCount>(json)->objectiveType, goal) << text;
+    }
+}
+
 // Every mission counter the stand-in servers move is named as the game names its goals (a general mission's or an
 // abyss mission's), since the game reads each counter of a reply by that name and warns of one it does not know. The
 // names are read from the servers' own sources, so that a new counter under another name fails here.

@@ -1,6 +1,7 @@
 #include "features/missions/data/MissionTables.h"
 
 #include "features/missions/data/MissionDataSet.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -86,9 +87,12 @@ void PlayerMissionBingo::setdata(const engine::Json& json) {
 }
 
 namespace {
+/// An abyss goal is named exactly as its member: another case or a number names none.
 AbyssMissionObjective abyssObjective(const std::string& text) {
     if (text.empty()) return AbyssMissionObjective::NONE;
-    return ZUtil::stringToEnum<AbyssMissionObjective>(text, AbyssMissionObjective::NONE);
+    if (auto v = engine::enumTryParse<AbyssMissionObjective>(text)) return *v;
+    foundation::Log::w("[StringToEnum] Parse failed!! String is " + text);
+    return AbyssMissionObjective::NONE;
 }
 foundation::ResultItem::Target rewardTarget(const std::string& text) {
     return foundation::ResultItem::parseTarget(text.empty() ? std::nullopt : std::optional<std::string_view>(text));

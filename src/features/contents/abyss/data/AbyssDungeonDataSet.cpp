@@ -137,7 +137,7 @@ Ref<AbyssBossModel> AbyssDungeonDataSet::GetAbyssBossModel(int floor) {
     auto boss = Ref<AbyssBossModel>::make();
     boss->id = row->id;
     boss->monster_id = *monster;
-    boss->attribute = ZUtil::parseEnum<foundation::Attribute>(row->attribute).value_or(foundation::Attribute::Fire);
+    boss->attribute = AbyssBossModel::AttributeOf(row->attribute);
     boss->atk = row->base_atk.empty() ? BBNumber::Zero : BBNumber(row->base_atk);
     boss->base_hp = row->base_life.empty() ? BBNumber::Zero : BBNumber(row->base_life);
     boss->def = parseFloat(row->base_def);

@@ -1,5 +1,6 @@
 #include "features/contents/abyss/data/AbyssTables.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -38,13 +39,20 @@ T targetMember(const Json& json, const char* key) {
 
 }  // namespace
 
+foundation::Attribute AbyssBossModel::AttributeOf(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    auto v = engine::enumInfo<foundation::Attribute>().valueOfAnyCase(text);
+    return v ? static_cast<foundation::Attribute>(*v) : foundation::Attribute::Fire;
+}
+
 void AbyssBossModel::setdata(const Json& json) {
     Bean::setdata(json);
     if (!json.isObject()) return;
     auto text = [&](const char* key) -> std::string {
         return json.contains(key) && !json[key].isNull() ? json[key].asText() : std::string();
     };
-    attribute = ZUtil::parseEnum<foundation::Attribute>(text("attribute")).value_or(foundation::Attribute::Fire);
+    attribute = AttributeOf(text("attribute"));
     if (json.contains("base_atk")) atk = BBNumber(text("base_atk"));
     if (json.contains("base_life")) base_hp = BBNumber(text("base_life"));
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -48,6 +49,8 @@ struct AbyssBossModel : Bean {
                 skill_prob, base_resist_all, base_resist_fire, base_resist_water, base_resist_earth, base_resist_wind,
                 base_resist_debuff, base_resist_cc)
     /// Reads "attribute" by name (Fire when it names none) and the two big-number texts.
+    /// An element read by its member name in any case; an empty text, a number or another word is Fire.
+    static foundation::Attribute AttributeOf(std::string_view text);
     void setdata(const engine::Json& json) override;
     Ref<MonsterResourceModel> GetResourceModel();
     std::string GetName();
