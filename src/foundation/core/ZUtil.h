@@ -60,13 +60,22 @@ public:
     static T stringToEnum(const char* s, T defaultValue) {
         return stringToEnum<T>(s ? std::optional<std::string_view>(s) : std::nullopt, defaultValue);
     }
-    /// The same without a warning: none when the text names no member and holds no number.
+    /// A member named by the text in any case, blanks around it ignored; none for any other text, a number too.
     template <class T>
-    static std::optional<T> parseEnum(std::string_view s) {
+    static std::optional<T> parseEnumName(std::string_view s) {
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
         if (s.empty()) return std::nullopt;
         if (auto v = engine::enumInfo<T>().valueOfAnyCase(s)) return static_cast<T>(*v);
+        return std::nullopt;
+    }
+    /// The same without a warning: none when the text names no member and holds no number.
+    template <class T>
+    static std::optional<T> parseEnum(std::string_view s) {
+        if (auto v = parseEnumName<T>(s)) return v;
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+        if (s.empty()) return std::nullopt;
         std::string_view digits = s;
         if (digits.front() == '+') digits.remove_prefix(1);
         long long v = 0;

@@ -22,6 +22,8 @@ TEST(FlyIslandDataSetTest, WeekdaysFloorsAndTicketsReadAsPlayersSeeThem) {
                  {"2 6", {FlyIslandDay::Tuesday, FlyIslandDay::Saturday}},
                  {"", {}}};
     for (auto& c : cases) EXPECT_EQ(FlyIslandModel::parseDays(c.text), c.days) << c.text;
+    auto days = foundation::Bean::makeBean<FlyIslandModel>(Json::parse(R"({"id":2,"enter_day":"7 3"})"));
+    EXPECT_EQ(days->getEnterDayStr(), "COMMON.D_7 COMMON.D_3") << "the short names, Sunday's the seventh";
 
     FlyIslandDataSet::initModel(Json::parse(R"({"fly_island_model_set":{
         "fly_island_const_model":{"max_ticket":5,"attribute_bonus":0.1},

@@ -33,7 +33,7 @@ std::string rank(int id, int level, float value, int down = 0, int keep = 0, int
 void load(const std::string& parts, const std::string& levels) {
     WastelandDataSet::InitModel(Json::parse(R"({"wasteland_model_set":{"boss_model":[
         {"id":100001,"monster_id":202,"base_life":3000,"base_atk":300,"attribute":"water","base_skill_prob":0.5},
-        {"id":2,"attribute":""}],"parts_model":[)" +
+        {"id":2,"attribute":""},{"id":3,"attribute":"2"}],"parts_model":[)" +
                                             parts + "],\"parts_level_model\":[" + levels + "]}}"));
 }
 
@@ -46,7 +46,7 @@ UnitInfoRef unit(CombatUnitType type) {
 TEST(WastelandTest, TablesAndTheShipPartsBonuses) {
     load(part(1, "Atk", "All") + "," + part(2, "Atk", "Captain") + "," + part(3, "AtkSpdRatio", "All") + "," +
              part(4, "", "") + "," + part(5, "Def", "") + "," + part(6, "Atk_Stage", "All") + "," +
-             part(7, "Atk", "All"),
+             part(7, "Atk", "All") + "," + part(8, "1", "5"),
          rank(1, 0, 0, 20, 30, 50) + "," + rank(1, 1, 0.05f) + "," + rank(2, 1, 0.10f) + "," + rank(3, 1, 0.2f) + "," +
              rank(4, 0, 0, 0, 0, 0) + "," + rank(5, 1, 0.3f) + "," + rank(6, 1, 0.4f) + "," + rank(7, 9, 0.5f) + "," +
              rank(7, 10, 0.6f));
@@ -54,6 +54,10 @@ TEST(WastelandTest, TablesAndTheShipPartsBonuses) {
     EXPECT_EQ(boss->attribute, foundation::Attribute::Water);
     EXPECT_EQ(boss->base_skill_prob, 0) << "the golem has no skill chance";
     EXPECT_EQ(WastelandDataSet::GetWastelandBossModel(2)->attribute, foundation::Attribute::Fire);
+    // The tables name members; a number names none and reads as the first member.
+    EXPECT_EQ(WastelandDataSet::GetWastelandBossModel(3)->attribute, foundation::Attribute::Fire);
+    EXPECT_EQ(WastelandDataSet::GetCorvanePartsModel(8)->statType, StatType::None);
+    EXPECT_EQ(WastelandDataSet::GetCorvanePartsModel(8)->targetBase, TargetBase::None);
     EXPECT_FLOAT_EQ(WastelandDataSet::GetCorvanePartsLevelModel(1, 0)->UpWeight, 0.5f);
     EXPECT_TRUE(std::isnan(WastelandDataSet::GetCorvanePartsLevelModel(4, 0)->UpWeight)) << "the row still loads";
     EXPECT_EQ(WastelandDataSet::GetCorvanePartsModel(4)->statType, StatType::None);

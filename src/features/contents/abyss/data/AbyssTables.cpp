@@ -1,6 +1,5 @@
 #include "features/contents/abyss/data/AbyssTables.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -40,10 +39,7 @@ T targetMember(const Json& json, const char* key) {
 }  // namespace
 
 foundation::Attribute AbyssBossModel::AttributeOf(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    auto v = engine::enumInfo<foundation::Attribute>().valueOfAnyCase(text);
-    return v ? static_cast<foundation::Attribute>(*v) : foundation::Attribute::Fire;
+    return ZUtil::parseEnumName<foundation::Attribute>(text).value_or(foundation::Attribute::Fire);
 }
 
 void AbyssBossModel::setdata(const Json& json) {

@@ -42,10 +42,7 @@ std::vector<FlyIslandDay> FlyIslandModel::parseDays(const std::string& text) {
         } catch (const std::exception&) {
             n = -1;
         }
-        // The server counts 1 Monday to 7 Sunday.
-        out.push_back(n >= 2 && n <= 6 ? static_cast<FlyIslandDay>(n)
-                      : n == 7         ? FlyIslandDay::Sunday
-                                       : FlyIslandDay::Monday);
+        out.push_back(static_cast<FlyIslandDay>(foundation::TimeControl::serverToClientDayOfWeek(n)));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -69,9 +66,8 @@ PartyType FlyIslandModel::partyType() const {
 std::string FlyIslandModel::getEnterDayStr() const {
     std::string out;
     for (auto day : enter_day) {
-        int n = day == FlyIslandDay::Sunday ? 7 : static_cast<int>(day);
         if (!out.empty()) out += " ";
-        out += Locale::get(fmt::format("COMMON.D_{}", n));
+        out += foundation::TimeControl::getDayOfWeekShortStr(static_cast<int>(day));
     }
     return out;
 }

@@ -25,12 +25,12 @@ using foundation::ZUtil;
 namespace {
 
 /// An enumeration member named by a table text, ignoring letter case; the first member when the text is empty or
-/// names none (an unknown one is told in the log).
+/// names none, a number included (an unknown one is told in the log).
 template <class E>
 E memberOf(const Json& json, const char* key, E first) {
     auto text = Bean::GetJsonText(json, key);
     if (!text || text->empty()) return first;
-    auto value = ZUtil::parseEnum<E>(*text);
+    auto value = ZUtil::parseEnumName<E>(*text);
     if (!value) {
         foundation::Log::w(fmt::format("[WastelandDataSet] {} names no member: {}", key, *text));
         return first;
