@@ -9,8 +9,10 @@
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageIslandRanking.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "support/EngineFixture.h"
@@ -77,6 +79,27 @@ TEST_F(IslandsSlotsTest, AnIslandOfAKindWithoutPicturesKeepsTheCellsPicture) {
         EXPECT_EQ(nameOf(*cell->_slotImage), "islands_map_2_free");
         EXPECT_EQ(cell->Txt_Name->text(), std::to_string(island));
     }
+}
+
+// The podium of the islands ranking: a place shows the guild name as sent, nothing for a player without a guild,
+// and no figure for a row that came without a look.
+TEST_F(IslandsSlotsTest, ThePodiumShowsTheGuildAsSentAndNoFigureWithoutALook) {
+    installRanking();
+    IslandsDataSet::RankInfo()->setdata(Json::parse(R"({"rank_type":"group","rank_islands_all":[
+        {"player_id":11,"rank":1,"name":"Ann","guild_name":""},
+        {"player_id":12,"rank":2,"name":"Bob","guild_name":"Reef"}]})"));
+    auto* page = engine::Layouts::open<PageIslandRanking>("islands/PageIslandRanking", ui.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    page->onActivate(nullptr);
+    ASSERT_GE(page->_slotTopTierList.size(), 3u);
+    auto& first = page->_slotTopTierList[0];
+    EXPECT_EQ(first._nameText->text(), "Ann");
+    EXPECT_EQ(first._guildText->text(), "") << "no words for a player without a guild";
+    EXPECT_FALSE(first._captainSD->gameObject().activeSelf()) << "no look, no figure";
+    EXPECT_EQ(page->_slotTopTierList[1]._guildText->text(), "Reef");
+    EXPECT_FALSE(page->_slotTopTierList[1]._captainSD->gameObject().activeSelf());
+    EXPECT_EQ(page->_slotTopTierList[2]._nameText->text(), "") << "a place without a row is cleared";
 }
 
 // A party slot row says what its buttons do and where its party is stationed with the game's own words.

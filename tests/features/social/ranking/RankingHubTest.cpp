@@ -140,6 +140,27 @@ TEST_F(RankingHubTest, TheLevelTowerTitleHasItsOwnWordsWhereTheTextsLackThem) {
     EXPECT_EQ(page->panelContentsRanking->_titleText->text(), "等级塔");
 }
 
+/// The rows made under a list's content (its template apart), and how many of them show.
+std::pair<int, int> hiddenRows(engine::GameObject& content, const engine::GameObject* rowTemplate) {
+    int made = 0, shown = 0;
+    for (auto& child : content.children()) {
+        if (child.get() == rowTemplate) continue;
+        if (!child->getComponent<SlotRanking>() && !child->getComponent<SlotGuildRanking>()) continue;
+        ++made;
+        if (child->activeSelf()) ++shown;
+    }
+    return {made, shown};
+}
+
+// A panel keeps six rows ready from its making (every panel of the hub makes its pool alike): a ranking of two rows
+// shows two of them and leaves four hidden.
+TEST_F(RankingHubTest, APanelHasSixRowsReadyOnceMade) {
+    open();
+    auto& panel = *page->panelPlayerRanking;
+    EXPECT_EQ(panel.rows().size(), 2u);
+    EXPECT_EQ(hiddenRows(panel._scroll->content()->gameObject(), &*panel._rowTemplate), std::pair(6, 2));
+}
+
 TEST_F(RankingHubTest, APlayerWithoutAChannelSeesTheEmptyViewThoughTheRankingIsFetched) {
     PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":40,"channel":0}})"));
     open();

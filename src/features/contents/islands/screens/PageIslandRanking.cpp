@@ -161,9 +161,10 @@ void PageIslandRanking::BuildChampionRanking() {
             place.Clear();
             continue;
         }
+        // A podium place of this ranking shows the guild name as it was sent (no "no guild" words) and no figure
+        // for a player whose look was not sent.
         const auto& item = *_rankingItemList[k];
-        place.BuildPlace(item.captain_view, SlotRankingTopTier::GuildLine(item.guild_name),
-                         SlotIslandRanking::NameOf(item));
+        place.BuildPlace(item.captain_view, item.guild_name, SlotIslandRanking::NameOf(item), true);
     }
 }
 

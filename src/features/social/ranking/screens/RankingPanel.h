@@ -335,8 +335,8 @@ template <class TSlot, class TEnum, class TRowBase>
 void RankingPanel<TSlot, TEnum, TRowBase>::CreateBase(engine::Handle<PageNewRanking> page) {
     TSlot& my = MySlot();
     if (auto* content = _scroll->content())
-        // Rows are made as the list first asks for them: a panel the page never shows makes none.
-        _podiumSlotPool = std::make_unique<SlotPool<TSlot>>(content->gameObject(), *_rowTemplate, 0);
+        // Six hidden rows wait from the start; the list makes more only when it needs more at once.
+        _podiumSlotPool = std::make_unique<SlotPool<TSlot>>(content->gameObject(), *_rowTemplate, 6);
     _scroll->setSource(this);
     if (!my.isInit) my.OnCreate();
     pageRanking = std::move(page);
