@@ -273,6 +273,15 @@ TEST(ChatJourney, TheNoticeIsWrittenInChineseInTheChineseColumn) {
     auto banner = rectOf(*chat->_noticeObj), link = rectOf(chat->_communityBtn->gameObject());
     EXPECT_GE(link.y, banner.y);
     EXPECT_LE(link.y + link.h, banner.y + banner.h) << "the link button fits in the banner";
+    // Opened again, the notice starts from its start (past the window's right edge), not from where it stood.
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    UIManager::show(UI::Type::Chat);
+    driver.frames(1);
+    auto* content = chat->contentRect->getComponent<engine::RectTransform>();
+    float window = chat->maskRect->getComponent<engine::RectTransform>()->size().x;
+    EXPECT_NEAR(content->anchoredPosition().x, window / 2 + 100, 1);
+    ASSERT_TRUE(driver.until("Chat").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -527,6 +527,8 @@ void PageChat::onActivate(const ParamRef& param) {
     // with no tab open.
     if (!param || _chatType == ChatType::NONE)
         _chatType = ChatDataSet::isLanguage ? ChatType::Language : ChatType::World;
+    // The notice of an earlier opening does not go on from where it stood: it starts again once it is built.
+    RewindMarquee();
     BuildChannel();
     BuildTab();
     BuildCaution();
@@ -618,16 +620,22 @@ void PageChat::BuildNotice() {
     if (auto* main = startup::UIMain::instance) _marquee = main->startRoutine(WaitNotice());
 }
 
-engine::Routine PageChat::WaitNotice() {
-    co_await engine::endOfFrame();
+bool PageChat::RewindMarquee() {
+    if (auto* player = contentRect->getComponent<engine::TweenPlayer>()) player->killAll();
     auto* mask = maskRect->getComponent<engine::RectTransform>();
     auto* content = contentRect->getComponent<engine::RectTransform>();
-    if (!mask || !content) co_return;
-    float w = mask->size().x, c = content->size().x;
-    auto start = content->anchoredPosition();
+    if (!mask || !content) return false;
+    // The notice starts past the right edge of its window.
+    content->setAnchoredPosition({mask->size().x / 2 + 100, content->anchoredPosition().y});
+    return true;
+}
+
+engine::Routine PageChat::WaitNotice() {
+    co_await engine::endOfFrame();
+    if (!RewindMarquee()) co_return;
+    float w = maskRect->getComponent<engine::RectTransform>()->size().x;
+    float c = contentRect->getComponent<engine::RectTransform>()->size().x;
     float from = w / 2 + 100, to = -w / 4 - c;
-    content->setAnchoredPosition({from, start.y});
-    if (auto* player = contentRect->getComponent<engine::TweenPlayer>()) player->killAll();
     auto handle = contentRect->handle();
     auto tween = engine::tween::value(*contentRect, from, to, (w > c ? w * 15 : c * 20) / 1000.f, [handle](float x) {
         if (auto* o = handle.tryGet())
