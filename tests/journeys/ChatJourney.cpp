@@ -248,6 +248,15 @@ TEST(ChatJourney, TheStampPanelOpensInsideTheWindowOverAFullList) {
             if (f.kind == "off screen") ADD_FAILURE() << f.kind << " at " << f.where;
         EXPECT_TRUE(tapIn(driver, "_chatBtn", tab).ok) << "the send row can be tapped";
     }
+    // The guild tab's stamps stay open over a visit to another tab; the world tab's close when it is left.
+    ASSERT_TRUE(tapIn(driver, "_worldToggle", "Page-Chat").ok);
+    driver.wait(1);
+    auto* chat = UIManager::get<features::PageChat>(UI::Type::Chat);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FALSE(chat->_worldObj->_stampObj->activeSelf());
+    ASSERT_TRUE(tapIn(driver, "_guildToggle", "Page-Chat").ok);
+    driver.wait(3);
+    EXPECT_TRUE(chat->_guildObj->_stampObj->activeInHierarchy());
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

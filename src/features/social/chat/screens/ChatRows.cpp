@@ -339,6 +339,7 @@ void SlotChatPool::Init(engine::GameObject& parent, const Templates& t, const st
 }
 
 SlotChatBase* SlotChatPool::GetSlot(ChatSlotType kind) {
+    // A kind the tab made no pool for gets a message row rather than no row, which would leave the list a hole.
     auto& pool = _pools[index(kind)].get ? _pools[index(kind)] : _pools[index(ChatSlotType::Normal)];
     return pool.get ? pool.get() : nullptr;
 }

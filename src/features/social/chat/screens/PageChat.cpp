@@ -283,8 +283,8 @@ void PageChatGuild::OnCreate(ChatPageType pageType) {
 }
 
 void PageChatGuild::OnActivate() {
+    // Unlike the world tab's, the guild's stamps stay as the player left them.
     _canChatStampSend = true;
-    _stampObj->setActive(false);
     LoadChat();
     gameObject().setActive(true);
 }
