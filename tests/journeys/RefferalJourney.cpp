@@ -54,6 +54,11 @@ TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
         EXPECT_EQ(textOf(driver, "_rewardCountText"), "4/10");
         auto* popup = UIManager::get<PopupRefferal>(UI::Type::Refferal);
         ASSERT_NE(popup, nullptr);
+        int rowsReady = 0;
+        for (auto& child : popup->_refferalScroll->content()->gameObject().children())
+            if (child.get() != &popup->_refferalSlot->gameObject() && child->getComponent<features::SlotRefferal>())
+                ++rowsReady;
+        EXPECT_EQ(rowsReady, 10) << "ten result rows wait from the popup's making";
         std::vector<int> looks;
         for (auto* tier : popup->_refferalRewardList.all()) looks.push_back(tier->curState);
         EXPECT_EQ(looks, (std::vector<int>{0, 2, 3, 3})) << "taken, claimable, then locked behind the second";

@@ -147,10 +147,10 @@ void PopupRefferal::onCreate() {
     float rowHeight = 120;
     if (auto* rt = _refferalSlot->gameObject().getComponent<engine::RectTransform>())
         rowHeight = rt->preferredSize(INFINITY).y;
-    // Rows are made as the list first asks for them: only the results in view are built.
+    // Ten hidden result rows wait from the start; the list makes more only when it needs more at once.
     if (auto* content = _refferalScroll->content())
         _refferalSlotPool =
-            std::make_unique<SlotPool<SlotRefferal>>(content->gameObject(), _refferalSlot->gameObject(), 0);
+            std::make_unique<SlotPool<SlotRefferal>>(content->gameObject(), _refferalSlot->gameObject(), 10);
     _refferalScroll->setSource(this);
     _refferalScroll->rowSize = [rowHeight](int) { return rowHeight; };
     for (auto* tier : _refferalRewardList.all())
