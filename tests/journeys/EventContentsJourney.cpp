@@ -1,6 +1,7 @@
 // The event contents with real taps: the seven-day missions button opens the event page on the running mission's
 // panel, and its back key leaves it; the dungeon event's floors are fought, swept and remembered, and its sweep and
 // fight whose replies are lost leave the floor page showing the servers' tickets and floors.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -204,7 +205,13 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         ASSERT_TRUE(driver.tap("_plusBtn").ok);
         driver.wait(0.2);
         EXPECT_EQ(sweepPopup->_ticketCountText->plainText(), "2 / 4");
+        // The cost on the sweep button is the running dungeon's own ticket, not the kind's.
+        EXPECT_NE(
+            sweepPopup->_confirmBtnText->text().find(fmt::format("icon_resultitem_2102_{}_s", dungeon()->contents_id)),
+            std::string::npos)
+            << sweepPopup->_confirmBtnText->text();
         ASSERT_TRUE(driver.tap("_sweepBtn", 1).ok || driver.tap("_sweepBtn").ok);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupMultiPayEventDungeon)) << "the count closes as it is sent";
         ASSERT_TRUE(driver.until("RewardList").ok);
         ASSERT_TRUE(closeRewards(driver));
         EXPECT_EQ(dungeon()->dungeon_ticket, 2);

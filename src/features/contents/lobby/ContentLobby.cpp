@@ -107,7 +107,7 @@ void PopupCountSweep::AfterChangeSlider() {
     int count = Count();
     _ticketCountText->setText(ZUtil::commaNotation(count) + CountSeparator() + ZUtil::commaNotation(HeldTickets()));
     if (auto* cost = CostLabel())
-        cost->setText(foundation::ResultItemUtil::getAmountStr(TicketTarget(), int64_t(count), true));
+        cost->setText(foundation::ResultItemUtil::getAmountStr(TicketTarget(), TicketId(), int64_t(count), true));
 }
 
 void PopupCountSweep::OnClickSweepBtn() {

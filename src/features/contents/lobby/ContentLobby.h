@@ -107,6 +107,8 @@ public:
     using Rewards = std::vector<foundation::ResultItemRef>;
     /// The tickets a run takes.
     virtual foundation::ResultItem::Target TicketTarget() const = 0;
+    /// Which of that target's tickets, where a content has one a season (0 for the target's own).
+    virtual int TicketId() const { return 0; }
     virtual int HeldTickets() const = 0;
     /// The most runs the popup offers (the tickets held unless the derived popup says less).
     virtual int MaxCount() const { return HeldTickets(); }

@@ -492,19 +492,23 @@ ParamRef PopupMultiPayEventDungeon::MakeParam(int floor) {
 
 void PopupMultiPayEventDungeon::onCreate() {
     PopupCountSweep::onCreate();
-    if (_ticketEnum) _ticketEnum->OnCreate(TicketTarget(), dungeonId(), false);
+    if (_ticketEnum) _ticketEnum->OnCreate(TicketTarget(), TicketId(), false);
 }
 
 void PopupMultiPayEventDungeon::onActivate(const ParamRef& param) {
     PopupCountSweep::onActivate(param);
     _floor = param ? param->getOr<int>("floor", 0) : 0;
-    showSprite(*_sliderIcon, ResultItemUtil::getResultItemSmallSprite(TicketTarget(), dungeonId()).name);
+    showSprite(*_sliderIcon, ResultItemUtil::getResultItemSmallSprite(TicketTarget(), TicketId()).name);
     SetSlider();
 }
 
 int PopupMultiPayEventDungeon::HeldTickets() const { return tickets(); }
 
+int PopupMultiPayEventDungeon::TicketId() const { return dungeonId(); }
+
 void PopupMultiPayEventDungeon::SendSweep(int count, std::function<void(Rewards)> done) {
+    // The count closes as the sweep goes out; the rewards follow on the reply.
+    UIManager::hide(*this);
     EventLogic::DungeonSweep(
         _floor, count,
         [done] {

@@ -195,6 +195,8 @@ public:
         return foundation::ResultItem::Target::DungeonEventTicket;
     }
     int HeldTickets() const override;
+    /// The running dungeon's own ticket.
+    int TicketId() const override;
     void SendSweep(int count, std::function<void(Rewards)> done) override;
     engine::Label* CostLabel() const override { return _confirmBtnText.get(); }
     const char* CountSeparator() const override { return " / "; }
