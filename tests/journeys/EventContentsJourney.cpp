@@ -22,6 +22,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -168,7 +169,16 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         ASSERT_TRUE(driver.tap("_battleBtn").ok);
         driver.wait(0.5);
         if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        for (int i = 0; i < 600 && CombatMain::gameMode() != GameMode::EventDungeon; ++i) driver.frames(1);
+        ASSERT_EQ(CombatMain::gameMode(), GameMode::EventDungeon);
+        auto running = EventDataSet::getNowDungeonModel();
+        ASSERT_TRUE(running && !running->dungeon_bgm_key.empty());
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::BossMain_Wasteland)) << "the fight holds a second under the cover";
+        EXPECT_NE(foundation::SoundManager::currentBgm(), running->dungeon_bgm_key)
+            << "the fight's music waits for its screens";
         ASSERT_TRUE(driver.until("BossMain_Wasteland", 30).ok) << "the boss's level bar";
+        EXPECT_EQ(foundation::SoundManager::currentBgm(), running->dungeon_bgm_key);
         testing_support::TrackedNames::stop(tracked);
         for (const auto& name : tracked->names)
             EXPECT_EQ(name.find("log_game_mode_"), std::string::npos) << name << ": the dungeon's fight tracks no mode";

@@ -195,12 +195,17 @@ void LevelBossFightState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent(TrackingEvent(), false);
     CombatState::OnBegin(param);
     _reported = false;
-    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, FightMusic());
+    // A fight that holds under the cover first starts its music with its screens.
+    if (SetUpWait() <= 0) foundation::SoundManager::playRealSound(foundation::SoundType::BGM, FightMusic());
     combatMain->startRoutine(FightRoutine(this));
 }
 
 engine::Routine LevelBossFightState::FightRoutine(LevelBossFightState* self) {
     bool fast = self->SavedFastMode();
+    if (float wait = self->SetUpWait(); wait > 0) {
+        co_await engine::seconds(wait);
+        foundation::SoundManager::playRealSound(foundation::SoundType::BGM, self->FightMusic());
+    }
     self->ShowFightScreens();
     LoadingManager::endLoading(LoadingType::Common);
     co_await engine::seconds(3);

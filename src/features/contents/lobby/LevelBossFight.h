@@ -126,6 +126,9 @@ protected:
     virtual void ShowFightScreens() = 0;
     /// The speed saved for this content.
     virtual bool SavedFastMode() const = 0;
+    /// Seconds the fight holds under the loading cover before its music and screens start (none unless a content
+    /// asks; without a hold the music starts as the fight begins).
+    virtual float SetUpWait() const { return 0; }
     /// The music of the fight.
     virtual std::string FightMusic() const { return "bgm_flyisland_battle"; }
     /// Just before the units start to fight (the boss's wake-up, for instance).

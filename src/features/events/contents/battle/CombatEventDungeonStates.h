@@ -60,6 +60,8 @@ public:
 protected:
     void ShowFightScreens() override;
     bool SavedFastMode() const override;
+    /// The floor's fight holds a second under the cover before its screens show.
+    float SetUpWait() const override { return 1; }
     void Report() override;
     StageType PlayStageType() const override { return StageType::Island; }
     /// The dungeon event's fight sends no tracking event of its own (an empty name logs nothing).
