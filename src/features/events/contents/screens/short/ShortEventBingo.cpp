@@ -70,6 +70,8 @@ void ObjShortEventBingo::AfterFailedOpen() {
 void ObjShortEventBingo::AfterOpen() {
     auto state = EventDataSet::_playerEventShort;
     if (state && !state->obj_opened.empty()) {
+        // The cover's "Click" clip lifts it away; the board's cells carry no animator of their own, so the cover
+        // goes at once, as the clip would end.
         _coverObj->setActive(false);
         if (_animator) _animator->setTrigger("Click");
     }
