@@ -33,10 +33,12 @@
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/StageMonsterInfo.h"
+#include "features/stage/screens/UIStageMain.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
@@ -1355,6 +1357,53 @@ TEST(StageJourney, TheStageDisplayAsksForItsEntriesInTheirOrder) {
     ASSERT_NE(at("abyss/relationship_pass_page"), std::string::npos) << log;
     EXPECT_LT(at("rookie_king/entry"), at("memoir/entry")) << log;
     EXPECT_LT(at("memoir/entry"), at("abyss/relationship_pass_page")) << log;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The display's look follows the stage's own mode changes, and a showing again leaves it as the stage last set it;
+// its dots and its stage panel answer only the messages they are built for.
+TEST(StageJourney, TheDisplayKeepsTheStagesLookAndHearsOnlyItsOwnMessages) {
+    using foundation::MM;
+    using foundation::MMKey;
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    auto* hud = UIManager::get<UIStageMain>(UI::Type::StageMain);
+    ASSERT_TRUE(hud && hud->isActive);
+    // All in one frame, so that no stage start of the running battle comes between.
+    MM::pub(MMKey::StoryBossReady);
+    ASSERT_EQ(hud->mode(), UIStageMain::Mode::StoryBossReady);
+    hud->onDeactivate();
+    hud->onActivate(nullptr);
+    EXPECT_EQ(hud->mode(), UIStageMain::Mode::StoryBossReady) << "a showing again reset the boss-ready look";
+    MM::pub(MMKey::NormalStageStart);
+    EXPECT_EQ(hud->mode(), UIStageMain::Mode::Normal);
+
+    struct Case {
+        MMKey key;
+        engine::GameObject* dot;
+    } cases[] = {
+        {MMKey::MissionUpdateRedDot, hud->_passReddot.get()},
+        {MMKey::FriendChangeInfo, hud->_friendReddot.get()},
+        {MMKey::RelationshipLevelUp, hud->_relationshipReddot.get()},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        ASSERT_TRUE(c.dot);
+        bool before = !c.dot->activeSelf();
+        c.dot->setActive(before);
+        MM::pub(c.key);
+        EXPECT_EQ(c.dot->activeSelf(), before) << "the dot was rebuilt by a message it does not hear";
+    }
+    // The stage panel is written when a stage begins, not when one is won.
+    auto* number = driver.find("m_stageIdxText");
+    auto* label = number ? number->getComponent<engine::Label>() : nullptr;
+    ASSERT_TRUE(label);
+    label->setText("unchanged");
+    MM::pub(MMKey::StageClear);
+    EXPECT_EQ(label->text(), "unchanged");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

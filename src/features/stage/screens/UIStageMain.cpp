@@ -211,6 +211,9 @@ void UIStageMain::onCreate() {
     _buffCountdownTimer.setTickCallback([this] { OnTickBuffCountdownTimer(); });
     _buffCountdownTimer.setCompleteCallback([this] { OnCompleteBuffCountdownTimer(); });
     for (auto& [id, entry] : _periodMissionDic.items()) entry->OnCreate();
+    // The first stage announces its start before the display exists: the display begins in the normal look, and
+    // from then on only the stage's own mode changes set it.
+    setMode(Mode::Normal);
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
     if (Btn_Farm_harvestTips) wire(Btn_Farm_harvestTips, &UIStageMain::OnClickFarmHarvestTipsBtn);
     features::FarmDataSet::harvestTipsChanged = &UIStageMain::ApplyFarmHarvestTipsState;
@@ -219,9 +222,8 @@ void UIStageMain::onCreate() {
 
 void UIStageMain::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
+    // The stage being fought began before the display first showed, when its panel was not there to be written.
     BuildStagePanel();
-    // Only the look here: the layers follow the stage's own mode changes.
-    setMode(CombatMain::curStageType() == features::StageType::EliteStage ? Mode::Elite : Mode::Normal);
     BuildPeriodMission();
     _chatObj->OnActivate(features::ChatType::NONE, false);
     _uiMission->OnActivate();
@@ -299,7 +301,6 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StoryBossStart, &UIStageMain::SetStoryBossMode, this);
     sub(MMKey::PvpStageMode, &UIStageMain::SetPvpStageMode, this);
     sub(MMKey::AfterReturnBase, &UIStageMain::AfterReturnBase, this);
-    sub(MMKey::StageClear, &UIStageMain::BuildStagePanel, this);
     sub(MMKey::StageClear, &UIStageMain::BuildBossReddot, this);
     sub(MMKey::StageClear, &UIStageMain::BuildAbyssColorEffect, this);
     sub(MMKey::StageClear, &UIStageMain::BuildGiftShop, this);
@@ -322,14 +323,11 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::DailyTimerComplete, &UIStageMain::BuildDailyTimerComplete, this);
     sub(MMKey::PassContentsUpdate, &UIStageMain::BuildPassReddot, this);
     sub(MMKey::RelationshipReddot, &UIStageMain::BuildRelationshipReddot, this);
-    sub(MMKey::RelationshipLevelUp, &UIStageMain::BuildRelationshipReddot, this);
     sub(MMKey::RelationshipPassUpdate, &UIStageMain::BuildRelationshipPassEntry, this);
     sub(MMKey::ChangeRelationshipExp, &UIStageMain::BuildRelationshipPassEntry, this);
     sub(MMKey::FriendChange, &UIStageMain::BuildFriendReddot, this);
     sub(MMKey::GVGPassUpdated, &UIStageMain::BuildGVGReddot, this);
-    sub(MMKey::FriendChangeInfo, &UIStageMain::BuildFriendReddot, this);
     sub(MMKey::PassSeasonUpdate, &UIStageMain::BuildPassReddot, this);
-    sub(MMKey::MissionUpdateRedDot, &UIStageMain::BuildPassReddot, this);
     sub(MMKey::CollectionRewardReddot, &UIStageMain::BuildMenuReddot, this);
     sub(MMKey::RefferalChange, &UIStageMain::BuildMenuReddot, this);
     sub(MMKey::CollectionEquipmentLevelUp, &UIStageMain::BuildMenuReddot, this);
@@ -1071,15 +1069,11 @@ void UIStageMain::setMode(Mode mode, bool menu, bool below, bool userInfo) {
 
 void UIStageMain::SetNormalStageMode() {
     setMode(Mode::Normal, true, true, true);
-    BuildStagePanel();
     // A boss lost on its stage shows its tips once the endless stages go on.
     if (UIManager::IsLayerActive(UI::Layer::Top)) features::DefeatTipManager::ShowDefeatTip();
 }
 void UIStageMain::SetStoryBossReady() { setMode(Mode::StoryBossReady, true, true, true); }
-void UIStageMain::SetEliteStageMode() {
-    setMode(Mode::Elite, true, true, true);
-    BuildStagePanel();
-}
+void UIStageMain::SetEliteStageMode() { setMode(Mode::Elite, true, true, true); }
 void UIStageMain::SetStoryBossMode() {
     foundation::Log::i("[UIStageMain] SetStoryBossMode");
     setMode(Mode::StoryBoss, false, true, false);
