@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -19,6 +20,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Slider.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -1381,21 +1383,25 @@ TEST(StageJourney, TheDisplayKeepsTheStagesLookAndHearsOnlyItsOwnMessages) {
     MM::pub(MMKey::NormalStageStart);
     EXPECT_EQ(hud->mode(), UIStageMain::Mode::Normal);
 
+    // Each row: what happens, and an object it must leave alone.
     struct Case {
-        MMKey key;
-        engine::GameObject* dot;
+        const char* what;
+        std::function<void()> happen;
+        engine::GameObject* object;
     } cases[] = {
-        {MMKey::MissionUpdateRedDot, hud->_passReddot.get()},
-        {MMKey::FriendChangeInfo, hud->_friendReddot.get()},
-        {MMKey::RelationshipLevelUp, hud->_relationshipReddot.get()},
+        {"missions changed", [] { MM::pub(MMKey::MissionUpdateRedDot); }, hud->_passReddot.get()},
+        {"a friend request sent", [] { MM::pub(MMKey::FriendChangeInfo); }, hud->_friendReddot.get()},
+        {"a relationship levelled", [] { MM::pub(MMKey::RelationshipLevelUp); }, hud->_relationshipReddot.get()},
+        {"the contest's entry reply", [hud] { hud->RefreshRookieKingEntryVisibility(); },
+         &hud->_chainPackageBtn->gameObject()},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.key));
-        ASSERT_TRUE(c.dot);
-        bool before = !c.dot->activeSelf();
-        c.dot->setActive(before);
-        MM::pub(c.key);
-        EXPECT_EQ(c.dot->activeSelf(), before) << "the dot was rebuilt by a message it does not hear";
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.object);
+        bool before = !c.object->activeSelf();
+        c.object->setActive(before);
+        c.happen();
+        EXPECT_EQ(c.object->activeSelf(), before) << "rebuilt by something it does not answer";
     }
     // The stage panel is written when a stage begins, not when one is won.
     auto* number = driver.find("m_stageIdxText");
@@ -1404,6 +1410,28 @@ TEST(StageJourney, TheDisplayKeepsTheStagesLookAndHearsOnlyItsOwnMessages) {
     label->setText("unchanged");
     MM::pub(MMKey::StageClear);
     EXPECT_EQ(label->text(), "unchanged");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A new foe's time bar fills in white, though the last stage's time ran into the red.
+TEST(StageJourney, ANewFoesTimeBarFillsInWhite) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto* info = StageMonsterInfo::instance;
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->m_timeFillImg);
+    std::shared_ptr<features::CombatUnit> foe;
+    for (int i = 0; i < 40 && !foe; ++i) {
+        driver.wait(0.25);
+        auto& foes = CombatMain::instance()->m_enemyGroup.m_unitList;
+        if (!foes.empty()) foe = foes.front().shared();
+    }
+    ASSERT_TRUE(foe) << "no foe came";
+    info->m_timeFillImg->color = engine::Color(1, 0, 0, 1);
+    StageMonsterInfo::SetTargetUnit(foe);
+    auto c = info->m_timeFillImg->color;
+    EXPECT_TRUE(c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1) << c.r << " " << c.g << " " << c.b;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -7,11 +7,9 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/json/Json.h"
 #include "engine/layout/RectTransform.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "features/battle/battle/engine/CombatMain.h"
 #include "features/stage/screens/StageResourceToast.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/assets/ResourceManager.h"
@@ -34,13 +32,6 @@ constexpr const char* kController = R"({
                     {"from": "play_metal", "to": "idle", "exitTime": 1}]}]})";
 
 constexpr float kFlightSeconds = 0.55f;
-
-engine::Camera* battleCamera() {
-    auto* root = CombatMain::instance();
-    auto* host = root && root->m_host ? &root->m_host->gameObject() : nullptr;
-    auto* cam = host ? host->findDeep("combat_camera") : nullptr;
-    return cam ? cam->getComponent<engine::Camera>() : nullptr;
-}
 
 /// The picture of a resource's particles: its own small icon.
 engine::SpriteRef resourceSprite(foundation::ResultItemTarget target) {
@@ -153,16 +144,7 @@ void CombatStageParticle::PlayParticle(int kind, engine::Vec3 start, engine::Vec
     }
 }
 
-void CombatStageParticle::placeAt(engine::Vec3 world) {
-    auto* rect = gameObject().getComponent<engine::RectTransform>();
-    auto* parent = gameObject().parent();
-    auto* parentRect = parent ? parent->getComponent<engine::RectTransform>() : nullptr;
-    auto* cam = battleCamera();
-    if (!rect || !parentRect || !cam) return;
-    auto v = cam->worldToViewport(world);
-    auto size = parentRect->rect();
-    rect->setAnchoredPosition({v.x * size.w, v.y * size.h});
-}
+void CombatStageParticle::placeAt(engine::Vec3 world) { StageResourceToast::PlaceOverBattle(gameObject(), world); }
 
 void CombatStageParticle::ChangePosition() {
     auto* rect = gameObject().getComponent<engine::RectTransform>();

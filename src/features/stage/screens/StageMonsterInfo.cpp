@@ -60,6 +60,7 @@ void StageMonsterInfo::SetTargetUnit(const std::shared_ptr<CombatUnit>& unit) {
         self.InitTimeSlider();
         return;
     }
+    // A fill still under way would raise the emptied bar again and restart the time with no foe.
     if (self._fill.valid()) self._fill.stop();
     self.m_timeSlider->setValue(0);
     self.m_hpSlider->InitHpRatio(nullptr, 0.8f, 0);
@@ -78,6 +79,11 @@ void StageMonsterInfo::UpdateTargetHpRatio(CombatUnit& unit) {
 
 void StageMonsterInfo::InitTimeSlider() {
     if (_fill.valid()) _fill.stop();
+    // A new foe's bar fills in white, whatever colour the last stage's time left it in.
+    if (m_timeFillImg) {
+        m_timeFillImg->color = engine::Color(1, 1, 1, 1);
+        m_timeFillImg->gradient.reset();
+    }
     m_timeSlider->setValue(0);
     // The bar fills as the ship comes up to the foe; a faster ship fills it sooner. It fills on the UI root: the
     // ship fights on under a page over the stage, and a foe met there must start its bar all the same, or back on

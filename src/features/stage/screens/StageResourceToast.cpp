@@ -56,10 +56,13 @@ void StageResourceToast::update() {
 }
 
 void StageResourceToast::SetPosition(engine::Vec3 world) {
-    if (!instance) return;
+    if (instance) PlaceOverBattle(instance->gameObject(), world);
+}
+
+void StageResourceToast::PlaceOverBattle(engine::GameObject& object, engine::Vec3 world) {
     auto* cam = battleCamera();
-    auto* rect = instance->gameObject().getComponent<engine::RectTransform>();
-    auto* parent = instance->gameObject().parent();
+    auto* rect = object.getComponent<engine::RectTransform>();
+    auto* parent = object.parent();
     auto* parentRect = parent ? parent->getComponent<engine::RectTransform>() : nullptr;
     if (!cam || !rect || !parentRect) return;
     auto v = cam->worldToViewport(world);

@@ -27,6 +27,9 @@ public:
 
     /// Moves the toasts over that point of the battle.
     static void SetPosition(engine::Vec3 world);
+    /// Places an object of the layer over the battle on that point of the battle, as the battle's camera shows it;
+    /// nothing without the camera or a laid-out parent.
+    static void PlaceOverBattle(engine::GameObject& object, engine::Vec3 world);
     static void PlayMetalToast(const BBNumber& amount);
     static void PlayMagiciteToast(const BBNumber& amount);
     static void PlayEventPointToast(const BBNumber& amount);

@@ -150,9 +150,7 @@ void UIStageMain::UIPeriodMission::OnClickThisBtn() {
 
 void UIStageMain::UIPeriodMission::AfterPage() {
     if (!_gameEvent) return;
-    auto param = ::makeParam();
-    param->set("periodMissionEvent", _gameEvent);
-    UIManager::show(UI::Type::Event, param);
+    UIManager::show(UI::Type::Event, features::PageEvent::MakeParam(_gameEvent));
 }
 
 // The display.
@@ -502,7 +500,7 @@ void UIStageMain::BuildAbyssColorEffect() {
     using S = features::AbyssSeasonState;
     auto showLock = [this](bool on, const std::string& text) {
         lockParent->setActive(on);
-        if (_abyssTypeSetting) _abyssTypeSetting->active(on ? 1 : 0);
+        if (abyss_UIEffects) abyss_UIEffects->active(on ? 1 : 0);
         if (on && tText_LockCondition) tText_LockCondition->setText(text);
     };
     if (!unlocked) {
@@ -967,7 +965,6 @@ void UIStageMain::RefreshRookieKingState() {
 void UIStageMain::RefreshRookieKingEntryVisibility() {
     BuildRookieKingBtn();
     BuildPeriodMission();
-    BuildChainPackageBtn();
 }
 
 void UIStageMain::BuildBingo() {

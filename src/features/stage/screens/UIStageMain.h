@@ -126,8 +126,8 @@ public:
     VIEW_OPTIONAL(engine::Button, tBtn_BattleAbyssBoss);
     VIEW_OPTIONAL(engine::GameObject, lockParent);
     VIEW_OPTIONAL(engine::Label, tText_LockCondition);
-    /// The abyss entry's name: greyed while the lock panel shows.
-    VIEW_OPTIONAL(UITypeSetting, _abyssTypeSetting);
+    /// The abyss entry's effects: its name greyed and its icon hidden while the lock panel shows.
+    VIEW_OPTIONAL(UITypeSetting, abyss_UIEffects);
     /// The review prompt, and the publisher's community pages, for the stores and apps that offer them.
     VIEW_OPTIONAL(engine::Button, Btn_Feedback);
     VIEW_OPTIONAL(engine::Button, _taptapCommunityBtn);
