@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/device/PlatformServices.h"
+#include "engine/json/Json.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
@@ -21,7 +22,10 @@
 #include "engine/widgets/Slider.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/data/CombatValue.h"
 #include "features/battle/view/CombatField.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
@@ -30,11 +34,13 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/MoneySpentDataSet.h"
+#include "features/stage/battle/CombatStageState.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/StageMonsterInfo.h"
+#include "features/stage/screens/StageResourceToast.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
@@ -45,6 +51,7 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/BGScroll.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -1433,6 +1440,55 @@ TEST(StageJourney, ANewFoesTimeBarFillsInWhite) {
     auto c = info->m_timeFillImg->color;
     EXPECT_TRUE(c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1) << c.r << " " << c.g << " " << c.b;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The stage's weather follows its combat value: entering the stages shows it, leaving them hides it.
+TEST(StageJourney, TheStagesWeatherShowsOnEnteringTheStagesAndGoesOnLeaving) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(0.5);
+    auto* root = CombatMain::instance();
+    ASSERT_TRUE(root && root->weatherController);
+    auto& weather = root->weatherController->gameObject();
+    // Snow over the stages, from here on.
+    features::CombatValue::InitCombatValue(
+        engine::Json::parse(R"([{"key": "_WEATHER_EFFECT_TYPE", "value": "1", "type": "int"}])"));
+    features::CombatStageState stages(*root, features::CombatStateType::Combat, features::CombatType::CorvaneBattle);
+    stages.OnBegin(nullptr);
+    EXPECT_TRUE(weather.activeSelf()) << "no weather on entering the stages";
+    stages.OnEnd();
+    EXPECT_FALSE(weather.activeSelf()) << "the weather stayed on leaving the stages";
+}
+
+// A stage monster that falls sends the win's toast up from the middle of its figure.
+TEST(StageJourney, TheWinsToastRisesFromTheMiddleOfTheFallenMonster) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    std::shared_ptr<features::CombatUnit> foe;
+    features::CombatUnitView* view = nullptr;
+    for (int i = 0; i < 40 && !view; ++i) {
+        driver.wait(0.25);
+        auto& foes = CombatMain::instance()->m_enemyGroup.m_unitList;
+        if (foes.empty() || !CombatMain::isPlaying()) continue;
+        foe = foes.front().shared();
+        view = foe->unitView ? features::FigureProvider::ViewOf(foe->unitView.get()) : nullptr;
+    }
+    ASSERT_TRUE(view) << "no foe with a figure came";
+    auto* toast = StageResourceToast::instance;
+    ASSERT_TRUE(toast);
+    auto* rect = toast->gameObject().getComponent<engine::RectTransform>();
+    ASSERT_TRUE(rect);
+    auto centre = view->GetCenterPos();
+    ASSERT_NE(centre.y, view->gameObject().position().y) << "the figure's middle is its feet: the case shows nothing";
+    foe->DoDie();
+    auto placed = rect->anchoredPosition();
+    StageResourceToast::PlaceOverBattle(toast->gameObject(), centre);
+    auto expected = rect->anchoredPosition();
+    EXPECT_NEAR(placed.x, expected.x, 0.5f);
+    EXPECT_NEAR(placed.y, expected.y, 0.5f);
 }
 
 }  // namespace stage_journey

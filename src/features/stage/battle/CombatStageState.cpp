@@ -54,7 +54,9 @@ void CombatStageState::OnBegin(const foundation::FSMParam* param) {
 }
 
 void CombatStageState::playWeather(bool on) {
+    // The stage's weather of its combat value, and the weather the background carries with it.
     auto* root = CombatMain::instance();
+    if (root) root->PlayWeatherEffect(on);
     auto* bg = root && root->m_combatBg ? root->m_combatBg->bgObject.tryGet() : nullptr;
     if (bg) bg->PlayWeatherEffect(on);
 }
@@ -68,7 +70,6 @@ CombatStageState::~CombatStageState() {
 
 void CombatStageState::OnEnd() {
     startup::GameSafeModeLogic::SetSafeLock(true);
-    combatMain->PlayWeatherEffect(false);
     CombatState::OnEnd();
     CombatEffectManager::ResetCombatEffect();
     MM::unsub(MMKey::PartyChange, &CombatStageState::onPartyChange);

@@ -18,11 +18,11 @@ namespace features {
 
 namespace {
 
-/// The win's toast floats up from where the monster fell.
+/// The win's toast floats up from the middle of the monster that fell.
 void placeToast(CombatUnit& unit) {
     auto* view = unit.unitView ? FigureProvider::ViewOf(unit.unitView.get()) : nullptr;
     if (view)
-        StageResourceToast::SetPosition(view->gameObject().position());
+        StageResourceToast::SetPosition(view->GetCenterPos());
     else if (unit.unitView)
         StageResourceToast::SetPosition({unit.unitView->position.x, unit.unitView->position.y, 0});
 }
