@@ -95,6 +95,7 @@ class ObjPartyEditList : public engine::Component, public features::PageHeroInfo
 public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _removeBtn);
+    /// Closes the list alone. Named apart from the close button of the party page around it, which closes the page.
     VIEW(engine::Button, _closeListBtn);
     /// Places the list's second hero, as the tutorial shows.
     VIEW_OPTIONAL(engine::Button, _tutorialPartySetBtn);
