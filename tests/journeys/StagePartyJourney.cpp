@@ -12,6 +12,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -434,6 +435,44 @@ TEST(StagePartyJourney, EachContentsLineUpShowsItsOwnTitleAndButtons) {
     }
     EXPECT_TRUE(dungeon) << "the veteran's calendar runs a dungeon event";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The islands line-up opened for no particular slot edits the islands party as it is stored; only an opening for a
+// slot first takes that slot's heroes.
+TEST(StagePartyJourney, TheIslandsLineUpOpenedForNoSlotEditsTheStoredParty) {
+    using features::PartyType;
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    features::IslandsDataSet::EditingPartySlot = 1;
+    auto slotHeroes = features::IslandsDataSet::GetPartySlotHeroIds(1);
+    int first = slotHeroes.empty() ? 0 : slotHeroes.front(), stored = 0;
+    for (auto& hero : features::HeroListManager::HaveHeroList())
+        if (hero && hero->hero_id != first) {
+            stored = hero->hero_id;
+            break;
+        }
+    ASSERT_NE(stored, 0);
+    auto party = engine::makeRef<features::Party>();
+    party->partyType = PartyType::IslandsBattle;
+    party->captain_preset_id = 1;
+    for (int place = 1; place <= 6; ++place) party->heroMap[place] = place == 1 ? stored : 0;
+    PartyDataSet::SetParty(party);
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::IslandsBattle));
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(PartyUtil::GetPartyMember(1), stored) << "the stored islands party was replaced by slot 1's heroes";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    // Without its texts the islands line-up keeps its own title and description.
+    UIManager::hide(UI::Type::PartyEdit);
+    driver.wait(0.5);
+    foundation::Locale::clear();
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::IslandsBattle));
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->_titleText->text(), "占岛编队");
+    EXPECT_EQ(page->_descText->text(), "车轮战1v1，船长不参战");
 }
 
 }  // namespace stage_party_journey

@@ -300,9 +300,10 @@ class PagePartyEditIslandsState : public State {
 public:
     explicit PagePartyEditIslandsState(PagePartyEdit& p) : State(p, PartyType::IslandsBattle) {}
     void OnBegin() override {
+        // Opened for a slot, the line-up first takes that slot's heroes; opened for none, it edits the islands party
+        // as it is stored.
         if (auto& param = outer->beginParam(); param && param->has("islands_slot"))
-            features::IslandsDataSet::EditingPartySlot = param->getOr<int>("islands_slot", 0);
-        features::IslandsDataSet::SyncIslandsBattlePartyFromSlot(features::IslandsDataSet::EditingPartySlot);
+            features::IslandsDataSet::SyncIslandsBattlePartyFromSlot(param->getOr<int>("islands_slot", 0));
         State::OnBegin();
         BuildInfo();
     }
@@ -318,9 +319,15 @@ public:
                 CurrentHeroList.push_back(hero);
             }
         }
-        SeperateHeroList();
+        // Any roster hero may stand in any place: both rows offer them all.
+        MeleeHeroModelList.clear();
+        RangeHeroModelList.clear();
+        for (auto& hero : CurrentHeroList)
+            if (auto row = HeroDataSet::getHeroModel(hero->hero_id)) {
+                MeleeHeroModelList.push_back(row);
+                RangeHeroModelList.push_back(row);
+            }
     }
-    bool AnyPlace() const override { return true; }
     bool CanSet(int heroId) override {
         return features::IslandsDataSet::CanSetIslandsPartyHero(heroId, features::IslandsDataSet::EditingPartySlot);
     }
@@ -347,8 +354,8 @@ public:
         showButton(outer->_familiarBtn.get(), false);
         showButton(outer->_petBtn.get(), false);
         showButton(outer->_enhanceBtn.get(), false);
-        outer->_titleText->setText(Locale::get("FORMATION.TITLE_OCCUPY"));
-        outer->_descText->setText(Locale::get("FORMATION.DESC_OCCUPY"));
+        outer->_titleText->setText(Locale::get("FORMATION.TITLE_OCCUPY", "占岛编队"));
+        outer->_descText->setText(Locale::get("FORMATION.DESC_OCCUPY", "车轮战1v1，船长不参战"));
     }
 };
 
@@ -667,12 +674,10 @@ void ObjPartyEditList::OnActivate(int slotId) {
     _slotId = slotId;
     _heroes.clear();
     if (_pagePartyEdit) {
-        if (auto* state = _pagePartyEdit->CurrentState()) {
-            bool melee = slotId <= PagePartyEdit::PagePartyEditState::MELEE_FINISH;
-            for (auto& hero : state->CurrentHeroList)
-                if (hero && (state->AnyPlace() || (melee ? isMelee(roleOf(*hero)) : isRange(roleOf(*hero)))))
-                    _heroes.push_back(hero);
-        }
+        // The state's candidates for the place's row, as its split made them.
+        if (auto* state = _pagePartyEdit->CurrentState())
+            for (auto& row : PartyDataSet::IsMeleeSlot(slotId) ? state->MeleeHeroModelList : state->RangeHeroModelList)
+                if (auto hero = row ? HeroDataSet::getHero(row->id) : nullptr) _heroes.push_back(hero);
     } else if (_heroModelListGetter) {
         _heroes = _heroModelListGetter();
     }

@@ -180,8 +180,6 @@ public:
         virtual void AutoSet() {}
         virtual void InitHeroList() {}
         virtual bool CanSet(int) { return true; }
-        /// Whether any hero may stand in any place, the front row and the back row alike.
-        virtual bool AnyPlace() const { return false; }
         virtual void AfterPartyChange() {}
         /// Fills the free places from the candidates: melee heroes from the front, range heroes from the back;
         /// a row stops at its first locked place.
