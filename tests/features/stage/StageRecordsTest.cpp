@@ -43,6 +43,10 @@ TEST(PartyPresetName, TheLengthCountsWideCharactersTwiceAndComesBeforeTheBlankTe
         {"   ", "COMMON.ENTER_TEXT_TOAST"},
         {std::string(19, ' '), "PARTY.PRESET_TEXT_LENGTH_LIMIT"},
         {" 舰队 A ", ""},
+        // Wide and no-break spaces are white space too.
+        {"\u3000\u3000", "COMMON.ENTER_TEXT_TOAST"},
+        {" \u00a0\t", "COMMON.ENTER_TEXT_TOAST"},
+        {"\u3000舰队", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(SlotPartyEditPreset::NameRefusal(c.name), c.refusal) << '"' << c.name << '"';
 }

@@ -189,8 +189,7 @@ void SlotPartyEditPreset::BuildIslands() {
 
 std::string SlotPartyEditPreset::NameRefusal(const std::string& text) {
     if (ZUtil::getBytesLength(text) > NAME_LIMIT) return "PARTY.PRESET_TEXT_LENGTH_LIMIT";
-    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }))
-        return "COMMON.ENTER_TEXT_TOAST";
+    if (ZUtil::isBlank(text)) return "COMMON.ENTER_TEXT_TOAST";
     return {};
 }
 
