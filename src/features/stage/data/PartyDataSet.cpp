@@ -214,6 +214,9 @@ std::vector<UnitInfoRef> PartyDataSet::MakeIslandsHeroInfoListFromHeroIds(const 
     std::vector<UnitInfoRef> out;
     if (heroIds.empty()) return out;
     IslandsDataSet::EnsureIslandsParty();
+    // Before any fight of the session the islands line-up's captain becomes the current one, whose equipment these
+    // heroes wear the bonus of (rather than the main stage's captain, which would stand in otherwise).
+    if (!PlayerDataSet::captainCombatData) IslandsDataSet::MakePlayerCaptainDisplayInfo();
     int cell = 1;
     for (int id : heroIds) {
         if (id <= 0 || IslandsDataSet::IsHeroBanned(id)) continue;

@@ -73,6 +73,11 @@ TEST_F(IslandsBattleDataTest, TheDuelsCaptainIsTheIslandsLineUpsAndBecomesTheCur
     ASSERT_NE(captain, nullptr);
     ASSERT_NE(PlayerDataSet::captainCombatData, nullptr);
     EXPECT_EQ(PlayerDataSet::captainCombatData->playerPreset->preset_id, 2);
+    // A duel's heroes made before any fight of the session wear the islands line-up's captain too.
+    PlayerDataSet::captainCombatData = nullptr;
+    PartyDataSet::MakeIslandsHeroInfoListFromHeroIds({77}, CombatUnitType::hero);
+    ASSERT_NE(PlayerDataSet::captainCombatData, nullptr);
+    EXPECT_EQ(PlayerDataSet::captainCombatData->playerPreset->preset_id, 2);
     CaptainDataSet::reset();
     PartyDataSet::reset();
     PlayerDataSet::reset();
