@@ -137,6 +137,12 @@ void Tween::restart() {
     _playing = !_killed;
 }
 
+void Tween::restartFromHere() {
+    if (_killed) return;
+    _begun = false;  // the start is read again when it next moves, and the old one is not written back
+    restart();
+}
+
 void Tween::complete() {
     if (_killed || _completed) return;
     if (!_begun) {

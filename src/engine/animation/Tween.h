@@ -53,6 +53,9 @@ public:
     void rewind();
     /// Back to the start and playing.
     void restart();
+    /// Back to the start and playing, with its start read again from where the object stands now (a move goes on
+    /// from the object's present place rather than jumping back to its first one).
+    void restartFromHere();
     /// Jumps to the end, writes the last value and raises the completion.
     void complete();
     /// Stops it for good; with `complete` it first jumps to the end.

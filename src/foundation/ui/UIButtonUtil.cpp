@@ -279,7 +279,8 @@ void DoTweenAnimationManager::onEnable() {
 void DoTweenAnimationManager::update() {
     if (!_restartPending) return;
     _restartPending = false;
-    DORestart();
+    if (auto* p = player())
+        for (auto& t : p->tweens()) t->restartFromHere();
 }
 
 void DoTweenAnimationManager::onDisable() {

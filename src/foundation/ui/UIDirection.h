@@ -124,10 +124,11 @@ class UIRollingEffect : public UIDirection {
 public:
     VIEW_OPTIONAL(engine::Image, _changeImage);
     VIEW_OPTIONAL(engine::Label, _changeText);
-    VIEW_VALUE(engine::Color, _imageInitColor, engine::Color(1, 1, 1, 1));
-    VIEW_VALUE(engine::Color, _imageChangeColor, engine::Color(1, 1, 1, 1));
-    VIEW_VALUE(engine::Color, _textInitColor, engine::Color(1, 1, 1, 1));
-    VIEW_VALUE(engine::Color, _textChangeColor, engine::Color(1, 1, 1, 1));
+    /// Left unset, the tints are 255 in every channel, drawn as opaque white.
+    VIEW_VALUE(engine::Color, _imageInitColor, engine::Color(255, 255, 255, 255));
+    VIEW_VALUE(engine::Color, _imageChangeColor, engine::Color(255, 255, 255, 255));
+    VIEW_VALUE(engine::Color, _textInitColor, engine::Color(255, 255, 255, 255));
+    VIEW_VALUE(engine::Color, _textChangeColor, engine::Color(255, 255, 255, 255));
     VIEW_VALUE(float, _playTime, 1.0f);
     /// Progress over normalised time; linear unless set.
     engine::KeyCurve _curve = engine::KeyCurve::linear(0, 0, 1, 1);

@@ -183,7 +183,7 @@ struct UIManager::Impl {
         return *mb;
     }
 
-    static void start(Routine routine) { runner().startRoutine(std::move(routine)); }
+    static engine::RoutineHandle start(Routine routine) { return runner().startRoutine(std::move(routine)); }
 
     /// Makes the screen of a row from its instantiated asset, once per run.
     static void create(const UIMeta::Ref& row, engine::GameObject* obj) {
@@ -604,7 +604,7 @@ void UIManager::CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& ow
 
 bool UIManager::hasRunner() { return S().mb.tryGet() != nullptr; }
 
-void UIManager::run(engine::Routine routine) { Impl::start(std::move(routine)); }
+engine::RoutineHandle UIManager::run(engine::Routine routine) { return Impl::start(std::move(routine)); }
 
 void UIManager::hide(UIBase& screen) { hide(screen.type); }
 

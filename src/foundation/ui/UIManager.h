@@ -163,8 +163,8 @@ public:
     static void playToast(const std::string& text);
     static void PlayGuildBossToast(const std::string& text);
     static void showWorldmapPage();
-    /// Starts a routine on the UI scene's root.
-    static void run(engine::Routine routine);
+    /// Starts a routine on the UI scene's root; the handle stops it again.
+    static engine::RoutineHandle run(engine::Routine routine);
     /// Whether there is a root to start routines on (the start scene has made it).
     static bool hasRunner();
     /// Puts away the screens that `owner` saved on its layer's history: the owner was replaced without saving, or

@@ -46,11 +46,12 @@ void UISequentialPlay::begin() {
     _playCoroutine.stop();
     hideForReveal();
     isPlaying = true;
-    // A reveal asked for while hidden runs on the UI root, which stays active, and starts once this node shows.
+    // A reveal asked for while hidden runs on the UI root, which stays active, and starts once this node shows;
+    // its handle is kept all the same, so that a skip or a new play stops it.
     if (gameObject().activeInHierarchy())
         _playCoroutine = startRoutine(playEnumerator());
     else
-        UIManager::run(playEnumerator());
+        _playCoroutine = UIManager::run(playEnumerator());
 }
 
 void UISequentialPlay::skip() {

@@ -25,6 +25,8 @@ public:
     size_t childCount() const { return _childTransformArr.size(); }
 
 protected:
+    /// A reveal running on the UI root ends with the node it reveals.
+    void onDestroy() override { _playCoroutine.stop(); }
     virtual engine::Routine playEnumerator();
     /// Hides every collected child before a reveal.
     virtual void hideForReveal() { setChildActive(false); }

@@ -6,9 +6,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/package/Atlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Tween.h"
+#include "foundation/assets/ResourceManager.h"
 
 UICountSliderUtil::UICountSliderUtil(engine::Slider& slider, engine::Button* minBtn, engine::Button* maxBtn,
                                      engine::Button* minusBtn, engine::Button* plusBtn, std::function<void()> changeCb)
@@ -65,16 +67,25 @@ void UICurveGrid::awake() {
 }
 
 void UICurveGrid::lateUpdate() {
-    size_t shown = 0;
-    for (auto& c : gameObject().children()) shown += c->activeSelf() ? 1 : 0;
-    if (shown != _lastCount) rebuild();
+    // Any change of the shown children (one added, removed, swapped for another or moved) lays the row again once,
+    // at the end of the frame; an unchanged row is left alone.
+    size_t i = 0;
+    bool same = true;
+    for (auto& c : gameObject().children()) {
+        if (!c->activeSelf()) continue;
+        if (i >= _childTransformList.size() || _childTransformList[i] != c.get()) {
+            same = false;
+            break;
+        }
+        ++i;
+    }
+    if (!same || i != _childTransformList.size()) rebuild();
 }
 
 void UICurveGrid::rebuild() {
     _childTransformList.clear();
     for (auto& c : gameObject().children())
         if (c->activeSelf()) _childTransformList.push_back(c.get());
-    _lastCount = _childTransformList.size();
     auto lift = [this](float x) { return _curve.empty() ? 0.0f : _curve.evaluate(x); };
     auto place = [&](size_t i, float x) {
         auto* o = _childTransformList[i];
@@ -177,8 +188,16 @@ void ToggleTransition::transition(bool on, bool immediate) {
             break;
         case TransitionType::SpriteSwap:
             if (_targetGraphic)
-                if (auto* img = dynamic_cast<engine::Image*>(_targetGraphic.get()))
-                    img->setSprite(engine::Sprites::tryFind(on ? *_onSprite : *_offSprite));
+                if (auto* img = dynamic_cast<engine::Image*>(_targetGraphic.get())) {
+                    // The swapped sprite lies over the image's own: where the state has none, its own shows.
+                    if (!_ownSpriteKept) {
+                        _ownSprite = img->sprite();
+                        _ownSpriteKept = true;
+                    }
+                    const std::string& name = on ? *_onSprite : *_offSprite;
+                    auto swapped = name.empty() ? nullptr : engine::Sprites::tryFind(name);
+                    img->setSprite(swapped ? swapped : _ownSprite);
+                }
             break;
         case TransitionType::Behavior:
             behaviourRule();
@@ -201,7 +220,8 @@ void UIUtility::SetImage(engine::Image* image, const std::string& basePath, cons
         engine::Log::e("SetImage 失败：imageName 为空");
         return;
     }
-    auto sprite = engine::Sprites::tryFind(imageName);
+    // Looked up in the named atlas only: a sprite of the same name elsewhere is not this one.
+    auto sprite = ResourceManager::getSpriteFromAtlas(basePath, imageName);
     if (!sprite) {
         engine::Log::w("SetImage 失败：未在图集 {} 中找到Sprite {}", basePath, imageName);
         return;
@@ -214,7 +234,13 @@ void UIUtility::SetImageFromAtlas(engine::Image* image, const std::string& image
         engine::Log::e("Image为空：{}", imageName);
         return;
     }
-    auto sprite = engine::Sprites::tryFind(imageName);
+    // The atlases the client carries itself, by name.
+    auto atlas = ResourceManager::_atlas_dict.find(atlasName);
+    if (atlas == ResourceManager::_atlas_dict.end() || !atlas->second) {
+        engine::Log::e("无法加载图集: {}", atlasName);
+        return;
+    }
+    auto sprite = atlas->second->find(imageName);
     if (!sprite) {
         engine::Log::w("图集中未找到Sprite: {} 在 {}", imageName, atlasName);
         return;

@@ -52,7 +52,6 @@ protected:
 
 private:
     std::vector<engine::GameObject*> _childTransformList;
-    size_t _lastCount = 0;
 };
 
 /// The on and off objects of one grade star.
@@ -136,8 +135,9 @@ public:
     VIEW_OPTIONAL(engine::GameObject, _targetObject);
     VIEW_OPTIONAL(engine::Graphic, _targetGraphic);
     VIEW_VALUE(float, _duration, 0.1f);
-    VIEW_VALUE(engine::Color, _offColor, engine::Color(1, 1, 1, 1));
-    VIEW_VALUE(engine::Color, _onColor, engine::Color(1, 1, 1, 1));
+    /// Left unset, both tints are 255 in every channel: drawn as opaque white, as the look has always had it.
+    VIEW_VALUE(engine::Color, _offColor, engine::Color(255, 255, 255, 255));
+    VIEW_VALUE(engine::Color, _onColor, engine::Color(255, 255, 255, 255));
     VIEW_OPTIONAL(engine::GameObject, _offSwitch);
     VIEW_OPTIONAL(engine::GameObject, _onSwitch);
     /// The node whose first component (or "node/Class") follows the state.
@@ -157,6 +157,8 @@ private:
     engine::Component* behaviour();
     engine::Handle<engine::Toggle> _toggle;
     engine::RoutineHandle _fading;
+    engine::SpriteRef _ownSprite;
+    bool _ownSpriteKept = false;
 };
 
 /// Small helpers for pictures and rune qualities.

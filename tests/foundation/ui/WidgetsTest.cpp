@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ScreenFixture.h"
+#include "engine/animation/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -433,6 +434,36 @@ TEST_F(WidgetsTest, TheButtonHelperSwitchesItsLooksAndTintsTheCost) {
     EXPECT_EQ(b.localScale().x, 1) << "the release ends exactly at rest";
 }
 
+TEST_F(WidgetsTest, ATweenManagerRestartingFromHereReadsItsStartWhereTheNodeNowIs) {
+    auto node = GameObject::create("Moving", root.get());
+    auto& n = *node;
+    engine::tween::moveTo(n, {100, 0, 0}, 0.2f);
+    auto& manager = n.addComponent<DoTweenAnimationManager>();
+    manager.onEnableBehaviour = 3;
+    frames(30);
+    ASSERT_FLOAT_EQ(n.localPosition().x, 100);
+
+    n.setActive(false);
+    n.setLocalPosition({60, 0, 0});
+    n.setActive(true);
+    EXPECT_FLOAT_EQ(n.localPosition().x, 60) << "the restart waits for the next frame";
+    frames(1);
+    EXPECT_GE(n.localPosition().x, 60) << "the move goes on from where the node stands, not from its first start";
+    frames(30);
+    EXPECT_FLOAT_EQ(n.localPosition().x, 100);
+
+    // Hidden before that frame, the pending restart is dropped.
+    n.setLocalPosition({20, 0, 0});
+    n.setActive(false);
+    n.setActive(true);
+    n.setActive(false);
+    frames(2);
+    manager.onEnableBehaviour = 0;
+    n.setActive(true);
+    frames(1);
+    EXPECT_FLOAT_EQ(n.localPosition().x, 20);
+}
+
 TEST_F(WidgetsTest, TheListMoverStepsWrapsAndHidesArrowsAtClosedEnds) {
     auto* o = load(R"(<box class="Holder"><button name="l" plain="◀"/><button name="r" plain="▶"/></box>)");
     auto& left = part<engine::Button>(*o, "l");
@@ -499,10 +530,10 @@ TEST_F(WidgetsTest, ASliderFillWrapsPastItsMaximumAndANumberRollsToItsEnd) {
     roll.effectStart(0, 1000);
     frames(12);
     EXPECT_NE(label.text(), "1,000");
-    EXPECT_NE(label.color, engine::Color(1, 1, 1, 1));
+    EXPECT_NE(label.color, engine::Color(255, 255, 255, 255));
     frames(60);
     EXPECT_EQ(label.text(), "1,000");
-    EXPECT_EQ(label.color, engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(label.color, engine::Color(255, 255, 255, 255)) << "an unset rest colour is 255 in every channel";
 }
 
 TEST_F(WidgetsTest, TheUrgentMarqueeMovesFiveUnitsAFrameAndWraps) {
@@ -541,6 +572,19 @@ TEST_F(WidgetsTest, ACurveRowCentresItsShownChildrenAndLiftsThemAlongItsCurve) {
     grid.rebuild();
     EXPECT_EQ(pos(0).x, -165);
     EXPECT_EQ(pos(3).x, 165);
+
+    // One child swapped for another in a frame leaves the count as it was; the row is laid again all the same.
+    auto& hidden = *o->findDeep("hidden");
+    auto& first = *grid.children()[0];
+    first.setActive(false);
+    frames(1);
+    ASSERT_EQ(grid.children().size(), 3u);
+    hidden.setActive(false);
+    first.setActive(true);
+    frames(1);
+    ASSERT_EQ(grid.children().size(), 3u);
+    EXPECT_EQ(grid.children()[0], &first) << "the child shown again takes its slot at the end of the frame";
+    EXPECT_EQ(first.getComponent<engine::RectTransform>()->anchoredPosition().x, -110);
 }
 
 TEST_F(WidgetsTest, AToggleSoundsOnlyForThePlayersOwnPressOfTheRightKind) {
@@ -608,6 +652,43 @@ TEST_F(WidgetsTest, CountSlidersToggleTransitionsAndRuneQualities) {
     UIUtility::SetQualityColor(&img, 5);
     EXPECT_EQ(img.color, engine::Color(1, 1, 1, 1));
     takeErrors();
+
+    // A picture is looked for in the atlas it names, not wherever its name is known.
+    auto elsewhere = std::make_shared<engine::Sprite>();
+    engine::Sprites::setResolver(
+        [elsewhere](std::string_view name) -> engine::SpriteRef { return name == "star" ? elsewhere : nullptr; });
+    expectErrors();
+    UIUtility::SetImage(&img, "UIAtlas_Not_Shipped", "star");
+    takeErrors();
+    expectErrors();
+    UIUtility::SetImageFromAtlas(&img, "star", "NoSuchAtlas");
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("无法加载图集: NoSuchAtlas"), std::string::npos);
+    engine::Sprites::setResolver({});
+    EXPECT_EQ(img.sprite(), nullptr) << "the image keeps what it had";
+}
+
+TEST_F(WidgetsTest, AToggleSwapsSpritesOverTheImagesOwnAndTintsUnsetAsWhite) {
+    auto* o = load(R"(<box class="Holder">
+        <toggle name="swap" class="ToggleTransition" _transitionType="SpriteSwap" active="0">
+          <image name="_targetGraphic"/></toggle>
+        <toggle name="tint" class="ToggleTransition" _transitionType="Tint">
+          <image name="_targetGraphic"/></toggle></box>)");
+    auto& pic = *o->findDeep("swap")->findDeep("_targetGraphic")->getComponent<engine::Image>();
+    auto own = std::make_shared<engine::Sprite>();
+    pic.setSprite(own);
+    o->findDeep("swap")->setActive(true);
+    EXPECT_EQ(pic.sprite(), own);
+    part<engine::Toggle>(*o, "swap").setOn(true);
+    EXPECT_EQ(pic.sprite(), own) << "a state with no sprite of its own shows the image's";
+    part<engine::Toggle>(*o, "swap").setOn(false);
+    EXPECT_EQ(pic.sprite(), own);
+
+    auto& face = *o->findDeep("tint")->findDeep("_targetGraphic")->getComponent<engine::Image>();
+    part<engine::Toggle>(*o, "tint").setOn(true);
+    frames(30);
+    EXPECT_EQ(face.color, engine::Color(255, 255, 255, 255)) << "an unset tint is 255 in every channel";
 }
 
 TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
@@ -640,6 +721,20 @@ TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
     frames(2);
     EXPECT_EQ(shownCount(), 0);
     EXPECT_EQ(finished, 3);
+
+    // A reveal asked for while hidden waits on the UI root; a skip still ends it, so showing the node later
+    // neither reveals again nor finishes twice.
+    auto& node = *o->findDeep("c");
+    node.setActive(false);
+    reveal.play(3);
+    frames(2);
+    reveal.skip();
+    EXPECT_EQ(finished, 4);
+    node.setActive(true);
+    frames(60);
+    EXPECT_EQ(shownCount(), 3);
+    EXPECT_EQ(finished, 4) << "the skipped reveal does not run on";
+    EXPECT_FALSE(reveal.isPlaying);
 }
 
 // A popup's view of revealed items is as tall as the items it is about to reveal from the popup's first showing
