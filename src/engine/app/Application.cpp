@@ -63,6 +63,8 @@ Key keyOf(SDL_Keycode code) {
             return Key::F2;
         case SDLK_m:
             return Key::M;
+        case SDLK_h:
+            return Key::H;
         default:
             if (code >= SDLK_0 && code <= SDLK_9)
                 return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));

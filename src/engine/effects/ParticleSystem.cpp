@@ -31,6 +31,10 @@ float ParticleSystem::pick(Range r) {
 
 void ParticleSystem::play(bool withChildren) {
     eachSystem(gameObject(), withChildren, [](ParticleSystem& p) {
+        if (p._paused) {
+            p._paused = false;
+            return;
+        }
         p._random.seed(p.randomSeed);
         p._time = -p.startDelay;
         p._emitCarry = 0;
@@ -43,8 +47,13 @@ void ParticleSystem::play(bool withChildren) {
 void ParticleSystem::stop(bool withChildren, bool clearToo) {
     eachSystem(gameObject(), withChildren, [clearToo](ParticleSystem& p) {
         p._emitting = false;
+        p._paused = false;
         if (clearToo) p._particles.clear();
     });
+}
+
+void ParticleSystem::pause(bool withChildren) {
+    eachSystem(gameObject(), withChildren, [](ParticleSystem& p) { p._paused = true; });
 }
 
 void ParticleSystem::clear(bool withChildren) {
@@ -53,6 +62,7 @@ void ParticleSystem::clear(bool withChildren) {
 
 void ParticleSystem::onEnable() {
     _particles.clear();
+    _paused = false;
     if (playOnAwake) play(false);
 }
 
@@ -77,7 +87,7 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::simulate(float dt) {
-    if (dt < 0) return;
+    if (dt < 0 || _paused) return;
     for (auto& p : _particles) {
         p.age += dt;
         p.velocity = p.velocity + gravity * dt;

@@ -59,8 +59,12 @@ public:
     /// The picture of one particle; a soft square of colour without one.
     SpriteRef sprite;
 
-    /// Starts (again) from the beginning, with the systems of the children.
+    /// Starts (again) from the beginning, with the systems of the children; a paused system goes on from where it
+    /// was paused instead.
     void play(bool withChildren = true);
+    /// Holds the particles and the clock where they are, with the systems of the children.
+    void pause(bool withChildren = true);
+    bool isPaused() const { return _paused; }
     /// Ends the emission; the particles live out their lives, unless `clear`.
     void stop(bool withChildren = true, bool clear = false);
     /// Removes every particle at once.
@@ -92,7 +96,7 @@ private:
     std::vector<Particle> _particles;
     std::mt19937 _random{1};
     float _time = 0, _emitCarry = 0;
-    bool _emitting = false, _notified = true;
+    bool _emitting = false, _notified = true, _paused = false;
     size_t _nextBurst = 0;
 };
 

@@ -38,6 +38,8 @@ enum class Key {
     Digit9,
     /// The letter M (a developer key of the raid assist list).
     M,
+    /// The letter H (the settings bar of the weather demonstration).
+    H,
     Count
 };
 

@@ -1,6 +1,7 @@
 #include "foundation/ui/BGScroll.h"
 
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
@@ -95,4 +96,8 @@ void UIController::ChangeType(int t) {
     if (rainSliders) rainSliders->setActive(rain);
     if (snowSliders) snowSliders->setActive(!rain);
     if (snowObject) snowObject->setActive(!rain);
+}
+
+void UIController::update() {
+    if (engine::Input::keyPressed(engine::Key::H) && settingsBar) settingsBar->setActive(!settingsBar->activeSelf());
 }

@@ -95,4 +95,6 @@ public:
 
 protected:
     void start() override { ChangeType(0); }
+    /// The H key shows or hides the settings bar.
+    void update() override;
 };

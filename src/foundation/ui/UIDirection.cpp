@@ -102,8 +102,9 @@ void UIDirectionManager::onDeactivate() {
         else
             engine::Log::e("[UIDirectionManager] DoTweenAnimationManager is null!! Object is {}", gameObject().name());
     }
+    // Paused, not stopped: the effects hold where they are and go on from there at the next activation.
     for (auto& h : _particles)
-        if (auto* p = h.tryGet()) p->stop(true, false);
+        if (auto* p = h.tryGet()) p->pause();
 }
 
 void UIDirectionManager::ApplyInitSettings(bool useInitActive) {

@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "engine/animation/Tween.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -691,6 +692,31 @@ TEST_F(WidgetsTest, AToggleSwapsSpritesOverTheImagesOwnAndTintsUnsetAsWhite) {
     EXPECT_EQ(face.color, engine::Color(255, 255, 255, 255)) << "an unset tint is 255 in every channel";
 }
 
+TEST_F(WidgetsTest, AScreensDirectionsPauseItsEffectsOnDeactivationAndGoOnFromThere) {
+    auto* o = load(R"(<box class="Holder"><box name="screen" class="UIDirectionManager" active="0"
+        _allUIParticle="fx" _initSettingList="badge:1 gone:1"><box name="fx"/><box name="badge"/></box></box>)");
+    auto& screen = *o->findDeep("screen");
+    auto& fx = o->findDeep("fx")->addComponent<engine::ParticleSystem>();
+    fx.playOnAwake = false;
+    fx.rateOverTime = 60;
+    fx.startLifetime = {0.5f, 0.5f};
+    screen.setActive(true);
+    auto& manager = *screen.getComponent<UIDirectionManager>();
+    manager.onActivate();
+    EXPECT_EQ(manager.initSettings().size(), 1u) << "an entry with nothing to switch is dropped";
+    frames(10);
+    ASSERT_GT(fx.particleCount(), 0);
+    manager.onDeactivate();
+    EXPECT_FALSE(shown(*o, "badge"));
+    int held = fx.particleCount();
+    frames(60);
+    EXPECT_EQ(fx.particleCount(), held) << "paused, the particles hold where they are";
+    manager.onActivate();
+    EXPECT_TRUE(shown(*o, "badge"));
+    EXPECT_TRUE(fx.isPlaying());
+    EXPECT_FALSE(fx.isPaused());
+}
+
 TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
     auto* o = load(R"(<box class="Holder"><column name="c" class="UISequentialPlay" playWhenLoaded="0">
         <label plain="1"/><label plain="2"/><label plain="3"/></column></box>)");
@@ -870,6 +896,22 @@ TEST_F(WidgetsTest, ABackgroundScrollsOnTheGameClockAndWeatherOnlyEverShows) {
     weather.PlayWeatherEffect(9);
     EXPECT_TRUE(shown(*o, "snowObj") && shown(*o, "blossomObj"));
     EXPECT_FALSE(shown(*o, "confettiObj"));
+
+    // The rain and snow demonstration: the H key shows and hides its settings bar.
+    auto* demo = load(R"(<box class="UIController"><box name="settingsBar"/><box name="rainObject"/>
+        <box name="snowObject"/><box name="rainSliders"/><box name="snowSliders"/></box>)");
+    EXPECT_TRUE(shown(*demo, "rainObject"));
+    EXPECT_FALSE(shown(*demo, "snowObject"));
+    engine::Input::injectKey(engine::Key::H, true);
+    frames(1);
+    engine::Input::injectKey(engine::Key::H, false);
+    frames(1);
+    EXPECT_FALSE(shown(*demo, "settingsBar"));
+    engine::Input::injectKey(engine::Key::H, true);
+    frames(1);
+    engine::Input::injectKey(engine::Key::H, false);
+    frames(1);
+    EXPECT_TRUE(shown(*demo, "settingsBar"));
 }
 
 // The additive tint writes its four values to the particles' drawing values every frame, and the particles draw
