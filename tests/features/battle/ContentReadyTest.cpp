@@ -43,14 +43,17 @@ class ContentReadyTest : public BattleFixture {};
 TEST_F(ContentReadyTest, APreparationWaitsForTheEndOfTheFrame) {
     ProbeReady lobby(*root, GameMode::Arena, CombatStateType::Ready, CombatType::GroundBattle);
     ProbeBossReady boss(*root, GameMode::Arena, CombatStateType::Ready, CombatType::CorvaneBattle);
-    Routines::start(nullptr, lobby.prepare());
-    Routines::start(nullptr, boss.prepare());
+    auto lobbyRun = Routines::start(nullptr, lobby.prepare());
+    auto bossRun = Routines::start(nullptr, boss.prepare());
     EXPECT_EQ(lobby.prepared + boss.prepared, 0) << "nothing before the first wait's end";
     Routines::resume(Routines::Phase::Update);
     EXPECT_EQ(lobby.prepared + boss.prepared, 0) << "not in the frame's update, before it is drawn";
     Routines::resume(Routines::Phase::EndOfFrame);
     EXPECT_EQ(lobby.prepared, 1);
     EXPECT_EQ(boss.prepared, 1);
+    // The preparations now wait on loads this test does not drive: they end with it.
+    lobbyRun.stop();
+    bossRun.stop();
 }
 
 }  // namespace
