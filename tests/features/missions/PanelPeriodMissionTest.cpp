@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "MissionScreens.h"
 #include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -162,18 +163,7 @@ protected:
         EngineTest::SetUp();
         MM::reset();
         openScreen();
-        engine::installWidgets();
-        ui::install();
-        home::install();
-        installRewards();
-        installMissions();
-        // Every picture the layout names is found, by that name.
-        engine::Sprites::setResolver([](std::string_view name) {
-            auto s = std::make_shared<engine::Sprite>();
-            s->name = std::string(name);
-            return s;
-        });
-        testing_support::loadRepositoryLayouts();
+        testing_support::installMissionScreens();
         host = testing_support::makeUiCanvas();
         page = engine::Layouts::open<PagePass>("missions/Page-Pass", host.get());
         ASSERT_NE(page, nullptr);

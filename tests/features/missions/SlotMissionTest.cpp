@@ -3,6 +3,7 @@
 // has not come in.
 #include <gtest/gtest.h>
 
+#include "MissionScreens.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
 #include "engine/widgets/Kit.h"
@@ -29,17 +30,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         MM::reset();
-        engine::installWidgets();
-        ui::install();
-        home::install();
-        installRewards();
-        installMissions();
-        engine::Sprites::setResolver([](std::string_view name) {
-            auto s = std::make_shared<engine::Sprite>();
-            s->name = std::string(name);
-            return s;
-        });
-        testing_support::loadRepositoryLayouts();
+        testing_support::installMissionScreens();
         host = testing_support::makeUiCanvas();
     }
     /// A row fresh from its layout, as the list makes it.
