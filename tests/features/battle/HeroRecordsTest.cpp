@@ -1,6 +1,9 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "HeroRowFixture.h"
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/battle/records/KeptHeroRecords.h"
@@ -268,6 +271,33 @@ TEST_F(HeroRecordsTest, AHeroWrittenAsNumbersWearsItsEquipmentOfOneTier) {
     EXPECT_NEAR(plain->m_baseStat.at(StatType::CritProb).toDouble(), 0.1, 1e-5) << "an advanced one has none";
     TestUnitData nobody(999, 1, 1, 0, 0, 0, 0, CombatUnitType::enemy_hero);
     EXPECT_FALSE(HeroRecords::FromTestData(nobody, 4, EquipRarity::Legendary, 0));
+}
+
+// A test player's hero owns no pieces: it wears its own rows at the tiers its line gives, each part's tier row
+// adding to the row's three stats, and each piece it wears is named on one warning line.
+TEST_F(HeroRecordsTest, ATestPlayersHeroWearsItsRowsAtTheTiersItsLineGives) {
+    EquipmentDataSet::initModel(engine::Json::parse(R"({"equipment_data_set":{
+      "equipment_const_model":[{"max_crest_count":3,"max_preset_count":3,"unlock_preset_cost":200}],
+      "equipment_model":[{"id":71,"hero_id":7,"equip_part":"Weapon","stat_main":"Atk","stat_sub_1":"CritProb",
+                          "stat_sub_2":"Penetration","stat_own":"Atk"},
+                         {"id":72,"hero_id":7,"equip_part":"Armor","stat_main":"Def","stat_sub_1":"MaxHp",
+                          "stat_sub_2":"CritRes","stat_own":"Def"}],
+      "equipment_tier_model":[{"equipment_id":1,"tier":2,"stat_main":50,"stat_sub_1":0.1,"stat_sub_2":3},
+                              {"equipment_id":2,"tier":2,"stat_main":7,"stat_sub_1":70,"stat_sub_2":0.5}],
+      "equipment_data_model":[],"crest_value_prob_model":[]}})"));
+    std::vector<std::string> pieces;  // the warnings that name a piece (the tables' own defaults warn too)
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("71") != std::string_view::npos) pieces.emplace_back(line);
+    });
+    // A weapon of tier 2, no armour, and an accessory of tier 3 that the hero has no row for.
+    TestUnitData data(7, 1, 1, 0, 2, 0, 3, CombatUnitType::hero);
+    auto r = HeroRecords::FromTestHero(data, 1, 1);
+    engine::Log::unlisten(listener);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(d(r->m_baseStat.at(StatType::Atk)), 100 + 50, 1e-3);
+    EXPECT_NEAR(d(r->m_baseStat.at(StatType::Def)), 10, 1e-3) << "no armour worn";
+    EXPECT_EQ(pieces, std::vector<std::string>{"7 / 71 / Weapon"});
+    EquipmentDataSet::reset();
 }
 
 // The ship lends its crew the player's account level: 1.03 to the power of the level less one, on attack and

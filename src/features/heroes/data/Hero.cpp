@@ -156,7 +156,8 @@ void Hero::MakeEquipStatByData(int weaponTier, int armorTier, int accTier) {
         if (tier <= 0) continue;
         auto model = EquipmentDataSet::GetModel(hero_id, part);
         if (!model) continue;
-        foundation::Log::w(model->hero_id, " / ", model->id, " / ", engine::enumName(part));
+        // One line: the log would join separate items with tabs.
+        foundation::Log::w(fmt::format("{} / {} / {}", model->hero_id, model->id, engine::enumName(part)));
         auto row = EquipmentDataSet::TempGetTierModel(part, tier);
         for (auto stat : {model->statMain(), model->statSub1(), model->statSub2()})
             if (!stats.contains(stat)) stats.set(stat, BBNumber(0));
