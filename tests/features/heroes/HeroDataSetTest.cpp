@@ -7,6 +7,7 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/SlotHeroCard.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/TimeControl.h"
 
@@ -241,6 +242,20 @@ TEST_F(HeroDataSetTest, HeroListsKeepTheirStatedOrderAndFilters) {
     owned(R"({"hero":[{"hero_id":8,"level":1,"grade":0,"battle_power":"0"},
                       {"hero_id":7,"level":1,"grade":1,"battle_power":"0"}]})");
     EXPECT_EQ(ids(HeroListManager::HaveHeroList()), (std::vector<int>{7}));
+}
+
+// The hero lists step the hero page through every listed hero's row, in their order, but a row of no role gets no
+// card; a hero the tables lack has neither.
+TEST_F(HeroDataSetTest, AHeroListCardsEveryRowButOneOfNoRole) {
+    owned(R"({"hero":[{"hero_id":8,"level":30,"grade":1,"battle_power":"0"},
+                      {"hero_id":999,"level":50,"grade":1,"battle_power":"0"},
+                      {"hero_id":7,"level":10,"grade":1,"battle_power":"0"}]})");
+    HeroDataSet::getHeroModel(8)->role = Role::NONE;
+    auto cards = HeroCards::Of(HeroListManager::normalSorting());
+    std::vector<int> rows;
+    for (auto& row : cards.rows) rows.push_back(row->id);
+    EXPECT_EQ(rows, (std::vector<int>{8, 7}));
+    EXPECT_EQ(cards.cardIds, (std::vector<int>{7}));
 }
 
 // A box that names a hero the tables lack still lists the heroes they know, by grade; the unknown one stays a gap

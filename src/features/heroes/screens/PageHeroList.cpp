@@ -30,8 +30,8 @@ void PageHeroList::onCreate() {
     _heroList->onFill = [this](engine::GameObject& row, int i) {
         auto* card = row.getComponent<SlotHeroCard>();
         if (!card) return;
-        card->OnActivate(*SlotHeroCard::MakeParam(_currentHeroModelList.at(static_cast<size_t>(i))->id,
-                                                  [this](int id) { ClickHeroSlot(id); }));
+        card->OnActivate(
+            *SlotHeroCard::MakeParam(_cardIds.at(static_cast<size_t>(i)), [this](int id) { ClickHeroSlot(id); }));
     };
 }
 
@@ -67,16 +67,13 @@ void PageHeroList::BuildCaptainRedDot() {
 }
 
 void PageHeroList::BuildScroll(bool fresh) {
-    auto heroes = HeroListManager::filterSorting(HeroListManager::HaveHeroList(), _filter);
-    _currentHeroModelList.clear();
-    for (auto& hero : heroes) {
-        auto model = hero->heroModel();
-        if (model && model->role != foundation::Role::NONE) _currentHeroModelList.push_back(model);
-    }
+    auto cards = HeroCards::Of(HeroListManager::filterSorting(HeroListManager::HaveHeroList(), _filter));
+    _currentHeroModelList = std::move(cards.rows);
+    _cardIds = std::move(cards.cardIds);
     if (fresh)
-        _heroList->build(static_cast<int>(_currentHeroModelList.size()));
+        _heroList->build(static_cast<int>(_cardIds.size()));
     else
-        _heroList->refresh(static_cast<int>(_currentHeroModelList.size()));
+        _heroList->refresh(static_cast<int>(_cardIds.size()));
 }
 
 void PageHeroList::BuildFilterRedDots() {

@@ -41,6 +41,7 @@ public:
 private:
     foundation::FilterManager _filter;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
+    std::vector<int> _cardIds;
 };
 
 }  // namespace features

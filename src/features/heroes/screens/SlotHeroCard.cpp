@@ -149,4 +149,15 @@ void SlotHeroCard::BuildCaptain() {
     frame(captain ? captain->grade : 1);
 }
 
+HeroCards HeroCards::Of(const std::vector<Ref<Hero>>& heroes) {
+    HeroCards out;
+    for (auto& hero : heroes) {
+        auto row = hero->heroModel();
+        if (!row) continue;  // a hero the tables lack has nothing to show or to step to
+        out.rows.push_back(row);
+        if (row->role != foundation::Role::NONE) out.cardIds.push_back(row->id);
+    }
+    return out;
+}
+
 }  // namespace features

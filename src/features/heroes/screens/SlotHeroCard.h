@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
@@ -7,12 +8,22 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "features/heroes/data/Hero.h"
+#include "features/heroes/data/HeroTables.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIParam.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
+
+/// What a hero list makes of its ordered heroes: the table row of each (the list the hero page steps through from
+/// it) and the heroes that get a card. A row of no role is listed but gets no card.
+struct HeroCards {
+    std::vector<Ref<HeroModel>> rows;
+    std::vector<int> cardIds;
+
+    static HeroCards Of(const std::vector<Ref<Hero>>& heroes);
+};
 
 /// One hero of a hero list: element, role, name, level, stars (awakening marks replace them), thumbnail, the red
 /// dot and the favourite mark. The id 10000 stands for the player's captain. A tap hands the hero id to the list.

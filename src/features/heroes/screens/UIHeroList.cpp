@@ -31,6 +31,7 @@ void UIHeroList::onCreate() {
     _shopBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ShopInAppSkin); });
     _expansionBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroListPage); });
     _tutorialSlotBtn->onClick.add(*this, [this] {
+        // With no hero listed there is no card to stand for: the tap would open the page of hero 0.
         if (_firstHeroId != 0) ClickHeroSlot(_firstHeroId);
     });
     _magiciteEnum->OnCreate(foundation::ResultItem::Target::Magicite, false);
@@ -51,9 +52,9 @@ void UIHeroList::ReturnSlot(engine::GameObject& slot) {
 
 void UIHeroList::fillSlot(engine::GameObject& slot, int index) {
     auto* card = slot.getComponent<SlotHeroCard>();
-    if (!card || index < 0 || index > static_cast<int>(_currentHeroModelList.size())) return;
+    if (!card || index < 0 || index > static_cast<int>(_cardIds.size())) return;
     // The captain's card comes first, then the heroes of the list.
-    int id = index == 0 ? SlotHeroCard::CAPTAIN_ID : _currentHeroModelList[static_cast<size_t>(index - 1)]->id;
+    int id = index == 0 ? SlotHeroCard::CAPTAIN_ID : _cardIds[static_cast<size_t>(index - 1)];
     card->OnActivate(*SlotHeroCard::MakeParam(id, [this](int id) { ClickHeroSlot(id); }));
 }
 
@@ -92,15 +93,11 @@ void UIHeroList::BuildMagicite() {
 }
 
 void UIHeroList::BuildScroll(bool fresh) {
-    _currentHeroModelList.clear();
-    _firstHeroId = 0;
-    for (auto& hero : HeroListManager::HaveHeroList()) {
-        auto model = hero->heroModel();
-        if (!model || model->role == foundation::Role::NONE) continue;
-        if (_firstHeroId == 0) _firstHeroId = model->id;
-        _currentHeroModelList.push_back(model);
-    }
-    int count = static_cast<int>(_currentHeroModelList.size()) + 1;
+    auto cards = HeroCards::Of(HeroListManager::HaveHeroList());
+    _currentHeroModelList = std::move(cards.rows);
+    _cardIds = std::move(cards.cardIds);
+    _firstHeroId = _cardIds.empty() ? 0 : _cardIds.front();
+    int count = static_cast<int>(_cardIds.size()) + 1;
     if (fresh)
         _heroList->build(count);
     else

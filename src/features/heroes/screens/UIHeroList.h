@@ -55,6 +55,7 @@ public:
 private:
     std::unique_ptr<SlotPool<SlotHeroCard>> _cardPool;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
+    std::vector<int> _cardIds;  // the heroes' cards, after the captain's
     int _firstHeroId = 0;
 };
 
