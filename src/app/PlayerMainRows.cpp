@@ -85,6 +85,7 @@ void installPlayerMainRows() {
                     }});
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
     rows.push_back({"none", [](J) { features::FarmDataSet::ClearPlayerFarmPage(); }});
+    // Nor are the rankings an earlier account fetched.
     rows.push_back({"none", [](J) {
                         features::RankingDataSet::Clear();
                         features::RankingLogic::reset();

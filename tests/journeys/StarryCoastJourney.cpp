@@ -13,6 +13,8 @@
 #include "features/contents/starry_coast/screens/StarryCoastScreens.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -26,6 +28,8 @@ namespace starry_coast_journey {
 using namespace features;
 using namespace testing_support;
 using D = StarryCoastDataSet;
+using foundation::MM;
+using foundation::MMKey;
 
 namespace {
 
@@ -82,6 +86,9 @@ std::optional<CoastPoint> hiddenPiece() {
 int shovels() { return D::Player ? D::Player->coast_shovel : -1; }
 int digsLeft() { return D::PlayerMap ? D::PlayerMap->current_hp : -1; }
 int piecesFound() { return D::GetRelicCount(); }
+
+int shovelNotices = 0;
+void countShovelNotice() { ++shovelNotices; }
 
 /// Digs up every piece of the map still hidden, closing each piece's popup.
 void digAllPieces(Driver& driver) {
@@ -191,6 +198,26 @@ TEST(StarryCoastJourney, TheVeteranDigsFindsAPieceFiresTheGunAndKeepsItAfterARes
         EXPECT_EQ(shovels(), shovelsAfter);
         EXPECT_EQ(digsLeft(), digsAfter);
         EXPECT_EQ(piecesFound(), piecesAfter);
+
+        // The shovel countdown: a due time already past shows a zero and adds nothing; a countdown that ends adds
+        // one shovel on this page alone and counts down to the next.
+        auto tick = D::GetConst()->coast_shovel_tick;
+        auto now = foundation::TimeControl::getCurrentServerTime();
+        D::Player->last_coast_shovel_at = now - tick - 5;
+        MM::pub(MMKey::ChangeCoastShovel);
+        driver.wait(1.5);
+        EXPECT_EQ(text(driver, "_shovelTimeText"), "00:00:00");
+        EXPECT_EQ(shovels(), shovelsAfter) << "a past due time adds nothing";
+        D::Player->last_coast_shovel_at = foundation::TimeControl::getCurrentServerTime() - tick + 2;
+        MM::pub(MMKey::ChangeCoastShovel);
+        shovelNotices = 0;
+        MM::sub(MMKey::ChangeCoastShovel, &countShovelNotice);
+        driver.wait(3.5);
+        MM::unsub(MMKey::ChangeCoastShovel, &countShovelNotice);
+        EXPECT_EQ(shovels(), shovelsAfter + 1);
+        EXPECT_EQ(text(driver, "_shovelText"), std::to_string(shovelsAfter + 1) + " / 10");
+        EXPECT_NE(text(driver, "_shovelTimeText"), "00:00:00") << "the next shovel counts down";
+        EXPECT_EQ(shovelNotices, 0) << "the page draws its own shovel once, telling no one";
 
         // Home: the page goes at once, then the way home runs and lets the coast's scene go.
         ASSERT_TAP(driver.tap("_homeBtn"));

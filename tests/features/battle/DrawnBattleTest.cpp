@@ -5,6 +5,7 @@
 
 #include "BattleFixture.h"
 #include "engine/animation/AnimationState.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/layout/Layouts.h"
@@ -484,8 +485,13 @@ void DrawnBattleTest::fallOnce(CombatUnitType kind) {
     auto* view = FigureProvider::ViewOf(b.unitView.get());
     ASSERT_NE(view, nullptr);
     auto& heard = controller(*view).gameObject().addComponent<FallListener>();
+    auto aura = engine::GameObject::create("aura", &view->gameObject());
+    controller(*view).accFxList.push_back(aura->handle());
     b.DoDie();
     EXPECT_FALSE(CombatMain::isPlaying()) << "everything holds still while the boss falls";
+    EXPECT_FALSE(aura->activeSelf()) << "the falling boss's death state puts its effects away";
+    ASSERT_NE(view->animator(), nullptr);
+    EXPECT_TRUE(view->animator()->getBool("dead"));
     auto& fight = *static_cast<battle_test::TestFightState*>(battle.root->currentState());
     play(0.5);
     EXPECT_EQ(fight.clears, 0) << "the fight waits for the fall";

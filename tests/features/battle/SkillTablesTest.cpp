@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "features/battle/data/CombatEffectData.h"
 #include "features/battle/data/CombatValue.h"
@@ -39,6 +40,49 @@ TEST_F(SkillTablesTest, EffectDescriptions) {
     EXPECT_THROW(CombatEffectData::MakeCombatEffectData("Aura|StatType:Nope"), engine::GameError);
     EXPECT_EQ(CombatEffectAtkAmp::FormatAtkAmpLogLabel(BBNumber(2.0f)), "(2倍)");
     EXPECT_EQ(CombatEffectAtkAmp::FormatAtkAmpLogLabel(BBNumber(1.25f)), "(1.25倍)");
+}
+
+TEST_F(SkillTablesTest, ATraitLevelWithoutAValueDropsOnlyTheEntriesThatNeedIt) {
+    const std::string data =
+        "Aura|StatType:Atk Value:{v1} TargetKey:CasterSelf,Passive|StatType:Def Value:{v2},"
+        "ToggleEffect|immuneStun:true";
+    struct Case {
+        int level;
+        std::string v1, v2;
+        size_t entries;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {2, "0.1", "0.2", 3, {}},
+        {2, "-", "0.2", 2, {"7 :: captain trait effect - empty value1. check this out"}},
+        {3,
+         "-",
+         "-",
+         1,
+         {"7 :: captain trait effect - empty value1. check this out",
+          "7 :: captain trait effect - empty value2. check this out"}},
+        {0, "-", "0.2", 2, {}},  // a level-0 row is a placeholder: skipped without a word
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> warnings;
+        int errors = 0;
+        int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+            if (line.find("captain trait effect") == std::string_view::npos) return;
+            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+            if (level == engine::LogLevel::Error) ++errors;
+        });
+        auto list = CombatEffectData::MakeCaptainTraitEffectData(7, data, c.level, c.v1, c.v2, "");
+        engine::Log::unlisten(listener);
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " values " << c.v1 << ", " << c.v2);
+        ASSERT_EQ(list.size(), c.entries);
+        EXPECT_EQ(list.back()->dataType, CombatEffectType::ToggleEffect) << "an entry without placeholders stays";
+        EXPECT_EQ(warnings.size(), c.warnings.size());
+        for (size_t i = 0; i < std::min(warnings.size(), c.warnings.size()); ++i)
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+        EXPECT_EQ(errors, 0) << "the effect parser warns; the battle goes on";
+    }
+    auto full = CombatEffectData::MakeCaptainTraitEffectData(7, data, 2, "0.1", "0.2", "");
+    EXPECT_FLOAT_EQ(static_cast<CombatEffectPassiveStat&>(*full[1]).statValue, 0.2f) << "the value is put in";
 }
 
 TEST_F(SkillTablesTest, TuningValuesFallBackToTheClient) {

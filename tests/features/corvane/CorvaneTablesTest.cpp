@@ -152,6 +152,24 @@ TEST_F(CorvaneTablesTest, RoomsGiveTheirNeutralValuesUntilThePlayerHasThem) {
     EXPECT_EQ(FacilityDataSet::GetFacilityLevelUpCost(FacilityType::Kitchen, 7).toDouble(), 0);
 }
 
+// A table that lists a room or one of its levels twice keeps the first row; the essence to leave a level is the
+// same reduced and floored figure for the data set as for the ship's screens.
+TEST_F(CorvaneTablesTest, ARoomListedTwiceKeepsItsFirstRowAndItsCostIsReducedThenFloored) {
+    FacilityDataSet::InitModel(Json::parse(R"({"facility_model_set":{"facility_model":[
+        {"facility_type":"Kitchen","stat_type_1":"IncStageMaxHp"},
+        {"facility_type":"Kitchen","stat_type_1":"IncStageAtk"}],
+        "facility_level_model":[{"facility_type":"Kitchen","level":1,"level_up_cost":105,"stat_value_1":"1.1"},
+                                {"facility_type":"Kitchen","level":1,"level_up_cost":999,"stat_value_1":"9"}]}})"));
+    EXPECT_EQ(FacilityDataSet::GetFacilityModel(FacilityType::Kitchen)->statType1, foundation::StatType::IncStageMaxHp);
+    ASSERT_EQ(FacilityDataSet::GetFacilityLevelModelList(FacilityType::Kitchen).size(), 1u);
+    auto row = FacilityDataSet::GetFacilityLevelModel(FacilityType::Kitchen, 1);
+    EXPECT_EQ(row->level_up_cost, 105);
+    foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::Facility,
+                                                   Json::parse(R"({"DecFacilityCost":"0.85"})"));
+    EXPECT_EQ(row->levelUpCost(), 89) << "105 x 0.85 = 89.25, floored";
+    EXPECT_EQ(FacilityDataSet::GetFacilityLevelUpCost(FacilityType::Kitchen, 1).toDouble(), 89);
+}
+
 /// The warnings that an enumeration name could not be read.
 struct NameWarnings {
     std::vector<std::string> lines;

@@ -1,10 +1,11 @@
 // The guild's rows that find their views by path: a guild level's attendance reward and a received join request,
-// built from their layouts, and the answers the request row sends.
+// built from their layouts, and the answers the request row sends; and the rows no screen lists yet.
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "features/social/ScriptedGuildServer.h"
@@ -70,6 +71,14 @@ TEST_F(GuildRowsTest, ALevelRowShowsItsLevelTheLabelItsDefaultAndTheBonusAsItSta
     EXPECT_EQ(text(obj, GuildRewardSlot::TITLE_PATH), "Level 12 benefits");
     EXPECT_EQ(text(obj, GuildRewardSlot::LABEL_PATH), "출석 보상 : ") << "the label's own default without a text";
     EXPECT_EQ(text(obj, GuildRewardSlot::VALUE_PATH), "+35 <b>magicite</b>");
+}
+
+// The guild's list rows that no screen lists yet can still be named by a layout, as list slots.
+TEST_F(GuildRowsTest, TheBoardAndLevelRewardRowsAreListSlotsALayoutCanName) {
+    for (const char* name : {"GuildBoardSlot", "GuildRewardSlot"}) {
+        auto made = engine::ComponentRegistry::create(name);
+        EXPECT_TRUE(std::dynamic_pointer_cast<CustomSlotInterface>(made)) << name;
+    }
 }
 
 TEST_F(GuildRowsTest, AResearchRowGroupsTheDigitsOfItsLevelInItsTitle) {

@@ -42,8 +42,18 @@ std::string layer(const std::string& name, int index, bool walksIn, bool bossFal
                       : R"(, {"name": "move", "loop": true})";
     if (bossFall) states += R"(, {"name": "boss_fall", "clip": "boss_dead"})";
     std::string alive = R"(["dead", "IfNot"])";
-    std::string t = R"({"from": "any", "to": "dead", "conditions": [["dead", "If"]]},
-        {"from": "dead", "to": "idle", "conditions": [["dead", "IfNot"]]})";
+    // A boss's fall is its death: it starts with the "dead" flag set beside its trigger and runs to its end, whose
+    // event ends the fight, so on a layer with a fall the flag leads to "dead" from every state but the fall.
+    std::string t;
+    if (bossFall) {
+        t = R"({"from": "any", "to": "boss_fall", "conditions": [["boss_dead", "If"]]})";
+        for (const char* from :
+             {"idle", "attack", "skill", "stun", "petrification", "sleep", "damage", "winning_pose", "move"})
+            t += fmt::format(R"(, {{"from": "{}", "to": "dead", "conditions": [["dead", "If"]]}})", from);
+    } else {
+        t = R"({"from": "any", "to": "dead", "conditions": [["dead", "If"]]})";
+    }
+    t += R"(, {"from": "dead", "to": "idle", "conditions": [["dead", "IfNot"]]})";
     for (const char* cc : {"petrification", "stun", "sleep"})
         t += fmt::format(R"(, {{"from": "any", "to": "{0}", "conditions": [["{0}", "If"], {1}]}},
             {{"from": "{0}", "to": "idle", "conditions": [["{0}", "IfNot"]]}})",
@@ -61,7 +71,6 @@ std::string layer(const std::string& name, int index, bool walksIn, bool bossFal
     if (moves)
         t += R"(, {"from": "idle", "to": "move", "conditions": [["move", "If"]]},
             {"from": "move", "to": "idle", "conditions": [["move", "IfNot"]]})";
-    if (bossFall) t += R"(, {"from": "any", "to": "boss_fall", "conditions": [["boss_dead", "If"]]})";
     t = guarded(std::move(t), index);
     // A transition without conditions (the end of a hit or of the walk in) needs the guard as well.
     const std::string plain = R"("exitTime": 1})";

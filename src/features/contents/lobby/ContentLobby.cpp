@@ -21,10 +21,14 @@ UITicketTimer::UITicketTimer(std::string textKey, std::string prefix)
 
 void UITicketTimer::setCompleteCallback(std::function<void()> fn) { _timer.setCompleteCallback(std::move(fn)); }
 
-void UITicketTimer::Start(engine::Label& text, int64_t endAt) {
+void UITicketTimer::Start(engine::Label& text, int64_t endAt, PastEnd past) {
     _text = text.handle<engine::Label>();
     if (endAt <= TimeControl::getCurrentServerTime()) {
         Stop();
+        if (past == PastEnd::Drawn && endAt > 0) {
+            _timer.setTime(endAt);
+            write();
+        }
         return;
     }
     _timer.setTime(endAt);

@@ -35,8 +35,11 @@ public:
     UITicketTimer& operator=(const UITicketTimer&) = delete;
 
     void setCompleteCallback(std::function<void()> fn);
-    /// Counts down to `endAt` (server seconds) into `text`, writing the first value at once.
-    void Start(engine::Label& text, int64_t endAt);
+    /// What a countdown whose end has already passed shows: nothing, or the time left once (zero).
+    enum class PastEnd { Empty, Drawn };
+    /// Counts down to `endAt` (server seconds) into `text`, writing the first value at once. An end already past
+    /// starts nothing and completes nothing.
+    void Start(engine::Label& text, int64_t endAt, PastEnd past = PastEnd::Empty);
     /// Stops the countdown and empties its label.
     void Stop();
     bool running() const { return _timer.is_tick(); }

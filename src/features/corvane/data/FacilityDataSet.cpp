@@ -3,7 +3,6 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "foundation/core/CSave.h"
-#include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -11,7 +10,6 @@
 namespace features {
 
 using foundation::CSave;
-using foundation::FeatureTypeManager;
 using foundation::Locale;
 using foundation::Log;
 
@@ -29,8 +27,11 @@ void FacilityDataSet::InitModel(const engine::Json& json) {
     engine::Dict<FacilityType, Ref<FacilityModel>> rows;
     if (set["facility_model"].isArray())
         for (auto& row : Bean::makeBeanList<FacilityModel>(set["facility_model"])) {
-            if (rows.contains(row->facility_type))
+            // A second row of one room is refused: the first stays.
+            if (rows.contains(row->facility_type)) {
                 Log::w("[FacilityDataSet] a room is listed twice:", engine::enumName(row->facility_type));
+                continue;
+            }
             rows.set(row->facility_type, row);
         }
     _facilityModelDic = std::move(rows);
@@ -38,7 +39,10 @@ void FacilityDataSet::InitModel(const engine::Json& json) {
     if (set["facility_level_model"].isArray())
         for (auto& row : Bean::makeBeanList<FacilityLevelModel>(set["facility_level_model"])) {
             auto& levels = _levelModelDic[row->facility_type];
-            if (levels.contains(row->level)) Log::w("[FacilityDataSet] a room level is listed twice:", row->level);
+            if (levels.contains(row->level)) {
+                Log::w("[FacilityDataSet] a room level is listed twice:", row->level);
+                continue;
+            }
             levels.set(row->level, row);
         }
     makeTimers();
@@ -115,7 +119,7 @@ BBNumber FacilityDataSet::GetFacilityLevelUpCost(FacilityType type, int level) {
         Log::e("Get Facility level up cost error!! Level model is null.");
         return BBNumber::Zero;
     }
-    return BBNumber(FeatureTypeManager::getResultValue(FeatureType::DecFacilityCost, row->level_up_cost));
+    return BBNumber(row->levelUpCost());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "features/corvane/data/FacilityTables.h"
 
 #include "features/corvane/data/FacilityDataSet.h"
+#include "foundation/core/FeatureTypeManager.h"
 
 namespace features {
 
@@ -58,6 +59,10 @@ void PlayerFacility::setdata(const engine::Json& json) {
     Bean::setdata(json);
     facility_type = enumAt(json, "facility_type", FacilityType::NONE);
     heroes = {Bean::GetJsonInt(json, "hero1", 0), Bean::GetJsonInt(json, "hero2", 0)};
+}
+
+int FacilityLevelModel::levelUpCost() const {
+    return foundation::FeatureTypeManager::getResultValue(FeatureType::DecFacilityCost, level_up_cost);
 }
 
 Ref<FacilityModel> PlayerFacility::getModel() const { return FacilityDataSet::GetFacilityModel(facility_type); }

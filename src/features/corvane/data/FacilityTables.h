@@ -38,6 +38,8 @@ struct FacilityLevelModel : Bean {
     BBNumber stat_value_1, stat_value_2, feature_value_1, feature_value_2;
     BEAN_FIELDS(level, level_up_cost)
     void setdata(const engine::Json& json) override;
+    /// The essence that leaves this level, after the account's reductions, floored to whole essence.
+    int levelUpCost() const;
 };
 
 /// A room the player has: its level and the two heroes standing in it (0 = empty).

@@ -123,6 +123,7 @@ void installGuild() {
     ComponentRegistry::add<SlotGuildTeamworkReward>();
     ComponentRegistry::add<PanelGuildTeamwork>();
     ComponentRegistry::add<PageGuildMain>();
+    ComponentRegistry::add<GuildBoardSlot>();
     ComponentRegistry::add<GuildRewardSlot>();
     ComponentRegistry::add<GuildLobbyUnitSlot>();
     ComponentRegistry::add<GuildPlayerStateObject>();

@@ -38,6 +38,8 @@ using platform::AmbriskManager;
 namespace {
 void deleteStoredChecksum(const std::string& key) { foundation::CSave::deleteChecksum(key); }
 
+/// The table's text is stored before its checksum on every download path, so that a checksum is never kept for a
+/// text that was not written: a login that stops between the two downloads the table again.
 void cacheTable(const std::string& key, const engine::Json& table, int64_t checksum) {
     foundation::CSave::setModelData(key, table.dump());
     foundation::CSave::setModelChecksum(key, checksum);

@@ -52,10 +52,12 @@ void BossFall::Begin(CombatUnit& boss, std::function<void()> bomb, std::function
     if (controller && view->animator()) {
         controller->RegisterBossDeadBombEvent(std::move(bomb));
         controller->RegisterBossDeadEndEvent(std::move(end));
-        // The animator's fall tells each explosion and its end; the figure plays its own fall meanwhile.
+        // The animator's fall tells each explosion and its end; the figure plays its own fall meanwhile. The death
+        // state puts the figure's effects away; the animator lets a fall run on under it (UnitAnimator).
         view->StopAction();
         view->PlaySpineAnimator("boss_dead");
         if (controller->hasAnimation("boss_dead")) controller->PlayOneAnimation(0, "boss_dead", 1, false);
+        view->PlayDie(true);
         return;
     }
     if (boss.unitView)

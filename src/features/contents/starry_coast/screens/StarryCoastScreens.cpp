@@ -220,19 +220,19 @@ void PageStarryCoast::BuildShovel() {
     int shovels = coast ? coast->coast_shovel : 0;
     int max = c ? c->max_coast_shovel : 0;
     _shovelText->setText(overMax(Target::CoastShovel, shovels, max));
+    // A due time already past shows a zero and adds nothing: the next reply brings the servers' count.
     if (coast && c && shovels < max)
-        shovelTimer.Start(*_shovelTimeText, coast->last_coast_shovel_at + c->coast_shovel_tick);
+        shovelTimer.Start(*_shovelTimeText, coast->last_coast_shovel_at + c->coast_shovel_tick,
+                          UITicketTimer::PastEnd::Drawn);
     else
         shovelTimer.Stop();
-    if (!shovelTimer.running()) _shovelTimeText->setText("");
 }
 
 void PageStarryCoast::OnCompleteShovelTimer() {
     shovelTimer.Stop();
+    // Only this page counts the shovels between replies; the world map reads the servers' count when it opens.
     if (auto coast = PlayerStarryCoast()) coast->UpdateCoastShovel();
     BuildShovel();
-    // The world map and the other screens read the same count.
-    MM::pub(MMKey::ChangeCoastShovel);
 }
 
 void PageStarryCoast::BuildMapInfo() {

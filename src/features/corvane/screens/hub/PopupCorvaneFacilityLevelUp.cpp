@@ -4,7 +4,6 @@
 #include "features/corvane/logic/CorvaneLogic.h"
 #include "features/corvane/screens/FacilityParam.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -94,8 +93,7 @@ void PopupCorvaneFacilityLevelUp::Build() {
     auto model = FacilityDataSet::GetFacilityModel(_facilityType);
     if (!next || !current || !model) return;
     // The cost to leave the current level, after the account's reductions.
-    _levelUpCost = foundation::FeatureTypeManager::getResultValue(foundation::FeatureType::DecFacilityCost,
-                                                                  current->level_up_cost);
+    _levelUpCost = current->levelUpCost();
     _currentLevelText->setText(levelText(_playerFacility->level));
     _afterLevelText->setText(levelText(next->level));
     _levelUpBtn->setCost(foundation::ResultItemUtil::getAmountStr(foundation::ResultItemTarget::Essence,

@@ -14,7 +14,6 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/UIMain.h"
-#include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -294,9 +293,7 @@ void UICorvaneFacility::BuildLevel() {
         return;
     }
     auto row = room->getFacilityLevelModel();
-    int cost = row ? foundation::FeatureTypeManager::getResultValue(foundation::FeatureType::DecFacilityCost,
-                                                                    row->level_up_cost)
-                   : 0;
+    int cost = row ? row->levelUpCost() : 0;
     auto res = PlayerDataSet::playerResource();
     _levelUpBtn->setCost(foundation::ResultItemUtil::getAmountStr(foundation::ResultItemTarget::Essence,
                                                                   static_cast<int64_t>(cost), true));

@@ -79,6 +79,12 @@ private:
     int savedExp = -1;
 };
 
+/// A row of the guild's notice board: a list slot with nothing of its own beyond the slot's hooks. No screen lists
+/// board rows now; a layout may name it.
+class GuildBoardSlot : public CustomSlotInterface {
+    COMPONENT(GuildBoardSlot)
+};
+
 /// One guild level's attendance reward, found by its paths under the row: the level as title, the label and the
 /// level's bonus. No screen lists them now; a list of the level rewards builds one per guild level row.
 class GuildRewardSlot : public CustomSlotInterface {
