@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PageHeroInfo.h"
@@ -220,6 +222,94 @@ TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
     auto* level = driver.find("_levelText");
     ASSERT_NE(level, nullptr);
     EXPECT_NE(level->getComponent<engine::Label>()->plainText().find("220"), std::string::npos);
+    expectNoErrors(driver);
+}
+
+// How many requests of the action a log of requests holds.
+int requestsOf(const std::string& log, const std::string& action) {
+    int n = 0;
+    for (auto at = log.find(" " + action + " "); at != std::string::npos; at = log.find(" " + action + " ", at + 1))
+        ++n;
+    return n;
+}
+
+features::PageHeroInfo* heroPage() { return UIManager::get<features::PageHeroInfo>(UI::Type::HeroInfo); }
+
+// Every showing of the hero page asks again, quietly, for the islands cards, and the collect button's reply sets the
+// page's collect tip before the collection opens over it.
+TEST(HeroJourney, TheHeroPageAsksForTheIslandsCardsAtEveryShowing) {
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
+    EXPECT_EQ(requestsOf(driver.requests(), "islands/concentrate_collect_page"), 1);
+    driver.back();
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(requestsOf(driver.requests(), "islands/concentrate_collect_page"), 1) << "the second showing";
+
+    auto* page = heroPage();
+    ASSERT_TRUE(page && page->_collectRewardTip);
+    ASSERT_TRUE(page->_collectRewardTip->activeSelf()) << "the veteran has a card to collect";
+    // The cards forgotten on this side: the tip goes out until the collect button's reply brings them back.
+    features::IslandsDataSet::ClearConcentrateCollectSessionData();
+    page->RefreshCollectRewardTip();
+    ASSERT_FALSE(page->_collectRewardTip->activeSelf());
+    ASSERT_TRUE(driver.tap("Btn_collect").ok);
+    ASSERT_TRUE(driver.until("PageIslandConcentrateCollect").ok);
+    EXPECT_TRUE(page->_collectRewardTip->activeSelf());
+    expectNoErrors(driver);
+}
+
+// The hero's figure, once loaded, steps in from a little smaller to its size, and its box is the skeleton's own.
+TEST(HeroJourney, TheHerosFigureStepsInWithItsOwnBox) {
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
+    auto* page = heroPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(driver.tap("_rightHeroBtn").ok);
+    auto& figure = page->_mainSD->gameObject();
+    for (int i = 0; i < 100 && !figure.activeSelf(); ++i) driver.wait(0.01);
+    ASSERT_TRUE(figure.activeSelf());
+    driver.wait(0.05);
+    EXPECT_LT(figure.localScale().x, 0.99f) << "the step-in has begun";
+    EXPECT_GE(figure.localScale().x, 0.85f);
+    driver.wait(0.5);
+    EXPECT_FLOAT_EQ(figure.localScale().x, 1.f);
+    // Fitted when it loaded; the idle clip has moved the skeleton a little since.
+    auto box = page->_mainSD->bounds();
+    auto rect = figure.getComponent<engine::RectTransform>()->rect();
+    EXPECT_NEAR(rect.w, box.w, box.w * 0.1f);
+    EXPECT_NEAR(rect.h, box.h, box.h * 0.1f);
+    expectNoErrors(driver);
+}
+
+// A favourite mark set and then the story popup opened and closed on the same hero: the page shows that hero
+// afresh, as after a move, so the mark is sent then, once, and stays as the player set it.
+TEST(HeroJourney, AFavouriteMarkIsSentWhenTheStoryClosesOnTheSameHero) {
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
+    auto* page = heroPage();
+    ASSERT_NE(page, nullptr);
+    int heroId = page->heroModel()->id;
+    bool was = HeroDataSet::getHero(heroId)->is_favorite;
+    ASSERT_TRUE(driver.tap("_favoriteBtn").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(requestsOf(driver.requests(), "hero/set_favorite"), 0) << "nothing is sent at the tap";
+    ASSERT_TRUE(driver.tap("_storyBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoStoryDetail").ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(1);
+    ASSERT_FALSE(UIManager::isActive(UI::Type::HeroInfoStoryDetail));
+    EXPECT_EQ(page->heroModel()->id, heroId);
+    EXPECT_EQ(requestsOf(driver.requests(), "hero/set_favorite"), 1);
+    EXPECT_EQ(HeroDataSet::getHero(heroId)->is_favorite, !was);
+    EXPECT_EQ(page->isFavoriteAfter(), !was);
+    EXPECT_EQ(page->_favoriteSetting->currentId, was ? 0 : 1);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_EQ(requestsOf(driver.requests(), "hero/set_favorite"), 0) << "one change is sent once";
     expectNoErrors(driver);
 }
 

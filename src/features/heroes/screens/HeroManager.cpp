@@ -2,6 +2,7 @@
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/animation/Tween.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -161,6 +162,15 @@ void HeroManager::playHeroSkeletonGraphicAnim(engine::SkeletonGraphic& graphic, 
     } catch (const std::exception& e) {
         Log::e("playHeroSkeletonGraphicAnim Exception. ", e.what());
     }
+}
+
+std::shared_ptr<engine::Tween> HeroManager::makeFigureStepIn(engine::SkeletonGraphic& graphic) {
+    auto& figure = graphic.gameObject();
+    auto tween = engine::tween::value(figure, 0.85f, 1.0f, 0.3f, [handle = figure.handle()](float s) {
+        if (auto* o = handle.tryGet()) o->setLocalScale({s, s, 1});
+    });
+    tween->pause();
+    return tween;
 }
 
 }  // namespace features

@@ -9,6 +9,7 @@
 namespace engine {
 class SkeletonGraphic;
 class SkeletonData;
+class Tween;
 }  // namespace engine
 
 namespace features {
@@ -34,6 +35,9 @@ public:
                                               const std::string& anim, float scale, bool center, Callback callback);
     /// Sets one animation at once; a name the skeleton lacks is logged and the figure keeps what it played.
     static void playHeroSkeletonGraphicAnim(engine::SkeletonGraphic& graphic, const std::string& anim, bool loop);
+    /// The step-in of a hero page's figure once it has loaded: it grows to its size from a little smaller. Made
+    /// paused; the page rewinds and restarts it at each load.
+    static std::shared_ptr<engine::Tween> makeFigureStepIn(engine::SkeletonGraphic& graphic);
 
 private:
     enum class Kind { Owned, Model, InApp };

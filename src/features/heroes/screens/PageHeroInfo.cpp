@@ -114,6 +114,7 @@ void PageHeroInfo::onCreate() {
     _heroMove = std::make_unique<LinkedListMove<Ref<HeroModel>>>(
         true, [this](bool isRight) { AfterChangeHero(isRight); }, &*_leftHeroBtn, &*_rightHeroBtn, nullptr,
         std::nullopt);
+    _mainSDLoadingFinishTween = HeroManager::makeFigureStepIn(*_mainSD);
 }
 
 ParamRef PageHeroInfo::ownHeroesParam() {
@@ -170,8 +171,9 @@ void PageHeroInfo::onActivate(const ParamRef& given) {
     Build();
     BuildRedDot();
     RefreshCollectRewardTip();
-    if (ContentsDataSet::IsContentsUnlock(ContentsType::Islands) && !IslandsDataSet::IsConcentrateCollectPageLoaded())
-        IslandsLogic::EnsureConcentrateCollectData(true, [this] { RefreshCollectRewardTip(); }, nullptr);
+    // Each showing asks again, quietly, so the tip follows cards that became collectable elsewhere.
+    if (ContentsDataSet::IsContentsUnlock(ContentsType::Islands))
+        IslandsLogic::EnsureConcentrateCollectData(true, refreshCollectRewardTipLater(), nullptr);
     MM::sub(MMKey::HeroLevelUpEff, this, &PageHeroInfo::BuildLevelUpEff);
     MM::sub(MMKey::HeroPopupStoryHide, this, &PageHeroInfo::AfterPopupStoryHide);
     MM::sub(MMKey::HeroSkinChange, this, &PageHeroInfo::AfterSetSkin);
@@ -301,6 +303,10 @@ void PageHeroInfo::BuildSD() {
 void PageHeroInfo::AfterMainSDLoading() {
     _isPlayingSDAnim = false;
     _mainSDLoadingObj->setActive(false);
+    _mainSDLoadingFinishTween->rewind();
+    _mainSDLoadingFinishTween->restart();
+    // The figure's box is its skeleton's, not the layout's place for it.
+    _mainSD->MatchRectTransformWithBounds();
     SoundManager::PlayHeroLocaleQuoteSound(SoundType::GachaEffect, foundation::QuoteType::QUOTE_RECRUIT,
                                            _heroModel->name);
 }
@@ -332,6 +338,13 @@ void PageHeroInfo::RefreshCollectRewardTip() {
     if (_collectRewardTip) _collectRewardTip->setActive(IslandsDataSet::HasConcentrateCollectReward());
 }
 
+std::function<void()> PageHeroInfo::refreshCollectRewardTipLater() {
+    // The reply may come after the page has been let go.
+    return [self = handle<PageHeroInfo>()] {
+        if (auto* page = self.tryGet()) page->RefreshCollectRewardTip();
+    };
+}
+
 void PageHeroInfo::OnClickConcentrateBtn() {
     if (!ContentsDataSet::IsContentsUnlock(ContentsType::Islands)) {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Islands));
@@ -347,14 +360,21 @@ void PageHeroInfo::OnClickCollectBtn() {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Islands));
         return;
     }
+    auto refresh = refreshCollectRewardTipLater();
     IslandsLogic::ConcentrateCollectPage(
-        0, [] { UIManager::show(UI::Type::PageIslandConcentrateCollect, nullptr, true); }, nullptr);
+        0,
+        [refresh] {
+            refresh();
+            UIManager::show(UI::Type::PageIslandConcentrateCollect, nullptr, true);
+        },
+        nullptr);
 }
 
-void PageHeroInfo::SendFavorite() {
-    if (!_hero || _isFavoriteAfter == _isFavoriteBefore) return;
+std::optional<bool> PageHeroInfo::SendFavorite() {
+    if (!_hero || _isFavoriteAfter == _isFavoriteBefore) return std::nullopt;
     HeroLogic::SetFavorite(_hero->hero_id, _isFavoriteAfter);
     _isFavoriteBefore = _isFavoriteAfter;
+    return _isFavoriteAfter;
 }
 
 void PageHeroInfo::OnClickFavoriteBtn() {
@@ -363,10 +383,10 @@ void PageHeroInfo::OnClickFavoriteBtn() {
 }
 
 void PageHeroInfo::AfterChangeHero(bool isRight) {
-    SendFavorite();
-    if (!_heroMove->hasCurrent()) return;
+    auto sent = SendFavorite();
+    if (!_heroModel || !_heroMove->hasCurrent()) return;
     const auto& next = _heroMove->CurrentValue();
-    if (_isCaptainView && _sourceList.size() > 1 && _heroModel) {
+    if (_isCaptainView && !_isStoryJump && _sourceList.size() > 1) {
         bool wrapped = isRight ? next == _sourceList.front() && _heroModel == _sourceList.back()
                                : next == _sourceList.back() && _heroModel == _sourceList.front();
         if (wrapped) {
@@ -376,23 +396,36 @@ void PageHeroInfo::AfterChangeHero(bool isRight) {
             return;
         }
     }
+    bool sameHero = next == _heroModel;
     _heroModel = next;
     _hero = HeroDataSet::getHero(next->id);
     _isFavoriteBefore = _isFavoriteAfter = _hero && _hero->is_favorite;
     Build();
+    if (sameHero && sent) {
+        // The mark just sent for this hero is what it will have; its reply has not come yet.
+        _isFavoriteBefore = _isFavoriteAfter = *sent;
+        _favoriteSetting->active(*sent);
+    }
     BuildRedDot();
     BuildPanelByType();
     MM::pub(MMKey::IslandsConcentrateHeroChanged, MM::Args{_heroModel->id});
 }
 
 void PageHeroInfo::AfterPopupStoryHide(const MM::Args& args) {
-    // The page shows the hero the story popup ended on; only the arrows lead to the captain.
-    if (args.empty()) return;
+    if (args.empty() || !_heroModel) return;
     int heroId = std::any_cast<int>(args.front());
-    if (_heroModel && _heroModel->id == heroId) return;
-    ApplyConcentrateHeroSwitch(heroId);
-    // As after an arrow, an islands page above or below follows.
-    if (_heroModel && _heroModel->id == heroId) MM::pub(MMKey::IslandsConcentrateHeroChanged, MM::Args{heroId});
+    Ref<HeroModel> row;
+    for (auto& model : _sourceList)
+        if (model->id == heroId) row = model;
+    if (!row) return;
+    // The page moves to the hero the story popup ended on as after a move to the right (the same hero is shown
+    // afresh), but only the arrows lead to the captain: closing the story must not replace the page.
+    _isStoryJump = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{_isStoryJump};
+    _heroMove->SetFirst(row);
 }
 
 void PageHeroInfo::OnConcentrateHeroChanged(const MM::Args& args) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/Tween.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -189,7 +190,9 @@ private:
     void ApplyConcentrateHeroSwitch(int heroId);
     void AfterMainSDLoading();
     void AfterPlayHeroSkeletonAnim();
-    void SendFavorite();
+    /// Sends the favourite mark set since the hero was shown, if it changed; gives the mark sent.
+    std::optional<bool> SendFavorite();
+    std::function<void()> refreshCollectRewardTipLater();
     void OnClickConcentrateBtn();
     void OnClickCollectBtn();
     void togglePanel(PanelType type, bool on);
@@ -205,12 +208,14 @@ private:
     std::unique_ptr<SlotPool<ObjHeroLevelUpEffect>> _levelUpEffPool;
     bool _isHeroChange = false;
     bool _isPlayingSDAnim = false;
+    bool _isStoryJump = false;
     bool _isCaptainView = false;
     int _captainPresetId = 1;
     bool _isFavoriteBefore = false;
     bool _isFavoriteAfter = false;
     bool _collectRewardChangedAction = false;
     engine::Lifetime _animLife;
+    std::shared_ptr<engine::Tween> _mainSDLoadingFinishTween;
 };
 
 }  // namespace features

@@ -189,11 +189,7 @@ void PageHeroCollection::onCreate() {
     _heroMove = std::make_unique<LinkedListMove<Ref<features::HeroModel>>>(
         true, [this](bool) { AfterChangeHero(); }, &*_leftHeroBtn, &*_rightHeroBtn, nullptr, std::nullopt);
     // The figure steps in when it has loaded.
-    auto& figure = _mainSD->gameObject();
-    _mainSDLoadingFinishTween = engine::tween::value(figure, 0.85f, 1.0f, 0.3f, [handle = figure.handle()](float s) {
-        if (auto* o = handle.tryGet()) o->setLocalScale({s, s, 1});
-    });
-    _mainSDLoadingFinishTween->pause();
+    _mainSDLoadingFinishTween = HeroManager::makeFigureStepIn(*_mainSD);
 }
 
 void PageHeroCollection::onActivate(const ParamRef& given) {
