@@ -118,6 +118,26 @@ TEST_F(SoulLinkCellsTest, AWaitWithNoWholeSecondLeftIsOver) {
     EXPECT_EQ(HeroDataSet::GetPlayerSoulLinkMember(1)->State(), SoulLinkSlotState::CoolTime);
 }
 
+// A reply whose soul-link keys are damaged into another kind of value changes nothing: the link keeps its level and
+// origins, the member slots their heroes.
+TEST_F(SoulLinkCellsTest, ASoulLinkKeyOfAnotherKindChangesNothing) {
+    link(2, {{0, 32, 0}}, "31 0");
+    for (const char* damaged : {"5", "\"31 0\"", "true", "[]"}) {
+        HeroDataSet::SetPlayerSoulLink(Json::parse(damaged));
+        auto kept = HeroDataSet::GetPlayerSoulLink();
+        ASSERT_TRUE(kept) << damaged;
+        EXPECT_EQ(kept->link_level, 7) << damaged;
+        EXPECT_EQ(kept->originList, (std::vector<int>{31, 0})) << damaged;
+    }
+    for (const char* damaged : {"5", "\"x\"", "false"}) {
+        HeroDataSet::SetPlayerSoulLinkMember(Json::parse(damaged));
+        auto slot = HeroDataSet::GetPlayerSoulLinkMember(0);
+        ASSERT_TRUE(slot) << damaged;
+        EXPECT_EQ(slot->hero_id, 32) << damaged;
+        EXPECT_TRUE(HeroDataSet::isSoulLinkMember(32)) << damaged;
+    }
+}
+
 // The picker's hero order hands the hero page only owned heroes; a member picker never offers origin heroes.
 TEST_F(SoulLinkCellsTest, ThePickerListsOnlyOwnedHeroesAndNoOriginHeroesForMembers) {
     link(2, {{0, 32, 0}}, "31 0");

@@ -405,7 +405,8 @@ void HeroDataSet::setConvertResultList(std::vector<Ref<foundation::ResultItem>> 
 }
 
 void HeroDataSet::SetPlayerSoulLink(const Json& json) {
-    if (json.isAbsent() || json.isNull()) return;
+    // Anything but a record (absent, or damaged into another kind) leaves the soul link as it was.
+    if (!json.isObject()) return;
     _playerSoulLink = Bean::makeBean<PlayerSoulLink>(json);
 }
 
@@ -415,7 +416,8 @@ int HeroDataSet::GetPlayerSoulLinkLevel() {
 }
 
 void HeroDataSet::SetPlayerSoulLinkMember(const Json& json) {
-    if (json.isAbsent() || json.isNull()) return;
+    // A login's list or one reply's record; anything else leaves the slots as they were.
+    if (!json.isArray() && !json.isObject()) return;
     if (json.isArray()) {
         // The login's list is every slot: slots of an earlier session must not linger.
         _playerSoulLinkMemberDic = {};

@@ -269,6 +269,8 @@ std::vector<PageSoulLink::Cell> PageSoulLink::MemberCells(SortType sort) {
         for (auto& r : order)
             if (r->hero_id == 0 && r->State() == SoulLinkSlotState::CoolTime) cells.push_back(cellOf(*r));
     }
+    // A slot is offered only below the cap: slots bought before the cap was lowered leave nothing to buy, where a
+    // purchase cell would ask for cash the server must refuse.
     if (n < cap) {
         cells.push_back({SlotState::CanUnlock, 0, 0});
         for (int i = 0; i < cap - n - 1; ++i) cells.push_back({SlotState::Lock, 0, 0});
