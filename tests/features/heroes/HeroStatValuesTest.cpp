@@ -4,6 +4,7 @@
 
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -104,6 +105,18 @@ TEST_F(HeroStatValuesTest, TheAttackBreakdownHasItsFactorsInOrder) {
     // The account level's factor is the one ship battles take, from the account's own level.
     PlayerDataSet::setPlayer(Json::parse(R"({"player":{"level":5}})"));
     EXPECT_NEAR(d(h->GetCorvaneAtkStatValue(2)), std::pow(1.03, 4), 1e-4);
+}
+
+// A factor whose fraction is kept as a float is raised by 1 in single precision first, then made a big number: two
+// farm bonuses of 10% give the float 0.21 and the factor the float 1.21, not 1 plus the float 0.21.
+TEST_F(HeroStatValuesTest, AFloatFactorOfTheBreakdownIsRaisedAsAFloat) {
+    FarmDataSet::SetPlayerFarmAtk(
+        Json::parse(R"([{"bonus_type":"Atk","bonus_value":0.1},{"bonus_type":"Atk","bonus_value":0.1}])"));
+    float bonus = FarmDataSet::GetAtlasAtkBonus();
+    ASSERT_NEAR(bonus, 0.21, 1e-6);
+    ASSERT_NE(1.0 + bonus, static_cast<double>(1.0f + bonus)) << "the case tells the two sums apart";
+    EXPECT_DOUBLE_EQ(d(hero()->GetAtkStatValue(21)), static_cast<double>(1.0f + bonus));
+    FarmDataSet::SetPlayerFarmAtk(Json::parse("[]"));
 }
 
 // In an islands battle the hidden ability is that of the islands' own row of the hero.

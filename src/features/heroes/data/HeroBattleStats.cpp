@@ -58,8 +58,7 @@ class RecordFor {
 public:
     RecordFor(const Hero& hero, const CombatUnitInfo* given, int level) : _info(given) {
         if (_info) return;
-        _own = HeroRecords::Context(*hero.heroModel(), level, hero.grade, hero.awake, hero.set_skin,
-                                    HeroRecords::PlayerCaptainGrade());
+        _own = HeroRecords::Context(hero, level);
         _info = _own.get();
     }
     const CombatUnitInfo& operator*() const { return *_info; }

@@ -21,11 +21,6 @@ namespace features {
 
 namespace {
 
-int playerCaptainGrade() {
-    auto captain = PlayerDataSet::GetPlayerCaptain();
-    return captain ? captain->grade : 0;
-}
-
 bool isMainStat(StatType s) {
     int n = static_cast<int>(s);
     return n >= static_cast<int>(StatType::Def) && n <= static_cast<int>(StatType::SkillProb);
@@ -60,12 +55,9 @@ BBNumber mainStat(const Hero& hero, StatType s, const CombatUnitInfo* info) {
     }
 }
 
+/// A factor 1 + x: a fraction kept as a float is raised by 1 as a float and only then made a big number.
 BBNumber onePlus(float x) { return BBNumber(1.0f + x); }
 BBNumber onePlus(const BBNumber& x) { return BBNumber::One + x; }
-
-UnitInfoRef recordAt(const Hero& hero, int level) {
-    return HeroRecords::Context(*hero.heroModel(), level, hero.grade, hero.awake, hero.set_skin, playerCaptainGrade());
-}
 
 }  // namespace
 
@@ -93,7 +85,7 @@ BBNumber Hero::GetStatValueSoulLink(StatType statType) const {
 }
 
 std::map<StatType, BBNumber> Hero::GetIndoorStatValue() const {
-    auto record = recordAt(*this, GetApplyLevel());
+    auto record = HeroRecords::Context(*this, GetApplyLevel());
     std::map<StatType, BBNumber> stats;
     for (int n = static_cast<int>(StatType::Atk); n <= static_cast<int>(StatType::SkillProb); ++n)
         stats[static_cast<StatType>(n)] = GetStatValue(static_cast<StatType>(n), *record);
@@ -101,7 +93,7 @@ std::map<StatType, BBNumber> Hero::GetIndoorStatValue() const {
 }
 
 BBNumber Hero::GetAtkStatValue(int idx) const {
-    auto record = recordAt(*this, level);
+    auto record = HeroRecords::Context(*this, level);
     const CombatUnitInfo& info = *record;
     const StatType atk = StatType::Atk;
     auto row = GetCombatHeroModel();
@@ -138,7 +130,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 13:
             return onePlus(CombatUnitInfo::GetRelicStatBonus(info, atk));
         case 14:
-            return onePlus(BBNumber(CollectionDataSet::GetRelationStatBonus(atk)));
+            return onePlus(CollectionDataSet::GetRelationStatBonus(atk));
         case 15:
             return onePlus(FamiliarDataSet::getTranscendStatBonus(atk));
         case 16:
@@ -154,13 +146,13 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
                 return PetDataSet::GetPetFirstEffectValueAtLevel(pet->pet_id, pet->level);
             return BBNumber::Zero;
         case 21:
-            return onePlus(BBNumber(FarmDataSet::GetAtlasAtkBonus()));
+            return onePlus(FarmDataSet::GetAtlasAtkBonus());
         case 22:
             return onePlus(CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(atk));
         case 23:
-            return onePlus(BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()));
+            return onePlus(FarmDataSet::GetDressUpHoldAtkBonus());
         case 24:
-            return onePlus(BBNumber(UniversalCollectionDataSet::GetHoldAtkBonus()));
+            return onePlus(UniversalCollectionDataSet::GetHoldAtkBonus());
         case 25:
             return onePlus(AbyssDungeonDataSet::GetDuckMainWorldAtkBonus());
         case 26:
@@ -173,7 +165,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
 }
 
 BBNumber Hero::GetCorvaneAtkStatValue(int idx) const {
-    auto record = recordAt(*this, level);
+    auto record = HeroRecords::Context(*this, level);
     auto& terms = StatLayers::terms();
     switch (idx) {
         case 1:

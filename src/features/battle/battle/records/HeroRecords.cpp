@@ -94,6 +94,10 @@ UnitInfoRef HeroRecords::Context(const HeroModel& row, int level, int grade, int
     return i;
 }
 
+UnitInfoRef HeroRecords::Context(const Hero& hero, int level) {
+    return Context(*hero.heroModel(), level, hero.grade, hero.awake, hero.set_skin, PlayerCaptainGrade());
+}
+
 UnitInfoRef HeroRecords::FromRow(const HeroModel& row, CombatUnitType type, int grade, int level, int awake,
                                  int cellIdx, bool islandsBattleStat) {
     int skin = type == CombatUnitType::enemy_souldungeon ? 100 : awake > 0 ? 1 : 0;

@@ -15,6 +15,9 @@ public:
     /// The row's raw values, with no bonus: it only tells the hero's stat assembly the unit type, level and
     /// captain grade.
     static UnitInfoRef Context(const HeroModel& row, int level, int grade, int awake, int skin, int captainGrade);
+    /// The context record of an owned hero at a level: its row, grade, awakening and worn skin, and the grade of
+    /// the player's captain. The hero's stats and the screens' breakdowns are computed for it.
+    static UnitInfoRef Context(const Hero& hero, int level);
     /// A hero made from its row alone: grade, awakening and level factors and its reveal base share, nothing of an
     /// account.
     static UnitInfoRef FromRow(const HeroModel& row, CombatUnitType type, int grade, int level, int awake, int cellIdx,
