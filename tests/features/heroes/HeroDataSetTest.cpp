@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "features/battle/data/CombatEffectData.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -92,6 +96,22 @@ TEST_F(HeroDataSetTest, GradeEffectEntriesFollowTheTextInForce) {
     // One that cannot be read leaves no entries and keeps the game going.
     effect->SetTestGradeEffectData("Custom");
     EXPECT_FALSE(effect->GetCombatEffectDataDict());
+}
+
+// The tables' two warnings are one line each: an unknown grade effect, and a grade effect with no effect data.
+TEST_F(HeroDataSetTest, TheTablesWarningsAreOneLineEach) {
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    EXPECT_FALSE(HeroDataSet::GetGradeEffectModel(999));
+    auto effect = HeroDataSet::GetGradeEffectModel(71);
+    ASSERT_TRUE(effect);
+    effect->SetTestGradeEffectData("");
+    EXPECT_FALSE(effect->GetCombatEffectDataDict());
+    engine::Log::unlisten(listener);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"999 is invalid id. CHECK THIS OUT", "71 is empty data. check this out"}));
 }
 
 TEST_F(HeroDataSetTest, BadTablesAreRefused) {

@@ -183,7 +183,7 @@ Ref<HeroManageModel> HeroDataSet::getManageModel(int heroId) { return heroManage
 
 Ref<HeroGradeEffectModel> HeroDataSet::GetGradeEffectModel(int gradeEffId) {
     auto row = heroGradeEffectModelDic.get(gradeEffId);
-    if (!row) Log::w(gradeEffId, " is invalid id. CHECK THIS OUT");
+    if (!row) Log::w(std::to_string(gradeEffId) + " is invalid id. CHECK THIS OUT");
     return row;
 }
 

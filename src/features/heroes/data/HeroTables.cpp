@@ -195,7 +195,7 @@ void HeroGradeEffectModel::SetTestGradeEffectData(const std::string& text) {
 void HeroGradeEffectModel::readEffectData() const {
     auto parse = [this](const std::string& text, bool warnEmpty) -> std::shared_ptr<const EffectDict> {
         if (text.empty()) {
-            if (warnEmpty) foundation::Log::w(id, " is empty data. check this out");
+            if (warnEmpty) foundation::Log::w(std::to_string(id) + " is empty data. check this out");
             return nullptr;
         }
         try {
@@ -203,8 +203,8 @@ void HeroGradeEffectModel::readEffectData() const {
             for (auto& entry : CombatEffectData::MakeCombatEffectData(text)) (*dict)[entry->dataType].push_back(entry);
             return dict;
         } catch (const std::exception& e) {
-            foundation::Log::e("[HeroGradeEffectModel] grade effect ", id,
-                               " has effect data that cannot be read: ", e.what());
+            foundation::Log::e(fmt::format(
+                "[HeroGradeEffectModel] grade effect {} has effect data that cannot be read: {}", id, e.what()));
             return nullptr;
         }
     };
