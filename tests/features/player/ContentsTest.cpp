@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -107,6 +110,22 @@ TEST_F(ContentsTest, RelationshipRowsAndLockTexts) {
     EXPECT_EQ(ContentsDataSet::GetCorvaneAcquireDesc(5), "Captain level 1,500");
     CorvaneDataSet::initModel(Json::parse(R"({"corvane_model_set":{}})"));
     EXPECT_EQ(ContentsDataSet::GetContentsName(C::LevelTower), "巅峰试炼");
+}
+
+// A button that asks for a content goes on when it is open or names none; a locked one shows its lock text.
+TEST_F(ContentsTest, ALockedContentToastsItsLockText) {
+    foundation::Locale::localeDataSet("WORLDMAP.LOCK_MESSAGE||Stage {0}");
+    std::vector<std::string> toasts;
+    static std::vector<std::string>* seen;
+    seen = &toasts;
+    auto kept = ContentsDataSet::playToast;
+    ContentsDataSet::playToast = [](const std::string& text) { seen->push_back(text); };
+    EXPECT_TRUE(ContentsDataSet::UnlockedOrToast(C::NONE));
+    EXPECT_FALSE(ContentsDataSet::UnlockedOrToast(C::Arena));
+    contents("1", false);
+    EXPECT_TRUE(ContentsDataSet::UnlockedOrToast(C::Arena));
+    ContentsDataSet::playToast = kept;
+    EXPECT_EQ(toasts, std::vector<std::string>{"Stage 1,200"});
 }
 
 TEST_F(ContentsTest, VisitedMarksAndStoryLookups) {

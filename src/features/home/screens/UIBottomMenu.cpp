@@ -52,13 +52,6 @@ const Tab& tabOf(BottomMenuType type) {
     return kTabs[0];
 }
 
-/// The content's lock text as a toast when it is locked; true when it is open.
-bool unlockedOrToast(ContentsType content) {
-    if (content == ContentsType::NONE || ContentsDataSet::IsContentsUnlock(content)) return true;
-    UIManager::playToast(ContentsDataSet::GetLockToastMessage(content));
-    return false;
-}
-
 constexpr MMKey kTarrantDotKeys[] = {MMKey::HeroChange, MMKey::AlchemyFinish, MMKey::CaptainPromoteResult,
                                      MMKey::CaptainInfoTraitChange, MMKey::CaptainChangeJob};
 // The captain's looks count in the home dot but are not listened to: the menu's next showing picks them up.
@@ -184,7 +177,7 @@ void UIBottomMenu::OnClickTarrantToggle(bool isLoading) { selectTab(BottomMenuTy
 void UIBottomMenu::selectTab(BottomMenuType type, bool isLoading) {
     const Tab& tab = tabOf(type);
     if (UIManager::isActive(tab.screen)) return;
-    if (!unlockedOrToast(tab.unlock)) return;
+    if (!ContentsDataSet::UnlockedOrToast(tab.unlock)) return;
     _currentType = type;
     _buttonAnim->active(tab.anim);
     showStageMain();
@@ -203,7 +196,7 @@ void UIBottomMenu::showTabScreen(UI::Type screen, bool isLoading) {
 
 void UIBottomMenu::OnChangeCorvaneBtn(bool isLoading) {
     if (UIManager::isActive(UI::Type::Corvane)) return;
-    if (!unlockedOrToast(ContentsType::CorvaneTab)) return;
+    if (!ContentsDataSet::UnlockedOrToast(ContentsType::CorvaneTab)) return;
     auto before = _currentType;
     _currentType = BottomMenuType::Corvane;
     features::CorvaneLogic::Page([this, isLoading] { AfterCorvanePage(isLoading); },
@@ -233,7 +226,7 @@ void UIBottomMenu::AfterCorvanePage(bool isLoading) {
 }
 
 void UIBottomMenu::OnClickRecruitBtn() {
-    if (!unlockedOrToast(ContentsType::Gacha)) return;
+    if (!ContentsDataSet::UnlockedOrToast(ContentsType::Gacha)) return;
     features::GachaLogic::gachaPage([] { AfterGachaPage(); });
 }
 

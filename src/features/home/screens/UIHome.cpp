@@ -32,13 +32,6 @@ using foundation::MMKey;
 
 namespace {
 
-/// The content's lock text as a toast when it is locked; true when it is open.
-bool unlockedOrToast(ContentsType content) {
-    if (ContentsDataSet::IsContentsUnlock(content)) return true;
-    UIManager::playToast(ContentsDataSet::GetLockToastMessage(content));
-    return false;
-}
-
 constexpr MMKey kUserInfoKeys[] = {MMKey::TutorialFinishCustom, MMKey::change_name, MMKey::StageBossFinish};
 constexpr MMKey kCaptainDotKeys[] = {MMKey::ChangeCaptainCostumeRedDot, MMKey::UniversalCollectionUpdate};
 
@@ -103,7 +96,7 @@ void UIHome::OnClickShopTokenBtn() {
 }
 
 void UIHome::OnClickGuildBtn() {
-    if (!unlockedOrToast(ContentsType::Guild)) return;
+    if (!ContentsDataSet::UnlockedOrToast(ContentsType::Guild)) return;
     features::GuildLogic::refreshPlayerGuild([] {
         auto mine = features::GuildDataSet::getPlayerGuild();
         if (!mine || mine->guild_id < 1) {
@@ -130,7 +123,7 @@ void UIHome::OnClickAlchemyBtn() {
 }
 
 void UIHome::OnClickReturnBtn() {
-    if (!unlockedOrToast(ContentsType::Return)) return;
+    if (!ContentsDataSet::UnlockedOrToast(ContentsType::Return)) return;
     UIManager::show(UI::Type::ReturnConfirm);
 }
 
@@ -140,7 +133,7 @@ void UIHome::OnClickCorvanePartsBtn() {
 }
 
 void UIHome::OnClickRelicBtn() {
-    if (!unlockedOrToast(ContentsType::StarryCoast)) return;
+    if (!ContentsDataSet::UnlockedOrToast(ContentsType::StarryCoast)) return;
     UIManager::show(UI::Type::RelicList);
 }
 

@@ -316,6 +316,12 @@ void ContentsDataSet::PlayToastContentsUnlock(ContentsType t) {
     if (playToast) playToast(GetLockToastMessage(t));
 }
 
+bool ContentsDataSet::UnlockedOrToast(ContentsType t) {
+    if (t == ContentsType::NONE || IsContentsUnlock(t)) return true;
+    PlayToastContentsUnlock(t);
+    return false;
+}
+
 std::string ContentsDataSet::GetLockMessage(ContentsType t) {
     auto row = GetContentsModel(t);
     if (!row) return "";

@@ -112,6 +112,8 @@ public:
     static std::string GetLockToastMessage(ContentsType t);
     /// Shows the lock reason as a toast; the screen floor sets how.
     static void PlayToastContentsUnlock(ContentsType t);
+    /// True when the content is open, or when the entry names no content; else false, with its lock text as a toast.
+    static bool UnlockedOrToast(ContentsType t);
     static inline void (*playToast)(const std::string& text) = nullptr;
     static std::string GetLockMessage(ContentsType t);
     static std::string GetCorvaneAcquireDesc(int shipId);
