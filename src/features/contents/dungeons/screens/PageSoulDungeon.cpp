@@ -33,10 +33,6 @@ int cubes() {
     return r ? r->cube : 0;
 }
 
-void enterSoulLobby() {
-    ContentLobby::Enter(GameMode::SoulDungeonReady, PartyType::SoulDungeon, UI::Type::SoulDungeon);
-}
-
 }  // namespace
 
 // ---- a floor ----
@@ -126,6 +122,10 @@ void SlotWorldContentsSoul::OnClickDetailBtn() {
 }
 
 // ---- the page ----
+
+void PageSoulDungeon::EnterLobby() {
+    ContentLobby::Enter(GameMode::SoulDungeonReady, PartyType::SoulDungeon, UI::Type::SoulDungeon);
+}
 
 void PageSoulDungeon::onCreate() {
     PageWorldmapContents::onCreate();
@@ -391,7 +391,7 @@ void PopupBattleResultSoul::OnClickConfirmBtn() {
     // A sweep's result closes over the page; a fight's leads back into the lobby. The fight's end would put this
     // away too, but it goes at once, so that a second tap cannot enter the lobby again.
     UIManager::hide(*this);
-    if (!_isSweep) enterSoulLobby();
+    if (!_isSweep) PageSoulDungeon::EnterLobby();
 }
 
 // ---- the world-map button ----
@@ -418,7 +418,7 @@ void ObjWorldmapSoulDungeon::OnClickBtn() {
         playLockToast();
         return;
     }
-    enterSoulLobby();
+    PageSoulDungeon::EnterLobby();
 }
 
 }  // namespace features
