@@ -225,6 +225,28 @@ void soulExchangePage(Call& call) {
     call.reply["player_familiar_soul_exchange"] = call.state("player_familiar_soul_exchange");
 }
 
+/// A familiar gained, named by its table row's idx (the familiar and a grade): one not yet owned joins at that
+/// grade, one owned below it rises to it, and one owned at it or above turns into the souls of its next evolution.
+/// The view of the gain is kept for the reward line.
+void gainFamiliar(Call& call, int idx) {
+    int id = idx / 100, grade = idx % 100;
+    if (!isFamiliarId(id) || grade < 1 || grade > kFamiliarLastGrade) call.refuse(406, "no_familiar");
+    auto& f = familiarOrSouls(call, id);
+    json::object view{{"familiar_idx", idx}, {"is_new", false}, {"familiar_soul", 0}};
+    int64_t owned = intAt(f, "grade");
+    if (owned <= 0) {
+        f["grade"] = grade;
+        view["is_new"] = true;
+    } else if (owned < grade) {
+        f["grade"] = grade;
+    } else {
+        int souls = std::max(1, soulsToEvolve(grade));
+        f["exp"] = intAt(f, "exp") + souls;
+        view["familiar_soul"] = souls;
+    }
+    call.notes()["last_familiar_view"] = view;
+}
+
 }  // namespace
 
 void installCompanions(Server& server) {
@@ -239,6 +261,18 @@ void installCompanions(Server& server) {
                  f["exp"] = intAt(f, "exp") + d.whole();
              },
          .bean = [](Call& call, int id) -> std::optional<json::value> { return familiarOrSouls(call, id); }});
+    server.wallet().define("Familiar", {.balance =
+                                            [](Call& call, int idx) {
+                                                auto* f = findFamiliar(call, idx / 100);
+                                                return Amount(f && intAt(*f, "grade") >= idx % 100 ? 1 : 0);
+                                            },
+                                        .change =
+                                            [](Call& call, int idx, Amount d) {
+                                                for (int64_t i = 0; i < d.whole(); ++i) gainFamiliar(call, idx);
+                                            },
+                                        .bean = [](Call& call, int) -> std::optional<json::value> {
+                                            return call.notes()["last_familiar_view"];
+                                        }});
     server.onNewDay([](Call& call) { call.state("player_familiar_soul_exchange")["daily_cost_count"] = 0; });
     server.on("familiar/enchant", enchant);
     server.on("familiar/reset", reset);

@@ -134,22 +134,32 @@ void receivePick(Call& call) {
     call.reply["mail_is_exist"] = call.account()["mail_is_exist"];
 }
 
-/// Every reward mail but the choose-one boxes, which wait for their choice; notices stay.
+/// Every reward mail; notices stay. A choose-one box is not opened here: it goes to the storehouse, where the
+/// player makes the choice later, and the reply lists it under "pick_item_reward_list" rather than among the
+/// reward lines of "result".
 void receiveAll(Call& call) {
     call.text("language");
     tidy(call.account(), call.now());
     std::vector<json::object> taken;
-    for (auto& m : mailbox(call.account())) {
-        auto& mail = m.as_object();
-        if (hasReward(mail) && !isPickBox(textAt(mail, "reward_target"))) taken.push_back(mail);
-    }
-    json::array received;
+    for (auto& m : mailbox(call.account()))
+        if (hasReward(m.as_object())) taken.push_back(m.as_object());
+    json::array received, boxes;
     for (auto& mail : taken) {
-        grantMail(call, mail);
+        std::string target = textAt(mail, "reward_target");
+        if (isPickBox(target)) {
+            auto amount = Amount::parse(textAt(mail, "reward_amount")).value_or(Amount(1));
+            int64_t count = std::max<int64_t>(1, amount.whole());
+            storePickBox(call, target, intAt(mail, "reward_id"), count);
+            boxes.push_back(
+                json::object{{"pick_target", target}, {"pick_item_id", intAt(mail, "reward_id")}, {"count", count}});
+        } else {
+            grantMail(call, mail);
+        }
         retire(call, intAt(mail, "id"));
         received.push_back(spoken(mail));
     }
     call.reply["receive_mail_view_list"] = std::move(received);
+    call.reply["pick_item_reward_list"] = std::move(boxes);
     answerBox(call);
 }
 

@@ -328,6 +328,16 @@ void grantPicked(Call& call, const std::string& target, int64_t box, int64_t pic
     grantGain(call, gainOf(call, target, box, pickId), count);
 }
 
+void storePickBox(Call& call, const std::string& target, int64_t box, int64_t count) {
+    auto* row = storeRowOf(call, target, box);
+    if (!row) {
+        call.list("storehouse_pick")
+            .push_back(json::object{{"pick_target", target}, {"pick_item_id", box}, {"count", 0}, {"version", 1}});
+        row = &call.list("storehouse_pick").back().as_object();
+    }
+    (*row)["count"] = intAt(*row, "count") + count;
+}
+
 namespace {
 
 void grantGain(Call& call, const Gain& gain, int64_t count) {
@@ -367,17 +377,7 @@ void installRewards(Server& server) {
                              auto* row = storeRowOf(call, target, id);
                              return Amount(row ? intAt(*row, "count") : 0);
                          },
-                     .change =
-                         [target](Call& call, int id, Amount d) {
-                             auto* row = storeRowOf(call, target, id);
-                             if (!row) {
-                                 call.list("storehouse_pick")
-                                     .push_back(json::object{
-                                         {"pick_target", target}, {"pick_item_id", id}, {"count", 0}, {"version", 1}});
-                                 row = &call.list("storehouse_pick").back().as_object();
-                             }
-                             (*row)["count"] = intAt(*row, "count") + d.whole();
-                         },
+                     .change = [target](Call& call, int id, Amount d) { storePickBox(call, target, id, d.whole()); },
                      .bean = [](Call&, int) -> std::optional<json::value> { return std::nullopt; }});
     }
     server.on("gacha/data", gachaData);

@@ -23,5 +23,8 @@ std::vector<std::pair<std::string, double>> oddsOf(const json::object& banner);
 /// Gives what `count` units of a choose-one box hold for the chosen entry, as opening them from the storehouse
 /// does; refuses an entry the box does not hold.
 void grantPicked(Call& call, const std::string& target, int64_t box, int64_t pickId, int64_t count);
+/// Adds `count` units (negative takes them) of a choose-one box to the storehouse, where the player opens them later;
+/// it writes no reward line.
+void storePickBox(Call& call, const std::string& target, int64_t box, int64_t count);
 
 }  // namespace sandbox

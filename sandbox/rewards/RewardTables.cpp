@@ -153,9 +153,11 @@ json::object pickTable() {
                                                     {"objective_value", 50},
                                                     {"objective_rune", "Atk"}}}},
         {"captain_skin_color_stone", std::move(stones)},
-        // The mixed box: one free offer, one the captain owns already, one behind an objective.
+        // The mixed box: one free offer, one the captain owns already, one behind an objective, and a familiar (the
+        // third, whom the veteran has not met).
         {"common", json::array{mixed(10, 1001, "Magicite", 0, 50000, 1), mixed(10, 1002, "CaptainSkin", 0, 1, 2),
-                               mixed(10, 1003, "GachaTicket", 0, 5, 3, "StageClear", 100000)}}};
+                               mixed(10, 1003, "GachaTicket", 0, 5, 3, "StageClear", 100000),
+                               mixed(10, 1004, "Familiar", 301, 1, 4)}}};
     return json::object{{"pick_item", std::move(set)}};
 }
 

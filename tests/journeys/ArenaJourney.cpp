@@ -269,6 +269,7 @@ TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) 
         ASSERT_TRUE(page->_rankingPanel);
         EXPECT_TRUE(page->_rankingPanel->gameObject().activeInHierarchy());
         EXPECT_GT(page->_rankingPanel->rowCount(), 0u) << "the league's rows from the page's reply";
+        shot(driver, "arena-ranking");
         EXPECT_FALSE(page->_recordPanel->gameObject().activeSelf()) << "one tab's panel at a time";
         ASSERT_TRUE(driver.tap("_seedToggle").ok);
         driver.wait(0.5);

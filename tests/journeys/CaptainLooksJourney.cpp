@@ -23,6 +23,7 @@
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/shop/screens/token/PageShopToken.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -510,6 +511,48 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
         auto num = [&](const char* k) { return o.contains(k) && o.at(k).is_int64() ? o.at(k).as_int64() : -1; };
         EXPECT_EQ(num("hair_idx"), 203);
         EXPECT_EQ(num("hair_color"), 302);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The gender tabs are set from the captain's own gender at each opening, as taps would set them: for a male captain,
+// a female tab left on by a try-on goes off with its click, and a tab that is already off asks for none.
+TEST(CaptainLooksJourney, AFemaleTabLeftOnGoesOffWithItsClickWhenTheMaleCaptainsLooksOpenAgain) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->gender, CaptainGender::Male);
+    ASSERT_NO_FATAL_FAILURE(openCustomizeFromStage(driver));
+    auto* popup = UIManager::get<PopupCustomize>(UI::Type::Customize);
+    ASSERT_TRUE(popup);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "femaleToggle"));
+    driver.wait(0.3);
+    ASSERT_EQ(popup->editCopy()->gender, CaptainGender::Female);
+    int clicks = 0;
+    foundation::SoundManager::clickAsked = [&clicks](foundation::SoundClickType type) {
+        if (type == foundation::SoundClickType::Button) ++clicks;
+    };
+    struct Unhear {
+        ~Unhear() { foundation::SoundManager::clickAsked = nullptr; }
+    } unhear;
+    struct Opening {
+        const char* what;
+        int clicks;
+    };
+    for (auto [what, expected] : {Opening{"after the female try-on", 1}, Opening{"with the female tab off", 0}}) {
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "closeBtn"));
+        driver.wait(0.3);
+        ASSERT_FALSE(UIManager::isActive(UI::Type::Customize));
+        clicks = 0;
+        // Opened again at once, the popup is the one closed, with its tabs as they were left.
+        UIManager::show(UI::Type::Customize, PopupCustomize::makeParam(false));
+        driver.wait(0.3);
+        ASSERT_EQ(UIManager::get<PopupCustomize>(UI::Type::Customize), popup);
+        EXPECT_EQ(clicks, expected) << what;
+        EXPECT_EQ(popup->editCopy()->gender, CaptainGender::Male) << what;
+        EXPECT_TRUE(popup->maleHairListObj->activeSelf()) << what;
+        EXPECT_FALSE(popup->femaleHairListObj->activeSelf()) << what;
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -196,6 +196,26 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(exchange->usedAmount(), 100);
         UIManager::HideAllPopup();
         driver.wait(0.5);
+        {
+            // The picker tells its caller the choice while it is still up, and closes after.
+            int told = 0;
+            bool upWhenTold = false;
+            UIManager::show(UI::Type::PopupFamiliarExchangeChoose,
+                            PopupFamiliarExchangeChoose::MakeParam(
+                                {PopupFamiliarExchange::TargetFamiliarId()},
+                                [&](int id) {
+                                    told = id;
+                                    upWhenTold = UIManager::isActive(UI::Type::PopupFamiliarExchangeChoose);
+                                },
+                                false));
+            ASSERT_TRUE(driver.until("PopupFamiliarExchangeChoose").ok);
+            driver.wait(0.5);
+            ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FamiliarExchangeChoose").ok);
+            ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);
+            EXPECT_EQ(told, PopupFamiliarExchange::TargetFamiliarId());
+            EXPECT_TRUE(upWhenTold);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFamiliarExchangeChoose));
+        }
 
         ASSERT_TRUE(driver.tap("_saveBtn").ok);
         driver.wait(2);

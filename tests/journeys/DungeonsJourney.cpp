@@ -424,7 +424,13 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     driver.wait(0.3);
     ASSERT_EQ(page->currentModelId(), 7);
     ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 4).ok);
+    // The page stays under the cover until the fight, a second into its set-up, puts it away.
+    auto mode = [] { return CombatMain::instance() ? CombatMain::instance()->m_gameMode : GameMode::None; };
+    for (int i = 0; i < 600 && mode() != GameMode::SoulDungeon; ++i) driver.frames(1);
+    ASSERT_EQ(mode(), GameMode::SoulDungeon);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::SoulDungeon)) << "the page went before the fight was set up";
     ASSERT_TRUE(driver.until("BattleResultSoul", 120).ok);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SoulDungeon)) << "the fight puts the page away";
     driver.wait(1);
     shot(driver, "soul-result");
     EXPECT_TRUE(fightsInAHall()) << "the soul dungeon's fight shows its hall";

@@ -177,7 +177,13 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         EXPECT_FALSE(UIManager::isActive(UI::Type::BossMain_Wasteland)) << "the fight holds a second under the cover";
         EXPECT_NE(foundation::SoundManager::currentBgm(), running->dungeon_bgm_key)
             << "the fight's music waits for its screens";
+        // The boss's bar opens over what the top layer holds, keeping it: nothing is there in the dungeon, so a
+        // stage screen stands in for it here.
+        UIManager::show(UI::Type::StageMain);
         ASSERT_TRUE(driver.until("BossMain_Wasteland", 30).ok) << "the boss's level bar";
+        driver.wait(0.2);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain)) << "the bar keeps the top layer's screen behind it";
+        UIManager::hide(UI::Type::StageMain);
         EXPECT_EQ(foundation::SoundManager::currentBgm(), running->dungeon_bgm_key);
         testing_support::TrackedNames::stop(tracked);
         for (const auto& name : tracked->names)

@@ -1307,7 +1307,8 @@ int tapFirstSeed(Driver& d) {
 
 // A seed sent to a friend from the friends' page, or to all of them with the day's gifts, its reply lost or cut
 // short after the servers sent it: after the one popup, and no other, each friend's row shows the seed as the
-// servers have it, the seeds earned are held, and the next tap sends no seed the servers would refuse.
+// servers have it, the seeds earned are held, and the next tap sends no seed the servers would refuse (the gifts to
+// all ask for the seeds again and are answered that none was left to send).
 TEST(FarmJourney, SeedGiftsWhoseRepliesAreLostShowTheServersFriends) {
     for (const char* action : {"farm/exchange_farmseed", "farm/exchange_farmseed_all"}) {
         bool all = std::string(action) == "farm/exchange_farmseed_all";
@@ -1337,7 +1338,8 @@ TEST(FarmJourney, SeedGiftsWhoseRepliesAreLostShowTheServersFriends) {
         if (all) {
             ASSERT_TRUE(tapOnScreen(driver, "Friend", "_sendGiftAllBtn").ok);
             driver.wait(1);
-            EXPECT_EQ(driver.sent("game/farm/exchange_farmseed_all").count, 1) << "the seeds were sent again";
+            EXPECT_EQ(driver.sent("game/farm/exchange_farmseed_all").count, 2) << "the seeds were not asked again";
+            EXPECT_EQ(seededToday(driver).size(), sent) << "a friend was given a second seed";
         } else {
             int next = tapFirstSeed(driver);
             ASSERT_GT(next, 0);

@@ -97,6 +97,15 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
         ASSERT_TRUE(closeRewards(driver));
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "a third list";
+        // A second tap finds every gift and seed given: the seeds are still asked for after the gifts, and the
+        // servers' answer of none sent is no failure.
+        int seedRequests = driver.sent("game/farm/exchange_farmseed_all").count;
+        ASSERT_TRUE(tapIn(driver, "_sendGiftAllBtn", "Page-Friend").ok);
+        driver.wait(1.5);
+        EXPECT_EQ(driver.sent("game/farm/exchange_farmseed_all").count, seedRequests + 1)
+            << "the seeds were not asked for";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "the seeds' answer was told as a failure";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "nothing was given";
 
         ASSERT_TRUE(tapIn(driver, "_recommendToggle", "Page-Friend").ok);
         driver.wait(0.8);

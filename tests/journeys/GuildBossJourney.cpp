@@ -596,7 +596,16 @@ TEST(GuildBossJourney, TheVeteranWearsDownTheCrystalGiant) {
             ADD_FAILURE() << "no boss bar over the cash boss fight";
         }
         shot(driver, "cash-boss-fight");
-        ASSERT_TRUE(driver.until("GuildBossBattleResult", 120).ok);
+        // The result opens with the end reply, in the frame that takes it.
+        bool replied = false;
+        for (int frame = 0; frame < 120 * 60 && !replied; ++frame) {
+            driver.wait(0.001);
+            replied = driver.sent("game/guild_cash_boss/battle_end").lastStatus == 200;
+        }
+        ASSERT_TRUE(replied) << "the end report is answered";
+        EXPECT_TRUE(UIManager::isActive(UI::Type::GuildBossBattleResult) || UIManager::isBusy())
+            << "the result's opening is under way in the frame of the end reply";
+        ASSERT_TRUE(driver.until("GuildBossBattleResult", 5).ok);
         driver.wait(1);
         auto* result = UIManager::get<PopupBattleResultGuildBoss>(UI::Type::GuildBossBattleResult);
         ASSERT_NE(result, nullptr);

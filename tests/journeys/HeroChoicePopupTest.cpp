@@ -2,7 +2,10 @@
 // another tap; a choice closes the popup even without a caller to tell.
 #include <gtest/gtest.h>
 
+#include "features/heroes/data/HeroTables.h"
 #include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
+#include "features/rewards/screens/boxes/SlotResultItemSelect.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -41,6 +44,24 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemHeroSelect));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+
+    // Each entry shows its hero's own portrait through the shared lookup, and a hero the atlas has no portrait of
+    // shows the common one rather than an empty frame.
+    auto slots = popup->gameObject().getComponentsInChildren<features::SlotResultItemHeroSelect>(true);
+    std::erase_if(slots, [](auto* s) { return !s->heroModel(); });
+    ASSERT_FALSE(slots.empty());
+    for (auto* slot : slots)
+        EXPECT_EQ(slot->_heroImage->sprite(), ResourceManager::getHeroThumbnail(slot->heroModel()->id, true))
+            << slot->heroModel()->id;
+    auto known = slots.front()->heroModel();
+    auto ghost = engine::makeRef<features::HeroModel>();
+    ghost->id = 999999;
+    slots.front()->OnActivate(*features::SlotResultItemHeroSelect::MakeParam(ghost, nullptr));
+    auto common = ResourceManager::getHeroThumbnail(1, 0);
+    ASSERT_TRUE(common);
+    EXPECT_EQ(slots.front()->_heroImage->sprite(), common);
+    EXPECT_TRUE(slots.front()->_heroImage->enabled());
+    slots.front()->OnActivate(*features::SlotResultItemHeroSelect::MakeParam(known, nullptr));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
+#include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -106,6 +108,35 @@ TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
         EXPECT_EQ(HeroDataSet::getHero(chosen)->soul, souls);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A familiar chosen in the storehouse's mixed box is revealed on its own page, which the storehouse does not stand
+// over; confirming the reveal brings the storehouse back, the familiar now the player's.
+TEST(InventoryJourney, AFamiliarFromTheMixedBoxIsRevealedClearOfTheStorehouse) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_EQ(FamiliarDataSet::getFamiliar(3), nullptr) << "the veteran has not met the third familiar";
+    ASSERT_TRUE(openStorehouseBox(driver, foundation::ResultItemTarget::PickCommon, &why)) << why;
+    int offer = nthWhere<SlotResultRewardBtn>(driver, "_thisBtn", [](SlotResultRewardBtn& slot) {
+        return slot.target() == foundation::ResultItemTarget::Familiar;
+    });
+    ASSERT_GE(offer, 0) << "the mixed box offers a familiar";
+    shot(driver, "inventory-mixed-box");
+    ASSERT_TRUE(driver.tap("_thisBtn", offer).ok);
+    ASSERT_TRUE(driver.tap("_selectBtn").ok);
+    ASSERT_TRUE(driver.until("RaidSearchResult").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupInventory)) << "the storehouse stands aside for the reveal";
+    EXPECT_EQ(UIManager::current(UI::Layer::Popup), nullptr);
+    auto familiar = FamiliarDataSet::getFamiliar(3);
+    ASSERT_NE(familiar, nullptr);
+    EXPECT_EQ(familiar->grade, 1);
+    shot(driver, "inventory-familiar-reveal");
+    ASSERT_TRUE(tapOnScreen(driver, "RaidSearchResult", "_closeBtn").ok);
+    EXPECT_TRUE(driver.until("PopupInventory", 5).ok) << "the storehouse comes back after the reveal";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::RaidSearchResult));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

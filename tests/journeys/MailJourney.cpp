@@ -7,9 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/widgets/Button.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/mail/screens/MailScreens.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
 #include "support/Journey.h"
@@ -69,6 +71,18 @@ Driver::Result tapMail(Driver& driver, const std::string& title) {
         auto* row = o->parent() ? o->parent()->getComponent<SlotMail>() : nullptr;
         if (row && row->mail() && row->mail()->title == title) return driver.tap("_thisBtn", n);
     }
+}
+
+/// Units of a choose-one box in the storehouse, as the servers keep it.
+int64_t storedBoxes(Driver& driver, const std::string& target, int64_t box) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* store = account ? account->if_contains("storehouse_pick") : nullptr;
+    if (!store || !store->is_array()) return 0;
+    for (auto& r : store->as_array())
+        if (sandbox::textAt(r.as_object(), "pick_target") == target &&
+            sandbox::intAt(r.as_object(), "pick_item_id") == box)
+            return sandbox::intAt(r.as_object(), "count");
+    return 0;
 }
 
 std::vector<std::string> titles(PopupMail& box) {
@@ -147,6 +161,50 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
         shot(driver, "mailbox-received");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// Receive all takes every mail with a reward, the soul boxes too: they go to the storehouse to be opened
+// there and show among the rewards. The toast counts the seven mails, the mailbox keeps only the notice, and
+// Receive all goes dark, so that a second tap asks the servers for nothing.
+TEST(MailJourney, ReceiveAllTakesEveryRewardMailAndThenGoesDark) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(mailFromFriends(driver, &why)) << why;
+    auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->_receiveAllBtn->usableLook());
+    // The soul chest, and the hero's souls of the guild boss season's reward, come in the same box.
+    int64_t chests = storedBoxes(driver, "PickSoul", 5), mailed = 0;
+    for (auto& mail : MailDataSet::GetMailList())
+        if (mail->rewardTarget == foundation::ResultItemTarget::PickSoul && mail->reward_id == 5)
+            mailed += mail->reward_amount.toLong();
+    ASSERT_GE(mailed, 2);
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(tapIn(driver, "_receiveAllBtn", "Popup-Mail").ok);
+    ASSERT_TRUE(driver.until("RewardList", 5).ok);
+    EXPECT_NE(toastsShown().find("Mails received: 7, left: 0"), std::string::npos) << toastsShown();
+    EXPECT_EQ(storedBoxes(driver, "PickSoul", 5), chests + mailed) << "the soul boxes are in the storehouse";
+    // The reward list merges its lines into the first of each kind.
+    auto& lines = MailDataSet::ReceiveRewardList.value();
+    auto soulBox = std::find_if(lines.begin(), lines.end(), [](auto& line) {
+        return line->target == foundation::ResultItemTarget::PickSoul && line->reward_id == 5;
+    });
+    ASSERT_NE(soulBox, lines.end()) << "the soul boxes among the rewards";
+    EXPECT_EQ((*soulBox)->amount, mailed);
+    driver.wait(2);
+    shot(driver, "mailbox-all-rewards");
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+    EXPECT_EQ(titles(*box), std::vector<std::string>{"Maintenance notice"});
+    EXPECT_EQ(MailDataSet::RemainingMailCount, 0);
+    EXPECT_FALSE(box->_receiveAllBtn->usableLook()) << "Receive all still lit with nothing to receive";
+    shot(driver, "mailbox-all-received");
+    ASSERT_TRUE(tapIn(driver, "_receiveAllBtn", "Popup-Mail").ok);
+    driver.wait(1);
+    EXPECT_EQ(takeRequestsOf(driver, "mail/receive_all"), 1) << "the dark button asked again";
+    EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // A receipt whose reply is lost, or comes cut short, after the servers paid the mail: after the popup the mailbox

@@ -2,9 +2,11 @@
 // way in ends on its page, and the page shows its own header (its title and close button, where it has one) and
 // every one of its buttons within the window, uncovered. A page that opens blank, under another screen or with its
 // buttons off the screen is a fault of the way in, whichever button it was. The pages whose buttons only another player
-// sees (one without a guild, a captain before his last grade) are reached from that player's stage.
+// sees (one without a guild, a captain before his last grade, a crew that loses to its next boss, a guide not yet
+// done) are reached from that player's stage.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +20,12 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
+#include "features/rewards/screens/purchase/PopupInventory.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/social/collections/universal/screens/PageCollect.h"
+#include "features/social/collections/universal/screens/PageCollectBook.h"
+#include "features/stage/logic/DefeatTipManager.h"
+#include "features/stage/screens/PopupDefeatTip.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -88,6 +96,8 @@ const Step kLooks{nullptr, "tBtn_ColorSkin", "Colorful"};
 const Step kFirstPurchase{nullptr, "_firstPurchaseBtn", "PopupFirstPurchase"};
 const Step kProfile{"Home", "_captainRoomBtn", "UserInfoPopup"};
 const Step kTrials{"Worldmap", "_captainPromoteBattle/_btn", "CaptainPromoteBattle"};
+const Step kBosses{nullptr, "_bossBtn", "StageMainBoss"};
+const Step kCollectionBook{"UserInfoPopup", "_collectBtn", "PageCollect"};
 
 /// The islands map's cell of the next island to take.
 int nextIsland(Driver& driver) {
@@ -99,6 +109,7 @@ int nextIsland(Driver& driver) {
 const Step kNextIsland{"PageWorldmapIsland", "_thisButton", "PopupBattleInfoIsland", 0, 20, nextIsland};
 
 int nthOf(Driver& driver, engine::GameObject& node);
+int nthOn(Driver& driver, const char* screen, const std::string& name, int k);
 
 /// The first hero of the island's own party.
 int ownHero(Driver& driver) {
@@ -115,6 +126,75 @@ DriverOptions returningOnStage() {
     DriverOptions options;
     options.account = "returning";
     return options;
+}
+
+/// A player who has just begun: the guide's first step stands in the stage's mission box.
+DriverOptions newOnStage() { return DriverOptions{}; }
+
+/// The returning player at that step of the guide, which the stage's mission box then shows.
+template <int step>
+DriverOptions returningAtGuideStep() {
+    DriverOptions options = returningOnStage();
+    options.beforeBoot = [](sandbox::Sandbox& servers) {
+        auto account = servers.makeAccount("returning");
+        account["mission_manager"].as_object()["guide_id"] = step;
+        servers.saveAccount("returning", account);
+    };
+    return options;
+}
+
+using Tip = features::DefeatTipManager::TipType;
+
+/// The defeat's tip of that kind.
+template <Tip tip>
+int defeatTip(Driver& driver) {
+    return nthWhere<SlotDefeatTip>(driver, "_thisBtn", [](SlotDefeatTip& slot) {
+        return slot.tipType() == tip && slot.gameObject().activeInHierarchy();
+    });
+}
+
+/// The collection's book of that module.
+template <int module>
+int collectionBook(Driver& driver) {
+    return nthWhere<features::SlotCollectBook>(driver, "clickButton", [](features::SlotCollectBook& book) {
+        return book.CollectionId == module && book.gameObject().activeInHierarchy();
+    });
+}
+
+/// The storehouse's box of that kind.
+template <foundation::ResultItem::Target target>
+int storehouseBox(Driver& driver) {
+    auto* inventory = UIManager::get<features::PopupInventory>(UI::Type::PopupInventory);
+    if (!inventory) return -1;
+    const auto& boxes = inventory->freeList();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].target == target) return nthOn(driver, "PopupInventory", "_thisBtn", static_cast<int>(i));
+    return -1;
+}
+
+/// The box's offer of a reward of that kind.
+template <foundation::ResultItem::Target target>
+int boxOffer(Driver& driver) {
+    return nthWhere<features::SlotResultRewardBtn>(driver, "_thisBtn", [](features::SlotResultRewardBtn& slot) {
+        return slot.target() == target && slot.gameObject().activeInHierarchy();
+    });
+}
+
+/// The open book's tab of that kind.
+template <int kind>
+int collectionTab(Driver& driver) {
+    return nthWhere<features::SlotCollectBookTag>(driver, "_thisBtn", [](features::SlotCollectBookTag& tab) {
+        return tab.TabTypeId == kind && tab.gameObject().activeInHierarchy();
+    });
+}
+
+/// The row of that item in the open book.
+template <foundation::ResultItem::Target target, int id>
+int collectionItem(Driver& driver) {
+    return nthWhere<features::SlotCollectBookReward>(driver, "_thisBtn", [](features::SlotCollectBookReward& row) {
+        return row.gameObject().activeInHierarchy() && row.item() && row.item()->rewardType == target &&
+               row.item()->reward_id == id;
+    });
 }
 
 /// The veteran as he was before his captain's last grade: the trials stand on the world map where the sanctuary
@@ -140,6 +220,16 @@ DriverOptions veteranBeforeTheSanctuary() {
         servers.saveAccount("veteran", account);
     };
     return options;
+}
+
+/// A boss fight lost, from the stage to the defeat's tips: the returning player's next boss outclasses his crew, whose
+/// empty place the fight first asks about.
+const std::vector<Step> kLostBoss{
+    kBosses, {"StageMainBoss", "_battleBtn", "CommonPopup"}, {"CommonPopup", "_yesBtn", "DefeatTip", 0, 120}};
+/// The way's first steps, then one more.
+std::vector<Step> then(std::vector<Step> steps, const Step& last) {
+    steps.push_back(last);
+    return steps;
 }
 
 /// A part of the sweep: its ways, each from the main stage of a player in the state that shows their buttons.
@@ -490,6 +580,64 @@ const std::vector<Part>& parts() {
             },
             veteranBeforeTheSanctuary,
         },
+        {
+            {
+                {"the heroes page from the defeat's level-up tip",
+                 then(kLostBoss, {"DefeatTip", "_thisBtn", "HeroListPage", 0, 20, defeatTip<Tip::HeroLevelUp>})},
+                {"the party from the defeat's party tip",
+                 then(kLostBoss, {"DefeatTip", "_thisBtn", "PartyEdit", 0, 20, defeatTip<Tip::PartyEdit>})},
+                {"the recruitment from the defeat's recruitment tip",
+                 then(kLostBoss, {"DefeatTip", "_thisBtn", "Gacha", 0, 20, defeatTip<Tip::Gacha>})},
+            },
+            returningOnStage,
+        },
+        {
+            {
+                {"the recruitment from the guide's mission box", {{nullptr, "_missionObj/_rewardBtn", "Gacha"}}},
+            },
+            newOnStage,
+        },
+        {
+            {
+                {"the world map from the guide's mission box", {{nullptr, "_missionObj/_rewardBtn", "Worldmap"}}},
+            },
+            returningAtGuideStep<8>,
+        },
+        {
+            {
+                {"the alchemy from the guide's mission box", {{nullptr, "_missionObj/_rewardBtn", "Alchemy"}}},
+            },
+            returningAtGuideStep<9>,
+        },
+        {{
+            {"a hero from the event dungeon's bonus heroes",
+             {kMap, kEventDungeon, {"EventDungeon", "_objHeroCircleList/_thisBtn", "HeroInfo"}}},
+            {"the looks shop from a hero look of the collection",
+             {kShip,
+              kProfile,
+              kCollectionBook,
+              {"PageCollect", "clickButton", "PageCollectBook", 0, 20, collectionBook<3>},
+              {"PageCollectBook", "_thisBtn", "PopupCollectInfo", 0, 20,
+               collectionItem<foundation::ResultItem::Target::HeroSkin, 501>},
+              {"PopupCollectInfo", "_getBtn", "ShopInAppSkin"}}},
+            {"a familiar's reveal from the storehouse's mixed box",
+             {{nullptr, "_inventoryBtn", "PopupInventory"},
+              {"PopupInventory", "_freeToggle", nullptr},
+              {"PopupInventory", "_thisBtn", "MultiPayItem", 0, 20,
+               storehouseBox<foundation::ResultItem::Target::PickCommon>},
+              {"MultiPayItem", "_buyBtn", "ResultItemSelect"},
+              {"ResultItemSelect", "_thisBtn", nullptr, 0, 20, boxOffer<foundation::ResultItem::Target::Familiar>},
+              {"ResultItemSelect", "_selectBtn", "RaidSearchResult"}}},
+            {"the farm from a farm look of the collection",
+             {kShip,
+              kProfile,
+              kCollectionBook,
+              {"PageCollect", "clickButton", "PageCollectBook", 0, 20, collectionBook<4>},
+              {"PageCollectBook", "_thisBtn", nullptr, 0, 20, collectionTab<42>},
+              {"PageCollectBook", "_thisBtn", "PopupCollectInfo", 0, 20,
+               collectionItem<foundation::ResultItem::Target::FarmDressUpField, 104>},
+              {"PopupCollectInfo", "_getBtn", "PageWorldmapFarm"}}},
+        }},
     };
     return all;
 }
@@ -532,7 +680,12 @@ void play(Driver& driver, const Step& step, std::set<UI::Type>& opened) {
         driver.wait(1);
         return;
     }
-    ASSERT_TRUE(driver.until(step.opens, step.seconds).ok) << button << " did not open " << step.opens;
+    if (!driver.until(step.opens, step.seconds).ok) {
+        std::string open;
+        for (auto& screen : driver.screens()) open += " " + screen;
+        shot(driver, "page-ways-failed-" + std::string(step.opens));
+        FAIL() << button << " did not open " << step.opens << "; open:" << open;
+    }
     for (int i = 0; i < 20 * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++i) driver.frames(1);
     driver.wait(1);
     passTutorial(driver, 0, 0.4);
@@ -583,6 +736,18 @@ void expectShowsItsOwn(Driver& driver, UI::Type type) {
     EXPECT_GT(shown, 0) << "the page shows no button";
 }
 
+/// The picture's file name of a way: its words joined by dashes.
+std::string shotName(const std::string& way) {
+    std::string name = "page-ways-";
+    for (char c : way) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else if (name.back() != '-')
+            name += '-';
+    }
+    return name;
+}
+
 class PageWaysJourney : public ::testing::TestWithParam<int> {};
 
 }  // namespace
@@ -599,6 +764,7 @@ TEST_P(PageWaysJourney, EveryPageShowsItsHeaderAndButtonsFromEveryButtonThatOpen
         for (const auto& step : way.steps) ASSERT_NO_FATAL_FAILURE(play(driver, step, opened));
         auto page = engine::enumTryParse<UI::Type>(way.steps.back().opens);
         ASSERT_TRUE(page.has_value());
+        shot(driver, shotName(way.name));
         expectShowsItsOwn(driver, *page);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -210,6 +210,27 @@ TEST(ShortEventJourney, TheTradingGameTradesAFloorsFirstOffer) {
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_jumpToLatestBtn").ok);
     driver.wait(0.5);
+
+    // Every special offer traded: the next special reward hides, the slot keeps the last offer it looked at, and
+    // its button opens nothing.
+    auto looked = trading->nextSpecialTradingModel();
+    ASSERT_TRUE(looked);
+    boost::json::array rows;
+    int last = 0;
+    for (int f = 1; EventDataSet::GetEventShortMiniGameTradingModelList(looked->id, f); ++f, ++last)
+        rows.push_back(boost::json::object{{"contents_id", state()->contents_id},
+                                           {"floor", f},
+                                           {"reward_1", true},
+                                           {"reward_2", true},
+                                           {"reward_3", true}});
+    EventDataSet::SetPlayerShortTrading(engine::Json::parse(boost::json::serialize(rows)));
+    trading->Build({});
+    EXPECT_FALSE(trading->hasNextSpecial());
+    ASSERT_TRUE(trading->nextSpecialTradingModel()) << "the last offer looked at stays";
+    EXPECT_EQ(trading->nextSpecialTradingModel()->floor, last);
+    ASSERT_TRUE(tapOnScreen(driver, "ShortEvent", "_nextSpecialRewardBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::RewardInfo)) << "a hidden next special reward explains nothing";
     ASSERT_TRUE(driver.tap("_closeBtn").ok);
     driver.wait(0.5);
     EXPECT_TRUE(driver.unexpectedErrors().empty());

@@ -9,6 +9,8 @@
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatField.h"
 #include "features/gear/logic/EnchantLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -37,6 +39,7 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
+#include "support/TrackedNames.h"
 
 namespace story_journey {
 
@@ -380,6 +383,52 @@ TEST(StoryJourney, TheOpeningsFirstChapterSeenAgainKeepsTheStageReached) {
     ASSERT_TRUE(info);
     EXPECT_GE(info->GetStage(), reached - 1) << "the first chapter put the voyage back";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The opening's story comes first: while a new player's prologue, or the first chapter of a named player who has
+// not seen it, plays, neither the place nor the ship nor the crew is loaded and the title has sent none of its
+// events; all of it comes when the voyage begins after the story.
+TEST(StoryJourney, TheOpeningsStoryPlaysBeforeTheVoyageIsMadeReady) {
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "a named player who has not seen the first chapter" : "a new player");
+        DriverOptions options;
+        options.account = named ? "returning" : "new";
+        options.title = true;
+        if (named)
+            options.beforeBoot = [](sandbox::Sandbox& servers) {
+                auto account = servers.makeAccount("returning");
+                sandbox::objectAt(account, "player_contents")["cutscene_id"] = 0;
+                servers.saveAccount("returning", account);
+            };
+        Driver driver(options);
+        auto tracked = TrackedNames::listen();
+        std::string why;
+        ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+        ASSERT_TRUE(cutscenePlaying(driver, 60)) << "no story played";
+        auto* root = CombatMain::instance();
+        ASSERT_TRUE(root);
+        auto shipLoaded = [root] {
+            auto* field = root->m_combatField.tryGet();
+            return field && !field->curShipKey.empty();
+        };
+        auto placeLoaded = [root] {
+            auto* bg = root->m_combatBg.tryGet();
+            return bg && bg->bgObject;
+        };
+        EXPECT_FALSE(placeLoaded()) << "the place was loaded before the story";
+        EXPECT_FALSE(shipLoaded()) << "the ship was loaded before the story";
+        EXPECT_TRUE(root->m_playerGroup.m_unitList.empty()) << "the crew was made before the story";
+        EXPECT_FALSE(tracked->sent("title_start_first_stage"));
+        ASSERT_TRUE(driver.passOpening(&why)) << why;
+        EXPECT_TRUE(placeLoaded());
+        EXPECT_TRUE(shipLoaded());
+        EXPECT_FALSE(root->m_playerGroup.m_unitList.empty());
+        auto at = [&](const char* name) { return std::find(tracked->names.begin(), tracked->names.end(), name); };
+        EXPECT_LT(at("intro_cutscene_01_end"), at("title_start_first_stage")) << "the title's events after the story";
+        EXPECT_NE(at("title_hero_load_end"), tracked->names.end());
+        TrackedNames::stop(tracked);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }
 
 TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {

@@ -161,6 +161,44 @@ TEST_F(SandboxTest, AnEquipmentBoxGivesAPieceWithItsRecord) {
     EXPECT_TRUE(owned) << "the chosen entry's piece is on the account";
 }
 
+// The mixed box's familiar joins the player at its grade, new, with its view on the line; the same familiar again
+// turns into the souls of its next evolution.
+TEST_F(SandboxTest, AFamiliarFromTheMixedBoxJoinsOnceAndThenGivesSouls) {
+    open();
+    servers->useAccount("veteran");
+    signIn();
+    auto use = [&](const char* version) {
+        return post("/game/storehouse/use_pick_item", {{"pick_target", "PickCommon"},
+                                                       {"pick_item_id", "10"},
+                                                       {"pick_id", "1004"},
+                                                       {"use_count", "1"},
+                                                       {"version", version}});
+    };
+    auto familiarThree = [&]() -> sandbox::json::object {
+        auto account = stored();
+        for (auto& f : account.at("familiar_list").as_array())
+            if (intAt(f.as_object(), "familiar_id") == 3) return f.as_object();
+        return {};
+    };
+    EXPECT_TRUE(familiarThree().empty()) << "the veteran has not met the third familiar";
+    auto first = use("1");
+    ASSERT_EQ(first.status, 200) << sandbox::json::serialize(first.body);
+    auto& line = first.response().at("result").as_array().back().as_object();
+    EXPECT_EQ(textAt(line, "target"), "Familiar");
+    EXPECT_EQ(intAt(line, "reward_id"), 301);
+    auto& view = line.at("bean").as_object();
+    EXPECT_EQ(intAt(view, "familiar_idx"), 301);
+    EXPECT_TRUE(view.at("is_new").as_bool());
+    EXPECT_EQ(intAt(familiarThree(), "grade"), 1);
+    auto again = use("2");
+    ASSERT_EQ(again.status, 200) << sandbox::json::serialize(again.body);
+    auto& twice = again.response().at("result").as_array().back().as_object().at("bean").as_object();
+    EXPECT_FALSE(twice.at("is_new").as_bool());
+    EXPECT_EQ(intAt(twice, "familiar_soul"), 40) << "the souls from grade 1 to 2";
+    EXPECT_EQ(intAt(familiarThree(), "grade"), 1);
+    EXPECT_EQ(intAt(familiarThree(), "exp"), 40);
+}
+
 }  // namespace
 }  // namespace reward_actions_test
 }  // namespace sandbox_testing

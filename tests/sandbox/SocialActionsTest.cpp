@@ -50,6 +50,47 @@ TEST_F(SocialSandboxTest, TheMailboxCountsTheMailsLeftToReceive) {
     EXPECT_EQ(count(), before - 1);
 }
 
+// Receive all takes every mail with a reward: a choose-one box goes whole to the storehouse and comes back under
+// "pick_item_reward_list", not as a reward line; the notice stays, and nothing is left to count.
+TEST_F(SocialSandboxTest, ReceiveAllTakesTheChooseOneBoxesToTheStorehouse) {
+    auto boxes = [&] {
+        auto list = post("/game/storehouse/pick_item_list", {{"limit", "200"}, {"offset", "0"}});
+        for (auto& r : list.response().at("pick_item_list").as_array())
+            if (textAt(r.as_object(), "pick_target") == "PickSoul" && intAt(r.as_object(), "pick_item_id") == 5)
+                return intAt(r.as_object(), "count");
+        return int64_t{0};
+    };
+    int64_t before = boxes(), mailed = 0;
+    size_t rewards = 0;
+    array picked;
+    auto account = stored();
+    for (auto& m : account.at("_sandbox").as_object().at("mailbox").as_array()) {
+        auto& mail = m.as_object();
+        auto target = textAt(mail, "reward_target");
+        rewards += target.empty() ? 0 : 1;
+        if (target.rfind("Pick", 0) != 0) continue;
+        int64_t count = sandbox::Amount::parse(textAt(mail, "reward_amount")).value().whole();
+        picked.push_back(object{{"pick_target", target}, {"pick_item_id", intAt(mail, "reward_id")}, {"count", count}});
+        if (target == "PickSoul" && intAt(mail, "reward_id") == 5) mailed += count;
+    }
+    ASSERT_GT(mailed, 0);
+    auto all = post("/game/mail/receive_all", {{"language", "en"}});
+    ASSERT_EQ(all.status, 200);
+    auto& reply = all.response();
+    EXPECT_EQ(reply.at("receive_mail_view_list").as_array().size(), rewards) << "every mail with a reward";
+    EXPECT_EQ(reply.at("pick_item_reward_list").as_array(), picked);
+    for (auto& line : reply.at("result").as_array())
+        EXPECT_EQ(textAt(line.as_object(), "target").rfind("Pick", 0), std::string::npos)
+            << "a box twice, as a reward line too";
+    EXPECT_EQ(intAt(reply, "mail_total_count"), 0);
+    ASSERT_EQ(reply.at("mail_view_list").as_array().size(), 1u);
+    EXPECT_EQ(textAt(reply.at("mail_view_list").as_array()[0].as_object(), "type"), "Notice");
+    EXPECT_EQ(boxes(), before + mailed);
+    auto again = post("/game/mail/receive_all", {{"language", "en"}});
+    EXPECT_TRUE(again.response().at("receive_mail_view_list").as_array().empty());
+    EXPECT_EQ(boxes(), before + mailed);
+}
+
 TEST_F(SocialSandboxTest, MailsAreOnlyTheCallersAndKeepTheirKind) {
     auto cash = std::to_string(mailWith("Cash"));
     auto notice = std::to_string(mailWith(""));

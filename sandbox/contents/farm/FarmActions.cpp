@@ -1046,12 +1046,16 @@ void exchangeFarmseed(Call& call) {
     call.reply["seed_list"] = seeds(call);
 }
 
+/// The seeds of the gifts to all: the friends' page asks for them after every gift to all, so a player without a
+/// farm, or whose friends all have their seed today, is answered that none was sent.
 void exchangeFarmseedAll(Call& call) {
-    requireFarmOpen(call);
+    if (!contentOpen(call, "Farm")) {
+        call.reply["send_count"] = 0;
+        return;
+    }
     int sent = 0;
     for (auto& f : call.list("friend"))
         if (f.is_object() && giveSeed(call, intAt(f.as_object(), "friend_id"))) ++sent;
-    if (sent == 0) call.refuse(406, "farm_seed_already_sent");
     call.reply["send_count"] = sent;
     call.reply["friend_farm_status"] = friendFarmStatus(call);
     call.reply["seed_list"] = seeds(call);

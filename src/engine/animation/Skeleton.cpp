@@ -46,6 +46,18 @@ Slot* Skeleton::findSlot(std::string_view name) {
 bool Skeleton::setSkin(std::string_view name) {
     const Skin* next = _data->findSkin(name);
     if (!next) return false;
+    wear(next);
+    _madeSkin.reset();
+    return true;
+}
+
+void Skeleton::setSkin(std::shared_ptr<const Skin> skin) {
+    if (!skin) fail("a skeleton cannot wear a missing skin");
+    wear(skin.get());
+    _madeSkin = std::move(skin);  // after the change: the slots looked the old attachments up in the old skin
+}
+
+void Skeleton::wear(const Skin* next) {
     const Skin* before = _skin;
     _skin = next;
     for (size_t i = 0; i < _slots.size(); ++i) {
@@ -57,7 +69,6 @@ bool Skeleton::setSkin(std::string_view name) {
         if (s.attachment == s.chosen) s.attachment = a;
         s.chosen = a;
     }
-    return true;
 }
 
 AttachmentRef Skeleton::findAttachmentIn(const Skin* skin, int slot, std::string_view name) const {

@@ -54,6 +54,8 @@ public:
     /// Wears a skin by name; false, changing nothing, when the data has no such skin. Slots whose attachment came
     /// from a skin show the new skin's attachment of the same name.
     bool setSkin(std::string_view name);
+    /// Wears a skin made at run time, such as one joined from several of the data's skins; the skeleton keeps it.
+    void setSkin(std::shared_ptr<const Skin> skin);
     const Skin* skin() const { return _skin; }
     /// The attachment of that name for a slot: from the worn skin, else from the default skin; null when none.
     AttachmentRef findAttachment(int slot, std::string_view name) const;
@@ -83,11 +85,13 @@ public:
 
 private:
     AttachmentRef findAttachmentIn(const Skin* skin, int slot, std::string_view name) const;
+    void wear(const Skin* next);
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Bone> _bones;
     std::vector<Slot> _slots;
     std::vector<int> _drawOrder;
     const Skin* _skin = nullptr;
+    std::shared_ptr<const Skin> _madeSkin;
 };
 
 /// A copy of an attachment moved onto another atlas region of the given size: how a figure's hair or weapon is

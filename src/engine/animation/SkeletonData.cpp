@@ -53,6 +53,10 @@ void Skin::set(int slot, const std::string& attachment, AttachmentRef value) {
     _entries.push_back({slot, attachment, std::move(value)});
 }
 
+void Skin::addSkin(const Skin& other) {
+    for (auto& e : other.entries()) set(e.slot, e.name, e.attachment);
+}
+
 int Timeline::stride() const {
     switch (kind) {
         case Kind::Rotate:

@@ -89,6 +89,8 @@ public:
     std::string name;
     const AttachmentRef* find(int slot, std::string_view attachment) const;
     void set(int slot, const std::string& attachment, AttachmentRef value);
+    /// Takes in every entry of another skin, over an entry of its own for the same slot and name.
+    void addSkin(const Skin& other);
     /// Every entry, for copying a skin or listing what a slot may show.
     struct Entry {
         int slot;

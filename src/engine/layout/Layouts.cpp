@@ -136,6 +136,7 @@ public:
     pugi::xml_node node;
     std::shared_ptr<LayoutDoc> overlayDoc;  // the <use> element that included it, when it did
     pugi::xml_node overlay;
+    bool inPlace = false;  // a shown node that is also copied ("copyable"), not a hidden template
 };
 
 struct ClassNode {
@@ -453,13 +454,15 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
     if (a.flag("sameTextSize", false)) go.getOrAddComponent<SharedTextSize>();
 
     bool isTemplate = !asClone && a.flag("template", false);
-    if (isTemplate) {
+    bool copyable = !asClone && !isTemplate && a.flag("copyable", false);
+    if (isTemplate || copyable) {
         auto& t = go.addComponent<LayoutTemplate>();
         t.doc = doc;
         t.node = node;
         t.overlayDoc = overlayDoc;
         t.overlay = overlay;
-        rt.setIgnoreLayout(true);
+        t.inPlace = copyable;
+        if (isTemplate) rt.setIgnoreLayout(true);
     }
     buildChildren(b, doc, node, *built.content);
     if (isTemplate || !a.flag("active", true)) go.setActive(false);
@@ -865,6 +868,8 @@ GameObject* Layouts::clone(GameObject& templateObject, GameObject* parent) {
     if (made) {
         made->setActive(false);
         if (auto* rt = made->getComponent<RectTransform>()) rt->setIgnoreLayout(false);
+        // A copy of a node that stays in its place is named apart from it, so that its name finds the node alone.
+        if (t->inPlace) made->setName(made->name() + "(Clone)");
     }
     return finishLoad(b, made, holder.get(), parent, true);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,6 +16,10 @@ public:
     /// A nested canvas that draws, and takes hits, after every scene: a message that must be answered stays on top
     /// of a scene loaded later, such as a cutscene's.
     bool overScenes = false;
+    /// Extra vertex data that a screen's effects ask its canvas to carry, one bit a channel. The renderer draws
+    /// every canvas with colour and one texture coordinate alone, so these only record what was asked.
+    enum ShaderChannel : uint32_t { TexCoord1 = 1, TexCoord2 = 2 };
+    uint32_t shaderChannels = 0;
 };
 
 /// Fades a subtree and controls its hits. Alphas of nested groups multiply.

@@ -34,7 +34,8 @@ void lendBattleTerms() {
     terms.trainingBonus = [](const CombatUnitInfo& info, foundation::StatType stat) {
         if (info.isPlayerParty())
             return TrainingDataSet::GetTrainingBonus(info, stat, TrainingDataSet::getPlayerTrainingList());
-        // Outside the party only an arena opponent trains, with its own research.
+        // Outside the party only an arena opponent trains, with its own research, and only in an arena battle:
+        // the snapshot stays from the last arena fight, and no other content's foe fights with that research.
         auto& enemy = ArenaDataSet::battleEnemyInfo;
         if (!CombatMain::IsArenaMode() || enemy.empty()) return 0.0f;
         return TrainingDataSet::GetTrainingBonus(info, stat, enemy.trainList);

@@ -205,6 +205,7 @@ std::string SoundManager::clickSoundName(SoundClickType type) {
 }
 
 void SoundManager::playClickSound(SoundClickType type) {
+    if (clickAsked) clickAsked(type);
     auto name = clickSoundName(type);
     if (!name.empty()) playRealSound(SoundType::Effect, name);
 }

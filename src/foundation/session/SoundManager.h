@@ -127,6 +127,9 @@ public:
     /// A hero's voice line in the voice language, when its asset exists.
     static void PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName);
     static void playClickSound(SoundClickType type);
+    /// Hears every click asked for, the kinds that sound nothing (`Button`, `NONE`) too, so that a test can tell
+    /// which taps and toggles asked for one; unset in play.
+    static inline std::function<void(SoundClickType)> clickAsked;
     static void playRealSound(Type type, const std::string& name);
     static void replay(Type type);
     static void stop(Type type);

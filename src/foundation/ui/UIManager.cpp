@@ -618,6 +618,9 @@ void UIManager::load(UI::Type type) {
     Impl::start(Impl::loadCoroutine(type));
 }
 
+// The screens are made ahead from the asset package only. There is no form that makes screens from layouts a caller
+// already holds in memory: every screen is made from the package by its asset name, and nothing in the game hands
+// the manager a layout of its own.
 void UIManager::preload() { Impl::start(Impl::preloadCoroutine()); }
 
 UIBase* UIManager::get(UI::Type type) {

@@ -260,6 +260,21 @@ TEST(SkeletonDressing, EachFigureWearsItsOwnRegions) {
     a.setAttachmentsToSetupPose();
     EXPECT_EQ(a.findSlot("arm")->attachment->region, "parts/arm");
     EXPECT_EQ(a.findSlot("body")->attachment->region, "gold/body") << "setup attachments come from the worn skin";
+
+    // A skin joined at run time: the default's arm under the gold body, kept alive by the figure that wears it.
+    {
+        auto joined = std::make_shared<Skin>();
+        joined->name = "joined";
+        joined->addSkin(*data->findSkin("gold"));
+        b.setSkin(std::move(joined));
+    }
+    EXPECT_EQ(b.skin()->name, "joined");
+    b.setSlotsToSetupPose();
+    EXPECT_EQ(b.findSlot("body")->attachment->region, "gold/body");
+    EXPECT_EQ(b.findSlot("arm")->attachment->region, "parts/arm")
+        << "what the joined skin lacks comes from the default";
+    ASSERT_TRUE(b.setSkin("default"));
+    EXPECT_NE(b.findSlot("body")->attachment->region, "gold/body");
 }
 
 }  // namespace animation_state_test

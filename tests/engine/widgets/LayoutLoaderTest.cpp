@@ -152,6 +152,7 @@ TEST_F(LayoutLoaderTest, IncludesTemplatesAndEditsAreReadAgain) {
         <use layout="heroes/Slot-Hero" name="_slot" height="80"/>
         <box name="_rows"><row name="_rowTemplate" template="1" class="SampleSlot"><label name="_name"/></row></box>
         <use layout="heroes/Slot-Hero" name="_slotTemplate" template="1"/>
+        <use layout="heroes/Slot-Hero" name="_mine" copyable="1" height="90"/>
       </column>)";
     GameObject* root = Layouts::load("heroes/List", canvas);
     ASSERT_NE(root, nullptr);
@@ -179,6 +180,19 @@ TEST_F(LayoutLoaderTest, IncludesTemplatesAndEditsAreReadAgain) {
     EXPECT_EQ(c->name(), "_slotTemplate");
     EXPECT_EQ(c->getComponent<SampleSlot>()->_name->text(), "Ember");
     EXPECT_NE(c->getComponent<SampleSlot>(), root->find("_slotTemplate")->getComponent<SampleSlot>());
+
+    // A copyable node stays shown in its place; its copies are built again from the same element, under a name of
+    // their own, so that its name still finds the node alone.
+    GameObject* mine = root->find("_mine");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->activeSelf());
+    EXPECT_FALSE(mine->getComponent<RectTransform>()->ignoreLayout());
+    GameObject* copy = Layouts::clone(*mine, root->find("_rows"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "_mine(Clone)");
+    EXPECT_FLOAT_EQ(copy->getComponent<RectTransform>()->fixedHeight(), 90) << "with the place's attributes";
+    EXPECT_EQ(copy->getComponent<SampleSlot>()->_name->text(), "Ember");
+    EXPECT_EQ(root->find("_mine"), mine);
 
     // An edited file shows at the next load, with no rebuild.
     files["heroes/Slot-Hero"] = R"(<row class="SampleSlot"><label name="_name" plain="Frost"/></row>)";

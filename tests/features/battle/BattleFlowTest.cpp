@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "engine/scene/Time.h"
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/heroes/HeroKits.h"
 #include "features/battle/battle/stats/HeldFullHealth.h"
@@ -73,6 +74,43 @@ TEST_F(BattleFlowTest, TheClockKeepsItsStepAfterDaysOfPlay) {
     EXPECT_NEAR(root->m_gameTime - before, 1.0 / 60, 1e-9);
     run(20);
     EXPECT_EQ(state().defeats, 1) << "a battle still times out";
+}
+
+// A boss that levels up buys time, never more than one whole limit; a developer's test battle runs without a limit
+// while the limit it would have keeps its value.
+TEST_F(BattleFlowTest, AnExtendedDeadlineNeverExceedsOneWholeLimit) {
+    heroAgainstMonster(1e12);
+    root->SetStagePlay(StageType::BossStage);  // 30 s
+    ASSERT_FLOAT_EQ(root->m_expireTime, 30);
+    const std::pair<float, double> cases[] = {{5, 8}, {40, 30}, {0, 3}, {-2, 3}};
+    for (auto [added, left] : cases) {
+        SCOPED_TRACE(added);
+        root->m_stageExpireAt = root->m_gameTime + 3;
+        root->AddStageExpireTime(added);
+        EXPECT_NEAR(root->GetRemainStageTime(), left, 1e-6);
+    }
+    CombatMain::combatTestMode = true;
+    root->SetStagePlay(StageType::BossStage);
+    CombatMain::combatTestMode = false;
+    EXPECT_NEAR(root->GetRemainStageTime(), 9999999, 1e-3);
+    EXPECT_FLOAT_EQ(root->m_expireTime, 30);
+    root->AddStageExpireTime(5);
+    EXPECT_NEAR(root->GetRemainStageTime(), 30, 1e-6) << "the cap is one whole limit from now";
+}
+
+// The run dialog's pause stops the clock and keeps the speed the player had, fast mode too.
+TEST_F(BattleFlowTest, APauseGivesBackTheSpeedItTook) {
+    heroAgainstMonster(1e12);
+    engine::Time::timeScale = 2;
+    root->SetCombatPause(true);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0);
+    EXPECT_FALSE(CombatMain::isPlaying());
+    root->SetCombatPause(false);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 2);
+    EXPECT_TRUE(CombatMain::isPlaying());
+    root->SetCombatPause(false);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1) << "a resume without a pause takes the plain speed";
+    engine::Time::timeScale = 1;
 }
 
 TEST_F(BattleFlowTest, TwoSidesFightUntilOneIsWipedOut) {

@@ -342,6 +342,34 @@ TEST(SlotBattleInfoLook, AnEnemyCaptainWithoutItsOwnLookWearsTheOpponentsCandida
     ArenaDataSet::battleEnemyInfo.playerCaptain = savedSnapshot;
 }
 
+// A HUD tells the limit of its battle's stage kind; the pet dungeon's HUD takes the wasteland's, and the guild cash
+// boss its own row's length, nothing without the row.
+TEST(BattleHudTimeLimit, EachHudTakesTheLimitOfItsStageKind) {
+    using B = BattleInfoType;
+    const std::pair<B, StageType> cases[] = {{B::StoryBoss, StageType::BossStage},
+                                             {B::EventBoss, StageType::BossStage},
+                                             {B::Arena, StageType::Arena},
+                                             {B::PromoteBattle, StageType::Souldungeon},
+                                             {B::Souldungeon, StageType::Souldungeon},
+                                             {B::WastelandBoss, StageType::Wasteland},
+                                             {B::PetDungeon, StageType::Wasteland},
+                                             {B::Tower, StageType::Tower},
+                                             {B::TowerInfinite, StageType::TowerInfinite},
+                                             {B::RaidBoss, StageType::Raid},
+                                             {B::FlyIsland, StageType::Island},
+                                             {B::GuildBoss, StageType::GuildBoss},
+                                             {B::MagiciteMine, StageType::MagiciteMine},
+                                             {B::AwakenBattle, StageType::AwakenBattle},
+                                             {B::Abyss, StageType::Abyss},
+                                             {B::FarmBoss, StageType::FarmBoss},
+                                             {B::LevelTower, StageType::LevelTower}};
+    for (auto [hud, stage] : cases)
+        EXPECT_FLOAT_EQ(UIBattleInfo::ExpireTimeOf(hud), CombatMain::GetStageExpireTime(stage))
+            << engine::enumName(hud);
+    GuildCashBossDataSet::clear();
+    EXPECT_FLOAT_EQ(UIBattleInfo::ExpireTimeOf(B::GuildCashBoss), 0);
+}
+
 TEST(BattleHudRunQuestion, EachModeAsksInItsOwnWords) {
     struct Case {
         GameMode mode;

@@ -13,6 +13,7 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/ui/UIMeta.h"
 #include "foundation/ui/UITutorialData.h"
 #include "support/EngineFixture.h"
 
@@ -84,6 +85,22 @@ TEST_F(FacilityScreenTest, TheTopLevelSaysMaxWhereThePriceStoodInAColourThatRead
     screen->onActivate(UICorvaneFacility::MakeParam(FacilityType::Kitchen));
     EXPECT_NE(cost->text(), "MAX");
     EXPECT_EQ(cost->color, priceColor) << "a price the player can pay is in the price's colour";
+}
+
+// The room's screen asks the canvas the screen manager gave it for a second extra texture coordinate, which its
+// effects read; the canvas keeps what else was asked of it.
+TEST_F(FacilityScreenTest, TheRoomsCanvasCarriesASecondExtraTextureCoordinate) {
+    auto* row = UIMeta::find(UI::Type::CorvaneFacility);
+    ASSERT_NE(row, nullptr);
+    auto holder = engine::GameObject::create("UI-Corvane_Facility");
+    auto& canvas = holder->addComponent<engine::Canvas>();
+    canvas.shaderChannels = engine::Canvas::TexCoord1;
+    row->canvas = canvas.handle<engine::Component>();
+    auto* screen = engine::Layouts::open<UICorvaneFacility>("corvane/UI-Corvane_Facility", holder.get());
+    ASSERT_NE(screen, nullptr);
+    screen->onCreate();
+    row->canvas.reset();
+    EXPECT_EQ(canvas.shaderChannels, engine::Canvas::TexCoord1 | engine::Canvas::TexCoord2);
 }
 
 }  // namespace facility_screen_test

@@ -214,11 +214,19 @@ TEST_F(ShortEventTest, TheNextSpecialTradeIsTheFirstNotTradedAndAMissingPlaceEnd
     EXPECT_EQ(next->idx, 3);
     EventDataSet::SetPlayerShortTrading(
         Json::parse(R"([{"contents_id":1,"floor":2,"reward_1":false,"reward_2":false,"reward_3":true}])"));
-    EXPECT_EQ(SlotShortEventMiniGameTrading::FindNextSpecial(2, 1), nullptr) << "the only special is traded";
+    auto traded = SlotShortEventMiniGameTrading::SearchSpecials(2, 1);
+    EXPECT_EQ(traded.found, nullptr) << "the only special is traded";
+    ASSERT_TRUE(traded.lastLooked && traded.lastSpecial);
+    EXPECT_EQ(std::pair(traded.lastLooked->floor, traded.lastLooked->idx), std::pair(3, 3)) << "the last trade";
+    EXPECT_EQ(std::pair(traded.lastSpecial->floor, traded.lastSpecial->idx), std::pair(2, 3));
 
     auto gap = trades(3, 3, 1, 2);  // floor 2 has two trades, the special waits on floor 3
     load({{"short_miniGame_trading_model", gap.c_str()}});
-    EXPECT_EQ(SlotShortEventMiniGameTrading::FindNextSpecial(2, 1), nullptr);
+    auto stopped = SlotShortEventMiniGameTrading::SearchSpecials(2, 1);
+    EXPECT_EQ(stopped.found, nullptr);
+    ASSERT_TRUE(stopped.lastLooked);
+    EXPECT_EQ(std::pair(stopped.lastLooked->floor, stopped.lastLooked->idx), std::pair(2, 2)) << "before the gap";
+    EXPECT_EQ(stopped.lastSpecial, nullptr);
 }
 
 TEST(ShortEventTrading, TheNextSpecialTradesButtonExplainsSkinsAndBoxesAndNamesEveryOtherReward) {

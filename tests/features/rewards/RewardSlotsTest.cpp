@@ -9,12 +9,16 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
+#include "features/contents/abyss/screens/AbyssPopups.h"
+#include "features/contents/farm/screens/FarmShopPayState.h"
+#include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/heroes/data/Hero.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 #include "support/PackageFixture.h"
@@ -117,6 +121,43 @@ TEST_F(RewardSlotsTest, APurchaseGivesALineWithoutItsIdTheIdItStandsFor) {
         EXPECT_EQ(lines[0]->reward_id, c.meteorId);
         EXPECT_EQ(lines[1]->reward_id, c.cashId);
     }
+}
+
+/// A content shop's buy-several state whose purchase only notes the entry it would send.
+template <class State>
+struct ShopProbe : State {
+    explicit ShopProbe(PopupMultiPayItem& popup) : State(popup) {}
+    int sentPick = -1;
+    void Buy(int pickId, int, RewardLinesCallback, std::function<void()>) override { sentPick = pickId; }
+    BBNumber Owned() const override { return BBNumber(1000); }
+    void sell(T reward) {
+        this->_good.rewardType = reward;
+        this->_good.rewardId = 1;
+    }
+    bool merges() const { return this->MergesLines(); }
+};
+
+// The guild war's, the star tower's and the farm's shops buy a pick box at once, with no entry, as their slots ask
+// for the entry before this popup; the guild war and the tower show the bought lines as the servers sent them, the
+// farm and the abyss merge them.
+TEST_F(RewardSlotsTest, ContentShopsAskForAPickOrMergeTheirLinesOnlyWhereTheyDo) {
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
+    ASSERT_TRUE(popup);
+    // The entry each sends for a pick box, bought at once.
+    auto buy = [popup]<class State>(State*) {
+        ShopProbe<State> probe(*popup);
+        probe.sell(T::PickHero);
+        probe.OnClickBuy();
+        return probe.sentPick;
+    };
+    auto merges = [popup]<class State>(State*) { return ShopProbe<State>(*popup).merges(); };
+    EXPECT_EQ(buy(static_cast<PopupMultiPayItemGVGState*>(nullptr)), 0) << "guild war";
+    EXPECT_EQ(buy(static_cast<PopupMultiPayItemTowerInfiniteState*>(nullptr)), 0) << "star tower";
+    EXPECT_EQ(buy(static_cast<PopupMultiPayItemFarmState*>(nullptr)), 0) << "farm";
+    EXPECT_FALSE(merges(static_cast<PopupMultiPayItemGVGState*>(nullptr))) << "guild war";
+    EXPECT_FALSE(merges(static_cast<PopupMultiPayItemTowerInfiniteState*>(nullptr))) << "star tower";
+    EXPECT_TRUE(merges(static_cast<PopupMultiPayItemFarmState*>(nullptr))) << "farm";
+    EXPECT_TRUE(merges(static_cast<PopupMultiPayItemAbyssState*>(nullptr))) << "abyss";
 }
 
 /// The packed package brought up offline, for the hero thumbnails of its atlases.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/animation/Timeline.h"
 #include "engine/core/Clock.h"
 #include "engine/render/Canvas.h"
@@ -257,6 +259,47 @@ TEST_F(StoryTest, PercentilesShowWholeNumbersPlainAndOthersWithTwoPlaces) {
     EXPECT_EQ(PageMemoir::FormatPercentile(99.999f), "100.00%");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(3), "III");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(12), "12");
+}
+
+// The developers' captain check dresses the figure in one skin joined from the first hair, costume and face, so
+// that every part shows at once; a figure that has not loaded says so.
+TEST_F(StoryTest, TheCaptainCheckWearsTheHairTheCostumeAndTheFaceTogether) {
+    auto data = engine::SkeletonData::parse(R"({"name": "captain",
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "hair", "bone": "root", "attachment": "hair"},
+                {"name": "body", "bone": "root", "attachment": "body"},
+                {"name": "face", "bone": "root", "attachment": "face"}],
+      "skins": {
+        "default": {"hair": {"hair": {"region": "plain/hair", "width": 2, "height": 2}},
+                    "body": {"body": {"region": "plain/body", "width": 2, "height": 2}},
+                    "face": {"face": {"region": "plain/face", "width": 2, "height": 2}}},
+        "f_hair_1": {"hair": {"hair": {"region": "f_hair_1/hair", "width": 2, "height": 2}}},
+        "f_costume_1": {"body": {"body": {"region": "f_costume_1/body", "width": 2, "height": 2}}},
+        "face_1": {"face": {"face": {"region": "face_1/face", "width": 2, "height": 2}}}
+      }})",
+                                            "captain.json");
+    auto root = engine::GameObject::create("Cutscene");
+    auto& controller = root->addComponent<CutsceneController>();
+    expectErrors();
+    controller.testCaptainSD();
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Player Skeleton is null."), std::string::npos) << errors[0];
+
+    auto figure = engine::GameObject::create("Captain", root.get());
+    auto& skel = figure->addComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(skel.setSkeletonData(data));
+    controller._playerSkeleton.set(skel);
+    controller.testCaptainSD();
+    auto& skeleton = skel.skeleton();
+    ASSERT_TRUE(skeleton.skin());
+    EXPECT_EQ(skeleton.skin()->name, "custom_skin");
+    for (auto [slot, region] : {std::pair{"hair", "f_hair_1/hair"}, std::pair{"body", "f_costume_1/body"},
+                                std::pair{"face", "face_1/face"}}) {
+        auto* s = skeleton.findSlot(slot);
+        ASSERT_TRUE(s && s->attachment) << slot;
+        EXPECT_EQ(s->attachment->region, region) << slot;
+    }
 }
 
 }  // namespace story_test

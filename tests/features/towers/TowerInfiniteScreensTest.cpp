@@ -5,6 +5,7 @@
 #include <string>
 
 #include "features/contents/towers/data/TowerDataSet.h"
+#include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/social/ranking/data/RankingDataSet.h"
@@ -106,6 +107,12 @@ TEST_F(TowerInfiniteScreensTest, ALeaguesBandsShowTheLastListedFirstWithTheirRew
     EXPECT_EQ(bands[2][2]->id, 3);
     EXPECT_EQ(PopupTowerInfiniteRankingReward::BandsOf(1).size(), 1u);
     EXPECT_TRUE(PopupTowerInfiniteRankingReward::BandsOf(9).empty());
+}
+
+// The floor list reaches the end of the block of thirty above the best floor, never past the tower's top.
+TEST_F(TowerInfiniteScreensTest, TheListEndsWithTheBlockOfThirtyAboveTheBestFloor) {
+    const int cases[][3] = {{0, 90, 30}, {29, 90, 30}, {30, 90, 60}, {59, 90, 60}, {40, 45, 45}};
+    for (auto& [best, top, listed] : cases) EXPECT_EQ(PageTowerInfinite::MaxFloorOf(best, top), listed) << best;
 }
 
 }  // namespace

@@ -130,9 +130,9 @@ std::vector<std::shared_ptr<CombatEffectData>> CombatEffectData::MakeCaptainTrai
             std::string mark = fmt::format("{{v{}}}", i + 1);
             if (fields.find(mark) == std::string::npos) continue;
             if (*values[i] == "-") {
-                // A level whose table leaves a value out drops that one entry. This is the effect parser's own
-                // rule, a warning and only from level 1, whatever the captain's tables say of it: level 0 rows are
-                // placeholders, and a missing value is a table to look at, not a failure of the battle.
+                // A level whose row leaves a value out drops that one entry, with a warning and only from level
+                // 1: level 0 rows are placeholders, and a missing value is a table to look at, not a failure of
+                // the battle, which goes on with the trait's other effects.
                 if (level >= 1)
                     Log::w(fmt::format("{} :: captain trait effect - empty value{}. check this out", traitId, i + 1));
                 skip = true;

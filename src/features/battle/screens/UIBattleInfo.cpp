@@ -190,8 +190,9 @@ StageType UIBattleInfo::StageTypeOf(BattleInfoType type) {
         case B::FlyIsland:
             return StageType::Island;
         case B::GuildBoss:
-        case B::GuildCashBoss:
             return StageType::GuildBoss;
+        case B::GuildCashBoss:  // its limit is its own row's (ExpireTimeOf)
+            break;
         case B::MagiciteMine:
             return StageType::MagiciteMine;
         case B::AwakenBattle:
@@ -204,6 +205,15 @@ StageType UIBattleInfo::StageTypeOf(BattleInfoType type) {
             return StageType::LevelTower;
     }
     return StageType::NormalStage;
+}
+
+float UIBattleInfo::ExpireTimeOf(BattleInfoType type) {
+    // The guild cash boss has a length of its own, nothing when its row is missing.
+    if (type == B::GuildCashBoss) {
+        auto c = GuildCashBossDataSet::GetConst();
+        return c ? static_cast<float>(c->battle_time) : 0.0f;
+    }
+    return CombatMain::GetStageExpireTime(StageTypeOf(type));
 }
 
 UIBattleInfoEnemy* UIBattleInfo::enemyInfo() const { return m_enemyInfoObject.tryGet(); }
@@ -261,13 +271,8 @@ void UIBattleInfo::InitTimeToggle(bool visible, bool fast) {
 
 void UIBattleInfo::AfterActivate() {
     UIBase::AfterActivate();
-    // Before its fight starts the cash boss tells its own length; the running clock then takes over.
-    if (battleInfoType == B::GuildCashBoss) {
-        auto c = GuildCashBossDataSet::GetConst();
-        SetRemainTime(c ? c->battle_time : 0);
-    } else {
-        SetRemainTime(static_cast<int>(CombatMain::GetStageExpireTime(StageTypeOf(battleInfoType))));
-    }
+    // Before its fight starts the HUD tells the fight's length; the running clock then takes over.
+    SetRemainTime(static_cast<int>(ExpireTimeOf(battleInfoType)));
     if (!CombatMain::IsIslandsMode()) {
         bindGroup(m_targetGroup);
         SetCurInfoMode(isDpsDisplayMode(battleInfoType) ? Mode::bossDps : Mode::level);

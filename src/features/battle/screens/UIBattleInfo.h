@@ -55,8 +55,10 @@ public:
     static bool isDpsDisplayMode(BattleInfoType type);
     /// The text key of the run button's question in a battle of that mode.
     static const char* EscapeKey(GameMode mode);
-    /// The stage kind whose time limit a HUD's battle has.
+    /// The stage kind whose time limit a HUD's battle has (the guild cash boss has none: its limit is its own).
     static StageType StageTypeOf(BattleInfoType type);
+    /// The time limit of a HUD's battle, in seconds.
+    static float ExpireTimeOf(BattleInfoType type);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

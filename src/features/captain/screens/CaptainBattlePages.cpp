@@ -370,8 +370,6 @@ void PopupBattleResultCaptainAwaken::onCreate() {
     _awakenStoneRewardSlot->OnCreate();
 }
 
-engine::Routine PopupBattleResultCaptainAwaken::PlayAnimEnumerator() { co_return; }
-
 void PopupBattleResultCaptainAwaken::onActivate(const ParamRef& param) {
     UIBattleResultBase::onActivate(param);
     _resultText->setText(Locale::get(_isWin ? "CAPTAIN.BATTLE_WIN" : "CAPTAIN.BATTLE_LOSE"));
@@ -410,13 +408,8 @@ void PopupBattleResultCaptainAwaken::BuildProgressSlot() {
         bool cleared = _playerStage && _playerStage->IsClearGrade(g);
         rows[i]->Build(_stageModel ? _stageModel->GetGradeModelId(g) : 0, cleared);
         bool isNew = std::find(fresh.begin(), fresh.end(), g) != fresh.end();
-        if (i < stars.size()) {
-            // Lit in this battle, lit before, or not yet.
-            stars[i]->setText(cleared ? "★" : "☆");
-            stars[i]->color = cleared && isNew ? engine::Color{1, 0.84f, 0.36f, 1}
-                              : cleared        ? engine::Color{0.65f, 0.69f, 0.81f, 1}
-                                               : engine::Color{0.23f, 0.27f, 0.41f, 1};
-        }
+        // Not yet met, met in this battle, or met before.
+        if (i < stars.size()) stars[i]->active(!cleared ? 0 : isNew ? 1 : 2);
     }
 }
 
@@ -441,8 +434,6 @@ void PopupBattleResultCaptainPromote::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
     UIBattleResultBase::onCreate();
 }
-
-engine::Routine PopupBattleResultCaptainPromote::PlayAnimEnumerator() { co_return; }
 
 void PopupBattleResultCaptainPromote::onActivate(const ParamRef& param) {
     UIBattleResultBase::onActivate(param);

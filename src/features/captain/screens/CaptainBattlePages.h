@@ -135,11 +135,10 @@ public:
     VIEW(engine::Button, _confirm);
     VIEW(engine::Label, _resultText);
     VIEW(SlotResultRewardAnim, _awakenStoneRewardSlot);
-    VIEW_LIST(engine::Label, _pureStarTypeList);
+    VIEW_LIST(UITypeSetting, _pureStarTypeList);
     VIEW_LIST(SlotCaptainAwakenBattleResultProgress, _progressSlotList);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    engine::Routine PlayAnimEnumerator() override;
     void BuildResultItem() override;
     void BuildProgressSlot();
     void OnClickConfirmBtn() override;
@@ -158,7 +157,6 @@ public:
     VIEW(engine::Label, _resultText);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    engine::Routine PlayAnimEnumerator() override;
     void BuildResultItem() override;
     void OnClickConfirmBtn() override;
 };

@@ -220,11 +220,11 @@ void LevelBossFightState::AfterBegin() {
     if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
 }
 
-void LevelBossFightState::ShowBossBar(const std::string& title) {
+void LevelBossFightState::ShowBossBar(const std::string& title, bool keepPrevious) {
     const auto& enemies = combatMain->m_enemyGroup.GetAllUnitList();
     if (enemies.empty()) return;
     if (auto boss = std::dynamic_pointer_cast<LevelingBossUnit>(enemies.front().shared()))
-        UIManager::show(BossBarType(), BossBarParam(engine::Ref<LevelingBossUnit>(boss), title));
+        UIManager::show(BossBarType(), BossBarParam(engine::Ref<LevelingBossUnit>(boss), title), keepPrevious);
 }
 
 ParamRef LevelBossFightState::BossBarParam(engine::Ref<LevelingBossUnit> boss, const std::string& title) const {

@@ -144,8 +144,9 @@ protected:
     virtual ParamRef BossBarParam(engine::Ref<LevelingBossUnit> boss, const std::string& title) const;
     /// Sends the fight's report; called once per fight.
     virtual void Report() = 0;
-    /// The boss bar over the fight, titled `title`.
-    void ShowBossBar(const std::string& title);
+    /// The boss bar over the fight, titled `title`; with `keepPrevious` the top layer's screen waits behind it
+    /// (the event dungeon's bar), otherwise the bar replaces it.
+    void ShowBossBar(const std::string& title, bool keepPrevious = false);
 
 private:
     static engine::Routine FightRoutine(LevelBossFightState* self);

@@ -30,6 +30,16 @@ void ResultItemPopup::ShowGetResultItemPopup(const std::vector<foundation::Resul
     }
 }
 
+void ResultItemPopup::ShowGetResultItemPopupOver(UI::Type popup, const std::vector<foundation::ResultItemRef>& lines) {
+    if (lines.empty() || !lines.front()) return;
+    if (lines.front()->target != ResultItem::Target::Familiar) {
+        ShowGetResultItemPopup(lines);
+        return;
+    }
+    UIManager::hide(popup);
+    ShowGetResultItemPopup(lines, [popup] { UIManager::show(popup); });
+}
+
 void ResultItemPopup::ShowPickItemPopup(ResultItem::Target target, int boxId, std::function<void(int)> selectCb) {
     if (!ResultItem::isPickItem(target)) return;
     UIManager::show(UI::Type::ResultItemSelect, PopupResultItemSelect::MakeParam(target, boxId, std::move(selectCb)));

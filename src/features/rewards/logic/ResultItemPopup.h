@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/UI.h"
 
 namespace features {
 
@@ -13,6 +14,9 @@ public:
     /// The close action runs when that screen closes.
     static void ShowGetResultItemPopup(const std::vector<foundation::ResultItemRef>& lines,
                                        std::function<void()> closeCb = nullptr);
+    /// The same, from a popup that stays open: a familiar's reveal is a page, which a popup would stand over, so
+    /// that popup goes while the reveal shows and comes back after it.
+    static void ShowGetResultItemPopupOver(UI::Type popup, const std::vector<foundation::ResultItemRef>& lines);
     /// Opens the choose-one popup of a pick box; the action gets the chosen id once the popup has gone. Other kinds
     /// open nothing.
     static void ShowPickItemPopup(foundation::ResultItem::Target target, int boxId, std::function<void(int)> selectCb);

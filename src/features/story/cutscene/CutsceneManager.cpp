@@ -258,10 +258,14 @@ void CutsceneController::testCaptainSD() {
         Log::e("Player Skeleton is null.");
         return;
     }
-    // A skin made of the first hair, costume and face, to see the parts fit.
+    // One skin joined from the first hair, costume and face, to see the parts fit together; a part the figure
+    // lacks adds nothing.
     auto& skeleton = skel->skeleton();
-    for (const char* part : {"f_hair_1", "f_costume_1", "face_1"}) skeleton.setSkin(part);
-    Log::i("[CutsceneController] custom_skin");
+    auto custom = std::make_shared<engine::Skin>();
+    custom->name = "custom_skin";
+    for (const char* part : {"f_hair_1", "f_costume_1", "face_1"})
+        if (const auto* skin = skeleton.data().findSkin(part)) custom->addSkin(*skin);
+    skeleton.setSkin(std::move(custom));
     skeleton.setSlotsToSetupPose();
     skeleton.updateWorldTransform();
 }

@@ -53,7 +53,8 @@ protected:
 };
 
 // The arena's own ranking writes the rank in full with its thousands separator, unlike the ranking hub's short
-// form; rank 0 is "-", and only ranks 1 to 3 have a look of their own. The player's own row is marked.
+// form; rank 0 is "-", and only ranks 1 to 3 have a look of their own. The player's own row is marked. Level, title
+// and name are written at each build, and the row has no guild line and no league mark.
 TEST_F(ArenaScreensTest, ARankingRowWritesTheRankInFullAndMarksThePlayersOwnRow) {
     auto* slot = rankingRow();
     ASSERT_NE(slot, nullptr);
@@ -63,15 +64,24 @@ TEST_F(ArenaScreensTest, ARankingRowWritesTheRankInFullAndMarksThePlayersOwnRow)
         int look;
         bool mine;
     };
+    ASSERT_TRUE(slot->_myObj);
+    int level = 1234;
     for (auto c : {Case{0, 8, "-", 0, false}, Case{1, 7, "1", 1, true}, Case{3, 8, "3", 3, false},
                    Case{4, 8, "4", 0, false}, Case{1500, 7, "1,500", 0, true}, Case{12345, 8, "12,345", 0, false}}) {
+        // The same name every time, at another level: the row writes each of its texts at each build.
         auto row = foundation::Bean::makeBean<RankingItemArena>(Json::parse(fmt::format(
-            R"({{"rank":{},"player_id":{},"name":"a","level":1234,"score":2000,"league_id":1}})", c.rank, c.playerId)));
+            R"({{"rank":{},"player_id":{},"name":"a","guild_name":"Tide","level":{},"score":2000,"league_id":1}})",
+            c.rank, c.playerId, ++level)));
         slot->OnActivate(*SlotArenaRanking::MakeParam(row));
         EXPECT_EQ(slot->_rankingText->text(), c.text) << c.rank;
         EXPECT_EQ(slot->_rankingTypeSetting->currentId, c.look) << c.rank;
         EXPECT_EQ(slot->isMe(), c.mine) << c.rank;
-        EXPECT_EQ(slot->_levelText->text(), "Lv.1,234") << c.rank;
+        EXPECT_EQ(slot->_myObj->activeSelf(), c.mine) << c.rank;
+        EXPECT_EQ(slot->_levelText->text(), fmt::format("Lv.1,{}", level - 1000)) << c.rank;
+        EXPECT_EQ(slot->_arenaPointText->text(), ArenaDataSet::GetScoreStr(2000)) << c.rank;
+        // An arena row names no guild and shows no league mark, whatever the entry carries.
+        EXPECT_FALSE(slot->_guildText->gameObject().activeInHierarchy()) << c.rank;
+        EXPECT_FALSE(slot->_leagueImage->gameObject().activeInHierarchy()) << c.rank;
     }
 }
 

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Image.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/screens/RaidBattleViews.h"
 #include "features/social/raid/screens/RaidPopups.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 
@@ -197,6 +201,32 @@ TEST_F(RaidDataTest, TheSummaryShowsTheShareLeftAndTheHeartsOfTheBoss) {
     std::vector<H> looks;
     for (int i = 0; i < 5; ++i) looks.push_back(SlotRaidBossHeart::TypeOf(*r, i));
     EXPECT_EQ(looks, (std::vector<H>{H::Active, H::Break, H::Break, H::NotEnable, H::NotEnable}));
+}
+
+// The summary's element is the boss row's; a raid whose boss has no row shows none rather than another element's.
+TEST_F(RaidDataTest, TheSummaryShowsTheElementOfTheBossRowAndNoneWithoutOne) {
+    engine::Sprites::setResolver([](std::string_view name) {
+        auto s = std::make_shared<engine::Sprite>();
+        s->name = std::string(name);
+        return s;
+    });
+    auto root = engine::GameObject::create("summary");
+    auto attribute = engine::GameObject::create("_bossAttribute", root.get());
+    auto& image = attribute->addComponent<engine::Image>();
+    UIRaidBattleInfo info;
+    info.Bind(*root);
+    info.Init(nullptr);
+    auto water = foundation::CommonEnumUtil::getAttributeSprite(foundation::Attribute::Water).name;
+    info.OnActivate(Bean::makeBean<RaidBattleInfo>(Json::parse(raid(40))));
+    EXPECT_EQ(image.sprite() ? image.sprite()->name : "", water);
+    EXPECT_TRUE(image.enabled());
+    auto unknown = raid(41);
+    unknown.replace(unknown.find(R"("boss_id":1)"), 11, R"("boss_id":99)");
+    info.OnActivate(Bean::makeBean<RaidBattleInfo>(Json::parse(unknown)));
+    EXPECT_FALSE(image.sprite()) << (image.sprite() ? image.sprite()->name : "");
+    EXPECT_FALSE(image.enabled());
+    info.OnDeactivate();
+    engine::Sprites::setResolver(nullptr);
 }
 
 TEST_F(RaidDataTest, ListsOrderRecordsRanksAndAssistsAsTheScreensShowThem) {

@@ -4,6 +4,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
+#include "engine/widgets/Image.h"
 #include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
@@ -141,10 +142,10 @@ TEST_F(RankingHubTest, TheLevelTowerTitleHasItsOwnWordsWhereTheTextsLackThem) {
 }
 
 /// The rows made under a list's content (its template apart), and how many of them show.
-std::pair<int, int> hiddenRows(engine::GameObject& content, const engine::GameObject* rowTemplate) {
+std::pair<int, int> hiddenRows(engine::GameObject& content) {
     int made = 0, shown = 0;
     for (auto& child : content.children()) {
-        if (child.get() == rowTemplate) continue;
+        if (child->name() == "_rowTemplate") continue;  // the list's measure, never shown
         if (!child->getComponent<SlotRanking>() && !child->getComponent<SlotGuildRanking>()) continue;
         ++made;
         if (child->activeSelf()) ++shown;
@@ -153,12 +154,23 @@ std::pair<int, int> hiddenRows(engine::GameObject& content, const engine::GameOb
 }
 
 // A panel keeps six rows ready from its making (every panel of the hub makes its pool alike): a ranking of two rows
-// shows two of them and leaves four hidden.
-TEST_F(RankingHubTest, APanelHasSixRowsReadyOnceMade) {
+// shows two of them and leaves four hidden. The rows are copies of the player's own row, in its look.
+TEST_F(RankingHubTest, APanelHasSixRowsReadyOnceMadeInTheLookOfTheOwnRow) {
     open();
     auto& panel = *page->panelPlayerRanking;
     EXPECT_EQ(panel.rows().size(), 2u);
-    EXPECT_EQ(hiddenRows(panel._scroll->content()->gameObject(), &*panel._rowTemplate), std::pair(6, 2));
+    auto& content = panel._scroll->content()->gameObject();
+    EXPECT_EQ(hiddenRows(content), std::pair(6, 2));
+    auto* own = panel._mySlotRanking->gameObject().getComponent<engine::Image>();
+    ASSERT_NE(own, nullptr) << "the own row's card";
+    for (auto& child : content.children()) {
+        if (!child->getComponent<SlotRanking>() || child->name() == "_rowTemplate") continue;
+        auto* card = child->getComponent<engine::Image>();
+        ASSERT_NE(card, nullptr) << child->name();
+        EXPECT_EQ(card->color, own->color) << child->name();
+        EXPECT_EQ(card->radius, own->radius) << child->name();
+        EXPECT_EQ(child->name(), "_mySlotRanking(Clone)");
+    }
 }
 
 TEST_F(RankingHubTest, APlayerWithoutAChannelSeesTheEmptyViewThoughTheRankingIsFetched) {

@@ -144,38 +144,12 @@ engine::Routine CombatMain::StartStageAtFirstAmbrisk(engine::Ref<StageData> data
 
 engine::Routine CombatMain::firstStage(engine::Ref<StageData> data, bool isFirstTutorial, bool touchToStart) {
     auto* ui = startup::UIMain::instance;
-    // The loads that wait behind the story are not the title's: the title's events come with the voyage's start.
-    auto titleEvent = [isFirstTutorial](const char* name) {
-        if (!isFirstTutorial) logEvent(name);
-    };
     MM::pub(MMKey::NormalStageStart);
     m_playState = false;
-    UpdateStageBuff();
-    endOverlay(LoadingType::Common);
-    titleEvent("title_start_first_stage");
-    if (touchToStart && !isFirstTutorial)
-        foundation::SoundManager::playRealSound(foundation::SoundType::BGM, CombatValue::BGM_TITLE());
-    int stageIdx = data->stageIdx();
-    ChangeCurrentStageIdx(stageIdx);
-    m_curStageType = data->stageType();
-    titleEvent("title_bg_load_start");
-    co_await loadBgObject(data->bgResKey());
-    titleEvent("title_bg_load_end");
-    titleEvent("title_ship_load_start");
-    co_await loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
-    titleEvent("title_ship_load_end");
-    if (m_combatBg) {
-        m_combatBg->SetBgFlow(GetCorvaneSpd());
-        m_combatBg->SetStartView(true);
-    }
-    SetStageLight(*data);
-    StageMonsterInfo::SetStageIdx(*data);
-    titleEvent("title_hero_load_start");
-    UpdateHeroGroup(PartyType::Basic, true);
-    titleEvent("title_hero_load_end");
     // A player without a name watches the prologue and makes the captain; one who has not seen the first chapter
-    // watches that. The place, the ship and the crew wait behind the story, and the voyage begins once it ends
-    // (AfterFirstCutscene).
+    // watches that. The story comes first: the place, the ship and the crew are loaded, and the title's events
+    // sent, once it ends and the voyage begins (AfterFirstCutscene). The story's own switch of scenes takes the
+    // overlay of the sign-in down.
     if (isFirstTutorial) {
         s_openingDone = false;
         auto player = PlayerDataSet::getPlayer();
@@ -186,6 +160,28 @@ engine::Routine CombatMain::firstStage(engine::Ref<StageData> data, bool isFirst
         if (ui) ui->ActiveLogoCanvas(false);
         co_return;
     }
+    UpdateStageBuff();
+    endOverlay(LoadingType::Common);
+    logEvent("title_start_first_stage");
+    if (touchToStart) foundation::SoundManager::playRealSound(foundation::SoundType::BGM, CombatValue::BGM_TITLE());
+    int stageIdx = data->stageIdx();
+    ChangeCurrentStageIdx(stageIdx);
+    m_curStageType = data->stageType();
+    logEvent("title_bg_load_start");
+    co_await loadBgObject(data->bgResKey());
+    logEvent("title_bg_load_end");
+    logEvent("title_ship_load_start");
+    co_await loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    logEvent("title_ship_load_end");
+    if (m_combatBg) {
+        m_combatBg->SetBgFlow(GetCorvaneSpd());
+        m_combatBg->SetStartView(true);
+    }
+    SetStageLight(*data);
+    StageMonsterInfo::SetStageIdx(*data);
+    logEvent("title_hero_load_start");
+    UpdateHeroGroup(PartyType::Basic, true);
+    logEvent("title_hero_load_end");
     logEvent("title_touch_to_start_show");
     if (ui && touchToStart) ui->PlayTitleLogoStart();
     if (ui && !touchToStart) ui->logoTrigger = "logo_onlyfade";

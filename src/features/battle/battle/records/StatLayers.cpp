@@ -58,7 +58,8 @@ std::map<StatType, BBNumber> StatLayers::MakeIndoorStat(const CombatUnitInfo& in
     BBNumber b = t.accountLevelFactor();
     std::map<StatType, BBNumber> out;
     for (auto& [s, v] : stat) {
-        BBNumber p = t.shipPartsBonus(info, s == StatType::AtkSpd ? StatType::AtkSpdRatio : s);
+        // The parts' own sum reads the attack speed's bonus from the parts of its ratio.
+        BBNumber p = t.shipPartsBonus(info, s);
         float tr = t.trainingBonus(info, s);
         // The training term's one-plus is a single-precision sum; the parts' is a big number.
         BBNumber oneT(1 + tr), oneP = BBNumber(1) + p;

@@ -213,13 +213,14 @@ void PopupCustomize::buildMain() {
     closeBtn->gameObject().setActive(!isTutorial);
     confirmBtn->gameObject().setActive(true);
     bool female = c && c->captainView && engine::enumName(c->captainView->gender) == "Female";
-    // Setting a toggle from here runs its handler, as a tap would.
+    // Setting a toggle from here runs its handler, as a tap would: a female tab left on by a try-on and turned off
+    // here for a male captain clicks as it goes off.
     if (female) {
-        maleToggle->setOnSilently(false);
         femaleToggle->setOn(true);
+        maleToggle->setOn(false);
     } else {
-        femaleToggle->setOnSilently(false);
         maleToggle->setOn(true);
+        femaleToggle->setOn(false);
     }
     femaleHairListObj->setActive(female);
     femaleEyeListObj->setActive(female);

@@ -324,8 +324,9 @@ void PopupFamiliarExchangeChoose::OnConfirm() {
     if (!_selectedFamiliarId) return;
     auto cb = _selectCallback;
     int id = _selectedFamiliarId;
-    onBack();
+    // The caller hears the choice while the picker is still up, then the picker closes.
     if (cb) cb(id);
+    onBack();
 }
 
 }  // namespace features

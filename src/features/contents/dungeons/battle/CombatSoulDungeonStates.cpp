@@ -29,12 +29,6 @@ using foundation::LoadingManager;
 using foundation::LoadingType;
 using foundation::Log;
 
-namespace {
-void enterSoulLobby() {
-    ContentLobby::Enter(GameMode::SoulDungeonReady, PartyType::SoulDungeon, UI::Type::SoulDungeon);
-}
-}  // namespace
-
 foundation::FSMParam CombatSoulDungeonReadyState::MakeParam(bool afterBattle) {
     foundation::FSMParam p;
     p.set("after_battle", std::any(afterBattle));
@@ -58,7 +52,7 @@ engine::Routine CombatSoulDungeonState::SetupRoutine(CombatSoulDungeonState* sel
         // A floor without its enemy cannot be fought: the cover goes and the player is back on the page.
         Log::e("[CombatSoulDungeonState] the fight's floor has no enemy hero");
         LoadingManager::endLoading(LoadingType::Common);
-        enterSoulLobby();
+        PageSoulDungeon::EnterLobby();
         co_return;
     }
     useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
@@ -97,10 +91,10 @@ void CombatSoulDungeonState::clear(bool isTestCombatMode) {
     SoulDungeonLogic::Win(
         player ? player->battle_id : 0,
         [] {
-            if (!leavesInsteadOfResult(&enterSoulLobby))
+            if (!leavesInsteadOfResult(&PageSoulDungeon::EnterLobby))
                 UIManager::show(UI::Type::BattleResultSoul, PopupBattleResultSoul::MakeParam(true, false));
         },
-        [] { enterSoulLobby(); });
+        [] { PageSoulDungeon::EnterLobby(); });
 }
 
 void CombatSoulDungeonState::defeat(bool isTestCombatMode) {

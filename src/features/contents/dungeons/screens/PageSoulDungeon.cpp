@@ -33,10 +33,6 @@ int cubes() {
     return r ? r->cube : 0;
 }
 
-void enterSoulLobby() {
-    ContentLobby::Enter(GameMode::SoulDungeonReady, PartyType::SoulDungeon, UI::Type::SoulDungeon);
-}
-
 }  // namespace
 
 // ---- a floor ----
@@ -126,6 +122,10 @@ void SlotWorldContentsSoul::OnClickDetailBtn() {
 }
 
 // ---- the page ----
+
+void PageSoulDungeon::EnterLobby() {
+    ContentLobby::Enter(GameMode::SoulDungeonReady, PartyType::SoulDungeon, UI::Type::SoulDungeon);
+}
 
 void PageSoulDungeon::onCreate() {
     PageWorldmapContents::onCreate();
@@ -260,10 +260,9 @@ void PageSoulDungeon::OnClickStartBtn() {
 void PageSoulDungeon::StartBattle() {
     SoulDungeonLogic::Start(
         _currentModelId,
-        [this] {
+        [] {
             platform::PluginManager::LogEvent("log_mode_Soul_Dungeon_combat", false);
-            setBlockBack(false);
-            UIManager::hide(*this);
+            // The page stays under the cover, its back key held, until the fight has been set up and puts it away.
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::SoulDungeonReady);
         },
         [this] { AfterStartFail(); }, [this] { AfterPage(); });
@@ -328,8 +327,7 @@ void PopupSoulDungeonEnemyInfo::BuildEnemyInfo() {
         if (auto sprite = ResourceManager::getHeroThumbnail(heroId, SoulDungeonDataSet::constModel()->ghost_skin_id))
             _enemyImage->setSprite(sprite);
     _enemyNameText->setText(known ? Locale::getValue("SOULDUNGEON.ENEMY_NAME", HeroDataSet::GetName(heroId)) : "");
-    _enemyLevelText->setText(
-        Locale::getValue("SOULDUNGEON.ENEMY_LEVEL", ZUtil::commaNotation(_model ? _model->level : 0)));
+    _enemyLevelText->setText(Locale::getValue("SOULDUNGEON.ENEMY_LEVEL", std::to_string(_model ? _model->level : 0)));
 }
 
 void PopupSoulDungeonEnemyInfo::BuildReward() {
@@ -390,9 +388,10 @@ void PopupBattleResultSoul::BuildResultItem() {
 }
 
 void PopupBattleResultSoul::OnClickConfirmBtn() {
+    // A sweep's result closes over the page; a fight's leads back into the lobby. The fight's end would put this
+    // away too, but it goes at once, so that a second tap cannot enter the lobby again.
     UIManager::hide(*this);
-    // A sweep's result closes over the page; a fight's leads back into the lobby.
-    if (!_isSweep) enterSoulLobby();
+    if (!_isSweep) PageSoulDungeon::EnterLobby();
 }
 
 // ---- the world-map button ----
@@ -419,7 +418,7 @@ void ObjWorldmapSoulDungeon::OnClickBtn() {
         playLockToast();
         return;
     }
-    enterSoulLobby();
+    PageSoulDungeon::EnterLobby();
 }
 
 }  // namespace features

@@ -56,6 +56,8 @@ private:
 class PageSoulDungeon : public PageWorldmapContents {
     COMPONENT(PageSoulDungeon)
 public:
+    /// Into the soul dungeon's lobby, with this page over it: from the world map, and back from a fight.
+    static void EnterLobby();
     VIEW(engine::Button, _formationBtn);
     VIEW(engine::Button, _eventBoostBtn);
     VIEW(engine::Label, _ticketCountText);

@@ -41,13 +41,9 @@ void FarmBossUnit::InitBossAnim() {
     bossAnimController = view ? dynamic_cast<WastelandBossController*>(view->controller()) : nullptr;
 }
 
-bool FarmBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
+bool FarmBossUnit::TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) {
     if (!CombatMain::isPlaying() || !IsAlive() || _clearTriggered) return false;
-    if (addHitCount) AddHitCount(1);
-    if (damage > maximumDmg) maximumDmg = damage;
-    totalDmg += damage;
-    UpdateLevel();
-    SetBossHp(GetCurLeftHp());
+    DamageClimbBossUnit::TakeDmgAndCheckDie(attacker, damage, addHitCount);
     TryClearIfReachedMaxLevel();
     return false;
 }
@@ -80,14 +76,7 @@ void FarmBossUnit::TryClearIfReachedMaxLevel() {
     CombatMain::StageClearProc(true);
 }
 
-void FarmBossUnit::DoNormalAttack() {
-    CombatUnit* t = target_unit.tryGet();
-    if (!CheckAttackAvailable(t)) return;
-    auto keep = shared_from_this();
-    SetDir(t);
-    AddAtkCount(1);
-    LevelAttackInfo(*this, *t, FarmDataSet::GetFarmBossAtk(bossBaseAtk, curLevel)).ExecAction();
-}
+BBNumber FarmBossUnit::LevelBlow() const { return FarmDataSet::GetFarmBossAtk(bossBaseAtk, curLevel); }
 
 void FarmBossUnit::DoDie() {
     LevelingBossUnit::DoDie();

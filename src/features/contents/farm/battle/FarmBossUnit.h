@@ -1,5 +1,5 @@
 #pragma once
-#include "features/battle/battle/units/LevelingBossUnit.h"
+#include "features/contents/lobby/LevelBossFight.h"
 
 namespace features {
 
@@ -7,7 +7,7 @@ class WastelandBossController;
 
 /// The farm boss. Damage never kills it: each time the damage total passes its level's bar it rises a level, hits
 /// harder and may lend the clock bonus time. At the stage's highest level an emptied bar clears the battle.
-class FarmBossUnit : public LevelingBossUnit {
+class FarmBossUnit : public DamageClimbBossUnit {
 public:
     /// Gives up after this many level raises in one hit.
     static constexpr int kLevelGuard = 10000;
@@ -20,13 +20,16 @@ public:
     bool ClearTriggered() const { return _clearTriggered; }
     /// Takes the view's controller when the figure has a boss controller.
     void InitBossAnim();
+    /// A hit after the clear changes nothing; any other is taken as by every climbing boss, then the clear is tested.
     bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
-    void DoNormalAttack() override;
     void DoDie() override;
-    void UpdateLevel();
+    void UpdateLevel() override;
     void TryClearIfReachedMaxLevel();
 
     WastelandBossController* bossAnimController = nullptr;
+
+protected:
+    BBNumber LevelBlow() const override;
 
 private:
     int _monsterLevelMax = 0;

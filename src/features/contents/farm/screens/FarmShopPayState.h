@@ -6,8 +6,9 @@ namespace features {
 struct FarmShopModel;
 
 /// The buy-several popup for a row of the farm shop: bought with farm tokens or cash, limited per turn, and closed
-/// at once when the row is no longer on sale. Its title is the shops' general one: the farm has no shop title of
-/// its own, and borrowing another content's shop name would tell the player they are somewhere else.
+/// at once when the row is no longer on sale; it asks no pick box's entry. Its title is the shops' general one: the
+/// farm has no shop title of its own, and borrowing another content's shop name would tell the player they are
+/// somewhere else.
 class PopupMultiPayItemFarmState : public ContentShopPayState {
 public:
     explicit PopupMultiPayItemFarmState(PopupMultiPayItem& o)
@@ -19,6 +20,7 @@ protected:
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::FarmShopBuy; }
     BBNumber Owned() const override;
+    bool AsksForPick() const override { return false; }
 
 private:
     std::string _shopType;

@@ -48,7 +48,7 @@ private:
     int _towerId = 0;
 };
 
-/// The buy-several popup for a good of the star shop.
+/// The buy-several popup for a good of the star shop; it asks no pick box's entry and shows the lines as they come.
 class PopupMultiPayItemTowerInfiniteState : public ContentShopPayState {
 public:
     explicit PopupMultiPayItemTowerInfiniteState(PopupMultiPayItem& o)
@@ -66,6 +66,8 @@ protected:
     BBNumber Owned() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::TowerInfiniteShopBuy; }
+    bool AsksForPick() const override { return false; }
+    bool MergesLines() const override { return false; }
 
 private:
     int _towerId = 0;

@@ -1,5 +1,6 @@
 #include "features/corvane/screens/hub/UICorvane.h"
 
+#include "engine/render/Canvas.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
@@ -21,6 +22,7 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
 
 namespace features {
 
@@ -243,6 +245,10 @@ void UICorvaneFacility::onCreate() {
     _researchTimer.setCompleteCallback([this] { Complete(); });
     _heroSpine1->OnCreate(120);
     _heroSpine2->OnCreate(120);
+    // The room's effects want a second extra texture coordinate on the canvas the screen manager gave it.
+    if (auto* row = UIMeta::find(UI::Type::CorvaneFacility))
+        if (auto* canvas = dynamic_cast<engine::Canvas*>(row->canvas.tryGet()))
+            canvas->shaderChannels |= engine::Canvas::TexCoord2;
 }
 
 void UICorvaneFacility::onActivate(const ParamRef& param) {

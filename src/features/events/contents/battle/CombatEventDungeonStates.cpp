@@ -137,7 +137,7 @@ void CombatEventDungeonState::ShowFightScreens() {
         if (auto res = monster->GetResourceModel();
             res && !res->monster_name.empty() && foundation::Locale::has(res->monster_name))
             name = foundation::Locale::get(res->monster_name);
-    ShowBossBar(name.empty() ? kDefaultBossName : name);
+    ShowBossBar(name.empty() ? kDefaultBossName : name, true);
 }
 
 void CombatEventDungeonState::SetFastMode(bool isFastMode) {

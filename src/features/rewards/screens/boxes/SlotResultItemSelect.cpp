@@ -4,6 +4,7 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
@@ -14,8 +15,11 @@ namespace features {
 using foundation::ZUtil;
 
 namespace {
+/// A hero's own portrait, whatever skin the player dresses it in; a hero without one shows the common portrait.
 void thumb(engine::Image& image, const Ref<HeroModel>& hero) {
-    showSprite(image, hero ? "thum_" + std::to_string(hero->id) : "");
+    auto sprite = hero ? ResourceManager::getHeroThumbnail(hero->id, true) : nullptr;
+    image.setSprite(sprite);
+    image.setEnabled(sprite != nullptr);  // an empty image would draw a white box
 }
 }  // namespace
 

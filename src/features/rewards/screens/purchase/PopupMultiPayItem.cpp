@@ -352,7 +352,7 @@ void StorehousePickState::AfterUsePickItem(const Lines& given) {
     outer.closeThen(
         [success, shown] {
             if (success) success();
-            if (!shown.empty()) ResultItemPopup::ShowGetResultItemPopup(shown);
+            ResultItemPopup::ShowGetResultItemPopupOver(UI::Type::PopupInventory, shown);
         },
         UI::Type::NONE);
 }

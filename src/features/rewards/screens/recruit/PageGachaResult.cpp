@@ -314,7 +314,9 @@ void PageGachaResult::BuildCurrent() {
     _gradeText->setText(SlotHeroCard::GradeText(baseGrade, 0));
     _attributeText->setText(SlotHeroCard::AttributeGlyph(row ? row->attribute : foundation::Attribute::NONE));
     if (row) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
-    showSprite(*_heroImage, "thum_" + std::to_string(hero->hero_id));
+    // The card's portrait is the hero's own, the common one when it has none.
+    _heroImage->setSprite(ResourceManager::getHeroThumbnail(hero->hero_id, true));
+    _heroImage->setEnabled(_heroImage->sprite() != nullptr);
     // Heroes of the two higher grades stand in their full illustration; the others show their card.
     bool illustrated = baseGrade == 2 || baseGrade == 3;
     _heroCard->setActive(!illustrated);

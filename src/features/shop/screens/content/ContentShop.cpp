@@ -362,7 +362,7 @@ void ContentShopPayState::OnClickBuy() {
         return;
     }
     int count = outer._currentCount;
-    if (ResultItem::isPickItem(_good.rewardType)) {
+    if (AsksForPick() && ResultItem::isPickItem(_good.rewardType)) {
         ResultItemPopup::ShowPickItemPopup(_good.rewardType, _good.rewardId, [this, count](int chosen) {
             if (chosen > 0) SendPick(chosen, count);
         });
@@ -373,9 +373,12 @@ void ContentShopPayState::OnClickBuy() {
 
 void ContentShopPayState::SendPick(int pickId, int count) {
     MMKey bought = BoughtKey();
+    bool merge = MergesLines();
     Buy(
         pickId, count,
-        [bought](const Lines& lines) { CloseAndShow(ResultItemUtil::MergeResultItemList(lines), bought); },
+        [bought, merge](const Lines& lines) {
+            CloseAndShow(merge ? ResultItemUtil::MergeResultItemList(lines) : lines, bought);
+        },
         [bought] { CloseAndShow({}, bought); });
 }
 

@@ -257,8 +257,8 @@ private:
 };
 
 /// The buy-several popup's state for a content shop's good: 1 up to ContentShop::MaxCount, the balance and
-/// price of the good's currency, a pick box's entry asked first, and on the reply the popup closes, shows the
-/// merged lines and tells the shop.
+/// price of the good's currency, a pick box's entry asked first where the shop asks one, and on the reply the
+/// popup closes, shows the lines (merged where the shop merges them) and tells the shop.
 class ContentShopPayState : public PopupMultiPayItemShopState {
 public:
     using PopupMultiPayItemShopState::PopupMultiPayItemShopState;
@@ -279,6 +279,11 @@ protected:
     }
     void Send(int count) override { SendPick(0, count); }
     void SendPick(int pickId, int count);
+    /// Whether a pick box asks for its entry before the purchase. The shops that do not ask send none: their
+    /// slots take a pick box through the choice of their own before this popup.
+    virtual bool AsksForPick() const { return true; }
+    /// Whether the reward list shows the bought lines merged by target and id, or each as the servers sent it.
+    virtual bool MergesLines() const { return true; }
     ContentShopGood _good;
 };
 

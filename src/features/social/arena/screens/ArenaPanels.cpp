@@ -378,6 +378,9 @@ std::string SlotArenaRanking::RankLabel(int rank) const { return rank == 0 ? "-"
 
 void SlotArenaRanking::Build() {
     BuildMyRanking(RankingState::Arena, _rankingItemArena);
+    // An arena row is rank, player and score: the shared row's guild line and league mark stay hidden.
+    _guildText->gameObject().setActive(false);
+    _leagueImage->gameObject().setActive(false);
     if (_myObj) _myObj->setActive(_isMe);
 }
 

@@ -165,6 +165,10 @@ public:
     /// The arena's own list writes the rank in full, with its thousands separator; "-" when not ranked.
     std::string RankLabel(int rank) const override;
 
+protected:
+    /// Every build writes level, title and name and loads the figure.
+    bool KeepsTheSamePlayersTexts() const override { return false; }
+
 private:
     Ref<RankingItemArena> _rankingItemArena;
     bool _isMe = false;

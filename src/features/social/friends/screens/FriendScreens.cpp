@@ -525,18 +525,11 @@ void PageFriend::OnClickSearch() {
 
 void PageFriend::OnClickSendGiftAll() {
     auto self = handle<PageFriend>();
+    // The farm seeds follow the day's gifts to all friends on every tap; the servers tell which friends took one.
     FriendLogic::exchangeGiftAll([self] {
-        auto refresh = [self] {
+        FarmLogic::ExchangeFarmseedAll([self] {
             if (auto* page = self.tryGet()) page->OnGiftChange();
-        };
-        // The seed gifts go with the others whenever some friend's farm can take one.
-        bool seeds = false;
-        for (auto& f : FriendDataSet::getFriendList())
-            seeds = seeds || FriendDataSet::IsFriendFarmseedSendable(f->friend_id);
-        if (seeds)
-            FarmLogic::ExchangeFarmseedAll(refresh);
-        else
-            refresh();
+        });
     });
 }
 

@@ -134,7 +134,7 @@ protected:
 };
 
 /// The buy-several popup for a good of the guild war's shop: bounded by what is left of it (at most 100), priced
-/// in the war's tokens.
+/// in the war's tokens; it asks no pick box's entry and shows the lines as they come.
 class PopupMultiPayItemGVGState : public ContentShopPayState {
 public:
     explicit PopupMultiPayItemGVGState(PopupMultiPayItem& o)
@@ -148,6 +148,8 @@ protected:
     BBNumber Owned() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GVGShopBuy; }
+    bool AsksForPick() const override { return false; }
+    bool MergesLines() const override { return false; }
 };
 
 /// The guild war's four-page presentation from the home screen: the shop, the pass, the war's shop and alchemy,

@@ -472,10 +472,11 @@ void CombatGuildCashBossState::EndProc(bool isKill) {
 
 void CombatGuildCashBossState::ShowResult(bool isClear) { combatMain->startRoutine(ResultRoutine(this, isClear)); }
 
+// One step, run as it starts: the result opens in the frame of the end reply, over the boss's fall.
 engine::Routine CombatGuildCashBossState::ResultRoutine(CombatGuildCashBossState* self, bool isClear) {
-    co_await engine::nextFrame();
     OpenResultPopup(PopupBattleResultGuildBoss::MakeCashParam(isClear, self->_lastTotalDamage, self->_lastRemainHp,
                                                               isClear, GuildCashBossDataSet::GetCurrentLevelHp()));
+    co_return;
 }
 
 void CombatGuildCashBossState::AskPage() {

@@ -59,6 +59,12 @@ void SlotRaidBossHeart::BuildAll(const std::vector<SlotRaidBossHeart*>& hearts, 
 // ---- the raid summary ----
 
 namespace {
+// The element of a raid's boss row; a boss without a row shows no element at all.
+void showBossAttribute(engine::Image& image, int bossId) {
+    auto boss = RaidDataSet::GetBossModel(bossId);
+    showSprite(image, boss ? foundation::CommonEnumUtil::getAttributeSprite(boss->attribute).name : "");
+}
+
 template <class T>
 engine::Handle<T> bindNamed(engine::GameObject& root, std::string_view name) {
     auto* o = root.findDeep(name);
@@ -118,10 +124,7 @@ void UIRaidBattleInfo::OnActivate(const Ref<RaidBattleInfo>& raid) {
         img->setSprite(res ? ResourceManager::getSpriteFromAtlas(AtlasName::MONSTER_THUMBNAIL, res->thumb_key)
                            : nullptr);
     }
-    if (auto* img = bossAttribute.tryGet())
-        showSprite(
-            *img,
-            foundation::CommonEnumUtil::getAttributeSprite(boss ? boss->attribute : foundation::Attribute::Fire).name);
+    if (auto* img = bossAttribute.tryGet()) showBossAttribute(*img, raid->boss_id);
     if (auto* s = hpSlider.tryGet()) s->setValue(HpRatio(*raid));
     if (auto* t = hpText.tryGet()) t->setText(HpText(*raid));
     for (size_t i = 0; i < hearts.size(); ++i)
@@ -175,9 +178,7 @@ void UIBossMain_Raid::onActivate(const ParamRef& param) {
         SlotRaidBossHeart::BuildAll(m_heartList.all(), *raid);
     }
     UIBossMain::onActivate(param);
-    if (raid && m_attributeObj)
-        if (auto boss = RaidDataSet::GetBossModel(raid->boss_id))
-            showSprite(*m_attributeObj, foundation::CommonEnumUtil::getAttributeSprite(boss->attribute).name);
+    if (raid && m_attributeObj) showBossAttribute(*m_attributeObj, raid->boss_id);
 }
 
 BBNumber UIBossMain_Raid::IntroBossHp(bool) const {

@@ -55,8 +55,6 @@ public:
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _remainSeasonText);
     VIEW(engine::RecyclingList, _scroll);
-    /// The list's row, of which the pool makes its copies.
-    VIEW(engine::GameObject, _rowTemplate);
 
     class State;
     foundation::FSMSystem<TEnum, State> _fsmSystem;
@@ -335,8 +333,9 @@ template <class TSlot, class TEnum, class TRowBase>
 void RankingPanel<TSlot, TEnum, TRowBase>::CreateBase(engine::Handle<PageNewRanking> page) {
     TSlot& my = MySlot();
     if (auto* content = _scroll->content())
-        // Six hidden rows wait from the start; the list makes more only when it needs more at once.
-        _podiumSlotPool = std::make_unique<SlotPool<TSlot>>(content->gameObject(), *_rowTemplate, 6);
+        // The list's rows are copies of the player's own row, in its look; six hidden ones wait from the start, and
+        // the list makes more only when it needs more at once.
+        _podiumSlotPool = std::make_unique<SlotPool<TSlot>>(content->gameObject(), my.gameObject(), 6);
     _scroll->setSource(this);
     if (!my.isInit) my.OnCreate();
     pageRanking = std::move(page);

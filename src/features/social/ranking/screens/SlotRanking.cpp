@@ -200,7 +200,7 @@ void SlotRanking::BuildCommon() {
     _rankingTypeSetting->active(item.rank >= 0 && item.rank <= 3 ? item.rank : 0);
     std::string name = item.name.value_or("");
     // The same player drawn again: the texts stand, and the figure reloads only for a changed look.
-    if (_hasShownName && _shownName == name) return BuildCaptainSD(true);
+    if (KeepsTheSamePlayersTexts() && _hasShownName && _shownName == name) return BuildCaptainSD(true);
     _levelText->setText(levelText(item.level));
     _tagText->setText(PlayerDataSet::GetTagName(item.tag));
     _nameText->setText(engine::markup::escapeLine(name));

@@ -80,6 +80,11 @@ public:
     RankingState state() const { return _state; }
     const engine::Ref<RankingItem>& rankingItem() const { return _rankingItem; }
 
+protected:
+    /// Whether a row drawn again for the same player keeps its texts and its figure's look; a row that writes
+    /// everything at each build says no.
+    virtual bool KeepsTheSamePlayersTexts() const { return true; }
+
 private:
     void BuildValue();
     void BuildAbyss();

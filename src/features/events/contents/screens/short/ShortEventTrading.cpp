@@ -49,7 +49,8 @@ void SlotShortEventMiniGameTradingStage::OnActivate(const UIParam& param) {
 
 // ---- the trading game ----
 
-Ref<EventShortMiniGameTradingModel> SlotShortEventMiniGameTrading::FindNextSpecial(int contentId, int shortId) {
+SlotShortEventMiniGameTrading::SpecialSearch SlotShortEventMiniGameTrading::SearchSpecials(int contentId, int shortId) {
+    SpecialSearch search;
     int floor = 1, idx = 1;
     auto advance = [&] {
         if (idx == 3) {
@@ -60,13 +61,22 @@ Ref<EventShortMiniGameTradingModel> SlotShortEventMiniGameTrading::FindNextSpeci
         }
     };
     while (auto offer = EventDataSet::GetEventShortMiniGameTradingModel(contentId, floor, idx)) {
+        search.lastLooked = offer;
         if (offer->is_special) {
+            search.lastSpecial = offer;
             auto mine = EventDataSet::GetPlayerEventShortTrading(shortId, floor);
-            if (!mine || !mine->traded(idx)) return offer;
+            if (!mine || !mine->traded(idx)) {
+                search.found = offer;
+                return search;
+            }
         }
         advance();
     }
-    return nullptr;
+    return search;
+}
+
+Ref<EventShortMiniGameTradingModel> SlotShortEventMiniGameTrading::FindNextSpecial(int contentId, int shortId) {
+    return SearchSpecials(contentId, shortId).found;
 }
 
 std::vector<int> SlotShortEventMiniGameTrading::ListFloors(int contentId, int floor) {
@@ -105,12 +115,15 @@ void SlotShortEventMiniGameTrading::OnDeactivate() {
 
 void SlotShortEventMiniGameTrading::SearchNextSpecial() {
     auto row = _model();
-    _nextSpecialTradingModel = row ? FindNextSpecial(row->mini_game_content_id, row->id) : nullptr;
-    bool found = _nextSpecialTradingModel != nullptr;
-    if (found)
-        _nextSpecialRewardIcon->setSprite(ResultItemUtil::getResultItemSprite(_nextSpecialTradingModel->reward_type,
-                                                                              _nextSpecialTradingModel->reward_id)
-                                              .name);
+    auto search = row ? SearchSpecials(row->mini_game_content_id, row->id) : SpecialSearch{};
+    // The offer last looked at stays, also when the search found none (the tap asks the icon first); a search that
+    // met no offer at all leaves the one before.
+    if (search.lastLooked) _nextSpecialTradingModel = search.lastLooked;
+    // The icon takes each special offer the search meets: the one found, or, hidden, the last one traded.
+    if (auto special = search.lastSpecial)
+        _nextSpecialRewardIcon->setSprite(
+            ResultItemUtil::getResultItemSprite(special->reward_type, special->reward_id).name);
+    bool found = search.found != nullptr;
     _nextSpecialRewardSetting->active(found ? 0 : 1);
     _nextSpecialRewardIcon->gameObject().setActive(found);
 }

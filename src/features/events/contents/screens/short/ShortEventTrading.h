@@ -59,8 +59,14 @@ public:
     void OnClickNextSpecialReward();
     void OnClickJumpToLatest();
 
-    /// The first special trade not yet traded, searched floor by floor and place by place; null when the search
-    /// meets a missing trade first.
+    /// What a search of the special trades met, floor by floor and place by place until the first special trade
+    /// not yet traded or a missing trade: that trade (null when a missing trade came first), the last trade looked
+    /// at, and the last special trade looked at.
+    struct SpecialSearch {
+        Ref<EventShortMiniGameTradingModel> found, lastLooked, lastSpecial;
+    };
+    static SpecialSearch SearchSpecials(int contentId, int shortId);
+    /// The first special trade not yet traded; null when the search meets a missing trade first.
     static Ref<EventShortMiniGameTradingModel> FindNextSpecial(int contentId, int shortId);
     /// The floors the list shows for a player on `floor`: from the first, up to nine beyond, stopping at the first
     /// floor without trades.
@@ -72,6 +78,8 @@ public:
     static std::pair<UI::Type, ParamRef> RewardScreenOf(foundation::ResultItem::Target target, int id);
     const std::vector<int>& floors() const { return _floors; }
     bool hasNextSpecial() const { return _nextSpecialRewardIcon->gameObject().activeSelf(); }
+    /// The trade the last search looked at last (the one found, when one was).
+    const Ref<EventShortMiniGameTradingModel>& nextSpecialTradingModel() const { return _nextSpecialTradingModel; }
 
 private:
     void BuildAll() { Build({}); }

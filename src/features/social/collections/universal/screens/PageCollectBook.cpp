@@ -337,21 +337,38 @@ void PageCollectBook::SetVisibleForExternalNavigation(bool visible) {
 
 namespace {
 
-engine::Routine suppressAfterItemPopup(std::function<void()> cb) {
+/// The page put out of the way of another screen: hidden while that screen is in front, or closed for one that does
+/// not come back to it.
+void stepAside(bool close) {
+    if (close)
+        UIManager::hide(UI::Type::PageCollectBook);
+    else
+        PageCollectBook::SetVisibleForExternalNavigation(false);
+}
+
+engine::Routine stepAsideAfterItemPopup(bool close, std::function<void()> cb) {
     co_await engine::until([] { return !UIManager::isActive(UI::Type::PopupCollectInfo); });
-    PageCollectBook::SetVisibleForExternalNavigation(false);
+    stepAside(close);
+    if (cb) cb();
+}
+
+void stepAsideAndThen(bool close, std::function<void()> cb) {
+    if (auto* root = startup::UIMain::instance) {
+        root->startRoutine(stepAsideAfterItemPopup(close, std::move(cb)));
+        return;
+    }
+    stepAside(close);
     if (cb) cb();
 }
 
 }  // namespace
 
 void PageCollectBook::SuppressForExternalNavigationAndThen(std::function<void()> cb) {
-    if (auto* root = startup::UIMain::instance) {
-        root->startRoutine(suppressAfterItemPopup(std::move(cb)));
-        return;
-    }
-    SetVisibleForExternalNavigation(false);
-    if (cb) cb();
+    stepAsideAndThen(false, std::move(cb));
+}
+
+void PageCollectBook::CloseForExternalNavigationAndThen(std::function<void()> cb) {
+    stepAsideAndThen(true, std::move(cb));
 }
 
 }  // namespace features

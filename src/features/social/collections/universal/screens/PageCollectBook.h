@@ -112,6 +112,9 @@ public:
     static void SetVisibleForExternalNavigation(bool visible);
     /// Once the item popup has closed, hides the page and then runs `cb`.
     static void SuppressForExternalNavigationAndThen(std::function<void()> cb);
+    /// Once the item popup has closed, closes the page for a place that does not come back to it (the farm), and
+    /// then runs `cb`.
+    static void CloseForExternalNavigationAndThen(std::function<void()> cb);
 
     int currentTabTypeId() const { return _currentTabTypeId; }
     const std::vector<SlotCollectBookTag*>& tagSlots() const { return _tagSlotList; }

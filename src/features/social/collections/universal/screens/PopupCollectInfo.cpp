@@ -310,7 +310,10 @@ void PopupCollectInfo::OnGetFarmDressUp(int isBuy) {
         return;
     }
     onBack();
-    FarmLogic::Page([] { FarmLogic::AtlasPage([] { UIManager::show(UI::Type::PageWorldmapFarm); }); });
+    // The farm is a page, and the book a popup that would stand over it: the book closes once this popup has, and
+    // the farm takes the collection's place.
+    PageCollectBook::CloseForExternalNavigationAndThen(
+        [] { FarmLogic::Page([] { FarmLogic::AtlasPage([] { UIManager::show(UI::Type::PageWorldmapFarm); }); }); });
 }
 
 void PopupCollectInfo::OpenShopSkinVer3(bool costumeTab, bool skinTab) {

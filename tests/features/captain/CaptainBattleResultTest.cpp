@@ -1,0 +1,113 @@
+// The captain's battle result popups built from their layouts: they play the result animation of every result popup,
+// and the awaken battle's stars tell a condition met in this battle from one met before.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "features/captain/CaptainInstall.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/CaptainBattlePages.h"
+#include "features/home/HomeInstall.h"
+#include "features/rewards/RewardsInstall.h"
+#include "support/EngineFixture.h"
+
+namespace captain_battle_result_test {
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+engine::SpriteRef anySprite(std::string_view name) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::string(name);
+    sprite->region = {0, 0, 8, 8};
+    return sprite;
+}
+
+class CaptainBattleResultTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        home::install();
+        installRewards();
+        installCaptain();
+        engine::Sprites::setResolver(anySprite);
+        ui = testing_support::makeUiCanvas();
+    }
+    void TearDown() override {
+        CaptainDataSet::resetPlayerState();
+        ui.reset();
+        engine::Sprites::setResolver(nullptr);
+        EngineTest::TearDown();
+    }
+    /// Loads a popup with an animator of the result flag, as a layout that animates its result would hold.
+    template <class T>
+    T* load(const std::string& layout) {
+        auto* popup = engine::Layouts::open<T>(layout, ui.get());
+        if (!popup) return nullptr;
+        auto& a = popup->gameObject().template addComponent<engine::Animator>();
+        a.setController(engine::AnimatorController::parse(
+            R"({"parameters": {"BattleResult_Flag": "Int"}, "layers": [{"name": "base", "states": [{"name": "s"}]}]})"));
+        popup->_anim = a.template handle<engine::Animator>();
+        popup->onCreate();
+        return popup;
+    }
+    /// Opens it as the screens do: activated while hidden, shown a frame later.
+    void open(UIBattleResultBase& popup, bool isWin) {
+        popup.gameObject().setActive(false);
+        popup.onActivate(UIBattleResultBase::makeParam(isWin));
+        frames(1);
+        popup.gameObject().setActive(true);
+        popup.AfterActivate();
+        frames(2);
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(CaptainBattleResultTest, BothPopupsPlayTheResultAnimation) {
+    auto* awaken = load<PopupBattleResultCaptainAwaken>("captain/Popup-BattleResult_CaptainAwaken");
+    auto* promote = load<PopupBattleResultCaptainPromote>("captain/Popup-BattleResult_Promo");
+    ASSERT_TRUE(awaken && promote);
+    for (UIBattleResultBase* popup :
+         {static_cast<UIBattleResultBase*>(awaken), static_cast<UIBattleResultBase*>(promote)})
+        for (bool isWin : {true, false}) {
+            SCOPED_TRACE(std::string(popup == awaken ? "awaken " : "promote ") + (isWin ? "win" : "defeat"));
+            open(*popup, isWin);
+            EXPECT_EQ(popup->_anim->getInteger("BattleResult_Flag"), isWin ? 1 : -1);
+            popup->onDeactivate();
+        }
+}
+
+TEST_F(CaptainBattleResultTest, AStarTellsAConditionMetNowFromOneMetBefore) {
+    auto* popup = load<PopupBattleResultCaptainAwaken>("captain/Popup-BattleResult_CaptainAwaken");
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->_pureStarTypeList.size(), 3u);
+    struct Case {
+        bool isWin;
+        const char *cleared, *fresh;
+        int looks[3];
+    };
+    // Look 0: not met; 1: met for the first time in this battle; 2: met in an earlier one.
+    const Case cases[] = {
+        {true, R"({"stage":2,"grade_clear_1":true,"grade_clear_2":true,"grade_clear_3":true})", "1 3", {1, 2, 1}},
+        {false, R"({"stage":2,"grade_clear_2":true})", "", {0, 2, 0}},
+        {true, R"({"stage":3,"grade_clear_1":true})", "1", {0, 0, 0}},  // no record of stage 2: nothing met
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.cleared);
+        CaptainDataSet::SetPlayerAwakenBattleStage(Json::parse(std::string("[") + c.cleared + "]"));
+        CaptainDataSet::AfterAwakenBattle(2, std::nullopt, c.fresh);
+        open(*popup, c.isWin);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(popup->_pureStarTypeList[i].currentId, c.looks[i]) << i;
+        popup->onDeactivate();
+    }
+}
+
+}  // namespace
+}  // namespace captain_battle_result_test
