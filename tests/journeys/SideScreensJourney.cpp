@@ -8,6 +8,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
+#include "features/gear/screens/EquipmentRewardPopups.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
@@ -313,7 +314,7 @@ TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// The equipment box of the storehouse gives a whole piece, which its own reward popup shows.
+// The equipment box of the storehouse gives a whole piece, which its own reward popup shows by name.
 TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
     Driver driver(veteranAtTitle());
     signIn(driver);
@@ -324,6 +325,9 @@ TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
     ASSERT_TRUE(driver.until("ResultItemEquipReward").ok);
     driver.wait(1);
     shot(driver, "ResultItemEquipReward");
+    auto* popup = UIManager::get<features::PopupResultItemEquipReward>(UI::Type::ResultItemEquipReward);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->_nameText->text().empty()) << "the popup names the piece";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

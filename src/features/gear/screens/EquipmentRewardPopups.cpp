@@ -17,31 +17,9 @@ using foundation::ResultItemTarget;
 
 ParamRef PopupResultItemEquipReward::MakeParam(const Ref<EquipmentView>& view, std::function<void()> closeCb) {
     auto p = makeParam();
-    p->set("equipmentView", view);
+    p->set("equipmentView", Ref<foundation::Bean>(view));
     p->set("closeCb", std::move(closeCb));
     return p;
-}
-
-namespace {
-void showNext(std::shared_ptr<std::vector<Ref<EquipmentView>>> views, size_t i, std::function<void()> done) {
-    if (i >= views->size()) {
-        if (done) done();
-        return;
-    }
-    auto view = (*views)[i];
-    if (auto model = view->getModel()) EquipmentDataSet::UpdateCanEquip(model->hero_id);
-    UIManager::show(UI::Type::ResultItemEquipReward,
-                    PopupResultItemEquipReward::MakeParam(view, [views, i, done] { showNext(views, i + 1, done); }));
-}
-}  // namespace
-
-void PopupResultItemEquipReward::ShowChain(const std::vector<foundation::ResultItemRef>& lines,
-                                           std::function<void()> done) {
-    auto views = std::make_shared<std::vector<Ref<EquipmentView>>>();
-    for (auto& line : lines)
-        if (line && line->EquipmentView)
-            if (auto view = line->EquipmentView.as<EquipmentView>()) views->push_back(view);
-    showNext(views, 0, std::move(done));
 }
 
 void PopupResultItemEquipReward::onCreate() {
@@ -52,7 +30,8 @@ void PopupResultItemEquipReward::onCreate() {
 
 void PopupResultItemEquipReward::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    auto view = param->getOr<Ref<EquipmentView>>("equipmentView", nullptr);
+    auto bean = param->getOr<Ref<foundation::Bean>>("equipmentView", nullptr);
+    auto view = bean ? bean.as<EquipmentView>() : nullptr;
     _closeCb = param->getOr<std::function<void()>>("closeCb", nullptr);
     if (view) _slotEquip->onActivate(view);
     _nameText->setText(view ? EquipmentDataSet::GetName(view->equipment_id, view->tier) : "");

@@ -25,9 +25,9 @@ public:
     VIEW(SlotAlchemyEquipList, _slotEquip);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Button, _closeBtn);
+    /// The piece is kept as the reward line holds it, a bean, so that the reward popups of the screen floor open
+    /// this one with the line's own view.
     static ParamRef MakeParam(const Ref<EquipmentView>& view, std::function<void()> closeCb);
-    /// Shows the equipment lines one popup after another, then runs `done`.
-    static void ShowChain(const std::vector<foundation::ResultItemRef>& lines, std::function<void()> done);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onBack() override;

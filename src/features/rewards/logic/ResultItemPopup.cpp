@@ -1,33 +1,18 @@
 #include "features/rewards/logic/ResultItemPopup.h"
 
-#include "features/gear/screens/EquipmentRewardPopups.h"
-#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
-#include "features/rewards/screens/slots/PopupRewardList.h"
-#include "features/social/raid/screens/RaidPopups.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
 using foundation::ResultItem;
+using foundation::ResultItemUtil;
 
+// Which screen shows which lines is decided once, by the reward toolbox of the screen floor; these are its names
+// here.
 void ResultItemPopup::ShowGetResultItemPopup(const std::vector<foundation::ResultItemRef>& lines,
                                              std::function<void()> closeCb) {
     if (lines.empty() || !lines.front()) return;
-    switch (lines.front()->target) {
-        case ResultItem::Target::Hero:
-            UIManager::show(UI::Type::RewardListHero, PopupRewardListHero::MakeParam(lines, std::move(closeCb)));
-            return;
-        case ResultItem::Target::Equipment:
-            PopupResultItemEquipReward::ShowChain(lines, std::move(closeCb));
-            return;
-        case ResultItem::Target::Familiar:
-            UIManager::show(UI::Type::RaidSearchResult,
-                            PageRaidSearchResult::MakeParam(lines, false, std::move(closeCb)), true);
-            return;
-        default:
-            UIManager::show(UI::Type::RewardList,
-                            PopupRewardList::MakeParam(lines, std::nullopt, std::move(closeCb), false, false, false));
-    }
+    ResultItemUtil::ShowGetResultItemPopup(lines, std::move(closeCb));
 }
 
 void ResultItemPopup::ShowGetResultItemPopupOver(UI::Type popup, const std::vector<foundation::ResultItemRef>& lines) {
@@ -41,8 +26,7 @@ void ResultItemPopup::ShowGetResultItemPopupOver(UI::Type popup, const std::vect
 }
 
 void ResultItemPopup::ShowPickItemPopup(ResultItem::Target target, int boxId, std::function<void(int)> selectCb) {
-    if (!ResultItem::isPickItem(target)) return;
-    UIManager::show(UI::Type::ResultItemSelect, PopupResultItemSelect::MakeParam(target, boxId, std::move(selectCb)));
+    ResultItemUtil::ShowPickItemPopup(target, boxId, std::move(selectCb));
 }
 
 }  // namespace features
