@@ -110,6 +110,32 @@ TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
     }
 }
 
+// Every box of the storehouse's free tab shows its own picture: a box without one is an empty frame with a count.
+TEST(InventoryJourney, EveryBoxOfTheFreeTabShowsItsPicture) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(tapPast(driver, "_inventoryBtn", 0, 20).ok);
+    ASSERT_TRUE(driver.until("PopupInventory").ok);
+    driver.wait(0.8);
+    ASSERT_TRUE(driver.tap("_freeToggle").ok);
+    driver.wait(0.5);
+    auto* inventory = UIManager::get<PopupInventory>(UI::Type::PopupInventory);
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_FALSE(inventory->freeList().empty());
+    shot(driver, "inventory-free-boxes");
+    int shown = 0;
+    for (auto* slot : inventory->gameObject().getComponentsInChildren<SlotResultRewardBtn>()) {
+        if (!slot->gameObject().activeInHierarchy()) continue;
+        ++shown;
+        auto& icon = *slot->_rewardSlot->_iconImage;
+        EXPECT_TRUE(icon.gameObject().activeInHierarchy() && icon.sprite())
+            << foundation::ResultItemUtil::getResultItemSprite(slot->target(), slot->itemId()).name << " is missing";
+    }
+    EXPECT_EQ(shown, static_cast<int>(inventory->freeList().size()));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A familiar chosen in the storehouse's mixed box is revealed on its own page, which the storehouse does not stand
 // over; confirming the reveal brings the storehouse back, the familiar now the player's.
 TEST(InventoryJourney, AFamiliarFromTheMixedBoxIsRevealedClearOfTheStorehouse) {
