@@ -610,6 +610,14 @@ const std::vector<Part>& parts() {
             returningAtGuideStep<9>,
         },
         {{
+            {"the heroes page from the return's result",
+             {kShip,
+              {"Home", "_returnBtn", "ReturnConfirm"},
+              {"ReturnConfirm", "_returnBtn", "CommonPopup"},
+              {"CommonPopup", "_yesBtn", "ReturnResult", 0, 40},
+              {"ReturnResult", "_magiciteBtn", "HeroListPage"}}},
+        }},
+        {{
             {"a hero from the event dungeon's bonus heroes",
              {kMap, kEventDungeon, {"EventDungeon", "_objHeroCircleList/_thisBtn", "HeroInfo"}}},
             {"the looks shop from a hero look of the collection",
