@@ -10,6 +10,7 @@
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/ResultItem.h"
@@ -36,6 +37,7 @@ protected:
         TrainingDataSet::clear();
         CorvaneComponentDataSet::clear();
         foundation::FeatureTypeManager::clear();
+        HeroDataSet::ClearPlayerSessionData();
         EngineTest::TearDown();
     }
 };
@@ -206,6 +208,92 @@ TEST_F(CorvaneTablesTest, ARoomsOrAComponentsEmptyAbilityIsNoneWithoutAWarningAn
         {"facility_type":"Kitchen","stat_type_1":"Sparkle","feature_type_1":""}],"facility_level_model":[]}})"));
     EXPECT_EQ(FacilityDataSet::GetFacilityModel(FacilityType::Kitchen)->statType1, foundation::StatType::None);
     EXPECT_EQ(warnings.lines, std::vector<std::string>{"[StringToEnum] Parse failed!! String is Sparkle"});
+}
+
+/// Hero tables where hero i (1, 2, ...) names the skill rows first[i-1] and second[i-1] (0 for none), and the player
+/// owns each hero with a level that falls with i, so the default order is 1, 2, 3, ... . The skill rows: 10, 11, 12
+/// and 13 of the Kitchen (max HP), 20 of the StrategyRoom (ATK) and 21 of the StrategyRoom with a max-HP stat.
+void crewTables(const std::vector<int>& first, const std::vector<int>& second) {
+    std::string heroes, owned, manage;
+    for (size_t i = 0; i < first.size(); ++i) {
+        std::string id = std::to_string(i + 1), sep = i ? "," : "";
+        heroes += sep + R"({"id":)" + id +
+                  R"(,"role":"Tanker","attribute":"Fire","base_grade":1,"reveal_id":1,"facility_id_1":)" +
+                  std::to_string(first[i]) + R"(,"facility_id_2":)" + std::to_string(second[i]) + "}";
+        owned += sep + R"({"hero_id":)" + id + R"(,"level":)" + std::to_string(100 - static_cast<int>(i)) +
+                 R"(,"grade":1,"awake":0,"skin_list":"0","battle_power":"0"})";
+        manage += sep + R"({"hero_id":)" + id + R"(,"is_active":true})";
+    }
+    HeroDataSet::initModel(Json::parse(R"({"hero_model_set":{"grade_effect_model":[],
+      "hero_reveal_model":[{"id":1,"name":"r","stat_type":"AtkSpd","stat_value":10,"reveal_type":"Atk",
+                            "reveal_value":0.1,"relic_type":"None","icon":"r1"}],
+      "hero_model":[)" + heroes + R"(],"hero_grade_model":[{"grade":1}],"hero_promote_model":[],
+      "hero_promote_bonus_stat_model":[],"hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],
+      "hero_convert_model":[],"hero_convert_awaken_stone_model":[],"hero_skin_model":[],
+      "hero_manage_model":[)" + manage +
+                                       R"(],
+      "hero_facility_model":[
+        {"id":10,"value":1.1,"facility_type":"Kitchen","feature_type":"","stat_type":"IncStageMaxHp"},
+        {"id":11,"value":1.1,"facility_type":"Kitchen","feature_type":"","stat_type":"IncStageMaxHp"},
+        {"id":12,"value":1.1,"facility_type":"Kitchen","feature_type":"","stat_type":"IncStageMaxHp"},
+        {"id":13,"value":1.25,"facility_type":"Kitchen","feature_type":"","stat_type":"IncStageMaxHp"},
+        {"id":20,"value":1.5,"facility_type":"StrategyRoom","feature_type":"","stat_type":"IncStageAtk"},
+        {"id":21,"value":1.5,"facility_type":"StrategyRoom","feature_type":"","stat_type":"IncStageMaxHp"}],
+      "hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})"));
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[)" + owned + "]}"));
+}
+
+// The automatic crew of a room: the first two heroes with a skill for it take the slots in the default order, and a
+// later one replaces the first slot whose hero's skill for the room has a smaller id; heroes of other rooms are never
+// taken, the room's own ones are. The worked examples of the rule, case by case.
+TEST_F(CorvaneTablesTest, TheAutomaticCrewFillsTheSlotsInOrderThenReplacesTheFirstWeakerOne) {
+    FacilityDataSet::InitModel(Json::parse(R"({"facility_model_set":{"facility_model":[
+        {"facility_type":"Kitchen","stat_type_1":"IncStageMaxHp"},{"facility_type":"StrategyRoom","stat_type_1":"IncStageAtk"}],
+        "facility_level_model":[{"facility_type":"Kitchen","level":1,"stat_value_1":"1"},
+                                {"facility_type":"StrategyRoom","level":1,"stat_value_1":"1"}]}})"));
+    struct Case {
+        std::vector<int> first, second;
+        const char* rooms;  // the player's rooms and their crews
+        std::pair<int, int> crew;
+        const char* why;
+    } cases[] = {
+        {{12, 10, 11}, {0, 0, 0}, "", {1, 3}, "ids 12, 10, 11 give 12 and 11"},
+        {{11, 10, 12}, {0, 0, 0}, "", {3, 2}, "ids 11, 10, 12 give 12 and 10: the first weaker slot, not the weakest"},
+        {{10, 10, 10}, {0, 0, 0}, "", {1, 2}, "an equal skill never replaces"},
+        {{20, 20}, {0, 0}, "", {0, 0}, "nobody with a skill for the room"},
+        {{20, 10}, {0, 0}, "", {2, 0}, "one hero with a skill"},
+        {{20, 20}, {0, 11}, "", {2, 0}, "a skill in the second row counts"},
+        {{13, 12, 11},
+         {0, 0, 0},
+         R"({"facility_type":"StrategyRoom","level":1,"hero1":1,"hero2":0})",
+         {2, 3},
+         "a hero of another room is never taken"},
+        {{10, 11, 13, 12},
+         {0, 0, 0, 0},
+         R"({"facility_type":"Kitchen","level":1,"hero1":3,"hero2":4})",
+         {3, 4},
+         "the room's own heroes are taken again while they are the best"},
+    };
+    for (auto& c : cases) {
+        crewTables(c.first, c.second);
+        FacilityDataSet::ClearPlayerSessionData();
+        FacilityDataSet::SetPlayerFacilityList(Json::parse(std::string("[") + c.rooms + "]"));
+        FacilityDataSet::SetHeroFacilityInfo();
+        EXPECT_EQ(FacilityUtil::autoSetHero(FacilityType::Kitchen), c.crew) << c.why;
+    }
+
+    // The crew's skills of the asked stat add their value less one, whichever room their row names; an empty slot
+    // and a skill of another stat add nothing.
+    crewTables({13, 20, 21, 21}, {10, 0, 0, 0});
+    FacilityDataSet::ClearPlayerSessionData();
+    FacilityDataSet::SetPlayerFacilityList(Json::parse(R"([{"facility_type":"Kitchen","level":1,"hero1":1,"hero2":3},
+        {"facility_type":"StrategyRoom","level":1,"hero1":0,"hero2":2}])"));
+    EXPECT_NEAR(FacilityDataSet::GetKitchenMaxHpBonus().toDouble(), 1 + 0.25 + 0.1 + 0.5, 1e-6)
+        << "both rows of hero 1, and hero 3's max-HP row of the StrategyRoom";
+    EXPECT_NEAR(FacilityDataSet::GetStrategyAtkBonus().toDouble(), 1 + 0.5, 1e-6) << "an empty slot adds nothing";
+    FacilityDataSet::SetPlayerFacility(
+        Json::parse(R"({"facility_type":"StrategyRoom","level":1,"hero1":4,"hero2":0})"));
+    EXPECT_NEAR(FacilityDataSet::GetStrategyAtkBonus().toDouble(), 1, 1e-6) << "a max-HP skill adds no ATK";
 }
 
 TEST_F(CorvaneTablesTest, ResearchRowsHoldTheNextStepAndTheCashPriceIsAMinuteACash) {

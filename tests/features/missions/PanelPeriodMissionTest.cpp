@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/home/HomeInstall.h"
 #include "features/missions/MissionsInstall.h"
@@ -287,6 +288,45 @@ TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped)
     ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
     engine::package::PackageRuntime::reset();
     engine::PreferenceStore::install(nullptr);
+    TimeControl::reset();
+    engine::Clock::install(nullptr);
+}
+
+// The abyss pass shows its button to buy levels whatever the abyss's constants hold; every other pass hides it.
+TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
+    auto clock = std::make_shared<engine::ManualClock>(kNow * 1000, 0);
+    engine::Clock::install(clock);
+    TimeControl::reset();
+    TimeControl::setServerTime(kNow);
+    auto event = [](int id, const char* type, int content) {
+        return fmt::format(R"({{"id":{},"type":"{}","event_target_type":"Everyone","event_show_type":"All",
+            "content_id":{},"view_start_at":{},"start_at":{},"end_at":{},"view_end_at":{},"banner_img":""}})",
+                           id, type, content, kNow - 60, kNow - 60, kNow + 86400, kNow + 86400);
+    };
+    Response calendar;
+    calendar.json = Json::parse("{\"event\":[" + event(1, "SeasonPass", 7) + "," + event(2, "AbyssPass", 9) + "]}");
+    EventDataSet::EventLoaded(calendar);
+    PassDataSet::InitModel(Json::parse(R"({"pass":{"model_contents":[],"model_contents_level":[],"model_season":[
+        {"id":1,"content_id":7,"level_score":100,"banner_url":"pass_season_1"},
+        {"id":5,"content_id":9,"level_score":100,"banner_url":"pass_season_5"}],"model_season_level":[]}})"));
+    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
+        {"id":59,"contents_type":"AbyssDungeon","unlock_type":"Stage","unlock_value":1,"is_active":true}],
+        "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
+        "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
+    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"59","tutorial_list":"","cutscene_list":""})"),
+                                       false);
+    ASSERT_FALSE(AbyssDungeonDataSet::GetConstModel()) << "the abyss's constants are not loaded here";
+    auto& panel = *page->_seasonPanel;
+    ASSERT_TRUE(panel.tBuyLvBtn);
+    page->onActivate(PagePass::MakeParam(true, 5));
+    page->AfterActivate();
+    EXPECT_EQ(panel.currentType(), SeasonPassType::AbyssPass);
+    EXPECT_TRUE(panel.tBuyLvBtn->gameObject().activeSelf()) << "the abyss pass shows its level purchase";
+    panel._toggleDic[SeasonPassType::SeasonPass].setOn(true);
+    EXPECT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
+    EXPECT_FALSE(panel.tBuyLvBtn->gameObject().activeSelf()) << "another pass hides it";
+    page->onDeactivate();
+    EventDataSet::clear();
     TimeControl::reset();
     engine::Clock::install(nullptr);
 }

@@ -42,6 +42,8 @@ bool isChina() { return foundation::Setting::buildType == foundation::BuildType:
 void buyContentsGoldTrack(int passId) {
     if (auto entry = InAppDataSet::GetPassInAppModel(passId, false)) BuyPassGoldTrack(entry);
 }
+/// A banner that arrives once another pass (or a later load) is shown is dropped: set late, it would put one
+/// pass's picture over another's, which may have none of its own.
 void loadBanner(engine::Image& image, const std::string& url, std::function<bool()> stillWanted) {
     image.gameObject().setActive(false);
     engine::Handle<engine::Image> target = image.handle<engine::Image>();
@@ -426,9 +428,8 @@ void PanelPassSeason::BuildInfo() {
     show(SeasonPassType::RaidPass, ContentsDataSet::IsContentsUnlock(ContentsType::Raid));
     show(SeasonPassType::AbyssPass, PassDataSet::IsSeasonPassActive(SeasonPassType::AbyssPass) &&
                                         ContentsDataSet::IsContentsUnlock(ContentsType::AbyssDungeon));
-    // The abyss pass sells levels once the abyss names their price.
-    if (tBuyLvBtn)
-        tBuyLvBtn->gameObject().setActive(_currentType == SeasonPassType::AbyssPass && abyssPassPrices().has_value());
+    // Only the abyss pass sells levels; its button checks the price when tapped.
+    if (tBuyLvBtn) tBuyLvBtn->gameObject().setActive(_currentType == SeasonPassType::AbyssPass);
 }
 
 void PanelPassSeason::BuildScore() {

@@ -522,6 +522,8 @@ void PanelGuildMember::BuildMemberList() {
 
 void PanelGuildMember::BuildRequestList() {
     _requests = GuildDataSet::getRequestList();
+    // The empty-list text stands beside both lists, so it shows only with the request list: an accept or a reject
+    // answered after the player went back to the members would otherwise write "no requests" over them.
     _noneTextObj->setActive(_requests.empty() && _requestToggle->isOn());
     _requestScroll->build(static_cast<int>(_requests.size()));
 }
