@@ -53,14 +53,19 @@ void PopupMoneyInfo::onActivate(const ParamRef& param) {
         BuildTowerBack();
         return;
     }
-    if (_headerTitle) _headerTitle->setTextKey("MONEY_SPENT.PRIZE");
-    _titleText->gameObject().setActive(true);
-    _titleText->setText(Locale::get("MONEY_SPENT.PRIZE_TITLE", "开学金奖"));
+    ShowTitle(Locale::get("MONEY_SPENT.PRIZE_TITLE", "开学金奖"));
     _descText->gameObject().setActive(false);
     _claimBtn->gameObject().setActive(false);
     _closeBtn->interactable = true;
     _closeBtn->gameObject().setActive(true);
     Build();
+}
+
+void PopupMoneyInfo::ShowTitle(const std::string& title) {
+    // The popup's header carries the title; the title line below it stands in where there is no header.
+    if (_headerTitle) _headerTitle->setText(title);
+    _titleText->setText(title);
+    _titleText->gameObject().setActive(_headerTitle == nullptr);
 }
 
 void PopupMoneyInfo::Build() {
@@ -75,13 +80,11 @@ void PopupMoneyInfo::Build() {
 }
 
 void PopupMoneyInfo::BuildTowerBack() {
-    // The reward must be claimed: the popup does not close before.
+    // The reward must be claimed: the popup does not close before. Its close button goes out of sight meanwhile
+    // rather than standing there dead; a failed claim brings it back.
     _closeBtn->interactable = false;
     _closeBtn->gameObject().setActive(false);
-    std::string title = Locale::get("TOWER.INFINITE_ROLLBACK_TITLE", "退层奖励");
-    if (_headerTitle) _headerTitle->setText(title);
-    _titleText->setText(title);
-    _titleText->gameObject().setActive(_headerTitle == nullptr);
+    ShowTitle(Locale::get("TOWER.INFINITE_ROLLBACK_TITLE", "退层奖励"));
     std::string league;
     for (auto& row : TowerDataSet::GetLeagueModelList())
         if (row->min_floor <= TowerDataSet::best_floor && TowerDataSet::best_floor <= row->max_floor) {
@@ -97,7 +100,7 @@ void PopupMoneyInfo::BuildTowerBack() {
     bool any = TowerDataSet::roll_back_cash != 0 || TowerDataSet::roll_back_star != 0;
     if (_claimBtnText)
         _claimBtnText->setText(any ? Locale::get("TOWER.INFINITE_ROLLBACK_CLAIM", "领取")
-                                   : Locale::get("COMMON.CONFIRM", "确定"));
+                                   : Locale::get("TOWER.INFINITE_ROLLBACK_OK", "确定"));
     _claimBtn->gameObject().setActive(true);
 }
 

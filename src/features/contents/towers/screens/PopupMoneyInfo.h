@@ -32,6 +32,7 @@ public:
 
 private:
     void BuildTowerBack();
+    void ShowTitle(const std::string& title);
     struct Item {
         foundation::ResultItemTarget target;
         int id;

@@ -1,0 +1,95 @@
+// The money info popup in the game's own words: one title, the spending campaign's "开学金奖" or the roll-back
+// reward's own; the roll-back's claim button reads "领取" while there is something to take and "确定" when both
+// amounts are zero, and it still sends the claim then.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/layout/Layouts.h"
+#include "engine/text/Label.h"
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/contents/towers/screens/PopupMoneyInfo.h"
+#include "features/events/EventScreens.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TextResources.h"
+#include "support/EngineFixture.h"
+
+namespace popup_money_info_test {
+
+using namespace features;
+using foundation::Locale;
+using foundation::TextResources;
+
+class PopupMoneyInfoTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        testing_support::installEventScreens();
+        ui = testing_support::makeScreenRoot();
+        const char* build = std::getenv("CORVANE_BUILD");
+        root = TextResources::root();
+        TextResources::setRoot(std::string(build ? build : "build/dev") + "/package/resources");
+        Locale::init();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        TowerDataSet::clear();
+        Locale::clear();
+        TextResources::setRoot(root);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+    std::string root;
+};
+
+engine::Label* header(PopupMoneyInfo& popup) {
+    for (auto* label : popup.gameObject().getComponentsInChildren<engine::Label>(true))
+        if (label->gameObject().name() == "Title") return label;
+    return nullptr;
+}
+
+TEST_F(PopupMoneyInfoTest, EachUseShowsOneTitleOfItsOwn) {
+    auto* root = engine::Layouts::loadText("probe-money-info.xml",
+                                           R"(<use layout="shop/Popup-MoneyInfo" class="PopupMoneyInfo"/>)", ui.get());
+    auto* popup = root ? root->getComponent<PopupMoneyInfo>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto* title = header(*popup);
+    ASSERT_NE(title, nullptr);
+    const struct {
+        ParamRef param;
+        const char* title;
+    } cases[] = {{nullptr, "开学金奖"}, {PopupMoneyInfo::MakeTowerBackParam(), "退层奖励"}, {nullptr, "开学金奖"}};
+    for (const auto& c : cases) {
+        popup->onActivate(c.param);
+        EXPECT_EQ(title->text(), c.title);
+        EXPECT_FALSE(popup->_titleText->gameObject().activeSelf()) << c.title << ": a second title under the header";
+    }
+}
+
+TEST_F(PopupMoneyInfoTest, TheClaimButtonSaysTakeForARewardAndOkayForNone) {
+    ASSERT_GT(Locale::size(), 0u) << "the game's texts are not packed";
+    auto* root = engine::Layouts::loadText("probe-money-info.xml",
+                                           R"(<use layout="shop/Popup-MoneyInfo" class="PopupMoneyInfo"/>)", ui.get());
+    auto* popup = root ? root->getComponent<PopupMoneyInfo>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    ASSERT_TRUE(popup->_claimBtnText);
+    const struct {
+        int64_t cash, star;
+        const char* label;
+    } cases[] = {{100, 0, "领取"}, {0, 120, "领取"}, {0, 0, "确定"}};
+    for (const auto& c : cases) {
+        TowerDataSet::roll_back_cash = c.cash;
+        TowerDataSet::roll_back_star = c.star;
+        popup->onActivate(PopupMoneyInfo::MakeTowerBackParam());
+        EXPECT_EQ(popup->_claimBtnText->text(), c.label) << c.cash << " cash, " << c.star << " stars";
+        EXPECT_TRUE(popup->_claimBtn->gameObject().activeSelf());
+        EXPECT_TRUE(popup->_claimBtn->interactable) << "the claim is sent whatever the amounts";
+    }
+}
+
+}  // namespace popup_money_info_test
