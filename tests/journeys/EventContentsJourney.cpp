@@ -20,6 +20,7 @@
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
@@ -380,6 +381,24 @@ TEST(EventContentsJourney, DungeonActionsWhoseRepliesAreLostShowTheServersTicket
 // The event bonuses from the main stage: the boosts running now with their time left, the seasonal event's growth
 // diary (its heroes' grade and awakening bonuses) when the seasonal event is in view, the hot time, whose claim
 // the veteran has already taken, and the boost's line on the return's confirmation.
+// The floor page asks nothing before a fight: with a place of the dungeon's party left open, the start goes out at
+// the first tap.
+TEST(EventContentsJourney, AFightStartsAtOnceWithAnOpenPlaceInTheParty) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    ASSERT_TRUE(openDungeon(driver, &why)) << why;
+    auto party = PartyDataSet::GetParty(PartyType::EventDungeon);
+    ASSERT_TRUE(party);
+    party->heroMap[1] = 0;
+    ASSERT_TRUE(party->IsEmptyHero());
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(driver.tap("_battleBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "a question stood before the fight";
+    EXPECT_EQ(takeRequestsOf(driver, "event/dungeon_battle_start"), 1);
+}
+
 TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage) {
     TempFolder dir("event-bonus-journey");
     Driver driver(veteranAtTitleIn(dir.path()));

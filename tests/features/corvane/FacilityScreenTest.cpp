@@ -1,4 +1,5 @@
-// A room's screen built from its layout: what its level-up button says under the title at each level.
+// A room's screen built from its layout: what its level-up button says under the title at each level; and a room's
+// button on the ship hub, whose look follows the room's state.
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
@@ -7,8 +8,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "features/corvane/CorvaneInstall.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/screens/hub/UICorvane.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -85,6 +88,54 @@ TEST_F(FacilityScreenTest, TheTopLevelSaysMaxWhereThePriceStoodInAColourThatRead
     screen->onActivate(UICorvaneFacility::MakeParam(FacilityType::Kitchen));
     EXPECT_NE(cost->text(), "MAX");
     EXPECT_EQ(cost->color, priceColor) << "a price the player can pay is in the price's colour";
+}
+
+// A hub room's look: locked while the player lacks the room, new with its open button until revealed, then (once
+// the hub opens again) the research it holds, due here. The reveal leaves the look as it was until that next
+// opening, and goes with it.
+TEST_F(FacilityScreenTest, AHubRoomKeepsItsNewLookUntilTheHubOpensAgainThenShowsItsResearch) {
+    ContentsDataSet::reset();
+    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
+      {"id":7,"contents_type":"Laboratory","unlock_type":"Level","unlock_value":1,"is_active":true},
+      {"id":13,"contents_type":"Kitchen","unlock_type":"Level","unlock_value":1,"is_active":true},
+      {"id":11,"contents_type":"StrategyRoom","unlock_type":"Level","unlock_value":90,"is_active":true}],
+      "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
+      "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
+    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"7 13","tutorial_list":"","cutscene_list":""})"),
+                                       false);
+    FacilityDataSet::SetPlayerFacility(Json::parse(R"({"facility_type":"Kitchen","level":1,"hero1":0,"hero2":0})"));
+    FacilityDataSet::SetNewPlayerFacilityList(
+        Json::parse(R"([{"facility_type":"Laboratory","level":1,"hero1":0,"hero2":0}])"));
+    // A laboratory research whose end has passed.
+    CorvaneDataSet::SetPlayerCorvane(Json::parse(R"({"laboratory_id":3,"laboratory_level_up_at":1000})"));
+
+    auto* hub = engine::Layouts::open<UICorvane>("corvane/UI-Corvane", ui.get());
+    ASSERT_NE(hub, nullptr);
+    hub->onCreate();
+    expectErrors();  // this package has no room pictures
+    auto* lab = hub->button(FacilityType::Laboratory);
+    auto* kitchen = hub->button(FacilityType::Kitchen);
+    auto* strategy = hub->button(FacilityType::StrategyRoom);
+    ASSERT_TRUE(lab && kitchen && strategy);
+    for (auto* b : {lab, kitchen, strategy}) b->OnActivate();
+    EXPECT_EQ(strategy->look(), 0) << "not the player's";
+    EXPECT_EQ(strategy->_levelText->text(), "");
+    EXPECT_EQ(kitchen->look(), 2);
+    EXPECT_EQ(kitchen->_levelText->text(), "Lv.1");
+    EXPECT_EQ(lab->look(), 1) << "new, although its research is due";
+
+    lab->_openBtn->onClick();
+    EXPECT_TRUE(lab->_openTween->activeSelf()) << "the reveal plays";
+    EXPECT_FALSE(FacilityDataSet::IsNewFacility(FacilityType::Laboratory));
+    EXPECT_EQ(lab->look(), 1) << "the look waits for the next opening";
+
+    lab->OnActivate();
+    EXPECT_EQ(lab->look(), 4) << "the due research";
+    EXPECT_FLOAT_EQ(lab->_researchSlider->value(), 1);
+    EXPECT_FALSE(lab->_openTween->activeSelf()) << "the reveal went with the opening that made it";
+
+    CorvaneDataSet::clear();
+    ContentsDataSet::reset();
 }
 
 // The room's screen asks the canvas the screen manager gave it for a second extra texture coordinate, which its

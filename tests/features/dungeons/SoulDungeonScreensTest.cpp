@@ -1,4 +1,5 @@
-// The soul dungeon's enemy popup built from its layout: the floor's enemy level is written as the table has it.
+// The soul dungeon's screens built from their layouts: the floor's enemy level, and the counts of tickets and free
+// refreshes, are written as the servers' numbers stand.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +62,35 @@ TEST_F(SoulDungeonScreensTest, TheEnemyLevelIsThePlainNumberOfTheFloorsRow) {
         popup->onActivate(PopupSoulDungeonEnemyInfo::MakeParam(floor));
         EXPECT_EQ(popup->_enemyLevelText->text(), text);
     }
+}
+
+// The tickets held against their cap, on the page and on the world map's button, and the free refreshes left against
+// theirs, are plain numbers over plain numbers.
+TEST_F(SoulDungeonScreensTest, TheCountsArePlainNumbers) {
+    SoulDungeonDataSet::initModel(Json::parse(R"({"soul_dungeon_model_set":{
+        "const":{"max_ticket_count":5000,"max_refresh_count":2000,"refresh_cost":10},
+        "model":[{"id":1,"difficulty":"Normal","level":1}]}})"));
+    SoulDungeonDataSet::setPlayerSoulDungeon(Json::parse(R"({"ticket_count":1200,"refresh_count":1000})"));
+    auto* page = engine::Layouts::open<PageSoulDungeon>("dungeons/Page-Worldmap_Soul", ui.get());
+    ASSERT_TRUE(page);
+    page->onCreate();
+    page->BuildTicket();
+    page->BuildRefresh();
+    EXPECT_EQ(page->_ticketCountText->text(), "1200 / 5000");
+    ASSERT_TRUE(page->_refreshCountText);
+    EXPECT_EQ(page->_refreshCountText->text(), "1000 / 2000");
+
+    auto* root = engine::Layouts::loadText("Obj-SoulEntry", R"(<box class="ObjWorldmapSoulDungeon">
+  <label name="_ticketText" plain=""/><label name="_lockInfoText" plain=""/><label name="_reddotObj" plain=""/>
+  <button name="_btn" plain=""/><looks name="_typeSetting" class="UITypeSetting"><look/><look/></looks>
+</box>)",
+                                           ui.get());
+    ASSERT_TRUE(root);
+    auto* entry = root->getComponent<ObjWorldmapSoulDungeon>();
+    ASSERT_TRUE(entry);
+    entry->OnCreate();
+    entry->BuildTicket();
+    EXPECT_EQ(root->find("_ticketText")->getComponent<engine::Label>()->text(), "1200 / 5000");
 }
 
 }  // namespace

@@ -13,9 +13,15 @@ void ObjWorldmapCaptainPromoteBattle::OnCreate() {
 }
 
 void ObjWorldmapCaptainPromoteBattle::OnActivate() {
+    // Shown until the open look below finds the sanctuary open.
+    gameObject().setActive(true);
+    ObjWorldmapContents::OnActivate();
+}
+
+void ObjWorldmapCaptainPromoteBattle::BuildInfo() {
     bool awakenOpen = ContentsDataSet::IsContentsUnlock(ContentsType::CaptainAwakenBattle);
     gameObject().setActive(!awakenOpen);
-    if (!awakenOpen) ObjWorldmapContents::OnActivate();
+    if (!awakenOpen) _typeSetting->active(1);
 }
 
 void ObjWorldmapCaptainPromoteBattle::OnClickBtn() {

@@ -6,7 +6,6 @@
 #include "engine/json/Json.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/ResultItem.h"
-#include "foundation/core/ZUtil.h"
 
 namespace features {
 
@@ -32,10 +31,8 @@ public:
         auto lines = foundation::ResultItemUtil::setResultItemAndGetAcquireList(reply);
         return lines ? *lines : std::vector<foundation::ResultItemRef>{};
     }
-    /// "held / most", with thousands marked.
-    static std::string CountOf(int held, int most) {
-        return foundation::ZUtil::commaNotation(held) + " / " + foundation::ZUtil::commaNotation(most);
-    }
+    /// "held / most", both plain numbers (no thousands marks): a count of tickets or tries against its cap.
+    static std::string CountOf(int held, int most) { return std::to_string(held) + " / " + std::to_string(most); }
     /// The player's level, 0 before the player's record is in.
     static int PlayerLevel() {
         auto player = PlayerDataSet::getPlayer();

@@ -84,6 +84,9 @@ void SlotCorvaneFacilityBtn::OnActivate() {
     _playerFacility = FacilityDataSet::GetFacility(_facilityType);
     _nameText->setText(FacilityDataSet::GetFacilityName(_facilityType));
     if (auto sprite = FacilityDataSet::GetBgSprite(_facilityType)) _bgImage->setSprite(sprite);
+    // The reveal belongs to the tap that opened the room: a hub opened again starts without it. Our reveal is a
+    // still mark, and left up it would go on calling the room new for the rest of the session. A countdown of the
+    // last opening stops too, so that it cannot turn this opening's look.
     _openTween->setActive(false);
     _researchTimer.tickOff();
     bool unlocked = _playerFacility && FacilityDataSet::IsFacilityUnlock(_facilityType);

@@ -344,21 +344,22 @@ void PageEventDungeon::OnClickBattleBtn() {
     if (!FloorOpen()) return UIManager::playToast(Locale::get("SERVER_invalid_stage"));
     if (!HasTicket()) return UIManager::playToast(Locale::get("SERVER_lack_ticket"));
     if (isBlockBack()) return;  // a start is on its way
+    // The back key waits for the start's answer. The floors ask nothing about the party first: a tap that passes
+    // the floor and the ticket starts the fight.
+    PageWorldmapContents::OnClickStartBtn();
     int floor = _currentFloor;
     auto life = lifetimeToken();
-    ContentLobby::StartWithTicket(*this, tickets(), "SERVER_lack_ticket", PartyType::EventDungeon, [this, floor, life] {
-        EventLogic::DungeonBattleStart(
-            floor,
-            [this, floor, life] {
-                if (!life.expired()) setBlockBack(false);
-                foundation::FSMParam p;
-                p.set("floor", std::any(floor));
-                if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::EventDungeonReady, &p);
-            },
-            [this, life] {
-                if (!life.expired()) AfterStartFail();
-            });
-    });
+    EventLogic::DungeonBattleStart(
+        floor,
+        [this, floor, life] {
+            if (!life.expired()) setBlockBack(false);
+            foundation::FSMParam p;
+            p.set("floor", std::any(floor));
+            if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::EventDungeonReady, &p);
+        },
+        [this, life] {
+            if (!life.expired()) AfterStartFail();
+        });
 }
 
 void PageEventDungeon::OnClickSweepBtn() {
