@@ -315,6 +315,7 @@ TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
         "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
     ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"59","tutorial_list":"","cutscene_list":""})"),
                                        false);
+    AbyssDungeonDataSet::reset();  // an earlier test may have left the abyss's constants loaded
     ASSERT_FALSE(AbyssDungeonDataSet::GetConstModel()) << "the abyss's constants are not loaded here";
     auto& panel = *page->_seasonPanel;
     ASSERT_TRUE(panel.tBuyLvBtn);
