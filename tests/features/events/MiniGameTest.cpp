@@ -27,6 +27,7 @@
 #include "features/missions/MissionsInstall.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/rewards/RewardsInstall.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -105,6 +106,11 @@ TEST(MiniGameBoard, ThePieceWrapsPastTheLastCellAndTheDieNeverShowsAFaceTwiceInA
             }
         }
 }
+
+/// Runs the screen manager's routines in the tests that open popups.
+class Runner : public engine::Component {
+    COMPONENT(Runner)
+};
 
 /// The mini-game panels built from their layouts, with a running seasonal event (a roulette or an oven) and a
 /// scripted game server.
@@ -237,6 +243,44 @@ TEST_F(MiniGameScreensTest, AnAutomaticSpinLandsTheDrawnCellUnderThePointerAndHo
 
     wheel->OnClickOnceBtn();
     EXPECT_EQ(count("event/roulette"), 1) << "no ticket, no request";
+}
+
+// A claim moves the strip on to the next step and opens the reward list with what the reply gave, also when it gave
+// no line (the list then shows none), as a claim always ends in that list.
+TEST_F(MiniGameScreensTest, AClaimMovesTheStripOnAndEndsInTheRewardList) {
+    struct Case {
+        const char* name;
+        const char* result;
+    } cases[] = {
+        {"with a line", R"(,"result":[{"type":"Acquire","target":"Magicite","reward_id":0,"amount":30}])"},
+        {"with none", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seasonal("Roulette", 1);
+        auto* tab = panel();
+        ASSERT_TRUE(tab);
+        auto& strip = *tab->_slotMiniGameMission;
+        EXPECT_EQ(strip._countText->text(), "0/3");
+        std::string claimed = R"({"contents_id":1,"mini_game_ticket":1,"mini_game_value":0,)"
+                              R"("mini_game_mission_count":4,"mini_game_reward_count":1})";
+        replies["event/seasonal_miniGame_mission_clear"] = {200,
+                                                            R"({"player_event_seasonal":)" + claimed + c.result + "}"};
+        // The list's own screen is not built here: its show stops at the missing asset, which names it.
+        UIManager::init(ui->addComponent<Runner>());
+        ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+        strip.OnClickGetRewardBtn();
+        settle();
+        EXPECT_EQ(count("event/seasonal_miniGame_mission_clear"), 1);
+        // Both one-time steps claimed: the repeating step asks for 3 + 5 × 1.
+        EXPECT_EQ(strip._countText->text(), "4/8");
+        EXPECT_EQ(takeErrors(), std::vector<std::string>{"[UI show error] not exist Instantiate asset  RewardList"})
+            << "the reward list opens";
+        sent.clear();
+        UIManager::reset();
+        ResourceManager::instantiator() = nullptr;
+        tab->gameObject().destroy();
+    }
 }
 
 TEST_F(MiniGameScreensTest, ARefusedStackLeavesTheOvenPlayableAndACookBelowFullSendsNothing) {

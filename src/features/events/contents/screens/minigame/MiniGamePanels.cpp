@@ -250,10 +250,9 @@ void SlotMiniGameMission::OnClickGetRewardBtn() {
 
 void SlotMiniGameMission::AfterGetReward() {
     BuildMission();
-    const auto& lines = EventDataSet::RewardList();
-    if (!lines.empty())
-        UIManager::show(UI::Type::RewardList,
-                        PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+    // A claim always ends in the reward list, with whatever lines its reply gave.
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(EventDataSet::RewardList(), std::nullopt, nullptr, false, false, false));
 }
 
 // ---- the panels ----
