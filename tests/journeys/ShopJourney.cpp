@@ -30,6 +30,7 @@
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/MoneySpentDataSet.h"
@@ -337,6 +338,102 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         EXPECT_EQ(InAppDataSet::PlayerFirstPurchase()->reward_day, 1);
         EXPECT_EQ(ShopDataSet::GetPlayerShopSkin(1)->remain_count, 0);
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+}
+
+// The token shop's Diamonds tab once the limited hair style is bought through its buy popup: in every frame after
+// the reply, after the rewards and after a tap on the skin ticket's Buy, the style's card is covered as sold out with
+// a grey button, the unbought ticket keeps its yellow Buy, uncovered, and no card reads "Owned"; also with the cards
+// filled by another tab first.
+TEST(ShopJourney, TheLimitedHairStyleBoughtShowsSoldOutInEveryFrameAndTheTicketStaysOnSale) {
+    using T = foundation::ResultItemTarget;
+    struct Way {
+        const char* what;
+        const char* firstTab;
+    };
+    for (auto [what, firstTab] :
+         {Way{"straight to the Diamonds tab", nullptr}, Way{"after the Friends tab", "_friendTab"}}) {
+        SCOPED_TRACE(what);
+        Driver driver(veteranOnStage());
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        closePopups(driver, 1);
+        ASSERT_TAP(tapPast(driver, "_shopTokenBtn", 0, 20));
+        ASSERT_TAP(driver.until("ShopToken"));
+        driver.wait(0.5);
+        if (firstTab) {
+            ASSERT_TAP(tapOnScreen(driver, "ShopToken", firstTab));
+            driver.wait(0.5);
+        }
+        ASSERT_TAP(tapOnScreen(driver, "ShopToken", "_cashTab"));
+        driver.wait(0.5);
+        auto* page = UIManager::get<PageShopToken>(UI::Type::ShopToken);
+        ASSERT_NE(page, nullptr);
+        auto isStyle = [](SlotShopToken& s) { return s.model() && s.model()->rewardType == T::CaptainHair; };
+        auto isTicket = [](SlotShopToken& s) { return s.model() && s.model()->rewardType == T::SkinTicket; };
+        // What a player would read wrong off the tab's cards in this frame; empty when all is right.
+        auto wrongOnCards = [&](bool ticketInReach) -> std::string {
+            SlotShopToken* style = nullptr;
+            SlotShopToken* ticket = nullptr;
+            for (auto* card : page->gameObject().getComponentsInChildren<SlotShopToken>()) {
+                if (isStyle(*card)) style = card;
+                if (isTicket(*card)) ticket = card;
+                for (auto* label : card->gameObject().getComponentsInChildren<engine::Label>())
+                    if (label->text().find("Owned") != std::string::npos) return "a card reads " + label->text();
+            }
+            if (!style || !ticket) return "the style's or the ticket's card is not shown";
+            auto looks = [](SlotShopToken& card, bool& covered, bool& usable, bool& coloured) {
+                auto* cover = card.gameObject().findDeep("_cover");
+                auto* face = card._buyBtn->gameObject().getComponent<engine::Image>();
+                covered = cover && cover->activeInHierarchy();
+                usable = card._buyBtn->usableLook();
+                coloured = face && face->gradient.has_value();
+            };
+            bool covered, usable, coloured;
+            looks(*style, covered, usable, coloured);
+            if (!covered || usable || coloured) return "the style bought is not shown sold out with a grey Buy";
+            looks(*ticket, covered, usable, coloured);
+            if (covered || !usable || !coloured) return "the unbought ticket lost its yellow Buy or is covered";
+            if (ticketInReach) {
+                int n = nthWhere<SlotShopToken>(driver, "_buyBtn", isTicket);
+                if (n < 0 || !driver.reach("_buyBtn", n).ok) return "the ticket's Buy is out of reach";
+            }
+            return {};
+        };
+        auto everyFrame = [&](const char* after, bool ticketInReach) {
+            for (int f = 1; f <= 40; ++f) {
+                driver.frames(1);
+                if (auto wrong = wrongOnCards(ticketInReach); !wrong.empty()) {
+                    ADD_FAILURE() << after << ", frame " << f << ": " << wrong;
+                    return;
+                }
+            }
+        };
+        ASSERT_EQ(wrongOnCards(false), "the style bought is not shown sold out with a grey Buy") << "it is on sale";
+
+        int buy = nthWhere<SlotShopToken>(driver, "_buyBtn", isStyle);
+        ASSERT_GE(buy, 0);
+        ASSERT_TAP(driver.tap("_buyBtn", buy));
+        ASSERT_TAP(driver.until("MultiPayItem"));
+        driver.wait(0.5);
+        ASSERT_TAP(tapIn(driver, "_buyBtn", "Popup-MultiPay_Item"));
+        for (int f = 0; f < 60 && driver.sent("game/shop/buy_token").lastStatus < 0; ++f) driver.frames(1);
+        ASSERT_EQ(driver.sent("game/shop/buy_token").lastStatus, 200) << "the style is bought";
+        ASSERT_TRUE(ContentShop::OwnsReward(T::CaptainHair, 111));
+        everyFrame("after the reply", false);
+        ASSERT_TRUE(closeRewards(driver));
+        everyFrame("after the rewards", true);
+
+        int ticket = nthWhere<SlotShopToken>(driver, "_buyBtn", isTicket);
+        ASSERT_GE(ticket, 0);
+        ASSERT_TAP(driver.tap("_buyBtn", ticket));
+        everyFrame("after the ticket's Buy", false);
+        // The popup that opens offers the ticket, not the style it sold before.
+        auto* popup = UIManager::get<PopupMultiPayItem>(UI::Type::MultiPayItem);
+        ASSERT_TRUE(popup && UIManager::isActive(UI::Type::MultiPayItem)) << "the ticket's buy popup opens";
+        EXPECT_EQ(popup->_rewardName->text(), foundation::ResultItemUtil::GetName(T::SkinTicket, 0));
+        EXPECT_EQ(popup->maxCount(), 3) << "the ticket's three of the day";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
 

@@ -176,11 +176,13 @@ void PopupMultiPayItemTokenState::Buy(int pickId, int count) {
         Lines lines = got;
         std::erase(lines, nullptr);
         Lines shown = lines.empty() ? Lines{} : Shown(model->rewardType, lines);
+        // The shop below is filled anew at the reply: waiting for the popup to close would show the row as it was
+        // before the purchase (a sold-out good with its Buy) for the frames of the close.
+        MM::pub(MMKey::ShopTokenRefresh);
         PopupMultiPayItem::CloseThen(
             popup,
             [shown] {
                 if (!shown.empty()) ResultItemPopup::ShowGetResultItemPopup(shown);
-                MM::pub(MMKey::ShopTokenRefresh);
             },
             UI::Type::NONE);
     });
