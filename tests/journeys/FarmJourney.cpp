@@ -25,6 +25,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/friends/screens/FriendScreens.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
@@ -462,6 +463,25 @@ TEST(FarmJourney, AFightWithoutItsBossLeadsBackToTheBossPage) {
     auto* page = bossPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->_ticketCountText->plainText(), "2/5") << "the started fight took its ticket";
+}
+
+// Without a farm party the start stops before the servers are asked, with no question about open slots.
+TEST(FarmJourney, AStartWithoutAFarmPartyAsksNothingAndSendsNothing) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterBossPage(driver, &why)) << why;
+    ASSERT_GE(tickets(), 1);
+    PartyDataSet::RemoveParty(PartyType::Farm);
+    int started = driver.sent("farm/battle_start").count;
+    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "no question is asked";
+    EXPECT_EQ(driver.sent("farm/battle_start").count, started);
+    auto* page = bossPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::PageWorldmapFarmBattle));
+    EXPECT_FALSE(page->isBlockBack()) << "the page plays on";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // A ticket purchase whose reply is lost or comes cut short after the servers sold the tickets: after the one popup

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/gear/screens/EquipmentRewardPopups.h"
 #include "features/heroes/screens/SlotHeroCard.h"
@@ -220,7 +221,21 @@ TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
     reach(driver, "HeroInfo", "_infoBtn", "HeroInfoStatus", 0, true);
     reach(driver, "HeroInfoStatus", "_corvaneStatBtn", "HeroInfoCorvaneStatus");
     reach(driver, "HeroInfoStatus", "_corvaneAtkInfoBtn", "HeroInfoCorvaneAtk", 0, true);
+    auto sum = [&] {
+        auto* o = driver.find("Popup-HeroInfo_CorvaneATK/_sumValueText");
+        auto* l = o ? o->getComponent<engine::Label>() : nullptr;
+        return l ? l->text() : std::string("(no sum shown)");
+    };
+    EXPECT_NE(sum(), "") << "the status's hero has its ship ATK summed";
+    EXPECT_NE(sum(), "(no sum shown)");
     reach(driver, "HeroInfoCorvaneAtk", "_infoBtn", "ToastInfoCorvaneATK");
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    // Opened with no hero, the popup has no one to sum up rather than someone else.
+    UIManager::show(UI::Type::HeroInfoCorvaneAtk);
+    ASSERT_TRUE(driver.until("HeroInfoCorvaneAtk", 5).ok);
+    driver.wait(0.6);
+    EXPECT_EQ(sum(), "");
     UIManager::HideAllPopup();
     UIManager::hide(UI::Type::HeroInfo);
     UIManager::hide(UI::Type::HeroListPage);

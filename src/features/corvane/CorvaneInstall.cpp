@@ -22,6 +22,7 @@
 #include "features/corvane/screens/ship/CorvaneToggle.h"
 #include "features/corvane/screens/ship/PopupCorvaneInfo.h"
 #include "features/corvane/screens/ship/PopupHeroInfoCorvaneAtk.h"
+#include "features/heroes/logic/HeroListManager.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
@@ -116,6 +117,10 @@ void installCorvane() {
         if (ship) ship->laboratory_id = running;
         return PopupCorvaneFacilityResearchDesc::MakeParam(
             FacilityType::Laboratory, SlotCorvaneFacilityResearch::ResearchState::Done, state, nullptr);
+    });
+    samples.set(Type::HeroInfoCorvaneAtk, [] {
+        auto heroes = HeroListManager::HaveHeroList();
+        return PopupHeroInfoCorvaneAtk::MakeParam(heroes.empty() ? nullptr : heroes.front());
     });
     samples.set(Type::CorvaneComponentInfo, [] { return PopupComponentInfo::MakeParam(CorvaneComponentType::Engine); });
 }

@@ -1,11 +1,15 @@
-// The flying ship's own animation component: what its asset asks of it after the portal has played.
+// The flying ship's own components: what its asset asks of its animation after the portal has played, and the
+// menu toggle whose label follows it.
 #include <gtest/gtest.h>
 
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Toggle.h"
 #include "features/corvane/screens/ship/CorvaneAnimation.h"
+#include "features/corvane/screens/ship/CorvaneToggle.h"
 #include "support/EngineFixture.h"
 
 namespace ship_animation_test {
@@ -39,6 +43,31 @@ TEST_F(ShipAnimationTest, TheSetupPoseTakesTheHullBackFromWhereThePortalLeftIt) 
     EXPECT_FLOAT_EQ(figure.skeleton().findBone("hull")->y, 10);
     auto* portal = figure.state().current(6);
     EXPECT_TRUE(portal == nullptr || portal->isEmpty()) << "the portal's track mixes out to nothing";
+}
+
+// The bottom menu's label colours follow the toggle; once the widget goes, its toggle is left with no listener at
+// all, the menu's own included.
+TEST_F(ShipAnimationTest, TheMenuToggleColoursItsLabelAndLeavesItsToggleBareWhenItGoes) {
+    auto item = engine::GameObject::create("menu_item");
+    auto& toggle = item->addComponent<engine::Toggle>();
+    auto label = engine::GameObject::create("Text", item.get());
+    auto& text = label->addComponent<engine::Label>();
+    int menuHeard = 0;
+    toggle.onValueChanged.add([&](bool) { ++menuHeard; });
+    auto& widget = item->addComponent<CorvaneToggle>();
+    widget.init(CorvaneToggle::CorvaneToggleType::BottomMenu);
+    toggle.setOn(true);
+    EXPECT_FLOAT_EQ(text.color.r, 0.3215f);
+    EXPECT_FLOAT_EQ(text.color.a, 1.f);
+    toggle.setOn(false);
+    EXPECT_FLOAT_EQ(text.color.r, 1.f);
+    EXPECT_FLOAT_EQ(text.color.a, 0.5882f);
+    ASSERT_EQ(menuHeard, 2);
+    item->destroyComponent(widget);
+    frames(1);
+    toggle.setOn(true);
+    EXPECT_EQ(menuHeard, 2) << "the widget's going takes every listener of its toggle with it";
+    EXPECT_EQ(toggle.onValueChanged.count(), 0u);
 }
 
 }  // namespace ship_animation_test

@@ -96,6 +96,17 @@ TEST_F(RookieKingDataTest, PacksAndWindowsReadTheirValuesTolerantly) {
     EXPECT_EQ(entry->rookie_king_event_list[1]->event_id, 0);
     EXPECT_FALSE(entry->rookie_king_event_list[1]->open) << "the number 1 is no flag for a window";
     EXPECT_TRUE(entry->rookie_king_const_extra) << "never absent";
+    // A window's id and state, and a pack page's next order, are 32-bit: a wider number does not read at all.
+    auto wide = Bean::makeBean<RookieKingEventModel>(
+        Json::parse(R"({"event_id":"4294967301","state":"-4294967295","end_at":"4294967301"})"));
+    EXPECT_EQ(wide->event_id, 0);
+    EXPECT_EQ(wide->state, 0);
+    EXPECT_EQ(wide->end_at, 4294967301) << "the times are 64-bit";
+    D::ApplyPackPage(Json::parse(R"({"rookie_king_pack_next_order":"4294967298","rookie_king_pack_list":[]})"));
+    ASSERT_TRUE(D::GetPackPageModel());
+    EXPECT_EQ(D::GetPackPageModel()->rookie_king_pack_next_order, 0);
+    D::ApplyPackPage(Json::parse(R"({"rookie_king_pack_next_order":" 3 ","rookie_king_pack_list":[]})"));
+    EXPECT_EQ(D::GetPackPageModel()->rookie_king_pack_next_order, 3);
 }
 
 TEST_F(RookieKingDataTest, ListsKeepTheirOrdersAndAnEmptyOwnRowLeavesTheHeldOne) {

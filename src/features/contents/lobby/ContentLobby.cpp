@@ -55,8 +55,13 @@ void RefuseStart(PageWorldmapContents& page, std::string_view toastKey) {
     page.AfterStartFail();
 }
 
-void ConfirmPartyThenStart(PageWorldmapContents& page, PartyType party, std::function<void()> start) {
+void ConfirmPartyThenStart(PageWorldmapContents& page, PartyType party, std::function<void()> start,
+                           WithoutParty without) {
     auto p = PartyDataSet::GetParty(party);
+    if (!p && without == WithoutParty::Stop) {
+        page.AfterStartFail();
+        return;
+    }
     if (p && !p->IsEmptyHero()) {
         start();
         return;
@@ -67,13 +72,13 @@ void ConfirmPartyThenStart(PageWorldmapContents& page, PartyType party, std::fun
 }
 
 void StartWithTicket(PageWorldmapContents& page, int tickets, std::string_view lackToastKey, PartyType party,
-                     std::function<void()> start) {
+                     std::function<void()> start, WithoutParty without) {
     page.PageWorldmapContents::OnClickStartBtn();
     if (tickets < 1) {
         RefuseStart(page, lackToastKey);
         return;
     }
-    ConfirmPartyThenStart(page, party, std::move(start));
+    ConfirmPartyThenStart(page, party, std::move(start), without);
 }
 
 void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam, std::function<void()> after) {

@@ -58,13 +58,17 @@ namespace ContentLobby {
 
 /// A start that cannot go on: the toast of `toastKey` (nothing for an empty key) and the back key freed again.
 void RefuseStart(PageWorldmapContents& page, std::string_view toastKey);
+/// What a start does when the player holds no party of the content at all: ask as for an open slot, or stop
+/// there, silently, with the back key freed.
+enum class WithoutParty { Ask, Stop };
 /// Starts at once when the content's party has no open slot a hero could fill; otherwise asks first, and a no frees
 /// the back key again.
-void ConfirmPartyThenStart(PageWorldmapContents& page, PartyType party, std::function<void()> start);
+void ConfirmPartyThenStart(PageWorldmapContents& page, PartyType party, std::function<void()> start,
+                           WithoutParty without = WithoutParty::Ask);
 /// The whole ticketed start of a page whose only condition is a ticket: the back key blocked, no ticket refused with
 /// `lackToastKey`, then the party question.
 void StartWithTicket(PageWorldmapContents& page, int tickets, std::string_view lackToastKey, PartyType party,
-                     std::function<void()> start);
+                     std::function<void()> start, WithoutParty without = WithoutParty::Ask);
 /// Enters the content's lobby with its page over the battle (after a result, or after a refused report); `after`
 /// runs once the lobby stands.
 void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam = nullptr,

@@ -198,8 +198,9 @@ void PageWorldmapFarmBattle::OnClickStartBtn() {
     // A second tap while the start is asked for sends nothing more.
     if (isBlockBack()) return;
     auto farm = FarmDataSet::PlayerFarm();
-    ContentLobby::StartWithTicket(*this, farm ? farm->ticket_count : 0, "SERVER_lack_ticket", PartyType::Farm,
-                                  [this] { BattleStart(); });
+    ContentLobby::StartWithTicket(
+        *this, farm ? farm->ticket_count : 0, "SERVER_lack_ticket", PartyType::Farm, [this] { BattleStart(); },
+        ContentLobby::WithoutParty::Stop);
 }
 
 void PageWorldmapFarmBattle::BattleStart() {

@@ -23,7 +23,9 @@ void CorvaneToggle::OnChange(bool on) {
 }
 
 void CorvaneToggle::onDestroy() {
-    // The toggle's listeners of this widget drop out with it.
+    // The widget takes every listener of its toggle with it, not only its own: the menu binds them in the same asset
+    // and they go together.
+    if (auto* t = toggle.tryGet()) t->onValueChanged.clear();
     toggle = {};
 }
 

@@ -1,7 +1,6 @@
 #include "features/corvane/screens/ship/PopupHeroInfoCorvaneAtk.h"
 
 #include "features/heroes/data/HeroTables.h"
-#include "features/heroes/logic/HeroListManager.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIManager.h"
 
@@ -24,10 +23,7 @@ void PopupHeroInfoCorvaneAtk::onCreate() {
 void PopupHeroInfoCorvaneAtk::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _hero = param ? param->getOr<Ref<Hero>>("hero", nullptr) : nullptr;
-    if (!_hero) {
-        auto heroes = HeroListManager::HaveHeroList();
-        if (!heroes.empty()) _hero = heroes.front();
-    }
+    // The hero status always passes its hero; without one there is nothing to show.
     if (!_hero) {
         _sumValueText->setText("");
         return;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -45,6 +46,13 @@ int64_t textInt(const engine::Json& value) {
     int64_t v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() && end == text.data() + text.size() ? v : 0;
+}
+
+/// A 32-bit integer from the value's text; 0 when it holds none or one too wide for 32 bits.
+int textInt32(const engine::Json& value) {
+    int64_t v = textInt(value);
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max() ? static_cast<int>(v)
+                                                                                                : 0;
 }
 
 /// A whole number written in any of the usual ways: blanks around it, a sign before or after it or brackets
@@ -143,7 +151,7 @@ engine::Json firstOf(const engine::Json& json, std::initializer_list<const char*
 // ---- rows ----
 
 void RookieKingEventModel::setdata(const engine::Json& json) {
-    if (json.contains("event_id")) event_id = static_cast<int>(textInt(json["event_id"]));
+    if (json.contains("event_id")) event_id = textInt32(json["event_id"]);
     if (json.contains("open")) open = eventFlag(json["open"]);
     if (json.contains("rush_open")) rush_open = eventFlag(json["rush_open"]);
     if (json.contains("phase")) phase = textOf(json["phase"]);
@@ -151,7 +159,7 @@ void RookieKingEventModel::setdata(const engine::Json& json) {
     if (json.contains("start_at")) start_at = textInt(json["start_at"]);
     if (json.contains("close_at")) close_at = textInt(json["close_at"]);
     if (json.contains("end_at")) end_at = textInt(json["end_at"]);
-    if (json.contains("state")) state = static_cast<int>(textInt(json["state"]));
+    if (json.contains("state")) state = textInt32(json["state"]);
 }
 
 void RookieKingEnterModel::setdata(const engine::Json& json) {
@@ -414,7 +422,7 @@ void RookieKingDataSet::ApplyPackPage(const engine::Json& json) {
     } else {
         if (json["player_rookie_king"].isObject()) ApplyPlayer(json["player_rookie_king"]);
         auto page = engine::makeRef<RookieKingPackModel>();
-        page->rookie_king_pack_next_order = static_cast<int>(textInt(json["rookie_king_pack_next_order"]));
+        page->rookie_king_pack_next_order = textInt32(json["rookie_king_pack_next_order"]);
         engine::Json list = json["rookie_king_pack_list"];
         if (list.isArray())
             page->rookie_king_pack_list = beansOf<RookieKingPackItem>(list);

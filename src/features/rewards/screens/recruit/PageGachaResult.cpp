@@ -420,6 +420,8 @@ void PageGachaResult::BuildMultiResult(bool playAnim) {
         if (at < static_cast<int>(_allResultList.size()))
             _resultCells[i].Build(_allResultList[static_cast<size_t>(at)], playAnim);
         else
+            // A cell past the results is hidden in every pull, not only in a 110-hero pull: the cells are kept
+            // between openings, and one left standing would show a hero of an earlier pull.
             _resultCells[i].gameObject().setActive(false);
     }
 }

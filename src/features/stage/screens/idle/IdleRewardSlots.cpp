@@ -38,6 +38,7 @@ int64_t IdleRewardSlots::BuildAccumulated(engine::Label& timeText, IdleRewardSlo
     using foundation::TimeControl;
     auto base = IdleRewardDataSet::playerIdleRewardBase();
     int64_t rewardAt = base ? base->reward_at : TimeControl::getCurrentServerTime();
+    // A collection time a moment ahead of the clock counts as none: a negative time would show negative amounts.
     int64_t rewardTime = std::max<int64_t>(0, TimeControl::getCurrentServerTime() - rewardAt);
     int64_t max = IdleRewardDataSet::GetMaxRewardTime();
     if (rewardTime < max) {

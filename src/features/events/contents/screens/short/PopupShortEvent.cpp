@@ -94,7 +94,8 @@ void PopupShortEvent::onCreate() {
     _miniGameTicketUIObjEnum->OnCreate(RT::ShortEventMiniGameTicket, id, false);
     _tokenUIObjEnum->OnCreate(RT::ShortEventToken, id, false);
     _cashUIObjEnum->OnCreate(RT::Cash, 0, false);
-    _remainTimer.setFrame("EVENT.TIMER");
+    _remainTimer.setTickCallback([this] { DrawRemainTime(*_remainTimeText, _remainTimer); });
+    _remainTimer.setCompleteCallback([this] { DrawRemainTime(*_remainTimeText, _remainTimer); });
     _miniGameRewardRateBtn->onClick.add(*this, [this] { OnClickMiniGameRewardRateBtn(); });
     _floorRewardBtn->onClick.add(*this, [this] { OnClickFloorRewardBtn(); });
 }
@@ -109,7 +110,7 @@ void PopupShortEvent::onActivate(const ParamRef& param) {
 
 void PopupShortEvent::onDeactivate() {
     Subscribe(false);
-    _remainTimer.stop();
+    _remainTimer.tickOff();
     EventTabPopupOf::onDeactivate();
 }
 
@@ -189,14 +190,7 @@ void PopupShortEvent::BuildScoreReward() {
 }
 
 void PopupShortEvent::BuildRemainTime() {
-    auto event = shortEvent();
-    if (!event) return;
-    if (TimeControl::nowIsAfter(event->end_at)) {
-        _remainTimer.stop();
-        _remainTimeText->setText(Locale::get("EVENT.ALERT_END_2"));
-        return;
-    }
-    _remainTimer.start(*_remainTimeText, event->end_at);
+    if (StartRemainTimer(*_remainTimeText, _remainTimer, shortEvent())) DrawRemainTime(*_remainTimeText, _remainTimer);
 }
 
 void PopupShortEvent::SetReddot(PanelType type, bool on) {

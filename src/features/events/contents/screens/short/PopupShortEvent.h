@@ -10,7 +10,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/screens/EventTabPopup.h"
 #include "foundation/core/MM.h"
-#include "foundation/ui/SeasonCountdown.h"
+#include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -107,7 +107,7 @@ private:
     engine::Dict<PanelType, engine::Handle<engine::GameObject>> _redDot1Dic, _redDot2Dic;
     bool _subscribed = false;
     /// The countdown to the event's end.
-    foundation::SeasonCountdown _remainTimer;
+    foundation::RemainTimer _remainTimer;
 };
 
 /// Registers the short event's screens and their sample parameters.
