@@ -268,6 +268,7 @@ TEST_F(MiniGameScreensTest, AClaimMovesTheStripOnAndEndsInTheRewardList) {
                                                             R"({"player_event_seasonal":)" + claimed + c.result + "}"};
         // The list's own screen is not built here: its show stops at the missing asset, which names it.
         UIManager::init(ui->addComponent<Runner>());
+        auto saved = ResourceManager::instantiator();  // put back after, for the tests that follow
         ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
         strip.OnClickGetRewardBtn();
         settle();
@@ -278,7 +279,7 @@ TEST_F(MiniGameScreensTest, AClaimMovesTheStripOnAndEndsInTheRewardList) {
             << "the reward list opens";
         sent.clear();
         UIManager::reset();
-        ResourceManager::instantiator() = nullptr;
+        ResourceManager::instantiator() = saved;
         tab->gameObject().destroy();
     }
 }
