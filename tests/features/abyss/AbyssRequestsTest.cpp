@@ -149,6 +149,12 @@ TEST_F(AbyssRequestsTest, ClaimAllSendsTheFirstHundredClaimableStepsOfItsListOnl
     EXPECT_EQ(steps.front(), (std::pair<int, int>{1, 2}));
     EXPECT_EQ(steps.back(), (std::pair<int, int>{100, 2}));
     EXPECT_EQ(AbyssLogic::ClaimAllSteps(true), (std::vector<std::pair<int, int>>{{500, 1}}));
+    // A view the reply gives no state is in progress, so not claimable.
+    auto stateless = MissionDataSet::GetAbyssMissionView(600, 1);
+    ASSERT_NE(stateless, nullptr);
+    EXPECT_EQ(stateless->state, "Ready");
+    EXPECT_FALSE(stateless->IsCanClear());
+    EXPECT_TRUE(MissionDataSet::GetAbyssMissionView(500, 1)->IsCanClear());
 
     MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":[{"mission_id":1,"idx":1}]})"));
     bool called = false;

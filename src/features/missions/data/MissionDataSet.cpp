@@ -495,10 +495,6 @@ MissionDataSet::List<AbyssMissionModel> MissionDataSet::GetAbyssMissionModelsByM
     return out;
 }
 
-namespace {
-bool abyssCanClear(const AbyssMissionView& v) { return v.state == "CanClear"; }
-}  // namespace
-
 void MissionDataSet::SetAbyssMissionPage(const Json& json) {
     if (json.isObject()) {
         auto stepOf = [](int missionId, int idx) {
@@ -515,7 +511,7 @@ void MissionDataSet::SetAbyssMissionPage(const Json& json) {
             v->idx = v->current_idx = p.current_idx;
             v->state = p.state.empty() ? "Ready" : p.state;
             if (auto m = stepOf(p.mission_id, p.current_idx)) v->takeModel(*m);
-            v->current_count = v->state == "CanClear" ? v->objective_value : 0;
+            v->current_count = v->IsCanClear() ? v->objective_value : 0;
             return v;
         };
         if (json["abyss_mission_list"].isArray()) {
@@ -562,7 +558,7 @@ void MissionDataSet::SetAbyssMissionPage(const Json& json) {
     CheckExistAbyssCanClear();
     List<AbyssMissionView> toast;
     for (auto& v : _abyssMissionViewList) {
-        if (!abyssCanClear(*v)) continue;
+        if (!v->IsCanClear()) continue;
         std::string key = num(v->mission_id) + "_" + num(v->idx);
         if (_abyssMissionToastedSet.insert(key).second) toast.push_back(v);
     }
@@ -623,7 +619,7 @@ void MissionDataSet::CheckExistAbyssCanClear() {
     CanClearAbyssNormal = CanClearAbyssAchievement = false;
     if (!_hasAbyssViews) return;
     for (auto& v : _abyssMissionViewList) {
-        if (!abyssCanClear(*v)) continue;
+        if (!v->IsCanClear()) continue;
         if (v->is_achievement == 1) CanClearAbyssAchievement = true;
         if (v->is_achievement == 0) CanClearAbyssNormal = true;
     }

@@ -322,6 +322,8 @@ struct AbyssMissionView : AbyssMissionModel {
     std::string state = "Ready";
     BEAN_FIELDS_EXTEND(AbyssMissionModel, mail_id, current_idx, current_count, state)
     void setdata(const engine::Json& json) override;
+    /// The step's goal is reached and its reward waits to be claimed.
+    bool IsCanClear() const { return state == "CanClear"; }
     /// Copies the step's table fields.
     void takeModel(const AbyssMissionModel& m);
 };

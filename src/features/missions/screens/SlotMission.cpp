@@ -206,7 +206,7 @@ void SlotMission::BuildAbyss() {
                         ZUtil::commaNotation(int64_t(model->objective_value)) + ")");
     _countSlider->setValue(
         model->objective_value > 0 ? std::clamp(static_cast<float>(count) / model->objective_value, 0.f, 1.f) : 1.f);
-    SetState(state, view && view->state == "CanClear");
+    SetState(state, view && view->IsCanClear());
     SetReward(model->rewardType, model->reward_id, model->reward_value);
     int score = view ? view->abyss_pass_score : model->abyss_pass_score;
     _passScoreObj->setActive(score >= 1);

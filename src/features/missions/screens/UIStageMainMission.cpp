@@ -135,7 +135,7 @@ void UIStageMainMission::BuildLimit(CurrentType type) {
 void UIStageMainMission::BuildAbyss(bool achievement) {
     Ref<AbyssMissionView> found;
     for (auto& v : D::GetAbyssMissionViewList(achievement))
-        if (v->state == "CanClear") {
+        if (v->IsCanClear()) {
             found = v;
             break;
         }

@@ -700,7 +700,7 @@ void AbyssLogic::AfterMissionClear(Response& res) {
 std::vector<std::pair<int, int>> AbyssLogic::ClaimAllSteps(bool isAchievement) {
     std::vector<std::pair<int, int>> steps;
     for (auto& view : MissionDataSet::GetAbyssMissionViewList(isAchievement))
-        if (view && view->state == "CanClear") steps.emplace_back(view->mission_id, view->idx);
+        if (view && view->IsCanClear()) steps.emplace_back(view->mission_id, view->idx);
     std::sort(steps.begin(), steps.end());
     if (steps.size() > 100) steps.resize(100);
     return steps;
@@ -801,6 +801,7 @@ void AbyssLogic::DuckPagePreload(Action done) {
 
 void AbyssLogic::AfterDuckPage(Response& res) {
     ApplyDuckPanelResponse(res.json);
+    // The slot is emptied before its callback runs, so a callback that asks for the page again keeps its own.
     auto cb = std::move(_duckPageCb);
     _duckPageCb = nullptr;
     if (cb) cb();

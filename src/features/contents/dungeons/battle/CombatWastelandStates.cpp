@@ -130,6 +130,7 @@ WastelandBossUnit::WastelandBossUnit() {
 void WastelandBossUnit::SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) {
     LevelingBossUnit::SetBossBaseStat(hp, atk);
     nextLevelDmg = WastelandDataSet::GetWastelandBossHp(bossBaseHp, 1);
+    // The bar shows the row's health from the start, not the default it was made with.
     SetBossHp(GetCurLeftHp());
 }
 
@@ -159,27 +160,11 @@ void WastelandBossUnit::SetBerserk() {
 
 BBNumber WastelandBossUnit::LevelBlow() const { return WastelandDataSet::GetWastelandBossAtk(bossBaseAtk, curLevel); }
 
-namespace {
-/// The golem's fall is over one frame after it starts: then its group counts it dead.
-engine::Routine countDeadNextFrame(std::weak_ptr<CombatUnit> weak) {
-    co_await engine::nextFrame();
-    if (auto unit = weak.lock(); unit && unit->unit_group) unit->unit_group->ProcUnitDie(*unit);
-}
-}  // namespace
-
-// Damage never fells the golem; only another way (a forced end) brings it here.
+// Damage never fells the golem; only another way (a forced end) brings it here. It goes in the content bosses'
+// instant blast.
 void WastelandBossUnit::DoDie() {
     CombatUnit::DoDie();
-    if (auto* view = viewOf(*this)) view->PlayDie(false);
-    if (unitView) {
-        auto c = unitView->CenterPos();
-        CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, c.x, c.y, c.z, 1);
-    }
-    foundation::SoundManager::playRealSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
-    if (auto* main = CombatMain::instance()) {
-        if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
-        main->startRoutine(countDeadNextFrame(weak_from_this()));
-    }
+    DieInImmediateBlast(*this);
 }
 
 // ---- the states ----
@@ -239,6 +224,11 @@ void CombatWastelandState::ShowFightScreens() {
     if (!curBossUnit) return;
     if (curBossUnit->bossAnimController) curBossUnit->bossAnimController->PlayInit();
     ShowBossBar(foundation::Locale::get("WASTELAND.STEELGOLEM"));
+}
+
+// The golem stands idle as the fight begins.
+void CombatWastelandState::BeforeCombatBegin() {
+    if (auto* b = boss()) b->ChangeState(CombatUnitState::idle);
 }
 
 void CombatWastelandState::SetFastMode(bool isFastMode) {
