@@ -12,11 +12,13 @@
 #include "features/gear/logic/AlchemyLogic.h"
 #include "features/gear/logic/EnchantLogic.h"
 #include "features/gear/screens/PageAlchemy.h"
+#include "features/gear/screens/UIEnchant.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/ContentsNews.h"
@@ -324,6 +326,35 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         EXPECT_TRUE(EnchantLogic::isAutoRunning());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// The purchase that crosses a fiftieth level shows the large effect, and the gain of the level just bought.
+TEST(GearJourney, AnEnchantPastItsFiftiethLevelShowsTheLargeEffect) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+    ASSERT_TRUE(driver.until("BottomMenu").ok);
+    auto tab = tapPast(driver, "_enchantBtn", 0, 20);
+    ASSERT_TRUE(tab.ok) << tab.output;
+    ASSERT_TRUE(driver.until("Enchant").ok);
+    expectNoLesson(driver);
+    driver.wait(1);
+    PlayerDataSet::getPlayerStageInfo()->setEnchantLevel(Role::Tanker, 50);
+    PlayerDataSet::playerResource()->setMana(EnchantLogic::LevelUpCostAt(50) * BBNumber(10));
+    auto* slot = driver.find("_tankerSlot");
+    ASSERT_TRUE(slot && slot->getComponent<features::SlotEnchant>());
+    slot->getComponent<features::SlotEnchant>()->Build();
+    ASSERT_TRUE(driver.tap("_levelUpBtnUtil").ok);
+    ASSERT_EQ(EnchantLogic::getEnchantLevel(Role::Tanker), 51) << "the slot opened at level 50 buys at once";
+    auto* big = driver.find("_level100UpFxObj");
+    ASSERT_TRUE(big);
+    EXPECT_TRUE(big->activeInHierarchy());
+    auto* promote = driver.find("_level100UpTextObj");
+    EXPECT_FALSE(promote && promote->activeInHierarchy()) << "the large effect alone";
+    auto* gain = driver.find("_levelUpTextObj");
+    ASSERT_TRUE(gain && gain->getComponent<engine::Label>());
+    EXPECT_EQ(gain->getComponent<engine::Label>()->plainText(), "+6%");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // The automatic purchase opens with a guide step that a new player claims from the stage's mission box while the

@@ -516,7 +516,8 @@ engine::Routine TitleMainAmbrisk::SocialPlatform() {
 
 void TitleMainAmbrisk::BeginLoginNetworkFailureRecovery() {
     StopLoginNetworkRecoveryIfAny();
-    if (_loadingObj) _loadingObj->StopMonitoring();
+    // The bar's watchdog keeps watching while the start button waits to come back: whichever of the two acts first
+    // gives the button back.
     _loginNetworkRecoverCoroutine = startRoutine(recovery());
 }
 

@@ -232,6 +232,39 @@ TEST_F(PagePassTest, EachContentsPassShowsItsOwnBannerAndALockedOneKeepsTheShown
     page->onDeactivate();
 }
 
+// A refused selector tap puts the shown pass's selector back on as a tap would, so the shown pass is drawn again;
+// a pass without a table row draws nothing and leaves the panel as it was.
+TEST_F(PagePassTest, ARefusedContentsSelectorDrawsTheShownPassAgainAndAPassWithoutARowDrawsNothing) {
+    PassDataSet::InitModel(Json::parse(R"({"pass":{"model_contents":[{"id":1,"objective":"StageClearCount"},
+        {"id":3,"objective":"RPCount"}],"model_contents_level":[
+        {"pass_id":1,"level":1,"condition_value":1},{"pass_id":1,"level":2,"condition_value":2}],
+        "model_season":[],"model_season_level":[]}})"));
+    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
+        {"id":18,"contents_type":"Tower","unlock_type":"Stage","unlock_value":1,"is_active":true},
+        {"id":17,"contents_type":"Raid","unlock_type":"Stage","unlock_value":900,"is_active":true}],
+        "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
+        "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
+    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"18","tutorial_list":"","cutscene_list":""})"),
+                                       false);
+    auto& panel = *page->_contentsPanel;
+    page->onActivate(PagePass::MakeParam(false, 1));
+    page->AfterActivate();
+    ASSERT_EQ(panel._scroll->count(), 2);
+    const std::string title = panel._titleText->text();
+    ASSERT_FALSE(title.empty());
+    panel._titleText->setText("");
+    panel._toggleDic[ContentsPassType::RaidPass].setOn(true);
+    EXPECT_EQ(panel.currentType(), ContentsPassType::StoryPass);
+    EXPECT_TRUE(panel._toggleDic[ContentsPassType::StoryPass].isOn());
+    EXPECT_EQ(panel._titleText->text(), title) << "the story pass is drawn again";
+    panel._titleText->setText("");
+    panel._toggleDic[ContentsPassType::TowerPass].setOn(true);
+    EXPECT_EQ(panel.currentType(), ContentsPassType::TowerPass);
+    EXPECT_EQ(panel._titleText->text(), "") << "the tower pass has no row: nothing is drawn";
+    EXPECT_EQ(panel._scroll->count(), 2) << "the list stays as it was";
+    page->onDeactivate();
+}
+
 // The season banner comes later, from the package. A banner that arrives once another pass is shown is dropped, so
 // that a pass whose own picture never comes is not shown under the last one's.
 TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped) {
@@ -326,6 +359,47 @@ TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
     panel._toggleDic[SeasonPassType::SeasonPass].setOn(true);
     EXPECT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
     EXPECT_FALSE(panel.tBuyLvBtn->gameObject().activeSelf()) << "another pass hides it";
+    page->onDeactivate();
+    EventDataSet::clear();
+    TimeControl::reset();
+    engine::Clock::install(nullptr);
+}
+
+// A season selector refused for its locked content puts the shown pass back on and draws it again.
+TEST_F(PagePassTest, ARefusedSeasonSelectorDrawsTheShownPassAgain) {
+    auto clock = std::make_shared<engine::ManualClock>(kNow * 1000, 0);
+    engine::Clock::install(clock);
+    TimeControl::reset();
+    TimeControl::setServerTime(kNow);
+    auto event = [](int id, const char* type, int content) {
+        return fmt::format(R"({{"id":{},"type":"{}","event_target_type":"Everyone","event_show_type":"All",
+            "content_id":{},"view_start_at":{},"start_at":{},"end_at":{},"view_end_at":{},"banner_img":""}})",
+                           id, type, content, kNow - 60, kNow - 60, kNow + 86400, kNow + 86400);
+    };
+    Response calendar;
+    calendar.json = Json::parse("{\"event\":[" + event(1, "SeasonPass", 7) + "," + event(2, "AbyssPass", 9) + "]}");
+    EventDataSet::EventLoaded(calendar);
+    PassDataSet::InitModel(Json::parse(R"({"pass":{"model_contents":[],"model_contents_level":[],"model_season":[
+        {"id":1,"content_id":7,"level_score":100,"banner_url":"pass_season_1"},
+        {"id":5,"content_id":9,"level_score":100,"banner_url":"pass_season_5"}],"model_season_level":[]}})"));
+    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
+        {"id":59,"contents_type":"AbyssDungeon","unlock_type":"Stage","unlock_value":900,"is_active":true}],
+        "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
+        "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
+    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"","tutorial_list":"","cutscene_list":""})"),
+                                       false);
+    auto& panel = *page->_seasonPanel;
+    page->onActivate(PagePass::MakeParam(true, 1));
+    page->AfterActivate();
+    ASSERT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
+    const std::string title = panel._titleText->text();
+    ASSERT_FALSE(title.empty());
+    panel._titleText->setText("");
+    panel._toggleDic[SeasonPassType::AbyssPass].setOn(true);
+    EXPECT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
+    EXPECT_TRUE(panel._toggleDic[SeasonPassType::SeasonPass].isOn());
+    EXPECT_FALSE(panel._toggleDic[SeasonPassType::AbyssPass].isOn());
+    EXPECT_EQ(panel._titleText->text(), title) << "the season pass is drawn again";
     page->onDeactivate();
     EventDataSet::clear();
     TimeControl::reset();

@@ -240,6 +240,20 @@ TEST_F(LoginJourneyTest, AFailedReportShowsItsPopupAndTheLoginGoesOn) {
     ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; })) << "the report is not awaited";
 }
 
+// A failed login step waits 14 seconds before the start button comes back, and the bar's watchdog keeps watching
+// meanwhile: a bar that already stood still acts first, with its note and the title's restart.
+TEST_F(LoginJourneyTest, ABarThatStoodStillRestartsTheTitleBeforeTheFailedStepsWaitEnds) {
+    ASSERT_TRUE(waitFor([] { return shown("_startBtn"); }));
+    auto* title = startup::TitleMainAmbrisk::Instance;
+    ASSERT_TRUE(title && title->_loadingObj);
+    title->_loadingObj->Show();
+    waitFor([] { return false; }, 5);
+    title->BeginLoginNetworkFailureRecovery();
+    EXPECT_TRUE(waitFor([] { return showsText("加载异常"); }, 11))
+        << "the watchdog's note, 14 seconds after the bar stopped";
+    EXPECT_TRUE(waitFor([] { return shown("_startBtn"); }, 3));
+}
+
 // The title's music plays with its channel muted, silently, so that it is there once the player turns music on.
 TEST_F(LoginJourneyTest, TheTitleMusicPlaysUnderAMutedChannel) {
     CSave::SetBool(SoundManager::BGM_MUTE_KEY, true);

@@ -234,11 +234,6 @@ void SlotEnchant::LevelUp() {
     fx.setActive(false);
     fx.setActive(true);
     (big ? _level100UpSparks : _levelUpSparks)->play();
-    // The fiftieth level also names its breakthrough.
-    if (big) {
-        _level100UpTextObj->setActive(false);
-        _level100UpTextObj->setActive(true);
-    }
 }
 
 void SlotEnchant::LevelUpEffObjCompleteCb() {

@@ -147,10 +147,13 @@ void PanelPassContents::OnChangeToggle(bool on, ContentsPassType type) {
         return;
     }
     UIManager::playToast(ContentsDataSet::GetLockToastMessage(content));
-    if (auto* back = _toggleDic.find(_currentType)) back->setOnSilently(true);
+    // The shown pass's selector goes back on as a tap would, so the shown pass is drawn again.
+    if (auto* back = _toggleDic.find(_currentType)) back->setOn(true);
 }
 
 void PanelPassContents::Build() {
+    // A pass without a table row draws nothing: the panel keeps what it showed.
+    if (!PassDataSet::GetContentsModel(static_cast<int>(_currentType))) return;
     BuildInfo();
     BuildScroll(false);
 }
@@ -185,7 +188,10 @@ void PanelPassContents::BuildScroll(bool isRefresh) {
     ShowEntries(isRefresh, reached - 1);
 }
 
-void PanelPassContents::OnClickPurchaseBtn() { buyContentsGoldTrack(static_cast<int>(_currentType)); }
+void PanelPassContents::OnClickPurchaseBtn() {
+    int id = static_cast<int>(_currentType);
+    if (PassDataSet::GetContentsModel(id)) buyContentsGoldTrack(id);
+}
 
 void PanelPassContents::OnClickAllClearBtn() {
     int id = static_cast<int>(_currentType);
@@ -360,7 +366,8 @@ void PanelPassSeason::OnChangeToggle(bool on, SeasonPassType type) {
     } else {
         UIManager::playToast(Locale::get("EVENT.ALERT_END_1"));
     }
-    if (auto* back = _toggleDic.find(_currentType); back && back != _toggleDic.find(type)) back->setOnSilently(true);
+    // The shown pass's selector goes back on as a tap would, so the shown pass is drawn again.
+    if (auto* back = _toggleDic.find(_currentType); back && back != _toggleDic.find(type)) back->setOn(true);
     if (auto* left = _toggleDic.find(type); left && _toggleDic.find(_currentType) != left) left->setOnSilently(false);
 }
 

@@ -30,11 +30,9 @@ namespace {
 /// Hours, minutes and seconds, or minutes and seconds, left until a time; empty when it is unset or reached.
 std::string remainText(int64_t end, bool withHours) {
     if (end < 1) return "";
-    int64_t left = TimeControl::getRemainTime(end);
-    if (left < 1) return "";
-    auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    if (withHours) return two(left / 3600) + ":" + two(left / 60 % 60) + ":" + two(left % 60);
-    return two(left / 60) + ":" + two(left % 60);
+    if (TimeControl::getRemainTime(end) < 1) return "";
+    return TimeControl::getRemainTimeStr(withHours ? foundation::TimeStrType::HH_mm_ss : foundation::TimeStrType::mm_ss,
+                                         end);
 }
 }  // namespace
 
