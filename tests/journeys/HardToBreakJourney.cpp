@@ -1541,6 +1541,27 @@ TEST(HardToBreakJourney, AResetWithNoSoundReplyStopsPlayAndStartsAgain) {
     }
 }
 
+// A reset the servers refuse leaves everything as it was: the refusal is told, and play goes on.
+TEST(HardToBreakJourney, AResetTheServersRefuseLeavesPlayGoingOn) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = 10;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.fail("auth/reset/ambrisk", 406);
+    features::PlayerLogic::resetPlayer();
+    driver.wait(1);
+    EXPECT_FALSE(features::PlayerStageInfo::SyncStop) << "a refused reset stopped the saves";
+    EXPECT_TRUE(features::PlayerLogic::autoSaveRunning()) << "a refused reset stopped the autosave";
+    driver.servers().takeRequests();
+    driver.wait(90);
+    int syncs = 0;
+    for (auto& r : driver.servers().takeRequests()) syncs += r.action == "player/sync";
+    EXPECT_GT(syncs, 0) << "play stopped after a refused reset";
+    EXPECT_FALSE(engine::Application::quitting());
+}
+
 // Nothing that signs the player in reaches the log: not the session, the device's id, the client's key, nor any
 // value written after a token's or a password's name.
 TEST(HardToBreakJourney, NoTokenKeyOrLoginDataReachesTheLog) {

@@ -16,13 +16,23 @@ void ServerOverlay::send(const std::string& action, ResponseCallback after, cons
 
 void ServerOverlay::sendThenOnFailure(const std::string& action, ResponseCallback after, std::function<void()> failed,
                                       const Params& params) {
+    sendThenOnFailureWithReply(
+        action, std::move(after),
+        [failed = std::move(failed)](Response&) {
+            if (failed) failed();
+        },
+        params);
+}
+
+void ServerOverlay::sendThenOnFailureWithReply(const std::string& action, ResponseCallback after,
+                                               ResponseCallback failed, const Params& params) {
     auto b = Comm::newBuilder(CommType::main);
     if (!b) return;
     show();
     b->setAction(action)
         .setSuccessCallback(std::move(after))
-        .setFailCallback([failed = std::move(failed)](Response&) {
-            if (failed) failed();
+        .setFailCallback([failed = std::move(failed)](Response& res) {
+            if (failed) failed(res);
         })
         .setOnlyCallbackOnFail(false)
         .addParams(params);

@@ -24,6 +24,9 @@ public:
     /// `failed` runs: for an action whose screen waits on the reply and must be left without it.
     static void sendThenOnFailure(const std::string& action, ResponseCallback after, std::function<void()> failed,
                                   const Params& params = {});
+    /// The same, with the failed reply handed to `failed`.
+    static void sendThenOnFailureWithReply(const std::string& action, ResponseCallback after, ResponseCallback failed,
+                                           const Params& params = {});
 };
 
 }  // namespace foundation

@@ -16,12 +16,12 @@ class SamplePayAdv : public PopupPayAdv::IPopupPayAdv, public engine::Lifetime {
 public:
     foundation::ResultItem::Target PayCostType() const override { return foundation::ResultItem::Target::Cash; }
     std::string DescText() const override { return foundation::Locale::get("ADV.PAY_ADV_TITLE"); }
-    BBNumber PayCurrentValue() const override { return BBNumber(500); }
+    int32_t PayCurrentValue() const override { return 500; }
     int AdvRemainCount() const override { return 1; }
     int AdvTotalCount() const override { return 2; }
     int PayRemainCount() const override { return 2; }
     int PayTotalCount() const override { return 5; }
-    int64_t PayCost() const override { return 100; }
+    int32_t PayCost() const override { return 100; }
     void AdvCb(std::function<void()> refresh) override { refresh(); }
     void PayCb(std::function<void()> refresh) override { refresh(); }
 };

@@ -72,11 +72,14 @@ void stopPlayBeforeTheRestart() {
 
 void PlayerLogic::resetPlayer() {
     foundation::CSave::SetInt("reset_game_data", 1);
-    // Without a sound reply the client cannot tell whether the servers reset the account: its play stops as after
-    // a reset, and the game starts again, which signs in to whichever account the servers hold.
-    ServerOverlay::sendThenOnFailure(
+    // A refusal leaves the account as it was, and the transport says why. Without a sound reply (none, a broken one,
+    // a servers' error) the client cannot tell whether the servers reset the account: its play stops as after a
+    // reset, and the game starts again, which signs in to whichever account the servers hold.
+    ServerOverlay::sendThenOnFailureWithReply(
         "auth/reset/ambrisk", &PlayerLogic::afterResetPlayer,
-        [] {
+        [](Response& res) {
+            bool unknown = res.statusCode == 0 || (res.statusCode >= 500 && res.statusCode != 503);
+            if (!unknown) return;
             stopPlayBeforeTheRestart();
             Comm::showSystemPopup(Locale::get("COMMON.RESET_UNCONFIRMED"), [] { Comm::quitApplication(); });
         },

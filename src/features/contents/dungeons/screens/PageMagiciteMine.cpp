@@ -281,7 +281,10 @@ void PageMagiciteMine::StartBattle() {
 
 std::string PageMagiciteMine::DescText() const { return Locale::get("MAGICITEMINE.TICKET_BUY"); }
 
-BBNumber PageMagiciteMine::PayCurrentValue() const { return totalCash(); }
+int32_t PageMagiciteMine::PayCurrentValue() const {
+    auto cash = PlayerDataSet::playerCash();
+    return cash ? cash->totalCash() : 0;
+}
 
 int PageMagiciteMine::AdvRemainCount() const {
     auto mine = PlayerMagiciteMine();
@@ -297,7 +300,7 @@ int PageMagiciteMine::PayRemainCount() const {
 
 int PageMagiciteMine::PayTotalCount() const { return MagiciteMineDataSet::MaxBuyTicketCount; }
 
-int64_t PageMagiciteMine::PayCost() const {
+int32_t PageMagiciteMine::PayCost() const {
     auto mine = PlayerMagiciteMine();
     auto row = MagiciteMineDataSet::GetBuyTicketModel(mine ? mine->buy_ticket_count : 0);
     if (!row) row = MagiciteMineDataSet::GetBuyTicketModel(MagiciteMineDataSet::MaxBuyTicketCount - 1);

@@ -95,12 +95,12 @@ public:
     // The buy-tickets popup's questions.
     foundation::ResultItem::Target PayCostType() const override { return foundation::ResultItem::Target::Cash; }
     std::string DescText() const override;
-    BBNumber PayCurrentValue() const override;
+    int32_t PayCurrentValue() const override;
     int AdvRemainCount() const override;
     int AdvTotalCount() const override;
     int PayRemainCount() const override;
     int PayTotalCount() const override;
-    int64_t PayCost() const override;
+    int32_t PayCost() const override;
     void AdvCb(std::function<void()> refresh) override { OnClickAdvBtn(std::move(refresh)); }
     void PayCb(std::function<void()> refresh) override { OnClickPayBtn(std::move(refresh)); }
     void OnClickAdvBtn(std::function<void()> refresh);

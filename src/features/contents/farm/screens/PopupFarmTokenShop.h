@@ -28,7 +28,8 @@ public:
 
 protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
-    /// A look the player owns is sold out, as an owned skin is.
+    /// A look the player owns is sold out; so is a skin the player owns, which a purchase would pay for again and
+    /// give nothing new.
     bool IsAlreadyOwned() const override;
     std::vector<Check> Checks() const override { return FarmChecks(); }
     const char* ObjectiveRefusal() const override { return "SERVER_event_shop_lack_objective_count"; }

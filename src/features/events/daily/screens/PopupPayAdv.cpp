@@ -66,14 +66,15 @@ void PopupPayAdv::onActivate(const ParamRef& param) {
 }
 
 void PopupPayAdv::BuildCurrency() {
-    if (auto* h = handler()) _currencyEnum->BuildValue(h->PayCurrentValue());
+    if (auto* h = handler()) _currencyEnum->BuildValue(BBNumber(static_cast<double>(h->PayCurrentValue())));
 }
 
 void PopupPayAdv::BuildAdv() {
     auto* h = handler();
     if (!h) return;
     int left = h->AdvRemainCount();
-    // A button with nothing left keeps its tap, which tells the player why.
+    // With nothing left the button is off: greyed, and it takes no tap.
+    _advBtn->interactable = left > 0;
     _advBtn->setUsableLook(left > 0);
     _advCountText->setText(countText(left, h->AdvTotalCount()));
 }
@@ -82,10 +83,11 @@ void PopupPayAdv::BuildPay() {
     auto* h = handler();
     if (!h) return;
     int left = h->PayRemainCount();
+    _payBtn->interactable = left > 0;
     _payBtn->setUsableLook(left > 0);
     _payCountText->setText(countText(left, h->PayTotalCount()));
     _payBtn->setCost(foundation::ResultItemUtil::getAmountStr(h->PayCostType(), h->PayCost(), true));
-    _payBtn->setLack(h->PayCurrentValue() < BBNumber(static_cast<double>(h->PayCost())));
+    _payBtn->setLack(h->PayCurrentValue() < h->PayCost());
 }
 
 }  // namespace features

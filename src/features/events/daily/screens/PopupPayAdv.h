@@ -24,16 +24,17 @@ public:
     class IPopupPayAdv {
     public:
         virtual ~IPopupPayAdv() = default;
-        virtual foundation::ResultItem::Target PayCostType() const = 0;
-        virtual std::string DescText() const = 0;
-        virtual BBNumber PayCurrentValue() const = 0;
-        virtual int AdvRemainCount() const = 0;
-        virtual int AdvTotalCount() const = 0;
-        virtual int PayRemainCount() const = 0;
-        virtual int PayTotalCount() const = 0;
-        virtual int64_t PayCost() const = 0;
+        virtual int32_t AdvRemainCount() const = 0;
+        virtual int32_t AdvTotalCount() const = 0;
         virtual void AdvCb(std::function<void()> refresh) = 0;
+        virtual int32_t PayRemainCount() const = 0;
+        virtual int32_t PayTotalCount() const = 0;
         virtual void PayCb(std::function<void()> refresh) = 0;
+        virtual foundation::ResultItem::Target PayCostType() const = 0;
+        /// The player's balance and the next price, both 32-bit counts.
+        virtual int32_t PayCurrentValue() const = 0;
+        virtual int32_t PayCost() const = 0;
+        virtual std::string DescText() const = 0;
     };
 
     VIEW(UIObjEnum, _currencyEnum);

@@ -230,6 +230,7 @@ void PopupEventStamp::BuildStamp() {
     auto rowLook = [&](int row, int look) {
         if (row >= 0 && row < static_cast<int>(rows.size())) rows[static_cast<size_t>(row)]->active(look);
     };
+    // A card of no known size (its table row missing) is never full: a tap would otherwise claim it without end.
     _canReward = m > 0 && n >= m;
     if (_canReward) {
         _sayText->setText(Locale::get("STAMP.TEXT_1"));
