@@ -81,6 +81,9 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     auto* page = UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->currentTier(), 2) << "the highest open tier";
+    // The page stands on the last of the two events, in the normal state too, where the event panel hides them.
+    EXPECT_TRUE(page->_specialPrevBtn->gameObject().activeSelf());
+    EXPECT_FALSE(page->_specialNextBtn->gameObject().activeSelf());
 
     ASSERT_TRUE(driver.tap("_selectAllBtn").ok);
     driver.wait(0.3);

@@ -62,6 +62,16 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
     EXPECT_EQ(slots.front()->_heroImage->sprite(), common);
     EXPECT_TRUE(slots.front()->_heroImage->enabled());
     slots.front()->OnActivate(*features::SlotResultItemHeroSelect::MakeParam(known, nullptr));
+
+    // The frame takes the colour set of the hero's own element, the fifth element included.
+    using foundation::Attribute;
+    for (auto attribute : {Attribute::Fire, Attribute::Water, Attribute::Earth, Attribute::Wind, Attribute::Chaos}) {
+        auto hero = engine::makeRef<features::HeroModel>(*known);
+        hero->attribute = attribute;
+        slots.front()->OnActivate(*features::SlotResultItemHeroSelect::MakeParam(hero, nullptr));
+        EXPECT_EQ(slots.front()->_attributeType->currentId, static_cast<int>(attribute)) << engine::enumName(attribute);
+    }
+    slots.front()->OnActivate(*features::SlotResultItemHeroSelect::MakeParam(known, nullptr));
 }
 
 }  // namespace

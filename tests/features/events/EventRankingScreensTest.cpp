@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/events/contents/ContentsInstall.h"
+#include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/EventMissionPanels.h"
 #include "features/events/contents/screens/MiniGameRewardPopups.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
@@ -371,6 +372,34 @@ TEST_F(EventRankingScreensTest, AGrowthRowGivesTheBonusFiguresOfItsHerosGradeAnd
     // No package here: the portraits' atlas is missing, and that is all that may be said.
     for (auto& line : takeErrors()) EXPECT_NE(line.find("TarrantThumb"), std::string::npos) << line;
     HeroDataSet::setHeroList(Json::parse(R"({"hero":[]})"));
+}
+
+// The boost list keeps its ten slots ready from its making, and lists the boosts running now in the calendar's
+// order, each in the look of its boost.
+TEST_F(EventRankingScreensTest, TheBoostListHoldsItsSlotsReadyAndShowsTheRunningBoostsInOrder) {
+    foundation::Response res;
+    res.json = Json::parse("{\"event\":[" + eventRow(901, "EventBoost", kNow - 100, kNow + 3600, 3) + "," +
+                           eventRow(902, "EventBoost", kNow + 100, kNow + 3600, 4) + "," +
+                           eventRow(903, "EventBoost", kNow - 100, kNow + 7200, 2) + "]}");
+    EventDataSet::EventLoaded(res);
+    auto* popup = open<PopupEventBoost>("Event/Popup-EventBoost");
+    ASSERT_TRUE(popup);
+    frames(PopupEventBoost::kReadySlots);
+    auto slots = [&] {
+        int n = 0;
+        for (auto* slot : popup->_scroll->content()->gameObject().getComponentsInChildren<SlotEventBoost>(true))
+            if (slot != &*popup->_tempSlot) ++n;
+        return n;
+    };
+    EXPECT_EQ(slots(), PopupEventBoost::kReadySlots) << "the slots are made before any boost is listed";
+    popup->onActivate(nullptr);
+    frames(2);
+    EXPECT_EQ(popup->boosts(), (std::vector<int>{3, 2})) << "a boost not yet started is not listed";
+    std::vector<int> looks;
+    for (auto* slot : popup->_scroll->content()->gameObject().getComponentsInChildren<SlotEventBoost>())
+        if (slot->gameObject().activeSelf()) looks.push_back(slot->_boostTypeSetting->currentId);
+    EXPECT_EQ(looks, (std::vector<int>{2, 1}));
+    EXPECT_EQ(slots(), PopupEventBoost::kReadySlots) << "the two rows came from the ready slots";
 }
 
 TEST_F(EventRankingScreensTest, TheAchievementBarListsAllButTheLastPointWhichStandsApart) {

@@ -95,6 +95,15 @@ TEST_F(RookieKingDataTest, PacksAndWindowsReadTheirValuesTolerantly) {
     EXPECT_EQ(ranking.end_at, 200);
     EXPECT_EQ(entry->rookie_king_event_list[1]->event_id, 0);
     EXPECT_FALSE(entry->rookie_king_event_list[1]->open) << "the number 1 is no flag for a window";
+    // A window's flag is the text as it stands: blanks around it make it no flag, unlike a pack's flags.
+    for (auto [json, flag] : {std::pair{R"("tRuE")", true},
+                              {R"("1")", true},
+                              {R"(" true ")", false},
+                              {R"(" 1")", false},
+                              {R"("yes")", false}}) {
+        auto window = Bean::makeBean<RookieKingEventModel>(Json::parse(std::string(R"({"open":)") + json + "}"));
+        EXPECT_EQ(window->open, flag) << json;
+    }
     EXPECT_TRUE(entry->rookie_king_const_extra) << "never absent";
     // A window's id and state, and a pack page's next order, are 32-bit: a wider number does not read at all.
     auto wide = Bean::makeBean<RookieKingEventModel>(

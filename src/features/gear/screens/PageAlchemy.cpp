@@ -440,10 +440,10 @@ void PageAlchemy::BuildCreateBtn() {
     _createBtn->EnableSettingActive(any && enough);
     // The state is chosen by the page's parameter alone.
     _switchBtn->gameObject().setActive(false);
+    // The event arrows follow the events alone; the normal state hides them with the whole event panel.
     int last = AlchemyDataSet::AlchemySpecialLastId();
-    bool special = _alchemyState == AlchemyState::Special;
-    _specialPrevBtn->gameObject().setActive(special && last != 1 && _currentSpecialId != 1);
-    _specialNextBtn->gameObject().setActive(special && last != 1 && _currentSpecialId != last);
+    _specialPrevBtn->gameObject().setActive(last != 1 && _currentSpecialId != 1);
+    _specialNextBtn->gameObject().setActive(last != 1 && _currentSpecialId != last);
 }
 
 void PageAlchemy::BuildRefresh() {

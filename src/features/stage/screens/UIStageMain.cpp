@@ -36,6 +36,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/HolidayEventScreens.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/contents/screens/PopupSeasonalEvent.h"
@@ -591,9 +592,8 @@ void UIStageMain::OnClickShortEventBtn() {
 }
 
 void UIStageMain::OnClickEventGrowthDiaryBtn() {
-    auto param = ::makeParam();
-    param->set("is_seasonal", EventDataSet::IsEventView(GameEventType::SeasonalEvent));
-    UIManager::show(UI::Type::EventGrowthDiary, param);
+    UIManager::show(UI::Type::EventGrowthDiary, features::PopupEventGrowthDiary::MakeParam(
+                                                    EventDataSet::IsEventView(GameEventType::SeasonalEvent)));
 }
 
 void UIStageMain::OnClickEventBoostBtn() { UIManager::show(UI::Type::EventBoost); }

@@ -68,6 +68,30 @@ TEST_F(FarmBossScreensTest, TheReturnFlagOutlivesTheLobbysReentries) {
     EXPECT_FALSE(PageWorldmapFarmBattle::MakeLobbyReenterUiParam());
 }
 
+TEST_F(FarmBossScreensTest, OnlyAFlagInTheParameterReplacesTheRememberedReturn) {
+    using Page = PageWorldmapFarmBattle;
+    auto with = [](std::any value) {
+        auto p = std::make_shared<UIParam>();
+        p->set(Page::ReturnToColorfulKey, std::move(value));
+        return p;
+    };
+    struct Case {
+        bool remembered;
+        ParamRef param;
+        bool read;
+        const char* why;
+    };
+    for (const auto& c :
+         {Case{true, nullptr, true, "no parameter: the remembered flag"},
+          Case{true, with(std::string("1")), true, "a text is no flag"},
+          Case{true, with(1), true, "a number is no flag"}, Case{true, with(false), false, "a flag replaces it"},
+          Case{false, with(true), true, "a flag replaces it"}}) {
+        Page::s_returnToColorful = c.remembered;
+        EXPECT_EQ(Page::TakeReturnFlag(c.param), c.read) << c.why;
+        EXPECT_EQ(Page::s_returnToColorful, c.read) << c.why;
+    }
+}
+
 TEST_F(FarmBossScreensTest, SeedOddsGoByQualityAndShareTheHeaviestRowsSeeds) {
     using P = PopupFarmBattleDifficulty;
     EXPECT_EQ(P::QualityOdds(1), (std::vector<std::pair<int, std::string>>{{1, "33.33%"}, {3, "66.67%"}}));

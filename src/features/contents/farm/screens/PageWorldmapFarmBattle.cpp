@@ -96,6 +96,14 @@ ParamRef PageWorldmapFarmBattle::MakeParam(bool returnToColorful) {
     return p;
 }
 
+bool PageWorldmapFarmBattle::TakeReturnFlag(const ParamRef& param) {
+    // Only a flag replaces the remembered one; a key holding anything else leaves it as it was.
+    if (param)
+        if (auto* value = param->values().find(ReturnToColorfulKey))
+            if (auto* flag = std::any_cast<bool>(value)) s_returnToColorful = *flag;
+    return s_returnToColorful;
+}
+
 ParamRef PageWorldmapFarmBattle::MakeLobbyReenterUiParam() { return MakeParam(s_returnToColorful); }
 
 void PageWorldmapFarmBattle::EnterLobby(bool returnToColorful) {
@@ -128,8 +136,7 @@ void PageWorldmapFarmBattle::onCreate() {
 
 void PageWorldmapFarmBattle::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
-    if (param && param->has(ReturnToColorfulKey)) s_returnToColorful = param->getOr<bool>(ReturnToColorfulKey, false);
-    _returnToColorful = s_returnToColorful;
+    _returnToColorful = TakeReturnFlag(param);
     SoundManager::SetStageMuteState(true);
     SoundManager::PlayContentBgm(true, kReadyBgm);
     _selectedDifficultyId = ShownDifficultyId();

@@ -62,6 +62,8 @@ public:
     static ParamRef MakeParam(bool returnToColorful);
     /// The parameter that brings the player back to this page after a fight, with the remembered flag.
     static ParamRef MakeLobbyReenterUiParam();
+    /// The return flag the page goes by on activation: the parameter's when it holds a flag, else the remembered.
+    static bool TakeReturnFlag(const ParamRef& param);
     /// Enters the farm boss's lobby with this page over it, from the farm or (`returnToColorful`) the colourful
     /// captain's page.
     static void EnterLobby(bool returnToColorful);

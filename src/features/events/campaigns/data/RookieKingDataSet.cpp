@@ -111,11 +111,11 @@ std::optional<int64_t> anyStyleInt(std::string_view text) {
     return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
-/// True only for a boolean true or the texts "1" and "true" in any case.
+/// True only for a boolean true or the texts "1" and "true" in any case, as they stand (no blanks around them).
 bool eventFlag(const engine::Json& value) {
     if (value.isBool()) return value.asBool();
     if (!value.isText()) return false;
-    auto text = lower(trimmed(std::string(value.text())));
+    auto text = lower(std::string(value.text()));
     return text == "1" || text == "true";
 }
 

@@ -62,24 +62,19 @@ void PopupEventBoost::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    _scroll->setTemplate(_tempSlot->gameObject());
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotEventBoost>();
-        if (!slot || i < 0 || i >= static_cast<int>(_boosts.size())) return;
-        if (!slot->isInit) slot->OnCreate();
-        row.setActive(true);
-        slot->OnActivate(*SlotEventBoost::MakeParam(_boosts[static_cast<size_t>(i)]));
-    };
+    InitSlots(*_scroll, *_tempSlot, kReadySlots);
 }
 
 void PopupEventBoost::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _boosts.clear();
+    _params.clear();
     for (auto& event : EventDataSet::getEventListByType(GameEventType::EventBoost))
-        if (event && TimeControl::nowIsAfter(event->start_at) && TimeControl::nowIsBefore(event->end_at))
+        if (event && TimeControl::nowIsAfter(event->start_at) && TimeControl::nowIsBefore(event->end_at)) {
             _boosts.push_back(event->content_id);
-    _scroll->build(static_cast<int>(_boosts.size()));
+            _params.push_back(SlotEventBoost::MakeParam(event->content_id));
+        }
+    _scroll->build(static_cast<int>(_params.size()));
 }
 
 // ---- the growth diary ----
@@ -128,6 +123,8 @@ void PopupEventGrowthDiary::AfterActivate() {
 void PopupEventGrowthDiary::SelectTab(PanelType type) {
     if (!IsAvailable(type)) {
         UIManager::playToast(Locale::get("EVENT.ALERT_END_3"));
+        // The current tab's toggle goes back on. A hidden one (its event out of view too) is left as it is: switched
+        // on, it would refuse its own tab and tell the same toast a second time for the one refusal.
         if (auto* current = _toggleDic.find(_currentType); current && current->gameObject().activeSelf())
             current->setOn(true);
         return;

@@ -11,6 +11,7 @@
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -39,13 +40,16 @@ private:
 };
 
 /// The event boosts running now, each with its time left.
-class PopupEventBoost : public UIBase {
+class PopupEventBoost : public UIBase, public ParamSlotSource<SlotEventBoost> {
     COMPONENT(PopupEventBoost)
 public:
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotEventBoost, _tempSlot);
+
+    /// The list keeps this many slots ready from the start.
+    static constexpr int kReadySlots = 10;
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

@@ -52,7 +52,7 @@ void SlotResultItemHeroSelect::BuildHeroInfo() {
         showSprite(*_attributeIconImage, foundation::CommonEnumUtil::getAttributeSprite(attribute).name);
         showSprite(*_roleIconImage, foundation::CommonEnumUtil::getRoleSprite(_heroModel->role).name);
     }
-    _attributeType->active(std::clamp(static_cast<int>(attribute), 0, 3));
+    if (_heroModel) _attributeType->active(static_cast<int>(attribute));
     _nameText->setText(_heroModel ? HeroDataSet::GetName(_heroModel->id) : "");
     _alreadyHaveObj->setActive(_heroModel && HeroDataSet::IsActiveHero(_heroModel->id));
 }

@@ -70,7 +70,8 @@ void PopupBattleResultArena::onActivate(const ParamRef& param) {
         _scoreSlider->setRange(0, 1);
         _scoreSlider->setValue(1);
     }
-    // Before any reported battle there is no league to compare with.
+    // A reply that leaves out the league held before the fight gives no league to compare with: announcing a
+    // promotion from none would be plainly wrong, so only a known earlier league below the new one opens it.
     if (p && ArenaDataSet::prevArenaLeagueId > 0 && ArenaDataSet::prevArenaLeagueId < p->league_id)
         UIManager::show(UI::Type::ArenaTierChange);
 }

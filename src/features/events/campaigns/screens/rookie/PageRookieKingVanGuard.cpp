@@ -60,6 +60,8 @@ void SlotRookieKingVanGuard::OnActivate(const UIParam& param) {
     _id = m.reward_id;
     _type = m.reward_type;
     rewardType = foundation::ResultItem::parseTarget(m.reward_type);
+    // A reward type that names no target has no icon to draw: the icon stays hidden rather than show an empty
+    // picture.
     if (rewardType != T::None) {
         auto icon = ResultItemUtil::getResultItemSprite(rewardType, m.reward_id);
         _iconImage->setSprite(icon.empty() ? nullptr : engine::Sprites::tryFind(icon.name));
