@@ -394,6 +394,26 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.until("CaptainEquipInfo").ok);
         skipIntro(driver);
         driver.wait(0.3);
+        {
+            // The piece reads the captain's rank as the hero ranks do, and each stat as a stat line: its name and
+            // its value at the captain's grade.
+            auto c = PlayerDataSet::GetPlayerCaptain();
+            auto* marks = driver.find(c->awake > 0 ? "_gradeObj/_awakenGradeObjList" : "_gradeObj/_normalGradeObjList");
+            ASSERT_NE(marks, nullptr) << "the rank is a grade grid";
+            int shown = 0;
+            for (auto& mark : marks->children()) shown += mark->activeSelf();
+            EXPECT_EQ(shown, c->awake > 0 ? c->awake : c->grade);
+            auto model = CaptainDataSet::GetEquipmentModel(1);
+            auto grade = CaptainDataSet::GetEquipGradeModel(1, c->grade);
+            ASSERT_TRUE(model && grade);
+            auto* name = driver.find("_mainStatSlot/_statNameText");
+            auto* value = driver.find("_mainStatSlot/_statValueText");
+            ASSERT_TRUE(name && value) << "the main stat is a stat line";
+            EXPECT_EQ(name->getComponent<engine::Label>()->plainText(),
+                      foundation::CommonEnumUtil::getStatTypeLocaleShort(model->statMain));
+            EXPECT_EQ(value->getComponent<engine::Label>()->plainText(),
+                      foundation::CommonEnumUtil::getStatStr(model->statMain, BBNumber(grade->stat_main)));
+        }
         auto attack = [] {
             auto data = features::CaptainCombatData::ForPlayer(1);
             return data

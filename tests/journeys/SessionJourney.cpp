@@ -2,10 +2,13 @@
 
 #include <map>
 
+#include "engine/camera/CameraRig.h"
 #include "engine/core/Log.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
@@ -111,11 +114,26 @@ void expectPowerSavingAfterAMinuteUntilADoubleTap(Driver& driver, const char* sh
         << "the wake line is in the texts the servers sent, not the packaged ones";
     if (const char* out = std::getenv("CORVANE_SHOTS"); out && shot)
         driver.shot(std::string(out) + "/" + shot + ".png");
+    // Under the view the screens and the stage are no longer drawn; the battle goes on.
+    auto drawn = [] {
+        auto* layers = startup::UIMain::instance ? startup::UIMain::instance->gameObject().find("Layers") : nullptr;
+        auto* canvas = layers ? layers->getComponent<engine::Canvas>() : nullptr;
+        auto* rig = features::CombatCameraManager::battleRig.tryGet();
+        auto* stage = rig ? rig->stageCam() : nullptr;
+        return std::pair{!canvas || canvas->enabled(), stage && stage->gameObject().activeSelf()};
+    };
+    EXPECT_EQ(drawn(), std::pair(false, false)) << "the screens and the stage go dark";
     ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
     driver.wait(0.1);
     ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
     driver.wait(0.5);
     EXPECT_FALSE(visible("_timeText")) << "a double tap returns";
+    EXPECT_EQ(drawn(), std::pair(true, true)) << "the screens and the stage are drawn again";
+    // While a story scene plays the view waits for its end.
+    features::ContentsDataSet::setCutscenePlayData(1, false);
+    startup::GameSafeModeLogic::SetActiveSafeMode(true);
+    EXPECT_FALSE(startup::GameSafeModeLogic::isActive()) << "no power saving over a story scene";
+    features::ContentsDataSet::SetCutsceneFinish();
 }
 
 // A reply 20 s late: after a second the server overlay counts down from 15 and gives up, the game stays playable,

@@ -24,6 +24,7 @@
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/recruit/GachaDirection.h"
@@ -131,6 +132,11 @@ void UIMain::awake() {
         else
             instance->uiSafeMode->OnDeactivate();
     };
+    // Power saving waits for a story scene to end, and stops drawing the stage while it shows.
+    GameSafeModeLogic::hooks().cutscenePlaying = [] { return features::ContentsDataSet::isCutscenePlaying(); };
+    GameSafeModeLogic::hooks().setStageCamEnable = [](bool on) {
+        if (auto* cameras = features::CombatCameraManager::battleRig.tryGet()) cameras->SetStageCamEnable(on);
+    };
     features::GachaDirection::Create(gameObject());
     features::UIGuideArrow::Create(gameObject());
 }
@@ -145,6 +151,12 @@ void UIMain::onDestroy() {
 void UIMain::buildLayers() {
     auto* layersRoot = gameObject().find("Layers");
     if (!layersRoot) return;
+    // The screens' layers draw on a canvas of their own, which the power-saving view switches off beside it.
+    layersRoot->getOrAddComponent<engine::Canvas>();
+    UIManager::hooks().setMainCanvasEnabled = [](bool on) {
+        auto* layers = instance ? instance->gameObject().find("Layers") : nullptr;
+        if (auto* canvas = layers ? layers->getComponent<engine::Canvas>() : nullptr) canvas->setEnabled(on);
+    };
     layerDataArray.clear();
     std::vector<UIManager::LayerEntry> layers;
     for (auto layer : engine::enumValues<UI::Layer>()) {

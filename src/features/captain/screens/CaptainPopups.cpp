@@ -162,13 +162,18 @@ void PopupCaptainEquipInfo::onActivate(const ParamRef& param) {
     if (!_model || !_captainCombatData) return;
     auto& c = _captainCombatData->playerCaptain;
     _equipImage->setSprite(CaptainDataSet::GetEquipIcon(_model->id).name);
-    _gradeObj->setText(CaptainTexts::Stars(c->grade, c->awake));
+    _gradeObj->Build(*c);
     _nameText->setText(CaptainDataSet::GetEquipName(_model->id));
     auto grade = CaptainDataSet::GetEquipGradeModel(_model->id, c->grade);
-    auto line = [&](StatType type, float value) { return CaptainTexts::StatLine(type, BBNumber(value)); };
-    _mainStatSlot->setText(grade ? line(_model->statMain, grade->stat_main) : "-");
-    _subStatSlot1->setText(grade ? line(_model->statSub1, grade->stat_sub_1) : "-");
-    _subStatSlot2->setText(grade ? line(_model->statSub2, grade->stat_sub_2) : "-");
+    auto line = [&](SlotStat& slot, StatType type, float value) {
+        if (grade)
+            slot.buildStat(type, BBNumber(value));
+        else
+            slot.buildStatStr(type, "-");
+    };
+    line(*_mainStatSlot, _model->statMain, grade ? grade->stat_main : 0.0f);
+    line(*_subStatSlot1, _model->statSub1, grade ? grade->stat_sub_1 : 0.0f);
+    line(*_subStatSlot2, _model->statSub2, grade ? grade->stat_sub_2 : 0.0f);
     _ownEffectText->setText(CaptainDataSet::GetEquipEffectText(_model->own_effect, 0));
     _wearEffectText->setText(CaptainDataSet::GetEquipEffectText(_model->wear_effect, 0));
     if (_captainCombatData->GetCaptainEquip(_model->id) && _isEquipPage) {

@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/screens/CaptainSlots.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/ObjSpecialAbility.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -70,11 +71,11 @@ class PopupCaptainEquipInfo : public UIBase {
     COMPONENT(PopupCaptainEquipInfo)
 public:
     VIEW(engine::Image, _equipImage);
-    VIEW(engine::Label, _gradeObj);
+    VIEW(ObjHeroGradeGrid, _gradeObj);
     VIEW(engine::Label, _nameText);
-    VIEW(engine::Label, _mainStatSlot);
-    VIEW(engine::Label, _subStatSlot1);
-    VIEW(engine::Label, _subStatSlot2);
+    VIEW(SlotStat, _mainStatSlot);
+    VIEW(SlotStat, _subStatSlot1);
+    VIEW(SlotStat, _subStatSlot2);
     VIEW(engine::Label, _ownEffectText);
     VIEW(engine::Label, _wearEffectText);
     VIEW(engine::Button, _mountBtn);

@@ -40,6 +40,22 @@ TEST(IslandsScreensRulesTest, PassItemsAreOwnedAndSoldByTheirTracks) {
     EXPECT_FALSE(IslandsPassRules::Owns(1, pass));
 }
 
+// The base track is never locked, not even before the player's pass is known; the two bought tracks open with
+// their own pass.
+TEST(IslandsScreensRulesTest, OnlyTheBoughtTracksLock) {
+    PlayerIslandsPass advanced;
+    advanced.is_advanced = true;
+    const struct {
+        const PlayerIslandsPass* pass;
+        bool base, advanced, premium;
+    } cases[] = {{nullptr, false, true, true}, {&advanced, false, false, true}};
+    for (auto& c : cases) {
+        EXPECT_EQ(IslandsPassRules::Locked(0, c.pass), c.base) << (c.pass ? "with a pass" : "without a pass");
+        EXPECT_EQ(IslandsPassRules::Locked(1, c.pass), c.advanced);
+        EXPECT_EQ(IslandsPassRules::Locked(2, c.pass), c.premium);
+    }
+}
+
 TEST(IslandsScreensRulesTest, TheShopOffersWhatIsLeftOrWhatTheBalancePays) {
     auto row = [](int limit, int bought, int cost) {
         IslandsShopModel m;

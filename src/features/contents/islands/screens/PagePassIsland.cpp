@@ -79,6 +79,10 @@ bool IslandsPassRules::Buyable(int shopId, const IslandsPassPurchaseState& state
     }
 }
 
+bool IslandsPassRules::Locked(int column, const PlayerIslandsPass* pass) {
+    return column != 0 && (!pass || !pass->IsTrackUnlocked(column));
+}
+
 // ---- one reward ----
 
 void SlotIslandPassRewardItem::OnCreate() {
@@ -151,7 +155,7 @@ void SlotIslandPassRewardList::Build() {
     progressBar->setValue(D::GetIslandsPassLevelProgress(Level));
     int columns = std::min<int>(static_cast<int>(tSlotIslandPassRewardItems.size()), IslandsPassModel::RewardSlotCount);
     for (int c = 0; c < columns; ++c) {
-        bool locked = !pass || !pass->IsTrackUnlocked(c);
+        bool locked = IslandsPassRules::Locked(c, pass.get());
         int claimedLevel = pass ? pass->GetClaimedLevel(c) : 0;
         bool canReceive = !locked && claimedLevel < Level && reached >= Level;
         tSlotIslandPassRewardItems[c].Build(row->GetReward(c), locked, claimedLevel >= Level, canReceive);
@@ -376,6 +380,7 @@ void PagePassIsland::TryBuyPassShop(int shopId, bool warn) {
 void PagePassIsland::OpenPassShop(int shopId) {
     if (shopId <= 0) return;
     auto entry = InAppDataSet::GetInAppModel(shopId);
+    // An item the store does not list is told, not a tap that does nothing.
     if (!entry) return UIManager::playToast(Locale::get("SERVER_inapp_no_valid_time"));
     InAppLogic::ShowPopupShopInAppPurchase(entry);
 }

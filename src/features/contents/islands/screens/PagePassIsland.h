@@ -28,6 +28,9 @@ struct IslandsPassRules {
     static bool Owns(int shopId, const PlayerIslandsPass& pass);
     /// Whether the server sells the item now.
     static bool Buyable(int shopId, const IslandsPassPurchaseState& state);
+    /// Whether a track of the level rows is locked: the base track never is, the others until their pass is the
+    /// player's, and while no pass is known.
+    static bool Locked(int column, const PlayerIslandsPass* pass);
 };
 
 /// One reward of one track of a pass level: the reward, its lock, its claimed mark and its claim button.
