@@ -19,6 +19,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/screens/UIBattleResultBase.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
@@ -137,6 +138,7 @@ void UIMain::awake() {
     GameSafeModeLogic::hooks().setStageCamEnable = [](bool on) {
         if (auto* cameras = features::CombatCameraManager::battleRig.tryGet()) cameras->SetStageCamEnable(on);
     };
+    features::UIBattleResultBase::routineHost = [] { return static_cast<engine::Component*>(instance); };
     features::GachaDirection::Create(gameObject());
     features::UIGuideArrow::Create(gameObject());
 }

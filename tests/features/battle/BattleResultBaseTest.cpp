@@ -42,8 +42,12 @@ protected:
         auto note = engine::GameObject::create("note", obj.get());
         popup->_autoContinueNoticeText = note->addComponent<engine::Label>().handle<engine::Label>();
         popup->onCreate();
+        root = engine::GameObject::create("UIRoot");
+        auto* host = &root->addComponent<engine::Label>();
+        UIBattleResultBase::routineHost = [host] { return static_cast<engine::Component*>(host); };
     }
     void TearDown() override {
+        UIBattleResultBase::routineHost = nullptr;
         engine::Time::timeScale = 1;
         EngineTest::TearDown();
     }
@@ -56,7 +60,7 @@ protected:
         obj->setActive(true);
         popup->AfterActivate();
     }
-    std::shared_ptr<engine::GameObject> obj;
+    std::shared_ptr<engine::GameObject> obj, root;
     PopupTestResult* popup = nullptr;
 };
 }  // namespace
@@ -83,6 +87,21 @@ TEST_F(BattleResultBaseTest, TheCountdownKeepsRealSecondsAndContinuesOnce) {
         EXPECT_EQ(notice(), "自动战斗");
         popup->onDeactivate();
     }
+}
+
+// The animation and the countdown run on the UI root: a popup laid aside while it counts still goes on, and its
+// animation plays once it shows.
+TEST_F(BattleResultBaseTest, TheCountdownGoesOnWhileThePopupIsHidden) {
+    foundation::CSave::SetBoolByAccount(popup->key, "", true);
+    obj->setActive(false);
+    popup->onActivate(UIBattleResultBase::makeParam(false));
+    frames(150);
+    EXPECT_EQ(popup->continued, 1) << "counted while hidden";
+    EXPECT_EQ(popup->_anim->getInteger("BattleResult_Flag"), 0) << "the animation waits for the popup to show";
+    obj->setActive(true);
+    frames(2);
+    EXPECT_EQ(popup->_anim->getInteger("BattleResult_Flag"), -1);
+    popup->onDeactivate();
 }
 
 TEST_F(BattleResultBaseTest, ClosingOrTurningOffStopsItAndEachAccountKeepsItsChoice) {

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/layout/Layouts.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
 #include "features/captain/CaptainInstall.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -39,8 +40,12 @@ protected:
         installCaptain();
         engine::Sprites::setResolver(anySprite);
         ui = testing_support::makeUiCanvas();
+        // The result's routines run on the UI root, as in the game.
+        auto* root = ui->getComponent<engine::Canvas>();
+        UIBattleResultBase::routineHost = [root] { return static_cast<engine::Component*>(root); };
     }
     void TearDown() override {
+        UIBattleResultBase::routineHost = nullptr;
         CaptainDataSet::resetPlayerState();
         ui.reset();
         engine::Sprites::setResolver(nullptr);

@@ -40,17 +40,24 @@ void UIBattleResultBase::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _isWin = param ? param->getOr<bool>("is_win", false) : false;
     BuildMvpCaptainSD();
+    // The screens activate a popup while it is still hidden, and a hidden object runs no routine: the animation and
+    // the countdown run on the UI root, the animation waiting until the popup shows.
     _animRoutine.stop();
+    _animRoutine = host().startRoutine(PlayAnimEnumerator());
     if (!_isWin) foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_contents_lose");
+    InitAutoContinueIfNeeded();
 }
 
-void UIBattleResultBase::AfterActivate() {
-    UIBase::AfterActivate();
-    // The screens activate a popup while it is still hidden, and a hidden popup starts no routine: its animation and
-    // the auto-continue countdown start once it shows.
+engine::Component& UIBattleResultBase::host() {
+    auto* root = routineHost ? routineHost() : nullptr;
+    return root ? *root : *this;
+}
+
+void UIBattleResultBase::onDestroy() {
+    // Both routines read the popup: they end with it.
     _animRoutine.stop();
-    _animRoutine = startRoutine(PlayAnimEnumerator());
-    InitAutoContinueIfNeeded();
+    _autoCountdownRoutine.stop();
+    UIBase::onDestroy();
 }
 
 void UIBattleResultBase::BuildMvpCaptainSD() {
@@ -109,7 +116,7 @@ void UIBattleResultBase::OnAutoContinueTogChanged(bool isOn) {
 void UIBattleResultBase::StartAutoCountdown() {
     StopAutoCountdown();
     _counting = true;
-    _autoCountdownRoutine = startRoutine(AutoCountdownEnumerator());
+    _autoCountdownRoutine = host().startRoutine(AutoCountdownEnumerator());
 }
 
 void UIBattleResultBase::StopAutoCountdown() {

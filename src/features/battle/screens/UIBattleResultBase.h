@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/layout/View.h"
@@ -38,10 +39,13 @@ public:
     bool _isWin = false;
 
     void onActivate(const ParamRef& param) override;
-    /// Once shown: the result animation, then the auto-continue countdown (neither runs while the popup is hidden).
-    void AfterActivate() override;
     void onDeactivate() override;
     void onCreate() override;
+    void onDestroy() override;
+
+    /// The object the result animation and the auto-continue countdown run on: the UI root, which stays active while
+    /// a popup is still hidden at its activation or laid aside; the UI root sets it. Without one, the popup itself.
+    static inline std::function<engine::Component*()> routineHost;
 
     virtual engine::Routine PlayAnimEnumerator();
     virtual void BuildResultItem() {}
@@ -64,6 +68,7 @@ public:
     bool counting() const { return _counting; }
 
 private:
+    engine::Component& host();
     engine::Routine AutoCountdownEnumerator();
     static std::string accountId();
     engine::RoutineHandle _autoCountdownRoutine, _animRoutine;
