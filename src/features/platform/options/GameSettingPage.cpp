@@ -69,6 +69,8 @@ void GameSettingPage::BuildGameSetting() {
     _bgmMuteToggle->setOn(SoundManager::GetMute(SoundType::BGM));
     _effectMuteToggle->setOn(SoundManager::GetMute(SoundType::Effect));
     _cutsceneMuteToggle->setOn(SoundManager::GetMute(SoundType::Cutscene));
+    // Each pair is made to agree at every showing: both toggles start off in the layout, and an "on" toggle that
+    // does not move would leave neither choice shown.
     _battleEffectOnToggle->setOn(GameOptionManager::IsCombatFxOn());
     _battleEffectOffToggle->setOn(!_battleEffectOnToggle->isOn());
     _graphicSlider->setValue(static_cast<float>(GameOptionManager::GameFrameRate()));
