@@ -357,6 +357,18 @@ TEST(GearJourney, AnEnchantPastItsFiftiethLevelShowsTheLargeEffect) {
     auto* gain = driver.find("_levelUpTextObj");
     ASSERT_TRUE(gain && gain->getComponent<engine::Label>());
     EXPECT_EQ(gain->getComponent<engine::Label>()->plainText(), "+6%");
+    // The slot's rebuild only arms a fiftieth level's press, it never takes an armed one back: armed at 100, rebuilt
+    // at 123, the press at 150 (reached without a rebuild) still buys at once.
+    auto& tanker = *slot->getComponent<features::SlotEnchant>();
+    PlayerDataSet::getPlayerStageInfo()->setEnchantLevel(Role::Tanker, 100);
+    tanker.Build();
+    PlayerDataSet::getPlayerStageInfo()->setEnchantLevel(Role::Tanker, 123);
+    tanker.Build();
+    EXPECT_TRUE(tanker.isPromote) << "armed at 100, not taken back at 123";
+    PlayerDataSet::getPlayerStageInfo()->setEnchantLevel(Role::Tanker, 150);
+    PlayerDataSet::playerResource()->setMana(EnchantLogic::LevelUpCostAt(150) * BBNumber(10));
+    ASSERT_TRUE(driver.tap("_levelUpBtnUtil").ok);
+    EXPECT_EQ(EnchantLogic::getEnchantLevel(Role::Tanker), 151) << "the armed press buys at once";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -3,6 +3,8 @@
 // and the next game day offers the free package again.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/text/Label.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/screens/PageGiftShop.h"
@@ -43,6 +45,25 @@ int freePackageSlot(Driver& driver) {
         driver, "Btn_buy", [](SlotGiftShopReward& slot) { return slot.product() && slot.product()->IsFreePackage(); });
 }
 
+SlotGiftShopReward* freePackage(Driver& driver) {
+    int n = freePackageSlot(driver);
+    for (auto* p = n < 0 ? nullptr : driver.find("Btn_buy", n); p; p = p->parent())
+        if (auto* slot = p->getComponent<SlotGiftShopReward>()) return slot;
+    return nullptr;
+}
+
+/// How many of the package's shown rewards wear their finished mark, and how many are shown.
+std::pair<int, int> finishedRewards(Driver& driver) {
+    std::pair<int, int> counts{0, 0};
+    if (auto* slot = freePackage(driver))
+        for (auto* cell : slot->slotResultRewardRelationshipList.all())
+            if (cell->gameObject().activeSelf()) {
+                ++counts.second;
+                if (cell->Finish_node->activeSelf()) ++counts.first;
+            }
+    return counts;
+}
+
 std::string freePackageStage(Driver& driver) {
     int n = freePackageSlot(driver);
     auto* button = n < 0 ? nullptr : driver.find("Btn_buy", n);
@@ -67,6 +88,9 @@ TEST(GiftShopJourney, AFreePackageThresholdsByMailAndAnExchangeAllSurviveARestar
 
         // The free package: its rewards without gift points, then its claimed look.
         ASSERT_EQ(freePackageStage(driver), Locale::get("GIFTSHOP.FREE"));
+        auto [finished, shown] = finishedRewards(driver);
+        ASSERT_GT(shown, 0);
+        EXPECT_EQ(finished, 0) << "nothing claimed yet";
         int points = D::GetPlayerGiftShop(kSpring)->points;
         ASSERT_TRUE(driver.tap("Btn_buy", freePackageSlot(driver)).ok);
         ASSERT_TRUE(driver.until("RewardList").ok);
@@ -74,6 +98,7 @@ TEST(GiftShopJourney, AFreePackageThresholdsByMailAndAnExchangeAllSurviveARestar
         driver.wait(1);
         EXPECT_EQ(D::GetPlayerGiftShop(kSpring)->points, points + 50);
         EXPECT_EQ(freePackageStage(driver), Locale::get("GIFTSHOP.CLAIMED"));
+        EXPECT_EQ(finishedRewards(driver), std::make_pair(shown, shown)) << "a claimed package marks each reward";
 
         // The thresholds the points now reach are claimed together; their rewards come by mail.
         ASSERT_EQ(D::GetPlayerGiftShop(kSpring)->achieve_slot, 1);

@@ -207,6 +207,22 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
             turned += !hero->is_new;
         }
         EXPECT_GT(turned, 0) << "the veteran owns some of the heroes it pulled";
+        // A cell is framed in the colour set of its hero's own element, the fifth element too (the sample heroes
+        // hold only the first four, so the pulled hero's row lends its element for the check).
+        auto* cell = result->_resultCells.all().front();
+        auto pulled = result->allResults().at(static_cast<size_t>(cell->idx));
+        auto row = HeroDataSet::getHeroModel(pulled->hero_id);
+        ASSERT_TRUE(row);
+        const auto own = row->attribute;
+        using foundation::Attribute;
+        for (auto attribute :
+             {Attribute::Fire, Attribute::Water, Attribute::Earth, Attribute::Wind, Attribute::Chaos}) {
+            row->attribute = attribute;
+            cell->Build(pulled, false);
+            EXPECT_EQ(cell->_attributeType->currentId, static_cast<int>(attribute)) << engine::enumName(attribute);
+        }
+        row->attribute = own;
+        cell->Build(pulled, false);
         EXPECT_EQ(tickets(), before - 10);
         EXPECT_EQ(GachaDataSet::mileageOf(3), mileage + 11);
         EXPECT_FLOAT_EQ(page->_mileageGauge->value(), static_cast<float>(std::min(mileage + 11, 100)));

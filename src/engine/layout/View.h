@@ -117,7 +117,12 @@ public:
             return get()->gameObject();
     }
     void setActive(bool active) const { object().setActive(active); }
-    void set(T& target) { _h = detail::lookup<T>(target.gameObject()); }
+    void set(T& target) {
+        if constexpr (std::is_same_v<T, GameObject>)
+            _h = detail::lookup<T>(target);
+        else
+            _h = detail::lookup<T>(target.gameObject());
+    }
 
     void bind(ViewScope& scope) override {
         GameObject* go = nodeIn(scope);

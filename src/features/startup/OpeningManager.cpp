@@ -132,9 +132,7 @@ void OpeningManager::awake() {
 void OpeningManager::start() { startRoutine(opening()); }
 
 void OpeningManager::update() {
-    // A typed "m" skips the opening, as the M key does on a keyboard.
-    auto typed = engine::Input::textTyped();
-    if (typed == "m" || typed == "M") SkipIntro();
+    if (engine::Input::keyPressed(engine::Key::M)) SkipIntro();
 }
 
 void OpeningManager::SkipIntro() {

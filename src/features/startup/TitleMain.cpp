@@ -244,6 +244,8 @@ void TitleMain::PreloadBanner() {
     for (auto& entry : features::InAppDataSet::GetAllInAppModelList())
         if (auto product = entry->shopInAppProductModel(); product && !product->new_banner_key.empty())
             WebBannerManager::ImageLoad(product->new_banner_link_global(), nullptr);
+    // A row without a picture name is passed over, here and for the recruitments: its address would name the banner
+    // folder alone.
     for (auto& season : features::PassDataSet::GetSeasonModelList())
         if (season && !season->banner_url.empty()) WebBannerManager::ImageLoad(season->getImgUrl(), nullptr);
     // The table names the recruitment's standing banner by its file alone, which loads nothing: it is loaded from
@@ -501,10 +503,8 @@ engine::Routine TitleMainAmbrisk::SocialPlatform() {
     if (auto player = features::PlayerDataSet::getPlayer(); player && player->IsSecondDay())
         AmbriskManager::TrackingEvent("C0008", true);
     co_await engine::endOfFrame();
-    if (_loadingObj) {
-        _loadingObj->SetSliderValue(1);
-        _loadingObj->StopMonitoring();
-    }
+    // The watchdog stays on until the cover hides the bar: a cover that never comes ends in the title's restart.
+    if (_loadingObj) _loadingObj->SetSliderValue(1);
     if (_bgmAudioSource) _bgmAudioSource->stop();
     IsAlreadyLoad = true;
     auto self = handle<TitleMainAmbrisk>();

@@ -117,7 +117,10 @@ TEST_F(EngineTablesTest, StepsCountFromTheFirstGradeAndPricesGrowByTheSinglePrec
     const double step1 = 1559.9999427, step2 = 3041.9997768, upgrade3 = 2 * 6151.5993231;
     const Case cases[] = {{1, 0, 0, 1000, 1000 + step1 + step2 + upgrade3},
                           {1, 1, 1, step1, step1 + step2 + upgrade3},
-                          {1, 3, 3, upgrade3, upgrade3}};
+                          {1, 3, 3, upgrade3, upgrade3},
+                          // A record past its grade's count: only the last step of a grade is doubled, and no step
+                          // of the grade is left to pass.
+                          {1, 4, 4, 11995.6182400, 0}};
     for (auto& c : cases) {
         auto e = engineAt(c.grade, c.reinforce);
         EXPECT_EQ(e->TotalReinforce, c.total);

@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
@@ -82,6 +83,8 @@ protected:
     }
     static void onGain(const MM::Args&) { ++gains; }
     static inline int gains = 0;
+    static void onWork() { ++works; }
+    static inline int works = 0;
     std::shared_ptr<engine::GameObject> root;
     EngineRequestHost* runner = nullptr;
     std::string confirmed, tracked;
@@ -122,6 +125,40 @@ TEST_F(EngineLogicTest, TheTrackingReportsAPriceBeyondTheIntRangeAtItsBound) {
     frames(30);
     EXPECT_NE(tracked.find(R"("operation_type":"EngineReinforce")"), std::string::npos) << tracked;
     EXPECT_NE(tracked.find(R"("quantity_consumed":2147483647)"), std::string::npos) << tracked;
+}
+
+// One production a period of real time, the rest of the gathered time carried over and at most one production a
+// frame; the stage's mana buff raises a production but not a battle skill's grant.
+TEST_F(EngineLogicTest, TheEnginePaysOneProductionAFrameAndTheStageBuffRaisesOnlyTheProduction) {
+    works = 0;
+    MM::sub(MMKey::EngineWork, &onWork);
+    // Grade 1 after two steps: 100 x 10^0 x 2^2 = 400 a production.
+    EngineDataSet::SetPlayerEngine(Json::parse(R"({"grade":1,"reinforce":2})"));
+    auto resource = PlayerDataSet::playerResource();
+    resource->setMana(BBNumber::Zero);
+    EngineLogic::AddManaTime = 0;
+    EngineLogic::ProduceStep(2.5f, 3);
+    EXPECT_EQ(resource->mana().toDouble(), 0) << "no production before a whole period";
+    // A long pause: ten seconds at once pay one production in that frame and the rest in the frames after.
+    EngineLogic::ProduceStep(7.5f, 3);
+    EXPECT_EQ(resource->mana().toDouble(), 400);
+    EXPECT_FLOAT_EQ(EngineLogic::AddManaTime, 7);
+    EngineLogic::ProduceStep(0, 3);
+    EngineLogic::ProduceStep(0, 3);
+    EngineLogic::ProduceStep(0, 3);
+    EXPECT_EQ(resource->mana().toDouble(), 1200);
+    EXPECT_FLOAT_EQ(EngineLogic::AddManaTime, 1);
+    EXPECT_EQ(works, 3);
+
+    CombatMain::stageManaMetalBuffMode = true;
+    CombatMain::stageManaBuffValue = 0.5f;
+    EngineLogic::ProduceStep(2, 3);
+    EXPECT_EQ(resource->mana().toDouble(), 1800) << "the buff makes a production 1.5 times one";
+    EngineLogic::AddMana(2.5f);
+    EXPECT_EQ(resource->mana().toDouble(), 2800) << "a skill grants 2.5 productions, the buff left out";
+    EXPECT_EQ(works, 5);
+    CombatMain::stageManaMetalBuffMode = false;
+    CombatMain::stageManaBuffValue = 0;
 }
 
 TEST_F(EngineLogicTest, TheUpButtonLooksUsableWheneverTheMetalCoversThePriceAlsoAtTheTopGrade) {

@@ -34,6 +34,7 @@
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/CommEvent.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/session/ZVManager.h"
@@ -252,6 +253,22 @@ TEST_F(LoginJourneyTest, ABarThatStoodStillRestartsTheTitleBeforeTheFailedStepsW
     EXPECT_TRUE(waitFor([] { return showsText("加载异常"); }, 11))
         << "the watchdog's note, 14 seconds after the bar stopped";
     EXPECT_TRUE(waitFor([] { return shown("_startBtn"); }, 3));
+}
+
+// A full bar whose game-start cover never comes still has its watchdog: 14 seconds on, the note and the title's
+// restart give the start button back instead of a bar left standing at 100% for ever.
+TEST_F(LoginJourneyTest, AFullBarWhoseCoverNeverComesRestartsTheTitle) {
+    ASSERT_TRUE(waitFor([] { return shown("_startBtn"); }));
+    tap("_agreeToggle");
+    foundation::LoadingManager::SetCanLoading(foundation::LoadingType::GameStart, false);
+    tap("_startBtn");
+    auto* title = startup::TitleMainAmbrisk::Instance;
+    ASSERT_TRUE(title && title->_loadingObj);
+    ASSERT_TRUE(waitFor([title] { return title->IsAlreadyLoad; })) << "the login reached its last step";
+    EXPECT_FLOAT_EQ(title->_loadingObj->value(), 1.0f);
+    EXPECT_TRUE(waitFor([] { return showsText("加载异常"); }, 16)) << "the watchdog's note";
+    EXPECT_TRUE(waitFor([] { return shown("_startBtn"); }, 3));
+    foundation::LoadingManager::SetCanLoading(foundation::LoadingType::GameStart, true);
 }
 
 // The title's music plays with its channel muted, silently, so that it is there once the player turns music on.

@@ -1,18 +1,26 @@
-// The subtitles over the opening: a stopped display leaves a fade that has begun to run to its end.
+// The opening: the M key skips it; a stopped subtitle display leaves a fade that has begun to run to its end.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/startup/OpeningManager.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/SceneManager.h"
 #include "support/EngineFixture.h"
 
 namespace subtitle_displayer_test {
 
 using startup::OpeningClip;
+using startup::OpeningManager;
 using startup::SubtitleDisplayer;
 
 class SubtitleDisplayerTest : public testing_support::EngineTest {};
+
+class SceneHost : public engine::Component {
+    COMPONENT(SceneHost)
+};
 
 TEST_F(SubtitleDisplayerTest, StoppedDuringAFadeInTheLineStillFadesFullyIn) {
     foundation::Locale::clear();
@@ -42,6 +50,39 @@ TEST_F(SubtitleDisplayerTest, StoppedDuringAFadeInTheLineStillFadesFullyIn) {
     EXPECT_EQ(second.plainText(), "第一句") << "the line keeps its text";
     EXPECT_FLOAT_EQ(first.color.a, 0);
     foundation::Locale::clear();
+}
+
+// The M key skips the opening in the frame it goes down, whether or not the keyboard is typing text: the press
+// alone, with no typed letter, stops the clip and the opening counts as seen.
+TEST_F(SubtitleDisplayerTest, TheMKeySkipsTheOpening) {
+    foundation::CSave::DelData("PLAY_OPENING_MV");
+    auto host = engine::GameObject::create("host");
+    foundation::SceneManager::reset();
+    foundation::SceneManager::init(host->addComponent<SceneHost>());
+    auto root = engine::GameObject::create("opening");
+    auto viewer = engine::GameObject::create("videoViewer", root.get());
+    auto& video = engine::GameObject::create("video", root.get())->addComponent<OpeningClip>();
+    auto subtitles = engine::GameObject::create("subtitles", root.get());
+    auto& displayer = subtitles->addComponent<SubtitleDisplayer>();
+    displayer.Text.set(engine::GameObject::create("Text", subtitles.get())->addComponent<engine::Label>());
+    displayer.Text2.set(engine::GameObject::create("Text2", subtitles.get())->addComponent<engine::Label>());
+    auto& opening = root->addComponent<OpeningManager>();
+    opening.videoViewer.set(*viewer);
+    opening.videoPlayer.set(video);
+    opening.subtitlePlayer.set(displayer);
+    opening.videoEnglish = opening.videoKorean = opening.videoJapanese = 30;
+    frames(3);
+    ASSERT_TRUE(video.isPlaying()) << "the opening plays on a device that has not seen it";
+    engine::Input::injectKey(engine::Key::M, true);
+    frames(1);
+    engine::Input::injectKey(engine::Key::M, false);
+    frames(2);
+    EXPECT_FALSE(video.isPlaying()) << "the M key stopped the clip";
+    EXPECT_FALSE(foundation::CSave::GetBool("PLAY_OPENING_MV", true)) << "the skipped opening counts as seen";
+    EXPECT_FALSE(viewer->activeSelf());
+    expectErrors();
+    foundation::CSave::DelData("PLAY_OPENING_MV");
+    foundation::SceneManager::reset();
 }
 
 }  // namespace subtitle_displayer_test

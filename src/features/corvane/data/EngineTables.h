@@ -30,8 +30,8 @@ struct PlayerEngine : Bean {
     Ref<EngineModel> Model;
     BEAN_FIELDS(reinforce, grade)
     void setdata(const engine::Json& json) override;
-    /// The next step is the upgrade to the next grade.
-    bool upgradeNext() const { return Model && reinforce >= Model->reinforce_count; }
+    /// The next step is the upgrade to the next grade: the grade's reinforce steps are all taken.
+    bool upgradeNext() const { return Model && reinforce == Model->reinforce_count; }
 };
 
 }  // namespace features

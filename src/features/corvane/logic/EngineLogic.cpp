@@ -93,6 +93,8 @@ void EngineLogic::FinishRequest(const Action& cb) {
 
 void EngineLogic::ProduceStep(float unscaledDelta, float period) {
     AddManaTime += unscaledDelta;
+    // Without a period (no engine table, or a broken one) the engine produces nothing rather than a production every
+    // frame.
     if (period <= 0 || AddManaTime < period) return;
     AddManaTime -= period;
     auto engine = EngineDataSet::playerEngine();

@@ -162,7 +162,8 @@ void SlotEnchant::BuildCanLevelUp() {
 }
 
 void SlotEnchant::BuildButton() {
-    isPromote = EnchantLogic::getEnchantLevel(_role) % 50 == 0;
+    // A fiftieth level arms its press; any other level leaves the press as it stands (a press clears it).
+    if (EnchantLogic::getEnchantLevel(_role) % 50 == 0) isPromote = true;
     lvlUpAmount = 1;
 }
 

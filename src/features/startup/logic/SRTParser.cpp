@@ -148,7 +148,8 @@ std::optional<std::vector<SubtitleRef>> SRTParser::Load(const std::optional<std:
                 if (line.empty()) {
                     finish(current);
                 } else if (last) {
-                    // A file that does not end in an empty line still keeps its last text line.
+                    // A file that does not end in an empty line still keeps its last text line: dropping it would
+                    // look up an empty key and put the bare " - default" fallback on the opening's last line.
                     finish(current.empty() ? std::string(line) : current + "\r\n" + std::string(line));
                 } else {
                     current = current.empty() ? std::string(line) : current + "\r\n" + std::string(line);

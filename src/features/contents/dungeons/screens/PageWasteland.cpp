@@ -173,7 +173,8 @@ void PageWasteland::onClickFamiliarBtn() {
 
 void PageWasteland::BuildRemainTimer() {
     auto period = WastelandDataSet::GetPlayerWasteland();
-    _remainTimer.Start(*_remainTimeText, period ? period->refresh_at : 0);
+    // A period already over reads zero until the next reply brings the next one.
+    _remainTimer.Start(*_remainTimeText, period ? period->refresh_at : 0, UITicketTimer::PastEnd::Drawn);
 }
 
 void PageWasteland::OnCompleteRemainTime() {

@@ -207,7 +207,7 @@ void UIEngine::OnClickUpBtn() {
     }
     if (canGradePass)
         EngineLogic::PassUpgrade(e->grade, e->reinforce, [this] { StepFeedback(false); });
-    else if (!e->upgradeNext())
+    else if (!e->Model || e->reinforce < e->Model->reinforce_count)
         EngineLogic::Reinforce(e->grade, e->reinforce, [this] { StepFeedback(true); });
     else
         EngineLogic::Upgrade(e->grade, e->reinforce, [this] { StepFeedback(false); });

@@ -372,6 +372,7 @@ void PageGiftShop::OnChangeGiftShopTab(int tabIndex, bool isOn) {
 
 void PageGiftShop::RequestGiftShopEntry() {
     auto self = handle<PageGiftShop>();
+    // A reply after the page has closed draws nothing: the close asks the home button's own refresh.
     GiftShopLogic::Entry([self] {
         if (auto* page = self.tryGet(); page && UIManager::isActive(page->type)) page->BuildTabReddot();
     });

@@ -3,20 +3,20 @@
 namespace features {
 
 void SlotGiftShopResultReward::OnCreate() {
-    if (!_rewardBtn->isInit) _rewardBtn->OnCreate();
+    if (!slotResultRewardBtn->isInit) slotResultRewardBtn->OnCreate();
 }
 
 void SlotGiftShopResultReward::BuildInfo(foundation::ResultItemTarget target, int itemId, const BBNumber& amount,
                                          bool finished) {
     gameObject().setActive(true);
-    _rewardBtn->gameObject().setActive(true);
-    _rewardBtn->BuildInfo(target, itemId, amount);
-    _finishObj->setActive(finished);
+    slotResultRewardBtn->gameObject().setActive(true);
+    slotResultRewardBtn->BuildInfo(target, itemId, amount);
+    Finish_node->setActive(finished);
 }
 
 void SlotGiftShopResultReward::Clear() {
-    _rewardBtn->gameObject().setActive(false);
-    _finishObj->setActive(false);
+    slotResultRewardBtn->gameObject().setActive(false);
+    Finish_node->setActive(false);
     gameObject().setActive(false);
 }
 

@@ -8,8 +8,8 @@ namespace features {
 class SlotGiftShopResultReward : public engine::Component {
     COMPONENT(SlotGiftShopResultReward)
 public:
-    VIEW(SlotResultRewardBtn, _rewardBtn);
-    VIEW(engine::GameObject, _finishObj);
+    VIEW(SlotResultRewardBtn, slotResultRewardBtn);
+    VIEW(engine::GameObject, Finish_node);
     void OnCreate();
     void BuildInfo(foundation::ResultItemTarget target, int itemId, const BBNumber& amount, bool finished);
     void Clear();

@@ -66,7 +66,7 @@ void SlotGachaResultList::Build(const Ref<HeroView>& hero, bool playAnim) {
     _heroId = hero ? hero->hero_id : 0;
     auto row = HeroDataSet::getHeroModel(_heroId);
     auto attribute = row ? row->attribute : foundation::Attribute::NONE;
-    _attributeType->active(std::clamp(static_cast<int>(attribute), 0, 3));
+    if (row) _attributeType->active(static_cast<int>(attribute));
     _thumbImage->setSprite(ResourceManager::getHeroThumbnail(_heroId, true));
     _attributeText->setText(SlotHeroCard::AttributeGlyph(attribute));
     if (row) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
