@@ -167,17 +167,25 @@ void SlotStamp::PlayStamp() {
     gameObject().setActive(true);
     _stampObj->setActive(true);
     // The stamp lands: from large down to its size.
+    if (_landing) _landing->kill();
     _stampObj->setLocalScale({1.6f, 1.6f, 1});
-    engine::tween::scaleTo(*_stampObj, {1, 1, 1}, 0.35f);
+    _landing = engine::tween::scaleTo(*_stampObj, {1, 1, 1}, 0.35f);
 }
 
 void SlotStamp::ShowStamp() {
     gameObject().setActive(true);
     _stampObj->setActive(true);
+    // A landing cut short (the card closed while it played) would otherwise go on when the card opens again.
+    if (_landing) _landing->kill(true);
+    _landing.reset();
     _stampObj->setLocalScale({1, 1, 1});
 }
 
-void SlotStamp::HideStamp() { _stampObj->setActive(false); }
+void SlotStamp::HideStamp() {
+    if (_landing) _landing->kill();
+    _landing.reset();
+    _stampObj->setActive(false);
+}
 
 ParamRef PopupEventStamp::MakeParam(bool isView) {
     auto p = ::makeParam();
