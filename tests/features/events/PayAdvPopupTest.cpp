@@ -1,7 +1,8 @@
 // The buy-tickets popup: its handler's counts and prices are 32-bit, a side with nothing left is off (greyed and
 // deaf to taps), the counts read "left/total" (the videos' with digit grouping, the purchases' plain), and a finished
 // use rebuilds only its own side and the balance. And the stamp card's stamps: a landing cut short does not go on
-// once the stamp is shown finished.
+// once the stamp is shown finished; and the wheel's count of spins left: free ones grouped, video ones plain.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <type_traits>
@@ -9,8 +10,10 @@
 #include "engine/layout/Layouts.h"
 #include "features/events/EventScreens.h"
 #include "features/events/daily/DailyInstall.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/screens/PopupPayAdv.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
+#include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
 namespace pay_adv_popup_test {
@@ -119,6 +122,37 @@ TEST_F(PayAdvPopupTest, AStampShownFinishedEndsItsLandingAndAReplayStartsItAgain
     EXPECT_GT(scale(), 1.4f) << "a second play starts the landing again from its start";
     frames(30);
     EXPECT_FLOAT_EQ(scale(), 1.0f);
+}
+
+TEST_F(PayAdvPopupTest, TheWheelGroupsItsFreeSpinsLeftAndCountsItsVideoSpinsPlain) {
+    features::installDaily();
+    foundation::Locale::clear();
+    foundation::Locale::localeDataSet("FORTUNE.FREE_TRIAL||free {0}\nFORTUNE.AD_TRIAL||video {0}\n");
+    using D = AdvContentsDataSet;
+    struct Case {
+        int freeCount, advCount;
+        const char* shown;
+        const char* notShown;
+    };
+    for (Case c : {Case{1000, 5, "1,000", "1000"}, Case{0, 1000, "1000", "1,000"}}) {
+        D::InitModel(engine::Json::parse(fmt::format(
+            R"({{"const_model":{{"fortune_wheel_id":1,"fortune_wheel_free_count":{},"fortune_wheel_adv_count":{}}}}})",
+            c.freeCount, c.advCount)));
+        D::SetPlayerFortuneWheel(engine::Json::parse(R"({"free_count":0,"adv_count":0})"));
+        auto* root = engine::Layouts::load("Common/Popup-FortuneWheel", ui.get());
+        auto* wheel = root ? root->getComponent<PopupFortuneWheel>() : nullptr;
+        ASSERT_NE(wheel, nullptr);
+        wheel->onCreate();
+        wheel->onActivate(nullptr);
+        std::string text = wheel->_remainCountText->plainText();
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.notShown), std::string::npos) << text;
+        wheel->onDeactivate();
+        root->destroy();
+        frames(1);
+    }
+    D::clear();
+    foundation::Locale::clear();
 }
 
 }  // namespace

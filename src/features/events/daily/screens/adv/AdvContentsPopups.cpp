@@ -100,8 +100,9 @@ void PopupFortuneWheel::BuildConfirmBtn() {
         _confirm = ConfirmType::Free;
     } else {
         _currentType = WheelType::Adv;
-        // Spins the servers counted past the day's number are none left, never a negative count.
-        _remainCountText->setText(Locale::getValue("FORTUNE.AD_TRIAL", ZUtil::commaNotation(std::max(0, advLeft))));
+        // Spins the servers counted past the day's number are none left, never a negative count. The video spins
+        // read as the plain number, the free ones with digit grouping.
+        _remainCountText->setText(Locale::getValue("FORTUNE.AD_TRIAL", std::to_string(std::max(0, advLeft))));
         if (advLeft < 1) {
             _countdownText->setText(remainText(wheel ? wheel->refresh_at : 0, true));
             _confirm = ConfirmType::CannotAll;
