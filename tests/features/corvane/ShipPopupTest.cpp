@@ -12,6 +12,7 @@
 #include "features/corvane/screens/ship/PopupCorvaneInfo.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "support/EngineFixture.h"
@@ -35,6 +36,7 @@ protected:
         installKit();
         installCorvane();
         Comm::reset();
+        MM::reset();
         FeatureTypeManager::clear();
         Locale::clear();
         root = engine::GameObject::create("GameMain");
@@ -58,6 +60,7 @@ protected:
         engine::HttpClient::install(nullptr);
         CorvaneDataSet::clear();
         FeatureTypeManager::clear();
+        MM::reset();
         Comm::reset();
         ui.reset();
         root.reset();
@@ -95,6 +98,31 @@ TEST_F(ShipPopupTest, TheShipListHoldsFiveThumbnailsReadyFromItsOpening) {
     EXPECT_EQ(shown[0]->_typeSetting->currentId(), static_cast<int>(SlotCorvaneThumbnail::TypeSetting::Equipped));
     EXPECT_EQ(shown[1]->_typeSetting->currentId(), static_cast<int>(SlotCorvaneThumbnail::TypeSetting::Base));
     EXPECT_EQ(thumbnails(*popup, false).size(), 5u) << "the listed ships took ready slots";
+}
+
+// A confirmed change marks the new flown ship's thumbnail in place and tells the game nothing beyond the missions
+// the reply carries: nothing in the game listens for a change of ship.
+TEST_F(ShipPopupTest, AChangeMarksTheNewFlownShipAndAnnouncesNothingElse) {
+    static int heard = 0;
+    heard = 0;
+    MM::sub(MMKey::CorvaneChange, +[] { ++heard; });
+    auto* popup = engine::Layouts::open<PopupCorvaneInfo>("corvane/Popup-Corvane_Info", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    expectErrors();  // the package has no ship pictures
+    popup->onActivate(nullptr);
+    frames(2);
+    auto shown = thumbnails(*popup, true);
+    ASSERT_EQ(shown.size(), 2u);
+    shown[1]->_thisBtn->onClick();
+    EXPECT_EQ(popup->currentCorvane(), 2);
+    confirmed = R"({"corvane_id":2,"have_corvane_list":"1 2"})";
+    popup->_changeBtn->onClick();
+    frames(5);
+    ASSERT_EQ(CorvaneDataSet::playerCorvane()->corvane_id, 2);
+    EXPECT_EQ(shown[1]->_typeSetting->currentId(), static_cast<int>(SlotCorvaneThumbnail::TypeSetting::Equipped));
+    EXPECT_EQ(shown[0]->_typeSetting->currentId(), static_cast<int>(SlotCorvaneThumbnail::TypeSetting::Base));
+    EXPECT_EQ(heard, 0);
 }
 
 }  // namespace ship_popup_test
