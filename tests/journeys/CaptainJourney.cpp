@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/scene/World.h"
@@ -11,6 +12,8 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/colorful/PageColorful.h"
+#include "features/captain/screens/colorful/PopupColorfulInventory.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PageHeroInfo.h"
@@ -610,6 +613,21 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("ColorfulInventory").ok);
     driver.wait(0.5);
     shot(driver, "captain-stone-bag");
+    {
+        // The bag keeps three entries ready from its opening, whatever the stones it lists.
+        auto* bag = UIManager::get<features::PopupColorfulInventory>(UI::Type::ColorfulInventory);
+        ASSERT_NE(bag, nullptr);
+        int entries = 0, shown = 0;
+        for (auto& child : bag->_scroll->content()->gameObject().children())
+            if (child->getComponent<features::SlotColorfulSkinBag>()) {
+                ++entries;
+                shown += child->activeSelf() ? 1 : 0;
+            }
+        int held = 0;
+        for (int id = 1; id <= 7; ++id) held += features::PageColorful::GetStoneCount(id) > 0 ? 1 : 0;
+        EXPECT_EQ(shown, held);
+        EXPECT_GE(entries, std::max(held, features::PopupColorfulInventory::PooledEntries));
+    }
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.3);
 

@@ -11,6 +11,7 @@
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
+#include "features/contents/towers/screens/WorldmapTower.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
@@ -134,6 +135,24 @@ TEST(TowersJourney, TheShutTowersSayWhatOpensThem) {
         ASSERT_FALSE(features::ContentsDataSet::IsContentsUnlock(type));
         EXPECT_EQ(textOf(driver, note), features::ContentsDataSet::GetLockMessage(type));
     }
+    // A tap beside the panel closes the choice.
+    ASSERT_TRUE(driver.tap("Popup-Worldmap_Choice_Tower/_dimBtn").ok);
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::TowerChoice));
+
+    // The floor list, which the game never opens, lists the floors from the first on rows it keeps ready.
+    ASSERT_TRUE(driver.open("TowerLevel").ok);
+    driver.wait(0.5);
+    auto* floors = UIManager::get<features::PopupWorldContentsTowerLevel>(UI::Type::TowerLevel);
+    ASSERT_NE(floors, nullptr);
+    int rows = 0;
+    for (auto& child : floors->_scroll->content()->gameObject().children())
+        rows += child->getComponent<features::SlotWorldContentsTowerLevel>() ? 1 : 0;
+    EXPECT_GE(rows, features::PopupWorldContentsTowerLevel::PooledRows);
+    EXPECT_EQ(textOf(driver, "_floorText"), "Floor 1");
+    ASSERT_TRUE(driver.tap("Popup-World_Cont_Tower_Level/_dimBtn").ok);
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::TowerLevel));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

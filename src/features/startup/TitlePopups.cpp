@@ -128,8 +128,15 @@ std::pair<std::string, std::string> PopupBanUser::texts(const foundation::UserBa
     return {Locale::getValue("USER.BAN_TITLE", ban.name), Locale::getValue("USER.BAN_MESSAGE", remain)};
 }
 
-void PopupBanUser::onActivate(const foundation::UserBan& ban) {
-    auto [title, message] = texts(ban);
+ParamRef PopupBanUser::makeParam(const foundation::UserBan& ban) {
+    auto p = ::makeParam();
+    p->set("user_ban", ban);
+    return p;
+}
+
+void PopupBanUser::onActivate(const ParamRef& param) {
+    if (!param || !param->has("user_ban")) return;
+    auto [title, message] = texts(param->get<foundation::UserBan>("user_ban"));
     _titleText->setText(title);
     _messageText->setText(message);
     gameObject().setActive(true);

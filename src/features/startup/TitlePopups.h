@@ -80,8 +80,10 @@ public:
 class PopupBanUser : public engine::Component {
     COMPONENT(PopupBanUser)
 public:
-    static foundation::UserBan makeParam(const foundation::UserBan& ban) { return ban; }
-    void onActivate(const foundation::UserBan& ban);
+    /// The popup's parameters: the ban under "user_ban".
+    static ParamRef makeParam(const foundation::UserBan& ban);
+    /// Shows the ban given under "user_ban"; without one it stays as it is.
+    void onActivate(const ParamRef& param);
     /// The texts the popup shows for a ban, at the current server time.
     static std::pair<std::string, std::string> texts(const foundation::UserBan& ban);
     VIEW(engine::Label, _titleText);

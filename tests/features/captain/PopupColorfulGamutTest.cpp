@@ -8,10 +8,17 @@
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Time.h"
 #include "engine/widgets/Kit.h"
 #include "features/captain/CaptainInstall.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
+#include "features/captain/screens/colorful/PopupColorfulInventory.h"
+#include "features/home/screens/ObjSoul.h"
 #include "features/rewards/RewardsInstall.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
@@ -73,6 +80,36 @@ TEST_F(PopupColorfulGamutTest, WhatNamesNoOutfitItCanShowWritesNoLineInABuiltGam
         popup->onActivate(c.param);
         EXPECT_TRUE(lines.empty()) << lines.front();
     }
+}
+
+// The stone bag lists the stones held, by item, and keeps three entries ready from its opening whatever it lists.
+TEST_F(PopupColorfulGamutTest, TheStoneBagKeepsThreeEntriesReadyAndListsOnlyTheStonesHeld) {
+    engine::ComponentRegistry::add<ObjSoul>();  // the entries' reward icons hold one
+    auto* bag = engine::Layouts::open<PopupColorfulInventory>("captain/Popup-ColorfulInventory", host.get());
+    ASSERT_NE(bag, nullptr);
+    bag->onCreate();
+    auto entries = [&] {
+        std::pair<int, int> made{0, 0};  // entries made, entries shown
+        for (auto& child : bag->_scroll->content()->gameObject().children())
+            if (child->getComponent<SlotColorfulSkinBag>()) {
+                ++made.first;
+                made.second += child->activeSelf() ? 1 : 0;
+            }
+        return made;
+    };
+    CaptainDataSet::reset();
+    CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(
+        engine::Json::parse(R"([{"colorstone_item_id":5,"count":2},{"colorstone_item_id":9,"count":4},)"
+                            R"({"colorstone_item_id":3,"count":0}])"));
+    bag->onActivate(nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        ++engine::Time::frameCount;  // the entries kept ready are made in the frames after the opening
+        SlotBacklog::makeSome();
+    }
+    EXPECT_EQ(entries(), std::make_pair(PopupColorfulInventory::PooledEntries, 1))
+        << "item 5 alone: no item 9, none of a count of 0";
+    EXPECT_FALSE(bag->_emptyText->activeSelf());
+    CaptainDataSet::reset();
 }
 
 }  // namespace popup_colorful_gamut_test

@@ -228,6 +228,20 @@ TEST_F(StartupRulesTest, ARestartToTheTitleKeepsExactlyOneTick) {
     foundation::TickGenerator::reset();
 }
 
+// The title shows a ban from the popup's parameters, which carry the ban the login reported under "user_ban".
+TEST(StartupPresentationTest, TheBanPopupTakesItsBanUnderItsKey) {
+    foundation::UserBan ban;
+    ban.type = 4;
+    ban.name = "Ada";
+    ban.end_at = 1767225600;
+    auto param = PopupBanUser::makeParam(ban);
+    ASSERT_TRUE(param && param->has("user_ban"));
+    auto given = param->get<foundation::UserBan>("user_ban");
+    EXPECT_EQ(given.type, 4);
+    EXPECT_EQ(given.name, "Ada");
+    EXPECT_EQ(given.end_at, 1767225600);
+}
+
 TEST_F(StartupRulesTest, TheSameMusicGoesOnAndContentSourcesFollowTheState) {
     const char* build = std::getenv("CORVANE_BUILD");
     foundation::TextResources::setRoot(std::string(build ? build : "build/dev") + "/package/resources");

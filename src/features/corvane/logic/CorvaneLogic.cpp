@@ -4,7 +4,6 @@
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
-#include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/ServerOverlay.h"
 
@@ -39,7 +38,6 @@ void CorvaneLogic::AfterChange(Response& res) {
     ServerOverlay::hide();
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (_changeCb) _changeCb();
-    foundation::MM::pub(foundation::MMKey::CorvaneChange);
 }
 
 void FacilityLogic::levelUp(int facilityType, Action cb) {

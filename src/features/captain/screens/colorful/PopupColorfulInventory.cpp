@@ -44,12 +44,7 @@ void SlotColorfulSkinBag::OnClickThisBtn() {
 void PopupColorfulInventory::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        if (auto* slot = row.getComponent<SlotColorfulSkinBag>()) {
-            if (!slot->isInit) slot->OnCreate();
-            slot->OnActivate(_rows.at(static_cast<size_t>(i)));
-        }
-    };
+    InitSlots(*_scroll, *_tempSlot, PooledEntries);
 }
 
 void PopupColorfulInventory::onActivate(const ParamRef& param) {
@@ -60,12 +55,13 @@ void PopupColorfulInventory::onActivate(const ParamRef& param) {
 }
 
 void PopupColorfulInventory::BuildStoneScroll() {
-    _rows.clear();
+    _params.clear();
     for (int id = ColorStoneItemIdMin; id <= ColorStoneItemIdMax; ++id)
         if (int n = _bagCounts[static_cast<size_t>(id)]; n > 0)
-            _rows.push_back(SlotColorfulSkinBag::MakeParam(id, n, [this](int i) { OnClickStoneBag(i); }, false));
-    _emptyText->setActive(_rows.empty());
-    _scroll->build(static_cast<int>(_rows.size()));
+            _params.push_back(std::make_shared<UIParam>(
+                SlotColorfulSkinBag::MakeParam(id, n, [this](int i) { OnClickStoneBag(i); }, false)));
+    _emptyText->setActive(_params.empty());
+    _scroll->build(static_cast<int>(_params.size()));
 }
 
 }  // namespace features

@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -41,11 +42,14 @@ private:
 };
 
 /// The colour stones the player holds, items 1 to 7, with their counts. It only shows.
-class PopupColorfulInventory : public UIBase {
+class PopupColorfulInventory : public UIBase, public ParamSlotSource<SlotColorfulSkinBag> {
     COMPONENT(PopupColorfulInventory)
 public:
     static constexpr int ColorStoneItemIdMin = 1, ColorStoneItemIdMax = 7;
+    /// The entries the bag's list keeps ready from its opening.
+    static constexpr int PooledEntries = 3;
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotColorfulSkinBag, _tempSlot);
     VIEW(engine::GameObject, _emptyText);
     VIEW(engine::Button, _closeBtn);
 
@@ -56,7 +60,6 @@ public:
 
 private:
     std::array<int, 8> _bagCounts{};
-    std::vector<UIParam> _rows;
 };
 
 }  // namespace features

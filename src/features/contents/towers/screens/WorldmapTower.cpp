@@ -112,7 +112,7 @@ void ObjWorldmapTowerBtn::AfterTowerInfinitePage() {
 
 void PopupWorldmapChoiceTower::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     for (size_t i = 0; i < _objList.size(); ++i) _objList[static_cast<long long>(i)].onCreate();
     _infiniteTicketObjEnum->OnCreate(foundation::ResultItemTarget::TowerInfiniteTicket, false);
 }
@@ -190,14 +190,23 @@ void PopupWorldmapChoiceTower::BuildLevelTower() {
 
 // ---- the floor list nobody opens ----
 
-void SlotWorldContentsTowerLevel::OnActivate(int floor, std::function<void(int)> cb) {
-    if (!_created) {
-        _created = true;
-        _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
-    }
-    _floor = floor;
-    _cb = std::move(cb);
-    _floorText->setText("Floor " + std::to_string(floor));
+ParamRef SlotWorldContentsTowerLevel::makeParam(int floor, std::function<void(int)> cb) {
+    auto p = ::makeParam();
+    p->set("floor", floor);
+    if (cb) p->set("cb", std::move(cb));
+    return p;
+}
+
+void SlotWorldContentsTowerLevel::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
+void SlotWorldContentsTowerLevel::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    _floor = param.getOr<int>("floor", 0);
+    _cb = param.getOr<std::function<void(int)>>("cb", nullptr);
+    _floorText->setText("Floor " + std::to_string(_floor));
 }
 
 void SlotWorldContentsTowerLevel::OnClickThisBtn() {
@@ -206,20 +215,19 @@ void SlotWorldContentsTowerLevel::OnClickThisBtn() {
 
 void PopupWorldContentsTowerLevel::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotWorldContentsTowerLevel>();
-        if (slot && i >= 0 && i < static_cast<int>(_rows.size()))
-            slot->OnActivate(_rows[static_cast<size_t>(i)]->id, [this](int f) { OnClickTowerLevelSlot(f); });
-    };
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+    InitSlots(*_scroll, *_tempSlot, PooledRows);
 }
 
 void PopupWorldContentsTowerLevel::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto tower = TowerDataSet::getPlayerTower();
     _titleText->setText("Floor " + std::to_string(tower ? tower->floor : 0));
-    _rows = TowerDataSet::getTowerModelList();
-    _scroll->build(static_cast<int>(_rows.size()));
+    _params.clear();
+    for (auto& row : TowerDataSet::getTowerModelList())
+        _params.push_back(SlotWorldContentsTowerLevel::makeParam(row->id, [this](int f) { OnClickTowerLevelSlot(f); }));
+    // The list starts at its first row (its offset 0), whatever floor the player stands on.
+    _scroll->build(static_cast<int>(_params.size()));
 }
 
 }  // namespace features

@@ -8,6 +8,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -50,7 +51,7 @@ class PopupWorldmapChoiceTower : public UIBase {
     COMPONENT(PopupWorldmapChoiceTower)
 public:
     VIEW_LIST(ObjWorldmapTowerBtn, _objList);
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(UITypeSetting, _TowerTypeSetting);
     VIEW(UITypeSetting, _TowerInfiniteTypeSetting);
     VIEW_OPTIONAL(UITypeSetting, _LevelTowerTypeSetting);
@@ -74,33 +75,35 @@ private:
 };
 
 /// One floor of the sky-tower floor list.
-class SlotWorldContentsTowerLevel : public engine::Component {
+class SlotWorldContentsTowerLevel : public CustomSlotInterface {
     COMPONENT(SlotWorldContentsTowerLevel)
 public:
     VIEW(engine::Label, _floorText);
     VIEW(engine::Button, _thisBtn);
-    void OnActivate(int floor, std::function<void(int)> cb);
+    /// The row's parameters: {"floor", "cb"}.
+    static ParamRef makeParam(int floor, std::function<void(int)> cb);
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
     void OnClickThisBtn();
 
 private:
     int _floor = 0;
     std::function<void(int)> _cb;
-    bool _created = false;
 };
 
 /// Every sky-tower floor in a list; nothing in the game opens it and a floor's tap does nothing.
-class PopupWorldContentsTowerLevel : public UIBase {
+class PopupWorldContentsTowerLevel : public UIBase, public ParamSlotSource<SlotWorldContentsTowerLevel> {
     COMPONENT(PopupWorldContentsTowerLevel)
 public:
+    /// The rows the list keeps ready from its opening.
+    static constexpr int PooledRows = 10;
     VIEW(engine::Label, _titleText);
     VIEW(engine::RecyclingList, _scroll);
-    VIEW(engine::Button, _closeBtn);
+    VIEW(SlotWorldContentsTowerLevel, _tempSlot);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void OnClickTowerLevelSlot(int) {}
-
-private:
-    std::vector<Ref<TowerModel>> _rows;
 };
 
 }  // namespace features

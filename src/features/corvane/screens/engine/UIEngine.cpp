@@ -214,6 +214,8 @@ void UIEngine::OnClickUpBtn() {
 }
 
 void UIEngine::StepFeedback(bool reinforce) {
+    // A step's reply can land after the screen has closed (the player left it while the request was out); a closed
+    // screen's widgets and sounds are left alone, and it builds itself afresh when it opens again.
     if (!isActive) return;
     BuildUp(true);
     _reinforceEffect->setActive(false);

@@ -55,16 +55,12 @@ void PopupCorvaneInfo::onCreate() {
         UIManager::show(UI::Type::CorvaneBuff, PopupMainBuff::MakeParam("CORVANE.ALL_CARRYING_EFFECT_TITLE",
                                                                         "CORVANE.ALL_CARRYING_EFFECT_DESC"));
     });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotCorvaneThumbnail>();
-        if (!slot || i < 0 || i >= static_cast<int>(_listed.size())) return;
-        if (!slot->isInit) slot->OnCreate();
-        auto p = SlotCorvaneThumbnail::MakeParam(_listed[static_cast<size_t>(i)],
-                                                 [this](int index, int id) { OnClickSlot(index, id); });
-        p->set("idx", i);
-        slot->OnActivate(*p);
-        slot->BuildIsSelect(i == _selected);
-    };
+    InitSlots(*_scroll, *_tempSlot, kReadySlots);
+}
+
+void PopupCorvaneInfo::fillSlot(engine::GameObject& slot, int index) {
+    ParamSlotSource::fillSlot(slot, index);
+    if (auto* row = slot.getComponent<SlotCorvaneThumbnail>()) row->BuildIsSelect(index == _selected);
 }
 
 void PopupCorvaneInfo::onActivate(const ParamRef& param) {
@@ -93,9 +89,13 @@ void PopupCorvaneInfo::BuildCurrent() {
 void PopupCorvaneInfo::BuildList(bool first) {
     auto ship = CorvaneDataSet::playerCorvane();
     _listed.clear();
+    _params.clear();
     for (auto& row : CorvaneDataSet::getCorvaneModelList()) {
         bool owned = ship && ship->IsHaveCorvane(row->id);
         if (!row->isActive() || (!owned && row->is_hide)) continue;
+        auto p = SlotCorvaneThumbnail::MakeParam(row->id, [this](int index, int id) { OnClickSlot(index, id); });
+        p->set("idx", static_cast<int>(_listed.size()));
+        _params.push_back(std::move(p));
         _listed.push_back(row->id);
     }
     _selected = 0;

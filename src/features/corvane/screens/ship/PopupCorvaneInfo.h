@@ -8,6 +8,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -36,7 +37,7 @@ private:
 
 /// The ships: one looked at in detail, the list of released ships, the total of the owned ships' effects and the
 /// change of the flown ship.
-class PopupCorvaneInfo : public UIBase {
+class PopupCorvaneInfo : public UIBase, public ParamSlotSource<SlotCorvaneThumbnail> {
     COMPONENT(PopupCorvaneInfo)
 public:
     VIEW(engine::Label, _nameText);
@@ -49,10 +50,15 @@ public:
     VIEW(engine::Image, _corvaneImage);
     VIEW(engine::Looks, _haveTypeSetting);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotCorvaneThumbnail, _tempSlot);
     VIEW(engine::Button, _changeBtn);
     VIEW(engine::Button, _closeBtn);
+    /// The list keeps this many thumbnails ready from the start.
+    static constexpr int kReadySlots = 5;
+
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void fillSlot(engine::GameObject& slot, int index) override;
     void OnClickSlot(int index, int corvaneId);
     void OnClickChange();
     int currentCorvane() const { return _currentCorvane; }

@@ -15,7 +15,9 @@ struct HandlerRef {
     std::weak_ptr<void> owner;
 };
 
-std::string countText(int left, int total) { return ZUtil::commaNotation(left) + "/" + ZUtil::commaNotation(total); }
+// "left/total": the videos' counts with digit grouping, the purchases' as plain numbers.
+std::string advCountText(int left, int total) { return ZUtil::commaNotation(left) + "/" + ZUtil::commaNotation(total); }
+std::string payCountText(int left, int total) { return std::to_string(left) + "/" + std::to_string(total); }
 
 }  // namespace
 
@@ -76,7 +78,7 @@ void PopupPayAdv::BuildAdv() {
     // With nothing left the button is off: greyed, and it takes no tap.
     _advBtn->interactable = left > 0;
     _advBtn->setUsableLook(left > 0);
-    _advCountText->setText(countText(left, h->AdvTotalCount()));
+    _advCountText->setText(advCountText(left, h->AdvTotalCount()));
 }
 
 void PopupPayAdv::BuildPay() {
@@ -85,7 +87,7 @@ void PopupPayAdv::BuildPay() {
     int left = h->PayRemainCount();
     _payBtn->interactable = left > 0;
     _payBtn->setUsableLook(left > 0);
-    _payCountText->setText(countText(left, h->PayTotalCount()));
+    _payCountText->setText(payCountText(left, h->PayTotalCount()));
     _payBtn->setCost(foundation::ResultItemUtil::getAmountStr(h->PayCostType(), h->PayCost(), true));
     _payBtn->setLack(h->PayCurrentValue() < h->PayCost());
 }

@@ -208,9 +208,12 @@ void PopupResultItemRateFamiliar::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    for (auto* section : _slotTransform.all())
+    for (auto* section : _slotTransform.all()) {
+        auto* header = section->findDeep("ProbText");
+        _probText.push_back(header ? header->getComponent<engine::Label>() : nullptr);
         _familiarPool.push_back(
             std::make_unique<SlotPool<SlotFamiliarRateList>>(*section, _tempFamiliarSlot->gameObject(), 0));
+    }
 }
 
 int PopupResultItemRateFamiliar::TierOf(const RandomFamiliarConditionModel& row) {
@@ -246,7 +249,8 @@ void PopupResultItemRateFamiliar::BuildScroll() {
     for (int i = 0; i < static_cast<int>(_slotTransform.size()); ++i) _slotTransform[i].setActive(i == _tier);
     _emptyObj->setActive(_tier < 0);
     if (_tier < 0 || _tier >= static_cast<int>(_probText.size())) return;
-    _probText[_tier].setText(foundation::ZUtil::commaNotationPercent(100));
+    if (auto* header = _probText[static_cast<size_t>(_tier)])
+        header->setText(foundation::ZUtil::commaNotationPercent(100));
     for (int id : FamiliarIdsOfBox()) setSlot(id, ShareOfBox());
 }
 

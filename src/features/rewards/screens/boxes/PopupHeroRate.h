@@ -141,7 +141,8 @@ public:
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _descText);
     VIEW_LIST(engine::GameObject, _slotTransform);
-    VIEW_LIST(engine::Label, _probText);
+    /// Each section's header text, by the section's index: it sits in the section's own header row.
+    std::vector<engine::Label*> _probText;
     VIEW(engine::GameObject, _emptyObj);
     VIEW(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _dimBtn);

@@ -100,8 +100,9 @@ void PopupFortuneWheel::BuildConfirmBtn() {
         _confirm = ConfirmType::Free;
     } else {
         _currentType = WheelType::Adv;
-        // Spins the servers counted past the day's number are none left, never a negative count.
-        _remainCountText->setText(Locale::getValue("FORTUNE.AD_TRIAL", ZUtil::commaNotation(std::max(0, advLeft))));
+        // Spins the servers counted past the day's number are none left, never a negative count. The video spins
+        // read as the plain number, the free ones with digit grouping.
+        _remainCountText->setText(Locale::getValue("FORTUNE.AD_TRIAL", std::to_string(std::max(0, advLeft))));
         if (advLeft < 1) {
             _countdownText->setText(remainText(wheel ? wheel->refresh_at : 0, true));
             _confirm = ConfirmType::CannotAll;
@@ -167,17 +168,25 @@ void SlotStamp::PlayStamp() {
     gameObject().setActive(true);
     _stampObj->setActive(true);
     // The stamp lands: from large down to its size.
+    if (_landing) _landing->kill();
     _stampObj->setLocalScale({1.6f, 1.6f, 1});
-    engine::tween::scaleTo(*_stampObj, {1, 1, 1}, 0.35f);
+    _landing = engine::tween::scaleTo(*_stampObj, {1, 1, 1}, 0.35f);
 }
 
 void SlotStamp::ShowStamp() {
     gameObject().setActive(true);
     _stampObj->setActive(true);
+    // A landing cut short (the card closed while it played) would otherwise go on when the card opens again.
+    if (_landing) _landing->kill(true);
+    _landing.reset();
     _stampObj->setLocalScale({1, 1, 1});
 }
 
-void SlotStamp::HideStamp() { _stampObj->setActive(false); }
+void SlotStamp::HideStamp() {
+    if (_landing) _landing->kill();
+    _landing.reset();
+    _stampObj->setActive(false);
+}
 
 ParamRef PopupEventStamp::MakeParam(bool isView) {
     auto p = ::makeParam();

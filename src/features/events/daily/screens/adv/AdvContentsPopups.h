@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "engine/animation/Tween.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -63,9 +65,15 @@ class SlotStamp : public engine::Component {
     COMPONENT(SlotStamp)
 public:
     VIEW(engine::GameObject, _stampObj);
+    /// Shows the stamp and plays its landing from the start.
     void PlayStamp();
+    /// Shows the stamp as it stands once landed: a landing under way ends at once.
     void ShowStamp();
     void HideStamp();
+
+private:
+    // The stamp's one landing; a new play starts it again rather than adding a second.
+    std::shared_ptr<engine::Tween> _landing;
 };
 
 /// The stamp card that every watched video stamps; a full card is exchanged for its reward.
