@@ -121,12 +121,13 @@ void StandInPublisherSdk::send(std::string object, std::string method, std::stri
     });
 }
 
-void StandInPublisherSdk::call(std::string_view method, const std::vector<std::string>& args) {
+void StandInPublisherSdk::call(std::string_view method, const std::vector<SdkArgument>& args) {
     calls.emplace_back(std::string(method), args);
+    auto text = [&](size_t i) { return i < args.size() ? args[i].text : std::string(); };
     if (method == "init" && args.size() >= 2) {
-        send(args[0], args[1], R"({"method":"init","code":"0"})");
+        send(text(0), text(1), R"({"method":"init","code":"0"})");
     } else if (method == "login" && !args.empty()) {
-        auto reply = [this, callback = args[0]](std::optional<std::string> id) {
+        auto reply = [this, callback = text(0)](std::optional<std::string> id) {
             if (loginReply) return send("Ambrisk", callback, *loginReply);
             if (!id || id->empty()) return send("Ambrisk", callback, R"({"code":"1","msg":"cancelled"})");
             send("Ambrisk", callback,
@@ -139,7 +140,7 @@ void StandInPublisherSdk::call(std::string_view method, const std::vector<std::s
     } else if (method == "logout") {
         send("Ambrisk", "LogoutCallback", R"({"code":"0"})");
     } else if (method == "gotoBrowser" && !args.empty()) {
-        Device::current().openAddress(args[0]);
+        Device::current().openAddress(text(0));
     }
     // The notice board, sharing, the store review and the role events have nothing to show on a desktop.
 }

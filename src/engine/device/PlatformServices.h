@@ -10,15 +10,29 @@
 
 namespace engine {
 
-/// The publisher's SDK on the device: static calls by method name with text arguments, and answers that come back
-/// later as messages (a JSON text) to a named method of a named scene object.
+/// An argument of a call into the publisher's SDK: a text, or a whole number that reaches the SDK as a number.
+struct SdkArgument {
+    enum class Kind { Text, Integer };
+    SdkArgument(std::string value) : text(std::move(value)) {}
+    SdkArgument(const char* value) : text(value) {}
+    SdkArgument(int value) : kind(Kind::Integer), integer(value) {}
+    SdkArgument(int64_t value) : kind(Kind::Integer), integer(value) {}
+    bool operator==(const SdkArgument&) const = default;
+
+    Kind kind = Kind::Text;
+    std::string text;
+    int64_t integer = 0;
+};
+
+/// The publisher's SDK on the device: static calls by method name with text or whole-number arguments, and answers
+/// that come back later as messages (a JSON text) to a named method of a named scene object.
 class PublisherSdk {
 public:
     virtual ~PublisherSdk() = default;
     /// Whether the SDK's bridge could be reached at all.
     virtual bool bridgeAvailable() const = 0;
     /// A call that returns nothing.
-    virtual void call(std::string_view method, const std::vector<std::string>& args = {}) = 0;
+    virtual void call(std::string_view method, const std::vector<SdkArgument>& args = {}) = 0;
     /// A getter; "" when the SDK has no such value.
     virtual std::string get(std::string_view method) = 0;
     /// Delivers the answers that are due. Called once a frame, so an answer never arrives inside its call.
@@ -161,7 +175,7 @@ private:
 };
 
 /// The publisher's SDK on a desktop. The login asks `PlatformServices::prompt` ("login", with the suggested open
-/// id); without one it signs in as `openId`. Every call is kept in `calls` for tests.
+/// id); without one it signs in as `openId`. Every call is kept in `calls` for tests, each argument with its kind.
 class StandInPublisherSdk : public PublisherSdk {
 public:
     std::string openId = "desktop-player";
@@ -170,13 +184,13 @@ public:
     bool bridge = true;
     /// A login reply to give instead of the usual one (tests).
     std::optional<std::string> loginReply;
-    std::vector<std::pair<std::string, std::vector<std::string>>> calls;
+    std::vector<std::pair<std::string, std::vector<SdkArgument>>> calls;
 
     bool bridgeAvailable() const override { return bridge; }
     /// A desktop has no notice board, update notice, community, review or browser page of the store's: the game
     /// opens its links with the machine's own browser.
     bool showsPage(std::string_view) const override { return false; }
-    void call(std::string_view method, const std::vector<std::string>& args) override;
+    void call(std::string_view method, const std::vector<SdkArgument>& args) override;
     std::string get(std::string_view method) override;
     void poll() override;
 

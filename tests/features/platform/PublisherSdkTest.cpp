@@ -13,6 +13,7 @@
 #include "features/platform/notify/LocalNotificationManager.h"
 #include "features/platform/notify/PushDataSet.h"
 #include "features/platform/sdk/AmbriskManager.h"
+#include "features/platform/sdk/SdkInterface.h"
 #include "features/platform/signin/SignInManager.h"
 #include "features/platform/web/RewardPageManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -122,6 +123,19 @@ TEST_F(PublisherSdkTest, TheLoginWaitsForTheInitReplyAndEndsTheFlagWhateverItSay
     int logins = 0;
     for (auto& [method, args] : sdk->calls) logins += method == "login";
     EXPECT_EQ(logins, 5);
+}
+
+// The share call hands the SDK its sort as a number and the picture's path as a text; the callback's name stays here.
+TEST_F(PublisherSdkTest, TheShareCallPassesItsSortAsANumber) {
+    using Arg = engine::SdkArgument;
+    SdkInterface::screenToShare(2, "/shots/link.png", "ShareCallback");
+    ASSERT_FALSE(sdk->calls.empty());
+    auto& [method, args] = sdk->calls.back();
+    EXPECT_EQ(method, "screenToShare");
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[0].kind, Arg::Kind::Integer);
+    EXPECT_EQ(args[0].integer, 2);
+    EXPECT_EQ(args[1], Arg("/shots/link.png"));
 }
 
 TEST_F(PublisherSdkTest, ASavedSignInCountsForLessThanEightWholeDays) {

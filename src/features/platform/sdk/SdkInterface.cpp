@@ -76,7 +76,7 @@ std::string SdkInterface::GetAppId() {
 }
 
 void SdkInterface::screenToShare(int sort, const std::string& filePath, const std::string&) {
-    PlatformServices::publisher().call("screenToShare", {std::to_string(sort), filePath});
+    PlatformServices::publisher().call("screenToShare", {sort, filePath});
 }
 
 void SdkInterface::callNoticeDialog() {
