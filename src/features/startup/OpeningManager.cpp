@@ -197,7 +197,6 @@ engine::Routine OpeningManagerAmbrisk::Show() {
     platform::PluginManager::LogEvent("app_intro_video_end");
     if (_uiCanvas) _uiCanvas->setActive(true);
     foundation::CSave::SetBool("PLAY_OPENING_MV", false);
-    subtitlePlayer->Stop();
     videoViewer->setActive(false);
 }
 

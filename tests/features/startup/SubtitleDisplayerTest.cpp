@@ -7,6 +7,7 @@
 #include "features/startup/OpeningManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TextResources.h"
 #include "foundation/session/SceneManager.h"
 #include "support/EngineFixture.h"
 
@@ -81,6 +82,46 @@ TEST_F(SubtitleDisplayerTest, TheMKeySkipsTheOpening) {
     EXPECT_FALSE(foundation::CSave::GetBool("PLAY_OPENING_MV", true)) << "the skipped opening counts as seen";
     EXPECT_FALSE(viewer->activeSelf());
     expectErrors();
+    foundation::CSave::DelData("PLAY_OPENING_MV");
+    foundation::SceneManager::reset();
+}
+
+// The publisher's opening ends by hiding the video surface; the subtitle display is its own and is not stopped
+// there: a clip skipped under a line leaves the display holding that line.
+TEST_F(SubtitleDisplayerTest, ThePublisherOpeningLeavesItsSubtitlesRunning) {
+    foundation::CSave::DelData("PLAY_OPENING_MV");
+    foundation::Locale::clear();
+    foundation::Locale::localeDataSet("SUB.ONE||第一句\n");
+    foundation::TextResources::setReader([](const std::string& path) -> std::optional<std::string> {
+        if (path == "Subtitle/chinese") return std::string("1\n00:00:00,000 --> 00:00:20,000\nSUB.ONE\n\n");
+        return std::nullopt;
+    });
+    auto host = engine::GameObject::create("host");
+    foundation::SceneManager::reset();
+    foundation::SceneManager::init(host->addComponent<SceneHost>());
+    auto root = engine::GameObject::create("opening");
+    auto viewer = engine::GameObject::create("videoViewer", root.get());
+    auto& video = engine::GameObject::create("video", root.get())->addComponent<OpeningClip>();
+    auto subtitles = engine::GameObject::create("subtitles", root.get());
+    auto& displayer = subtitles->addComponent<SubtitleDisplayer>();
+    displayer.Text.set(engine::GameObject::create("Text", subtitles.get())->addComponent<engine::Label>());
+    displayer.Text2.set(engine::GameObject::create("Text2", subtitles.get())->addComponent<engine::Label>());
+    auto& opening = root->addComponent<startup::OpeningManagerAmbrisk>();
+    opening.videoViewer.set(*viewer);
+    opening.videoPlayer.set(video);
+    opening.subtitlePlayer.set(displayer);
+    opening.videoChinese = 30;
+    auto shown = opening.startRoutine(opening.Show());
+    frames(3);
+    ASSERT_TRUE(video.isPlaying());
+    ASSERT_TRUE(displayer.running());
+    opening.SkipIntro();
+    frames(3);
+    ASSERT_TRUE(shown.done()) << "the opening ended with the skip";
+    EXPECT_FALSE(viewer->activeSelf());
+    EXPECT_TRUE(displayer.running()) << "the opening's end leaves the subtitles to themselves";
+    foundation::TextResources::setReader(nullptr);
+    foundation::Locale::clear();
     foundation::CSave::DelData("PLAY_OPENING_MV");
     foundation::SceneManager::reset();
 }
