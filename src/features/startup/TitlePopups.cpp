@@ -190,7 +190,12 @@ void PopupTOSChina::OnClickConfirmBtn() {
 
 // The publisher's title screen.
 
-void PopupAmbriskAgree::awake() {}
+void PopupAmbriskAgree::awake() {
+    // The sound and the agreement box are set as the screen is made, so that nothing sees them unset before its
+    // first frame.
+    initSound();
+    if (_agreeToggle) _agreeToggle->setOnSilently(foundation::CSave::GetBool("PLAYER_TERMS_AGREE", false));
+}
 
 void PopupAmbriskAgree::initSound() {
     if (!foundation::CSave::isExist("SoundEnabled")) {
@@ -204,9 +209,7 @@ void PopupAmbriskAgree::initSound() {
 }
 
 void PopupAmbriskAgree::start() {
-    initSound();
     RefreshVersionText();
-    _agreeToggle->setOnSilently(foundation::CSave::GetBool("PLAYER_TERMS_AGREE", false));
     if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->_isLogoutFromAccountSwitch = true;
 }
 

@@ -133,6 +133,32 @@ TEST_F(StartupRulesTest, TheSettingOffTextKeepsItsOwnWordsAndCountsItsDots) {
     foundation::Locale::localeDataSet("TITLE.WAIT_START||");
 }
 
+// The publisher's title presets its agreement box and its sound switch as it is made, before its first frame:
+// whatever reads them in between sees the stored choices.
+TEST_F(StartupRulesTest, ThePublisherTitlePresetsItsBoxAndSoundAsItIsMade) {
+    CSave::SetBool("PLAYER_TERMS_AGREE", true);
+    CSave::SetInt("SoundEnabled", 0);
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);
+    auto root = engine::GameObject::create("Agree", holder.get());
+    auto& box = engine::GameObject::create("Box", root.get())->addComponent<engine::Toggle>();
+    auto on = engine::GameObject::create("On", root.get());
+    auto off = engine::GameObject::create("Off", root.get());
+    auto& agree = root->addComponent<PopupAmbriskAgree>();
+    agree._agreeToggle.set(box);
+    agree._img_On.set(*on);
+    agree._img_Off.set(*off);
+    holder->setActive(true);
+    EXPECT_TRUE(box.isOn()) << "the box holds the stored agreement";
+    EXPECT_FALSE(agree.isSoundOn());
+    EXPECT_FLOAT_EQ(PopupAmbriskAgree::globalVolume, 0);
+    EXPECT_FALSE(on->activeSelf());
+    EXPECT_TRUE(off->activeSelf());
+    PopupAmbriskAgree::setGlobalVolume(1);
+    CSave::DelData("PLAYER_TERMS_AGREE");
+    CSave::DelData("SoundEnabled");
+}
+
 TEST_F(StartupRulesTest, ChannelVolumesAreClampedAndStoredUnderTheirKeys) {
     std::map<std::string, float> mixer;
     auto root = engine::GameObject::create("Game");
