@@ -241,6 +241,9 @@ engine::Routine TitleMain::toastRoutine(std::string text) {
 }
 
 void TitleMain::PreloadBanner() {
+    // The shop's banner link is loaded as it stands: the package slots and the purchase suggestion show that same
+    // link as it stands, and the build has no banner server of its own to put before a bare name, so the preload
+    // warms exactly the pictures those screens ask for.
     for (auto& entry : features::InAppDataSet::GetAllInAppModelList())
         if (auto product = entry->shopInAppProductModel(); product && !product->new_banner_key.empty())
             WebBannerManager::ImageLoad(product->new_banner_link_global(), nullptr);
