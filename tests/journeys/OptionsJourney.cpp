@@ -189,7 +189,7 @@ TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
             ASSERT_TRUE(agree && !agree->getComponent<engine::Toggle>()->isOn()) << "the agreement is forgotten";
             for (int i = 0; i < 100 && !driver.tap("_startBtn").ok; ++i) driver.wait(0.1);
             driver.wait(0.3);
-            auto* toast = driver.find("Toast/_text");
+            auto* toast = driver.find("toastTransform/_text");
             ASSERT_TRUE(toast) << "no toast";
             EXPECT_EQ(toast->getComponent<engine::Label>()->plainText(),
                       foundation::Locale::get("COMMON.NEED_AGREEMENT"));

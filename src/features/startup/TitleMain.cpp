@@ -62,6 +62,12 @@ constexpr const char* kTitleShip = "corvane/skeleton/corvane_1_SkeletonData.asse
 
 void TitleMain::awake() {
     instance = this;
+    toastManager = {};
+    if (toastTransform)
+        if (auto* toasts = toastTransform->getComponent<ToastManager>()) {
+            toastManager = toasts->handle<ToastManager>();
+            toasts->BuildPools();
+        }
     StartFlowLogin::hooks().showUserBanPopup = &TitleMain::showUserBanPopup;
     StartFlowLogin::hooks().showAmbriskLoginFailedPopup = &TitleMain::showAmbriskLoginFailedPopup;
 }
@@ -69,7 +75,6 @@ void TitleMain::awake() {
 void TitleMain::start() {
     if (titlePopup) titlePopup->hide();
     if (banPopup) banPopup->gameObject().setActive(false);
-    if (toastTransform) toastTransform->setActive(false);
 }
 
 void TitleMain::onDestroy() {
@@ -220,24 +225,14 @@ std::string TitleMain::supportMailAddress() {
 }
 
 void TitleMain::playToast(const std::string& text) {
-    // The common toasts stack and queue; before the UI scene has them, the title's own toast area shows one.
-    if (auto* toasts = ToastManager::instance()) {
-        toasts->PlayToast(text);
-        return;
-    }
-    if (!instance || !instance->toastTransform) {
+    // The title shows its toasts in its own area, over the title, whatever the common toast layer holds.
+    auto* toasts = toastManager.tryGet();
+    if (!instance || !instance->toastTransform || !toasts) {
         Log::i("[TitleMain] toast", text);
         return;
     }
-    instance->startRoutine(instance->toastRoutine(text));
-}
-
-engine::Routine TitleMain::toastRoutine(std::string text) {
-    auto& area = *toastTransform;
-    area.setActive(true);
-    if (auto* label = area.getComponentInChildren<engine::Label>(true)) label->setText(text);
-    co_await engine::realSeconds(2.f);
-    if (toastTransform) toastTransform->setActive(false);
+    instance->toastTransform->setActive(true);
+    toasts->PlayToast(text);
 }
 
 void TitleMain::PreloadBanner() {

@@ -6,6 +6,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "foundation/session/ZVManager.h"
+#include "foundation/ui/ToastManager.h"
 
 namespace engine {
 class AudioSource;
@@ -37,6 +38,8 @@ public:
     PopupTOS* popupTos = nullptr;
     PopupTOSChina* popupTosChina = nullptr;
     VIEW_OPTIONAL(engine::GameObject, toastTransform);
+    /// The toast list of the title's own toast area, taken as the title is made.
+    static inline engine::Handle<ToastManager> toastManager;
 
     void TitleStart();
     virtual engine::Routine TitleStartCoroutine();
@@ -66,7 +69,6 @@ protected:
     engine::RoutineHandle _startCoroutine;
 
 private:
-    engine::Routine toastRoutine(std::string text);
     bool _retryLogin = false;
 };
 

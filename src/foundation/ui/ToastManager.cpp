@@ -71,9 +71,13 @@ void SlotToastMessage::Complete() {
 ToastManager* ToastManager::instance() { return current().tryGet(); }
 
 void ToastManager::OnCreate() {
+    BuildPools();
+    current() = handle<ToastManager>();
+}
+
+void ToastManager::BuildPools() {
     _slotPool = std::make_unique<SlotPool<SlotToastMessage>>(*_slotParent, _tempSlot->gameObject(), 0);
     _toastQueue.clear();
-    current() = handle<ToastManager>();
 }
 
 void ToastManager::onDestroy() {

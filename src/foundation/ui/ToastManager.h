@@ -53,8 +53,10 @@ public:
 
     /// The toast host of the UI scene, if it is built.
     static ToastManager* instance();
-    /// Builds the pools and queues; run once by whoever hosts it.
+    /// Builds the pools and queues and makes this the common toast host; run once by whoever hosts it.
     void OnCreate();
+    /// Builds the pools and queues only: a scene's own toast area, apart from the common host.
+    void BuildPools();
     void PlayToast(const std::string& text);
     void PlayGuildBossToast(const std::string& text);
     /// Takes back every toast still showing this text: a screen's own notice goes when the screen does.

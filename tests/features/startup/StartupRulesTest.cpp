@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/layout/Layouts.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
@@ -8,6 +9,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "features/startup/GameInit.h"
+#include "features/startup/TitleMain.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/UIMain.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -18,6 +20,7 @@
 #include "foundation/core/TextResources.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/ToastManager.h"
 #include "support/EngineFixture.h"
 #include "support/PackageFixture.h"
 
@@ -157,6 +160,40 @@ TEST_F(StartupRulesTest, ThePublisherTitlePresetsItsBoxAndSoundAsItIsMade) {
     PopupAmbriskAgree::setGlobalVolume(1);
     CSave::DelData("PLAYER_TERMS_AGREE");
     CSave::DelData("SoundEnabled");
+}
+
+// The title's toasts show in its own toast area, which it takes as it is made, even when the common toast layer
+// is already built: that layer may lie under the title.
+TEST_F(StartupRulesTest, TheTitleShowsItsToastsInItsOwnArea) {
+    installKit();
+    auto ui = engine::GameObject::create("UI");
+    auto* common = engine::Layouts::open<ToastManager>("Common/ToastLayer", ui.get());
+    ASSERT_NE(common, nullptr);
+    common->OnCreate();
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);
+    auto title = engine::GameObject::create("Title", holder.get());
+    auto* area = engine::Layouts::open<ToastManager>("Common/ToastLayer", title.get());
+    ASSERT_NE(area, nullptr);
+    area->gameObject().setActive(false);
+    auto& main = title->addComponent<startup::TitleMain>();
+    main.toastTransform.set(area->gameObject());
+    holder->setActive(true);
+    frames(1);
+    startup::TitleMain::playToast("Tick the box");
+    frames(2);
+    auto shown = [](ToastManager& toasts) {
+        std::string out;
+        for (auto* slot : toasts.gameObject().getComponentsInChildren<SlotToastMessage>())
+            if (slot->showing()) out += slot->text();
+        return out;
+    };
+    EXPECT_TRUE(area->gameObject().activeSelf()) << "the area is shown";
+    EXPECT_EQ(shown(*area), "Tick the box");
+    EXPECT_EQ(shown(*common), "");
+    EXPECT_EQ(ToastManager::instance(), common) << "the title's area does not take over the common toasts";
+    title->destroy();
+    frames(1);
 }
 
 TEST_F(StartupRulesTest, ChannelVolumesAreClampedAndStoredUnderTheirKeys) {
