@@ -61,7 +61,8 @@ engine::Routine StartMain::startSequence() {
     const auto& facts = engine::Device::current().facts();
     foundation::Setting::init({facts.uniqueId, facts.model, facts.operatingSystem, facts.systemMemoryMb,
                                facts.graphicsName, facts.graphicsMemoryMb, facts.systemLanguage, facts.culture},
-                              foundation::Locale::getCurLocaleLangStr());
+                              // The language by its name, as the device's own language goes.
+                              std::string(engine::enumName(foundation::Locale::getCurLocaleLang())));
     SceneManager::init(*this);
     foundation::Comm::init(*this);
     foundation::CommEvent::init(*this, foundation::Setting::logUrl);

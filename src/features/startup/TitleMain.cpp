@@ -138,18 +138,22 @@ void TitleMain::Restart() {
 }
 
 void TitleMain::check() {
-    auto* server = ZVManager::getGameServer();
-    if (server && server->state < 1 && !ZVManager::isMaster) {
-        Log::i("점검 중");
-        showMaintenancePopup();
-    } else if (!ZVManager::isCheckLimitVersion()) {
-        Log::i("버전 제한");
-        showLimitPopup();
-    } else if (!ZVManager::isCheckRecommendVersion()) {
-        Log::i("버전 권장");
-        showRecommendPopup();
-    } else {
-        Lock::end(LockKey::title);
+    switch (ZVManager::gateVerdict()) {
+        case ZVManager::GateVerdict::Maintenance:
+            Log::i("점검 중");
+            showMaintenancePopup();
+            break;
+        case ZVManager::GateVerdict::LimitVersion:
+            Log::i("버전 제한");
+            showLimitPopup();
+            break;
+        case ZVManager::GateVerdict::RecommendVersion:
+            Log::i("버전 권장");
+            showRecommendPopup();
+            break;
+        case ZVManager::GateVerdict::Pass:
+            Lock::end(LockKey::title);
+            break;
     }
 }
 
@@ -435,18 +439,18 @@ engine::Routine TitleMainAmbrisk::SocialPlatform() {
     co_await WaitRemainLoading(2, 5);
 
     StartFlow::chooseGameServer();
-    auto* server = ZVManager::getGameServer();
-    if (server && server->state <= 0 && !ZVManager::isMaster) {
+    auto verdict = ZVManager::gateVerdict();
+    if (verdict == ZVManager::GateVerdict::Maintenance) {
         showMaintenancePopup();
         if (_loadingObj) _loadingObj->Hide();
         co_return;
     }
-    if (!ZVManager::isCheckLimitVersion()) {
+    if (verdict == ZVManager::GateVerdict::LimitVersion) {
         showLimitPopup();
         if (_loadingObj) _loadingObj->Hide();
         co_return;
     }
-    if (!ZVManager::isCheckRecommendVersion()) {
+    if (verdict == ZVManager::GateVerdict::RecommendVersion) {
         // Declining the recommended update goes on with the login (it used to leave no way forward).
         if (_loadingObj) _loadingObj->StopMonitoring();
         Lock::start(LockKey::title);

@@ -31,7 +31,7 @@ struct SettingInfo {
     /// The log address, or empty text when the profile has none.
     std::string getLogUrl() const { return logUrl.value_or(""); }
 
-    /// The application's version text; "0.1.0" until the start scene sets it.
+    /// The application's version text.
     static inline std::string version = "0.1.0";
     static constexpr const char* buildSetting = "live";
     static constexpr const char* endpointChannel = "1.7";

@@ -255,6 +255,14 @@ bool ZVManager::isCheckRecommendVersion() {
     return checkVersion(Setting::version, zvProvider->recom_version);
 }
 
+ZVManager::GateVerdict ZVManager::gateVerdict() {
+    auto* server = getGameServer();
+    if (server && server->state < 1 && !isMaster) return GateVerdict::Maintenance;
+    if (!isCheckLimitVersion()) return GateVerdict::LimitVersion;
+    if (!isCheckRecommendVersion()) return GateVerdict::RecommendVersion;
+    return GateVerdict::Pass;
+}
+
 std::optional<std::string> ZVManager::getValue(const std::string& key) {
     auto* v = zvValueDict.find(key);
     if (!v) return std::nullopt;

@@ -60,6 +60,9 @@ struct ZVLocale {
 /// "client_key" and never logged.
 class ZVManager {
 public:
+    /// What the title does with the gate's answer, checked in this order.
+    enum class GateVerdict { Maintenance, LimitVersion, RecommendVersion, Pass };
+
     static constexpr int RENEW_ZVPROVIDER_TIME = 60;
     static constexpr const char* zvCOUPONWEBKEY = "coupon_web_view";
     static constexpr const char* zvTIKTOKCOMMUNITYKEY = "tiktok_community";
@@ -119,6 +122,9 @@ public:
     /// have three numeric parts imposes no rule.
     static bool checkVersion(const std::string& client, const std::string& server);
     static std::optional<std::string> getValue(const std::string& key);
+    /// The chosen server in maintenance (unless this device is a master), then a version below the limit, then one
+    /// below the recommendation; otherwise the login goes on.
+    static GateVerdict gateVerdict();
 
     /// "zv/user/check", not awaited.
     static void userCheck();

@@ -168,6 +168,7 @@ protected:
 
 TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
     ASSERT_TRUE(waitFor([] { return shown("_startBtn"); })) << "the title shows its start button";
+    EXPECT_EQ(Setting::language, "ChineseSimplified") << "the interface language goes by its name, not its code";
     EXPECT_FALSE(engine::Input::multiTouchEnabled()) << "the start takes one finger at a time";
     tap("_startBtn");
     EXPECT_TRUE(showsText(foundation::Locale::get("COMMON.NEED_AGREEMENT")))

@@ -86,6 +86,32 @@ TEST_F(ZVManagerTest, TheLowestServerIsChosenAndStaysChosen) {
     EXPECT_EQ(ZVManager::getGameServerUrl(), "http://profile.test/game/");
 }
 
+TEST_F(ZVManagerTest, TheTitleChecksMaintenanceThenTheLimitThenTheRecommendation) {
+    using V = ZVManager::GateVerdict;
+    struct Case {
+        int state;
+        bool master;
+        const char *version, *limit, *recommended;
+        V verdict;
+    } cases[] = {
+        {0, false, "1.0.0", "2.0.0", "2.0.0", V::Maintenance},
+        {0, true, "1.0.0", "2.0.0", "2.0.0", V::LimitVersion},
+        {1, false, "1.0.0", "2.0.0", "2.0.0", V::LimitVersion},
+        {1, false, "2.0.0", "2.0.0", "2.1.0", V::RecommendVersion},
+        {1, false, "2.1.0", "2.0.0", "2.1.0", V::Pass},
+        {-1, true, "2.1.0", "", "", V::Pass},
+    };
+    for (auto& c : cases) {
+        ZVManager::reset();
+        Setting::version = c.version;
+        ZVManager::successGetAllServiceData(engine::Json::parse(
+            "{\"is_master\":" + std::string(c.master ? "true" : "false") +
+            ",\"server\":[{\"idx\":1,\"state\":" + std::to_string(c.state) + "}],\"provider\":{\"limit_version\":\"" +
+            c.limit + "\",\"recom_version\":\"" + c.recommended + "\"}}"));
+        EXPECT_EQ(ZVManager::gateVerdict(), c.verdict) << c.state << " " << c.master << " " << c.version;
+    }
+}
+
 TEST_F(ZVManagerTest, TextsAreFetchedOnlyWhenTheirChecksumChanged) {
     replies["zv/gate/locale/get"] = "TITLE.HELLO||你好\n";
     ZVManager::zvLocale = ZVLocale{0, 7};
