@@ -15,6 +15,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
+#include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/captain/screens/colorful/PopupColorfulInventory.h"
 #include "features/home/screens/ObjSoul.h"
 #include "features/rewards/RewardsInstall.h"
@@ -110,6 +111,25 @@ TEST_F(PopupColorfulGamutTest, TheStoneBagKeepsThreeEntriesReadyAndListsOnlyTheS
         << "item 5 alone: no item 9, none of a count of 0";
     EXPECT_FALSE(bag->_emptyText->activeSelf());
     CaptainDataSet::reset();
+}
+
+// The album keeps two skin blocks ready from its opening, before it lists any.
+TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
+    auto* album = engine::Layouts::open<PopupColorfulIllustration>("captain/Popup-ColorfulIllustration", host.get());
+    ASSERT_NE(album, nullptr);
+    album->onCreate();
+    for (int frame = 0; frame < 3; ++frame) {
+        ++engine::Time::frameCount;  // the blocks kept ready are made in the frames after the opening
+        SlotBacklog::makeSome();
+    }
+    int made = 0, shown = 0;
+    for (auto& child : album->_scroll->content()->gameObject().children())
+        if (child->getComponent<SlotColorfulClothing>()) {
+            ++made;
+            shown += child->activeSelf() ? 1 : 0;
+        }
+    EXPECT_EQ(made, PopupColorfulIllustration::PooledEntries);
+    EXPECT_EQ(shown, 0) << "kept ready, hidden until a skin is listed";
 }
 
 }  // namespace popup_colorful_gamut_test

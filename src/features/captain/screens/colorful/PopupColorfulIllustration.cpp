@@ -182,15 +182,38 @@ void PopupColorfulIllustration::onCreate() {
     _filterBtn->onClick.add(*this, [this] { _filterOption->PrepareAndShow(_filterType); });
     tObjClothesName->gameObject().setActive(false);
     _scroll->rowSize = [this](int i) { return SlotColorfulClothing::HeightFor(_rowSizes.at(static_cast<size_t>(i))); };
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotColorfulClothing>();
-        if (!slot) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(_rows.at(static_cast<size_t>(i)));
-        // Every block, made now or later, follows the chosen mode: either the whole list scrolls or each block does,
-        // never both at once.
-        slot->SetScrollEnabled(!_isOuterScrollEnabled);
-    };
+    tSlotColorfulClothing->gameObject().setActive(false);
+    if (auto* content = _scroll->content())
+        _scrollInterface = std::make_unique<LoopScrollInterface<SlotColorfulClothing>>(
+            content->gameObject(), *tSlotColorfulClothing, PooledEntries);
+    _scroll->setSource(this);
+}
+
+CustomSlotInterface* PopupColorfulIllustration::GetSlot(const UIParam& param) {
+    return _scrollInterface ? _scrollInterface->GetSlot(param) : nullptr;
+}
+
+void PopupColorfulIllustration::ReturnSlot(CustomSlotInterface& slot) {
+    if (_scrollInterface) _scrollInterface->ReturnSlot(slot);
+}
+
+engine::GameObject* PopupColorfulIllustration::takeSlot(engine::RecyclingList&) {
+    auto* slot = GetSlot(UIParam());
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void PopupColorfulIllustration::returnSlot(engine::GameObject& slot) {
+    if (auto* s = slot.getComponent<SlotColorfulClothing>()) ReturnSlot(*s);
+}
+
+void PopupColorfulIllustration::fillSlot(engine::GameObject& row, int i) {
+    auto* slot = row.getComponent<SlotColorfulClothing>();
+    if (!slot || i < 0 || i >= static_cast<int>(_rows.size())) return;
+    if (!slot->isInit) slot->OnCreate();
+    slot->OnActivate(_rows[static_cast<size_t>(i)]);
+    // Every block, made now or later, follows the chosen mode: either the whole list scrolls or each block does,
+    // never both at once.
+    slot->SetScrollEnabled(!_isOuterScrollEnabled);
 }
 
 void PopupColorfulIllustration::onActivate(const ParamRef& param) {

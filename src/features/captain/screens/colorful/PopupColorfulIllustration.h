@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "engine/animation/SkeletonAnimation.h"
@@ -102,10 +103,12 @@ private:
 
 /// Every colour variant of every skin that has them, what is collected, the progress over all and the account's
 /// attack bonus from them; tabs narrow the list to one skin. It only shows.
-class PopupColorfulIllustration : public UIBase {
+class PopupColorfulIllustration : public UIBase, public engine::SlotSource {
     COMPONENT(PopupColorfulIllustration)
 public:
     using FilterType = ColorfulFilterOption::FilterType;
+    /// The skin blocks the list keeps ready from its opening.
+    static constexpr int PooledEntries = 2;
     VIEW_OPTIONAL(engine::ScrollView, _scrollNames);
     VIEW(engine::GameObject, _scrollNamesContent);
     VIEW(ObjClothesName, tObjClothesName);
@@ -135,6 +138,12 @@ public:
     int selectedIndex() const { return _selectedClothesIndex; }
     FilterType filterType() const { return _filterType; }
     const std::vector<UIParam>& entries() const { return _rows; }
+    /// The list's supply of skin blocks.
+    CustomSlotInterface* GetSlot(const UIParam& param);
+    void ReturnSlot(CustomSlotInterface& slot);
+    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
+    void returnSlot(engine::GameObject& slot) override;
+    void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
     void BuildClothesNameTabs();
@@ -151,6 +160,7 @@ private:
     bool _isOuterScrollEnabled = true;
     std::vector<UIParam> _rows;
     std::vector<size_t> _rowSizes;
+    std::unique_ptr<LoopScrollInterface<SlotColorfulClothing>> _scrollInterface;
 };
 
 }  // namespace features
