@@ -304,6 +304,17 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         auto* rewards = UIManager::get<PopupTowerInfiniteRankingReward>(UI::Type::TowerInfiniteRankingReward);
         ASSERT_NE(rewards, nullptr);
         EXPECT_EQ(rewards->bandCount(), 1) << "the third league has one band";
+        // The bands sit on rows kept ready from the popup's making; a tap beside the panel closes it.
+        int bandRows = 0;
+        for (auto& child : rewards->_scroll->content()->gameObject().children())
+            bandRows += child->getComponent<features::SlotTowerInfiniteRankingReward>() ? 1 : 0;
+        EXPECT_GE(bandRows, PopupTowerInfiniteRankingReward::PooledRows);
+        ASSERT_TRUE(driver.tap("Popup-Worldmap_Tower_Infinite_Reward/_dimBtn").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteRankingReward));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-Worldmap_Tower_Infinite_Ranking/_rewardBtn"));
+        ASSERT_TRUE(driver.until("TowerInfiniteRankingReward").ok);
+        driver.wait(0.5);
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-Worldmap_Tower_Infinite_Reward/_closeBtn"));
         driver.wait(0.5);
         ASSERT_TRUE(driver.back().ok);
@@ -344,6 +355,10 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars - 40);
         ASSERT_NE(TowerDataSet::getPlayerTowerInfiniteShop(1, 5), nullptr);
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfiniteShop(1, 5)->buy_count, 2);
+        // A tap beside the panel closes the shop.
+        ASSERT_TRUE(driver.tap("Popup-Worldmap_TowerInfinite_TokenShop/_dimBtn").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteShop));
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
 }
