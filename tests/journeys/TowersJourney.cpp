@@ -11,6 +11,7 @@
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
+#include "features/contents/towers/screens/TowerPopups.h"
 #include "features/contents/towers/screens/WorldmapTower.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -57,6 +58,27 @@ TEST(TowersJourney, TheSkyTowersBossKeepsItsWoundsAcrossALostFightAndARestart) {
             << textOf(driver, "_bossHpPercentText");
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rewardListBtn"));
         ASSERT_TRUE(driver.until("TowerRewardList").ok) << "every floor's reward";
+        driver.wait(0.5);
+        {
+            // The floors sit on rows kept ready from the list's making; a tap beside the panel closes it.
+            auto* floors = UIManager::get<features::PopupTowerRewardList>(UI::Type::TowerRewardList);
+            ASSERT_NE(floors, nullptr);
+            int rows = 0;
+            for (auto& child : floors->_scroll->content()->gameObject().children())
+                rows += child->getComponent<features::SlotTowerRewardList>() ? 1 : 0;
+            EXPECT_GE(rows, features::PopupTowerRewardList::PooledRows);
+            ASSERT_TRUE(driver.tap("Popup-Worldmap_Tower_RewardList/_dimBtn").ok);
+            driver.wait(0.3);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::TowerRewardList));
+            // The next-floor question, opened without answers, only closes by a tap beside it.
+            ASSERT_TRUE(driver.open("TowerInfiniteNextLv").ok);
+            driver.wait(0.3);
+            ASSERT_TRUE(driver.tap("Popup-Worldmap_Tower_Infinite_NextLv/_dimBtn").ok);
+            driver.wait(0.3);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteNextLv));
+        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rewardListBtn"));
+        ASSERT_TRUE(driver.until("TowerRewardList").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
