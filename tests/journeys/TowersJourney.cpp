@@ -73,6 +73,7 @@ TEST(TowersJourney, TheSkyTowersBossKeepsItsWoundsAcrossALostFightAndARestart) {
             // The next-floor question, opened without answers, only closes by a tap beside it.
             ASSERT_TRUE(driver.open("TowerInfiniteNextLv").ok);
             driver.wait(0.3);
+            EXPECT_FALSE(driver.tap("Popup-Worldmap_Tower_Infinite_NextLv/_closeBtn").ok) << "no close mark of its own";
             ASSERT_TRUE(driver.tap("Popup-Worldmap_Tower_Infinite_NextLv/_dimBtn").ok);
             driver.wait(0.3);
             EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteNextLv));
@@ -377,7 +378,8 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars - 40);
         ASSERT_NE(TowerDataSet::getPlayerTowerInfiniteShop(1, 5), nullptr);
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfiniteShop(1, 5)->buy_count, 2);
-        // A tap beside the panel closes the shop.
+        // A tap beside the panel closes the shop, which has its close button below and no close mark above.
+        EXPECT_FALSE(driver.tap("Popup-Worldmap_TowerInfinite_TokenShop/_closeBtn").ok);
         ASSERT_TRUE(driver.tap("Popup-Worldmap_TowerInfinite_TokenShop/_dimBtn").ok);
         driver.wait(0.3);
         EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteShop));

@@ -73,7 +73,6 @@ void PopupTowerRewardList::BuildScroll() {
 void PopupTowerSeasonReward::onCreate() {
     UIBase::onCreate();
     _confimBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupTowerSeasonReward::onActivate(const ParamRef& param) {
@@ -116,7 +115,6 @@ ParamRef PopupTowerInfiniteNextLv::makeParam(Action yesCb, Action noCb) {
 
 void PopupTowerInfiniteNextLv::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _yesBtn->onClick.add(*this, [this] { onClickYesBtn(); });
     _noBtn->onClick.add(*this, [this] { onBack(); });

@@ -47,7 +47,6 @@ public:
     VIEW(engine::Label, _beforeFloorText);
     VIEW(engine::Label, _currentFloorText);
     VIEW(engine::Button, _confimBtn);
-    VIEW(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void OnClickConfirmBtn();
@@ -60,7 +59,6 @@ public:
     VIEW(UIObjEnum, _ticketEnum);
     VIEW(engine::Button, _yesBtn);
     VIEW(engine::Button, _noBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Label, _tryCountText);
     using Action = std::function<void()>;
