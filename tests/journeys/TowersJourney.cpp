@@ -11,6 +11,7 @@
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
+#include "features/contents/towers/screens/TowerPopups.h"
 #include "features/contents/towers/screens/WorldmapTower.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -57,6 +58,28 @@ TEST(TowersJourney, TheSkyTowersBossKeepsItsWoundsAcrossALostFightAndARestart) {
             << textOf(driver, "_bossHpPercentText");
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rewardListBtn"));
         ASSERT_TRUE(driver.until("TowerRewardList").ok) << "every floor's reward";
+        driver.wait(0.5);
+        {
+            // The floors sit on rows kept ready from the list's making; a tap beside the panel closes it.
+            auto* floors = UIManager::get<features::PopupTowerRewardList>(UI::Type::TowerRewardList);
+            ASSERT_NE(floors, nullptr);
+            int rows = 0;
+            for (auto& child : floors->_scroll->content()->gameObject().children())
+                rows += child->getComponent<features::SlotTowerRewardList>() ? 1 : 0;
+            EXPECT_GE(rows, features::PopupTowerRewardList::PooledRows);
+            ASSERT_TRUE(driver.tap("Popup-Worldmap_Tower_RewardList/_dimBtn").ok);
+            driver.wait(0.3);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::TowerRewardList));
+            // The next-floor question, opened without answers, only closes by a tap beside it.
+            ASSERT_TRUE(driver.open("TowerInfiniteNextLv").ok);
+            driver.wait(0.3);
+            EXPECT_FALSE(driver.tap("Popup-Worldmap_Tower_Infinite_NextLv/_closeBtn").ok) << "no close mark of its own";
+            ASSERT_TRUE(driver.tap("Popup-Worldmap_Tower_Infinite_NextLv/_dimBtn").ok);
+            driver.wait(0.3);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteNextLv));
+        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rewardListBtn"));
+        ASSERT_TRUE(driver.until("TowerRewardList").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
@@ -304,6 +327,17 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         auto* rewards = UIManager::get<PopupTowerInfiniteRankingReward>(UI::Type::TowerInfiniteRankingReward);
         ASSERT_NE(rewards, nullptr);
         EXPECT_EQ(rewards->bandCount(), 1) << "the third league has one band";
+        // The bands sit on rows kept ready from the popup's making; a tap beside the panel closes it.
+        int bandRows = 0;
+        for (auto& child : rewards->_scroll->content()->gameObject().children())
+            bandRows += child->getComponent<features::SlotTowerInfiniteRankingReward>() ? 1 : 0;
+        EXPECT_GE(bandRows, PopupTowerInfiniteRankingReward::PooledRows);
+        ASSERT_TRUE(driver.tap("Popup-Worldmap_Tower_Infinite_Reward/_dimBtn").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteRankingReward));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-Worldmap_Tower_Infinite_Ranking/_rewardBtn"));
+        ASSERT_TRUE(driver.until("TowerInfiniteRankingReward").ok);
+        driver.wait(0.5);
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-Worldmap_Tower_Infinite_Reward/_closeBtn"));
         driver.wait(0.5);
         ASSERT_TRUE(driver.back().ok);
@@ -344,6 +378,11 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars - 40);
         ASSERT_NE(TowerDataSet::getPlayerTowerInfiniteShop(1, 5), nullptr);
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfiniteShop(1, 5)->buy_count, 2);
+        // A tap beside the panel closes the shop, which has its close button below and no close mark above.
+        EXPECT_FALSE(driver.tap("Popup-Worldmap_TowerInfinite_TokenShop/_closeBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-Worldmap_TowerInfinite_TokenShop/_dimBtn").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteShop));
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
 }

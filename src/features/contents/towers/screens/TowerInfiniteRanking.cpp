@@ -206,13 +206,8 @@ ParamRef PopupTowerInfiniteRankingReward::MakeParam(int leagueId) {
 void PopupTowerInfiniteRankingReward::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotTowerInfiniteRankingReward>();
-        if (!slot || i < 0 || i >= bandCount()) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(*_params[static_cast<size_t>(i)]);
-    };
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+    InitSlots(*_scroll, *_tempSlot, PooledRows);
 }
 
 void PopupTowerInfiniteRankingReward::onActivate(const ParamRef& param) {

@@ -116,13 +116,14 @@ private:
 };
 
 /// A league's rewards by rank band, the band listed last in the table first.
-class PopupTowerInfiniteRankingReward : public UIBase {
+class PopupTowerInfiniteRankingReward : public UIBase, public ParamSlotSource<SlotTowerInfiniteRankingReward> {
     COMPONENT(PopupTowerInfiniteRankingReward)
 public:
+    static constexpr int PooledRows = 10;
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotTowerInfiniteRankingReward, _tempSlot);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(int leagueId);
     void onCreate() override;
@@ -133,7 +134,6 @@ public:
 
 private:
     void BuildScroll();
-    std::vector<ParamRef> _params;
     int _leagueId = 0;
 };
 

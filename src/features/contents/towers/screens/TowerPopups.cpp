@@ -27,20 +27,30 @@ std::string TowerInfiniteTryText() {
 
 // ---- the floor reward list ----
 
-void SlotTowerRewardList::OnActivate(const TowerModel& row) {
-    _floorText->setText(Locale::getValue("TOWER.FLOOR", ZUtil::commaNotation(row.id)));
+ParamRef SlotTowerRewardList::MakeParam(const Ref<TowerModel>& towerModel) {
+    auto p = ::makeParam();
+    if (towerModel) p->set("towerModel", towerModel);
+    return p;
+}
+
+void SlotTowerRewardList::OnCreate() {
+    CustomSlotInterface::OnCreate();
     if (!_slotReward->isInit) _slotReward->OnCreate();
-    _slotReward->BuildInfo(row.rewardType, row.reward_id, row.rewardValue);
+}
+
+void SlotTowerRewardList::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    auto row = param.getOr<Ref<TowerModel>>("towerModel", nullptr);
+    if (!row) return;
+    _floorText->setText(Locale::getValue("TOWER.FLOOR", ZUtil::commaNotation(row->id)));
+    _slotReward->BuildInfo(row->rewardType, row->reward_id, row->rewardValue);
 }
 
 void PopupTowerRewardList::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotTowerRewardList>();
-        if (slot && i >= 0 && i < static_cast<int>(_rows.size())) slot->OnActivate(*_rows[static_cast<size_t>(i)]);
-    };
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+    InitSlots(*_scroll, *_tempSlot, PooledRows);
 }
 
 void PopupTowerRewardList::onActivate(const ParamRef& param) {
@@ -49,11 +59,13 @@ void PopupTowerRewardList::onActivate(const ParamRef& param) {
 }
 
 void PopupTowerRewardList::BuildScroll() {
-    _rows = TowerDataSet::getTowerModelList();
+    _params.clear();
+    for (auto& row : TowerDataSet::getTowerModelList()) _params.push_back(SlotTowerRewardList::MakeParam(row));
     auto tower = TowerDataSet::getPlayerTower();
     int first = tower ? tower->floor - 1 : 0;
-    _scroll->build(static_cast<int>(_rows.size()),
-                   std::clamp(first, 0, std::max(0, static_cast<int>(_rows.size()) - 1)));
+    // The list opens on the player's floor; a floor past the table's end opens on its last row.
+    _scroll->build(static_cast<int>(_params.size()),
+                   std::clamp(first, 0, std::max(0, static_cast<int>(_params.size()) - 1)));
 }
 
 // ---- the season change ----
@@ -61,7 +73,6 @@ void PopupTowerRewardList::BuildScroll() {
 void PopupTowerSeasonReward::onCreate() {
     UIBase::onCreate();
     _confimBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupTowerSeasonReward::onActivate(const ParamRef& param) {
@@ -104,7 +115,7 @@ ParamRef PopupTowerInfiniteNextLv::makeParam(Action yesCb, Action noCb) {
 
 void PopupTowerInfiniteNextLv::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _yesBtn->onClick.add(*this, [this] { onClickYesBtn(); });
     _noBtn->onClick.add(*this, [this] { onBack(); });
     _ticketEnum->OnCreate(foundation::ResultItemTarget::TowerInfiniteTicket, false);

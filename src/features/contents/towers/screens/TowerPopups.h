@@ -7,33 +7,36 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/contents/towers/data/TowerTables.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/ParamSlotSource.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
 /// One floor of the sky tower's reward list.
-class SlotTowerRewardList : public engine::Component {
+class SlotTowerRewardList : public CustomSlotInterface {
     COMPONENT(SlotTowerRewardList)
 public:
     VIEW(engine::Label, _floorText);
     VIEW(SlotResultRewardBtn, _slotReward);
-    void OnActivate(const TowerModel& row);
+    static ParamRef MakeParam(const Ref<TowerModel>& towerModel);
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
 };
 
 /// Every sky-tower floor with its clear reward, opened at the player's floor.
-class PopupTowerRewardList : public UIBase {
+class PopupTowerRewardList : public UIBase, public ParamSlotSource<SlotTowerRewardList> {
     COMPONENT(PopupTowerRewardList)
 public:
+    static constexpr int PooledRows = 10;
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotTowerRewardList, _tempSlot);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildScroll();
-
-private:
-    std::vector<Ref<TowerModel>> _rows;
 };
 
 /// The sky tower's new season: the floor before and after the change; confirming lists the rewards of the floors
@@ -44,7 +47,6 @@ public:
     VIEW(engine::Label, _beforeFloorText);
     VIEW(engine::Label, _currentFloorText);
     VIEW(engine::Button, _confimBtn);
-    VIEW(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void OnClickConfirmBtn();
@@ -57,7 +59,7 @@ public:
     VIEW(UIObjEnum, _ticketEnum);
     VIEW(engine::Button, _yesBtn);
     VIEW(engine::Button, _noBtn);
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Label, _tryCountText);
     using Action = std::function<void()>;
     static ParamRef makeParam(Action yesCb, Action noCb);
