@@ -229,10 +229,14 @@ std::string TitleMain::supportMailAddress() {
 }
 
 void TitleMain::playToast(const std::string& text) {
-    // The title shows its toasts in its own area, over the title, whatever the common toast layer holds.
+    // The title shows its toasts in its own area, over the title, whatever the common toast layer holds. Once the
+    // title is gone (the game calls this for a page that cannot open, too), the common toasts show it.
     auto* toasts = toastManager.tryGet();
-    if (!instance || !instance->toastTransform || !toasts) {
-        Log::i("[TitleMain] toast", text);
+    if (!instance || !instance->toastTransform || !toasts || !instance->gameObject().activeInHierarchy()) {
+        if (auto* common = ToastManager::instance())
+            common->PlayToast(text);
+        else
+            Log::i("[TitleMain] toast", text);
         return;
     }
     instance->toastTransform->setActive(true);
