@@ -70,6 +70,13 @@ void loadRepositoryLayouts() {
     engine::Layouts::loadTheme();
 }
 
+engine::SpriteRef anySprite(std::string_view name) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::string(name);
+    sprite->region = {0, 0, 8, 8};
+    return sprite;
+}
+
 std::shared_ptr<engine::GameObject> makeUiCanvas() {
     auto ui = engine::GameObject::create("UI");
     ui->addComponent<engine::RectTransform>().stretch();

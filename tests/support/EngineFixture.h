@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ namespace testing_support {
 void loadRepositoryLayouts();
 /// A stretched canvas named "UI" at the top of the scene, to open layouts on.
 std::shared_ptr<engine::GameObject> makeUiCanvas();
+/// A sprite resolver that finds every name, an 8 x 8 sprite that carries it, so a test reads which name a screen
+/// asked for.
+engine::SpriteRef anySprite(std::string_view name);
 
 /// A clean world for each test, with input taken in every frame (inject it through engine::Input), and a record of
 /// the error lines it wrote. A test fails when an error line appears that it did not expect with `expectErrors`.

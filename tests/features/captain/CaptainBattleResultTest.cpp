@@ -23,12 +23,7 @@ using engine::Json;
 
 namespace {
 
-engine::SpriteRef anySprite(std::string_view name) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::string(name);
-    sprite->region = {0, 0, 8, 8};
-    return sprite;
-}
+using testing_support::anySprite;
 
 class CaptainBattleResultTest : public testing_support::EngineTest {
 protected:

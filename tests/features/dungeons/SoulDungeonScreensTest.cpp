@@ -21,12 +21,7 @@ using engine::Json;
 
 namespace {
 
-engine::SpriteRef anySprite(std::string_view name) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::string(name);
-    sprite->region = {0, 0, 8, 8};
-    return sprite;
-}
+using testing_support::anySprite;
 
 class SoulDungeonScreensTest : public testing_support::EngineTest {
 protected:

@@ -18,13 +18,7 @@ using engine::Json;
 
 namespace {
 
-/// Every sprite name is found, so a test reads which name the box asked for.
-engine::SpriteRef anySprite(std::string_view name) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::string(name);
-    sprite->region = {0, 0, 8, 8};
-    return sprite;
-}
+using testing_support::anySprite;
 
 class UIStageMainMissionTest : public testing_support::EngineTest {
 protected:

@@ -30,13 +30,7 @@ using T = foundation::ResultItemTarget;
 
 namespace {
 
-/// Every sprite name is found, so a test reads which name a slot asked for.
-engine::SpriteRef anySprite(std::string_view name) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::string(name);
-    sprite->region = {0, 0, 8, 8};
-    return sprite;
-}
+using testing_support::anySprite;
 
 std::string nameOf(const engine::Image& image) { return image.sprite() ? image.sprite()->name : ""; }
 
