@@ -325,10 +325,10 @@ TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped)
     engine::Clock::install(nullptr);
 }
 
-// The abyss pass shows its button to buy levels whatever the abyss's constants hold; every other pass hides it.
-TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
-    auto clock = std::make_shared<engine::ManualClock>(kNow * 1000, 0);
-    engine::Clock::install(clock);
+// A season pass (1) and an abyss pass (5) running now, with the abyss open to the player or locked behind a stage
+// the player has not reached.
+void runningSeasonAndAbyssPasses(bool abyssUnlocked) {
+    engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000, 0));
     TimeControl::reset();
     TimeControl::setServerTime(kNow);
     auto event = [](int id, const char* type, int content) {
@@ -342,12 +342,20 @@ TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
     PassDataSet::InitModel(Json::parse(R"({"pass":{"model_contents":[],"model_contents_level":[],"model_season":[
         {"id":1,"content_id":7,"level_score":100,"banner_url":"pass_season_1"},
         {"id":5,"content_id":9,"level_score":100,"banner_url":"pass_season_5"}],"model_season_level":[]}})"));
-    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
-        {"id":59,"contents_type":"AbyssDungeon","unlock_type":"Stage","unlock_value":1,"is_active":true}],
+    ContentsDataSet::initModel(Json::parse(fmt::format(R"({{"contents_model_set":{{"model":[
+        {{"id":59,"contents_type":"AbyssDungeon","unlock_type":"Stage","unlock_value":{},"is_active":true}}],
         "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
-        "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
-    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"59","tutorial_list":"","cutscene_list":""})"),
-                                       false);
+        "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}}}})",
+                                                       abyssUnlocked ? 1 : 900)));
+    ContentsDataSet::SetPlayerContents(
+        Json::parse(fmt::format(R"({{"contents_list":"{}","tutorial_list":"","cutscene_list":""}})",
+                                abyssUnlocked ? "59" : "")),
+        false);
+}
+
+// The abyss pass shows its button to buy levels whatever the abyss's constants hold; every other pass hides it.
+TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
+    runningSeasonAndAbyssPasses(/*abyssUnlocked=*/true);
     AbyssDungeonDataSet::reset();  // an earlier test may have left the abyss's constants loaded
     ASSERT_FALSE(AbyssDungeonDataSet::GetConstModel()) << "the abyss's constants are not loaded here";
     auto& panel = *page->_seasonPanel;
@@ -367,27 +375,7 @@ TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
 
 // A season selector refused for its locked content puts the shown pass back on and draws it again.
 TEST_F(PagePassTest, ARefusedSeasonSelectorDrawsTheShownPassAgain) {
-    auto clock = std::make_shared<engine::ManualClock>(kNow * 1000, 0);
-    engine::Clock::install(clock);
-    TimeControl::reset();
-    TimeControl::setServerTime(kNow);
-    auto event = [](int id, const char* type, int content) {
-        return fmt::format(R"({{"id":{},"type":"{}","event_target_type":"Everyone","event_show_type":"All",
-            "content_id":{},"view_start_at":{},"start_at":{},"end_at":{},"view_end_at":{},"banner_img":""}})",
-                           id, type, content, kNow - 60, kNow - 60, kNow + 86400, kNow + 86400);
-    };
-    Response calendar;
-    calendar.json = Json::parse("{\"event\":[" + event(1, "SeasonPass", 7) + "," + event(2, "AbyssPass", 9) + "]}");
-    EventDataSet::EventLoaded(calendar);
-    PassDataSet::InitModel(Json::parse(R"({"pass":{"model_contents":[],"model_contents_level":[],"model_season":[
-        {"id":1,"content_id":7,"level_score":100,"banner_url":"pass_season_1"},
-        {"id":5,"content_id":9,"level_score":100,"banner_url":"pass_season_5"}],"model_season_level":[]}})"));
-    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
-        {"id":59,"contents_type":"AbyssDungeon","unlock_type":"Stage","unlock_value":900,"is_active":true}],
-        "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
-        "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
-    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"","tutorial_list":"","cutscene_list":""})"),
-                                       false);
+    runningSeasonAndAbyssPasses(/*abyssUnlocked=*/false);
     auto& panel = *page->_seasonPanel;
     page->onActivate(PagePass::MakeParam(true, 1));
     page->AfterActivate();

@@ -53,24 +53,40 @@ TEST_F(SubtitleDisplayerTest, StoppedDuringAFadeInTheLineStillFadesFullyIn) {
     foundation::Locale::clear();
 }
 
+/// An opening of the given kind in a scene of its own: its video surface, its clip and its subtitle display with
+/// both lines, bound as the layout binds them.
+template <class Manager>
+struct OpeningRig {
+    std::shared_ptr<engine::GameObject> host = engine::GameObject::create("host");
+    std::shared_ptr<engine::GameObject> root, viewer, subtitles;
+    OpeningClip* video = nullptr;
+    SubtitleDisplayer* displayer = nullptr;
+    Manager* opening = nullptr;
+    OpeningRig() {
+        foundation::SceneManager::reset();
+        foundation::SceneManager::init(host->addComponent<SceneHost>());
+        root = engine::GameObject::create("opening");
+        viewer = engine::GameObject::create("videoViewer", root.get());
+        video = &engine::GameObject::create("video", root.get())->addComponent<OpeningClip>();
+        subtitles = engine::GameObject::create("subtitles", root.get());
+        displayer = &subtitles->addComponent<SubtitleDisplayer>();
+        displayer->Text.set(engine::GameObject::create("Text", subtitles.get())->addComponent<engine::Label>());
+        displayer->Text2.set(engine::GameObject::create("Text2", subtitles.get())->addComponent<engine::Label>());
+        opening = &root->addComponent<Manager>();
+        opening->videoViewer.set(*viewer);
+        opening->videoPlayer.set(*video);
+        opening->subtitlePlayer.set(*displayer);
+    }
+};
+
 // The M key skips the opening in the frame it goes down, whether or not the keyboard is typing text: the press
 // alone, with no typed letter, stops the clip and the opening counts as seen.
 TEST_F(SubtitleDisplayerTest, TheMKeySkipsTheOpening) {
     foundation::CSave::DelData("PLAY_OPENING_MV");
-    auto host = engine::GameObject::create("host");
-    foundation::SceneManager::reset();
-    foundation::SceneManager::init(host->addComponent<SceneHost>());
-    auto root = engine::GameObject::create("opening");
-    auto viewer = engine::GameObject::create("videoViewer", root.get());
-    auto& video = engine::GameObject::create("video", root.get())->addComponent<OpeningClip>();
-    auto subtitles = engine::GameObject::create("subtitles", root.get());
-    auto& displayer = subtitles->addComponent<SubtitleDisplayer>();
-    displayer.Text.set(engine::GameObject::create("Text", subtitles.get())->addComponent<engine::Label>());
-    displayer.Text2.set(engine::GameObject::create("Text2", subtitles.get())->addComponent<engine::Label>());
-    auto& opening = root->addComponent<OpeningManager>();
-    opening.videoViewer.set(*viewer);
-    opening.videoPlayer.set(video);
-    opening.subtitlePlayer.set(displayer);
+    OpeningRig<OpeningManager> rig;
+    auto& viewer = rig.viewer;
+    auto& video = *rig.video;
+    auto& opening = *rig.opening;
     opening.videoEnglish = opening.videoKorean = opening.videoJapanese = 30;
     frames(3);
     ASSERT_TRUE(video.isPlaying()) << "the opening plays on a device that has not seen it";
@@ -96,20 +112,11 @@ TEST_F(SubtitleDisplayerTest, ThePublisherOpeningLeavesItsSubtitlesRunning) {
         if (path == "Subtitle/chinese") return std::string("1\n00:00:00,000 --> 00:00:20,000\nSUB.ONE\n\n");
         return std::nullopt;
     });
-    auto host = engine::GameObject::create("host");
-    foundation::SceneManager::reset();
-    foundation::SceneManager::init(host->addComponent<SceneHost>());
-    auto root = engine::GameObject::create("opening");
-    auto viewer = engine::GameObject::create("videoViewer", root.get());
-    auto& video = engine::GameObject::create("video", root.get())->addComponent<OpeningClip>();
-    auto subtitles = engine::GameObject::create("subtitles", root.get());
-    auto& displayer = subtitles->addComponent<SubtitleDisplayer>();
-    displayer.Text.set(engine::GameObject::create("Text", subtitles.get())->addComponent<engine::Label>());
-    displayer.Text2.set(engine::GameObject::create("Text2", subtitles.get())->addComponent<engine::Label>());
-    auto& opening = root->addComponent<startup::OpeningManagerAmbrisk>();
-    opening.videoViewer.set(*viewer);
-    opening.videoPlayer.set(video);
-    opening.subtitlePlayer.set(displayer);
+    OpeningRig<startup::OpeningManagerAmbrisk> rig;
+    auto& viewer = rig.viewer;
+    auto& video = *rig.video;
+    auto& displayer = *rig.displayer;
+    auto& opening = *rig.opening;
     opening.videoChinese = 30;
     auto shown = opening.startRoutine(opening.Show());
     frames(3);
