@@ -197,6 +197,36 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         shot(driver, "colour-album");
         EXPECT_EQ(textOf(driver, "ratio"), "2/9") << "one album entry at the start, the new colour now";
         EXPECT_GT(CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(foundation::StatType::Atk).toDouble(), attack);
+        {
+            // An outfit's block stands its variants one under another and is as tall as its title, their heights
+            // and a margin of 10, which is also the row the list gives it.
+            auto* album = UIManager::get<PopupColorfulIllustration>(UI::Type::ColorfulIllustration);
+            ASSERT_TRUE(album);
+            auto height = [](engine::GameObject& o) {
+                return o.getComponent<engine::RectTransform>()->preferredSize().y;
+            };
+            SlotColorfulClothing* block = nullptr;
+            for (auto& child : album->_scroll->content()->gameObject().children())
+                if (auto* b = child->getComponent<SlotColorfulClothing>(); b && child->activeSelf()) {
+                    block = b;
+                    break;
+                }
+            ASSERT_TRUE(block);
+            float items = 0;
+            std::vector<engine::Rect> placed;
+            for (auto& item : block->clothesContainer->children())
+                if (item->activeSelf() && item->getComponent<ObjClothesItem>()) {
+                    items += height(*item);
+                    placed.push_back(item->getComponent<engine::RectTransform>()->worldRect());
+                }
+            ASSERT_GE(placed.size(), 2u);
+            EXPECT_FLOAT_EQ(block->gameObject().getComponent<engine::RectTransform>()->size().y,
+                            height(block->Text_Title->gameObject()) + items + 10);
+            for (size_t i = 1; i < placed.size(); ++i) {
+                EXPECT_FLOAT_EQ(placed[i].x, placed[0].x) << "one variant to a line";
+                EXPECT_LT(placed[i].y, placed[i - 1].y) << "each under the one before";
+            }
+        }
         // The filter panel narrows the album to the colours still to collect: seven of the nine.
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtn"));
         driver.wait(0.3);

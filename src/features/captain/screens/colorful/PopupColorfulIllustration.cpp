@@ -107,35 +107,51 @@ UIParam SlotColorfulClothing::MakeParam(const std::string& name, std::vector<eng
     return p;
 }
 
-float SlotColorfulClothing::HeightFor(size_t variants) {
-    constexpr float title = 50, itemRow = 260;
-    return title + itemRow * static_cast<float>((variants + 2) / 3) + 10;
+namespace {
+float preferredHeight(const engine::GameObject& obj) {
+    auto* rt = obj.getComponent<engine::RectTransform>();
+    return rt ? rt->preferredSize().y : 0;
+}
+}  // namespace
+
+float SlotColorfulClothing::TitleHeight() const { return Text_Title ? preferredHeight(Text_Title->gameObject()) : 50; }
+
+float SlotColorfulClothing::HeightFor(size_t variants) const {
+    return BlockHeight(TitleHeight(), preferredHeight(tObjClothesItem->gameObject()) * static_cast<float>(variants));
 }
 
 void SlotColorfulClothing::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     auto rows = param.getOr<std::vector<engine::Ref<CaptainSkinColorModel>>>("clothes_model_list", {});
     int skinId = rows.empty() ? 0 : rows.front()->id;
-    Text_Title->setText(CaptainDataSet::GetCaptainSkinName(skinId));
+    if (Text_Title) Text_Title->setText(CaptainDataSet::GetCaptainSkinName(skinId));
     auto captain = PlayerDataSet::GetPlayerCaptain();
     auto gender = captain && captain->captainView ? captain->captainView->gender : CaptainGender::Female;
     for (auto& child : std::vector(clothesContainer->children()))
         if (child.get() != &tObjClothesItem->gameObject()) child->destroy();
     tObjClothesItem->gameObject().setActive(false);
     if (rows.empty()) return;
+    std::vector<engine::GameObject*> made;
     for (auto& row : rows) {
         auto* obj = engine::Layouts::clone(tObjClothesItem->gameObject(), &*clothesContainer);
         if (!obj) continue;
         obj->setActive(true);
         if (auto* item = obj->getComponent<ObjClothesItem>()) item->Build(row, skinId, gender);
+        made.push_back(obj);
     }
-    AdjustHeight(rows.size());
+    AdjustHeight(made);
     if (clothesScrollRect) clothesScrollRect->setEnabled(_scrollEnabled);
 }
 
-void SlotColorfulClothing::AdjustHeight(size_t items) {
-    float title = 50, total = HeightFor(items), item = total - title - 10;
-    Log::d("[SlotColorfulClothing] AdjustHeight - titleHeight: ", title, ", itemHeight: ", item,
+// Sized from what was just made: the items removed above may still hang under the container until the frame ends.
+void SlotColorfulClothing::AdjustHeight(const std::vector<engine::GameObject*>& items) {
+    auto* entry = gameObject().getComponent<engine::RectTransform>();
+    if (!entry || !clothesContainer->getComponent<engine::RectTransform>()) return;
+    float title = TitleHeight(), itemHeight = 0;
+    for (auto* item : items) itemHeight += preferredHeight(*item);
+    float total = BlockHeight(title, itemHeight);
+    entry->setSizeDelta({entry->sizeDelta().x, total});
+    Log::d("[SlotColorfulClothing] AdjustHeight - titleHeight: ", title, ", itemHeight: ", itemHeight,
            ", totalHeight: ", total);
 }
 
@@ -181,7 +197,7 @@ void PopupColorfulIllustration::onCreate() {
     _filterOption->SetConfirmHandler([this](FilterType t) { OnFilterConfirmed(t); });
     _filterBtn->onClick.add(*this, [this] { _filterOption->PrepareAndShow(_filterType); });
     tObjClothesName->gameObject().setActive(false);
-    _scroll->rowSize = [this](int i) { return SlotColorfulClothing::HeightFor(_rowSizes.at(static_cast<size_t>(i))); };
+    _scroll->rowSize = [this](int i) { return tSlotColorfulClothing->HeightFor(_rowSizes.at(static_cast<size_t>(i))); };
     tSlotColorfulClothing->gameObject().setActive(false);
     if (auto* content = _scroll->content())
         _scrollInterface = std::make_unique<LoopScrollInterface<SlotColorfulClothing>>(

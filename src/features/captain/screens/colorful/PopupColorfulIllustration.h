@@ -85,7 +85,7 @@ private:
 class SlotColorfulClothing : public CustomSlotInterface {
     COMPONENT(SlotColorfulClothing)
 public:
-    VIEW(engine::Label, Text_Title);
+    VIEW_OPTIONAL(engine::Label, Text_Title);
     VIEW(engine::GameObject, clothesContainer);
     VIEW(ObjClothesItem, tObjClothesItem);
     VIEW_OPTIONAL(engine::ScrollView, clothesScrollRect);
@@ -93,11 +93,15 @@ public:
     static UIParam MakeParam(const std::string& name, std::vector<engine::Ref<CaptainSkinColorModel>> rows);
     void OnActivate(const UIParam& param) override;
     void SetScrollEnabled(bool enabled);
-    /// The height a block of that many variants takes: the title, rows of three items and a margin.
-    static float HeightFor(size_t variants);
+    /// The height a block of that many variants takes, from this block's own title and item template: what the list
+    /// gives the block's row before filling it, and what the block then measures itself to be.
+    float HeightFor(size_t variants) const;
+    /// The one rule of a block's height: its title, its variants one under another, and a margin of 10.
+    static float BlockHeight(float title, float items) { return title + items + 10; }
 
 private:
-    void AdjustHeight(size_t items);
+    float TitleHeight() const;
+    void AdjustHeight(const std::vector<engine::GameObject*>& items);
     bool _scrollEnabled = true;
 };
 
