@@ -98,16 +98,19 @@ TEST_F(ArenaRequestsTest, ARefusedOrUnusableStartRunsTheFailureCallbackAndBuilds
     EXPECT_EQ(fields["arena/arena_start"].at(0).second, "50001");
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0], "no_luck") << "a refusal without words of its own is shown as the servers wrote it";
-    // A reply without the opponent's party cannot be fought.
+    // A reply without the opponent's party cannot be fought; the player's own state it carries comes first and
+    // is kept, as the servers made the start all the same.
     failures.clear();
     failed = false;
-    replies["arena/arena_start"] = R"({"target_arena":{"player_id":5},"target_captain":{},"target_captain_preset":{},
-        "target_hero":[]})";
+    D::setPlayerArena(Json::parse(R"({"score":100})"));
+    replies["arena/arena_start"] = R"({"player_arena":{"score":77},"target_arena":{"player_id":5},"target_captain":{},
+        "target_captain_preset":{},"target_hero":[]})";
     ArenaLogic::Start(5, [&] { started = true; }, [&] { failed = true; });
     frames(5);
     EXPECT_TRUE(failed);
     EXPECT_FALSE(started);
     EXPECT_TRUE(D::battleEnemyInfo.empty());
+    EXPECT_EQ(D::getPlayerArena()->score, 77);
 }
 
 }  // namespace

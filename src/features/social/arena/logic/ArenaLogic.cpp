@@ -60,6 +60,8 @@ void ArenaLogic::EnterLobby() {
         CombatLobbyMain::MakeBaseParam(GameMode::ArenaReady, PartyType::Arena, UI::Type::Arena, nullptr));
 }
 
+// A slot the reply leaves out keeps its candidate: the servers send fewer than three while the arena holds few
+// players, and a missing row could only be built as an empty one.
 void ArenaLogic::SetTargets(const Json& r) {
     for (int n = 1; n <= 3; ++n) {
         auto s = std::to_string(n);
@@ -151,6 +153,7 @@ void ArenaLogic::RedrawTickets() {
 
 void ArenaLogic::AfterStart(Response& res) {
     const Json& r = res.json;
+    D::setPlayerArena(key(r, "player_arena"));
     try {
         D::SetBattleEnemyInfo(r);
     } catch (const engine::GameError& e) {
@@ -163,7 +166,6 @@ void ArenaLogic::AfterStart(Response& res) {
         ContentsLogic::AskAgain(&ArenaLogic::RedrawTickets);
         return;
     }
-    D::setPlayerArena(key(r, "player_arena"));
     if (key(r, "player_cash").isObject()) PlayerDataSet::setPlayerCash(r["player_cash"]);
     ServerOverlay::hide();
     call(_startCb);
