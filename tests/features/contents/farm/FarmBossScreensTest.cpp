@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/json/Json.h"
+#include "engine/layout/Layouts.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Kit.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
@@ -112,6 +116,24 @@ TEST_F(FarmBossScreensTest, TwoChestsNeedTheStagesRewardLevel) {
     for (auto c : {Case{0, 2, false}, Case{3, 2, false}, Case{4, 2, true}, Case{9, 2, true}, Case{4, 7, false},
                    Case{1, 1, true}})
         EXPECT_EQ(PopupBattleResultFarm::IsBossRewardVictory(c.level, c.stage), c.two) << c.level << " " << c.stage;
+}
+
+// A seed's odds item whose layout has no text for the odds still shows the seed and itself.
+TEST_F(FarmBossScreensTest, AnOddsItemWithoutItsTextStillShowsItsSeed) {
+    engine::installWidgets();
+    engine::ComponentRegistry::add<FarmSeepRewardLikelihood>();
+    auto host = testing_support::makeUiCanvas();
+    auto* root = engine::Layouts::loadText(
+        "test/SeedOdds", R"(<box class="FarmSeepRewardLikelihood" active="0"><image name="Icon_Enum"/></box>)",
+        host.get());
+    ASSERT_NE(root, nullptr);
+    auto* item = root->getComponent<FarmSeepRewardLikelihood>();
+    ASSERT_NE(item, nullptr);
+    item->SetData(30101, "12.5%");
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_EQ(item->seedId(), 30101);
+    ASSERT_TRUE(item->Icon_Enum);
+    EXPECT_TRUE(item->Icon_Enum->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ engine::Routine restoreColorfulAudioAfterLobby() {
 
 void FarmSeepRewardLikelihood::SetData(int seedId, const std::string& likelihoodText) {
     _seedId = seedId;
-    showSprite(*Icon_Enum, ResultItemUtil::getResultItemSprite(Target::FarmSeed, seedId));
-    text_likelihood->setText(likelihoodText);
+    if (Icon_Enum) showSprite(*Icon_Enum, ResultItemUtil::getResultItemSprite(Target::FarmSeed, seedId));
+    if (text_likelihood) text_likelihood->setText(likelihoodText);
     gameObject().setActive(true);
 }
 

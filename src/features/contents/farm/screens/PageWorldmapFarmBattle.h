@@ -20,8 +20,8 @@ namespace features {
 class FarmSeepRewardLikelihood : public engine::Component {
     COMPONENT(FarmSeepRewardLikelihood)
 public:
-    VIEW(engine::Image, Icon_Enum);
-    VIEW(engine::Label, text_likelihood);
+    VIEW_OPTIONAL(engine::Image, Icon_Enum);
+    VIEW_OPTIONAL(engine::Label, text_likelihood);
 
     void SetData(int seedId, const std::string& likelihoodText);
     void Hide();
