@@ -37,6 +37,7 @@
 #include "features/social/guild/screens/PageGVG.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
+#include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
@@ -287,6 +288,28 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     int best = fly()->getStage(3);
     ASSERT_GE(best, 1);
     EXPECT_EQ(page->currentFloor(), best) << "the page opens on the best floor, ready to sweep";
+    {
+        // The reward's amount stands in the reward slot; on a bonus day the same amount again follows, coloured.
+        auto ladder = FlyIslandDataSet::GetModel(3);
+        auto row = FlyIslandDataSet::GetFloorModel(3, best);
+        ASSERT_TRUE(ladder && row);
+        int amount =
+            foundation::FeatureTypeManager::getResultValue(foundation::FeatureType::IncMaterialEarn, row->reward_value);
+        auto& slotText = *page->_rewardSlot->_rewardSlot->_amountText;
+        auto days = ladder->enter_day;
+        for (bool bonus : {false, true}) {
+            ladder->enter_day.clear();
+            for (int d = 0; bonus && d < 7; ++d) ladder->enter_day.push_back(static_cast<FlyIslandDay>(d));
+            page->SelectFloor(best);
+            auto plain = std::to_string(amount);
+            EXPECT_EQ(slotText.text(),
+                      bonus ? plain + "<color=#FFDC47>+" + plain + "</color>"
+                            : foundation::ResultItemUtil::getAmountStr(ladder->rewardType, BBNumber(amount), false))
+                << (bonus ? "a bonus day" : "another day");
+        }
+        ladder->enter_day = days;
+        page->SelectFloor(best);
+    }
     shot(driver, "fly-page");
     ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_infoBtn").ok);
     ASSERT_TRUE(driver.until("MonsterInfo").ok);

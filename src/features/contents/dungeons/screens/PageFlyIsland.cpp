@@ -40,6 +40,11 @@ namespace {
 
 bool isBonusDay(const FlyIslandModel& ladder) { return HoldsGameToday(ladder.enter_day); }
 
+/// The reward's amount on a bonus day: the amount and, in the bonus colour, the same amount again.
+std::string bonusDayAmountText(int amount) {
+    return std::to_string(amount) + "<color=#FFDC47>+" + std::to_string(amount) + "</color>";
+}
+
 ParamRef pageParam(int flyIslandId) {
     auto p = makeParam();
     p->set("fly_island_id", flyIslandId);
@@ -121,6 +126,7 @@ void PageFlyIsland::onCreate() {
     if (_homeBtn) _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _rewardSlot->OnCreate();
+    _amountText = &*_rewardSlot->_rewardSlot->_amountText;
     _ticketTimer.setCompleteCallback([this] { FlyIslandLogic::page([this] { BuildTicket(); }); });
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* list = FlyIslandDataSet::GetFloorModelList(_flyIslandId);
@@ -222,9 +228,7 @@ void PageFlyIsland::BuildReward() {
     int amount =
         foundation::FeatureTypeManager::getResultValue(foundation::FeatureType::IncMaterialEarn, row->reward_value);
     _rewardSlot->BuildInfo(ladder->rewardType, 0, BBNumber(amount));
-    // On the ladder's bonus days the same amount again is shown beside the slot as the day's bonus.
-    _amountText->setText(isBonusDay(*ladder) ? "<color=#FFDC47>+" + ZUtil::commaNotation(amount) + "</color>"
-                                             : std::string());
+    if (isBonusDay(*ladder)) _amountText->setText(bonusDayAmountText(amount));
 }
 
 void PageFlyIsland::BuildBonus() {

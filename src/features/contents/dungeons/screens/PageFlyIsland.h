@@ -56,7 +56,8 @@ public:
     VIEW(engine::SkeletonGraphic, _bossSD);
     VIEW(engine::Button, _infoBtn);
     VIEW(SlotResultRewardBtn, _rewardSlot);
-    VIEW(engine::Label, _amountText);
+    /// The reward slot's own amount text, which a bonus day writes the day's bonus into.
+    engine::Label* _amountText = nullptr;
     VIEW(engine::Label, _bonusText);
     VIEW(engine::GameObject, _dailyBonusObj);
     VIEW(engine::Button, _sweepBtn);
