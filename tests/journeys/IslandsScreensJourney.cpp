@@ -18,6 +18,7 @@
 #include "features/missions/screens/PageMission.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -195,6 +196,35 @@ TEST(IslandsScreensJourney, ShellsArePaidWithTheManaOfTheStage) {
     driver.wait(1);
     EXPECT_EQ(driver.sent("game/islands/shop_buy").count, 1);
     EXPECT_EQ(D::Wallet()->isl_shell, shells + 10);
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+// A good behind a cleared island is refused at the tap by the island the player has cleared now, not only by the
+// lock drawn with its row: a season record loaded while the shop is open may have lowered it without a redraw.
+TEST(IslandsScreensJourney, AGoodBehindAClearedIslandIsRefusedByTheIslandClearedNow) {
+    TempFolder dir("islands-journey-shop-lock");
+    Driver driver(veteranAtTitleIn(dir));
+    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_shopBtn"));
+    ASSERT_TRUE(driver.until("PopupIslandShop").ok);
+    driver.wait(1);
+    auto record = D::PlayerIslands();
+    ASSERT_TRUE(record);
+    record->max_cleared_small_id = 200;
+    foundation::MM::pub(foundation::MMKey::IslandsShopBuy);
+    driver.wait(0.3);
+    auto isOrbs = [](SlotIslandShop& s) { return s.model() && s.model()->id == 6; };
+    auto* row = componentWhere<SlotIslandShop>(driver, "_buyBtnText", isOrbs);
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->objectiveLocked()) << "drawn on sale past island 108";
+    record->max_cleared_small_id = 0;
+    driver.requests();
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText", nthWhere<SlotIslandShop>(driver, "_buyBtnText", isOrbs)));
+    driver.wait(0.3);
+    EXPECT_NE(toastsShown().find(Locale::get("SERVER_event_shop_lack_objective_count")), std::string::npos)
+        << toastsShown();
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));
+    EXPECT_EQ(driver.sent("game/islands/shop_buy").count, 0);
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 

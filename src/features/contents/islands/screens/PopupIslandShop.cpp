@@ -109,6 +109,18 @@ bool SlotIslandShop::IsAlreadyOwned() const {
     return ContentShop::OwnsReward(_good.rewardType, _good.rewardId, {.defaultSkinOwned = false});
 }
 
+ContentShopGood SlotIslandShop::GoodAtTap() const {
+    // The lock drawn with the row refuses, and so does the cleared island as it stands now: a season record loaded
+    // while the shop is open may have lowered it without a redraw.
+    ContentShopGood good = _good;
+    if (!_shopModel) return good;
+    if (auto now = IslandsShopGood(*_shopModel); now.locked()) {
+        good.objectiveValue = now.objectiveValue;
+        good.progress = now.progress;
+    }
+    return good;
+}
+
 ContentShop::Look SlotIslandShop::StockLookOf() const {
     if (_objectiveLocked) return ContentShop::Locked;
     return skinSoldOut || _good.soldOut() ? ContentShop::SoldOut : ContentShop::OnSale;

@@ -42,6 +42,7 @@ protected:
         return key == kOwnedRefusal ? std::string("已拥有") : SlotContentShop::RefusalText(key);
     }
     bool IsAlreadyOwned() const override;
+    ContentShopGood GoodAtTap() const override;
     ContentShop::Look StockLookOf() const override;
     Route RouteOf() const override { return Route::Several; }
     BBNumber owned() const override;

@@ -164,7 +164,8 @@ void SlotContentShop::OpenConfirm() {
 }
 
 std::string SlotContentShop::Refusal() const {
-    return ContentShop::Refusal(_good, skinSoldOut, CheckHasEnoughCost(), Checks(), ObjectiveRefusal(), OwnedRefusal());
+    return ContentShop::Refusal(GoodAtTap(), skinSoldOut, CheckHasEnoughCost(), Checks(), ObjectiveRefusal(),
+                                OwnedRefusal());
 }
 
 void SlotContentShop::OnClickBuyBtn() {

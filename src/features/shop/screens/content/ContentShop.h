@@ -154,6 +154,8 @@ protected:
     virtual const char* OwnedRefusal() const { return "SERVER_already_have_skin"; }
     /// Whether the player owns the good already (a skin, by default), which sells it out.
     virtual bool IsAlreadyOwned() const { return ContentShop::OwnsSkin(_good.rewardType, _good.rewardId); }
+    /// The good as a tap checks it: as drawn, unless the shop's requirement may have moved since the row was drawn.
+    virtual ContentShopGood GoodAtTap() const { return _good; }
     /// The stock's look; a shop without a locked look shows a locked good as on sale.
     virtual ContentShop::Look StockLookOf() const { return ContentShop::StockLook(_good, skinSoldOut); }
     virtual Route RouteOf() const;
