@@ -1,0 +1,71 @@
+// The wasteland's record of the best run: the hero who dealt the most, the best hit, the total, and the empty form.
+#include <gtest/gtest.h>
+
+#include "engine/layout/Layouts.h"
+#include "engine/text/Label.h"
+#include "features/contents/dungeons/DungeonsInstall.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
+#include "features/contents/dungeons/screens/PageWasteland.h"
+#include "features/events/EventScreens.h"
+#include "features/heroes/HeroesInstall.h"
+#include "features/stage/StageInstall.h"
+#include "foundation/core/Locale.h"
+#include "support/EngineFixture.h"
+
+namespace wasteland_record_test {
+
+using namespace features;
+using engine::Json;
+
+class WastelandRecordTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        testing_support::installEventScreens();
+        stage::install();
+        installHeroes();
+        installDungeons();
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        WastelandDataSet::reset();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(WastelandRecordTest, TheMostDamagingEntryShowsItsDamageEvenAnEmptySlotsAndNoRecordShowsDashes) {
+    foundation::Locale::localeDataSet("COMMON.LEVEL||Lv. {0}");
+    expectErrors();  // the heroes and their pictures are not loaded here
+    auto* popup =
+        engine::Layouts::open<PopupWastelandBattleInfo>("dungeons/Popup-Worldmap_Wasteland_BattleInfo", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    const struct {
+        const char* record;  // empty: no record at all
+        const char *level, *total, *bestHit, *mostDamage;
+    } cases[] = {
+        // Damages 10, 50, 50: the first of the two greatest.
+        {R"({"wasteland_level":7,"best_damage_hero_id":2,"best_damage":"40","hero_1":{"hero_id":1,"damage":"10"},
+             "hero_2":{"hero_id":2,"damage":"50"},"hero_3":{"hero_id":3,"damage":"50"}})",
+         "Lv. 7", "110", "40", "50"},
+        // An empty first slot and no damage anywhere: the empty slot is the first of the greatest, with its 0.
+        {R"({"wasteland_level":1,"best_damage_hero_id":0,"best_damage":"0","hero_2":{"hero_id":2,"damage":"0"}})",
+         "Lv. 1", "0", "0", "0"},
+        {"", "Lv. 0", "0", "-", "-"},
+    };
+    for (const auto& c : cases) {
+        WastelandDataSet::reset();
+        if (*c.record) WastelandDataSet::SetPlayerWastelandParty(Json::parse(c.record));
+        popup->Build();
+        EXPECT_EQ(popup->_bestLevelText->text(), c.level) << c.record;
+        EXPECT_EQ(popup->_totalDamageText->text(), c.total) << c.record;
+        EXPECT_EQ(popup->_bestDealText->text(), c.bestHit) << c.record;
+        EXPECT_EQ(popup->_mvpDamageText->text(), c.mostDamage) << c.record;
+    }
+}
+
+}  // namespace wasteland_record_test
