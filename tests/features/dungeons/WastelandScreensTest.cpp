@@ -1,4 +1,5 @@
-// The wasteland's record of the best run: the hero who dealt the most, the best hit, the total, and the empty form.
+// The wasteland's record of the best run (the hero who dealt the most, the best hit, the total, the empty form) and
+// the ship part's upgrade popup (the chance of a rise, and what it shows at the highest rank).
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
@@ -6,18 +7,19 @@
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/dungeons/screens/PageWasteland.h"
+#include "features/contents/dungeons/screens/PopupCorvaneParts.h"
 #include "features/events/EventScreens.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/stage/StageInstall.h"
 #include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
-namespace wasteland_record_test {
+namespace wasteland_screens_test {
 
 using namespace features;
 using engine::Json;
 
-class WastelandRecordTest : public testing_support::EngineTest {
+class WastelandScreensTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -37,7 +39,7 @@ protected:
     std::shared_ptr<engine::GameObject> ui;
 };
 
-TEST_F(WastelandRecordTest, TheMostDamagingEntryShowsItsDamageEvenAnEmptySlotsAndNoRecordShowsDashes) {
+TEST_F(WastelandScreensTest, TheMostDamagingEntryShowsItsDamageEvenAnEmptySlotsAndNoRecordShowsDashes) {
     foundation::Locale::localeDataSet("COMMON.LEVEL||Lv. {0}");
     expectErrors();  // the heroes and their pictures are not loaded here
     auto* popup =
@@ -68,4 +70,31 @@ TEST_F(WastelandRecordTest, TheMostDamagingEntryShowsItsDamageEvenAnEmptySlotsAn
     }
 }
 
-}  // namespace wasteland_record_test
+TEST_F(WastelandScreensTest, TheUpgradeTellsTheChanceToTwoPlacesAndAtTheHighestRankOnlyItsOwnBlock) {
+    foundation::Locale::localeDataSet("CORVANEPARTS.SUCCESS||{0}%\nCORVANEPARTS.RANK||Rank {0}");
+    // Part 1 rises from rank 0 at weights 1, 1, 1; part 2 at 0, 0, 5; part 2's highest rank is 1.
+    WastelandDataSet::InitModel(Json::parse(R"({"wasteland_model_set":{"boss_model":[],"parts_model":[
+        {"id":1,"unlock_level":1,"stat_type":"Atk","target":"All"},{"id":2,"unlock_level":1,"stat_type":"Atk","target":"All"}],
+        "parts_level_model":[
+        {"corvane_parts_id":1,"level":0,"stat_value":0,"core_cost":10,"down_weight":1,"keep_weight":1,"up_weight":1},
+        {"corvane_parts_id":1,"level":1,"stat_value":0.05,"core_cost":20,"down_weight":1,"keep_weight":1,"up_weight":1},
+        {"corvane_parts_id":2,"level":0,"stat_value":0,"core_cost":10,"down_weight":0,"keep_weight":0,"up_weight":5},
+        {"corvane_parts_id":2,"level":1,"stat_value":0.1,"core_cost":20,"down_weight":0,"keep_weight":0,"up_weight":5}]}})"));
+    expectErrors();  // the parts' pictures are not packed here
+    auto* popup = engine::Layouts::open<PopupCorvanePartsUpgrade>("dungeons/Popup-CorvanePartsUpgrade", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(PopupCorvanePartsUpgrade::MakeParam(1));
+    EXPECT_EQ(popup->_percentDescText->text(), "33.33%");
+    popup->onActivate(PopupCorvanePartsUpgrade::MakeParam(2));
+    EXPECT_EQ(popup->_percentDescText->text(), "100%");
+    EXPECT_EQ(popup->_nextLevelText->text(), "Rank 1");
+
+    WastelandDataSet::SetCorvaneParts(Json::parse(R"({"corvane_parts_id":2,"level":1})"));
+    popup->onActivate(PopupCorvanePartsUpgrade::MakeParam(2));
+    EXPECT_EQ(popup->_currentLevelText->text(), "Rank 1");
+    EXPECT_FALSE(popup->_nextData->activeSelf()) << "the highest rank has no next block";
+    EXPECT_EQ(popup->_percentDescText->text(), "100%") << "the texts past the current block keep what they showed";
+}
+
+}  // namespace wasteland_screens_test
