@@ -110,6 +110,16 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         driver.wait(0.8);
         ASSERT_EQ(page->currentIdx(), 0);
         EXPECT_EQ(page->_gachaScroll->selectedIndex(), 0);
+        // The arrow turns the large banner along an eased glide of its own, not the drag's spring.
+        ASSERT_TRUE(driver.tap("_rightBtn").ok);
+        driver.wait(0.1);
+        EXPECT_TRUE(page->_gachaScroll->_pager->isGliding()) << "the arrow's turn glides to its page";
+        driver.wait(0.5);
+        EXPECT_FALSE(page->_gachaScroll->_pager->isGliding()) << "and is there well within half a second";
+        EXPECT_EQ(page->currentIdx(), 1);
+        ASSERT_TRUE(driver.tap("_leftBtn").ok);
+        driver.wait(0.6);
+        ASSERT_EQ(page->currentIdx(), 0);
 
         auto rated = driver.tap("_rateBtn");
         ASSERT_TRUE(rated.ok) << rated.output;

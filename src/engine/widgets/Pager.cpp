@@ -79,6 +79,11 @@ void Pager::setPage(int page, bool animate) {
     if (changed) onPageChanged(_page);
 }
 
+void Pager::glideToPage(int page, float seconds, std::function<float(float)> easing) {
+    setPage(page, true);
+    if (pageCount() > 0) glideTo({_laidFor.x * static_cast<float>(_page), 0}, seconds, std::move(easing));
+}
+
 void Pager::onEndDrag(const PointerData& e) {
     ScrollView::onEndDrag(e);
     float w = std::max(1.f, _laidFor.x);

@@ -20,6 +20,8 @@ public:
     int page() const { return _page; }
     int pageCount() const;
     void setPage(int page, bool animate = true);
+    /// Turns to the page in the given time along the easing, rather than springing there.
+    void glideToPage(int page, float seconds, std::function<float(float)> easing);
 
     void onEndDrag(const PointerData& e) override;
 

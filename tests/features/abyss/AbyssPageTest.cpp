@@ -1,4 +1,6 @@
-// The abyss page's boss panel: what a floor drops, the chances of each rune quality and the room the lines take.
+// The abyss page: the floor page it opens on and how its arrows step, and the boss panel: what a floor drops, the
+// chances of each rune quality and the room the lines take.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
@@ -76,6 +78,57 @@ TEST_F(AbyssPageTest, TheBossPanelTellsTheDropAsItStandsAndEachChanceToTwoPlaces
 
     page->OnClickSlotBossInfo(3);
     EXPECT_FALSE(page->tBossInfo->activeSelf()) << "a floor without its row shows no panel";
+}
+
+TEST_F(AbyssPageTest, ThePageOpensOnTheBestFloorsPageAndItsArrowsStepByOneOrTenToTheLast) {
+    // 300 floors, thirty pages; floor 3 drops black cash and abyss stones beside the five chances, seven lines.
+    std::string floors;
+    for (int id = 1; id <= 300; ++id) floors += (id > 1 ? "," : "") + fmt::format(R"({{"id":{},"monster_id":""}})", id);
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"level_monster":[)" + floors + R"(],
+        "level_reward_rune_amount":[{"id":3,"reward_blackcash_amount":50,"reward_abyssstone_amount":9}]}})"));
+    expectErrors();  // the reward icons are not packed here
+    auto* page = engine::Layouts::open<PageAbyssInfinit>("Abyss/Page-Abyss_Infinit", ui.get());
+    ASSERT_NE(page, nullptr);
+    auto* area = page->treward_rune->getComponent<engine::RectTransform>();
+    auto height = [&] { return area->fixedHeight(); };
+    float initial = height();  // before the page is made, the area's height is the layout's alone
+    page->onCreate();
+    struct Case {
+        int best, page, floor;
+    };
+    for (auto c : {Case{0, 0, 1}, Case{10, 1, 11}, Case{295, 29, 296}}) {
+        D::SetPlayerAbyss(Json::parse(fmt::format(R"({{"best_floor":{}}})", c.best)));
+        page->Build();
+        EXPECT_EQ(page->currentPageIndex(), c.page) << "best floor " << c.best;
+        EXPECT_EQ(page->currentLevel(), c.floor) << "best floor " << c.best;
+        EXPECT_EQ(page->ttextTitle->text(), std::to_string(c.page + 1));
+    }
+
+    D::SetPlayerAbyss(Json::parse(R"({"best_floor":0})"));
+    page->Build();
+    EXPECT_FALSE(page->tBtn_Left->interactable);
+    page->tpageToggle->setOnSilently(true);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        page->RenovateSlotAbyssInfiniteStageList(true);
+        seen.push_back(page->currentPageIndex());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{10, 20, 29, 29})) << "ten pages a step, and no step past the last";
+    EXPECT_FALSE(page->tBtn_Right->interactable);
+    EXPECT_TRUE(page->tBtn_Left->interactable);
+    EXPECT_TRUE(page->_btn300reward->gameObject().activeSelf()) << "the last page tells of the floor-300 reward";
+    EXPECT_TRUE(page->_btn300image->activeSelf()) << "floor 300 cannot be fought yet";
+    page->tpageToggle->setOnSilently(false);
+    page->RenovateSlotAbyssInfiniteStageList(false);
+    EXPECT_EQ(page->currentPageIndex(), 28);
+    EXPECT_FALSE(page->_btn300reward->gameObject().activeSelf());
+
+    // The area is as high as its layout makes it for one row, and a row higher for each further row of six.
+    ASSERT_GT(initial, 0.0f);
+    page->OnClickSlotBossInfo(3);
+    EXPECT_FLOAT_EQ(height(), initial + PageAbyssInfinit::REWARD_ROW_HEIGHT) << "seven lines take a second row";
+    page->OnClickSlotBossInfo(2);
+    EXPECT_FLOAT_EQ(height(), initial) << "the five chances fill one row";
 }
 
 }  // namespace abyss_page_test

@@ -251,8 +251,9 @@ void PageAbyssInfinit::onCreate() {
         UIManager::show(UI::Type::PopupCommonGuide, PopupCommonGuide::MakeParam("Abyss"));
     for (size_t i = 0; i < tSlotResultRewardAbyssBtndList.size(); ++i)
         tSlotResultRewardAbyssBtndList[i].SetupForPageInfinit(static_cast<int>(i) + 1);
+    // The page is made before its first layout pass, so the area's height is the one its layout asks for.
     if (auto* rect = treward_rune->getComponent<engine::RectTransform>())
-        _initialRewardRuneHeight = rect->sizeDelta().y;
+        _initialRewardRuneHeight = rect->preferredSize().y;
 }
 
 void PageAbyssInfinit::showPage() {

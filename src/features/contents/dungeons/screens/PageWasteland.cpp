@@ -301,16 +301,12 @@ void PopupWastelandBattleInfo::Build() {
         _bestHeroGradeGrid->gameObject().setActive(false);
     }
     _bestDealText->setText(best->bestDamage.toSimpleString(0, 2));
-    if (mvp && mvp->hero_id != 0) {
-        buildFigure(*_mvpHero, mvp->hero_id);
-        _mvpHeroGradeGrid->BuildGrade(mvp->grade, mvp->awake);
-        _mvpHeroGradeGrid->gameObject().setActive(true);
-        _mvpDamageText->setText(mvp->damage.toSimpleString(0, 2));
-    } else {
-        buildFigure(*_mvpHero, 0);
-        _mvpHeroGradeGrid->gameObject().setActive(false);
-        _mvpDamageText->setText("-");
-    }
+    // The record always holds six entries, and an empty slot takes part with its damage: when it is the first of
+    // the greatest, its empty figure shows with that damage.
+    buildFigure(*_mvpHero, mvp ? mvp->hero_id : 0);
+    _mvpHeroGradeGrid->BuildGrade(mvp ? mvp->grade : 0, mvp ? mvp->awake : 0);
+    _mvpHeroGradeGrid->gameObject().setActive(mvp && mvp->hero_id != 0);
+    _mvpDamageText->setText(mvp ? mvp->damage.toSimpleString(0, 2) : "-");
 }
 
 void PopupWastelandBattleInfo::BuildEmpty() {

@@ -44,7 +44,8 @@ void SlotGachaGradeList::OnActivate(const Ref<HeroModel>& hero, float prob, bool
     _isPickUp = isPickUp;
     _nameText->setText(hero ? HeroDataSet::GetName(hero->id) : "");
     std::string rate = RatePercent(prob);
-    // Pick-up heroes stand out in the banner's blue.
+    // Pick-up heroes stand out in blue: the banner's lighter blue, as the pure blue of the named colour cannot be
+    // read on the game's dark cards.
     _probText->setText(isPickUp ? "<color=#3f9bf0>" + rate + "</color>" : rate);
     _nameText->color = isPickUp ? engine::Color::hex(0x3f9bf0) : engine::Color::hex(0xf3f5fb);
 }

@@ -174,8 +174,8 @@ void GachaScroll::updateSelection(int index) {
 void GachaScroll::selectSlot(int index) {
     if (index < 0 || index >= count()) return;
     updateSelection(index);
-    // The pager eases to its resting place; its own change notice finds the selection already made.
-    _pager->setPage(index, true);
+    // The pager eases out to the page; its own change notice finds the selection already made.
+    _pager->glideToPage(index, 0.35f, [](float t) { return engine::ease(engine::Ease::OutCubic, t); });
 }
 
 void GachaScroll::showSlot(int index) {

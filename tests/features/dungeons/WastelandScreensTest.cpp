@@ -1,0 +1,100 @@
+// The wasteland's record of the best run (the hero who dealt the most, the best hit, the total, the empty form) and
+// the ship part's upgrade popup (the chance of a rise, and what it shows at the highest rank).
+#include <gtest/gtest.h>
+
+#include "engine/layout/Layouts.h"
+#include "engine/text/Label.h"
+#include "features/contents/dungeons/DungeonsInstall.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
+#include "features/contents/dungeons/screens/PageWasteland.h"
+#include "features/contents/dungeons/screens/PopupCorvaneParts.h"
+#include "features/events/EventScreens.h"
+#include "features/heroes/HeroesInstall.h"
+#include "features/stage/StageInstall.h"
+#include "foundation/core/Locale.h"
+#include "support/EngineFixture.h"
+
+namespace wasteland_screens_test {
+
+using namespace features;
+using engine::Json;
+
+class WastelandScreensTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        testing_support::installEventScreens();
+        stage::install();
+        installHeroes();
+        installDungeons();
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        WastelandDataSet::reset();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(WastelandScreensTest, TheMostDamagingEntryShowsItsDamageEvenAnEmptySlotsAndNoRecordShowsDashes) {
+    foundation::Locale::localeDataSet("COMMON.LEVEL||Lv. {0}");
+    expectErrors();  // the heroes and their pictures are not loaded here
+    auto* popup =
+        engine::Layouts::open<PopupWastelandBattleInfo>("dungeons/Popup-Worldmap_Wasteland_BattleInfo", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    const struct {
+        const char* record;  // empty: no record at all
+        const char *level, *total, *bestHit, *mostDamage;
+    } cases[] = {
+        // Damages 10, 50, 50: the first of the two greatest.
+        {R"({"wasteland_level":7,"best_damage_hero_id":2,"best_damage":"40","hero_1":{"hero_id":1,"damage":"10"},
+             "hero_2":{"hero_id":2,"damage":"50"},"hero_3":{"hero_id":3,"damage":"50"}})",
+         "Lv. 7", "110", "40", "50"},
+        // An empty first slot and no damage anywhere: the empty slot is the first of the greatest, with its 0.
+        {R"({"wasteland_level":1,"best_damage_hero_id":0,"best_damage":"0","hero_2":{"hero_id":2,"damage":"0"}})",
+         "Lv. 1", "0", "0", "0"},
+        {"", "Lv. 0", "0", "-", "-"},
+    };
+    for (const auto& c : cases) {
+        WastelandDataSet::reset();
+        if (*c.record) WastelandDataSet::SetPlayerWastelandParty(Json::parse(c.record));
+        popup->Build();
+        EXPECT_EQ(popup->_bestLevelText->text(), c.level) << c.record;
+        EXPECT_EQ(popup->_totalDamageText->text(), c.total) << c.record;
+        EXPECT_EQ(popup->_bestDealText->text(), c.bestHit) << c.record;
+        EXPECT_EQ(popup->_mvpDamageText->text(), c.mostDamage) << c.record;
+    }
+}
+
+TEST_F(WastelandScreensTest, TheUpgradeTellsTheChanceToTwoPlacesAndAtTheHighestRankOnlyItsOwnBlock) {
+    foundation::Locale::localeDataSet("CORVANEPARTS.SUCCESS||{0}%\nCORVANEPARTS.RANK||Rank {0}");
+    // Part 1 rises from rank 0 at weights 1, 1, 1; part 2 at 0, 0, 5; part 2's highest rank is 1.
+    WastelandDataSet::InitModel(Json::parse(R"({"wasteland_model_set":{"boss_model":[],"parts_model":[
+        {"id":1,"unlock_level":1,"stat_type":"Atk","target":"All"},{"id":2,"unlock_level":1,"stat_type":"Atk","target":"All"}],
+        "parts_level_model":[
+        {"corvane_parts_id":1,"level":0,"stat_value":0,"core_cost":10,"down_weight":1,"keep_weight":1,"up_weight":1},
+        {"corvane_parts_id":1,"level":1,"stat_value":0.05,"core_cost":20,"down_weight":1,"keep_weight":1,"up_weight":1},
+        {"corvane_parts_id":2,"level":0,"stat_value":0,"core_cost":10,"down_weight":0,"keep_weight":0,"up_weight":5},
+        {"corvane_parts_id":2,"level":1,"stat_value":0.1,"core_cost":20,"down_weight":0,"keep_weight":0,"up_weight":5}]}})"));
+    expectErrors();  // the parts' pictures are not packed here
+    auto* popup = engine::Layouts::open<PopupCorvanePartsUpgrade>("dungeons/Popup-CorvanePartsUpgrade", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(PopupCorvanePartsUpgrade::MakeParam(1));
+    EXPECT_EQ(popup->_percentDescText->text(), "33.33%");
+    popup->onActivate(PopupCorvanePartsUpgrade::MakeParam(2));
+    EXPECT_EQ(popup->_percentDescText->text(), "100%");
+    EXPECT_EQ(popup->_nextLevelText->text(), "Rank 1");
+
+    WastelandDataSet::SetCorvaneParts(Json::parse(R"({"corvane_parts_id":2,"level":1})"));
+    popup->onActivate(PopupCorvanePartsUpgrade::MakeParam(2));
+    EXPECT_EQ(popup->_currentLevelText->text(), "Rank 1");
+    EXPECT_FALSE(popup->_nextData->activeSelf()) << "the highest rank has no next block";
+    EXPECT_EQ(popup->_percentDescText->text(), "100%") << "the texts past the current block keep what they showed";
+}
+
+}  // namespace wasteland_screens_test
