@@ -136,8 +136,11 @@ void SoundManager::cleanup() {
     // Everything goes with the sources, the name of the music playing too: new sources play nothing yet, and the
     // same music asked of them must start. The open info screens' count goes too: a new game root starts with none
     // open (the restart hides them all first), and a count carried over from screens that never said they closed
-    // would keep the battle silent for the rest of the run.
+    // would keep the battle silent for the rest of the run. The content music's saved volume stays: a result that
+    // ends after the new sources are made puts that volume back.
+    auto savedContentVolume = sound().contentBgm_OrgVolume;
     sound() = SoundState{};
+    sound().contentBgm_OrgVolume = savedContentVolume;
 }
 
 bool SoundManager::isInit() { return sound().isInit; }
@@ -290,8 +293,14 @@ void SoundManager::PlayContentBgm(bool play, const std::string& name) {
     }
     auto clip = loadNamedSound(SoundName::GetSoundKey(SoundType::BGM, name), name);
     // The same music goes on; the same music a hidden source stopped starts again (the recruitment's, left on the
-    // source, for the colour workshop that plays it too).
-    if (!clip || (clip == s->clip && s->isPlaying())) return;
+    // source, for the colour workshop that plays it too). A music that is not there takes the place of the one
+    // before all the same: the content asking for it is not the one whose music was playing.
+    if (!clip) {
+        s->stop();
+        s->clip = nullptr;
+        return;
+    }
+    if (clip == s->clip && s->isPlaying()) return;
     s->clip = clip;
     s->loop = true;
     s->play();

@@ -67,7 +67,9 @@ void UISoundTool::save() {
         auto* t = d.toggle.tryGet();
         if (!ts) {
             if (d.sound == "NONE" || !t) continue;
+            // Kept in the record, so that a second save sets this one instead of adding another beside it.
             ts = &t->gameObject().addComponent<UIToggleSound>();
+            d.toggleSound = ts->handle<UIToggleSound>();
         }
         ts->sound = d.sound;
         ts->toggleSoundType = d.soundType;

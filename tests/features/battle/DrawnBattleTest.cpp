@@ -437,19 +437,23 @@ TEST_F(DrawnBattleTest, TheAnimatorsHookTellsTheControllerEachState) {
     EXPECT_EQ(view->controller()->curAnimType, AnimType::Attack);
 }
 
-// A captain kept for the next stage in the same outfit keeps its figure; a changed skeleton is put on that figure,
-// which goes on swinging on the new skeleton's clock.
+// A captain's new figure is dressed in the captain's skeleton and looks, though it was made in that skeleton (an
+// opponent's captain gets its own hair and colours so). Kept for the next stage in the same outfit it keeps its
+// figure; a changed skeleton is put on that figure, which goes on swinging on the new skeleton's clock.
 TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
     auto captain = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
     captain->m_prefabKey = "captain_outfit";
     captain->m_skeletonKey = "hero";
+    // Here no asset facade serves skeletons, so the figure asks for each and keeps what it wears.
+    expectErrors();
     arenaWithSlime(1e9, {captain});
     auto& c = *battle.root->m_playerGroup.m_unitList.at(0);
     ASSERT_NE(c.unitView, nullptr);
     EXPECT_EQ(c.unitView->m_captainSkeletonKey, "hero") << "a new figure wears the record's skeleton";
+    auto dressed = takeErrors();
+    ASSERT_EQ(dressed.size(), 1u) << "the new figure is dressed as the captain";
+    EXPECT_NE(dressed[0].find("hero"), std::string::npos);
     auto figure = c.unitView;
-    // Here no asset facade serves the new skeleton, so the figure asks for it and keeps what it wears.
-    expectErrors();
     auto redressed = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
     redressed->m_prefabKey = "captain_outfit";
     redressed->m_skeletonKey = "hero_redressed";

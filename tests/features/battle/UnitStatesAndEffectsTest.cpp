@@ -212,6 +212,28 @@ TEST_F(UnitStatesAndEffectsTest, OpenSlotsGlowOnTheMainStageOnly) {
     for (auto* c : cellsNow) EXPECT_FALSE(c->emptyAlarm);
 }
 
+// Heroes of every side, captains and crystals are ready as soon as they have a figure; the bosses whose fight sets
+// them ready (the wasteland's golem, the guild bosses) and a unit of no kind are not.
+TEST_F(UnitStatesAndEffectsTest, WhoIsReadyAsSoonAsItsFigureIsBound) {
+    using T = CombatUnitType;
+    struct Case {
+        T type;
+        bool ready;
+    };
+    for (auto c : {Case{T::hero, true}, Case{T::enemy_souldungeon, true}, Case{T::enemy_hero, true},
+                   Case{T::enemy_promote, true}, Case{T::player_captain, true}, Case{T::enemy_captain, true},
+                   Case{T::magicite_crystal, true}, Case{T::wasteland_boss, false}, Case{T::guildraid_boss, false},
+                   Case{T::guildraid_cash_boss, false}, Case{T::none, false}}) {
+        auto rec = record("u", c.type, 0, 1, 1000);
+        auto unit = CombatUnit::MakeCombatUnit(*rec);
+        unit->SetUnitInfo(&root->m_enemyGroup, rec);
+        unit->InitView();
+        ASSERT_NE(unit->unitView, nullptr) << static_cast<int>(c.type);
+        EXPECT_EQ(unit->unit_state == CombatUnitState::idle, c.ready) << static_cast<int>(c.type);
+        unit->uninit();
+    }
+}
+
 }  // namespace
 }  // namespace unit_states_and_effects_test
 }  // namespace battle_test

@@ -336,4 +336,27 @@ TEST_F(StartupRulesTest, TheSameMusicGoesOnAndContentSourcesFollowTheState) {
     EXPECT_GT(fresh->time(), 0.3f) << "the music of the sources before kept the new ones silent";
 }
 
+TEST_F(StartupRulesTest, AContentsMusicTakesThePlaceOfTheOneBeforeEvenWhenItIsMissing) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    foundation::TextResources::setRoot(std::string(build ? build : "build/dev") + "/package/resources");
+    auto root = engine::GameObject::create("Game");
+    SoundManager::init(root->addComponent<Root>(), nullptr);
+    SoundManager::SetStageMuteState(true);
+    auto* content = SoundManager::contentBgmSource();
+    SoundManager::PlayContentBgm(true, foundation::SoundName::BGM_TITLE);
+    ASSERT_TRUE(content->isPlaying());
+    SoundManager::PlayContentBgm(true, "bgm_no_such_music");
+    EXPECT_FALSE(content->isPlaying()) << "the music before stops";
+    EXPECT_EQ(content->clip, nullptr);
+
+    // A recruitment result halves the content music; the volume it saved comes back even after a new game root.
+    SoundManager::SetGachaResultState(true);
+    EXPECT_FLOAT_EQ(content->volume, 0.5f);
+    auto again = engine::GameObject::create("GameAgain");
+    SoundManager::init(again->addComponent<Root>(), nullptr);
+    SoundManager::contentBgmSource()->volume = 0.25f;
+    SoundManager::SetGachaResultState(false);
+    EXPECT_FLOAT_EQ(SoundManager::contentBgmSource()->volume, 1.f);
+}
+
 }  // namespace startup_rules_test

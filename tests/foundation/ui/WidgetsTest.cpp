@@ -605,6 +605,24 @@ TEST_F(WidgetsTest, AToggleSoundsOnlyForThePlayersOwnPressOfTheRightKind) {
     UIButtonUtil::playClickSound = nullptr;
 }
 
+TEST_F(WidgetsTest, TheSoundToolGivesASilentToggleOneClickSoundHoweverOftenItSaves) {
+    auto* o = load(R"(<box class="Holder"><toggle name="t" plain="A"/></box>)");
+    auto& tool = o->addComponent<UISoundTool>();
+    tool.load();
+    ASSERT_EQ(tool.toggleSoundList.size(), 1u);
+    EXPECT_EQ(tool.toggleSoundList[0].sound, "NONE");
+    tool.save();
+    EXPECT_TRUE(part<engine::Toggle>(*o, "t").gameObject().getComponents<UIToggleSound>().empty())
+        << "a toggle left without a sound gets no component";
+    tool.toggleSoundList[0].sound = "Filter";
+    tool.save();
+    tool.toggleSoundList[0].sound = "Card";
+    tool.save();
+    auto sounds = part<engine::Toggle>(*o, "t").gameObject().getComponents<UIToggleSound>();
+    ASSERT_EQ(sounds.size(), 1u) << "the second save sets the component the first one added";
+    EXPECT_EQ(*sounds[0]->sound, "Card");
+}
+
 TEST_F(WidgetsTest, ASpriteListShowsItsFramesAtItsIntervalOnceOrInALoop) {
     auto* o = load(R"(<box class="Holder"><image name="i" class="UISpriteListPlay" _spriteList="f1 f2 f3"
         _isReplay="0" playWhenLoaded="0"/></box>)");

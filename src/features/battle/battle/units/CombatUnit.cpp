@@ -180,6 +180,7 @@ void CombatUnit::InitUnitView(const std::string& resKey, std::shared_ptr<UnitFig
     unitView->m_resKey = resKey;
     unitView->Bind(this);
     unitView->SetDir(unit_dir);
+    // These walk in on their figure's entrance, which makes the foes among them ready as it ends.
     switch (unit_info->m_unitType) {
         case UnitType::monster:
         case UnitType::boss:
@@ -189,17 +190,21 @@ void CombatUnit::InitUnitView(const std::string& resKey, std::shared_ptr<UnitFig
         case UnitType::tower_infinite_boss:
         case UnitType::pet_dungeon_boss:
         case UnitType::gvg_boss:
-            // Ready when the figure's entrance ends (or the content sets it idle).
             unitView->PlayEntrance();
             break;
         default:
-            ChangeState(UnitState::idle);
+            break;
     }
+    // Heroes of every side, captains and crystals are ready at once; the wasteland's golem and the guild bosses
+    // wait for their fight to set them ready.
+    auto& i = info();
+    if (i.isHero() || i.isCaptain() || i.m_unitType == UnitType::magicite_crystal) ChangeState(UnitState::idle);
 }
 
 void CombatUnit::ApplyCaptainSkeleton(UnitFigure* view, const std::string& skeletonKey) {
-    // A figure made for this key already wears it, with the captain's looks; no key keeps what it wears.
-    if (!view || skeletonKey.empty() || view->m_captainSkeletonKey == skeletonKey) return;
+    // Loaded even when the figure already wears this skeleton: the figure is only made in it, and the captain's
+    // own looks (an opponent's hair, eyes and colours) come with this load. No key keeps what it wears.
+    if (!view || skeletonKey.empty()) return;
     view->m_captainSkeletonKey = skeletonKey;
     view->LoadCaptainSkeleton(info(), skeletonKey);
 }

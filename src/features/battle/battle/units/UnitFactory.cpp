@@ -45,6 +45,9 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
             return UnitRef(std::make_shared<TowerInfiniteBossUnit>());
         case T::pet_dungeon_boss:
             return UnitRef(std::make_shared<PetDungeonBossUnit>());
+        // The guild war's floor boss is a kind of the war's own: its fight is shaped by the war, whose boss never
+        // falls but climbs a level each time the damage covers its health, grown by the war's own attack and health
+        // factors. No other content's boss climbs on those factors, so it has a kind and a class of its own.
         case T::gvg_boss:
             return UnitRef(std::make_shared<GVGBossUnit>());
         // A record of no known kind fights as a stage monster: a bare unit never reports its fall, so a side
