@@ -297,6 +297,9 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.tap("_jobRangeDealer").ok);
         ASSERT_TRUE(driver.tap("_jobFire").ok);
         shot(driver, "captain-job");
+        // The element's name alone: its glyph is on its toggle.
+        EXPECT_EQ(textOf(driver, "Popup-Captaininfo_Job/_attributeText"),
+                  foundation::CommonEnumUtil::GetAttributeStr(foundation::Attribute::Fire));
         ASSERT_TRUE(driver.tap("_confirmBtn").ok);
         driver.wait(1);
         EXPECT_NE(skillIcon(), iconBefore) << "the new job brings its own skill";

@@ -316,6 +316,9 @@ TEST(CaptainTabsJourney, TheTabsAreBuiltOfTheHeroTabsPieces) {
     ASSERT_TRUE(driver.until("CaptainInfoStatus").ok);
     driver.wait(0.5);
     shot(driver, "captain-status-rows");
+    EXPECT_EQ(textOf(driver, "Popup-CaptainInfo_Status/_levelText"),
+              foundation::ZUtil::commaNotation(c->GetCaptainLevel(PartyType::None)))
+        << "the bare level";
     auto* rows = driver.find("Popup-CaptainInfo_Status/_slotResistList");
     ASSERT_NE(rows, nullptr);
     std::vector<SlotStatLevel*> resists;

@@ -391,9 +391,7 @@ void PopupCaptainInfoJob::BuildRole() {
 }
 
 void PopupCaptainInfoJob::BuildAttribute() {
-    // The element's look is its glyph, as on the page's header, before its name.
-    _attributeText->setText(std::string(SlotHeroCard::AttributeGlyph(_currentAttribute)) + " " +
-                            CommonEnumUtil::GetAttributeStr(_currentAttribute));
+    _attributeText->setText(CommonEnumUtil::GetAttributeStr(_currentAttribute));
     _attributeDescText->setText(CommonEnumUtil::GetAttributeDesc(_currentAttribute));
 }
 
@@ -612,7 +610,8 @@ void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
     auto data = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr)
                       : CaptainCombatData::ForPlayer(1);
     if (!data) return;
-    _levelText->setText(CaptainScreenUtil::LevelText(data->playerCaptain->GetCaptainLevel(PartyType::None)));
+    // The bare level, as the hero's status popup shows it.
+    _levelText->setText(ZUtil::commaNotation(data->playerCaptain->GetCaptainLevel(PartyType::None)));
     auto indoor = data->GetIndoorStatValue();
     for (size_t i = 0; i < _slotStatList.size(); ++i) {
         auto t = static_cast<StatType>(i + 1);
