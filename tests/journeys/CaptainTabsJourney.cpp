@@ -13,6 +13,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/CaptainPopups.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -286,6 +287,17 @@ TEST(CaptainTabsJourney, TheTabsAreBuiltOfTheHeroTabsPieces) {
     }
     c->level = level;
     page->_panelLevelup->BuildButton();
+    // The several-level popup, held open from the button, buys its levels for the tab below it, which shows them.
+    ASSERT_TRUE(driver.hold("_levelUpBtn", 1.7).ok);
+    ASSERT_TRUE(driver.until("CaptainInfoLevelup").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("Popup-CaptainInfo_LevelUp/_down10Btn").ok);
+    ASSERT_TRUE(driver.tap("Popup-CaptainInfo_LevelUp/_confirmBtn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoLevelup));
+    c = PlayerDataSet::GetPlayerCaptain();  // the reply brings the captain anew
+    EXPECT_EQ(c->level, level + 1);
+    EXPECT_EQ(page->_panelLevelup->_levelText->text(), CaptainScreenUtil::LevelText(level + 1));
 
     ASSERT_TRUE(driver.tap("_awakenToggle").ok);
     driver.wait(0.3);
