@@ -97,7 +97,7 @@ struct BeanField {
 
 /// Base of every record that reaches the game as JSON: table rows (named ...Model) and the player's state (named
 /// Player...). A bean class lists its fields once with BEAN_FIELDS; the name of each is its JSON key. `setdata` then
-/// copies the keys that are present, in the order the record writes them; a missing key keeps the field as it was.
+/// copies the keys that are present, in the order of the list; a missing key keeps the field as it was.
 /// What the list cannot fill (nested beans, lists), the class reads in its own `setdata` after calling the base one.
 class Bean {
 public:
@@ -105,8 +105,8 @@ public:
     virtual ~Bean() = default;
 
     /// Fills the listed fields from a JSON object. A value that does not convert (null into a number, a text that
-    /// holds no such number, an object into a text) is a GameError; the members read before it, in the object's
-    /// order, keep their new values.
+    /// holds no such number, an object into a text) is a GameError; the fields listed before it keep their new
+    /// values, those listed after it are not touched.
     virtual void setdata(const engine::Json& json);
     /// The listed fields; none unless the class uses BEAN_FIELDS.
     virtual const std::vector<BeanField>& beanFields() const;

@@ -98,6 +98,37 @@ TEST(Bean, BadValuesFailAndKeepWhatCameBefore) {
     EXPECT_NO_THROW(Bean().setdata(Json()));
 }
 
+// A fill goes through the fields in the order the class lists them, whatever order the record writes its keys in: a
+// bad value stops it there, the fields listed before it keep their new values, those after it are not touched, and
+// of two bad values the one listed first is the one told.
+TEST(Bean, AFailedFillStopsAtTheFirstBadFieldOfTheList) {
+    struct Case {
+        const char* json;
+        const char* told;
+        int id;
+        int64_t start;
+        float rate;
+        const char* name;
+    } cases[] = {
+        {R"({"name":"n","rate":3,"start_at":null,"id":5})", "\"start_at\"", 5, 0, 0, "unset"},
+        {R"({"rate":"x","id":"y","name":"n"})", "\"id\"", 7, 0, 0, "unset"},
+        {R"({"name":{},"start_at":9,"rate":[1],"id":2})", "\"rate\"", 2, 9, 0, "unset"},
+    };
+    for (const auto& c : cases) {
+        SampleModel b;
+        try {
+            b.setdata(Json::parse(c.json));
+            ADD_FAILURE() << c.json << " filled";
+        } catch (const engine::GameError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.told, 0), 0u) << c.json << ": " << e.what();
+        }
+        EXPECT_EQ(b.id, c.id) << c.json;
+        EXPECT_EQ(b.start_at, c.start) << c.json;
+        EXPECT_EQ(b.rate, c.rate) << c.json;
+        EXPECT_EQ(b.name, c.name) << c.json;
+    }
+}
+
 TEST(Bean, ListsAndDerivedBeans) {
     EXPECT_TRUE(Bean::makeBeanList<SampleModel>(Json::parse("[]")).empty());
     auto list = Bean::makeBeanList<SampleModel>(Json::parse(R"([{"id":1},{"id":2}])"));
@@ -240,15 +271,14 @@ TEST(Bean, EachValueReadsAsItsFieldsOwnConversionReadsIt) {
                             R"("True")",
                             "[1]",
                             "{}"};
-    // Each member in the record's order, by the field of its name: the first value that fails is the one told.
+    // Each field in the class's order, from the member of its name: the first value that fails is the one told.
     auto byKey = [](const Json& record, MixedModel& out) {
-        for (const auto& [key, value] : record.members())
-            for (const auto& f : out.beanFields())
-                if (f.name == key) try {
-                        f.write(out, value, f.member);
-                    } catch (const std::exception& e) {
-                        engine::fail("\"" + f.name + "\": " + e.what());
-                    }
+        for (const auto& f : out.beanFields())
+            if (record.contains(f.name)) try {
+                    f.write(out, record[f.name], f.member);
+                } catch (const std::exception& e) {
+                    engine::fail("\"" + f.name + "\": " + e.what());
+                }
     };
     auto same = [&](const std::string& text) {
         Json record = Json::parse(text);
