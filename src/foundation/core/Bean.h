@@ -146,6 +146,9 @@ public:
     static BBNumber GetJsonBigNumber(const engine::Json& value);
     /// The same under a key, with `absent` for a missing key, a null or a record that is no object.
     static BBNumber GetJsonBigNumber(const engine::Json& json, std::string_view key, const BBNumber& absent);
+    /// A big number written as its two fields, {"significand": s, "exponent": x}, taken as they stand (no
+    /// normalising); each must be a number, as a float field converts one.
+    static BBNumber GetJsonBigNumberRecord(const engine::Json& record);
 
     /// The text under a key, or none when the key is missing or null.
     static std::optional<std::string> GetJsonText(const engine::Json& json, std::string_view key) {

@@ -87,6 +87,17 @@ TEST(Bean, BigNumbersGivenAsNumbersReadAsTheirTexts) {
         EXPECT_ANY_THROW(Bean::GetJsonBigNumber(Json::parse(bad))) << bad;
 }
 
+// A big number kept as its two fields reads them as they stand, unnormalised; anything but two numbers fails.
+TEST(Bean, BigNumbersWrittenAsTheirTwoFields) {
+    EXPECT_TRUE(sameBits(Bean::GetJsonBigNumberRecord(Json::parse(R"({"significand":1.5,"exponent":3})")),
+                         BBNumber::raw(1.5, 3)));
+    EXPECT_TRUE(sameBits(Bean::GetJsonBigNumberRecord(Json::parse(R"({"exponent":"2","significand":15})")),
+                         BBNumber::raw(15, 2)));
+    for (const char* bad : {R"({"significand":1.5})", R"({"significand":null,"exponent":3})",
+                            R"({"significand":"x","exponent":3})", R"({"significand":[1],"exponent":3})", "[]"})
+        EXPECT_THROW(Bean::GetJsonBigNumberRecord(Json::parse(bad)), engine::GameError) << bad;
+}
+
 TEST(Bean, BadValuesFailAndKeepWhatCameBefore) {
     SampleModel b;
     EXPECT_THROW(b.setdata(Json::parse(R"({"id":5,"start_at":null,"rate":3})")), engine::GameError);
