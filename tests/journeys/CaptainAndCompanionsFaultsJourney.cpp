@@ -178,8 +178,8 @@ TEST(CaptainAndCompanionsFaultsJourney, TheLevelThatCompletesAStepOfTwentyShowsI
     driver.wait(0.2);
     EXPECT_TRUE(shown("_levelUpUnityTextObj"));
     EXPECT_TRUE(shown("_levelUp20PanelEffect"));
-    ASSERT_TRUE(shown("_levelUpPercentText"));
-    auto gain = driver.find("_levelUpPercentText")->getComponent<engine::Label>()->text();
+    ASSERT_TRUE(shown("_levelUpPercentTextObj"));
+    auto gain = driver.find("_levelUpPercentTextObj")->getComponent<engine::Label>()->text();
     EXPECT_EQ(gain.rfind("<sprite name=\"icon_status_1\"", 0), 0u) << gain;
     EXPECT_NE(gain.find("\n<sprite name=\"icon_status_2\""), std::string::npos) << gain;
     driver.wait(2);
@@ -190,7 +190,7 @@ TEST(CaptainAndCompanionsFaultsJourney, TheLevelThatCompletesAStepOfTwentyShowsI
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(0.2);
-    EXPECT_TRUE(shown("_levelUpPercentText"));
+    EXPECT_TRUE(shown("_levelUpPercentTextObj"));
     EXPECT_FALSE(shown("_levelUpUnityTextObj"));
     EXPECT_FALSE(shown("_levelUp20PanelEffect"));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -17,6 +17,7 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PageHeroInfo.h"
+#include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/heroes/screens/PopupSoulList.h"
 #include "features/heroes/screens/UIHeroList.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -296,6 +297,9 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.tap("_jobRangeDealer").ok);
         ASSERT_TRUE(driver.tap("_jobFire").ok);
         shot(driver, "captain-job");
+        // The element's name alone: its glyph is on its toggle.
+        EXPECT_EQ(textOf(driver, "Popup-Captaininfo_Job/_attributeText"),
+                  foundation::CommonEnumUtil::GetAttributeStr(foundation::Attribute::Fire));
         ASSERT_TRUE(driver.tap("_confirmBtn").ok);
         driver.wait(1);
         EXPECT_NE(skillIcon(), iconBefore) << "the new job brings its own skill";
@@ -540,7 +544,7 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
         res->magicite = BBNumber::fromDouble(419.6);
         foundation::MM::pub(foundation::MMKey::ChangeMagicite);
         driver.frames(1);
-        EXPECT_EQ(textOf(driver, "Page-CaptainInfo/_magiciteText"), "✨ 419");
+        EXPECT_EQ(textOf(driver, "_magiciteEnum/_enumValueText"), "419");
         res->magicite = kept;
         foundation::MM::pub(foundation::MMKey::ChangeMagicite);
     }
@@ -568,18 +572,23 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     {
         // The resistances read as the stat rows: the elements' in points, debuff and control in per cent (the
         // veteran's captain holds 0.02 of all and 0.05 of both others).
-        std::vector<std::string> resists;
+        std::vector<features::SlotStatLevel*> resists;
         if (auto* list = driver.find("_slotResistList"))
             for (auto& row : list->children())
-                if (auto* label = row->getComponent<engine::Label>()) resists.push_back(label->plainText());
+                if (auto* slot = row->getComponent<features::SlotStatLevel>()) resists.push_back(slot);
         ASSERT_EQ(resists.size(), 7u);
         // Both columns, the captain's own and aboard, hold the same value.
-        EXPECT_EQ(resists[0],
-                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistAll) + "  2  🚢 2");
-        EXPECT_EQ(resists[5], foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistDebuff) +
-                                  "  5%  🚢 5%");
-        EXPECT_EQ(resists[6],
-                  foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistCC) + "  5%  🚢 5%");
+        auto reads = [](features::SlotStatLevel& row) {
+            return row._nameText->plainText() + "  " + row._valueText1->plainText() + "  " +
+                   row._valueText2->plainText();
+        };
+        using foundation::StatType;
+        EXPECT_EQ(reads(*resists[0]),
+                  foundation::CommonEnumUtil::getStatTypeLocaleShort(StatType::ResistAll) + "  2  2");
+        EXPECT_EQ(reads(*resists[5]),
+                  foundation::CommonEnumUtil::getStatTypeLocaleShort(StatType::ResistDebuff) + "  5%  5%");
+        EXPECT_EQ(reads(*resists[6]),
+                  foundation::CommonEnumUtil::getStatTypeLocaleShort(StatType::ResistCC) + "  5%  5%");
     }
     // Its two buttons explain how the stats are made, on land and aboard.
     ASSERT_TRUE(driver.tap("Popup-CaptainInfo_Status/_basicStatBtn").ok);

@@ -13,14 +13,22 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/CaptainPopups.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
+#include "features/heroes/screens/ObjSpecialAbility.h"
+#include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UITypeSetting.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
@@ -229,6 +237,119 @@ TEST(CaptainTabsJourney, TheProfilesCaptainStandsStillOnceLoaded) {
         EXPECT_EQ(places[k]->_heroThumbnail->gameObject().activeSelf(), hero != 0) << "place " << k + 1;
     }
     shot(driver, "captain-profile");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The captain's tabs are built of the pieces the hero tabs use: the level-up tab counts its magicite on a counter,
+// shows its grade and awakening effects as ability icons (lit once had) and takes the step look on its button at
+// the nineteenth level of a step; the awakening tab shows the marks to come on a grade grid and colours a picker
+// that lacks souls, not the soul's own count. The status popup lists its stats as stat rows and closes with a tap
+// beside it, as does the party's power.
+TEST(CaptainTabsJourney, TheTabsAreBuiltOfTheHeroTabsPieces) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto* page = openCaptainPage(driver);
+    ASSERT_NE(page, nullptr);
+    auto c = PlayerDataSet::GetPlayerCaptain();
+    ASSERT_TRUE(c);
+    auto component = [&driver]<class T>(const char* name) -> T* {
+        auto* o = driver.find(name);
+        return o ? o->getComponent<T>() : nullptr;
+    };
+
+    auto* counter = component.operator()<UIObjEnum>("_panelLevelup/_magiciteEnum");
+    ASSERT_NE(counter, nullptr) << "the magicite is a counter";
+    auto* effects = driver.find("_panelLevelup/_objGradeEffectList");
+    ASSERT_NE(effects, nullptr);
+    int grade = 2;
+    for (auto& child : effects->children()) {
+        auto* ability = child->getComponent<ObjSpecialAbility>();
+        ASSERT_NE(ability, nullptr) << "the grade effects are ability icons";
+        EXPECT_EQ(ability->effectType(), ObjSpecialAbility::EffectType::CaptainGradeEffect);
+        EXPECT_EQ(ability->isLit(), c->grade >= grade) << "grade " << grade;
+        ++grade;
+    }
+    EXPECT_EQ(grade, 6) << "grades 2 to 5";
+    auto* awakening = component.operator()<ObjSpecialAbility>("_panelLevelup/_objAwakenEffect");
+    ASSERT_NE(awakening, nullptr) << "the awakening effect is an ability icon";
+    EXPECT_EQ(awakening->isLit(), c->IsAwaken());
+    auto* looks = page->_panelLevelup->gameObject().findDeep("_levelUpBtnType");
+    auto* look = looks ? looks->getComponent<UITypeSetting>() : nullptr;
+    ASSERT_NE(look, nullptr) << "the button has its looks";
+    int level = c->level;
+    for (int at : {39, 40}) {
+        c->level = at;
+        page->_panelLevelup->BuildButton();
+        EXPECT_EQ(look->currentId, at % 20 == 19 ? 1 : 0) << at;
+    }
+    c->level = level;
+    page->_panelLevelup->BuildButton();
+    // The several-level popup, held open from the button, buys its levels for the tab below it, which shows them.
+    ASSERT_TRUE(driver.hold("_levelUpBtn", 1.7).ok);
+    ASSERT_TRUE(driver.until("CaptainInfoLevelup").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("Popup-CaptainInfo_LevelUp/_down10Btn").ok);
+    ASSERT_TRUE(driver.tap("Popup-CaptainInfo_LevelUp/_confirmBtn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoLevelup));
+    c = PlayerDataSet::GetPlayerCaptain();  // the reply brings the captain anew
+    EXPECT_EQ(c->level, level + 1);
+    EXPECT_EQ(page->_panelLevelup->_levelText->text(), CaptainScreenUtil::LevelText(level + 1));
+
+    ASSERT_TRUE(driver.tap("_awakenToggle").ok);
+    driver.wait(0.3);
+    auto* marks = driver.find("_panelAwaken/_gradeGrid");
+    ASSERT_TRUE(marks && marks->getComponent<ObjHeroGradeGrid>()) << "the marks to come are a grade grid";
+    auto& awaken = *page->_panelAwaken;
+    auto heroes = awaken._slotAwakenSelect1.heroSoulList();
+    ASSERT_FALSE(heroes.empty());
+    auto* need = component.operator()<engine::Label>("_needCountText1");
+    auto* count = component.operator()<engine::Label>("_objAwakenSoul1/_enumValueText");
+    ASSERT_TRUE(need && count);
+    int needed = awaken._slotAwakenSelect1.needCount();
+    auto held = HeroDataSet::getHero(heroes[0]->id);
+    ASSERT_TRUE(held);
+    int souls = held->soul;
+    held->soul = std::max(0, needed - 1);
+    awaken._slotAwakenSelect1.SelectHero(heroes[0]->id);
+    EXPECT_EQ(need->color, engine::Color(1, 0, 0, 1)) << "the picker that lacks souls is coloured";
+    EXPECT_EQ(count->color, engine::Color(1, 1, 1, 1)) << "the soul's own count stays white";
+    EXPECT_EQ(need->text(),
+              foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::HeroSoul, needed, false));
+    held->soul = souls;
+    awaken.Build();
+
+    ASSERT_TRUE(driver.tap("_levelUpToggle").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_infoBtn").ok);
+    ASSERT_TRUE(driver.until("CaptainInfoStatus").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-status-rows");
+    EXPECT_EQ(textOf(driver, "Popup-CaptainInfo_Status/_levelText"),
+              foundation::ZUtil::commaNotation(c->GetCaptainLevel(PartyType::None)))
+        << "the bare level";
+    auto* rows = driver.find("Popup-CaptainInfo_Status/_slotResistList");
+    ASSERT_NE(rows, nullptr);
+    std::vector<SlotStatLevel*> resists;
+    for (auto& row : rows->children())
+        if (auto* slot = row->getComponent<SlotStatLevel>()) resists.push_back(slot);
+    ASSERT_EQ(resists.size(), 7u) << "the resistances are stat rows";
+    EXPECT_EQ(resists[5]->_nameText->text(),
+              foundation::CommonEnumUtil::getStatTypeLocaleShort(foundation::StatType::ResistDebuff))
+        << "chaos is skipped";
+    EXPECT_EQ(resists[5]->_valueText1->text(), resists[5]->_valueText2->text());
+    ASSERT_TRUE(tapBeside(driver, "CaptainInfoStatus").ok);
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoStatus)) << "a tap beside closes it";
+
+    ASSERT_TRUE(driver.open("CaptainInfoBattlePower").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapBeside(driver, "CaptainInfoBattlePower").ok);
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoBattlePower)) << "a tap beside closes it";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -595,20 +595,28 @@ uint32_t JsonRecordReader::fieldOf(std::string_view key) const {
 void JsonRecordReader::read(const Json& object, void* record, Hook other, void* context) {
     if (!object.isObject()) fail("a record expected, found " + object.describe());
     auto* base = static_cast<unsigned char*>(record);
+    const bj::object& members = val(object.node()).get_object();
+    // First the member of each field, then the fields in their own order: a value that fails stops the fill at its
+    // field, so the fields listed before it hold their new values and those after it their old ones, whatever order
+    // the record writes its keys in.
+    _memberOf.assign(_fields.size(), kNoField);
+    uint32_t i = 0;
+    for (const bj::key_value_pair& m : members) {
+        std::string_view key(m.key().data(), m.key().size());
+        if (i == _places.size())
+            _places.push_back({std::string(key), fieldOf(key)});
+        else if (!sameKey(_places[i].key, key))
+            _places[i] = {std::string(key), fieldOf(key)};
+        if (uint32_t index = _places[i].field; index != kNoField) _memberOf[index] = i;
+        ++i;
+    }
     const Field* field = nullptr;
     try {
-        size_t i = 0;
-        for (const bj::key_value_pair& m : val(object.node()).get_object()) {
-            std::string_view key(m.key().data(), m.key().size());
-            if (i == _places.size())
-                _places.push_back({std::string(key), fieldOf(key)});
-            else if (!sameKey(_places[i].key, key))
-                _places[i] = {std::string(key), fieldOf(key)};
-            uint32_t index = _places[i++].field;
-            field = nullptr;
-            if (index == kNoField) continue;
+        for (uint32_t index = 0; index < _fields.size(); ++index) {
+            uint32_t at = _memberOf[index];
+            if (at == kNoField) continue;
             field = &_fields[index];
-            const bj::value& v = m.value();
+            const bj::value& v = members.begin()[at].value();
             // The values as the tables write them are stored here; any other goes through the handle's conversion,
             // which gives the same result for these.
             Json handle;

@@ -37,9 +37,10 @@ public:
 
     explicit JsonRecordReader(std::vector<Field> fields);
 
-    /// Stores the members of `object` whose keys name fields into the record at `record`; a field whose key is
-    /// missing keeps its value. A value that does not convert is a GameError that names its key, and the members read
-    /// before it keep their new values. Anything but an object is a GameError too. Not for two threads at once.
+    /// Stores the members of `object` whose keys name fields into the record at `record`, field by field in the
+    /// fields' order; a field whose key is missing keeps its value. A value that does not convert is a GameError that
+    /// names its key: the fields before it keep their new values, the ones after it are not touched. Anything but an
+    /// object is a GameError too. Not for two threads at once.
     void read(const Json& object, void* record, Hook other, void* context);
 
     const std::vector<Field>& fields() const { return _fields; }
@@ -55,6 +56,8 @@ private:
 
     std::vector<Field> _fields;
     std::vector<Place> _places;
+    /// For each field, the place of its member in the object being read (or none).
+    std::vector<uint32_t> _memberOf;
 };
 
 }  // namespace engine

@@ -188,6 +188,10 @@ BBNumber Bean::GetJsonBigNumber(const engine::Json& json, std::string_view key, 
     return value.isAbsent() || value.isNull() ? absent : GetJsonBigNumber(value);
 }
 
+BBNumber Bean::GetJsonBigNumberRecord(const engine::Json& record) {
+    return BBNumber::raw(record.at("significand").asDouble(), record.at("exponent").asDouble());
+}
+
 int Bean::GetJsonInt(const engine::Json& token, int defaultValue) { return tolerant<int>(token, defaultValue); }
 
 int Bean::GetJsonInt(const engine::Json& json, std::string_view key, int defaultValue) {

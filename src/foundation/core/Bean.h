@@ -97,7 +97,7 @@ struct BeanField {
 
 /// Base of every record that reaches the game as JSON: table rows (named ...Model) and the player's state (named
 /// Player...). A bean class lists its fields once with BEAN_FIELDS; the name of each is its JSON key. `setdata` then
-/// copies the keys that are present, in the order the record writes them; a missing key keeps the field as it was.
+/// copies the keys that are present, in the order of the list; a missing key keeps the field as it was.
 /// What the list cannot fill (nested beans, lists), the class reads in its own `setdata` after calling the base one.
 class Bean {
 public:
@@ -105,8 +105,8 @@ public:
     virtual ~Bean() = default;
 
     /// Fills the listed fields from a JSON object. A value that does not convert (null into a number, a text that
-    /// holds no such number, an object into a text) is a GameError; the members read before it, in the object's
-    /// order, keep their new values.
+    /// holds no such number, an object into a text) is a GameError; the fields listed before it keep their new
+    /// values, those listed after it are not touched.
     virtual void setdata(const engine::Json& json);
     /// The listed fields; none unless the class uses BEAN_FIELDS.
     virtual const std::vector<BeanField>& beanFields() const;
@@ -146,6 +146,9 @@ public:
     static BBNumber GetJsonBigNumber(const engine::Json& value);
     /// The same under a key, with `absent` for a missing key, a null or a record that is no object.
     static BBNumber GetJsonBigNumber(const engine::Json& json, std::string_view key, const BBNumber& absent);
+    /// A big number written as its two fields, {"significand": s, "exponent": x}, taken as they stand (no
+    /// normalising); each must be a number, as a float field converts one.
+    static BBNumber GetJsonBigNumberRecord(const engine::Json& record);
 
     /// The text under a key, or none when the key is missing or null.
     static std::optional<std::string> GetJsonText(const engine::Json& json, std::string_view key) {

@@ -87,6 +87,17 @@ TEST(Bean, BigNumbersGivenAsNumbersReadAsTheirTexts) {
         EXPECT_ANY_THROW(Bean::GetJsonBigNumber(Json::parse(bad))) << bad;
 }
 
+// A big number kept as its two fields reads them as they stand, unnormalised; anything but two numbers fails.
+TEST(Bean, BigNumbersWrittenAsTheirTwoFields) {
+    EXPECT_TRUE(sameBits(Bean::GetJsonBigNumberRecord(Json::parse(R"({"significand":1.5,"exponent":3})")),
+                         BBNumber::raw(1.5, 3)));
+    EXPECT_TRUE(sameBits(Bean::GetJsonBigNumberRecord(Json::parse(R"({"exponent":"2","significand":15})")),
+                         BBNumber::raw(15, 2)));
+    for (const char* bad : {R"({"significand":1.5})", R"({"significand":null,"exponent":3})",
+                            R"({"significand":"x","exponent":3})", R"({"significand":[1],"exponent":3})", "[]"})
+        EXPECT_THROW(Bean::GetJsonBigNumberRecord(Json::parse(bad)), engine::GameError) << bad;
+}
+
 TEST(Bean, BadValuesFailAndKeepWhatCameBefore) {
     SampleModel b;
     EXPECT_THROW(b.setdata(Json::parse(R"({"id":5,"start_at":null,"rate":3})")), engine::GameError);
@@ -96,6 +107,37 @@ TEST(Bean, BadValuesFailAndKeepWhatCameBefore) {
         EXPECT_THROW(SampleModel().setdata(Json::parse(bad)), engine::GameError) << bad;
     EXPECT_THROW(SampleModel().setdata(Json()), engine::GameError);
     EXPECT_NO_THROW(Bean().setdata(Json()));
+}
+
+// A fill goes through the fields in the order the class lists them, whatever order the record writes its keys in: a
+// bad value stops it there, the fields listed before it keep their new values, those after it are not touched, and
+// of two bad values the one listed first is the one told.
+TEST(Bean, AFailedFillStopsAtTheFirstBadFieldOfTheList) {
+    struct Case {
+        const char* json;
+        const char* told;
+        int id;
+        int64_t start;
+        float rate;
+        const char* name;
+    } cases[] = {
+        {R"({"name":"n","rate":3,"start_at":null,"id":5})", "\"start_at\"", 5, 0, 0, "unset"},
+        {R"({"rate":"x","id":"y","name":"n"})", "\"id\"", 7, 0, 0, "unset"},
+        {R"({"name":{},"start_at":9,"rate":[1],"id":2})", "\"rate\"", 2, 9, 0, "unset"},
+    };
+    for (const auto& c : cases) {
+        SampleModel b;
+        try {
+            b.setdata(Json::parse(c.json));
+            ADD_FAILURE() << c.json << " filled";
+        } catch (const engine::GameError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.told, 0), 0u) << c.json << ": " << e.what();
+        }
+        EXPECT_EQ(b.id, c.id) << c.json;
+        EXPECT_EQ(b.start_at, c.start) << c.json;
+        EXPECT_EQ(b.rate, c.rate) << c.json;
+        EXPECT_EQ(b.name, c.name) << c.json;
+    }
 }
 
 TEST(Bean, ListsAndDerivedBeans) {
@@ -240,15 +282,14 @@ TEST(Bean, EachValueReadsAsItsFieldsOwnConversionReadsIt) {
                             R"("True")",
                             "[1]",
                             "{}"};
-    // Each member in the record's order, by the field of its name: the first value that fails is the one told.
+    // Each field in the class's order, from the member of its name: the first value that fails is the one told.
     auto byKey = [](const Json& record, MixedModel& out) {
-        for (const auto& [key, value] : record.members())
-            for (const auto& f : out.beanFields())
-                if (f.name == key) try {
-                        f.write(out, value, f.member);
-                    } catch (const std::exception& e) {
-                        engine::fail("\"" + f.name + "\": " + e.what());
-                    }
+        for (const auto& f : out.beanFields())
+            if (record.contains(f.name)) try {
+                    f.write(out, record[f.name], f.member);
+                } catch (const std::exception& e) {
+                    engine::fail("\"" + f.name + "\": " + e.what());
+                }
     };
     auto same = [&](const std::string& text) {
         Json record = Json::parse(text);

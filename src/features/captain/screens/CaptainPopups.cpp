@@ -10,6 +10,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainScreenUtil.h"
+#include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -45,31 +46,28 @@ void closeWith(UIBase& screen, engine::Button* close) {
 
 std::string CaptainTexts::Stars(int grade, int awake) { return SlotHeroCard::GradeText(grade, awake); }
 
-std::string CaptainTexts::StatLine(StatType type, const BBNumber& value) {
-    static const char* glyphs[] = {"", "⚔️", "❤️", "🛡️", "🎯", "💨", "😠", "💥", "🔥", "🧱", "✨"};
-    int n = static_cast<int>(type);
-    std::string glyph = n >= 1 && n <= 10 ? glyphs[n] : "🧿";
-    return glyph + "  " + (n >= 1 && n <= 4 ? value.toDmgString() : CommonEnumUtil::getStatStr(type, value));
-}
-
 // ---- several levels at once ----
 
-ParamRef PopupCaptainInfoLevelUp::MakeParam(AfterLevelUp panel) {
+ParamRef PopupCaptainInfoLevelUp::MakeParam(PanelCaptainInfoLevelup* panel) {
     auto p = makeParam();
-    p->set("panel_captain_info_levelup", std::move(panel));
+    p->set("panel_captain_info_levelup",
+           panel ? panel->handle<PanelCaptainInfoLevelup>() : engine::Handle<PanelCaptainInfoLevelup>());
     return p;
 }
 
 void PopupCaptainInfoLevelUp::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _objEnum->OnCreate(Target::Magicite, false);
     _picker.bind(*_slider, {*_downBtn, *_down10Btn, *_upBtn, *_up10Btn}, [this] { BuildText(); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
 }
 
 void PopupCaptainInfoLevelUp::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _panelCaptainInfoLevelup = param ? param->getOr<AfterLevelUp>("panel_captain_info_levelup", nullptr) : nullptr;
+    _panelCaptainInfoLevelup =
+        param ? param->getOr<engine::Handle<PanelCaptainInfoLevelup>>("panel_captain_info_levelup", {})
+              : engine::Handle<PanelCaptainInfoLevelup>();
     BuildMax();
 }
 
@@ -78,7 +76,7 @@ void PopupCaptainInfoLevelUp::BuildMax() {
     auto res = PlayerDataSet::playerResource();
     BBNumber owned = res ? res->magicite : BBNumber::Zero;
     int level = c ? c->GetCaptainLevel(PartyType::None) : 1;
-    _objEnum->setText("✨ " + ResultItemUtil::getAmountStr(Target::Magicite, owned, false));
+    _objEnum->BuildValue(owned);
     if (_nameText) {
         auto player = PlayerDataSet::getPlayer();
         _nameText->setText(player ? player->name : std::string());
@@ -114,14 +112,15 @@ void PopupCaptainInfoLevelUp::SetAmount(int amount) { _picker.set(amount); }
 void PopupCaptainInfoLevelUp::OnConfirm() {
     auto c = PlayerDataSet::GetPlayerCaptain();
     if (!c || _picker.most() < 1) return;
+    // The popup closes at once; the reply reaches the tab below it, which the popup may not outlive.
     auto panel = _panelCaptainInfoLevelup;
     CaptainLogic::levelUpCaptain(
         c->GetCaptainLevel(PartyType::None), _picker.amount(),
         [panel] {
-            if (panel) panel(true);
+            if (auto* p = panel.tryGet()) p->AfterLevelUp(true);
         },
         [panel] {
-            if (panel) panel(false);
+            if (auto* p = panel.tryGet()) p->AfterLevelUp(false);
         });
     UIManager::hide(*this);
 }
@@ -286,8 +285,8 @@ void PopupCaptainInfoAwakenResult::onActivate(const ParamRef& param) {
     _abilityNameText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectName(effect) : "-");
     _abilityDescText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, c->awake) : "");
     auto unit = data->MakeUnitInfo(1, c->grade, c->awake, CombatUnitType::player_captain);
-    _attackSlot->setText(CaptainTexts::StatLine(StatType::Atk, unit->GetBaseStat(StatType::Atk)));
-    _hpSlot->setText(CaptainTexts::StatLine(StatType::MaxHp, unit->GetBaseStat(StatType::MaxHp)));
+    _attackSlot->buildStat(StatType::Atk, unit->GetBaseStat(StatType::Atk));
+    _hpSlot->buildStat(StatType::MaxHp, unit->GetBaseStat(StatType::MaxHp));
     bool first = c->awake == 1;
     _unlockContentsText->setActive(first);
     if (first) {
@@ -392,9 +391,7 @@ void PopupCaptainInfoJob::BuildRole() {
 }
 
 void PopupCaptainInfoJob::BuildAttribute() {
-    // The element's look is its glyph, as on the page's header, before its name.
-    _attributeText->setText(std::string(SlotHeroCard::AttributeGlyph(_currentAttribute)) + " " +
-                            CommonEnumUtil::GetAttributeStr(_currentAttribute));
+    _attributeText->setText(CommonEnumUtil::GetAttributeStr(_currentAttribute));
     _attributeDescText->setText(CommonEnumUtil::GetAttributeDesc(_currentAttribute));
 }
 
@@ -599,6 +596,7 @@ ParamRef PopupCaptainInfoStatus::MakeParam(std::shared_ptr<CaptainCombatData> da
 void PopupCaptainInfoStatus::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _basicStatBtn->onClick.add(*this, [this] { onClickBasicSiatInfoBtn(); });
     _corvaneStatBtn->onClick.add(*this, [this] { onClickCorvaneSiatInfoBtn(); });
 }
@@ -612,22 +610,20 @@ void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
     auto data = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr)
                       : CaptainCombatData::ForPlayer(1);
     if (!data) return;
-    _levelText->setText(CaptainScreenUtil::LevelText(data->playerCaptain->GetCaptainLevel(PartyType::None)));
+    // The bare level, as the hero's status popup shows it.
+    _levelText->setText(ZUtil::commaNotation(data->playerCaptain->GetCaptainLevel(PartyType::None)));
     auto indoor = data->GetIndoorStatValue();
     for (size_t i = 0; i < _slotStatList.size(); ++i) {
         auto t = static_cast<StatType>(i + 1);
         auto it = indoor.find(t);
-        _slotStatList[i].setText(CommonEnumUtil::getStatTypeLocaleShort(t) + "  " +
-                                 CommonEnumUtil::getStatStr(t, data->GetPlayerCaptainStat(t)) + "  🚢 " +
-                                 CommonEnumUtil::getStatStr(t, it == indoor.end() ? BBNumber::Zero : it->second));
+        _slotStatList[static_cast<long long>(i)].buildStat(t, data->GetPlayerCaptainStat(t),
+                                                           it == indoor.end() ? BBNumber::Zero : it->second);
     }
+    // The ship lends no resistance: both columns hold the captain's own value.
     for (size_t i = 0; i < _slotResistList.size(); ++i) {
-        int n = static_cast<int>(i) + 15;
-        auto t = static_cast<StatType>(n < 20 ? n : n + 1);
-        // Resistances read as the stat rows do: the elements' in points, the debuff and control ones in per cent.
-        // The ship lends them nothing, so both columns hold the captain's own value.
-        auto value = CommonEnumUtil::getStatStr(t, data->GetPlayerCaptainStat(t));
-        _slotResistList[i].setText(CommonEnumUtil::getStatTypeLocaleShort(t) + "  " + value + "  🚢 " + value);
+        auto t = PopupHeroInfoStatus::ResistOfRow(static_cast<int>(i));
+        BBNumber value = data->GetPlayerCaptainStat(t);
+        _slotResistList[static_cast<long long>(i)].buildResistStat(t, value, value);
     }
 }
 
@@ -645,6 +641,7 @@ ParamRef PopupCaptainInfoBattlePower::MakeParam(Ref<PartyView> view) {
 void PopupCaptainInfoBattlePower::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupCaptainInfoBattlePower::onActivate(const ParamRef& param) {
@@ -655,13 +652,12 @@ void PopupCaptainInfoBattlePower::onActivate(const ParamRef& param) {
             PartyView::GetPlayerPartyView(PartyDataSet::GetParty(PartyType::Basic), PlayerDataSet::GetPlayerCaptain());
     _battlePowerText->setText(view->battle_power.toBattlePowerString());
     _captainBattlePowerText->setText(view->captain_battle_power.toBattlePowerString());
-    // The elements' icons are the glyph table's (no texts carry them); the roles' are texts.
-    _captainNameText->setText(std::string(SlotHeroCard::AttributeGlyph(view->attribute)) +
+    _captainNameText->setText(CommonEnumUtil::getAttributeIcon(view->attribute) +
                               CommonEnumUtil::getRoleIcon(view->role) + Locale::get("USERINFO.BATTLE_POWER_CAPTAIN"));
     for (size_t i = 0; i < _heroNameTextList.size(); ++i) {
         auto hero = i < view->heroViewList.size() ? view->heroViewList[i] : nullptr;
         auto row = hero && hero->hero_id ? HeroDataSet::getHeroModel(hero->hero_id) : nullptr;
-        _heroNameTextList[i].setText(row ? std::string(SlotHeroCard::AttributeGlyph(row->attribute)) +
+        _heroNameTextList[i].setText(row ? CommonEnumUtil::getAttributeIcon(row->attribute) +
                                                CommonEnumUtil::getRoleIcon(row->role) + " " +
                                                HeroDataSet::GetName(hero->hero_id)
                                          : "-");

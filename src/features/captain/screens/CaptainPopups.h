@@ -15,24 +15,27 @@
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/ObjSpecialAbility.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
+#include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UISequentialPlay.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
 
+class PanelCaptainInfoLevelup;
+
 /// Buys several captain levels at once: a slider and four step buttons choose how many, up to what the owned
-/// magicite pays for. It closes at once; the outcome reaches the opener through its callback.
+/// magicite pays for. It closes at once; the outcome reaches the level-up tab that opened it, which outlives it.
 class PopupCaptainInfoLevelUp : public UIBase {
     COMPONENT(PopupCaptainInfoLevelUp)
 public:
-    using AfterLevelUp = std::function<void(bool success)>;
     static constexpr int MAX_AMOUNT = 10000;
-    VIEW(engine::Label, _objEnum);
+    VIEW(UIObjEnum, _objEnum);
     // The player's name and the captain's face in its current look.
     VIEW_OPTIONAL(engine::Label, _nameText);
     VIEW_OPTIONAL(engine::Image, _captainImage);
@@ -49,7 +52,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW_EVENT(OnSlider);
 
-    static ParamRef MakeParam(AfterLevelUp panel);
+    static ParamRef MakeParam(PanelCaptainInfoLevelup* panel);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildMax();
@@ -60,7 +63,7 @@ public:
     int amount() const { return _picker.amount(); }
 
 private:
-    AfterLevelUp _panelCaptainInfoLevelup;
+    engine::Handle<PanelCaptainInfoLevelup> _panelCaptainInfoLevelup;
     foundation::MultiLevelPicker _picker;
     BBNumber _cost;
 };
@@ -135,8 +138,8 @@ public:
     VIEW(ObjSpecialAbility, _objAwakenEffect);
     VIEW(engine::Label, _abilityNameText);
     VIEW(engine::Label, _abilityDescText);
-    VIEW(engine::Label, _attackSlot);
-    VIEW(engine::Label, _hpSlot);
+    VIEW(SlotStat, _attackSlot);
+    VIEW(SlotStat, _hpSlot);
     VIEW(engine::GameObject, _skillObj);
     VIEW(engine::Image, _skillIcon);
     VIEW(engine::Label, _skillNameText);
@@ -253,15 +256,16 @@ private:
     int _presetId = 1;
 };
 
-/// The captain's level, main stats (its own and aboard the ship) and resistances.
+/// The captain's level, main stats (its own and aboard the ship) and resistances. A tap beside it closes it.
 class PopupCaptainInfoStatus : public UIBase {
     COMPONENT(PopupCaptainInfoStatus)
 public:
     VIEW(engine::Label, _levelText);
-    VIEW_LIST(engine::Label, _slotStatList);
-    VIEW_LIST(engine::Label, _slotResistList);
+    VIEW_LIST(SlotStatLevel, _slotStatList);
+    VIEW_LIST(SlotStatLevel, _slotResistList);
     VIEW(engine::Button, _basicStatBtn);
     VIEW(engine::Button, _corvaneStatBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(std::shared_ptr<CaptainCombatData> data);
     void onCreate() override;
@@ -279,7 +283,7 @@ public:
     void onCreate() override;
 };
 
-/// A party's battle power, split into the captain's share and each hero's.
+/// A party's battle power, split into the captain's share and each hero's. A tap beside it closes it.
 class PopupCaptainInfoBattlePower : public UIBase {
     COMPONENT(PopupCaptainInfoBattlePower)
 public:
@@ -288,6 +292,7 @@ public:
     VIEW(engine::Label, _captainNameText);
     VIEW_LIST(engine::Label, _heroNameTextList);
     VIEW_LIST(engine::Label, _heroBPTextList);
+    VIEW(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(Ref<PartyView> view);
     void onCreate() override;
@@ -297,7 +302,6 @@ public:
 /// Texts shared by the captain's screens.
 struct CaptainTexts {
     static std::string Stars(int grade, int awake);
-    static std::string StatLine(foundation::StatType type, const BBNumber& value);
 };
 
 }  // namespace features

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Error.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillDataSet.h"
@@ -69,16 +70,18 @@ BBNumber owned(Target t) {
 
 void PanelCaptainInfoLevelup::Setup(PageCaptainInfo* page) {
     _captainInfo = page;
+    // The button's price and its look live inside the button.
+    auto& face = _levelUpBtn->gameObject();
+    if (auto* o = face.findDeep("_needMagiciteText"))
+        _needMagiciteText = o->getComponent<engine::Label>()->handle<engine::Label>();
+    if (auto* o = face.findDeep("_levelUpBtnType"))
+        _levelUpBtnType = o->getComponent<UITypeSetting>()->handle<UITypeSetting>();
     _infoBtn->onClick.add(*this, [this] {
         if (_captainInfo->CaptainCombatData())
             UIManager::show(UI::Type::CaptainInfoStatus,
                             PopupCaptainInfoStatus::MakeParam(_captainInfo->CaptainCombatData()));
     });
     _resetBtn->onClick.add(*this, [this] { OnClickResetLevelBtn(); });
-    _weaponBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Weapon); });
-    _armorBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Armor); });
-    _accessoryBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Accessory); });
-    _levelUpBtn->onClick.add(*this, [this] { OnClickLevelupBtn(); });
     _skillBtn->onClick.add(*this, [this] {
         auto data = _captainInfo->CaptainCombatData();
         auto skill = data ? data->playerPreset->GetCombatSkillModel() : nullptr;
@@ -86,11 +89,18 @@ void PanelCaptainInfoLevelup::Setup(PageCaptainInfo* page) {
         if (skill)
             UIManager::show(UI::Type::ToastInfoSkill, PopupToastInfoSkill::MakeParam(skill->id, c ? c->awake : 0));
     });
+    _weaponBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Weapon); });
+    _armorBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Armor); });
+    _accessoryBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Accessory); });
+    for (auto* effect : _objGradeEffectList.all()) effect->OnCreate();
+    _objAwakenEffect->OnCreate();
+    _levelUpBtn->onClick().add(*this, [this] { OnClickLevelupBtn(); });
+    _magiciteEnum->OnCreate(Target::Magicite, false);
 }
 
 void PanelCaptainInfoLevelup::OnActivate() {
     UIPanel::OnActivate();
-    _levelUpPercentText->gameObject().setActive(false);
+    _levelUpPercentTextObj->gameObject().setActive(false);
     _levelUpUnityTextObj->setActive(false);
     _levelUp20PanelEffect->setActive(false);
     BuildEquip();
@@ -99,6 +109,8 @@ void PanelCaptainInfoLevelup::OnActivate() {
     BuildMagicite();
     BuildInfo(Level());
     BuildButton();
+    // A preset switch builds the whole tab again from the page (its stats and awakening effect are the preset's
+    // too), so the tab hears only these two.
     MM::sub(MMKey::ChangeMagicite, this, &PanelCaptainInfoLevelup::BuildMagicite);
     MM::sub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoLevelup::BuildSkill);
 }
@@ -125,9 +137,7 @@ void PanelCaptainInfoLevelup::BuildEquip() {
 void PanelCaptainInfoLevelup::BuildSkill() {
     auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr;
     auto skill = data ? data->playerPreset->GetCombatSkillModel() : nullptr;
-    int id = skill ? skill->id : 0;
-    _skillIconImage->setSprite(SkillDataSet::GetCombatSkillIcon(id).name);
-    _skillNameText->setText(id ? SkillDataSet::GetCombatSkillName(id) : "-");
+    _skillIconImage->setSprite(SkillDataSet::GetCombatSkillIcon(skill ? skill->id : 0).name);
     auto c = PlayerDataSet::GetPlayerCaptain();
     _skillType->active(c && c->IsAwaken() ? 1 : 0);
 }
@@ -137,28 +147,23 @@ void PanelCaptainInfoLevelup::BuildEffects() {
     int grade = c ? c->grade : 1;
     for (size_t i = 0; i < _objGradeEffectList.size(); ++i) {
         int g = static_cast<int>(i) + 2;
-        _objGradeEffectList[i].setText((grade >= g ? "★ " : "☆ ") + CaptainDataSet::GradeEffectTitle(g));
-        _objGradeEffectList[i].color =
-            grade >= g ? engine::Color{0.95f, 0.96f, 0.98f, 1} : engine::Color{0.65f, 0.69f, 0.81f, 1};
+        _objGradeEffectList[static_cast<long long>(i)].OnActivate(g, grade >= g);
     }
     auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr;
     auto row = data ? data->playerPreset->GetCaptainModel() : nullptr;
     auto effect = row ? CarryingEffectDataSet::GetModel(row->awaken_effect_1) : nullptr;
     bool awake = c && c->IsAwaken();
-    _objAwakenEffect->setText(effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, awake ? c->awake : 1)
-                                     : std::string("-"));
-    _objAwakenEffect->color = awake ? engine::Color{0.44f, 0.89f, 0.6f, 1} : engine::Color{0.65f, 0.69f, 0.81f, 1};
+    _objAwakenEffect->OnActivateHeroAwaken(effect, awake ? c->awake : 1, awake);
 }
 
-void PanelCaptainInfoLevelup::BuildMagicite() {
-    _magiciteText->setText("✨ " + ResultItemUtil::getAmountStr(Target::Magicite, owned(Target::Magicite), false));
-}
+void PanelCaptainInfoLevelup::BuildMagicite() { _magiciteEnum->BuildValue(owned(Target::Magicite)); }
 
 void PanelCaptainInfoLevelup::BuildInfo(int level) {
     BBNumber cost = HeroDataSet::GetDiffLevelUpCost(level, 1);
     bool lacking = owned(Target::Magicite) < cost;
-    _levelUpBtn->setCost(ResultItemUtil::getAmountStr(Target::Magicite, cost, true));
-    _levelUpBtn->setLack(lacking);
+    if (auto* text = _needMagiciteText.tryGet())
+        text->setText(ResultItemUtil::getAmountStr(Target::Magicite, cost, true));
+    _levelUpBtn->SetLackResourceColor(lacking);
     _levelText->setText(CaptainScreenUtil::LevelText(level));
     auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr;
     if (data) {
@@ -171,13 +176,13 @@ void PanelCaptainInfoLevelup::BuildInfo(int level) {
             "(+" + CommonEnumUtil::getStatStr(StatType::MaxHp, data->CalcBaseMaxHp(level + 1, nullptr) - hp) + ")");
     }
     _levelUpBtn->gameObject().setActive(true);
-    _levelUpBtn->setUsableLook(!lacking);
+    _levelUpBtn->EnableSettingActive(!lacking);
 }
 
+int PanelCaptainInfoLevelup::buttonLook() const { return Level() % 20 == 19 ? 1 : 0; }
+
 void PanelCaptainInfoLevelup::BuildButton() {
-    // At the nineteenth level of a step the button says that the next level raises the party enhance.
-    bool step = Level() % 20 == 19;
-    _levelUpBtn->setText(Locale::get(step ? "TARRANT.LEVELUP.CONFIRM_UNITY" : "CAPTAIN.LEVELUP.BTN"));
+    if (auto* look = _levelUpBtnType.tryGet()) look->active(buttonLook());
 }
 
 void PanelCaptainInfoLevelup::OnClickLevelupBtn() {
@@ -200,24 +205,31 @@ void PanelCaptainInfoLevelup::OnClickLevelupBtn() {
         _levelUpUnityTextObj->setActive(false);
         _levelUp20PanelEffect->setActive(false);
     }
-    _levelUpPercentText->gameObject().setActive(false);
-    _levelUpPercentText->setText(gain);
+    _levelUpPercentTextObj->gameObject().setActive(false);
+    _levelUpPercentTextObj->setText(gain);
     if (step) {
         _levelUpUnityTextObj->setActive(true);
         _levelUp20PanelEffect->setActive(true);
     }
-    _levelUpPercentText->gameObject().setActive(true);
-    CaptainLogic::levelUpCaptain(level, 1, [this] { AfterLevelUp(true); }, [this] { BuildInfo(Level()); });
+    _levelUpPercentTextObj->gameObject().setActive(true);
+    CaptainLogic::levelUpCaptain(level, 1, [this] { AfterLevelUp(); }, [this] { AfterLevelUpFailed(); });
 }
+
+void PanelCaptainInfoLevelup::AfterLevelUp() {
+    _captainInfo->AfterChangeCaptain();
+    BuildInfo(Level());
+    BuildButton();
+}
+
+void PanelCaptainInfoLevelup::AfterLevelUpFailed() { BuildInfo(Level()); }
 
 void PanelCaptainInfoLevelup::AfterLevelUp(bool isSuccess) {
     if (!isSuccess) {
         BuildInfo(Level());
         return;
     }
-    _captainInfo->AfterChangeCaptain();
-    BuildInfo(Level());
-    BuildButton();
+    AfterLevelUp();
+    MM::pub(MMKey::CaptainLevelUpEff);
 }
 
 void PanelCaptainInfoLevelup::DownLevelUpBtn() { isClick = true; }
@@ -232,10 +244,7 @@ void PanelCaptainInfoLevelup::update() {
     if (clickTime < minClickTime) return;
     isClick = false;
     if (owned(Target::Magicite) >= HeroDataSet::GetDiffLevelUpCost(Level(), 1))
-        UIManager::show(UI::Type::CaptainInfoLevelup, PopupCaptainInfoLevelUp::MakeParam([this](bool ok) {
-                            AfterLevelUp(ok);
-                            if (ok) MM::pub(MMKey::CaptainLevelUpEff);
-                        }));
+        UIManager::show(UI::Type::CaptainInfoLevelup, PopupCaptainInfoLevelUp::MakeParam(this));
 }
 
 void PanelCaptainInfoLevelup::OpenEquip(EquipPart part) {
@@ -275,6 +284,7 @@ void PanelCaptainInfoLevelup::AfterResetLevelConfirm() {
         _captainInfo->SetIsChangeTrue();
         BuildInfo(Level());
         BuildButton();
+        // A reset that grants nothing has no list to show.
         if (lines && !lines->empty())
             UIManager::show(UI::Type::RewardList,
                             PopupRewardList::MakeParam(*lines, std::nullopt, nullptr, false, false, false));
@@ -467,9 +477,9 @@ void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Build() {
     bool lack = !hero || hero->soul < needCount();
     _soulText->setText(HeroId ? HeroDataSet::GetName(HeroId) : Locale::get("CAPTAIN.AWAKEN_PICK_HERO"));
     _objAwakenSoul->_enumValueText->setText(HeroId ? ZUtil::commaNotation(hero ? hero->soul : 0) : "");
-    _needCountText->setText("x " + ResultItemUtil::getAmountStr(Target::HeroSoul, needCount(), false));
-    // An emptied picker drops the lacking look of its last pick along with the pick.
-    _selectBtn->setUsableLook(HeroId == 0 || !lack);
+    _needCountText->setText(ResultItemUtil::getAmountStr(Target::HeroSoul, needCount(), false));
+    // An emptied picker drops the lacking colour of its last pick along with the pick.
+    _selectBtn->SetLackResourceColor(HeroId != 0 && lack);
 }
 
 void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::SelectHero(int heroId) {
@@ -495,15 +505,20 @@ void PanelCaptainInfoAwaken::Setup(PageCaptainInfo* page) {
     _awakenStoneObj2->OnCreate(Target::MutateAwakenStone, false);
     _pureSoulObj->OnCreate(Target::PureSoul, false);
     _carryingEffectObj->OnCreate();
-    for (auto [slot, soul, text, need, btn] :
-         {std::tuple{&_slotAwakenSelect1, &*_objAwakenSoul1, &*_soulText1, &*_needCountText1, &*_selectBtn1},
-          std::tuple{&_slotAwakenSelect2, &*_objAwakenSoul2, &*_soulText2, &*_needCountText2, &*_selectBtn2}}) {
+    int n = 1;
+    for (auto [slot, btn] :
+         {std::pair{&_slotAwakenSelect1, &*_selectBtn1}, std::pair{&_slotAwakenSelect2, &*_selectBtn2}}) {
+        auto& face = btn->gameObject();
+        auto part = [&face, n](const char* name) { return face.findDeep(name + std::to_string(n)); };
         slot->_outer = this;
-        slot->_objAwakenSoul = soul;
-        slot->_soulText = text;
-        slot->_needCountText = need;
+        if (auto* o = part("_objAwakenSoul")) slot->_objAwakenSoul = o->getComponent<CaptainAwakenObjAwakenSoul>();
+        if (auto* o = part("_soulText")) slot->_soulText = o->getComponent<engine::Label>();
+        if (auto* o = part("_needCountText")) slot->_needCountText = o->getComponent<engine::Label>();
+        if (!slot->_objAwakenSoul || !slot->_soulText || !slot->_needCountText)
+            engine::fail("the awakening's picker " + std::to_string(n) + " lacks its soul or its texts");
         slot->_selectBtn = btn;
-        btn->onClick.add(*this, [slot] { slot->OnClickSelectBtn(); });
+        btn->onClick().add(*this, [slot] { slot->OnClickSelectBtn(); });
+        ++n;
     }
     _awakenBtn->onClick.add(*this, [this] { OnClickAwaken(); });
     _awakenBattleBtn->onClick.add(*this, [this] { OnClickAwakenBattle(); });
@@ -536,10 +551,10 @@ void PanelCaptainInfoAwaken::Build() {
     bool atMax = c->awake >= max;
     if (c->grade == CaptainDataSet::MAX_GRADE || c->IsAwaken()) {
         _nextText->setText(Locale::get("TARRANT.PROMOTE_NEXT"));
-        _gradeGrid->setText(CaptainTexts::Stars(5, atMax ? HeroDataSet::MaxAwake() : c->awake + 1));
+        _gradeGrid->BuildGrade(5, atMax ? HeroDataSet::MaxAwake() : c->awake + 1);
     } else {
         _nextText->setText(Locale::get("TARRANT.AWAKENING_CONDITION"));
-        _gradeGrid->setText(CaptainTexts::Stars(5, 0));
+        _gradeGrid->BuildGrade(5, 0);
     }
     auto res = PlayerDataSet::playerResource();
     _awakenStoneObj->BuildValue(BBNumber(res ? res->awaken_stone : 0));
@@ -566,7 +581,7 @@ void PanelCaptainInfoAwaken::Build() {
     _awakenObj->setActive(!atMax);
     _awakenBtn->gameObject().setActive(!atMax);
     if (!atMax && cost) {
-        _needPureSoulText->setText("🕊️ " + ResultItemUtil::getAmountStr(Target::PureSoul, cost->pure_soul, false));
+        _needPureSoulText->setText(ResultItemUtil::getAmountStr(Target::PureSoul, cost->pure_soul, false));
         _needAwakenStoneText->setText(ResultItemUtil::getAmountStr(Target::AwakenStone, cost->awaken_stone, true));
     }
     _slotAwakenSelect1.Init();

@@ -39,13 +39,13 @@ public:
     VIEW(engine::Button, _infoBtn);
     VIEW(engine::Button, _resetBtn);
     VIEW(engine::Label, _levelText);
-    VIEW(engine::Label, _magiciteText);
+    VIEW(UIObjEnum, _magiciteEnum);
     VIEW(engine::Label, _atkStatText);
     VIEW(engine::Label, _hpStatText);
     VIEW(engine::Label, _atkStatPlusText);
     VIEW(engine::Label, _hpStatPlusText);
-    VIEW(engine::CostButton, _levelUpBtn);
-    VIEW(engine::Label, _levelUpPercentText);
+    VIEW(UIButtonUtil, _levelUpBtn);
+    VIEW(engine::Label, _levelUpPercentTextObj);
     VIEW(engine::GameObject, _levelUpUnityTextObj);
     VIEW(engine::GameObject, _levelUp20PanelEffect);
     VIEW(SlotCaptainEquipMount, _weaponSlot);
@@ -56,10 +56,10 @@ public:
     VIEW(engine::Button, _accessoryBtn);
     VIEW(engine::Image, _skillIconImage);
     VIEW(engine::Button, _skillBtn);
-    VIEW(engine::Label, _skillNameText);
     VIEW(UITypeSetting, _skillType);
-    VIEW_LIST(engine::Label, _objGradeEffectList);
-    VIEW(engine::Label, _objAwakenEffect);
+    /// The captain's grade effects of grades 2 to 5, lit once reached.
+    VIEW_LIST(ObjSpecialAbility, _objGradeEffectList);
+    VIEW(ObjSpecialAbility, _objAwakenEffect);
     VIEW_EVENT(DownLevelUpBtn);
     VIEW_EVENT(UpLevelUpBtn);
 
@@ -75,16 +75,24 @@ public:
     void BuildEffects();
     void BuildMagicite();
     void OnClickLevelupBtn();
+    /// A level bought by a tap: the page, the level's figures and the button's look follow it.
+    void AfterLevelUp();
+    void AfterLevelUpFailed();
+    /// The outcome of the several-level popup; a success also plays the page's level-up effect.
     void AfterLevelUp(bool isSuccess);
     void OnClickResetLevelBtn();
     /// The paid reset once confirmed: without enough cash the shop's invitation opens instead.
     void AfterResetLevelConfirm();
     bool isClick = false;
     float clickTime = 0;
+    /// The look the level-up button takes: 1 at the nineteenth level of a step of twenty, else 0.
+    int buttonLook() const;
 
 private:
     void OpenEquip(foundation::EquipPart part);
     PageCaptainInfo* _captainInfo = nullptr;
+    engine::Handle<engine::Label> _needMagiciteText;
+    engine::Handle<UITypeSetting> _levelUpBtnType;
 };
 
 /// The equipment tab: the three worn pieces and every piece of the chosen part, owned or not.
@@ -196,7 +204,7 @@ public:
         CaptainAwakenObjAwakenSoul* _objAwakenSoul = nullptr;
         engine::Label* _soulText = nullptr;
         engine::Label* _needCountText = nullptr;
-        engine::Button* _selectBtn = nullptr;
+        UIButtonUtil* _selectBtn = nullptr;
 
     private:
         Ref<CaptainAwakenModel> _awakenModel;
@@ -208,7 +216,7 @@ public:
     VIEW(UIObjEnum, _awakenStoneObj2);
     VIEW(UIObjEnum, _pureSoulObj);
     VIEW(engine::Label, _nextText);
-    VIEW(engine::Label, _gradeGrid);
+    VIEW(ObjHeroGradeGrid, _gradeGrid);
     VIEW(SlotStat, _atkSlot);
     VIEW(SlotStat, _maxHpSlot);
     VIEW(SlotStat, _defenceSlot);
@@ -221,14 +229,9 @@ public:
     VIEW(engine::GameObject, _awakenObj);
     VIEW(engine::Label, _needPureSoulText);
     VIEW(engine::Label, _needAwakenStoneText);
-    VIEW(engine::Label, _soulText1);
-    VIEW(engine::Label, _soulText2);
-    VIEW(engine::Label, _needCountText1);
-    VIEW(engine::Label, _needCountText2);
-    VIEW(CaptainAwakenObjAwakenSoul, _objAwakenSoul1);
-    VIEW(CaptainAwakenObjAwakenSoul, _objAwakenSoul2);
-    VIEW(engine::Button, _selectBtn1);
-    VIEW(engine::Button, _selectBtn2);
+    /// The two pickers' buttons; each holds its picker's soul, hero name and count of souls needed.
+    VIEW(UIButtonUtil, _selectBtn1);
+    VIEW(UIButtonUtil, _selectBtn2);
     VIEW(engine::CostButton, _awakenBtn);
 
     void Setup(PageCaptainInfo* page);

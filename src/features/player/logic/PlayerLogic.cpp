@@ -93,6 +93,8 @@ void PlayerLogic::afterResetPlayer(Response&) {
     PlayerDataSet::LocalSaveSyncData("");
     InAppLogic::deleteInduceCheck();
     std::string text = Locale::get("COMMON.RESET_SUCCESS", "계정초기화가 완료되었습니다. 게임을 재접속해주세요.");
+    // The system layer's message, not the common one-button popup: that one closes on the back key without its
+    // callback, which would leave the old account's session standing in front of the reset one with no way on.
     Comm::showSystemPopup(text, [] { Comm::quitApplication(); });
 }
 
