@@ -316,6 +316,11 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
             page->_teamworkPanel->BuildMission();
             EXPECT_EQ(page->_teamworkPanel->_guildMissionTimerText->plainText(),
                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, season->end_at));
+            // One that ends while the board shows keeps the last time it showed: its countdown does nothing at its end.
+            season->end_at = foundation::TimeControl::getCurrentServerTime() + 2;
+            page->_teamworkPanel->BuildMission();
+            driver.wait(4);
+            EXPECT_NE(page->_teamworkPanel->_guildMissionTimerText->plainText(), "-");
             season->end_at = end;
             page->_teamworkPanel->BuildMission();
         }
