@@ -10,6 +10,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -72,6 +73,19 @@ TEST(EventShopsJourney, TheDungeonEventsTokenShopSellsAndARestartRemembers) {
         auto* packages = dynamic_cast<PanelEventShopPackage*>(popup->currentPanel());
         ASSERT_NE(packages, nullptr);
         EXPECT_EQ(packages->groups().size(), 2u) << "the dungeon's pack and the first step of its offer";
+        {
+            // A view window already over when the tab builds reads as no time left, not as the dash of its end.
+            auto event = EventDataSet::GetEventByType(GameEventType::DungeonEvent);
+            ASSERT_TRUE(event);
+            int64_t end = event->view_end_at;
+            event->view_end_at = foundation::TimeControl::getCurrentServerTime() - 5;
+            packages->Build(true);
+            EXPECT_EQ(
+                packages->_refreshTimeText->plainText(),
+                foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, event->view_end_at));
+            event->view_end_at = end;
+            packages->Build(true);
+        }
 
         ASSERT_TRUE(driver.tap("_tokenShopTab").ok);
         driver.wait(0.5);

@@ -316,6 +316,7 @@ TEST(FarmJourney, AnOwnedLookIsWornAndARestartKeepsIt) {
         EXPECT_EQ(looks->currentDressId(), 201) << "the windmill worn is previewed";
         EXPECT_EQ(looks->listed(), (std::vector<int>{101, 201, 301})) << "the hidden look is listed once owned";
         EXPECT_EQ(looks->selectedEntry(), 1);
+        EXPECT_GE(looks->entriesMade(), 5) << "the list's entries come from five made ahead";
         // The six tabs come first; the first look of the list is the seventh button of its name.
         ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Farm_Dressup", 6, 0.4).ok);
         EXPECT_EQ(looks->currentDressId(), 101);

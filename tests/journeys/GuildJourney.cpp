@@ -19,9 +19,12 @@
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/GuildResearchScreens.h"
+#include "features/social/guild/screens/GuildTeamworkScreens.h"
 #include "features/social/guild/screens/PageGuildMain.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
@@ -279,6 +282,9 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
             holder->setActive(true);
             driver.frames(2);
             EXPECT_TRUE(board._teamworkToggle->isOn());
+            // The rows come from ten made ahead under the list, not one copy made for each row in view.
+            driver.frames(10);
+            EXPECT_GE(board.pooledRows() + static_cast<int>(board._scroll->visibleSlots().size()), 10);
         }
         size_t before = GuildDataSet::teamworkList().size();
         TAP(driver, "_teamworkBtn");
@@ -299,6 +305,25 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
         // Today's first mission is done: its clear plays, then lists its rewards, and nothing stays covered.
         TAP(driver, "_missionToggle");
         driver.wait(1);
+        {
+            // A guild boss season already over counts down to nothing: the time left reads as none, not a dash.
+            auto* page = dynamic_cast<PageGuildMain*>(UIManager::get(UI::Type::GuildMain));
+            ASSERT_TRUE(page);
+            auto season = GuildBossDataSet::GetGuildBossSeason();
+            ASSERT_TRUE(season);
+            int64_t end = season->end_at;
+            season->end_at = foundation::TimeControl::getCurrentServerTime() - 5;
+            page->_teamworkPanel->BuildMission();
+            EXPECT_EQ(page->_teamworkPanel->_guildMissionTimerText->plainText(),
+                      foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, season->end_at));
+            // One that ends while the board shows keeps the last time it showed: its countdown does nothing at its end.
+            season->end_at = foundation::TimeControl::getCurrentServerTime() + 2;
+            page->_teamworkPanel->BuildMission();
+            driver.wait(4);
+            EXPECT_NE(page->_teamworkPanel->_guildMissionTimerText->plainText(), "-");
+            season->end_at = end;
+            page->_teamworkPanel->BuildMission();
+        }
         TAP(driver, "_clearBtn");
         ASSERT_TRUE(closeRewards(driver));
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent));

@@ -1132,6 +1132,8 @@ TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
     ASSERT_NE(list, nullptr);
     auto& picker = *list->_partyEditList;
     ASSERT_GE(picker.heroes().size(), 2u);
+    // Its cards come from ten made ahead, not one copy for each card in view.
+    EXPECT_GE(picker.cardsMade(), 10);
     int suggested = picker.firstHeroId();
     EXPECT_EQ(suggested, picker.heroes()[1]->hero_id);
     auto set = driver.tap("_tutorialPartySetBtn");
@@ -1151,7 +1153,10 @@ TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
     ASSERT_TRUE(slots[5]._selectToggle);
     EXPECT_TRUE(slots[5]._selectToggle->isOn());
     shot(driver, "party-picker.png");
-    ASSERT_TRUE(driver.tap("_removeBtn").ok);
+    // The place's own hero leads the list, and its card is the one way to empty the place.
+    EXPECT_EQ(driver.find("_removeBtn"), nullptr) << "the list has no remove button of its own";
+    ASSERT_EQ(picker.heroes().front()->hero_id, suggested);
+    ASSERT_TRUE(driver.tap("_unmountBtn").ok);
     driver.wait(0.5);
     EXPECT_FALSE(slots[5]._selectToggle->isOn());
     EXPECT_EQ(features::PartyUtil::GetPartyMember(6), 0);
@@ -1194,13 +1199,21 @@ TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
     ASSERT_TRUE(driver.start(&why)) << why;
     ASSERT_TRUE(openPartyPage(driver));
     auto stored = features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList();
-    ASSERT_NE(stored[5], 0);
-    ASSERT_TRUE(driver.tap("_changeBtn", 5).ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_removeBtn").ok);
-    driver.wait(0.5);
+    // A place is emptied from its hero's card, which leads the picker of a place whose row lists that hero.
+    int emptied = -1;
+    for (int place = 5; place >= 0 && emptied < 0; --place) {
+        if (stored[static_cast<size_t>(place)] == 0) continue;
+        ASSERT_TRUE(driver.tap("_changeBtn", place).ok);
+        driver.wait(0.5);
+        if (driver.tap("_unmountBtn").ok)
+            emptied = place;
+        else
+            ASSERT_TRUE(driver.tap("_closeListBtn").ok);
+        driver.wait(0.5);
+    }
+    ASSERT_GE(emptied, 0) << "no place's hero could be taken out";
     auto edited = features::PartyUtil::heroList();
-    ASSERT_EQ(edited[5], 0);
+    ASSERT_EQ(edited[static_cast<size_t>(emptied)], 0);
     for (int status : {406, 0}) {
         SCOPED_TRACE(status);
         driver.fail("party/change", status);
@@ -1219,7 +1232,8 @@ TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
     driver.wait(3);
     EXPECT_EQ(takeRequestsOf(driver, "party/change"), 1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::PartyEdit));
-    EXPECT_EQ(features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList()[5], 0);
+    EXPECT_EQ(features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList()[static_cast<size_t>(emptied)],
+              0);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

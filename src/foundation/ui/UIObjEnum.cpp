@@ -21,6 +21,13 @@ void showSprite(engine::Image& image, std::string_view name) {
     image.setEnabled(sprite != nullptr);  // an empty image would draw a white box
 }
 
+ParamRef rewardInfoParam(Target target, int id) {
+    auto p = makeParam();
+    p->set("target", target);
+    p->set("id", id);
+    return p;
+}
+
 void UIObjEnum::awake() {
     if (_thisBtn) _thisBtn->onClick.add(this, &UIObjEnum::OnClickThisBtn);
 }
@@ -83,10 +90,7 @@ void UIObjEnum::BuildIcon() {
 
 void UIObjEnum::OnClickThisBtn() {
     if (_enumType == Target::HeroSoul && _enumId == 0) return;
-    auto param = makeParam();
-    param->set("target", _enumType);
-    param->set("id", _enumId);
-    UIManager::show(UI::Type::RewardInfo, param);
+    UIManager::show(UI::Type::RewardInfo, rewardInfoParam(_enumType, _enumId));
 }
 
 void UIResourceDirection::start() {

@@ -9,10 +9,14 @@
 #include "engine/widgets/Image.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/UIParam.h"
 
 /// Puts the named sprite into an image; a name the package lacks clears it with a warning, as a missing icon
 /// spoils no screen.
 void showSprite(engine::Image& image, std::string_view name);
+
+/// The parameters of the reward information popup: the target it explains and the item id within the target.
+ParamRef rewardInfoParam(foundation::ResultItem::Target target, int id);
 
 /// An amount of one reward target: its icon, the amount, an optional change effect, and a tap that explains the
 /// target. Used wherever a price, a cost or a balance is shown.

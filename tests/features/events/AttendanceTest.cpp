@@ -64,6 +64,7 @@ TEST_F(AttendanceTest, TheTableGivesCalendarsDaysAndTheLastNormalCalendar) {
     EXPECT_EQ(D::normalAttendanceModelIdx, 5) << "the last Normal calendar of the table";
     EXPECT_EQ(D::getAttendanceModel(12)->type, AttendanceType::Event) << "an unknown type reads as an event";
     EXPECT_EQ(D::getAttendanceModel(2)->rewardType, foundation::ResultItemTarget::Cash);
+    EXPECT_EQ(D::getAttendanceModel(5)->event_type, 0) << "a calendar that names no look takes the first themed one";
     EXPECT_EQ(D::getAttendanceItemModelList(5).size(), 3u);
     EXPECT_EQ(D::GetNewbieMaxDay(1), 3) << "the largest day, whatever the order";
     EXPECT_EQ(D::GetNewbieMaxDay(3), 0);

@@ -18,8 +18,6 @@ namespace features {
 class SlotHeroCardList : public CustomSlotInterface {
     COMPONENT(SlotHeroCardList)
 public:
-    static constexpr int ABYSS_HERO_MAX_BATTLE_COUNT = 5;
-
     VIEW(engine::Image, _thumbnailImage);
     VIEW(engine::Image, _roleImage);
     VIEW(engine::Label, _levelText);

@@ -159,7 +159,8 @@ void MissionToastHost::PlayAbyssMissionToast(const std::vector<Ref<AbyssMissionV
 
 void MissionToastHost::PlayAchievementToast(const std::vector<Ref<PlayerAchievement>>& chains) {
     for (auto& c : chains) _achievementQueue.push_back(c);
-    // One chain of waits shows the queue: a later hand-over joins it rather than cutting the one on screen short.
+    // One chain of waits shows the queue: a later hand-over joins it rather than cutting the one on screen short,
+    // and a second chain of waits beside the first would show every later chain for half its length.
     if (!_achievementRunner.valid() || _achievementRunner.done()) PlayAchievementToastQueue();
 }
 

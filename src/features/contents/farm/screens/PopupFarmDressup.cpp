@@ -136,18 +136,8 @@ void PopupFarmDressup::onCreate() {
     tBtn_Change->onClick().add(*this, [this] { OnClickChangeBtn(); });
     tBtn_Close->onClick.add(*this, [this] { onBack(); });
     if (tTouch) tTouch->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
     _tempToggleSlot->gameObject().setActive(false);
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotFarmThumbnail>();
-        if (!slot || i < 0 || i >= static_cast<int>(_listed.size())) return;
-        if (!slot->isInit) slot->OnCreate();
-        auto p = SlotFarmThumbnail::MakeParam(KindAt(_selectedPartIndex), _listed[static_cast<size_t>(i)],
-                                              [this](int idx, int dressId) { OnClickDressSlot(idx, dressId); });
-        p.set("idx", i);
-        slot->OnActivate(p);
-        slot->BuildIsSelect(i == _selectedEntry);
-    };
+    InitSlots(*_scroll, *_tempSlot, 5);
     _idScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* tab = row.getComponent<SlotFarmToggle>();
         if (!tab) return;
@@ -238,8 +228,21 @@ void PopupFarmDressup::BuildCurrentDress() {
     tBtn_Change->EnableSettingActive(owned);
 }
 
+void PopupFarmDressup::fillSlot(engine::GameObject& slot, int index) {
+    ParamSlotSource<SlotFarmThumbnail>::fillSlot(slot, index);
+    if (auto* entry = slot.getComponent<SlotFarmThumbnail>()) entry->BuildIsSelect(index == _selectedEntry);
+}
+
 void PopupFarmDressup::BuildScroll(bool refresh) {
-    _listed = ListedDressIds(KindAt(_selectedPartIndex));
+    const auto& kind = KindAt(_selectedPartIndex);
+    _listed = ListedDressIds(kind);
+    _params.clear();
+    for (size_t i = 0; i < _listed.size(); ++i) {
+        auto p = std::make_shared<UIParam>(SlotFarmThumbnail::MakeParam(
+            kind, _listed[i], [this](int idx, int dressId) { OnClickDressSlot(idx, dressId); }));
+        p->set("idx", static_cast<int>(i));
+        _params.push_back(p);
+    }
     auto it = std::find(_listed.begin(), _listed.end(), _currentDressId);
     _selectedEntry = _listed.empty() ? -1 : it == _listed.end() ? 0 : static_cast<int>(it - _listed.begin());
     if (refresh)

@@ -9,6 +9,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/contents/farm/data/FarmBeans.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIButtonUtil.h"
@@ -67,8 +68,8 @@ private:
 };
 
 /// The farm's looks of one kind: the chosen look previewed with its story and how it is obtained, and the change to
-/// an owned one.
-class PopupFarmDressup : public UIBase {
+/// an owned one. The list's entries come from a pool of five made ahead.
+class PopupFarmDressup : public UIBase, public ParamSlotSource<SlotFarmThumbnail> {
     COMPONENT(PopupFarmDressup)
 public:
     VIEW(engine::Label, tText_Name);
@@ -102,6 +103,12 @@ public:
     int selectedPartIndex() const { return _selectedPartIndex; }
     int selectedEntry() const { return _selectedEntry; }
     const std::vector<int>& listed() const { return _listed; }
+    /// Entries made so far, in view and idle.
+    int entriesMade() const {
+        return _slotPool ? _slotPool->queueCount() + static_cast<int>(_scroll->visibleSlots().size()) : 0;
+    }
+    /// An entry is filled from its parameters and marked when it is the chosen one.
+    void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
     void BuildTabs(bool refresh);

@@ -19,7 +19,8 @@ public:
     ENUM_NESTED(TowerType, int, Tower = 0, TowerInfinite = 1, LevelTower = 2)
     static constexpr const char* TOWER_BG_KEY = "bg/bg_tower.prefab";
 
-    /// Loads the "tower" table object. A malformed row is skipped and a repeated id replaced, both logged.
+    /// Loads the "tower" table object. A malformed row is skipped and a repeated id replaced, both logged: one bad
+    /// row costs that row, not both towers.
     static void initModel(const engine::Json& json);
 
     static void setPlayerTower(const engine::Json& json);

@@ -125,7 +125,11 @@ void PanelEventShopPackage::Build(bool isRefresh) {
     onTickTimer();
 }
 
-void PanelEventShopPackage::onTickTimer() { drawTimeLeft(*_refreshTimeText, _refreshTimer); }
+// A window already over when the tab builds reads as no time left; the dash is for the end seen while it shows.
+void PanelEventShopPackage::onTickTimer() {
+    _refreshTimeText->setText(
+        TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _event ? _event->view_end_at : int64_t{0}));
+}
 
 void PanelEventShopPackage::onCompleteTimer() { _refreshTimeText->setText("-"); }
 

@@ -29,7 +29,7 @@ public:
     int reward_id = 0;
     int64_t reward_value = 0;
     int64_t start_at = 0, end_at = 0;
-    int event_type = -1;
+    int event_type = 0;
     BEAN_FIELDS(id, info_name, period, reward_id, reward_value, start_at, end_at, event_type)
     void setdata(const engine::Json& json) override;
 };

@@ -279,12 +279,7 @@ void PopupRewardListHero::onDeactivate() {
     _closeBtn->gameObject().setActive(false);
 }
 
-ParamRef PopupResultRewardInfo::MakeParam(RewardTarget target, int id) {
-    auto p = makeParam();
-    p->set("target", target);
-    p->set("id", id);
-    return p;
-}
+ParamRef PopupResultRewardInfo::MakeParam(RewardTarget target, int id) { return rewardInfoParam(target, id); }
 
 void PopupResultRewardInfo::onCreate() {
     UIBase::onCreate();

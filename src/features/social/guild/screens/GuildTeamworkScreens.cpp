@@ -253,12 +253,7 @@ void PanelGuildTeamwork::OnCreate() {
             if (auto* panel = self.tryGet()) panel->BuildMission();
         });
     });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotGuildTeamwork>();
-        if (!slot) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(*SlotGuildTeamwork::MakeParam(_listed.at(static_cast<size_t>(i))->id));
-    };
+    InitSlots(*_scroll, *_tempSlotGuild, 10);
     _teamworkTimer.setTickCallback([this] {
         auto mine = GuildDataSet::getPlayerGuild();
         if (mine)
@@ -364,6 +359,8 @@ std::vector<Ref<GuildTeamwork>> PanelGuildTeamwork::ListedTeamworks() {
 
 void PanelGuildTeamwork::BuildScroll() {
     _listed = ListedTeamworks();
+    _params.clear();
+    for (auto& t : _listed) _params.push_back(SlotGuildTeamwork::MakeParam(t->id));
     _scroll->build(static_cast<int>(_listed.size()), std::max(0, static_cast<int>(_listed.size()) - 1));
 }
 
@@ -397,14 +394,13 @@ void PanelGuildTeamwork::BuildCompleteTeamworkMission() {
 
 void PanelGuildTeamwork::BuildMission() {
     // The guild boss season's end, the guild's torches and the member who last brought one.
+    // The season's countdown has nothing to do at its end: its text keeps the last time it showed.
     auto season = GuildBossDataSet::GetGuildBossSeason();
-    if (season && !TimeControl::nowIsAfter(season->end_at)) {
+    if (season) {
         _guildMissionTimer.setTickCallback([this, end = season->end_at] {
             _guildMissionTimerText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end));
         });
-        _guildMissionTimer.setCompleteCallback([this] { _guildMissionTimerText->setText("-"); });
         _guildMissionTimer.setTime(season->end_at);
-        _guildMissionTimer.tickOn();
         _guildMissionTimerText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, season->end_at));
     } else {
         _guildMissionTimer.tickOff();

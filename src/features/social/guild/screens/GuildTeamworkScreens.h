@@ -14,6 +14,7 @@
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -71,7 +72,8 @@ public:
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
     /// The countdown runs only while the row shows: it stops when the board or its page closes and picks up the
-    /// time again when they show.
+    /// time again when they show, so that no row of a board closed long ago stays on the tick, and publishes its
+    /// teamwork's end, into the session of another account signed in since.
     void onEnable() override;
     void onDisable() override;
     State state() const { return _teamworkState; }
@@ -107,7 +109,8 @@ private:
 };
 
 /// The teamwork tab: the guild's teamworks with creating and joining, its milestones, and the guild missions.
-class PanelGuildTeamwork : public GuildPanel {
+/// Its rows come from a pool of ten made ahead under the list.
+class PanelGuildTeamwork : public GuildPanel, public ParamSlotSource<SlotGuildTeamwork> {
     COMPONENT(PanelGuildTeamwork)
 public:
     VIEW(engine::Toggle, _teamworkToggle);
@@ -116,6 +119,7 @@ public:
     VIEW(engine::GameObject, _missionTab);
     VIEW(engine::Label, _myJoinCountText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotGuildTeamwork, _tempSlotGuild);
     VIEW(engine::Button, _teamworkDescBtn);
     /// The create button with its usable and unusable looks.
     VIEW(UIButtonUtil, _teamworkBtn);
@@ -140,6 +144,7 @@ public:
     /// The teamworks a list shows: the open ones, then the full ones; ended ones are left out.
     static std::vector<Ref<GuildTeamwork>> ListedTeamworks();
     const std::vector<Ref<GuildTeamwork>>& listed() const { return _listed; }
+    int pooledRows() const { return _slotPool ? _slotPool->queueCount() : 0; }
     /// The clear effect has played: its reward list opens and the overlay of the clear ends.
     void OnCompleteMissionClearFx();
 

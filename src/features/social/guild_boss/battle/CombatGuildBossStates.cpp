@@ -271,15 +271,11 @@ engine::Routine CombatGuildBossState::ReportRoutine(CombatGuildBossState* self) 
 void CombatGuildBossState::AfterBattleUpdate(bool isComplete) {
     if (isComplete) return;
     CheckTorchState();
-    auto boss = GuildBossDataSet::GetGuildBoss();
-    if (!boss) {
+    if (!GuildBossDataSet::GetGuildBoss()) {
         Log::w("GuildBossDataSet.GetGuildBoss() is null!!");
         return;
     }
-    std::vector<int> ids;
-    for (auto& m : boss->joinMemberList)
-        if (m && m->player_id != 0) ids.push_back(m->player_id);
-    if (auto* c = crowd()) c->UpdateEntryPlayer(ids);
+    if (auto* c = crowd()) c->UpdateEntryPlayer(GuildRaidFieldObject::JoinedIds());
 }
 
 void CombatGuildBossState::CheckTorchState() {

@@ -50,16 +50,15 @@ const char* kSideShipAnimator = R"({"parameters": {"active": "Trigger", "deactiv
                     {"from": "any", "to": "leave", "conditions": [["deactive", "If"]]},
                     {"from": "leave", "to": "hidden", "exitTime": 1}]}]})";
 
-/// The members in the fight's seats; a free seat (player 0) is nobody to show.
-std::vector<int> joinedIds() {
+}  // namespace
+
+std::vector<int> GuildRaidFieldObject::JoinedIds() {
     std::vector<int> ids;
     if (auto boss = GuildBossDataSet::GetGuildBoss())
         for (auto& m : boss->joinMemberList)
             if (m && m->player_id != 0) ids.push_back(m->player_id);
     return ids;
 }
-
-}  // namespace
 
 GuildRaidFieldObject& GuildRaidFieldObject::Ensure(GameObject& root) {
     if (auto* found = current.tryGet()) return *found;
@@ -113,7 +112,7 @@ void GuildRaidFieldObject::StartDummy() {
     newPlayerList.clear();
     curPlayerList.clear();
     usingDummyDict.clear();
-    UpdateEntryPlayer(joinedIds());
+    UpdateEntryPlayer(JoinedIds());
     _update.stop();
     _update = startRoutine(UpdateRoutine());
 }

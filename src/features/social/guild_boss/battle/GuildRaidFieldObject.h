@@ -41,6 +41,10 @@ public:
     /// away, and the seven figures of its captain and crew.
     static std::shared_ptr<engine::GameObject> MakeSideShip(int shipId);
 
+    /// The members in the fight's seats, in seat order. A free seat (player 0) is nobody to show, also when the
+    /// crowd starts: it would take a place a member entering later needs.
+    static std::vector<int> JoinedIds();
+
     void StartDummy();
     void PlayAttack();
     void UpdateEntryPlayer(const std::vector<int>& ids);

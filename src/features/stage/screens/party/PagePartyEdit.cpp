@@ -543,6 +543,7 @@ void SlotPartyEdit::BuildBan() {
 }
 
 void SlotPartyEdit::OnClickChangeBtn() {
+    // A locked place takes no hero, so it opens no picker; the tap tells what opens the place.
     if (!PartyDataSet::IsSlotUnlock(_slotId)) {
         UIManager::playToast(
             features::ContentsDataSet::GetLockToastMessage(PartyDataSet::GetSlotContentsType(_slotId)));
@@ -613,17 +614,9 @@ void ObjPartyEditList::OnCreateForRoster(HeroModelListGetter heroModelListGetter
 void ObjPartyEditList::Initialize() {
     if (_isCreated) return;
     _isCreated = true;
-    _removeBtn->onClick.add(*this, [this] { PartyRemoveMember(); });
     _closeListBtn->onClick.add(*this, [this] { Hide(); });
     if (_tutorialPartySetBtn) _tutorialPartySetBtn->onClick.add(*this, [this] { OnClickTutorialPartySetBtn(); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* card = row.getComponent<features::SlotHeroCardList>();
-        if (!card || i < 0 || i >= static_cast<int>(_heroes.size())) return;
-        int heroId = _heroes[i]->hero_id;
-        bool equal = heroId == GetMember(_slotId);
-        card->OnActivate(*features::SlotHeroCardList::MakeParam(heroId, this, equal, equal || ContainsHero(heroId),
-                                                                !CanSetHero(heroId)));
-    };
+    InitSlots(*_scroll, *_tempSlot, 10);
 }
 
 features::PartyType ObjPartyEditList::PartyType() const {
@@ -667,6 +660,7 @@ void ObjPartyEditList::PartyRemoveMember() {
 }
 
 void ObjPartyEditList::OnClickTutorialPartySetBtn() {
+    // A hero the content bars from the place is not placed by the tutorial either, as its card refuses the tap.
     if (_firstHeroId && CanSetHero(_firstHeroId)) PartySetMember(_firstHeroId);
 }
 
@@ -687,7 +681,6 @@ void ObjPartyEditList::OnActivate(int slotId) {
                              : RosterSort(std::move(_heroes), contains, canSet);
     BuildScroll(false);
     gameObject().setActive(true);
-    _removeBtn->gameObject().setActive(GetMember(slotId) != 0);
     MM::sub(MMKey::HeroChange, this, &ObjPartyEditList::AfterChangeHeroInfo);
     MM::sub(MMKey::HeroSkinChange, this, &ObjPartyEditList::AfterChangeHeroInfo);
     MM::sub(MMKey::HeroFavoriteChange, this, &ObjPartyEditList::AfterChangeHeroFavorite);
@@ -695,8 +688,16 @@ void ObjPartyEditList::OnActivate(int slotId) {
 
 void ObjPartyEditList::BuildScroll(bool refresh) {
     _models.clear();
-    for (auto& hero : _heroes)
+    _params.clear();
+    int member = GetMember(_slotId);
+    for (auto& hero : _heroes) {
         if (auto model = HeroDataSet::getHeroModel(hero->hero_id)) _models.push_back(model);
+        // The place's own hero carries the card's way to empty the place.
+        int heroId = hero->hero_id;
+        bool equal = heroId == member;
+        _params.push_back(features::SlotHeroCardList::MakeParam(heroId, this, equal, equal || ContainsHero(heroId),
+                                                                !CanSetHero(heroId)));
+    }
     // The tutorial's button places the list's second hero, not its first; a shorter list offers none, rather than a
     // hero of an earlier list that may not belong in this place.
     _firstHeroId = _heroes.size() >= 2 ? _heroes[1]->hero_id : 0;

@@ -16,7 +16,9 @@
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/PageHeroInfo.h"
+#include "features/heroes/screens/SlotHeroCardList.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -90,11 +92,14 @@ private:
 
 /// The heroes that may stand in the place being changed (melee for the front row, range for the back), and the
 /// way to empty the place.
-class ObjPartyEditList : public engine::Component, public features::PageHeroInfo::IUIHeroInfo {
+class ObjPartyEditList : public engine::Component,
+                         public features::PageHeroInfo::IUIHeroInfo,
+                         public ParamSlotSource<features::SlotHeroCardList> {
     COMPONENT(ObjPartyEditList)
 public:
     VIEW(engine::RecyclingList, _scroll);
-    VIEW(engine::Button, _removeBtn);
+    /// The hero card the list's ten cards, made ahead, are copied from.
+    VIEW(features::SlotHeroCardList, _tempSlot);
     /// Closes the list alone. Named apart from the close button of the party page around it, which closes the page.
     VIEW(engine::Button, _closeListBtn);
     /// Places the list's second hero, as the tutorial shows.
@@ -142,6 +147,10 @@ public:
     features::PartyType partyType() const;
     /// The picker's heroes, in its order, for the hero page opened from a card.
     const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override { return _models; }
+    /// Hero cards made so far, in view and idle.
+    int cardsMade() const {
+        return _slotPool ? _slotPool->queueCount() + static_cast<int>(_scroll->visibleSlots().size()) : 0;
+    }
 
 private:
     void Initialize();
