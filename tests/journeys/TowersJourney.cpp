@@ -215,6 +215,21 @@ TEST(TowersJourney, ARefusedEndReportLeadsBackToTheTower) {
     EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultTower));
 }
 
+// The challenge holds the back key from the tap on: a started fight does not free it, the page that the fight hides
+// keeps it held until it shows again.
+TEST(TowersJourney, TheSkyTowersChallengeHoldsTheBackKeyUntilTheFightHidesThePage) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(openSkyTower(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
+    for (int i = 0; i < 600 && features::CombatMain::gameMode() != features::GameMode::TowerReady; ++i)
+        driver.frames(1);
+    ASSERT_EQ(features::CombatMain::gameMode(), features::GameMode::TowerReady) << "the start was taken";
+    auto* page = UIManager::get<PageTower>(UI::Type::Tower);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isBlockBack()) << "the start reply freed the back key";
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
 // The endless tower: the unclaimed roll-back reward opens with the page and must be claimed; a fight on the next
 // floor takes the last free try, and going on once the tries are spent asks before it takes a ticket.
 TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) {
@@ -293,6 +308,37 @@ void enterEndlessTower(Driver& driver) {
     }
 }
 }  // namespace
+
+// With its toggle on, the endless tower's result goes on by itself after its countdown: after a loss, back to the
+// tower. The choice is the account's: the next result counts down at once.
+TEST(TowersJourney, TheEndlessTowersResultContinuesByItselfOnceItsToggleIsOn) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterEndlessTower(driver));
+    auto showLoss = [&] {
+        UIManager::show(UI::Type::BattleResultTowerInfinite, PopupBattleResultTowerInfinite::makeParam(false, 30, ""));
+        driver.wait(0.5);
+        return UIManager::get<PopupBattleResultTowerInfinite>(UI::Type::BattleResultTowerInfinite);
+    };
+    auto* popup = showLoss();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->counting()) << "the toggle starts off";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_autoToggle"));
+    driver.wait(0.2);
+    EXPECT_TRUE(popup->counting());
+    EXPECT_NE(textOf(driver, "_autoNotice").find("自动战斗"), std::string::npos) << textOf(driver, "_autoNotice");
+    driver.wait(3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultTowerInfinite)) << "the countdown went back by itself";
+    ASSERT_TRUE(driver.until("TowerInfinite").ok);
+    driver.wait(1);
+    popup = showLoss();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->counting()) << "the account's choice is kept";
+    driver.wait(3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultTowerInfinite));
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
 
 // The endless tower's ranking shows the player's league and all players with their podiums and the league's
 // reward bands; its star shop locks the good of an unreached floor and sells several of another for stars, which

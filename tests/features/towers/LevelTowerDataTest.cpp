@@ -81,6 +81,29 @@ TEST_F(LevelTowerDataTest, DamagedNumbersOfTheShopAndChestRepliesAreCutOrDropped
     EXPECT_EQ(chest(R"("remain_count":"x","daily_limit":"2")").remain_count, 0);
 }
 
+// A decimal cut to a whole number is told as a development warning; a number dropped for its range or for being
+// none at all, as a development error.
+TEST_F(LevelTowerDataTest, TheReadersTellACutDecimalAsAWarningAndADroppedNumberAsAnError) {
+    struct Case {
+        const char* text;
+        int bits;
+        int64_t value;
+        bool error;
+        const char* told;
+    } cases[] = {{R"("12.9")", 32, 12, false, "的整数字段按小数下发，已取整"},
+                 {R"("3000000000")", 32, 0, true, "字段超出 int 范围，已按 0 兜底"},
+                 {R"("1e30")", 64, 0, true, "字段超出 long 范围，已按 0 兜底"},
+                 {R"("abc")", 32, 0, true, "字段不是合法整数，已按 0 兜底"},
+                 {"42", 32, 42, false, ""}};
+    for (auto& c : cases) {
+        auto r = level_tower_read::Whole(Json::parse(c.text), c.bits, "[LevelTower] shop", "整数");
+        EXPECT_EQ(r.value, c.value) << c.text;
+        EXPECT_EQ(r.error, c.error) << c.text;
+        EXPECT_NE(r.diagnostic.find(c.told), std::string::npos) << c.text << ": " << r.diagnostic;
+        if (!*c.told) EXPECT_TRUE(r.diagnostic.empty()) << c.text;
+    }
+}
+
 TEST_F(LevelTowerDataTest, TheTablesAnswerStagesChestsMilestonesAndResearchRows) {
     EXPECT_EQ(D::GetStage(0), nullptr);
     EXPECT_EQ(*D::GetStage(50)->name, "A");

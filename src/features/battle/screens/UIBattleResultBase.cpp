@@ -30,6 +30,9 @@ ParamRef UIBattleResultBase::makeParam(bool isWin) {
 
 void UIBattleResultBase::onCreate() {
     UIBase::onCreate();
+    if (_autoToggle) _autoContinueTog = _autoToggle->handle<engine::Toggle>();
+    if (_autoNotice) _autoContinueNoticeText = _autoNotice->handle<engine::Label>();
+    if (_autoGroup) _autoContinueBtns = _autoGroup->handle<engine::CanvasGroup>();
     if (_confirmBtn) _confirmBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
     if (_rewardSlot) _rewardSlot->OnCreate();
     if (_autoContinueTog)

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/layout/View.h"
+#include "engine/render/Canvas.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Handle.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Toggle.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIParam.h"
@@ -36,6 +39,11 @@ public:
     engine::Handle<engine::SkeletonGraphic> _mvpSD;
     /// The reward the popup shows, on popups that have one; it is made ready here for the derived popup to fill.
     VIEW_OPTIONAL(SlotResultRewardAnim, _rewardSlot);
+    /// The layout's auto-continue toggle, its notice and the group they fade in with, on popups that continue by
+    /// themselves; they become the countdown's pieces when the popup is made.
+    VIEW_OPTIONAL(engine::Toggle, _autoToggle);
+    VIEW_OPTIONAL(engine::Label, _autoNotice);
+    VIEW_OPTIONAL(engine::CanvasGroup, _autoGroup);
     bool _isWin = false;
 
     void onActivate(const ParamRef& param) override;

@@ -234,6 +234,33 @@ TEST_F(IslandsLogicTest, ARefusedWithdrawalOrPartyChangeIsToldOnce) {
     foundation::Locale::localeDataSet("SERVER_islands_not_stationed||\nSERVER_islands_party_stationed||");
 }
 
+// The roster saves its new parties one after another, each from the callback of the one before: the callbacks of a
+// party request sent from such a callback are its own and run at its reply.
+TEST_F(IslandsLogicTest, APartySaveSentFromASavesCallbackRunsItsOwnCallback) {
+    replies["islands/party_set"] = {200, R"({"party_list":[]})"};
+    std::vector<int> done;
+    IslandsLogic::PartySet(
+        1, {4},
+        [&] {
+            done.push_back(1);
+            IslandsLogic::PartySet(
+                2, {5},
+                [&] {
+                    done.push_back(2);
+                    IslandsLogic::PartySet(3, {6}, [&] { done.push_back(3); }, nullptr);
+                },
+                nullptr);
+        },
+        nullptr);
+    settle();
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3}));
+    replies["islands/party_get"] = {200, R"({"party_list":[]})"};
+    int read = 0;
+    IslandsLogic::PartyGet([&] { IslandsLogic::PartyGet([&] { ++read; }, nullptr); }, nullptr);
+    settle();
+    EXPECT_EQ(read, 1);
+}
+
 TEST_F(IslandsLogicTest, TheShopSendsItsFieldsAndAFailureChangesNothing) {
     expectErrors();
     IslandsDataSet::ApplyWallet(Json::parse(R"({"isl_lg_coin":500})"));

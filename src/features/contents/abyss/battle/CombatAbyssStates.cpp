@@ -205,9 +205,6 @@ ParamRef PopupBattleResultAbyssInfinite::makeParam(bool isWin, int floor, const 
 
 void PopupBattleResultAbyssInfinite::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
-    if (_autoToggle) _autoContinueTog = _autoToggle->handle<engine::Toggle>();
-    if (_autoNotice) _autoContinueNoticeText = _autoNotice->handle<engine::Label>();
-    if (_autoGroup) _autoContinueBtns = _autoGroup->handle<engine::CanvasGroup>();
     UIBattleResultBase::onCreate();
     _continueButton->onClick.add(*this, [this] { OnClickContinueBtn(); });
     if (!tSlotResultRewardBtn->isInit) tSlotResultRewardBtn->OnCreate();

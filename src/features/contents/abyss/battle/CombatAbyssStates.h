@@ -66,9 +66,6 @@ public:
     VIEW(engine::Label, _tryCountText);
     VIEW(engine::GameObject, tRewardCount);
     VIEW(SlotResultRewardBtn, tSlotResultRewardBtn);
-    VIEW_OPTIONAL(engine::Toggle, _autoToggle);
-    VIEW_OPTIONAL(engine::Label, _autoNotice);
-    VIEW_OPTIONAL(engine::CanvasGroup, _autoGroup);
 
     static ParamRef makeParam(bool isWin, int floor, const std::string& clearGrade);
     void onCreate() override;

@@ -49,9 +49,6 @@ bool PopupBattleResultFarm::IsBossRewardVictory(int attackLevel, int stageId) {
 
 void PopupBattleResultFarm::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
-    if (_autoToggle) _autoContinueTog = _autoToggle->handle<engine::Toggle>();
-    if (_autoNotice) _autoContinueNoticeText = _autoNotice->handle<engine::Label>();
-    if (_autoGroup) _autoContinueBtns = _autoGroup->handle<engine::CanvasGroup>();
     UIBattleResultBase::onCreate();
     auto figure = ResourceManagerYoo::Instance().LoadAssetSync<engine::SkeletonData>(ChestFigureKey);
     if (!figure) foundation::Log::w("[PopupBattleResultFarm] no chest figure ", ChestFigureKey);

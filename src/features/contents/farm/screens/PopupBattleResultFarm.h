@@ -29,9 +29,6 @@ public:
     VIEW(engine::Label, _tryCountText);
     VIEW_LIST(engine::SkeletonGraphic, _chestList);
     VIEW_OPTIONAL(engine::Label, _titleText);
-    VIEW_OPTIONAL(engine::Toggle, _autoToggle);
-    VIEW_OPTIONAL(engine::Label, _autoNotice);
-    VIEW_OPTIONAL(engine::CanvasGroup, _autoGroup);
 
     static ParamRef makeParam(bool isWin, const Lines& rewards);
     /// Two chests: the boss reached at least the reward level of the stage fought (a stage with a row).

@@ -386,10 +386,8 @@ bool IslandsPartySlot::HasAnyHero() const {
 
 // ---------------------------------------------------------------------------------------------------------------
 
-bool PlayerIslandsWallet::IsWalletItem(IslandsTarget target) {
-    int v = static_cast<int>(target);
-    return v >= 3500 && v <= 3509;
-}
+// The reward lines decide which targets patch the wallet; the wallet reads the same range.
+bool PlayerIslandsWallet::IsWalletItem(IslandsTarget target) { return ResultItem::IsWalletItem(target); }
 
 int PlayerIslandsWallet::GetAmount(IslandsTarget target, int itemId) const {
     switch (target) {

@@ -365,6 +365,7 @@ void IslandsLogic::AfterPartyGet(Response& res) {
     IslandsDataSet::ApplyPartyGetResponse(res.json);
     IslandsDataSet::SyncIslandsBattlePartyFromSlot(_partyGetSyncSlot);
     ServerOverlay::hide();
+    // Both are cleared before the callback runs: a callback that asks again keeps the callbacks of its own request.
     auto cb = std::exchange(_partyGetCb, nullptr);
     _partyGetFailCb = nullptr;
     IslandsUtil::Run(cb);
@@ -390,6 +391,7 @@ void IslandsLogic::AfterPartySet(Response& res) {
     IslandsDataSet::ApplyPartyResponse(res.json);
     IslandsDataSet::SyncIslandsBattlePartyFromSlot(IslandsDataSet::EditingPartySlot);
     ServerOverlay::hide();
+    // Cleared before the callback runs, as for the party's reading.
     auto cb = std::exchange(_partySetCb, nullptr);
     _partySetFailCb = nullptr;
     IslandsUtil::Run(cb);

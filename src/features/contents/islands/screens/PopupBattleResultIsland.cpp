@@ -21,9 +21,6 @@ ParamRef PopupBattleResultIsland::MakeParam(bool won, const Lines* rewards) {
 
 void PopupBattleResultIsland::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
-    if (_autoToggle) _autoContinueTog = _autoToggle->handle<engine::Toggle>();
-    if (_autoNotice) _autoContinueNoticeText = _autoNotice->handle<engine::Label>();
-    if (_autoGroup) _autoContinueBtns = _autoGroup->handle<engine::CanvasGroup>();
     UIBattleResultBase::onCreate();
     _continueButton->onClick.add(*this, [this] { OnClickContinueBtn(); });
     if (_awakenStoneRewardSlot) _awakenStoneRewardSlot->OnCreate();

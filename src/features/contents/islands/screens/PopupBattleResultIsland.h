@@ -30,9 +30,6 @@ public:
     VIEW_OPTIONAL(engine::Label, _tryCountText);
     VIEW(engine::GameObject, tRewardCount);
     VIEW(SlotResultRewardBtn, tSlotResultRewardBtn);
-    VIEW_OPTIONAL(engine::Toggle, _autoToggle);
-    VIEW_OPTIONAL(engine::Label, _autoNotice);
-    VIEW_OPTIONAL(engine::CanvasGroup, _autoGroup);
     VIEW_OPTIONAL(UITypeSetting, _resultLook);
     VIEW_OPTIONAL(engine::GameObject, _noRewardText);
 

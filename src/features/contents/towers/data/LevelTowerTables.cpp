@@ -80,12 +80,14 @@ Read Whole(const Json& token, int bits, std::string_view prefix, std::string_vie
     }
     auto d = decimalOf(*text);
     if (!d) {
-        return {0, std::string(prefix) + " 字段不是合法" + std::string(longNoun) + "，已按 0 兜底 (" + *text + ")"};
+        return {0, std::string(prefix) + " 字段不是合法" + std::string(longNoun) + "，已按 0 兜底 (" + *text + ")",
+                true};
     }
     double lo = wide ? -9.223372036854776e18 : -2147483648.0;
     double hi = wide ? 9.223372036854776e18 : 2147483647.0;
     if (*d < lo || *d > hi) {
-        return {0, std::string(prefix) + " 字段超出 " + (wide ? "long" : "int") + " 范围，已按 0 兜底 (" + *text + ")"};
+        return {0, std::string(prefix) + " 字段超出 " + (wide ? "long" : "int") + " 范围，已按 0 兜底 (" + *text + ")",
+                true};
     }
     double cut = std::trunc(*d);
     int64_t v = cut >= 9.2233720368547748e18 ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(cut);
@@ -132,7 +134,10 @@ Json at(const Json& json, const char* key) { return json.isObject() ? json[key] 
 template <class I>
 I whole(const Json& json, const char* key, std::string_view prefix, std::string_view noun) {
     auto r = R::Whole(at(json, key), sizeof(I) * 8, prefix, noun);
-    if (!r.diagnostic.empty()) Log::wEditor(r.diagnostic + " key=" + key);
+    if (r.error)
+        Log::eEditor(r.diagnostic + " key=" + key);
+    else if (!r.diagnostic.empty())
+        Log::wEditor(r.diagnostic + " key=" + key);
     return static_cast<I>(r.value);
 }
 

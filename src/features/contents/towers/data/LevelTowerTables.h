@@ -254,6 +254,8 @@ namespace level_tower_read {
 struct Read {
     int64_t value = 0;
     std::string diagnostic;
+    /// The number was dropped (out of range, or no number at all) rather than cut: an error, not a warning.
+    bool error = false;
 };
 /// A whole number of at most `bits` bits (32 or 64); a decimal within range is cut toward zero.
 Read Whole(const engine::Json& token, int bits, std::string_view prefix, std::string_view longNoun);

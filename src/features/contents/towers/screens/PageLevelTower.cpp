@@ -283,6 +283,8 @@ void PageLevelTower::BuildFloorInfo() {
         resource ? ResourceManager::getSpriteFromAtlas(AtlasName::MONSTER_THUMBNAIL, resource->thumb_key) : nullptr;
     _bossImage->setSprite(thumb);
     _bossImage->gameObject().setActive(thumb != nullptr);
+    // An element the client does not know reads as none, like an empty one, and shows no icon: the first element's
+    // icon would tell the player a wrong element.
     auto attribute = _shown->attribute;
     if (attribute == foundation::Attribute::NONE && table) attribute = table->attribute;
     showSprite(*_bossAttributeImage, attribute == foundation::Attribute::NONE

@@ -166,7 +166,8 @@ void PageTower::BattleStart() {
 
 void PageTower::AfterStart() {
     platform::PluginManager::LogEvent("log_mode_Sky_Tower_combat", false);
-    setBlockBack(false);
+    // The back key stays held: the ready state hides the page at the end of this frame, and the page's next
+    // activation frees it.
     if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::TowerReady);
 }
 

@@ -45,9 +45,6 @@ void PopupBattleResultLevelTower::OpenLobby() { LevelTowerLogic::EnterLobby(); }
 
 void PopupBattleResultLevelTower::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
-    if (_autoToggle) _autoContinueTog = _autoToggle->handle<engine::Toggle>();
-    if (_autoNotice) _autoContinueNoticeText = _autoNotice->handle<engine::Label>();
-    if (_autoGroup) _autoContinueBtns = _autoGroup->handle<engine::CanvasGroup>();
     UIBattleResultBase::onCreate();
     if (_continueButton) _continueButton->onClick.add(*this, [this] { OnClickContinueBtn(); });
     if (!tSlotResultRewardBtn->isInit) tSlotResultRewardBtn->OnCreate();

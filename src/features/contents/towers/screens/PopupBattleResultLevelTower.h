@@ -29,9 +29,6 @@ public:
     VIEW_OPTIONAL(engine::Label, _curFloorText);
     VIEW_OPTIONAL(engine::Label, _nextFloorText);
     VIEW_OPTIONAL(engine::GameObject, _chestCountBgObj);
-    VIEW_OPTIONAL(engine::Toggle, _autoToggle);
-    VIEW_OPTIONAL(engine::Label, _autoNotice);
-    VIEW_OPTIONAL(engine::CanvasGroup, _autoGroup);
 
     static ParamRef makeParam(bool isWin, int floor);
     void onCreate() override;

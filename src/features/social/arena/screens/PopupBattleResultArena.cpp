@@ -26,9 +26,6 @@ int PopupBattleResultArena::StreakBonus(int streak, int cap) { return std::min(s
 
 void PopupBattleResultArena::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
-    if (_autoToggle) _autoContinueTog = _autoToggle->handle<engine::Toggle>();
-    if (_autoNotice) _autoContinueNoticeText = _autoNotice->handle<engine::Label>();
-    if (_autoGroup) _autoContinueBtns = _autoGroup->handle<engine::CanvasGroup>();
     UIBattleResultBase::onCreate();
     _statisticBtn->onClick.add(*this, [this] { OnClickStatisticBtn(); });
     _continueButton->onClick.add(*this, [this] { OnClickContinueBtn(); });

@@ -31,9 +31,6 @@ public:
     VIEW(engine::Button, _continueButton);
     VIEW_OPTIONAL(engine::GameObject, _winTitle);
     VIEW_OPTIONAL(engine::GameObject, _loseTitle);
-    VIEW_OPTIONAL(engine::Toggle, _autoToggle);
-    VIEW_OPTIONAL(engine::Label, _autoNotice);
-    VIEW_OPTIONAL(engine::CanvasGroup, _autoGroup);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
