@@ -1,14 +1,22 @@
 // The dungeon event's floor boss and floor list: the boss climbs one level per full share of the floor's health
 // (strictly beyond it, several in one hit, never past the clear level, where it dies once), its bar reads the share
 // still to deal (0, not a division by zero, for a floor without health), and the floor list opens on the chosen
-// floor as far as its end allows; the hot time's banner is named for the interface language.
+// floor as far as its end allows, and a floor opens only when the cleared list holds its opener; the hot time's
+// banner is named for the interface language.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "features/events/EventScreens.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/heroes/HeroesInstall.h"
+#include "support/EventTestData.h"
+#include "support/GameServerFixture.h"
 
 namespace event_dungeon_test {
 
@@ -95,6 +103,59 @@ TEST(EventDungeonFloors, TheListOpensOnTheChosenFloorAsFarAsItsEndAllows) {
         auto [start, atEnd] = PageEventDungeon::StartRow(c.current, c.floors, c.visible);
         EXPECT_EQ(start, c.start) << c.current << " of " << c.floors;
         EXPECT_EQ(atEnd, c.atEnd) << c.current << " of " << c.floors;
+    }
+}
+
+class EventDungeonFloorGateTest : public testing_support::ScriptedServerTest {
+protected:
+    void SetUp() override {
+        ScriptedServerTest::SetUp();
+        installKit();
+        testing_support::installEventScreens();
+        installHeroes();
+        EventDataSet::clear();
+        engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        engine::Sprites::setResolver(nullptr);
+        EventDataSet::clear();
+        ScriptedServerTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+// The first floor is opened by floor 0, which the servers put in the cleared list from the start: with no list, or an
+// empty one, no floor is open, the first included, and its tap is refused with the toast.
+TEST_F(EventDungeonFloorGateTest, AFloorOpensOnlyWhenTheClearedListHoldsItsOpener) {
+    EventDataSet::InitModel(engine::Json::parse(testing_support::eventSet(
+        {{"dungeon_floor_model", R"([{"id":4,"floor":1,"open_floor":0},{"id":4,"floor":2,"open_floor":1},
+                                     {"id":4,"floor":3,"open_floor":2}])"}})));
+    auto* page = engine::Layouts::open<PageEventDungeon>("Event/Page-Worldmap_EventDungeon", ui.get());
+    ASSERT_NE(page, nullptr);
+    auto& slot = *page->_tempSlot;
+    slot.OnCreate();
+    struct Case {
+        const char* state;  // the player's dungeon state, or none
+        int floor, look;    // 1 open, 0 locked
+    } cases[] = {
+        {nullptr, 1, 0},
+        {R"({"floor":""})", 1, 0},
+        {R"({"floor":"0"})", 1, 1},
+        {R"({"floor":"0"})", 2, 0},
+        {R"({"floor":"0 1"})", 2, 1},
+        {R"({"floor":"0 1"})", 3, 0},
+    };
+    for (const auto& c : cases) {
+        EventDataSet::_playerEventDungeon = nullptr;
+        if (c.state) EventDataSet::SetPlayerDungeon(engine::Json::parse(c.state));
+        int clicked = 0;
+        slot.OnActivate(*SlotEventDungeonBattleStage::MakeParam(4, c.floor, false, [&](int f) { clicked = f; }));
+        EXPECT_EQ(slot._typeSetting->currentId, c.look) << (c.state ? c.state : "no state") << " floor " << c.floor;
+        slot.onClickThisBtn();
+        EXPECT_EQ(clicked, c.look ? c.floor : 0) << (c.state ? c.state : "no state") << " floor " << c.floor;
     }
 }
 
