@@ -1,14 +1,25 @@
 // The dungeon event's floor boss and floor list: the boss climbs one level per full share of the floor's health
 // (strictly beyond it, several in one hit, never past the clear level, where it dies once), its bar reads the share
 // still to deal (0, not a division by zero, for a floor without health), and the floor list opens on the chosen
-// floor as far as its end allows; the hot time's banner is named for the interface language.
+// floor as far as its end allows, a floor opens only when the cleared list holds its opener, and a fight goes back to
+// the running dungeon's lobby with its own music; the hot time's banner is named for the interface language.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/core/Clock.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "features/events/EventScreens.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/heroes/HeroesInstall.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
+#include "support/EventTestData.h"
+#include "support/GameServerFixture.h"
 
 namespace event_dungeon_test {
 
@@ -95,6 +106,88 @@ TEST(EventDungeonFloors, TheListOpensOnTheChosenFloorAsFarAsItsEndAllows) {
         auto [start, atEnd] = PageEventDungeon::StartRow(c.current, c.floors, c.visible);
         EXPECT_EQ(start, c.start) << c.current << " of " << c.floors;
         EXPECT_EQ(atEnd, c.atEnd) << c.current << " of " << c.floors;
+    }
+}
+
+class EventDungeonFloorGateTest : public testing_support::ScriptedServerTest {
+protected:
+    void SetUp() override {
+        ScriptedServerTest::SetUp();
+        installKit();
+        testing_support::installEventScreens();
+        installHeroes();
+        EventDataSet::clear();
+        engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        engine::Sprites::setResolver(nullptr);
+        EventDataSet::clear();
+        ScriptedServerTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+// The lobby a floor's fight goes back to is the running dungeon event's, as the calendar has it now, even while the
+// player's dungeon state still names the dungeon fought; with no dungeon event running, the one the state names. A
+// dungeon's fight plays its own music, none when its row names none.
+TEST_F(EventDungeonFloorGateTest, AFightReturnsToTheRunningDungeonAndPlaysItsOwnMusic) {
+    auto clock = std::make_shared<engine::ManualClock>(int64_t(1767225600) * 1000, 0);
+    engine::Clock::install(clock);
+    foundation::TimeControl::reset();
+    foundation::TimeControl::setServerTime(1767225600);
+    EventDataSet::InitModel(engine::Json::parse(testing_support::eventSet(
+        {{"dungeon_model", R"([{"id":1,"dungeon_bgm_key":"bgm_one"},{"id":2,"dungeon_bgm_key":""}])"}})));
+    EventDataSet::SetPlayerDungeon(engine::Json::parse(R"({"contents_id":1,"floor":"0"})"));
+    auto lobbyRow = [] {
+        auto row = EventDungeonLobbyRow();
+        return row ? row->id : 0;
+    };
+    EXPECT_EQ(lobbyRow(), 1) << "no dungeon event running: the state's dungeon";
+    foundation::Response res;
+    res.json = engine::Json::parse(
+        "{\"event\":[" + testing_support::event(901, "DungeonEvent", 2, 1767225600 - 60, 1767225600 + 86400) + "]}");
+    EventDataSet::EventLoaded(res);
+    EXPECT_EQ(lobbyRow(), 2) << "the calendar's running dungeon";
+    EXPECT_EQ(CombatEventDungeonState::FightMusicOf(1), std::optional<std::string>("bgm_one"));
+    EXPECT_EQ(CombatEventDungeonState::FightMusicOf(2), std::optional<std::string>(""))
+        << "a dungeon without fight music plays none of its own";
+    EXPECT_EQ(CombatEventDungeonState::FightMusicOf(3), std::nullopt) << "a dungeon the tables lack";
+    foundation::TimeControl::reset();
+    engine::Clock::install(nullptr);
+}
+
+// The first floor is opened by floor 0, which the servers put in the cleared list from the start: with no list, or an
+// empty one, no floor is open, the first included, and its tap is refused with the toast.
+TEST_F(EventDungeonFloorGateTest, AFloorOpensOnlyWhenTheClearedListHoldsItsOpener) {
+    EventDataSet::InitModel(engine::Json::parse(testing_support::eventSet(
+        {{"dungeon_floor_model", R"([{"id":4,"floor":1,"open_floor":0},{"id":4,"floor":2,"open_floor":1},
+                                     {"id":4,"floor":3,"open_floor":2}])"}})));
+    auto* page = engine::Layouts::open<PageEventDungeon>("Event/Page-Worldmap_EventDungeon", ui.get());
+    ASSERT_NE(page, nullptr);
+    auto& slot = *page->_tempSlot;
+    slot.OnCreate();
+    struct Case {
+        const char* state;  // the player's dungeon state, or none
+        int floor, look;    // 1 open, 0 locked
+    } cases[] = {
+        {nullptr, 1, 0},
+        {R"({"floor":""})", 1, 0},
+        {R"({"floor":"0"})", 1, 1},
+        {R"({"floor":"0"})", 2, 0},
+        {R"({"floor":"0 1"})", 2, 1},
+        {R"({"floor":"0 1"})", 3, 0},
+    };
+    for (const auto& c : cases) {
+        EventDataSet::_playerEventDungeon = nullptr;
+        if (c.state) EventDataSet::SetPlayerDungeon(engine::Json::parse(c.state));
+        int clicked = 0;
+        slot.OnActivate(*SlotEventDungeonBattleStage::MakeParam(4, c.floor, false, [&](int f) { clicked = f; }));
+        EXPECT_EQ(slot._typeSetting->currentId, c.look) << (c.state ? c.state : "no state") << " floor " << c.floor;
+        slot.onClickThisBtn();
+        EXPECT_EQ(clicked, c.look ? c.floor : 0) << (c.state ? c.state : "no state") << " floor " << c.floor;
     }
 }
 

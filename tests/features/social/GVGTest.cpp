@@ -1,17 +1,27 @@
 // The guild war's requests against scripted replies (merged claims, the quiet battle start, the battle end's reward
 // lines, the page's purchases), the boss's level climb, and the rules of the war's screens: the opening floor, the
-// pass level reached and the world map's window, and the next term's tables taken while the game runs.
+// pass level reached and the world map's window, the ticket countdown, and the next term's tables taken while the
+// game runs.
 #include <gtest/gtest.h>
 
 #include "app/StartupTables.h"
 #include "engine/core/Clock.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
+#include "features/companions/CompanionsInstall.h"
+#include "features/home/HomeInstall.h"
+#include "features/rewards/RewardsInstall.h"
 #include "features/social/ScriptedGuildServer.h"
+#include "features/social/guild/GuildInstall.h"
 #include "features/social/guild/battle/CombatGVGStates.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/logic/GVGLogic.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "features/social/guild/screens/PageGVG.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 
@@ -179,6 +189,43 @@ TEST_F(GVGTest, TheScreensOpenOnTheRightFloorLevelAndWindow) {
         foundation::TimeControl::setServerTime(c.now);
         EXPECT_EQ(ObjWorldmapGVG::IsInWindow(), c.shown) << c.now;
     }
+}
+
+// Below the cap the countdown text is set at once, also for a step already due on opening, whose countdown then stops
+// without adding a ticket (the time left reads as none); at the cap it is empty.
+TEST_F(GVGTest, TheTicketCountdownShowsOnceBelowTheCapAndNothingAtIt) {
+    installKit();
+    home::install();
+    installRewards();
+    installCompanions();
+    installGuild();
+    foundation::Locale::clear();
+    foundation::Locale::localeDataSet("ENGINE.METAL_CHARGE_TIME_LEFT||{0} left");
+    engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* page = engine::Layouts::open<PageGVG>("GVG/Page-Worldmap_GVG", ui.get());
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int ticket;
+        int64_t lastTicketAt;
+        const char* shown;
+    } cases[] = {
+        {2, kNow - 600, "00:50:00 left"},   // the next ticket in 50 minutes
+        {2, kNow - 7200, "00:00:00 left"},  // a step already due: shown once, then the countdown stops
+        {5, kNow - 600, ""},                // at the cap
+    };
+    for (const auto& c : cases) {
+        GVGDataSet::SetPlayerGVG(Json::parse("{\"ticket\":" + std::to_string(c.ticket) +
+                                             ",\"last_ticket_at\":" + std::to_string(c.lastTicketAt) + "}"));
+        page->BuildTicket();
+        EXPECT_EQ(page->_ticketTimeText->text(), c.shown) << c.ticket << " tickets, last at " << c.lastTicketAt;
+        EXPECT_EQ(GVGDataSet::PlayerGVG()->ticket, c.ticket) << "the client adds no ticket of its own";
+    }
+    ui.reset();
+    engine::Sprites::setResolver(nullptr);
+    foundation::Locale::clear();
 }
 
 // Once the war's term has ended, the world map's button asks the servers' list of tables, and takes the war's tables

@@ -36,7 +36,8 @@ ENUM(EffectTargetType, int, None = 0, Caster = 1, Target = 2, AllyField = 3, Ene
 /// A point on a unit for a visual effect.
 ENUM(EffectPos, int, None = 0, ground = 1, ground_rand = 2, center = 3, center_rand = 4)
 
-/// The battle modes: one ready and one fight mode per content, two fight modes for the main stage.
+/// The battle modes: one ready and one fight mode per content, two fight modes for the main stage. The guild war's
+/// floor fight takes the two numbers after all the others.
 ENUM(GameMode, int, None = 0, Stage = 1, StageBoss = 2, Arena = 3, ArenaReady = 4, Island = 5, IslandReady = 6,
      SoulDungeonReady = 7, SoulDungeon = 8, TowerReady = 9, Tower = 10, TowerInfiniteReady = 11, TowerInfinite = 12,
      RaidReady = 13, Raid = 14, CaptainPromoteReady = 15, CaptainPromote = 16, WastelandReady = 17, Wasteland = 18,

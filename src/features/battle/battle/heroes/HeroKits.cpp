@@ -58,6 +58,13 @@ float debuffRatio(CombatUnit* target, float perDebuff, float maxRatio) {
     return x >= 0 ? 1 + std::min(x, maxRatio) : 1.0f;
 }
 
+/// Where the kits that aim at their current target send a blow, whatever target it was built for: that target, or
+/// the given one while the unit has none, as a blow must land on someone.
+CombatUnit& heroKitAim(CombatUnit& self, CombatUnit& given) {
+    CombatUnit* cur = self.GetTargetUnit();
+    return cur ? *cur : given;
+}
+
 void applyBuff(CombatUnit& receiver, CombatUnit* caster, int id) {
     if (auto row = SkillDataSet::GetCombatBuffModel(id)) receiver.ProcBuff(caster, *row);
 }
@@ -321,10 +328,8 @@ public:
     float ratioPerDebuff = 0.3f, maxRatio = 1.5f;
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
                                                           bool) override {
-        CombatUnit* cur = GetTargetUnit();
-        float r = active ? debuffRatio(cur, ratioPerDebuff, maxRatio) : 1.0f;
-        // The blow goes at the current target, whatever target was given; without one, at the given target.
-        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, r * n, true);
+        float r = active ? debuffRatio(GetTargetUnit(), ratioPerDebuff, maxRatio) : 1.0f;
+        return HeroUnit::MakeSkillAttackInfo(heroKitAim(*this, given), ty, r * n, true);
     }
 
 private:
@@ -677,8 +682,7 @@ public:
                                                           bool) override {
         auto aura = m_slasherAura.lock();
         float add = activeGradeEffect_03 && aura ? skillAmp * static_cast<float>(aura->curStack) : 0.0f;
-        CombatUnit* cur = GetTargetUnit();
-        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, n + add, true);
+        return HeroUnit::MakeSkillAttackInfo(heroKitAim(*this, given), ty, n + add, true);
     }
 
 private:
@@ -827,8 +831,7 @@ public:
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
                                                           bool) override {
         float add = activeGradeEffect_04 ? skillAmp * static_cast<float>(stacksOf(m_skillAura)) : 0.0f;
-        CombatUnit* cur = GetTargetUnit();
-        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, n + add, true);
+        return HeroUnit::MakeSkillAttackInfo(heroKitAim(*this, given), ty, n + add, true);
     }
 
 private:
@@ -858,9 +861,8 @@ public:
     }
     std::unique_ptr<CombatAttackInfo> MakeNormalAttackInfo(CombatUnit& given, SkillEffectType ty, float,
                                                            bool) override {
-        CombatUnit* cur = GetTargetUnit();
-        float r = activeGradeEffect_02 ? debuffRatio(cur, ratioPerDebuff, maxRatio) : 1.0f;
-        return HeroUnit::MakeNormalAttackInfo(cur ? *cur : given, ty, r, false);
+        float r = activeGradeEffect_02 ? debuffRatio(GetTargetUnit(), ratioPerDebuff, maxRatio) : 1.0f;
+        return HeroUnit::MakeNormalAttackInfo(heroKitAim(*this, given), ty, r, false);
     }
 };
 
@@ -906,14 +908,12 @@ public:
     std::unique_ptr<CombatAttackInfo> MakeNormalAttackInfo(CombatUnit& given, SkillEffectType ty, float,
                                                            bool) override {
         float m = step(given);
-        CombatUnit* cur = GetTargetUnit();
-        return HeroUnit::MakeNormalAttackInfo(cur ? *cur : given, ty, m, false);
+        return HeroUnit::MakeNormalAttackInfo(heroKitAim(*this, given), ty, m, false);
     }
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
                                                           bool) override {
         float m = step(given);
-        CombatUnit* cur = GetTargetUnit();
-        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, m * n, true);
+        return HeroUnit::MakeSkillAttackInfo(heroKitAim(*this, given), ty, m * n, true);
     }
 
 private:
@@ -959,8 +959,7 @@ public:
         float add = 0;
         if (activeGradeEffect_03) add += skillAmp_03 * static_cast<float>(stacksOf(m_weaponsDealerAura_03));
         if (activeGradeEffect_04) add += skillAmp_04 * static_cast<float>(stacksOf(m_weaponsDealerAura_04));
-        CombatUnit* cur = GetTargetUnit();
-        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, n + add, true);
+        return HeroUnit::MakeSkillAttackInfo(heroKitAim(*this, given), ty, n + add, true);
     }
 
 private:

@@ -900,6 +900,8 @@ void PopupAbyssRuneFuse::Submit() {
         auto& l = *tPopupInventoryAbyss_Fuse;
         l.ClearConversionSelection();
         l.InlayRuneActivate();
+        // The reset above drew the rate while the spent copies were still chosen: drawn again, it reads "?:?" as
+        // for nothing chosen, not the spent rate.
         BuildMaterialView();
         BuildMainButton();
     });
@@ -929,6 +931,8 @@ void PopupAbyssRuneFuse::RefreshRuneCountDisplay() {
     try {
         auto& list = *tPopupInventoryAbyss_Fuse;
         list.InlayRuneActivate();
+        // Without a fuse source there is no count to show: in the conversion tab the text is the clear button's
+        // label, which a count of 0 would replace.
         if (_selectedRuneId == 0) return;
         _selectedRuneCount = list.GetRuneBackpackCount(_selectedRuneId);
         _haveResourceSoulText->setText(std::to_string(_selectedRuneCount));

@@ -32,7 +32,8 @@ namespace {
 /// The boss bar's title when the floor's monster has no name in the texts.
 constexpr const char* kDefaultBossName = "이벤트던전 보스 - 디폴트";
 
-Ref<EventDungeonModel> runningDungeon() {
+/// The dungeon a fight is set up in: the one the player's dungeon state names (the fight's own), else the running one.
+Ref<EventDungeonModel> foughtDungeon() {
     auto state = EventDataSet::_playerEventDungeon;
     auto row = state ? EventDataSet::getDungeonModel(state->contents_id) : nullptr;
     return row ? row : EventDataSet::getNowDungeonModel();
@@ -40,8 +41,14 @@ Ref<EventDungeonModel> runningDungeon() {
 
 }  // namespace
 
+Ref<EventDungeonModel> EventDungeonLobbyRow() {
+    if (auto row = EventDataSet::getNowDungeonModel()) return row;
+    auto state = EventDataSet::_playerEventDungeon;
+    return state ? EventDataSet::getDungeonModel(state->contents_id) : nullptr;
+}
+
 void EnterEventDungeonLobby(std::function<void()> after) {
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeEventDungeonParam(runningDungeon()), std::move(after));
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeEventDungeonParam(EventDungeonLobbyRow()), std::move(after));
 }
 
 // ---- the ready state ----
@@ -51,7 +58,7 @@ void CombatEventDungeonReadyState::OnBegin(const foundation::FSMParam* param) {
     if (param)
         if (auto* v = param->find("floor"))
             if (auto* floor = std::any_cast<int>(v)) _currentFloor = *floor;
-    auto row = runningDungeon();
+    auto row = foughtDungeon();
     _backgroundKey = row ? row->dungeon_bg_key : std::string();
     LevelBossReadyState::OnBegin(param);
 }
@@ -115,9 +122,14 @@ bool CombatEventDungeonState::SavedFastMode() const {
     return useFastMode;
 }
 
+std::optional<std::string> CombatEventDungeonState::FightMusicOf(int eventId) {
+    auto row = EventDataSet::getDungeonModel(eventId);
+    return row ? std::optional<std::string>(row->dungeon_bgm_key) : std::nullopt;
+}
+
 std::string CombatEventDungeonState::FightMusic() const {
-    auto row = EventDataSet::getDungeonModel(_eventId);
-    return row && !row->dungeon_bgm_key.empty() ? row->dungeon_bgm_key : LevelBossFightState::FightMusic();
+    auto music = FightMusicOf(_eventId);
+    return music ? *music : LevelBossFightState::FightMusic();
 }
 
 void CombatEventDungeonState::ShowFightScreens() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "features/battle/screens/UIBattleResultBase.h"
@@ -51,6 +52,9 @@ public:
     CombatEventDungeonState(CombatMain& root, StateType stateType, CombatType combatType)
         : LevelBossFightState(root, GameMode::EventDungeon, stateType, combatType) {}
     static foundation::FSMParam makeParam(int battleId, int eventId, int floor);
+    /// The fight music of a dungeon: its row's own, none when the row names none; nothing for a dungeon the tables
+    /// lack, which then plays the common fight music.
+    static std::optional<std::string> FightMusicOf(int eventId);
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;
     void SetFastMode(bool isFastMode) override;
@@ -94,6 +98,10 @@ private:
     int _floor = 0;
     bool _leaving = false;
 };
+
+/// The dungeon whose lobby a floor's fight leads back to: the running dungeon event's, as the calendar has it now;
+/// with none running, the one the player's dungeon state names, so that the lobby keeps its scenery.
+engine::Ref<EventDungeonModel> EventDungeonLobbyRow();
 
 /// Enters the dungeon event's lobby, with the floor page over it; `after` runs once the lobby is loaded.
 void EnterEventDungeonLobby(std::function<void()> after = nullptr);

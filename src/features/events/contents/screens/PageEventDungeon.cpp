@@ -63,8 +63,8 @@ bool floorCleared(int floor) {
 
 bool floorOpen(const EventDungeonFloorModel& row) {
     auto state = dungeonState();
-    // The first floor opens on no cleared floor.
-    return row.open_floor == 0 || (state && state->isCanBattle(row.open_floor));
+    // The first floor's opener is floor 0, which the servers put in the cleared list from the start.
+    return state && state->isCanBattle(row.open_floor);
 }
 
 }  // namespace

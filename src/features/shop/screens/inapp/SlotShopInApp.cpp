@@ -57,6 +57,7 @@ void SlotShopInApp::buildInApp() {
     auto provider = InAppDataSet::GetInAppProviderModel(e.key);
     _costText->setText(provider ? InappManager::GetPriceStr(provider->key) : "");
     _adObj->setActive(false);
+    // Tiles are pooled: one that last showed an advert entry would keep its "adverts left" line under this one.
     _AdText->setText("");
     if (foundation::Setting::GetInteger("is_inapp_new") < 1)
         showSprite(*_iconImage, p.productType == InAppProductType::Cash
@@ -83,6 +84,7 @@ void SlotShopInApp::buildFree() {
     _adObj->setActive(false);
     _saleObj->setActive(false);
     _dimObj->setActive(InAppDataSet::IsBoughtOut(e));
+    // As in the paid build, a pooled tile drops the advert line of the entry it showed before.
     _AdText->setText("");
     if (p.productType == InAppProductType::Ad) {
         _costText->setText("");

@@ -214,12 +214,9 @@ void PageGVG::BuildTicket() {
         _ticketTimeText->setText("");
         return;
     }
+    // A step already due reads as no time left, once: its countdown stops there without adding a ticket.
     _ticketTimer.setTime(gvg->last_ticket_at + c->ticket_tick);
-    // A ticket already due shows no countdown: the time counted back from it would read as negative hours.
-    if (_ticketTimer.is_tick())
-        OnTickTicketTimer();
-    else
-        _ticketTimeText->setText("");
+    OnTickTicketTimer();
 }
 
 void PageGVG::OnTickTicketTimer() {
@@ -245,7 +242,6 @@ void PageGVG::OnCompleteTicketTimer() {
 
 void PageGVG::BuildCurrentFloorInfo() {
     auto row = FloorModel();
-    _bossNameText->setText(row ? row->getBossName() : std::string());
     _bossSD->gameObject().setActive(false);
     if (row) {
         auto life = lifetimeToken();

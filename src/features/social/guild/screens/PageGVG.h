@@ -69,7 +69,6 @@ public:
     VIEW(engine::Label, _ticketTimeText);
     VIEW(engine::Button, _ticketBuyBtn);
     VIEW(engine::SkeletonGraphic, _bossSD);
-    VIEW(engine::Label, _bossNameText);
     VIEW(SlotResultRewardBtn, _tokenReward);
     VIEW(UIButtonUtil, _battleBtn);
     VIEW(UIButtonUtil, _sweepBtn);

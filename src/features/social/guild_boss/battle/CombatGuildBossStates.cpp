@@ -496,6 +496,8 @@ void CombatGuildCashBossState::OnEnd() {
     UIManager::hide(UI::Type::BattleInfo);
     UIManager::hide(UI::Type::GuildBossBattleResult);
     playerBattleInfo = nullptr;
+    // The preparation muted the stage for the fight; a fight left for the world map (its page refused) would
+    // otherwise leave the stage silent. The cash boss page mutes it again when it is the way back.
     SoundManager::SetStageMuteState(false);
 }
 
