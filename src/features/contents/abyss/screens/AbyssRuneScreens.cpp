@@ -48,6 +48,7 @@ void ObjAbyssRune::BuildInfo(int runeId) {
         auto key = ResultItemUtil::getResultItemSprite(T::AbyssRune, runeId);
         auto sprite = key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
         tIcon->setSprite(sprite);
+        // Shown with its picture; a rune whose picture the package lacks shows its frame, not an empty square.
         tIcon->gameObject().setActive(sprite != nullptr);
     }
     if (tBg) {
