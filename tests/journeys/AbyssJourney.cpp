@@ -274,6 +274,17 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         ASSERT_TRUE(driver.tap("tBtn_Inventory").ok);
         ASSERT_TRUE(driver.until("PopupInventoryAbyss").ok);
         driver.wait(0.5);
+        // The hide switch answers in the game's own words, whatever texts the service lays over.
+        ASSERT_TRUE(driver.tap("_hideToggle").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(shows(driver, "确定要隐藏绝世和传说符石吗？") ||
+                    toastsShown().find("颗绝世符石后开启隐藏符石功能") != std::string::npos)
+            << toastsShown();
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("tBtn_Inventory").ok);
+        ASSERT_TRUE(driver.until("PopupInventoryAbyss").ok);
+        driver.wait(0.5);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
         int daily = driver.sent("game/ranking/ranking_abyss_daily").count;
