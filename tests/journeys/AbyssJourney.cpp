@@ -9,9 +9,11 @@
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/widgets/EventSystem.h"
+#include "features/battle/screens/UIBossMain.h"
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
@@ -58,6 +60,13 @@ bool enterAbyss(Driver& driver, std::string* why) {
     return true;
 }
 
+/// The row objects a list holds, shown or idle.
+template <class Row>
+size_t madeRows(engine::RecyclingList& list) {
+    auto* content = list.content();
+    return content ? content->gameObject().getComponentsInChildren<Row>(true).size() : 0;
+}
+
 }  // namespace
 
 TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThem) {
@@ -79,6 +88,8 @@ TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThe
         ASSERT_TRUE(driver.tap("tBtn_challenge").ok);
         ASSERT_TRUE(driver.until("PopupAbyssRollbackClaim").ok);
         driver.wait(0.5);
+        if (auto* chest = UIManager::get<PopupAbyssRollbackClaim>(UI::Type::PopupAbyssRollbackClaim))
+            EXPECT_GE(madeRows<SlotShopInAppItemInfo>(*chest->_itemScroll), 10u) << "ten rows made with the popup";
         int tickets = D::GetPlayerAbyss()->ticket_count;
         ASSERT_TRUE(driver.tap("_claimBtn").ok);
         ASSERT_TRUE(driver.until("RewardList").ok);
@@ -92,13 +103,21 @@ TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThe
         EXPECT_EQ(page->currentLevel(), 12) << "the floor after the best one is chosen";
         tickets = D::GetPlayerAbyss()->ticket_count;
         ASSERT_TRUE(driver.tap("tBtn_challenge").ok);
+        // The boss bar and the battles left are the game's own words, whatever texts the service lays over.
+        ASSERT_TRUE(driver.until("BossMain", 60).ok);
+        if (auto* bar = UIManager::get<UIBossMain>(UI::Type::BossMain)) {
+            auto title = bar->m_bossNameTxt->plainText();
+            EXPECT_NE(title.find("（第12层）"), std::string::npos) << title;
+        }
         ASSERT_TRUE(driver.until("PopupBattleResultAbyssInfinite", 120).ok);
         driver.wait(1);
         auto* result = UIManager::get<PopupBattleResultAbyssInfinite>(UI::Type::PopupBattleResultAbyssInfinite);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(D::GetPlayerAbyss()->ticket_count, tickets - 1);
         auto text = result->_tryCountText->plainText();
+        EXPECT_EQ(text.rfind("最小上阵：", 0), 0u) << text;
         EXPECT_NE(text.find("/5"), std::string::npos) << text;
+        EXPECT_FALSE(result->_awakenStoneRewardSlot->gameObject().activeSelf()) << "the kit's other slot stays hidden";
         bool won = result->_isWin;
         if (won) {
             EXPECT_EQ(D::GetPlayerAbyss()->best_floor, 12);
@@ -255,6 +274,17 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         ASSERT_TRUE(driver.tap("tBtn_Inventory").ok);
         ASSERT_TRUE(driver.until("PopupInventoryAbyss").ok);
         driver.wait(0.5);
+        // The hide switch answers in the game's own words, whatever texts the service lays over.
+        ASSERT_TRUE(driver.tap("_hideToggle").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(shows(driver, "确定要隐藏绝世和传说符石吗？") ||
+                    toastsShown().find("颗绝世符石后开启隐藏符石功能") != std::string::npos)
+            << toastsShown();
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("tBtn_Inventory").ok);
+        ASSERT_TRUE(driver.until("PopupInventoryAbyss").ok);
+        driver.wait(0.5);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
         int daily = driver.sent("game/ranking/ranking_abyss_daily").count;
@@ -289,6 +319,9 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         EXPECT_EQ(D::GetAbyssDuckPanel()->pet_type, "fox");
         auto* altar = UIManager::get<PageAbyssDuck>(UI::Type::PageAbyssDuck);
         ASSERT_NE(altar, nullptr);
+        // Ten slot buttons and ten rune buttons are made with the page, the rune list not yet shown.
+        EXPECT_GE(madeRows<SlotResultRewardRuneDuckBtn>(*altar->_scroll), 10u);
+        EXPECT_GE(madeRows<SlotResultRewardBtn>(*altar->tObjAbyssDuckRuneList->_scroll), 10u);
         EXPECT_EQ(altar->Text_ContentsName->plainText(), Locale::get("ABYSS_DUCK_TITLE_FOX"));
         auto* panel = &*D::GetAbyssDuckPanel();
         EXPECT_EQ(altar->kg_Duck->plainText(), "体重:" + std::to_string(panel->duck_weight) + "kg");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "engine/camera/CameraRig.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/layout/Theme.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +14,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
@@ -272,6 +274,13 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
     ASSERT_TRUE(driver.until("Worldmap").ok);
     driver.wait(1);
+    // The world map hides the stage, which is then not drawn at all; a ladder's page shows it again behind it.
+    auto stageDrawn = [] {
+        auto* rig = CombatCameraManager::battleRig.tryGet();
+        auto* stage = rig ? rig->stageCam() : nullptr;
+        return stage && stage->gameObject().activeSelf();
+    };
+    EXPECT_FALSE(stageDrawn()) << "the stage is not drawn under the world map";
     auto fly = [] { return FlyIslandDataSet::playerFlyIsland(); };
     ASSERT_TRUE(fly());
     ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
@@ -282,6 +291,7 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     ASSERT_TRUE(driver.until("FlyIsland").ok);
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::FlyIslandChoice)) << "the choice closes once a ladder is entered";
+    EXPECT_TRUE(stageDrawn()) << "the ladder's page has the stage behind it";
     auto* page = UIManager::get<PageFlyIsland>(UI::Type::FlyIsland);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->flyIslandId(), 3);

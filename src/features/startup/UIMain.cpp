@@ -133,11 +133,14 @@ void UIMain::awake() {
         else
             instance->uiSafeMode->OnDeactivate();
     };
-    // Power saving waits for a story scene to end, and stops drawing the stage while it shows.
+    // Power saving waits for a story scene to end.
     GameSafeModeLogic::hooks().cutscenePlaying = [] { return features::ContentsDataSet::isCutscenePlaying(); };
-    GameSafeModeLogic::hooks().setStageCamEnable = [](bool on) {
+    // The stage is not drawn under power saving, under a page without the stage behind it, or under a story scene.
+    auto stageCamera = [](bool on) {
         if (auto* cameras = features::CombatCameraManager::battleRig.tryGet()) cameras->SetStageCamEnable(on);
     };
+    GameSafeModeLogic::hooks().setStageCamEnable = stageCamera;
+    UIManager::hooks().setStageCamEnable = stageCamera;
     features::UIBattleResultBase::routineHost = [] { return static_cast<engine::Component*>(instance); };
     features::GachaDirection::Create(gameObject());
     features::UIGuideArrow::Create(gameObject());

@@ -79,6 +79,12 @@ TEST_F(AbyssDataTest, SeasonStatesHeroLimitsAndTheSeasonChest) {
                  {"calculating", AbyssSeasonState::Calculating},
                  {"", AbyssSeasonState::Undone}};
     for (auto& c : cases) EXPECT_EQ(AbyssSeasonStateOf(c.text), c.state) << c.text;
+    AbyssSeason season;
+    season.state = "waiting";
+    AbyssDailySeason day;
+    day.state = "done";
+    EXPECT_EQ(season.GetState(), AbyssSeason::SeasonState::Waiting);
+    EXPECT_EQ(day.GetState(), AbyssDailySeason::SeasonState::Done);
 
     D::ABYSS_HERO_MAX_BATTLE_COUNT = 5;
     D::SetPlayerAbyssPartyList(Json::parse(

@@ -8,6 +8,7 @@
 #include "engine/text/Label.h"
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/events/EventScreens.h"
 #include "features/stage/StageInstall.h"
@@ -129,6 +130,32 @@ TEST_F(AbyssPageTest, ThePageOpensOnTheBestFloorsPageAndItsArrowsStepByOneOrTenT
     EXPECT_FLOAT_EQ(height(), initial + PageAbyssInfinit::REWARD_ROW_HEIGHT) << "seven lines take a second row";
     page->OnClickSlotBossInfo(2);
     EXPECT_FLOAT_EQ(height(), initial) << "the five chances fill one row";
+}
+
+TEST_F(AbyssPageTest, TheInlayPopupCountsItsLayersOnceAndTheBagMakesTenEntriesAhead) {
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[{"id":1,"quality":"Common"}],
+        "rune_inlaid_layer":[{"id":1},{"id":2}]}})"));
+    expectErrors();  // the rune icons are not packed here
+    auto* inlay = engine::Layouts::open<PopupAbyssInlayRune>("Abyss/Popup-Abyss_InlayRune", ui.get());
+    ASSERT_NE(inlay, nullptr);
+    inlay->onCreate();
+    // A third layer in tables loaded after the popup was made: the popup keeps the count it took when made.
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[{"id":1,"quality":"Common"}],
+        "rune_inlaid_layer":[{"id":1},{"id":2},{"id":3}]}})"));
+    inlay->onActivate(nullptr);
+    inlay->ChangeLayer(1);
+    EXPECT_EQ(inlay->GetCurrentLayerId(), 2);
+    EXPECT_FALSE(inlay->tbtnPage_R->interactable) << "two layers when the popup was made";
+    inlay->onDeactivate();
+
+    auto* bag = engine::Layouts::open<PopupInventoryAbyss>("Abyss/Popup-Inventory_Abyss", ui.get());
+    ASSERT_NE(bag, nullptr);
+    bag->onCreate();
+    frames(10);
+    auto* content = bag->_scroll->content();
+    ASSERT_NE(content, nullptr);
+    EXPECT_GE(content->gameObject().getComponentsInChildren<SlotResultRewardBtn>(true).size(), 10u)
+        << "ten entries wait before the bag shows";
 }
 
 }  // namespace abyss_page_test

@@ -67,6 +67,8 @@ TEST_F(AbyssRuneScreensTest, EffectsReadAsPercentsPlainNumbersOrRoundedReduction
         const char* tail;
     } cases[] = {{"Atk", 0.25f, "：25%"},     {"CritProb", 0.125f, "：12.5%"}, {"ResistFire", 0.05f, "：5"},
                  {"ResistWind", 0.0f, "：0"}, {"HPReduction", 12.5f, "13"},    {"DefenseReduction", -2.5f, "-3"}};
+    // The full-width colon stands whatever the texts say of colons elsewhere.
+    foundation::Locale::localeDataSet("COMMON.COLON||: \n");
     for (auto& c : cases) {
         auto line = AbyssRuneEffectText::TotalLine(c.effect, c.value);
         ASSERT_GE(line.size(), std::string(c.tail).size()) << c.effect;
@@ -74,6 +76,7 @@ TEST_F(AbyssRuneScreensTest, EffectsReadAsPercentsPlainNumbersOrRoundedReduction
     }
     EXPECT_EQ(AbyssRuneEffectText::ReductionLine("Boss HP cut {0}", 12.5f), "Boss HP cut 13");
     EXPECT_EQ(AbyssRuneEffectText::ReductionLine("Boss HP cut", 12.4f), "Boss HP cut：12");
+    foundation::Locale::clear();
     EXPECT_EQ(PopupAbyssRuneInfo::GetNextQuality("Legendary"), "Peerless");
     EXPECT_FALSE(PopupAbyssRuneInfo::GetNextQuality("Peerless"));
     EXPECT_FALSE(PopupAbyssRuneInfo::GetNextQuality("rare")) << "qualities compare exactly";

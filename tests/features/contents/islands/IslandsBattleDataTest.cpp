@@ -114,6 +114,27 @@ TEST_F(IslandsBattleDataTest, AStartReplyBringsHealthBansAndGuardsForOneBattle) 
     EXPECT_FLOAT_EQ(IslandsDataSet::GetAttackDuration(), 60) << "no round time anywhere: a minute";
 }
 
+TEST_F(IslandsBattleDataTest, AGuardListKeepsTheElementsWhoseTextIsAWholeNumber) {
+    struct Case {
+        const char* token;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {R"([101,"102",103.0," 104 "])", {101, 102, 103, 104}},
+        // A fraction, a truth value, a nested list and ids of 0 or below are no hero.
+        {R"([104.5,true,[105],0,-3,"x",106])", {106}},
+        {R"("101 102")", {101, 102}},
+        {R"(107)", {107}},
+        {R"([])", {}},
+    };
+    for (auto& c : cases) {
+        auto ids = IslandsDataSet::ParseHeroIdList(Json::parse(c.token));
+        ASSERT_TRUE(ids) << c.token;
+        EXPECT_EQ(*ids, c.ids) << c.token;
+    }
+    EXPECT_FALSE(IslandsDataSet::ParseHeroIdList(Json()));
+}
+
 TEST_F(IslandsBattleDataTest, AnIslandWhoseGuardsAreAllBannedIsHeldByTheFirstAllowedHeroesInTableOrder) {
     IslandsDataSet::InitModel(Json::parse(R"({"islands_model_set":{"const":[],
       "pve_stage":[{"small_islands_id":101,"order_no":1,"monster_list":"12"}],

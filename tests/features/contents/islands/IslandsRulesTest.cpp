@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "features/contents/islands/data/IslandsRules.h"
 
@@ -71,6 +72,12 @@ TEST(IslandsRulesTest, RoundsSpeedsAndTheReport) {
     EXPECT_EQ(IslandsBattleHeroPayload::MakeJson({}), "[]");
     EXPECT_EQ(IslandsBattleHeroPayload::MakeJson({snap(6, 40)}),
               R"([{"hero_id":6,"damage":0,"taken":0,"kills":0,"hp":40,"max_hp":100}])");
+    // JSON has no word for a figure that is not finite: the whole report would fail to parse on the servers.
+    auto spoiled = snap(8, 10);
+    spoiled->damage = std::numeric_limits<float>::quiet_NaN();
+    spoiled->taken = 12.5f;
+    EXPECT_EQ(IslandsBattleHeroPayload::MakeJson({spoiled}),
+              R"([{"hero_id":8,"damage":0,"taken":12.5,"kills":0,"hp":10,"max_hp":100}])");
 }
 
 TEST(IslandsRulesTest, RosterPlacesAndPickers) {

@@ -1,5 +1,5 @@
 // The islands slots built from their layouts with no texts laid over them: the island cell's picture for each
-// resource kind and state, and the words of a party slot row.
+// resource kind and state, the words of a party slot row, and the details of a logged battle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,11 +7,14 @@
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/battle/view/BattleViewFeature.h"
 #include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PageIslandRanking.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
+#include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/ArenaInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
@@ -107,6 +110,22 @@ TEST_F(IslandsSlotsTest, APartySlotRowHasItsOwnWordsWithoutTexts) {
     EXPECT_EQ(row->Text_Change2->text(), "出战");
     EXPECT_EQ(row->_stationText->text(), "驻扎：岛屿102");
     EXPECT_TRUE(row->_stationText->gameObject().activeSelf());
+}
+
+// The details of one logged battle: a record fills the blocks, and an opening without one changes nothing.
+TEST_F(IslandsSlotsTest, ReportDetailsOpenedWithoutABattleKeepWhatTheyShow) {
+    installBattleView();
+    installArena();
+    auto log = engine::makeRef<PlayerIslandsBattleLog>();
+    log->setdata(Json::parse(R"({"is_attacker":1,"small_islands_id":101,
+        "attacker":{"heroes":[]},"defender":{"heroes":[]}})"));
+    auto* info = engine::Layouts::open<PopupIslandReportInfo>("islands/PopupIslandReportInfo", ui.get());
+    ASSERT_TRUE(info && info->_attackerNameText);
+    info->onCreate();
+    info->onActivate(PopupIslandReportInfo::MakeParam(log));
+    EXPECT_EQ(info->_attackerNameText->text(), "攻方") << "a player without a name";
+    info->onActivate(nullptr);
+    EXPECT_EQ(info->_attackerNameText->text(), "攻方");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "support/GameServerFixture.h"
+#include "support/TrackedNames.h"
 
 namespace ranking_hub_test {
 
@@ -196,7 +197,11 @@ TEST_F(RankingHubTest, TheAbyssDaysCountdownStopsAtItsEndWithoutAskingAgain) {
 }
 
 TEST_F(RankingHubTest, TheAbyssTabAsksItsRankingAgainEachTimeItIsShown) {
+    auto tracked = testing_support::TrackedNames::listen();
     open(PageNewRanking::makeParam(Page::Abyss, State::None, State::None, PageNewRanking::GuildRankingState::None));
+    testing_support::TrackedNames::stop(tracked);
+    EXPECT_EQ(std::count(tracked->names.begin(), tracked->names.end(), "log_ui_open_ranking"), 1)
+        << "the hub logs its opening; the abyss panel adds nothing";
     auto& abyss = *page->panelAbyssRanking;
     EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 1);
     auto away = [&] {

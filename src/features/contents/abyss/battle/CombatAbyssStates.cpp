@@ -45,11 +45,7 @@ void shiftShip(CombatMain& main) {
 
 bool partyHasBarredHero() {
     auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon);
-    if (!party) return false;
-    auto barred = D::GetBlockHeroList();
-    for (int hero : party->heroIdList())
-        if (hero != 0 && barred.count(hero)) return true;
-    return false;
+    return party && D::HasBlockedHero(party->heroIdList());
 }
 
 }  // namespace
@@ -133,17 +129,19 @@ engine::Routine CombatAbyssState::StageRoutine(CombatAbyssState* self,
     foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_skytower_battle");
     UIManager::show(UI::Type::BattleInfo, UIBattleInfo::MakeParam(BattleInfoType::Abyss, PlayerDataSet::getPlayer(),
                                                                   &main->m_playerGroup, 2, 1));
+    if (auto* info = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo))
+        self->playerBattleInfo = info->handle<UIBattleInfo>();
+    // The floor after the boss's name is the game's own words, in every text column.
     if (!main->m_enemyGroup.m_unitList.empty())
-        UIManager::show(
-            UI::Type::BossMain,
-            UIBossMain::MakeParam(main->m_enemyGroup.m_unitList.front(),
-                                  bossTitle + Locale::getValue("ABYSS.BOSS_FLOOR", std::to_string(floor)), 2, 1));
+        UIManager::show(UI::Type::BossMain,
+                        UIBossMain::MakeParam(main->m_enemyGroup.m_unitList.front(),
+                                              bossTitle + "（第" + std::to_string(floor) + "层）", 2, 1));
     LoadingManager::endLoading(LoadingType::Transparent);
     co_await engine::seconds(3);
     main->CombatBegin();
     main->SetStagePlay(StageType::Abyss);
     self->SetFastMode(useFastMode);
-    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
+    if (auto* hud = self->playerBattleInfo.tryGet()) hud->SetBattleInfoUpdate(true);
 }
 
 void CombatAbyssState::SetFastMode(bool isFastMode) {
@@ -206,6 +204,8 @@ ParamRef PopupBattleResultAbyssInfinite::makeParam(bool isWin, int floor, const 
 void PopupBattleResultAbyssInfinite::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
     UIBattleResultBase::onCreate();
+    _awakenStoneRewardSlot->OnCreate();
+    _awakenStoneRewardSlot->gameObject().setActive(false);
     _continueButton->onClick.add(*this, [this] { OnClickContinueBtn(); });
     if (!tSlotResultRewardBtn->isInit) tSlotResultRewardBtn->OnCreate();
     tSlotResultRewardBtn->gameObject().setActive(false);
@@ -232,6 +232,7 @@ void PopupBattleResultAbyssInfinite::onDeactivate() {
 
 void PopupBattleResultAbyssInfinite::BuildResultItem() {
     if (_rewardSlot) _rewardSlot->gameObject().setActive(false);
+    _awakenStoneRewardSlot->gameObject().setActive(false);
     for (auto* slot : slotResultRewardBtnList) slot->gameObject().setActive(false);
     if (!_isWin) return;
     struct Line {
@@ -287,7 +288,8 @@ void PopupBattleResultAbyssInfinite::BuildTryCount() {
         }
     _tryCountText->gameObject().setActive(counted);
     if (!counted) return;
-    _tryCountText->setText(Locale::getValue("ABYSS.TRY_COUNT", std::to_string(r), std::to_string(m)));
+    // The game's own words, in every text column.
+    _tryCountText->setText(Locale::format("最小上阵：{0}/{1}", {std::to_string(r), std::to_string(m)}));
     _tryCountText->color = r < 1 ? engine::Color{1, 0, 0, 1} : engine::Color{1, 1, 1, 1};
 }
 

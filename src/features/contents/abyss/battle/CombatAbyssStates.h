@@ -15,6 +15,8 @@
 
 namespace features {
 
+class UIBattleInfo;
+
 /// Prepares an abyss fight: the ship moves aside and hides, and a white cover leads into the fight.
 class CombatAbyssReadyState : public CombatState {
 public:
@@ -45,6 +47,8 @@ public:
     /// The seconds the fight lasted: the limit less the time that was left.
     float ClearTime() const;
     Ref<PlayerAbyss> playerAbyss;
+    /// The fight's battle-info panel, kept from its opening to refresh it every frame.
+    engine::Handle<UIBattleInfo> playerBattleInfo;
 
 private:
     static engine::Routine StageRoutine(CombatAbyssState* self, std::vector<std::shared_ptr<CombatUnitInfo>> enemies,
@@ -62,6 +66,8 @@ class PopupBattleResultAbyssInfinite : public UIBattleResultBase {
 public:
     static constexpr const char* ABYSS_AUTO_CONTINUE = "CSave_ABYSS_AUTO_CONTINUE";
     VIEW(engine::Button, _confirm);
+    /// A reward slot of the result kit that this popup keeps hidden.
+    VIEW(SlotResultRewardAnim, _awakenStoneRewardSlot);
     VIEW(engine::Button, _continueButton);
     VIEW(engine::Label, _tryCountText);
     VIEW(engine::GameObject, tRewardCount);

@@ -288,6 +288,13 @@ std::set<int> AbyssDungeonDataSet::GetBlockHeroList() {
     return out;
 }
 
+bool AbyssDungeonDataSet::HasBlockedHero(const std::vector<int>& heroIds) {
+    auto barred = GetBlockHeroList();
+    for (int hero : heroIds)
+        if (hero != 0 && barred.count(hero)) return true;
+    return false;
+}
+
 void AbyssDungeonDataSet::SetPlayerAbyssPartyList(const Json& array) {
     _playerAbyssHeroBattleCount = {};
     if (!array.isArray()) return;

@@ -90,6 +90,8 @@ public:
     static bool ShouldAutoOpenRollbackClaim();
     static int GetHeroBattleCount(int heroId);
     static std::set<int> GetBlockHeroList();
+    /// Whether a line-up holds a hero barred from abyss fights (0 is an empty cell).
+    static bool HasBlockedHero(const std::vector<int>& heroIds);
     static void ClearPlayerAbyssPartyList() { _playerAbyssHeroBattleCount = {}; }
     static void SetPlayerAbyssPartyList(const engine::Json& array);
     static void AddBattleHeroesToBlockList(const engine::Json& party);

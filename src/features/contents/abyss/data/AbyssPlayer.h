@@ -20,22 +20,25 @@ AbyssSeasonState AbyssSeasonStateOf(const std::string& text);
 
 struct AbyssSeason : Bean {
     static constexpr const char* KEY = "abyss_season";
+    /// Each season kind names its states; both kinds share one reading of the text.
+    using SeasonState = AbyssSeasonState;
     int id = 0;
     int64_t start_at = 0, close_at = 0, end_at = 0;
     std::string state;
     int boss_id = 0;
     BEAN_FIELDS(id, start_at, close_at, end_at, state, boss_id)
-    AbyssSeasonState GetState() const { return AbyssSeasonStateOf(state); }
+    SeasonState GetState() const { return AbyssSeasonStateOf(state); }
 };
 
 struct AbyssDailySeason : Bean {
     static constexpr const char* KEY = "abyss_daily_season";
+    using SeasonState = AbyssSeasonState;
     int day_id = 0;
     int64_t start_at = 0, close_at = 0, end_at = 0;
     std::string state;
     int abyss_season_id = 0;
     BEAN_FIELDS(day_id, start_at, close_at, end_at, state, abyss_season_id)
-    AbyssSeasonState GetState() const { return AbyssSeasonStateOf(state); }
+    SeasonState GetState() const { return AbyssSeasonStateOf(state); }
 };
 
 /// The player's abyss record of the season: the floor stood on, the best cleared, the tickets.

@@ -38,14 +38,27 @@ std::vector<Ref<ShopInAppProductItemModel>> PopupAbyssRollbackClaim::RewardRows(
 void PopupAbyssRollbackClaim::onCreate() {
     UIBase::onCreate();
     tSlotShopItemList->gameObject().setActive(false);
-    _itemScroll->onFill = [this](engine::GameObject& obj, int i) {
-        auto* slot = obj.getComponent<SlotShopInAppItemInfo>();
-        if (!slot || i < 0 || i >= rowCount()) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(*SlotShopInAppItemInfo::MakeParam(_rows[static_cast<size_t>(i)], 0));
-    };
+    if (auto* content = _itemScroll->content())
+        _scrollInterface =
+            std::make_unique<LoopScrollInterface<SlotShopInAppItemInfo>>(content->gameObject(), *tSlotShopItemList, 10);
+    _itemScroll->setSource(this);
     _claimBtn->onClick.add(*this, [this] { OnClickClaim(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+engine::GameObject* PopupAbyssRollbackClaim::takeSlot(engine::RecyclingList&) {
+    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void PopupAbyssRollbackClaim::returnSlot(engine::GameObject& slot) {
+    if (auto* s = slot.getComponent<SlotShopInAppItemInfo>(); s && _scrollInterface) _scrollInterface->ReturnSlot(*s);
+}
+
+void PopupAbyssRollbackClaim::fillSlot(engine::GameObject& slot, int index) {
+    auto* s = slot.getComponent<SlotShopInAppItemInfo>();
+    if (!s || index < 0 || index >= rowCount()) return;
+    s->OnActivate(*SlotShopInAppItemInfo::MakeParam(_rows[static_cast<size_t>(index)], 0));
 }
 
 void PopupAbyssRollbackClaim::onActivate(const ParamRef& param) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/layout/View.h"
@@ -8,13 +9,14 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
 /// The season chest of a roll-back: what it holds, why the floor went back, and the claim.
-class PopupAbyssRollbackClaim : public UIBase {
+class PopupAbyssRollbackClaim : public UIBase, public engine::SlotSource {
     COMPONENT(PopupAbyssRollbackClaim)
 public:
     VIEW(engine::RecyclingList, _itemScroll);
@@ -34,6 +36,11 @@ public:
     static std::vector<Ref<ShopInAppProductItemModel>> RewardRows(const PlayerAbyssRollbackReward* chest);
     int rowCount() const { return static_cast<int>(_rows.size()); }
 
+    // The list's rows come from a pool of ten made with the popup.
+    engine::GameObject* takeSlot(engine::RecyclingList&) override;
+    void returnSlot(engine::GameObject& slot) override;
+    void fillSlot(engine::GameObject& slot, int index) override;
+
 private:
     void BuildRewardList();
     void BuildClaimState();
@@ -41,6 +48,7 @@ private:
     void AfterClaimSuccess(const std::vector<foundation::ResultItemRef>& lines);
     void AfterClaimFail();
     std::vector<Ref<ShopInAppProductItemModel>> _rows;
+    std::unique_ptr<LoopScrollInterface<SlotShopInAppItemInfo>> _scrollInterface;
 };
 
 /// One good of the abyss shop.

@@ -48,6 +48,7 @@ void ObjAbyssRune::BuildInfo(int runeId) {
         auto key = ResultItemUtil::getResultItemSprite(T::AbyssRune, runeId);
         auto sprite = key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
         tIcon->setSprite(sprite);
+        // Shown with its picture; a rune whose picture the package lacks shows its frame, not an empty square.
         tIcon->gameObject().setActive(sprite != nullptr);
     }
     if (tBg) {
@@ -129,14 +130,15 @@ std::string AbyssRuneEffectText::Number(double value) {
 std::string AbyssRuneEffectText::ReductionLine(const std::string& name, float value) {
     auto number = std::to_string(static_cast<long long>(std::round(static_cast<double>(value))));
     if (name.find("{0}") != std::string::npos) return Locale::format(name, {number});
-    return name + Locale::get("COMMON.COLON", "：") + number;
+    // The full-width colon is the game's own, in every text column.
+    return name + "：" + number;
 }
 
 std::string AbyssRuneEffectText::TotalLine(const std::string& effect, float value) {
     auto name = Name(effect);
     if (IsReduction(effect)) return ReductionLine(name, value);
     auto number = Number(static_cast<double>(value) * 100.0);
-    auto line = name + Locale::get("COMMON.COLON", "：") + number;
+    auto line = name + "：" + number;
     return IsResist(effect) ? line : line + "%";
 }
 
@@ -263,12 +265,25 @@ void PopupAbyssRuneInfo::OnClickSelect() {
 
 void PopupInventoryAbyss::setUpList() {
     _tempSlot->gameObject().setActive(false);
-    _scroll->onFill = [this](engine::GameObject& obj, int i) {
-        auto* slot = obj.getComponent<SlotResultRewardBtn>();
-        if (!slot || i < 0 || i >= static_cast<int>(_runeList.size())) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(*EntryParam(_runeList[static_cast<size_t>(i)]));
-    };
+    if (auto* content = _scroll->content())
+        _scrollInterface =
+            std::make_unique<LoopScrollInterface<SlotResultRewardBtn>>(content->gameObject(), *_tempSlot, 10);
+    _scroll->setSource(this);
+}
+
+engine::GameObject* PopupInventoryAbyss::takeSlot(engine::RecyclingList&) {
+    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void PopupInventoryAbyss::returnSlot(engine::GameObject& slot) {
+    if (auto* s = slot.getComponent<SlotResultRewardBtn>(); s && _scrollInterface) _scrollInterface->ReturnSlot(*s);
+}
+
+void PopupInventoryAbyss::fillSlot(engine::GameObject& slot, int index) {
+    auto* s = slot.getComponent<SlotResultRewardBtn>();
+    if (!s || index < 0 || index >= static_cast<int>(_runeList.size())) return;
+    s->OnActivate(*EntryParam(_runeList[static_cast<size_t>(index)]));
 }
 
 void PopupInventoryAbyss::onCreate() {
@@ -368,19 +383,18 @@ void PopupInventoryAbyss::OnHideToggleChanged(bool on) {
     });
 }
 
+// The switch's two messages are the game's own words, in every text column.
 void PopupInventoryAbyss::JudgeHide(int peerless) {
     auto constants = D::GetConstModel();
     int need = constants ? constants->unlock_rune_peerless_min : 9;
     if (peerless < need) {
         SetToggleSilently(false);
-        UIManager::playToast(
-            Locale::format(Locale::get("ABYSS_RUNE_HIDE_NEEDS_PEERLESS", "拥有{0}颗绝世符石后开启隐藏符石功能"),
-                           {std::to_string(need)}));
+        UIManager::playToast(Locale::format("拥有{0}颗绝世符石后开启隐藏符石功能", {std::to_string(need)}));
         return;
     }
     auto handle = gameObject().handle();
     UIManager::showYesnoPopup(
-        Locale::get("ABYSS_RUNE_HIDE_CONFIRM", "确定要隐藏绝世和传说符石吗？"),
+        "确定要隐藏绝世和传说符石吗？",
         [this, handle] {
             if (!handle.tryGet()) return;
             AbyssLogic::RuneHideSet(1, [this, handle](bool ok) {
@@ -1040,7 +1054,7 @@ void PopupAbyssInlayRune::onActivate(const ParamRef& param) {
     duck_Attack->setActive(panel && D::GetDuckAbyssBonusPercent(&*panel, foundation::StatType::Atk) > 0);
     duck_Penetration->setActive(panel && D::GetDuckAbyssBonusPercent(&*panel, foundation::StatType::Penetration) > 0);
     MM::sub(MMKey::AbyssRuneListChange, this, &PopupAbyssInlayRune::OnRuneListChange);
-    _totalLayerCount = static_cast<int>(D::GetRuneInlaidLayerModelList().size());
+    // Under the cover of the page request the popup shows the layers it holds, not its layout's bare texts.
     RefreshLayer();
     RefreshEffectTotals();
     auto handle = gameObject().handle();

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -114,7 +115,7 @@ private:
 };
 
 /// Every rune of the table with the player's count, and the switch that hides the counts from other players.
-class PopupInventoryAbyss : public UIBase {
+class PopupInventoryAbyss : public UIBase, public engine::SlotSource {
     COMPONENT(PopupInventoryAbyss)
 public:
     using Lines = std::vector<foundation::ResultItemUtil::InventoryView>;
@@ -136,6 +137,10 @@ public:
     void OnHideToggleChanged(bool on);
     const Lines& runeList() const { return _runeList; }
     bool serverCountSnapshotReady() const { return _serverCountSnapshotReady; }
+    // The entries come from a pool of ten made with the list.
+    engine::GameObject* takeSlot(engine::RecyclingList&) override;
+    void returnSlot(engine::GameObject& slot) override;
+    void fillSlot(engine::GameObject& slot, int index) override;
 
 protected:
     void setUpList();
@@ -145,6 +150,7 @@ protected:
     bool _isToggleHandling = false;
     bool _serverCountSnapshotReady = false;
     bool _built = false;
+    std::unique_ptr<LoopScrollInterface<SlotResultRewardBtn>> _scrollInterface;
 
 private:
     void JudgeHide(int peerless);

@@ -169,17 +169,29 @@ void ObjAbyssDuckRuneList::OnCreate(PageAbyssDuck& page) {
     manager.setEnabled(false);
     _doTweenManager = manager.handle<DoTweenAnimationManager>();
     _tempSlot->gameObject().setActive(false);
-    _scroll->onFill = [](engine::GameObject& obj, int i) {
-        auto* slot = obj.getComponent<SlotResultRewardBtn>();
-        auto& list = D::GetAbyssDuckAvailableRuneList();
-        if (!slot || i < 0 || i >= static_cast<int>(list.size())) return;
-        if (!slot->isInit) slot->OnCreate();
-        auto* panel = obj.getComponentInParent<ObjAbyssDuckRuneList>();
-        int64_t instance = list[static_cast<size_t>(i)]->rune_instance_id;
-        slot->OnActivate(*MakeRuneParam(*list[static_cast<size_t>(i)], [panel, instance] {
-            if (panel) panel->InlayRune(instance);
-        }));
-    };
+    if (auto* content = _scroll->content())
+        _slotPool = std::make_unique<SlotPool<SlotResultRewardBtn>>(content->gameObject(), _tempSlot->gameObject(), 10);
+    _scroll->setSource(this);
+}
+
+engine::GameObject* ObjAbyssDuckRuneList::GetSlot() {
+    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void ObjAbyssDuckRuneList::ReturnSlot(engine::GameObject& slot) {
+    if (auto* s = slot.getComponent<SlotResultRewardBtn>(); s && _slotPool) _slotPool->returnObj(*s);
+}
+
+void ObjAbyssDuckRuneList::fillSlot(engine::GameObject& obj, int i) {
+    auto* slot = obj.getComponent<SlotResultRewardBtn>();
+    auto& list = D::GetAbyssDuckAvailableRuneList();
+    if (!slot || i < 0 || i >= static_cast<int>(list.size())) return;
+    auto handle = gameObject().handle();
+    int64_t instance = list[static_cast<size_t>(i)]->rune_instance_id;
+    slot->OnActivate(*MakeRuneParam(*list[static_cast<size_t>(i)], [this, handle, instance] {
+        if (handle.tryGet()) InlayRune(instance);
+    }));
 }
 
 ParamRef ObjAbyssDuckRuneList::MakeRuneParam(const AbyssDuckAvailableRune& rune, std::function<void()> click) {
@@ -330,14 +342,27 @@ void PageAbyssDuck::onCreate() {
     infoBtn->onClick.add(*this, [this] { onClickInfo(); });
     switchBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssDuckSwitch); });
     tSlotResultRewardRuneDuckBtn->gameObject().setActive(false);
-    _scroll->onFill = [this](engine::GameObject& obj, int i) {
-        auto* slot = obj.getComponent<SlotResultRewardRuneDuckBtn>();
-        if (!slot || i < 0 || i >= static_cast<int>(_slotParams.size())) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(*_slotParams[static_cast<size_t>(i)]);
-    };
+    if (auto* content = _scroll->content())
+        _slotPool = std::make_unique<SlotPool<SlotResultRewardRuneDuckBtn>>(
+            content->gameObject(), tSlotResultRewardRuneDuckBtn->gameObject(), 10);
+    _scroll->setSource(this);
     tObjAbyssDuckRuneList->OnCreate(*this);
     tObjAbyssDuckRuneList->OnDeactivate();
+}
+
+engine::GameObject* PageAbyssDuck::GetSlot() {
+    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void PageAbyssDuck::ReturnSlot(engine::GameObject& slot) {
+    if (auto* s = slot.getComponent<SlotResultRewardRuneDuckBtn>(); s && _slotPool) _slotPool->returnObj(*s);
+}
+
+void PageAbyssDuck::fillSlot(engine::GameObject& obj, int i) {
+    auto* slot = obj.getComponent<SlotResultRewardRuneDuckBtn>();
+    if (!slot || i < 0 || i >= static_cast<int>(_slotParams.size())) return;
+    slot->OnActivate(*_slotParams[static_cast<size_t>(i)]);
 }
 
 void PageAbyssDuck::onClickInfo() {

@@ -532,9 +532,7 @@ void PageAbyssInfinit::OnClickChallenge() {
     if (abyss->ticket_count < 1) return toastKey("SERVER_lack_ticket");
     auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon);
     if (party) {
-        auto barred = D::GetBlockHeroList();
-        for (int hero : party->heroIdList())
-            if (hero != 0 && barred.count(hero)) return toastKey("SERVER_guild_boss_hero_already_battle");
+        if (D::HasBlockedHero(party->heroIdList())) return toastKey("SERVER_guild_boss_hero_already_battle");
         if (!party->IsEmptyHero()) return StartBattle();
     }
     if (NoEmptySlotPromptSave::ShouldSkipPrompt(PopupCommonTodayNoPromptKind::AbyssEmptySlot))
@@ -547,11 +545,8 @@ void PageAbyssInfinit::OnClickChallenge() {
 }
 
 void PageAbyssInfinit::CheckBlockedThenStart() {
-    if (auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon)) {
-        auto barred = D::GetBlockHeroList();
-        for (int hero : party->heroIdList())
-            if (hero != 0 && barred.count(hero)) return toastKey("SERVER_guild_boss_hero_already_battle");
-    }
+    if (auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon); party && D::HasBlockedHero(party->heroIdList()))
+        return toastKey("SERVER_guild_boss_hero_already_battle");
     StartBattle();
 }
 

@@ -55,10 +55,7 @@ void PanelAbyssRanking::onActivate() {
     _listObj->setActive(true);
     _emptyObj->setActive(false);
     // Another tab of the hub only hides the panel, which keeps its ranking: coming back asks for it again.
-    if (rankingState() != RankingState::None) {
-        ranking_panel::logOpen();
-        return RequestRankingForState(_currentAbyssMode);
-    }
+    if (rankingState() != RankingState::None) return RequestRankingForState(_currentAbyssMode);
     ActivateBase(makeParam(_currentAbyssMode), RankingState::AbyssDaily);
 }
 

@@ -33,6 +33,8 @@ public:
     void TellPage(Enum state) override;
     engine::Toggle* ToggleOf(Enum state) override;
     void OnStateBegin(Enum state) override;
+    /// Of the hub's panels only this one logs nothing when it is shown: the hub's own opening is logged.
+    bool LogsOpening() const override { return false; }
 
 private:
     Enum _currentAbyssMode = Enum::AbyssDaily;

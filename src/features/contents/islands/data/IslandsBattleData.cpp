@@ -1,5 +1,7 @@
 // The attack as the data set keeps it: what the start reply says of the heroes, the guards and the bans, the two
 // battle queues with their persisted health, and what the end reply writes back into the roster and the map.
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -114,13 +116,23 @@ std::optional<std::vector<int>> IslandsDataSet::ParseHeroIdList(const Json& toke
             return std::nullopt;
         }
     }
+    // Each element counts by its text: 103.0 reads "103", while 104.5 or true name no hero.
     std::vector<int> out;
     for (Json e : token.elements()) {
+        if (!e.isNumber() && !e.isText()) continue;
+        std::string text;
         try {
-            int v = e.asInt();
-            if (v > 0) out.push_back(v);
+            text = e.asText();
         } catch (...) {
+            continue;
         }
+        std::string_view t = text;
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+        int v = 0;
+        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec == std::errc() && p == t.data() + t.size() && !t.empty() && v > 0) out.push_back(v);
     }
     return out;
 }

@@ -184,6 +184,8 @@ std::string IslandsBattleHeroPayload::MakeJson(const std::vector<Ref<IslandsBatt
         if (!h || h->hero_id <= 0) continue;
         if (!first) out += ',';
         first = false;
+        // A figure that is not finite is written as 0: JSON has no word for it, and the servers would refuse the
+        // whole report.
         out += fmt::format(R"({{"hero_id":{},"damage":{},"taken":{},"kills":{},"hp":{},"max_hp":{}}})", h->hero_id,
                            std::isfinite(h->damage) ? h->damage : 0.f, std::isfinite(h->taken) ? h->taken : 0.f,
                            h->kills, h->hp, h->max_hp);

@@ -57,6 +57,8 @@ private:
     SlotResultRewardBtn* GetOrCreateRewardBtn(size_t position);
     std::vector<SlotResultRewardBtn*> _rewardBtnList;
     Lines _rewardList;
+    /// Set once a way out is taken: a second tap, or the countdown ending beside a tap, must not start a second
+    /// attack or a second return to the map.
     bool _leaving = false;
 };
 

@@ -220,12 +220,7 @@ void PopupIslandReportInfo::onCreate() {
 void PopupIslandReportInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto log = param ? param->getOr<Ref<PlayerIslandsBattleLog>>("battle_log", nullptr) : nullptr;
-    if (!log) {
-        // Without a battle the blocks stay empty.
-        _attackerSlot.Build("", {}, BBNumber(0), BBNumber(0));
-        _defenderSlot.Build("", {}, BBNumber(0), BBNumber(0));
-        return;
-    }
+    if (!log) return;
     if (_titleText) _titleText->setText(Locale::get("ISLANDS.REPORT_INFO_TITLE", "夺岛战报详情"));
     if (_reportSlot) _reportSlot->OnActivate(*SlotIslandReport::MakeParam(log));
     const auto& attackers = linesOf(log->attacker);

@@ -133,6 +133,8 @@ public:
     /// Entering a ranking: the panel's own widgets for it.
     virtual void OnStateBegin(TEnum state) {}
     virtual bool CanShowList() const { return true; }
+    /// Whether showing the panel logs the hub's opening event once more.
+    virtual bool LogsOpening() const { return true; }
     /// After a build was asked for, and after the list was filled.
     virtual void OnBuilt() {}
     virtual void OnListBuilt() {}
@@ -143,7 +145,7 @@ protected:
     /// Shows a ranking: the given one, or `fallback` when it is missing or has no toggle here. A toggle already on
     /// changes the state and builds at once; otherwise turning it on does it through its handler.
     TEnum ActivateBase(const ParamRef& param, TEnum fallback) {
-        ranking_panel::logOpen();
+        if (LogsOpening()) ranking_panel::logOpen();
         TEnum state = param ? param->getOr<TEnum>("ranking_state", fallback) : fallback;
         if (!ToggleOf(state)) state = fallback;
         TellPage(state);
