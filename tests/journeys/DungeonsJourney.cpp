@@ -5,12 +5,14 @@
 #include <functional>
 
 #include "engine/camera/CameraRig.h"
+#include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/layout/Theme.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/EventSystem.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/battle/view/CombatBackground.h"
@@ -286,6 +288,24 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
     ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
     driver.wait(0.5);
+    // A tap beside the ladders closes the choice; the world map's button opens it again.
+    {
+        auto* choice = UIManager::get<PopupWorldmapChoiceFlyIsland>(UI::Type::FlyIslandChoice);
+        ASSERT_TRUE(choice && choice->_dimBtn) << "the choice has no dim to tap beside its panel";
+        auto r = choice->_dimBtn->gameObject().getComponent<engine::RectTransform>()->worldRect();
+        engine::Vec2 beside{r.x + 24, r.y + 24};
+        auto* hit = engine::EventSystem::hit(beside);
+        ASSERT_TRUE(hit && (hit == &choice->_dimBtn->gameObject() || hit->isChildOf(choice->_dimBtn->gameObject())))
+            << "beside the choice lies " << (hit ? hit->path() : "nothing");
+        engine::Input::injectPointerDown(beside);
+        driver.frames(1);
+        engine::Input::injectPointerUp(beside);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::FlyIslandChoice)) << "the tap beside the choice left it open";
+        ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
+        ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
+        driver.wait(0.5);
+    }
     shot(driver, "fly-choice");
     ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Worldmap_Choice_FlyIsland", 2, 0.4).ok);
     ASSERT_TRUE(driver.until("FlyIsland").ok);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
@@ -81,6 +82,21 @@ TEST(WastelandTest, TablesAndTheShipPartsBonuses) {
     load(part(1, "Atk", "All"), rank(1, 0, 0));
     EXPECT_EQ(WastelandDataSet::GetPlayerWasteland(), nullptr) << "a new login sends the player's side again";
     EXPECT_TRUE(WastelandDataSet::GetCorvanePartsList().empty());
+}
+
+// The golem's element is told in the log whenever it falls back to fire, for an empty text as for an unknown one;
+// a part's empty stat or target is the usual way of saying none and is not told.
+TEST(WastelandTest, TheGolemsElementThatFallsBackToFireIsTold) {
+    std::vector<std::string> warnings;
+    int id = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("WastelandDataSet") != std::string_view::npos)
+            warnings.emplace_back(line);
+    });
+    load(part(4, "", ""), rank(4, 0, 0));
+    engine::Log::unlisten(id);
+    ASSERT_EQ(warnings.size(), 2u) << "the empty and the numbered element; the part's empty names are not told";
+    EXPECT_NE(warnings[0].find("attribute"), std::string::npos);
+    EXPECT_NE(warnings[1].find("attribute names no member: 2"), std::string::npos);
 }
 
 TEST(WastelandTest, TheListShowsNineParts) {

@@ -99,6 +99,31 @@ TEST_F(IslandsDataTest, TheTablesLoadWithTheirConstantsAndOrders) {
     EXPECT_EQ(IslandsDataSet::PveStageRetreatList().size(), 2u) << "so do the layer bands";
 }
 
+// The stage tables name their kinds by name in any case; a number names none and reads as the row's fallback.
+TEST_F(IslandsDataTest, TheStageRowsNameTheirKindsByName) {
+    IslandsDataSet::InitModel(Json::parse(R"({"pve_stage":[
+        {"small_islands_id":1,"order_no":1,"monster_equipment_rarity":"epic"},
+        {"small_islands_id":2,"order_no":2,"monster_equipment_rarity":"2"}],
+      "pve_stage_equipment":[{"small_islands_id":1,"monster_equipment_rarity":"LEGENDARY"},
+        {"small_islands_id":2,"monster_equipment_rarity":"3"}],
+      "pve_captain":[{"small_islands_id":1,"gender":"female"},{"small_islands_id":2,"gender":"2"}],
+      "pve_stage_reward_content":[{"id":7,"reward_id":0,"reward_amount":5,"reward_type":"cash"},
+        {"id":7,"reward_id":0,"reward_amount":5,"reward_type":"1"}]})"));
+    EXPECT_EQ(IslandsDataSet::GetPveStage(1)->equipmentRarity, EquipRarity::Epic);
+    EXPECT_EQ(IslandsDataSet::GetPveStage(2)->equipmentRarity, EquipRarity::NONE);
+    EXPECT_EQ(IslandsDataSet::GetPveStageEquipment(1)->equipmentRarity, EquipRarity::Legendary);
+    EXPECT_EQ(IslandsDataSet::GetPveStageEquipment(2)->equipmentRarity, EquipRarity::NONE);
+    EXPECT_EQ(IslandsDataSet::GetPveCaptain(1)->MakeCaptainView()->gender, CaptainGender::Female);
+    EXPECT_EQ(IslandsDataSet::GetPveCaptain(2)->MakeCaptainView()->gender, CaptainGender::Male);
+    auto atk = [](const char* row) { return foundation::Bean::makeBean<IslandsPveStageAtkModel>(Json::parse(row)); };
+    EXPECT_EQ(atk(R"({"id":1,"effect":"def","value":0.1})")->statType, foundation::StatType::Def);
+    EXPECT_EQ(atk(R"({"id":2,"effect":"3","value":0.1})")->statType, foundation::StatType::None);
+    auto& lines = IslandsDataSet::GetStageRewardContentList(7);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->rewardType, IslandsTarget::Cash);
+    EXPECT_EQ(lines[1]->rewardType, IslandsTarget::None);
+}
+
 TEST_F(IslandsDataTest, TheMapSaysWhoHoldsEachIslandAndHowHurtItsGuardsAre) {
     page(R"({"islands_season":{"id":3,"state":"running"}})");
     IslandsDataSet::ApplyPageFromConfig();

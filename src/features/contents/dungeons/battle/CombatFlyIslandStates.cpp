@@ -12,9 +12,9 @@
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/logic/FlyIslandLogic.h"
+#include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -31,15 +31,6 @@ using foundation::CSave;
 using foundation::LoadingManager;
 using foundation::LoadingType;
 using foundation::Log;
-
-namespace {
-/// Back to a ladder's page in the lobby.
-void enterLadderLobby(int flyIslandId) {
-    auto p = ::makeParam();
-    p->set("fly_island_id", flyIslandId);
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeIslandParam(GameMode::IslandReady, flyIslandId, false, p));
-}
-}  // namespace
 
 void CombatFlyIslandReadyState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_flyisland_ready", false);
@@ -85,7 +76,7 @@ engine::Routine CombatFlyIslandState::StageRoutine(CombatFlyIslandState* self, i
         // A floor without its boss cannot be fought: the cover goes and the player is back on the ladder's page.
         Log::e(fmt::format("[CombatFlyIslandState] fly island {} floor {} has no boss to fight", flyIslandId, floor));
         LoadingManager::endLoading(LoadingType::Common);
-        enterLadderLobby(flyIslandId);
+        PageFlyIsland::EnterLobby(flyIslandId, false);
         co_return;
     }
     auto monster = StageDataSet::getMonsterModel(enemies.front()->m_unitModelId);
@@ -120,7 +111,7 @@ void CombatFlyIslandState::report(bool won) {
     int battleId = player ? player->battle_id : 0;
     int ladder = _flyIslandId;
     // A result the servers did not take leaves the fight for the ladder's page after the error popup.
-    auto back = [ladder] { enterLadderLobby(ladder); };
+    auto back = [ladder] { PageFlyIsland::EnterLobby(ladder, false); };
     auto show = [won, back] {
         if (!leavesInsteadOfResult(back))
             UIManager::show(UI::Type::BattleResultFlyIsland, UIBattleResultBase::makeParam(won));

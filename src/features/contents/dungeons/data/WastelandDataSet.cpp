@@ -25,17 +25,15 @@ using foundation::ZUtil;
 namespace {
 
 /// An enumeration member named by a table text, ignoring letter case; the first member when the text is empty or
-/// names none, a number included (an unknown one is told in the log).
+/// names none, a number included (an unknown one is told in the log, and with `warnEmpty` an empty one too).
 template <class E>
-E memberOf(const Json& json, const char* key, E first) {
-    auto text = Bean::GetJsonText(json, key);
-    if (!text || text->empty()) return first;
-    auto value = ZUtil::parseEnumName<E>(*text);
-    if (!value) {
-        foundation::Log::w(fmt::format("[WastelandDataSet] {} names no member: {}", key, *text));
-        return first;
-    }
-    return *value;
+E memberOf(const Json& json, const char* key, E first, bool warnEmpty = false) {
+    auto text = Bean::GetJsonText(json, key).value_or("");
+    auto value = text.empty() ? std::nullopt : ZUtil::parseEnumName<E>(text);
+    if (value) return *value;
+    if (warnEmpty || !text.empty())
+        foundation::Log::w(fmt::format("[WastelandDataSet] {} names no member: {}", key, text));
+    return first;
 }
 
 BBNumber bigOf(const Json& json, const char* key) {
@@ -53,7 +51,8 @@ BBNumber bigOf(const Json& json, const char* key) {
 
 void WastelandBossModel::setdata(const Json& json) {
     Bean::setdata(json);
-    attribute = memberOf(json, "attribute", foundation::Attribute::Fire);
+    // The golem's element falls back to fire, and a row that leaves it empty is told too.
+    attribute = memberOf(json, "attribute", foundation::Attribute::Fire, true);
     base_skill_prob = 0;
     _resourceModel = nullptr;
 }

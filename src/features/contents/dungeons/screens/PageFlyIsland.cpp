@@ -51,11 +51,6 @@ ParamRef pageParam(int flyIslandId) {
     return p;
 }
 
-void enterLadder(int flyIslandId, bool afterBattle) {
-    CombatLobbyMain::EnterLobby(
-        CombatLobbyMain::MakeIslandParam(GameMode::IslandReady, flyIslandId, afterBattle, pageParam(flyIslandId)));
-}
-
 }  // namespace
 
 // ---- a floor of the list ----
@@ -100,6 +95,11 @@ void SlotWorldContentsFlyIslandStage::OnClickThisBtn() {
 // ---- the page ----
 
 ParamRef PageFlyIsland::MakeParam(int flyIslandId) { return pageParam(flyIslandId); }
+
+void PageFlyIsland::EnterLobby(int flyIslandId, bool afterBattle) {
+    CombatLobbyMain::EnterLobby(
+        CombatLobbyMain::MakeIslandParam(GameMode::IslandReady, flyIslandId, afterBattle, pageParam(flyIslandId)));
+}
 
 void PageFlyIsland::onCreate() {
     PageWorldmapContents::onCreate();
@@ -412,7 +412,7 @@ void ObjWorldmapFlyIslandBtn::OnClickThisBtn() {
 }
 
 void ObjWorldmapFlyIslandBtn::Enter() {
-    enterLadder(_flyIslandId, false);
+    PageFlyIsland::EnterLobby(_flyIslandId, false);
     ContentsDataSet::UpdateWorldmapContentsAccess(ContentsType::FlyIsland);
     MM::pub(MMKey::SelectFlyIsland);
 }
@@ -500,7 +500,7 @@ void PopupBattleResultFlyIsland::BuildResultItem() {
 
 void PopupBattleResultFlyIsland::OnClickConfirmBtn() {
     UIManager::hide(*this);
-    enterLadder(FlyIslandLogic::battleFlyIslandId, true);
+    PageFlyIsland::EnterLobby(FlyIslandLogic::battleFlyIslandId, true);
 }
 
 }  // namespace features

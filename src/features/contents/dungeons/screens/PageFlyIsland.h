@@ -71,6 +71,9 @@ public:
     VIEW(engine::RecyclingList, _scroll);
 
     static ParamRef MakeParam(int flyIslandId);
+    /// Into the battle lobby of a ladder, whose screen is this page: from the choice, after a fight's result, or
+    /// after a fight that could not end with one.
+    static void EnterLobby(int flyIslandId, bool afterBattle);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;

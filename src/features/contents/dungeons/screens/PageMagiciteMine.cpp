@@ -117,7 +117,8 @@ void PageMagiciteMine::onActivate(const ParamRef& param) {
         _stageListMove->SetData(&_stageNumbers,
                                 _stageNumbers.empty() ? std::nullopt : std::optional<int>(_stageNumbers.front()));
     }
-    // The way into the level tower shows once the level tower is open to the player.
+    // The way into the level tower shows once the level tower is open to the player: a locked content is entered from
+    // nowhere else, and its own button on the world map answers a tap with the lock's toast.
     if (_levelTowerBtn) _levelTowerBtn->gameObject().setActive(ContentsDataSet::IsLevelTowerUnlock());
     BuildEvent();
     BuildTicket();
@@ -153,13 +154,17 @@ void PageMagiciteMine::BuildEvent() {
 void PageMagiciteMine::BuildTicket() {
     auto mine = PlayerMagiciteMine();
     _ticketText->setText(ZUtil::commaNotation(mine ? mine->ticket : 0));
-    // At the cap the refill adds nothing, so there is nothing to count down to.
-    if (!mine || mine->IsMaxTicket()) {
+    if (!mine) {
         _ticketTimer.Stop();
+        return;
+    }
+    // At the cap the refill adds no ticket, so no countdown is shown for it; one already running goes on, since the
+    // refill still starts the day's purchases and videos again.
+    if (mine->IsMaxTicket()) {
         _ticketTimeText->setText("");
         return;
     }
-    _ticketTimer.Start(*_ticketTimeText, mine->ticket_update_at);
+    _ticketTimer.Start(*_ticketTimeText, mine->ticket_update_at, UITicketTimer::PastEnd::Drawn);
 }
 
 void PageMagiciteMine::OnCompleteTicketTimer() {

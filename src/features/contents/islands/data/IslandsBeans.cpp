@@ -33,7 +33,22 @@ std::optional<std::string> textOf(const Json& v) {
     return std::nullopt;
 }
 
-EquipRarity rarityOf(const std::string& name) { return ZUtil::stringToEnum<EquipRarity>(name, EquipRarity::NONE); }
+/// A member named by a table text, in any case; the fallback for an empty text, an unknown name or a number: the
+/// stage tables name their kinds, they do not number them.
+template <class E>
+E byName(std::string_view text, E fallback) {
+    return ZUtil::parseEnumName<E>(text).value_or(fallback);
+}
+
+EquipRarity rarityOf(const std::string& name) { return byName(name, EquipRarity::NONE); }
+
+/// Whether a text, blanks aside, is a whole number.
+bool isNumberText(std::string_view s) {
+    s = ZUtil::withoutPlusSign(trim(s));
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
 
 /// A reward column's target: nothing (−1) for null, empty or a "None" spelling.
 IslandsTarget passTarget(const Json& json, const char* key) {
@@ -179,7 +194,7 @@ void IslandsPveStageEquipmentModel::setdata(const Json& json) {
 
 Ref<CaptainView> IslandsPveCaptainModel::MakeCaptainView() const {
     auto view = engine::makeRef<CaptainView>();
-    view->gender = ZUtil::stringToEnum<CaptainGender>(gender, CaptainGender::Male);
+    view->gender = byName(gender, CaptainGender::Male);
     if (view->gender == CaptainGender::NONE) view->gender = CaptainGender::Male;
     view->set_skin = set_skin;
     view->hair_idx = hair_idx;
@@ -195,12 +210,14 @@ void IslandsPveStageAtkModel::setdata(const Json& json) {
     Bean::setdata(json);
     effect = json.contains("effect") ? textOf(json["effect"]) : std::nullopt;
     value = json.contains("value") && json["value"].isNumber() ? json["value"].asFloat() : 0.f;
-    statType = ZUtil::stringToEnum<foundation::StatType>(effect, foundation::StatType::None);
+    statType = byName(effect.value_or(""), foundation::StatType::None);
 }
 
 void IslandsPveStageRewardContentModel::setdata(const Json& json) {
     Bean::setdata(json);
-    rewardType = islands_json::target(json, "reward_type", IslandsTarget::None);
+    auto named = json.contains("reward_type") ? textOf(json["reward_type"]) : std::nullopt;
+    rewardType = named && !isNumberText(*named) ? islands_json::target(json, "reward_type", IslandsTarget::None)
+                                                : IslandsTarget::None;
 }
 
 void IslandsShopModel::setdata(const Json& json) {
