@@ -413,6 +413,8 @@ TEST(RaidJourney, ASummonWhoseReplyIsLostShowsTheServersBoss) {
         EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        // The page needs to be told whether it is entered from a fight; without that it does not open.
+        if (cut) EXPECT_ANY_THROW(page->onActivate(::makeParam()));
     }
 }
 
