@@ -413,7 +413,34 @@ TEST(RaidJourney, ASummonWhoseReplyIsLostShowsTheServersBoss) {
         EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        // The page needs to be told whether it is entered from a fight; without that it does not open.
+        if (cut) EXPECT_ANY_THROW(page->onActivate(::makeParam()));
     }
+}
+
+// A report whose reply comes after its overlay gave up is applied but opens no result: the fight goes back to the
+// raid page instead of staying in the ended battle.
+TEST(RaidJourney, ALateReportLeavesTheFightForThePage) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(openWorldmap(driver, &why)) << why;
+    ASSERT_TRUE(enterRaid(driver, &why)) << why;
+    closePopups(driver, 2);
+    ASSERT_TRUE(D::GetMyLastBattleInfo()) << "a raid to fight";
+    driver.delay("raid/battle_finish", 20);
+    ASSERT_TAP(driver.tap("_battleBtn"));
+    ASSERT_TRUE(driver.until("BossMain_Raid", 60).ok);
+    bool back = waitUntil(
+        driver,
+        [] {
+            return UIManager::isActive(UI::Type::Raid) && !UIManager::isActive(UI::Type::BossMain_Raid) &&
+                   !foundation::LoadingManager::GetNowLoading();
+        },
+        400);
+    EXPECT_TRUE(back) << "the page comes back with nothing over it";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultRaid));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleInfo));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 #undef ASSERT_TAP

@@ -151,6 +151,11 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_FALSE(battleCanvasDraws()) << "the units' bars do not show through the reveal";
         driver.wait(1);
         shot(driver, "recruit-reveal-touch.png");
+        // Past its own length the start stands on its last frame, still playing, until the touch.
+        auto& start = *GachaDirection::Instance->_startDirector;
+        driver.wait(start.duration());
+        EXPECT_TRUE(start.isPlaying()) << "the start holds for the touch";
+        EXPECT_DOUBLE_EQ(start.time(), start.duration());
         ASSERT_TRUE(driver.tap("_startBtn").ok);
         driver.wait(1);
         shot(driver, "recruit-reveal-grade.png");

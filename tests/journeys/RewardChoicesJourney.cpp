@@ -6,6 +6,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/gear/screens/EquipmentRewardPopups.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
@@ -161,6 +162,30 @@ TEST(RewardChoicesJourney, TheChoicePopupsHandBackTheTappedOneAndTheWorkshopShow
         ASSERT_TRUE(panel.open("open_equip_select", &why)) << why;
         driver.wait(0.5);
         shot(driver, "reward-equip-select");
+        auto* choice = UIManager::get<PopupResultItemEquipSelect>(UI::Type::ResultItemEquipSelect);
+        ASSERT_NE(choice, nullptr);
+        // Ten rows are made with the popup, however few the box offers.
+        int made = 0;
+        for (auto& row : choice->_scroll->content()->gameObject().children())
+            made += row.get() != &choice->_tempSlot->gameObject() && row->getComponent<SlotResultItemEquipSelect>();
+        EXPECT_GE(made, 10);
+        // A role keeps only its heroes' pieces, in the box's order.
+        auto all = choice->shown();
+        ASSERT_FALSE(all.empty());
+        auto roleOf = [](const EquipmentData& d) { return HeroDataSet::getHeroModel(d.model->hero_id)->role; };
+        auto role = roleOf(all.front());
+        const char* toggles[] = {"_tankerToggle", "_meleeDealerToggle", "_rangeDealerToggle", "_supporterToggle"};
+        const char* toggle = toggles[static_cast<int>(role)];
+        ASSERT_TRUE(tapIn(driver, toggle, "Popup-ResultItem_EquipSelect").ok);
+        driver.wait(0.3);
+        std::vector<int> kept, wanted;
+        for (auto& d : choice->shown()) kept.push_back(d.modelId);
+        for (auto& d : all)
+            if (roleOf(d) == role) wanted.push_back(d.modelId);
+        EXPECT_EQ(kept, wanted);
+        ASSERT_TRUE(tapIn(driver, toggle, "Popup-ResultItem_EquipSelect").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(choice->shown().size(), all.size());
         ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItem_EquipSelect").ok);
         ASSERT_TRUE(tapIn(driver, "_selectBtn", "Popup-ResultItem_EquipSelect").ok);
         driver.wait(0.5);

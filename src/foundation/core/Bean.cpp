@@ -154,16 +154,7 @@ std::vector<BeanField> Bean::merge(const std::vector<BeanField>& base, std::vect
 namespace {
 
 template <class I>
-I tolerant(const engine::Json& token, I defaultValue) {
-    if (token.isAbsent() || token.isNull()) return defaultValue;
-    std::string text;
-    if (token.isText())
-        text = std::string(token.text());
-    else if (token.isInteger())
-        text = token.asText();
-    else
-        return defaultValue;  // fractions, booleans and records are not whole numbers
-    std::string_view s(text);
+I tolerantText(std::string_view s, I defaultValue) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     s = ZUtil::withoutPlusSign(s);
@@ -172,6 +163,14 @@ I tolerant(const engine::Json& token, I defaultValue) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return defaultValue;
     return v;
+}
+
+template <class I>
+I tolerant(const engine::Json& token, I defaultValue) {
+    if (token.isAbsent() || token.isNull()) return defaultValue;
+    if (token.isText()) return tolerantText<I>(token.text(), defaultValue);
+    if (token.isInteger()) return tolerantText<I>(token.asText(), defaultValue);
+    return defaultValue;  // fractions, booleans and records are not whole numbers
 }
 
 }  // namespace
@@ -193,6 +192,8 @@ BBNumber Bean::GetJsonBigNumberRecord(const engine::Json& record) {
 }
 
 int Bean::GetJsonInt(const engine::Json& token, int defaultValue) { return tolerant<int>(token, defaultValue); }
+
+int Bean::GetTextInt(std::string_view text, int defaultValue) { return tolerantText<int>(text, defaultValue); }
 
 int Bean::GetJsonInt(const engine::Json& json, std::string_view key, int defaultValue) {
     if (key.empty() || !json.isObject()) return defaultValue;

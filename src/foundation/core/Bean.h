@@ -138,6 +138,8 @@ public:
     /// Tolerant readers of optional integers: absent, null, empty or not a plain whole number gives the default.
     static int GetJsonInt(const engine::Json& token, int defaultValue);
     static int GetJsonInt(const engine::Json& json, std::string_view key, int defaultValue);
+    /// A text read as a whole number the way GetJsonInt reads one.
+    static int GetTextInt(std::string_view text, int defaultValue);
     static int64_t GetJsonLong(const engine::Json& token, int64_t defaultValue);
     static int64_t GetJsonLong(const engine::Json& json, std::string_view key, int64_t defaultValue);
 

@@ -164,8 +164,9 @@ std::unordered_map<T, ResultItem::Receiver>& receivers() {
     return r;
 }
 
-/// The kind (1 to 3) of a meteor stone whose line came without one: the single stone key the bean holds.
-int inferMeteorStone(const Json& bean) {
+}  // namespace
+
+int ResultItem::InferMeteorStoneId(const Json& bean) {
     int found = 0;
     for (int n = 1; n <= 3; ++n) {
         if (bean.isObject() && bean.contains("isl_meteor_stone_" + std::to_string(n))) {
@@ -175,8 +176,6 @@ int inferMeteorStone(const Json& bean) {
     }
     return found;
 }
-
-}  // namespace
 
 void ResultItem::setReceiver(Target target, Receiver receiver) { receivers()[target] = std::move(receiver); }
 void ResultItem::clearReceivers() { receivers().clear(); }
@@ -220,7 +219,7 @@ void ResultItem::setdata(const Json& json) {
 
 void ResultItem::setBean(const Json& bean) {
     if (IsWalletItem(target)) {
-        if (target == T::IslMeteorStone && reward_id < 1) reward_id = inferMeteorStone(bean);
+        if (target == T::IslMeteorStone && reward_id < 1) reward_id = InferMeteorStoneId(bean);
         if (auto it = receivers().find(target); it != receivers().end()) it->second(*this, bean);
         MM::pub(MMKey::IslandsWalletChanged);
         return;

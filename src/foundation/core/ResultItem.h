@@ -83,6 +83,9 @@ public:
     static bool IsPickOrRandomItem(Target t) { return isPickItem(t) || IsRandomItem(t); }
     static bool IsFarmDressUp(Target t);
     static bool IsWalletItem(Target t);
+    /// The kind (1 to 3) of a meteor stone whose line came without one: the single stone key its state holds, or 0
+    /// when it holds none or several.
+    static int InferMeteorStoneId(const engine::Json& bean);
 
     /// What stores a line's bean in the data set of its target: set by the feature that owns the target. A target
     /// without one still gets its reward id and its messages.

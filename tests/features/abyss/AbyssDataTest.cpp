@@ -147,8 +147,10 @@ TEST_F(AbyssDataTest, TheStockTakesOffTheAltarsRunesAndARecountKeepsEveryEntry) 
     D::SetServerRuneCountSnapshot(Json::parse(R"([{"rune_id":11,"count":3},{"rune_id":11,"count":5}])"));
     EXPECT_EQ(D::GetRuneCountFromServerSnapshot(11), 3);
     EXPECT_EQ(D::GetRuneCountFromServerSnapshot(12), 0);
-    EXPECT_EQ(D::ParseDailyCount(std::string("3")), 3);
-    EXPECT_EQ(D::ParseDailyCount(std::string("-2")), 0);
+    // The daily count is read as every whole number of a reply is: blanks round it and a plus sign are fine.
+    for (auto [text, count] : std::vector<std::pair<const char*, int>>{
+             {"3", 3}, {" 3 ", 3}, {"3 ", 3}, {"+3", 3}, {"-2", 0}, {"", 0}, {"three", 0}, {"2.5", 0}})
+        EXPECT_EQ(D::ParseDailyCount(std::string(text)), count) << '"' << text << '"';
     EXPECT_EQ(D::ParseDailyCount(std::nullopt), 0);
 }
 

@@ -204,6 +204,35 @@ TEST_F(MailTest, SeedLinesWithoutIdsTakeTheCollectedIdsInOrder) {
     EXPECT_EQ(lines[3]->reward_id, -1);
 }
 
+TEST_F(MailTest, AReceivedMeteorStoneTakesItsKindFromItsRowOrItsMail) {
+    page(mail(1, "Reward", 5, R"(,"reward_target":"IslMeteorStone","reward_id":3,"reward_amount":"1")") + "," +
+         mail(2, "Reward", 6, R"(,"reward_target":"IslMeteorStone","reward_id":2,"reward_amount":"1")"));
+    auto kinds = [] {
+        std::vector<int> out;
+        for (auto& line : *MailDataSet::ReceiveRewardList) out.push_back(line->reward_id);
+        return out;
+    };
+    // A row that names no kind leaves the line to the mail's own; one that does gives its own.
+    replies["mail/receive"] = R"({"result":[{"type":"Acquire","target":"IslMeteorStone","amount":1},
+        {"type":"Acquire","target":"IslMeteorStone","amount":1,"id":" 1"}]})";
+    MailLogic::Receive(MailViewType::Reward, 1, nullptr);
+    frames(5);
+    ASSERT_TRUE(MailDataSet::ReceiveRewardList);
+    EXPECT_EQ(kinds(), (std::vector<int>{3, 1}));
+    // Receiving all: the acquired rows first, then the received mails' kinds in their order.
+    replies["mail/receive_all"] = R"({"mail_view_list":[],"result":[
+        {"type":"Consume","target":"IslMeteorStone","amount":1,"reward_id":1},
+        {"type":"Acquire","target":"IslMeteorStone","amount":1},
+        {"type":"Acquire","target":"IslMeteorStone","amount":1,"bean":{"isl_meteor_stone_3":4}},
+        {"type":"Acquire","target":"IslMeteorStone","amount":1}],
+        "receive_mail_view_list":[)" +
+                                  mail(2, "Reward", 6, R"(,"reward_target":"IslMeteorStone","reward_id":2)") + "]}";
+    MailLogic::ReceiveAll(nullptr);
+    frames(5);
+    ASSERT_TRUE(MailDataSet::ReceiveRewardList);
+    EXPECT_EQ(kinds(), (std::vector<int>{2, 3, 0})) << "one received mail, one kind to hand out";
+}
+
 TEST_F(MailTest, AMailPatchesTheIslandsWalletKeyByKey) {
     IslandsDataSet::ApplyWallet(Json::parse(R"({"isl_ticket":3,"isl_heal_pill":5})"));
     int changed = 0;

@@ -73,17 +73,33 @@ void SlotResultItemEquipSelect::OnActivate(const UIParam& param) {
 
 void PopupResultItemEquipSelect::onCreate() {
     PopupResultItemChoice::onCreate();
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotResultItemEquipSelect>();
-        if (!slot) return;
-        if (!slot->isInit) slot->OnCreate();
-        auto p = SlotResultItemEquipSelect::MakeParam(
-            _shown.at(static_cast<size_t>(i)), [this](int index, const EquipmentData& d) { OnTapRow(index, d); });
-        p->set("idx", i);
-        slot->OnActivate(*p);
-        slot->BuildIsSelect(!_currentEquipmentData.IsNull() &&
-                            _currentEquipmentData == _shown.at(static_cast<size_t>(i)));
-    };
+    _tempSlot->gameObject().setActive(false);
+    if (auto* content = _scroll->content())
+        _slotPool =
+            std::make_unique<LoopScrollInterface<SlotResultItemEquipSelect>>(content->gameObject(), *_tempSlot, 10);
+    _scroll->setSource(this);
+}
+
+engine::GameObject* PopupResultItemEquipSelect::takeSlot(engine::RecyclingList&) {
+    auto* slot = _slotPool ? _slotPool->GetSlot(UIParam()) : nullptr;
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void PopupResultItemEquipSelect::returnSlot(engine::GameObject& slot) {
+    if (auto* row = slot.getComponent<SlotResultItemEquipSelect>(); row && _slotPool) _slotPool->ReturnSlot(*row);
+}
+
+void PopupResultItemEquipSelect::fillSlot(engine::GameObject& slot, int index) {
+    auto* row = slot.getComponent<SlotResultItemEquipSelect>();
+    if (!row || index < 0 || index >= static_cast<int>(_shown.size())) return;
+    auto p = SlotResultItemEquipSelect::MakeParam(_shown[static_cast<size_t>(index)],
+                                                  [this](int at, const EquipmentData& d) { OnTapRow(at, d); });
+    p->set("idx", index);
+    row->OnActivate(*p);
+}
+
+void PopupResultItemEquipSelect::selectSlot(engine::GameObject& slot, bool selected) {
+    if (auto* row = slot.getComponent<SlotResultItemEquipSelect>()) row->BuildIsSelect(selected);
 }
 
 void PopupResultItemEquipSelect::onActivate(const ParamRef& param) {
@@ -112,13 +128,13 @@ void PopupResultItemEquipSelect::BuildList() {
             if (k == hero) in = true;
         if (in) _shown.push_back(d);
     }
+    _scroll->select(-1);
     _scroll->build(static_cast<int>(_shown.size()));
 }
 
 void PopupResultItemEquipSelect::OnTapRow(int index, const EquipmentData& data) {
     _currentEquipmentData = data;
     _scroll->select(index);
-    _scroll->refresh();
 }
 
 void PopupResultItemEquipSelect::OnClickSelect() {

@@ -14,6 +14,7 @@
 #include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/FilterManager.h"
+#include "foundation/ui/SlotPool.h"
 
 namespace features {
 
@@ -59,9 +60,10 @@ private:
 
 /// The pieces a choose-one equipment box offers, filtered by hero element and role; the chosen equipment id goes
 /// to the caller.
-class PopupResultItemEquipSelect : public PopupResultItemChoice {
+class PopupResultItemEquipSelect : public PopupResultItemChoice, public engine::SlotSource {
     COMPONENT(PopupResultItemEquipSelect)
 public:
+    VIEW(SlotResultItemEquipSelect, _tempSlot);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void CompleteFilter() override;
@@ -69,11 +71,18 @@ public:
     const EquipmentData& selected() const { return _currentEquipmentData; }
     void OnClickSelect() override;
     void OnTapRow(int index, const EquipmentData& data);
+    /// The rows: ten made from the template when the popup is made, more as the list needs them.
+    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
+    void returnSlot(engine::GameObject& slot) override;
+    void fillSlot(engine::GameObject& slot, int index) override;
+    void selectSlot(engine::GameObject& slot, bool selected) override;
+    int idleSlots() const { return _slotPool ? _slotPool->pool().queueCount() : 0; }
 
 private:
     void BuildList();
     EquipmentData _currentEquipmentData;
     std::vector<EquipmentData> _equipmentList, _shown;
+    std::unique_ptr<LoopScrollInterface<SlotResultItemEquipSelect>> _slotPool;
 };
 
 /// One hero's chance of one part's piece in a random equipment box.

@@ -118,6 +118,7 @@ void PageQuickMenu::OnClickIntroRewardBtn() {
 
 void PageQuickMenu::OnClickNoticeBtn() {
     platform::SdkInterface::callNoticeDialog();
+    // A board the publisher's kit cannot show is told, rather than a tap that does nothing.
     if (!platform::SdkInterface::showsPage("callNoticeDialog")) platform::OpenUrlManager::TellCannotOpen();
 }
 

@@ -129,6 +129,10 @@ TEST(IslandsRulesTest, MeteorStoneLinesFindTheirKind) {
     EXPECT_EQ(IslandsRewardRules::ReadMeteorStoneRewardId(Json::parse(R"({"target":"IslMeteorStone","reward_id":-2})")),
               0);
     EXPECT_EQ(IslandsRewardRules::ReadMeteorStoneRewardId(Json::parse(R"({"target":"IslLgCoin","reward_id":2})")), 0);
+    // An id is read as every whole number of a reply is; a negative one, a fraction or a word is none.
+    for (auto [value, id] : std::vector<std::pair<const char*, int>>{
+             {R"(" 2 ")", 2}, {R"("+2")", 2}, {"2", 2}, {R"("-2")", 0}, {"2.5", 0}, {R"("two")", 0}, {"null", 0}})
+        EXPECT_EQ(IslandsRewardRules::ParsePositiveInt(Json::parse(value)), id) << value;
     using foundation::ResultItemUtil;
     auto stone = [] { return ResultItemUtil::MakeResultItem(IslandsTarget::IslMeteorStone, 0, 1); };
     IslandsRewardRules::Lines lines{stone(), ResultItemUtil::MakeResultItem(IslandsTarget::IslLgCoin, 0, 1), stone()};

@@ -18,6 +18,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -177,11 +178,11 @@ void PopupUserInfo::BuildCaptainSD() {
 void PopupUserInfo::BuildFootPrints() {
     auto& i = *_playerInfo;
     // The rarest runes of a stranger who hides them show as "?".
-    bool hide = !i.isMyPlayerInfo() && i.abyss_hide_rune == 1;
+    bool hide = AbyssDungeonDataSet::ShouldHideAbyssRuneCount(i.isMyPlayerInfo(), i.abyss_hide_rune);
     auto runes = [&](const char* quality, bool hideable) {
         auto it = i.abyss_rune_quality_count.find(quality);
         int n = it == i.abyss_rune_quality_count.end() ? 0 : it->second;
-        return hideable && hide ? std::string("?") : ZUtil::commaNotation(n);
+        return AbyssDungeonDataSet::FormatAbyssRuneCountDisplay(n, hideable && hide);
     };
     const std::vector<std::string> lines{"🦸 " + ZUtil::commaNotation(i.hero_count),
                                          "✨ " + ZUtil::commaNotation(i.hero_awake_count),

@@ -468,9 +468,7 @@ std::string AbyssDungeonDataSet::FormatAbyssRuneCountDisplay(int64_t count, bool
 }
 
 int AbyssDungeonDataSet::ParseDailyCount(const std::optional<std::string>& text) {
-    if (!text) return 0;
-    auto v = parseInt(*text);
-    return v && *v > 0 ? *v : 0;
+    return text ? std::max(0, Bean::GetTextInt(*text, 0)) : 0;
 }
 
 // ---- bonuses ----

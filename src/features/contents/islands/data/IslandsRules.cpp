@@ -319,23 +319,12 @@ bool IslandsShopRules::IsPurchaseUnlocked(const IslandsShopModel* row, int maxCl
 // ---------------------------------------------------------------------------------------------------------------
 
 int IslandsRewardRules::ParsePositiveInt(const Json& value) {
-    if (value.isAbsent() || value.isNull()) return 0;
-    std::string t = value.isText() ? std::string(value.text()) : value.isInteger() ? value.asText() : std::string();
-    int v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size() || t.empty() || v < 0) return 0;
-    return v;
+    // The servers' ids are read as every other whole number of a reply is; a negative one stands for none.
+    return std::max(0, foundation::Bean::GetJsonInt(value, 0));
 }
 
 int IslandsRewardRules::InferMeteorStoneRewardId(const Json& state) {
-    if (!state.isObject()) return 0;
-    int found = 0, count = 0;
-    for (int k = 1; k <= 3; ++k)
-        if (state.contains(fmt::format("isl_meteor_stone_{}", k))) {
-            found = k;
-            ++count;
-        }
-    return count == 1 ? found : 0;
+    return foundation::ResultItem::InferMeteorStoneId(state);
 }
 
 int IslandsRewardRules::ReadMeteorStoneRewardId(const Json& row) {

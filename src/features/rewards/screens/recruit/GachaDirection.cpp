@@ -69,6 +69,8 @@ void GachaDirection::Init() {
     load(*_grade1Director, "timeline_grade1.json");
     load(*_grade2Director, "timeline_grade2.json");
     load(*_grade3Director, "timeline_grade3.json");
+    // The start waits on its last frame until the screen is touched.
+    _startDirector->wrap = engine::TimelineWrap::Hold;
     for (auto* d : {&*_startDirector, &*_grade1Director, &*_grade2Director, &*_grade3Director}) {
         d->playOnAwake = false;
         d->onSignal.add(*this, [this](engine::TimelineDirector& director, const engine::TimelineMarker& m) {
@@ -133,10 +135,11 @@ void GachaDirection::OnClickStartBtn() {
 }
 
 void GachaDirection::Pause() {
-    if (auto* d = _selectDirector && _selectDirector->isPlaying() ? _selectDirector : &*_startDirector) d->pause();
+    if (_selectDirector) _selectDirector->pause();
 }
 
 void GachaDirection::Finish() {
+    // One finish a reveal: a second skip, or a touch in the wait for the result page, must not open it twice.
     if (!_playing) return;
     _playing = false;
     if (_selectDirector) _selectDirector->stop();

@@ -34,29 +34,6 @@ bool sameText(const engine::Json& value, std::string_view text) {
     return s && ZUtil::equalsIgnoreCase(*s, text);
 }
 
-bool lacksMeteorId(const foundation::ResultItemRef& line) {
-    return line && line->target == ResultItemTarget::IslMeteorStone && line->reward_id < 1;
-}
-
-/// The meteor-stone id a "result" row names.
-int meteorIdOfRow(const engine::Json& row) {
-    if (!row.isObject()) return 0;
-    for (auto key : {"reward_id", "id"})
-        if (row.contains(key)) {
-            int id = foundation::Bean::GetJsonInt(row[key], 0);
-            if (id > 0) return id;
-        }
-    // A row without an id names its kind through the wallet it carries.
-    return row["bean"].isObject() ? IslandsRewardRules::InferMeteorStoneRewardId(row["bean"]) : 0;
-}
-
-/// Lines and rows side by side: a line without its meteor-stone id takes its row's.
-void fillMeteorIdsFromRows(MailRewardLines& lines, const std::vector<engine::Json>& rows) {
-    for (size_t i = 0; i < lines.size() && i < rows.size(); ++i)
-        if (lacksMeteorId(lines[i]))
-            if (int id = meteorIdOfRow(rows[i]); id > 0) lines[i]->reward_id = id;
-}
-
 std::vector<engine::Json> rowsOf(const engine::Json& array) {
     std::vector<engine::Json> rows;
     if (array.isArray())
@@ -135,10 +112,8 @@ void MailLogic::AfterReceive(Response& res, MailViewType type, int64_t mailId) {
     auto lines = PatchFarmSeedRewardIds(ResultItemUtil::setResultItemList(res.json).value_or(MailRewardLines{}),
                                         ExtractFarmSeedIdsFromResult(res.json));
     if (res.json["result"].isArray()) {
-        fillMeteorIdsFromRows(lines, rowsOf(res.json["result"]));
-        if (heldMeteorId > 0)
-            for (auto& line : lines)
-                if (lacksMeteorId(line)) line->reward_id = heldMeteorId;
+        IslandsRewardRules::FillMissingMeteorStoneRewardIdsFromResultRows(&lines, res.json["result"]);
+        IslandsRewardRules::FillMissingMeteorStoneRewardId(&lines, heldMeteorId);
     }
     MailDataSet::SetReceiveRewardList(std::move(lines));
     MissionDataSet::SetCanClearViewList(res.json, true);
@@ -154,10 +129,10 @@ void MailLogic::AfterReceiveAll(Response& res) {
     MailDataSet::SetMailList(res.json["mail_view_list"]);
     MailDataSet::SetDeleteMailList(res.json["delete_mail_view_list"]);
     auto lines = BuildReceiveAllRewardList(res.json);
-    std::vector<engine::Json> acquired;
+    auto acquired = engine::JsonBuilder::array();
     for (auto& row : rowsOf(res.json["result"]))
-        if (row.isObject() && sameText(row["type"], "Acquire")) acquired.push_back(row);
-    fillMeteorIdsFromRows(lines, acquired);
+        if (row.isObject() && sameText(row["type"], "Acquire")) acquired.push(row);
+    IslandsRewardRules::FillMissingMeteorStoneRewardIdsFromResultRows(&lines, acquired.build());
     std::vector<MailViewRef> received;
     if (res.json["receive_mail_view_list"].isArray()) {
         for (auto row : res.json["receive_mail_view_list"].elements())
@@ -166,9 +141,7 @@ void MailLogic::AfterReceiveAll(Response& res) {
         for (auto& mail : received)
             if (mail->rewardTarget == ResultItemTarget::IslMeteorStone && mail->reward_id > 0)
                 ids.push_back(mail->reward_id);
-        size_t next = 0;
-        for (auto& line : lines)
-            if (lacksMeteorId(line) && next < ids.size()) line->reward_id = ids[next++];
+        IslandsRewardRules::FillMissingMeteorStoneRewardIds(&lines, &ids);
     }
     MailDataSet::SetReceiveRewardList(std::move(lines));
     if (res.json.contains("mail_total_count") && !res.json["mail_total_count"].isNull())

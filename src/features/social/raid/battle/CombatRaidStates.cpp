@@ -19,7 +19,6 @@
 #include "foundation/core/CSave.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
-#include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -111,6 +110,7 @@ void CombatRaidState::SetFastMode(bool isFastMode) {
 }
 
 void CombatRaidState::report(bool isWin) {
+    // One report a fight, whichever of clear and defeat comes first.
     if (_reported) return;
     _reported = true;
     auto raid = RaidDataSet::BattleRaidInfo;
@@ -147,11 +147,13 @@ void CombatRaidState::defeat(bool isTestCombatMode) {
 }
 
 void CombatRaidState::afterReport(bool isSweepUpdate, bool isNotError, bool isWin) {
-    // A failed report, or a reply that came after its overlay gave up, shows no result: straight back to the page.
-    if (!isNotError || foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation()) {
+    // A failed report shows no result: straight back to the page; so does a reply that came after its overlay gave
+    // up, the way every fight leaves on one.
+    if (!isNotError) {
         backToPage();
         return;
     }
+    if (leavesInsteadOfResult(&backToPage)) return;
     UIManager::show(UI::Type::BattleResultRaid, PopupBattleResultRaid::MakeParam(isSweepUpdate, isWin), false);
 }
 

@@ -76,7 +76,9 @@ void PageRaid::onCreate() {
 
 void PageRaid::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
-    afterBattle = param && param->getOr<bool>("afterBattle", false);
+    // Every way in says whether it comes from a fight; a caller that does not is at fault.
+    if (!param) engine::fail("the raid page is opened with whether it comes from a fight");
+    afterBattle = param->get<bool>("afterBattle");
     if (_familiarBtn) _familiarBtn->onActivate();
     BuildAll();
     MM::sub(MMKey::PassSeasonUpdate, this, &PageRaid::BuildPassReddot);

@@ -106,6 +106,7 @@ void PopupReturnToggleConfirm::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _player = PlayerDataSet::getPlayer();
     _stage = CombatMain::m_curStageIdx();
+    // A damaged store must not point past the three grades; whichever grade it lands on is still priced and asked.
     _bonusType = std::clamp(CSave::GetInt(BONUS_TOGGLE_KEY, 0), 0, BONUS_COUNT - 1);
     bool privileged = _player && _player->has_vip_privilege;
     _privilegeImage->setSprite(privileged ? "privilege_002" : "privilege_001");
