@@ -2,6 +2,8 @@
 // rows a tab lists, the red dots and the share of complete lines, and what a seed yields and the bonus it gives.
 #include <gtest/gtest.h>
 
+#include "engine/layout/Layouts.h"
+#include "features/contents/farm/FarmInstall.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
@@ -113,6 +115,24 @@ TEST_F(FarmAtlasScreensTest, ARowIsTitledByItsQualitysTextFilledWithTheQuality) 
     foundation::Locale::localeDataSet("CROP_QUALITY_5||Tier {0}\nFARM.SEED_QUALITY_TITLE||Quality {0}");
     EXPECT_EQ(FarmQualityCrops::QualityTitle(5), "Tier 5");
     EXPECT_EQ(FarmQualityCrops::QualityTitle(6), "Quality 6") << "no text of its own: the generic title";
+}
+
+// The list's rows come from a pool that has three of them ready before the page first shows.
+TEST_F(FarmAtlasScreensTest, ThePageKeepsThreeRowsReadyFromItsCreation) {
+    expectErrors();  // the test draws no art
+    installKit();
+    installFarm();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* page = engine::Layouts::open<PageRelationshipFarmSeed>("farm/Page-Relationship_FarmSeed", canvas.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    frames(3);
+    auto* content = page->_scroll->content();
+    ASSERT_NE(content, nullptr);
+    int ready = 0;
+    for (auto* row : content->gameObject().getComponentsInChildren<FarmQualityCrops>(true))
+        if (row != &*page->tFarmQualityCrops) ++ready;
+    EXPECT_EQ(ready, 3);
 }
 
 }  // namespace

@@ -214,6 +214,20 @@ TEST_F(FarmDataTest, PlaceholdersFillTheOwnFarmsOpenLandsOnly) {
     EXPECT_EQ(landIndexes(), (std::vector<int>{1})) << "no placeholders on a visit";
 }
 
+// One rule tells a ripe crop by the servers' state, for the farm page and for stealing alike.
+TEST_F(FarmDataTest, ALandsStateNamesItRipeInAnyCase) {
+    struct Case {
+        const char* status;
+        bool ripe;
+    } cases[] = {{"ripe", true},     {" Mature ", true}, {"READY", true}, {"harvest\n", true},
+                 {"ripened", false}, {"growing", false}, {"", false},     {"  ", false}};
+    for (auto& c : cases) {
+        PlayerFarmLand land;
+        land.status = c.status;
+        EXPECT_EQ(land.HasRipeStatus(), c.ripe) << '"' << c.status << '"';
+    }
+}
+
 TEST_F(FarmDataTest, AssistsAreFoundByGrowthAndCountedOnSuccess) {
     visit(R"([{"land_index":2,"player_id":200}])",
           R"(,"every_land_assist":[{"land_index":2,"growth_id":70},{"land_index":2,"growth_id":77,"water_count":1}])");

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/islands/concentrate/ConcentrateRequestQueue.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/PageIslandConcentrate.h"
 #include "features/contents/islands/screens/PopupIslandConcentrateDetail.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/home/screens/ObjSoul.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/shop/ShopInstall.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/ToastManager.h"
@@ -472,6 +477,32 @@ TEST_F(IslandsConcentrateDataTest, TheMarkScreensColourNumbersAndReadThePrevious
     EXPECT_TRUE(PageIslandConcentrate::IsPreStarMaxed(stars, nullptr, 5));
     hero(heroJson(5, 101, star(100011, 2)));
     EXPECT_TRUE(PageIslandConcentrate::IsPreStarMaxed(stars, IslandsDataSet::GetConcentrateHero(5).tryGet(), 1));
+}
+
+// A star's condition names the stage of the star's own type, even where its stage column carries another
+// type's full stage id.
+TEST_F(IslandsConcentrateDataTest, AStarsConditionNamesTheStageOfItsOwnType) {
+    expectErrors();  // the test draws no art
+    IslandsDataSet::InitModel(Json::parse(R"({"islands_model_set":{
+      "hero_concentrate_stage":[{"stage_id":101,"stage_name":"First of one"},
+                                {"stage_id":201,"stage_name":"First of two"}],
+      "hero_concentrate_star":[{"star_id":200011,"belong_stage_id":101,"star_index":1,"max_level":1}]}})"));
+    installKit();
+    installIslands();
+    installShop();
+    installRewards();
+    engine::ComponentRegistry::add<::ObjSoul>();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* popup =
+        engine::Layouts::open<PopupIslandConcentrateDetail>("islands/PopupIslandConcentrateDeTail", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(PopupIslandConcentrateDetail::MakeParam(5, 200011));
+    ASSERT_TRUE(popup->Text_Condition);
+    auto text = popup->Text_Condition->text();
+    EXPECT_NE(text.find("First of two"), std::string::npos) << text;
+    EXPECT_EQ(text.find("First of one"), std::string::npos) << text;
+    popup->onDeactivate();
 }
 
 }  // namespace

@@ -52,6 +52,15 @@ void PlayerFarmLand::setdata(const Json& json) {
     fillFrom(self_stolen, json, "self_steal_used");
 }
 
+bool PlayerFarmLand::HasRipeStatus() const {
+    size_t a = status.find_first_not_of(" \t\r\n"), b = status.find_last_not_of(" \t\r\n");
+    if (a == std::string::npos) return false;
+    std::string_view text = std::string_view(status).substr(a, b - a + 1);
+    for (const char* ripe : {"ripe", "mature", "ready", "harvest"})
+        if (farmEqualsIgnoreCase(text, ripe)) return true;
+    return false;
+}
+
 void FarmCollectOpResult::setdata(const Json& json) {
     Bean::setdata(json);
     Json reward = json.isObject() ? json["fruit_reward"] : Json();

@@ -63,6 +63,9 @@ struct PlayerFarmLand : Bean {
                 pending_fruit_quality, pending_fruit_count, mature_time, remaining_fruit, stolen_fruit_total, steal_cap,
                 stealable, steal_count, self_stolen, protect_end_time, steal_block_reason)
     void setdata(const engine::Json& json) override;
+    /// The servers' state names the crop ripe: "ripe", "mature", "ready" or "harvest", in any letter case and with
+    /// blanks around it.
+    bool HasRipeStatus() const;
 };
 
 /// Friends' assists on one land during one growth.

@@ -18,19 +18,9 @@ namespace {
 
 int64_t serverNow() { return foundation::TimeControl::getCurrentServerTime(); }
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
 const std::map<std::string, std::string>& defaults() {
@@ -236,8 +226,7 @@ int FarmStealUtil::GetMaxStealOpsRemaining(int owner) {
 
 bool FarmStealUtil::IsRipeLand(const Land* land) {
     if (!land || land->seed_id < 1 || land->harvested != 0) return false;
-    auto status = lower(trimmed(land->status));
-    if (status == "ripe" || status == "mature" || status == "ready" || status == "harvest") return true;
+    if (land->HasRipeStatus()) return true;
     if (land->plant_at < 1) return false;
     int total = std::max(1, FarmDataSet::GetTotalConfiguredGrowSeconds(land->seed_id));
     int grow = std::max(0, total - std::max(0, land->water_reduce_total) - std::max(0, land->fertilize_reduce_total));

@@ -186,13 +186,27 @@ void PageRelationshipFarmSeed::onCreate() {
     Btn_Sort->onClick.add(*this, [this] { OnClickSort(); });
     for (int i = 0; i < static_cast<int>(tBtn_qualitys.size()); ++i)
         tBtn_qualitys[i].onClick.add(*this, [this, i] { OnClickQuality(i); });
+    // The rows come from a pool of the row template that keeps three ready from the start.
     tFarmQualityCrops->gameObject().setActive(false);
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<FarmQualityCrops>();
-        if (!slot) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(_rows.at(static_cast<size_t>(i)));
-    };
+    if (auto* content = _scroll->content())
+        _scrollInterface =
+            std::make_unique<LoopScrollInterface<FarmQualityCrops>>(content->gameObject(), *tFarmQualityCrops, 3);
+    _scroll->setSource(this);
+}
+
+engine::GameObject* PageRelationshipFarmSeed::takeSlot(engine::RecyclingList&) {
+    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void PageRelationshipFarmSeed::returnSlot(engine::GameObject& slot) {
+    if (auto* row = slot.getComponent<FarmQualityCrops>(); row && _scrollInterface) _scrollInterface->ReturnSlot(*row);
+}
+
+void PageRelationshipFarmSeed::fillSlot(engine::GameObject& slot, int index) {
+    auto* row = slot.getComponent<FarmQualityCrops>();
+    if (!row || index < 0 || index >= static_cast<int>(_rows.size())) return;
+    row->OnActivate(_rows[static_cast<size_t>(index)]);
 }
 
 void PageRelationshipFarmSeed::onActivate(const ParamRef& param) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ public:
 
 /// The seed atlas: the crops by quality, with tabs for one quality, a filter, the share of complete lines and the
 /// attack bonus the atlas gives; red dots mark the qualities with a page to claim.
-class PageRelationshipFarmSeed : public UIBase {
+class PageRelationshipFarmSeed : public UIBase, public engine::SlotSource {
     COMPONENT(PageRelationshipFarmSeed)
 public:
     using FilterType = ColorfulFilterOption::FilterType;
@@ -116,6 +117,10 @@ public:
     FilterType filter() const { return _filter; }
     size_t rowCount() const { return _rows.size(); }
 
+    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
+    void returnSlot(engine::GameObject& slot) override;
+    void fillSlot(engine::GameObject& slot, int index) override;
+
 private:
     void RefreshTabMarkers();
     void RefreshTotalProgress();
@@ -124,6 +129,7 @@ private:
     int _selectedTab = 0;
     FilterType _filter = FilterType::All;
     std::vector<UIParam> _rows;
+    std::unique_ptr<LoopScrollInterface<FarmQualityCrops>> _scrollInterface;
 };
 
 /// One entry of the farm ranking's frame: its widgets are laid out, and it has no behaviour of its own yet.

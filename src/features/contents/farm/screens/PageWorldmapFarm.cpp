@@ -58,13 +58,6 @@ constexpr const char* kLobbyBgm = "bgm_magicitemine_lobby";
 
 double unscaledNow() { return engine::Time::unscaledTime; }
 
-std::string trimmedLower(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-    std::string out = a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string seedIcon(int seedId) {
     return fmt::format("icon_resultitem_2810_0_{}", FarmDataSet::GetSeedTypeKey(seedId));
 }
@@ -155,8 +148,7 @@ int PageWorldmapFarm::InferGrowthPhaseFromServerSegmentDuration(const Land* land
 int PageWorldmapFarm::GetFarmlandSeedState(const Land* land) {
     if (!land || land->seed_id < 1 || land->harvested != 0) return 0;
     if (FarmCropBubble::IsLandTotalGrowRemainingZero(land)) return 3;
-    auto status = trimmedLower(land->status);
-    if (status == "mature" || status == "ripe" || status == "ready" || status == "harvest") return 3;
+    if (land->HasRipeStatus()) return 3;
     int stage = FarmDataSet::GetSeedStageById(land->seed_id);
     if (stage >= 1 && stage <= 3) return stage;
     int64_t now = TimeControl::getCurrentServerTime(), begin = land->stage_begin_at, end = land->stage_end_at;

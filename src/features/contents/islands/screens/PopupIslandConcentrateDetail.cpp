@@ -178,10 +178,9 @@ void PopupIslandConcentrateDetail::BuildConditions(const HeroConcentrateStarMode
     if (!Text_Condition) return;
     auto e = IslandsDataSet::GetConcentrateStarEligibility(_heroId, &star);
     auto line = [](bool met, const std::string& text) { return std::string(met ? "✓" : "✕") + " " + text; };
-    int type = IslandsDataSet::GetConcentrateTypeFromStageId(star.belong_stage_id);
-    if (type == 0) type = star.concentrateTypeId;
-    auto stage =
-        IslandsDataSet::GetConcentrateStageModel(type, IslandsDataSet::GetConcentrateStageIndex(star.belong_stage_id));
+    // The stage of the star's own type at the index its stage column gives.
+    auto stage = IslandsDataSet::GetConcentrateStageModel(
+        star.concentrateTypeId, IslandsDataSet::GetConcentrateStageIndex(star.belong_stage_id));
     std::string text =
         line(e.StageReady, Locale::format(Locale::get("ISLANDS.CONCENTRATE_STAR_CONDITION_STAGE", "需要开启【{0}】"),
                                           {stage ? stage->stage_name : ""}));
