@@ -379,6 +379,12 @@ TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
         EXPECT_EQ(bag->selectedPlantSeedId(), 10101);
         EXPECT_EQ(bag->_seedInfo->seedId(), 10101);
         shot(driver, "farm-bag");
+        // A tap beside the bag closes it, and the farm under it takes touches again.
+        auto beside = tapBeside(driver, "PopupFarmReinforce");
+        ASSERT_TRUE(beside.ok) << beside.output;
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmReinforce));
+        EXPECT_TRUE(farmPage()->tPageWorldmapFarmStage->IsInputEnabled());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -428,6 +434,15 @@ TEST(FarmJourney, TheVisitRecordsFillInTheirPlayersAndOpenAProfile) {
     driver.wait(1);
     ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Farm_FriendVisitor", 0, 0.5).ok);
     ASSERT_TRUE(driver.until("UserInfoPopup", 10).ok) << "a record opens its player's profile";
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    ASSERT_FALSE(UIManager::isActive(UI::Type::UserInfoPopup));
+    // A tap beside the records closes them, and the farm under them takes touches again.
+    auto beside = tapBeside(driver, "PopupFarmFriendVistor");
+    ASSERT_TRUE(beside.ok) << beside.output;
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmFriendVistor));
+    EXPECT_TRUE(farmPage()->tPageWorldmapFarmStage->IsInputEnabled());
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
