@@ -269,6 +269,14 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
         ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-Farm_SellOpt", 0, 0.3).ok);
         EXPECT_EQ(sale->sellCount(), 2);
         shot(driver, "farm-sell");
+        // A sale the servers refuse changes nothing: the popup stays with its count, for a smaller one.
+        driver.fail("farm/fruit_sell", 406, "farm_fruit_sell_limit_exceeded");
+        ASSERT_TRUE(tapUnder(driver, "_sellBtn", "Popup-Farm_SellOpt", 0, 0.4).ok);
+        driver.wait(1);
+        EXPECT_NE(toastsShown().find("750"), std::string::npos) << toastsShown();
+        ASSERT_TRUE(UIManager::isActive(UI::Type::PopupFarmSellOpt)) << "a refused sale closed the popup";
+        EXPECT_EQ(sale->sellCount(), 2);
+        EXPECT_EQ(fruitIn(1), 24);
         int before = tokens();
         ASSERT_TRUE(tapUnder(driver, "_sellBtn", "Popup-Farm_SellOpt", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("RewardList", 10).ok);
@@ -288,6 +296,12 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
         ASSERT_TRUE(tapUnder(driver, "Btn_cancel", "Popup-Farm_SellReinforce", 0, 0.4).ok);
         EXPECT_FALSE(warehouse->batchMode());
         EXPECT_TRUE(warehouse->ticked().empty());
+        // A tap beside the warehouse closes it, and the farm under it takes touches again.
+        auto beside = tapBeside(driver, "PopupSellFarmReinforce");
+        ASSERT_TRUE(beside.ok) << beside.output;
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupSellFarmReinforce));
+        EXPECT_TRUE(farmPage()->tPageWorldmapFarmStage->IsInputEnabled());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -379,6 +393,12 @@ TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
         EXPECT_EQ(bag->selectedPlantSeedId(), 10101);
         EXPECT_EQ(bag->_seedInfo->seedId(), 10101);
         shot(driver, "farm-bag");
+        // A tap beside the bag closes it, and the farm under it takes touches again.
+        auto beside = tapBeside(driver, "PopupFarmReinforce");
+        ASSERT_TRUE(beside.ok) << beside.output;
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmReinforce));
+        EXPECT_TRUE(farmPage()->tPageWorldmapFarmStage->IsInputEnabled());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -428,6 +448,15 @@ TEST(FarmJourney, TheVisitRecordsFillInTheirPlayersAndOpenAProfile) {
     driver.wait(1);
     ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-Farm_FriendVisitor", 0, 0.5).ok);
     ASSERT_TRUE(driver.until("UserInfoPopup", 10).ok) << "a record opens its player's profile";
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    ASSERT_FALSE(UIManager::isActive(UI::Type::UserInfoPopup));
+    // A tap beside the records closes them, and the farm under them takes touches again.
+    auto beside = tapBeside(driver, "PopupFarmFriendVistor");
+    ASSERT_TRUE(beside.ok) << beside.output;
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmFriendVistor));
+    EXPECT_TRUE(farmPage()->tPageWorldmapFarmStage->IsInputEnabled());
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

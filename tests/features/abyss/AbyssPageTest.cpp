@@ -151,11 +151,12 @@ TEST_F(AbyssPageTest, TheInlayPopupCountsItsLayersOnceAndTheBagMakesTenEntriesAh
     auto* bag = engine::Layouts::open<PopupInventoryAbyss>("Abyss/Popup-Inventory_Abyss", ui.get());
     ASSERT_NE(bag, nullptr);
     bag->onCreate();
-    frames(10);
     auto* content = bag->_scroll->content();
     ASSERT_NE(content, nullptr);
-    EXPECT_GE(content->gameObject().getComponentsInChildren<SlotResultRewardBtn>(true).size(), 10u)
-        << "ten entries wait before the bag shows";
+    // The entries kept ready are made a few a frame, after those of pools made earlier (the inlay popup's among them).
+    auto made = [&] { return content->gameObject().getComponentsInChildren<SlotResultRewardBtn>(true).size(); };
+    for (int frame = 0; frame < 60 && made() < 10u; ++frame) frames(1);
+    EXPECT_GE(made(), 10u) << "ten entries wait before the bag shows";
 }
 
 }  // namespace abyss_page_test

@@ -154,6 +154,19 @@ TEST_F(FarmLogicTest, ASaleWithoutSlotsSendsNothingAndAFailedOneToastsItsCode) {
         << "after the refusal the holdings and the farm are asked again";
     EXPECT_EQ(called, 0);
     EXPECT_EQ(failed, 1);
+    // A caller that waits on a refusal is told of it apart: the servers' answer changed nothing. A lost reply may
+    // hide a sale they made, and goes to the failure.
+    int refused = 0;
+    FarmLogic::FruitSell({2}, false, 1, [&] { ++called; }, [&] { ++failed; }, [&] { ++refused; });
+    settle();
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(failed, 1);
+    replies["farm/fruit_sell"] = {0, ""};
+    FarmLogic::FruitSell({2}, false, 1, [&] { ++called; }, [&] { ++failed; }, [&] { ++refused; });
+    settle();
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(called, 0);
     EXPECT_EQ(FarmLogic::GetFruitSellErrorToast("farm_fruit_sell_limit_exceeded"), "该果实今日出售已达上限（750）");
     // Any other code is shown as it stands, by its text or as the servers sent it (their message may be words). The
     // sale cap is told in the game's own words, whatever texts are laid over the packaged ones.

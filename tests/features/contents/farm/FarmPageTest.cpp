@@ -384,6 +384,17 @@ TEST_F(FarmStageViewTest, TheWheelAndTwoFingersZoomWithinTheBounds) {
     EXPECT_FALSE(stage->isPinching());
 }
 
+TEST_F(FarmStageViewTest, TheStagesHarvestReminderFollowsWhetherAnyOwnLandIsRipe) {
+    // Land 2 was sown more than the 3600 s its seed grows; land 1 only just.
+    apply(R"({"player_farm":{"player_id":100},"land_list":[{"land_index":1,"seed_id":20200,"plant_at":1767218000},
+        {"land_index":2,"seed_id":20200,"plant_at":1767214000}]})");
+    page->RefreshFarmHarvestTipsState();
+    EXPECT_TRUE(FarmDataSet::IsMyFarmRiped());
+    apply(R"({"land_list":[{"land_index":1,"seed_id":20200,"plant_at":1767218000},{"land_index":2}]})");
+    page->RefreshFarmHarvestTipsState();
+    EXPECT_FALSE(FarmDataSet::IsMyFarmRiped()) << "the last ripe land harvested: the reminder goes";
+}
+
 TEST_F(FarmStageViewTest, ADragPansWithinTheBoundsAndStopsWithTheInput) {
     auto start = stage->_totalRect->anchoredPosition();
     stage->PanBy({2000, 0});

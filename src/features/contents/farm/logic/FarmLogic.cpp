@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/screens/colorful/PageColorful.h"
@@ -517,16 +518,25 @@ void FarmLogic::AfterWarehouseExpand(Response& res) {
     ServerOverlay::hide();
 }
 
-void FarmLogic::FruitSell(const std::vector<int>& slotIndexes, bool isAll, int count, Action cb, Action failed) {
+void FarmLogic::FruitSell(const std::vector<int>& slotIndexes, bool isAll, int count, Action cb, Action failed,
+                          Action refused) {
     if (slotIndexes.empty()) return;
     _fruitSellCb = std::move(cb);
     std::string slots = "[";
     for (size_t k = 0; k < slotIndexes.size(); ++k) slots += (k ? "," : "") + std::to_string(slotIndexes[k]);
     slots += "]";
+    // A refusal is a reply of the servers that names its reason; a lost or broken reply may hide a sale they made.
+    auto wasRefused = std::make_shared<bool>(false);
     PlayerLogic::SendPaid(
         "farm/fruit_sell",
         [](Response& res) { AfterFarmApi("farm/fruit_sell", res.json, [] { run(_fruitSellCb); }, true); },
-        &FarmLogic::AfterFruitSellFail, [failed = std::move(failed)] { AskFarmAgain(failed); },
+        [wasRefused](Response& res) {
+            *wasRefused = res.statusCode == 406 && res.message && *res.message != "DATA_PARSE_ERROR";
+            AfterFruitSellFail(res);
+        },
+        [failed = std::move(failed), refused = std::move(refused), wasRefused] {
+            AskFarmAgain(*wasRefused && refused ? refused : failed);
+        },
         {{"slot_index", slots}, {"is_all", isAll ? "1" : "0"}, {"count", count}});
 }
 

@@ -67,9 +67,10 @@ public:
     /// either way.
     static void AskFarmAgain(Action done);
     /// Sells fruit for tokens: after its own failure path (a toast of the servers' refusal), the holdings and the
-    /// farm are asked again as after a synthesis, and `failed` runs.
+    /// farm are asked again as after a synthesis, and `failed` runs; when the servers answered with a refusal, which
+    /// changed nothing, `refused` runs instead, where the caller gives one.
     static void FruitSell(const std::vector<int>& slotIndexes, bool isAll, int count, Action cb,
-                          Action failed = nullptr);
+                          Action failed = nullptr, Action refused = nullptr);
     static std::string GetFruitSellErrorToast(const std::string& code);
 
     // ----- dress-up, gifts, boss -----

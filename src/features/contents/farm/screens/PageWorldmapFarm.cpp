@@ -542,11 +542,10 @@ void PageWorldmapFarm::RefreshAtlasEntryReddot() {
 
 void PageWorldmapFarm::RefreshFarmHarvestTipsState() {
     if (_isVisitingOtherFarm) return;
-    for (auto& l : FarmDataSet::LandList())
-        if (GetFarmlandSeedState(l.tryGet()) == 3) {
-            FarmDataSet::SetIsMyFarmRiped(true);
-            return;
-        }
+    // Told either way, so that the stage's reminder goes once the last ripe land is harvested.
+    bool ripe = false;
+    for (auto& l : FarmDataSet::LandList()) ripe = ripe || GetFarmlandSeedState(l.tryGet()) == 3;
+    FarmDataSet::SetIsMyFarmRiped(ripe);
 }
 
 void PageWorldmapFarm::RefreshFarmDressThing() {

@@ -107,6 +107,7 @@ int PopupFarmReinforce::GetPendingSynthesizeCount() const {
 void PopupFarmReinforce::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     if (_cancelBtn) _cancelBtn->onClick.add(*this, [this] { onBack(); });
     _okBtn->onClick.add(*this, [this] { OnClickSynthesize(); });
     Btn_Reset->onClick.add(*this, [this] { SetMode(_mode == Mode::Plant ? Mode::Compound : Mode::Plant); });

@@ -39,6 +39,7 @@ public:
     using PlantSeed = std::function<bool(int, std::function<void()>)>;
 
     VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _cancelBtn);
     VIEW(engine::Button, _okBtn);
     VIEW(engine::Button, Btn_Reset);

@@ -256,6 +256,7 @@ std::vector<PopupSellFarmReinforce::Cell> PopupSellFarmReinforce::MakeCells() {
 void PopupSellFarmReinforce::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     if (_cancelBtn) _cancelBtn->onClick.add(*this, [this] { onBack(); });
     Btn_Sale->onClick.add(*this, [this] { OnClickSell(); });
     Btn_Batch->onClick.add(*this, [this] { OnClickBatch(); });
@@ -399,13 +400,14 @@ void PopupSellFarmReinforce::OnClickBatchConfirm() {
     if (_ticked->empty()) return UIManager::playToast(FarmScreenUtil::WarehouseSellNoSelect());
     std::vector<int> indexes(_ticked->begin(), _ticked->end());
     auto life = lifetimeToken();
-    // After a failure the warehouse asked again may hold less than was ticked.
+    // After a lost or broken reply the warehouse asked again may hold less than was ticked; a refusal changed
+    // nothing, and the ticks stay for another try.
     auto redraw = [this, life] {
         if (life.expired()) return;
         SetBatchMode(false);
         AfterWarehouseDataChanged();
     };
-    FarmLogic::FruitSell(indexes, true, 0, redraw, redraw);
+    FarmLogic::FruitSell(indexes, true, 0, redraw, redraw, [] {});
 }
 
 void PopupSellFarmReinforce::AfterWarehouseDataChanged() {
@@ -511,13 +513,13 @@ void PopupFarmSellOpt::OnClickSellBtn() {
     if (_fruitId <= 0 || _sellCount <= 0) return;
     auto life = lifetimeToken();
     auto done = _onSellComplete;
-    // After a failure the count chosen here may be past: the warehouse redraws from what was asked again and this
-    // closes, as after a sale.
+    // After a lost or broken reply the count chosen here may be past: the warehouse redraws from what was asked
+    // again and this closes, as after a sale. A refusal changed nothing: this stays with its count, for a smaller one.
     auto close = [this, life, done] {
         if (done) done();
         if (!life.expired()) onBack();
     };
-    FarmLogic::FruitSell(std::vector<int>{_slotIndex}, false, _sellCount, close, close);
+    FarmLogic::FruitSell(std::vector<int>{_slotIndex}, false, _sellCount, close, close, [] {});
 }
 
 }  // namespace features

@@ -102,6 +102,7 @@ public:
     };
 
     VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _cancelBtn);
     VIEW(engine::GameObject, _defaultPanel);
     VIEW(engine::Button, Btn_Sale);
