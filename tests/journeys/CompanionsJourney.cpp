@@ -177,6 +177,12 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_materialBtn").ok);
         ASSERT_TRUE(driver.until("PopupFamiliarExchangeChoose").ok);
         driver.wait(0.5);
+        {
+            // The picker's rows come from ten made ahead under its list as well.
+            auto* choose = UIManager::get<PopupFamiliarExchangeChoose>(UI::Type::PopupFamiliarExchangeChoose);
+            ASSERT_NE(choose, nullptr);
+            EXPECT_GE(choose->pooledRows() + static_cast<int>(choose->_scroll->visibleSlots().size()), 10);
+        }
         ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FamiliarExchangeChoose", 1).ok)
             << "the fox, after the panda that the veteran has no souls of";
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);
