@@ -20,6 +20,7 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarExchange.h"
 #include "features/companions/screens/familiar/PopupFamiliarInfo.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/companions/screens/pet/PopupPetInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -92,6 +93,12 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(familiars.ok) << familiars.output;
         ASSERT_TRUE(driver.until("FamiliarList").ok);
         driver.wait(0.5);
+        {
+            // The rows come from ten made ahead under the list, not one copy made for each row in view.
+            auto* list = UIManager::get<PopupFamiliarList>(UI::Type::FamiliarList);
+            ASSERT_NE(list, nullptr);
+            EXPECT_GE(list->pooledRows() + static_cast<int>(list->_scroll->visibleSlots().size()), 10);
+        }
         // Rows follow the table: familiars 1 to 4; the second is ready to evolve.
         ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-Familiar_List") + 1).ok);
         ASSERT_TRUE(driver.until("FamiliarInfo").ok);
@@ -170,6 +177,12 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_materialBtn").ok);
         ASSERT_TRUE(driver.until("PopupFamiliarExchangeChoose").ok);
         driver.wait(0.5);
+        {
+            // The picker's rows come from ten made ahead under its list as well.
+            auto* choose = UIManager::get<PopupFamiliarExchangeChoose>(UI::Type::PopupFamiliarExchangeChoose);
+            ASSERT_NE(choose, nullptr);
+            EXPECT_GE(choose->pooledRows() + static_cast<int>(choose->_scroll->visibleSlots().size()), 10);
+        }
         ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FamiliarExchangeChoose", 1).ok)
             << "the fox, after the panda that the veteran has no souls of";
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);

@@ -25,6 +25,17 @@ TEST_F(FamiliarBlowTest, TheHealthLossIsTheBlowsEvenWhenAReactionHealsItBack) {
     EXPECT_EQ(losses, 1);
 }
 
+// The battle log names no one for the familiar's blow: the familiar is a unit without a record of its own, and a
+// blow of one that was never set up still reads as a line rather than failing.
+TEST_F(FamiliarBlowTest, TheLogLineOfABlowNamesNoFamiliar) {
+    startBattle({record("hero", CombatUnitType::enemy_hero, 1, 1, 1000)},
+                {record("slime", CombatUnitType::monster, 1, 1, 1000)});
+    CombatFamiliar familiar;
+    CombatFamiliarAttackInfo blow(familiar, enemy(0), BBNumber(100));
+    EXPECT_EQ(blow.GetLogString(),
+              "패밀리어 공격:  => " + enemy(0).info().m_unitName + "  Amount : " + BBNumber(100).ToString());
+}
+
 }  // namespace
 }  // namespace familiar_blow_test
 }  // namespace battle_test

@@ -3,6 +3,7 @@
 // the pet's ascension steps.
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
@@ -13,6 +14,7 @@
 #include "features/companions/screens/familiar/PopupFamiliarInfo.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/companions/screens/familiar/PopupFamiliarTranscend.h"
+#include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/companions/screens/pet/PopupPetInfo.h"
 #include "features/events/EventScreens.h"
 #include "features/heroes/HeroesInstall.h"
@@ -22,6 +24,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/ToastManager.h"
 #include "support/EngineFixture.h"
 #include "support/Journey.h"
@@ -263,6 +266,31 @@ TEST_F(FamiliarScreensTest, AnAscensionStepKeepsNoEffectOfTheStepItsSlotShowedBe
     EXPECT_EQ(slot->_petEffectList[1]._unlockSetting->currentId, 0);
     EXPECT_EQ(slot->_petEffectList[2]._unlockSetting->currentId, 0);
     PetDataSet::clear();
+}
+
+// The pet dungeon's ticket countdown writes its time left at once; a refresh time already past starts no countdown
+// and reads zero until the next reply.
+TEST_F(FamiliarScreensTest, ThePetDungeonCountdownReadsZeroOnceTheRefreshIsPast) {
+    constexpr int64_t kNow = 1'800'000'000;
+    engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000, 0));
+    foundation::TimeControl::setServerTime(kNow);
+    foundation::Locale::localeDataSet("COMMON.LIMIT_TIME||Left {0}");
+    expectErrors();  // the page's pictures are not packed here
+    auto* page = load<PagePetDungeon>("Page-Worldmap_Pet_Crystal_Dungeon");
+    ASSERT_NE(page, nullptr);
+    const struct {
+        int64_t refreshAt;
+        const char* left;
+    } cases[] = {{kNow + 3661, "01:01:01"}, {kNow - 10, "00:00:00"}};
+    for (const auto& c : cases) {
+        PetDataSet::SetPlayerPetDungeon(
+            Json::parse(R"({"level":3,"ticket_count":1,"refresh_at":)" + std::to_string(c.refreshAt) + "}"));
+        page->BuildTimer();
+        EXPECT_EQ(page->_remainTimeText->text(), std::string("Left ") + c.left) << c.refreshAt - kNow;
+    }
+    PetDataSet::clear();
+    foundation::TimeControl::reset();
+    engine::Clock::install(nullptr);
 }
 
 }  // namespace familiar_screens_test

@@ -26,9 +26,10 @@ void CombatFamiliar::UpdateFamiliarInfo(const Familiar& f, CombatGroup& own, Com
     familiarId = f.familiar_id;
     curLevel = f.level;
     curGrade = f.grade;
-    // The familiar's own record: the battle reads its name, kind and figure from it.
+    // The familiar's own record: the battle reads its kind and figure from it. It carries no name, so the battle
+    // log names no one for its blows, as for a familiar without a record.
     auto info = std::make_shared<CombatUnitInfo>();
-    info->m_unitName = FamiliarDataSet::getFamiliarName(f.familiar_id);
+    info->m_unitName.clear();
     info->m_unitType = CombatUnitType::none;
     info->m_skeletonKey = f.GetBasePrefabKey();
     info->m_level = f.level;
@@ -175,8 +176,10 @@ void CombatFamiliarAttackInfo::ExecAction() {
 }
 
 std::string CombatFamiliarAttackInfo::GetLogString() const {
-    return "패밀리어 공격: " + (familiar ? familiar->info().m_unitName : std::string()) + " => " +
-           (target ? target->info().m_unitName : std::string()) + "  Amount : " + actionAmount.ToString();
+    auto nameOf = [](const CombatUnit* unit) {
+        return unit && unit->unit_info ? unit->info().m_unitName : std::string();
+    };
+    return "패밀리어 공격: " + nameOf(familiar) + " => " + nameOf(target) + "  Amount : " + actionAmount.ToString();
 }
 
 }  // namespace features

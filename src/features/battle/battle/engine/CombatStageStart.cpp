@@ -532,6 +532,8 @@ void CombatMain::UpdateFamiliar(const Familiar* familiar) {
 void CombatMain::UpdatePet(const PlayerPet* pet) {
     auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
     if (field) field->PlayPetCellAlarm(true);
+    // The pet stands in the pet cell beside the ship, and in the abyss: dropping it in exactly those battles would
+    // leave it on no field the player fights on.
     if (pet && (IsIndoorMode() || IsAbyssMode())) {
         if (!m_pet) m_pet = std::make_shared<CombatPet>();
         m_pet->UpdatePetInfo(*pet, m_playerGroup, m_enemyGroup);

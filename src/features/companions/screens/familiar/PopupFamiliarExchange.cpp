@@ -269,20 +269,23 @@ void PopupFamiliarExchangeChoose::onCreate() {
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_cancelBtn) _cancelBtn->onClick.add(*this, [this] { onBack(); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        int id = _shown.at(static_cast<size_t>(i));
+    InitSlots(*_scroll, *_tempSlot, 10);
+}
+
+void PopupFamiliarExchangeChoose::MakeParams() {
+    _params.clear();
+    for (size_t i = 0; i < _shown.size(); ++i) {
+        int id = _shown[i];
         int owned = PopupFamiliarExchange::OwnedSouls(id);
         bool selectable = !_requireOwnAmount || (_selectableFamiliarIds.count(id) && owned >= 100);
-        auto* slot = row.getComponent<SlotResultItemFamiliarSoulSelect>();
-        if (!slot) return;
         // A row that cannot be chosen is grey and takes no tap; the exchange's rows name their familiars.
         auto p = SlotResultItemFamiliarSoulSelect::MakeParam(
             id, owned, [this](int, int familiarId) { OnTap(familiarId); }, selectable);
-        p->set("idx", i);
+        p->set("idx", static_cast<int>(i));
         p->set("familiar_exchange_mode", true);
         p->set("familiar_exchange_selected", id == _selectedFamiliarId);
-        slot->OnActivate(*p);
-    };
+        _params.push_back(p);
+    }
 }
 
 void PopupFamiliarExchangeChoose::onActivate(const ParamRef& param) {
@@ -304,6 +307,7 @@ void PopupFamiliarExchangeChoose::BuildList() {
     for (auto& row : FamiliarDataSet::getModelList())
         if (row->grade == 1 && std::find(pool.begin(), pool.end(), row->id) != pool.end()) _shown.push_back(row->id);
     std::sort(_shown.begin(), _shown.end());
+    MakeParams();
     if (_isScrollBuilt) {
         _scroll->refresh(static_cast<int>(_shown.size()));
         return;
@@ -317,6 +321,7 @@ void PopupFamiliarExchangeChoose::OnTap(int id) {
     _selectedFamiliarId = id;
     _confirmBtn->interactable = true;
     _confirmBtn->setUsableLook(true);
+    MakeParams();
     _scroll->refresh();
 }
 

@@ -10,7 +10,9 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
+#include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -89,11 +91,13 @@ private:
 };
 
 /// The familiars one side of the exchange may name: the materials (with enough souls) or the result.
-class PopupFamiliarExchangeChoose : public UIBase {
+/// Its rows come from a pool of ten made ahead under the list.
+class PopupFamiliarExchangeChoose : public UIBase, public ParamSlotSource<SlotResultItemFamiliarSoulSelect> {
     COMPONENT(PopupFamiliarExchangeChoose)
 public:
     using SelectCallback = std::function<void(int)>;
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotResultItemFamiliarSoulSelect, _tempSlot);
     VIEW(engine::Button, _confirmBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _cancelBtn);
@@ -103,9 +107,13 @@ public:
     void onActivate(const ParamRef& param) override;
     void OnTap(int id);
     void OnConfirm();
+    /// Idle rows of the pool.
+    int pooledRows() const { return _slotPool ? _slotPool->queueCount() : 0; }
 
 private:
     void BuildList();
+    /// Each shown familiar's row parameters, with the current choice marked.
+    void MakeParams();
     std::set<int> _selectableFamiliarIds;
     SelectCallback _selectCallback;
     bool _requireOwnAmount = true;

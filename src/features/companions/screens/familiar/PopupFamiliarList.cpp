@@ -29,15 +29,21 @@ ParamRef SlotFamiliarList::makeParam(int familiarId, PartyType partyType) {
     return p;
 }
 
+void SlotFamiliarList::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _btn->onClick.add(*this, [this] {
+        UIManager::show(UI::Type::FamiliarInfo, PopupFamiliarInfo::MakeParam(_familiarId, partyType));
+    });
+}
+
+void SlotFamiliarList::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    OnActivate(param.getOr<int>("familiar_id", 0), param.getOr<PartyType>("party_type", PartyType::None));
+}
+
 void SlotFamiliarList::OnActivate(int familiarId, PartyType type) {
     _familiarId = familiarId;
     partyType = type;
-    if (!_bound) {
-        _bound = true;
-        _btn->onClick.add(*this, [this] {
-            UIManager::show(UI::Type::FamiliarInfo, PopupFamiliarInfo::MakeParam(_familiarId, partyType));
-        });
-    }
     auto bean = FamiliarDataSet::getFamiliar(familiarId);
     _isLive = bean && bean->grade != 0;
     if (_nameText) _nameText->setText(FamiliarDataSet::getFamiliarName(familiarId));
@@ -86,10 +92,7 @@ void PopupFamiliarList::onCreate() {
         UIManager::show(UI::Type::FamiliarCarryingEffect,
                         PopupToastInfoFamiliarCarryingEffect::MakeParam(0, atkValue, hpValue, 0));
     });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        if (auto* slot = row.getComponent<SlotFamiliarList>())
-            slot->OnActivate(_ids.at(static_cast<size_t>(i)), partyType);
-    };
+    InitSlots(*_scroll, *_tempSlot, 10);
 }
 
 void PopupFamiliarList::onActivate(const ParamRef& param) {
@@ -109,10 +112,10 @@ void PopupFamiliarList::onDeactivate() {
 
 void PopupFamiliarList::BuildScroll() {
     _skinBtn->gameObject().setActive(FamiliarDataSet::useFamiliar() != nullptr);
-    _ids.clear();
+    _params.clear();
     for (auto& row : FamiliarDataSet::getModelList())
-        if (row->grade == 1) _ids.push_back(row->id);
-    _scroll->build(static_cast<int>(_ids.size()));
+        if (row->grade == 1) _params.push_back(SlotFamiliarList::makeParam(row->id, partyType));
+    _scroll->build(static_cast<int>(_params.size()));
 }
 
 void PopupFamiliarList::BuildValue() {

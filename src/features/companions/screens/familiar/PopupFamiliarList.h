@@ -6,6 +6,8 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/companions/screens/familiar/FamiliarWidgets.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/ui/ParamSlotSource.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -13,7 +15,7 @@ namespace features {
 
 /// One familiar of the table in the list: its picture, grade mark, level and souls, and a red dot when its souls
 /// pay for the next grade. A tap opens the familiar's page.
-class SlotFamiliarList : public engine::Component {
+class SlotFamiliarList : public CustomSlotInterface {
     COMPONENT(SlotFamiliarList)
 public:
     VIEW(UITypeSetting, _onOffTypeSetting);
@@ -31,24 +33,28 @@ public:
     VIEW(engine::Button, _btn);
 
     static ParamRef makeParam(int familiarId, PartyType partyType);
+    void OnCreate() override;
+    /// Reads the parameters of `makeParam`.
+    void OnActivate(const UIParam& param) override;
     void OnActivate(int familiarId, PartyType partyType);
 
 private:
     int _familiarId = 0;
     PartyType partyType = PartyType::None;
     bool _isLive = false;
-    bool _bound = false;
 };
 
 /// Every familiar of the table, owned or not, with the account-wide attack and health that all owned familiars
-/// carry. Opened for the party being edited (or for none, which hides the equip button of the familiar page).
-class PopupFamiliarList : public UIBase {
+/// carry. Opened for the party being edited (or for none, which hides the equip button of the familiar page). Its
+/// rows come from a pool of ten made ahead under the list.
+class PopupFamiliarList : public UIBase, public ParamSlotSource<SlotFamiliarList> {
     COMPONENT(PopupFamiliarList)
 public:
     VIEW(engine::Button, _infoBtn);
     VIEW(engine::Label, _atkText);
     VIEW(engine::Label, _hpText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotFamiliarList, _tempSlot);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _exchangeBtn);
@@ -62,10 +68,11 @@ public:
     void BuildScroll();
     void BuildValue();
     float atkValue = 0, hpValue = 0;
+    /// Idle rows of the pool.
+    int pooledRows() const { return _slotPool ? _slotPool->queueCount() : 0; }
 
 private:
     PartyType partyType = PartyType::None;
-    std::vector<int> _ids;
 };
 
 /// The row of the new-look notice; it shows nothing of its own.

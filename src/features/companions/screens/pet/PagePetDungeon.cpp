@@ -51,12 +51,12 @@ void PagePetDungeon::BuildRecord() {
 
 void PagePetDungeon::BuildTimer() {
     auto d = PetDataSet::GetPlayerPetDungeon();
-    // A refresh time of 0 or in the past starts no countdown.
     if (!d) {
         _remainTimer.Stop();
         return;
     }
-    _remainTimer.Start(*_remainTimeText, d->refresh_at);
+    // A refresh time in the past starts no countdown, yet its time left is written, as zero.
+    _remainTimer.Start(*_remainTimeText, d->refresh_at, UITicketTimer::PastEnd::Drawn);
 }
 
 void PagePetDungeon::OnClickStartBtn() {

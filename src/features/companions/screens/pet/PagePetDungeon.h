@@ -32,9 +32,10 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void OnClickStartBtn() override;
+    /// The countdown to the next ticket refresh; a refresh time already past reads zero until the next reply.
+    void BuildTimer();
 
 private:
-    void BuildTimer();
     void BuildRecord();
     void StartBattle();
     UITicketTimer _remainTimer;
