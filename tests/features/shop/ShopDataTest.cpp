@@ -280,6 +280,26 @@ TEST_F(ShopDataTest, InGameShopTablesKeepTableOrderAndTheRouletteSumsEveryRow) {
     EXPECT_EQ(ShopDataSet::GetPlayerShopMileageRoulette()->count, 3);
 }
 
+// An objective's name is read ignoring its case: a token item shown from a player level counts the player's level
+// however the table writes the name.
+TEST_F(ShopDataTest, ATokenItemsLevelObjectiveIsReadIgnoringCase) {
+    ShopDataSet::InitModel(Json::parse(R"({"shop_data_set":{"shop_token_model":[
+        {"shop_type":"Arena","id":1,"objective":"playerleveltotal","objective_value":5},
+        {"shop_type":"Arena","id":2,"objective":"PlayerLevelTotal","objective_value":5},
+        {"shop_type":"Arena","id":3,"objective":"PLAYERLEVELTOTAL","objective_value":7}]}})"));
+    PlayerDataSet::setPlayer(Json::parse(R"({"player":{"level":6}})"));
+    const struct {
+        int id;
+        bool met;
+    } cases[] = {{1, true}, {2, true}, {3, false}};
+    for (auto& c : cases) {
+        auto row = ShopDataSet::GetTokenModel(ShopTokenType::Arena, c.id);
+        ASSERT_TRUE(row) << c.id;
+        EXPECT_EQ(row->objective, "PlayerLevelTotal") << c.id;
+        EXPECT_EQ(row->IsPurchaseObjectiveMet(), c.met) << c.id;
+    }
+}
+
 TEST_F(ShopDataTest, TheSpendingCampaignReadsItsSettingsPagesAndClaims) {
     auto settings = [](const std::string& level, const std::string& start) {
         MoneySpentDataSet::InitModel(Json::parse(R"({"money_spent_model_set":{"const":[
