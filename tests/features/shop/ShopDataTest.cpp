@@ -343,6 +343,20 @@ TEST_F(ShopDataTest, TheSpendingCampaignReadsItsSettingsPagesAndClaims) {
 // A device in a zone an hour east of UTC in winter and two in summer (2026-03-29 01:00 to 2026-10-25 01:00 UTC), its
 // clock in January: a campaign's summer time is read with the summer offset, not today's. The shop's "now", the
 // device clock, stays exact, also in the hour that the clocks' going back shows twice.
+// A campaign time outside the fixed form is read by the neutral rules: with slashes, month, day and year, or a year
+// written first.
+TEST_F(ShopDataTest, ACampaignTimeWithSlashesReadsMonthDayAndYear) {
+    int64_t fixed = MoneySpentConst::ParseTimeToUnix("2025-01-15 10:00:00");
+    ASSERT_GT(fixed, 0);
+    const struct {
+        const char* text;
+        int64_t expected;
+    } cases[] = {{"1/15/2025 10:00:00", fixed},  {"01/15/2025 10:00:00", fixed},
+                 {"2025/01/15 10:00:00", fixed}, {"1/15/2025", MoneySpentConst::ParseTimeToUnix("2025-01-15 00:00:00")},
+                 {"15/01/2025 10:00:00", 0},     {"soon", 0}};
+    for (auto& c : cases) EXPECT_EQ(MoneySpentConst::ParseTimeToUnix(c.text), c.expected) << c.text;
+}
+
 TEST_F(ShopDataTest, ACampaignTimeIsReadInTheZoneOffsetOfItsOwnDate) {
     struct SummerTimeClock : engine::ManualClock {
         int utcOffsetMinutes(int64_t wallMillis) override {
