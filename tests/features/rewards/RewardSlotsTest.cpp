@@ -15,11 +15,13 @@
 #include "features/heroes/data/Hero.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/ZUtil.h"
 #include "support/EngineFixture.h"
 #include "support/PackageFixture.h"
 
@@ -187,6 +189,47 @@ TEST_F(HeroRewardCardTest, ANewHerosCardShowsTheThumbnailOfItsFirstSkin) {
     view->is_new = true;
     card->OnActivate(*SlotResultItemHero::MakeParam(view));
     EXPECT_EQ(nameOf(*card->_baseThumb), "thum_7_1");
+}
+
+// The amount's colours: red when short and pale yellow otherwise; the have-over-need form writes what is held in
+// dark brown when it is enough and in red when not.
+TEST_F(RewardSlotsTest, AnAmountIsColouredByWhetherItIsEnough) {
+    auto* slot = engine::Layouts::open<SlotResultReward>("rewards/Slot-ResultReward", ui.get());
+    ASSERT_TRUE(slot);
+    slot->BuildLackCountTextColor(true);
+    EXPECT_EQ(slot->_amountText->color, foundation::ZUtil::hexToColor("E70000"));
+    slot->BuildLackCountTextColor(false);
+    EXPECT_EQ(slot->_amountText->color, foundation::ZUtil::hexToColor("FBFF94"));
+    struct Case {
+        int have, need;
+        const char* text;
+    } cases[] = {{5, 3, "<color=#3D311F>5</color>/3"},
+                 {3, 3, "<color=#3D311F>3</color>/3"},
+                 {2, 3, "<color=#E70000>2</color>/3"}};
+    for (auto& c : cases) {
+        slot->BuildInfo(T::Cash, 0, BBNumber(c.have), BBNumber(c.need));
+        EXPECT_EQ(slot->_amountText->text(), c.text) << c.have;
+    }
+}
+
+// Without the start scene's host the choice is handed back at once, with an error line, and the popup closes.
+TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
+    expectErrors();
+    auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    int chosen = 0;
+    popup->onActivate(
+        PopupResultItemSelect::MakeParam(T::PickCaptainSkinColorStone, 101, [&](int id) { chosen = id; }));
+    ASSERT_TRUE(popup->CurrentState());
+    popup->CurrentState()->CurrentId = 42;
+    takeErrors();
+    popup->OnClickSelectBtn();
+    EXPECT_EQ(chosen, 42);
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("StartMain.Instance is null, invoke callback immediately"), std::string::npos)
+        << errors[0];
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/screens/content/ContentShop.h"
+#include "features/startup/StartMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -549,7 +550,15 @@ void PopupResultItemSelect::OnClickSelectBtn() {
 
 void PopupResultItemSelect::closeThen(std::function<void()> callback, UI::Type waitFor) {
     UI::Type self = type;
-    // The hand-back runs on the screen manager's own runner, which outlives this popup.
+    // The hand-back runs on the start scene's long-lived host, which outlives this popup; without it the choice is
+    // still handed back, at once.
+    auto* host = startup::StartMain::Instance;
+    if (!host) {
+        Log::e("[PopupResultItemSelect] StartMain.Instance is null, invoke callback immediately");
+        onBack();
+        if (callback) callback();
+        return;
+    }
     struct Run {
         static engine::Routine go(UI::Type self, UI::Type waitFor, std::function<void()> callback) {
             if (auto* popup = UIManager::get(self)) popup->onBack();
@@ -560,7 +569,7 @@ void PopupResultItemSelect::closeThen(std::function<void()> callback, UI::Type w
             if (callback) callback();
         }
     };
-    UIManager::run(Run::go(self, waitFor, std::move(callback)));
+    host->startRoutine(Run::go(self, waitFor, std::move(callback)));
 }
 
 void PopupResultItemSelect::OnChangeIsNoneHaveToggle(bool isOn) {
