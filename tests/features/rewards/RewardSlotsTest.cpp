@@ -232,5 +232,17 @@ TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
         << errors[0];
 }
 
+// The buy-N popup hands its follow-up over the same way: at once, with an error line naming the popup.
+TEST_F(RewardSlotsTest, APurchaseFollowUpWithoutItsHostRunsAtOnce) {
+    expectErrors();
+    bool ran = false;
+    auto handle = PopupMultiPayItem::CloseThen(UI::Type::MultiPayItem, [&] { ran = true; }, UI::Type::NONE);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(handle.has_value());
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[PopupMultiPayItem] StartMain.Instance is null"), std::string::npos) << errors[0];
+}
+
 }  // namespace
 }  // namespace reward_slots_test
