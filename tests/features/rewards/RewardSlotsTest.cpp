@@ -12,6 +12,8 @@
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/heroes/data/Hero.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
@@ -117,6 +119,30 @@ TEST_F(RewardSlotsTest, APurchaseGivesALineWithoutItsIdTheIdItStandsFor) {
         EXPECT_EQ(lines[0]->reward_id, c.meteorId);
         EXPECT_EQ(lines[1]->reward_id, c.cashId);
     }
+}
+
+// A gift-shop good paid in something other than gift tokens shows the plain icon of its currency in the balance
+// and names its cost id only in the price; a gift-token good shows the content's own token in both.
+TEST_F(RewardSlotsTest, AGiftGoodsBalanceShowsItsCurrencysPlainIcon) {
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
+    ASSERT_TRUE(popup);
+    GiftShopDataSet::InitModel(engine::Json::parse(R"({"gift_shop_model_set":{"gift_contents":[],"gift_shop":[],
+        "gift_achieve_reward":[],"gift_exchange":[
+        {"short_gift_id":4,"shop_id":1,"reward_type":"Cash","reward_amount":5,"cost_type":"AwakenOrb","cost_id":7,
+         "cost_amount":2,"max_buy_count":3},
+        {"short_gift_id":4,"shop_id":2,"reward_type":"Cash","reward_amount":5,"cost_type":"GiftToken","cost_id":9,
+         "cost_amount":2,"max_buy_count":3}]}})"));
+    struct Case {
+        int shopId, iconId, priceId;
+    } cases[] = {{1, 0, 7}, {2, 4, 4}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.shopId);
+        PopupMultiPayItemGiftShopState state(*popup);
+        state.OnBegin(PopupMultiPayItemGiftShopState::MakeParam(4, c.shopId));
+        EXPECT_EQ(state.offer().costIconId, c.iconId);
+        EXPECT_EQ(state.offer().priceId, c.priceId);
+    }
+    GiftShopDataSet::clear();
 }
 
 /// A content shop's buy-several state whose purchase only notes the entry it would send.
