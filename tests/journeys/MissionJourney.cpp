@@ -18,6 +18,7 @@
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/missions/screens/UIStageMainMission.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -435,6 +436,34 @@ TEST(MissionJourney, ASecondClickAfterTheClaimsReplyClaimsNothingMore) {
         EXPECT_EQ(claims, 1) << seen;
         EXPECT_TRUE(UIManager::isActive(UI::Type::RewardList));
     }
+}
+
+// The switch between the main and the abyss page keeps the abyss tab last chosen; only the page's own entry for the
+// abyss turns to its normal missions.
+TEST(MissionJourney, TheAbyssSwitchKeepsTheAbyssTabLastChosen) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_NO_FATAL_FAILURE(openMissionsFromStage(driver));
+    auto* page = UIManager::get<PageMission>(UI::Type::Mission);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsAbyssPageAvailable()) << "the veteran's abyss pass runs";
+    auto flip = [&] {
+        ASSERT_TRUE(driver.tap("tBtn_Convert").ok);
+        driver.wait(0.8);
+    };
+    ASSERT_NO_FATAL_FAILURE(flip());
+    ASSERT_EQ(page->currentPageIndex(), PageMission::AbyssPageIndex);
+    ASSERT_TRUE(driver.tap("tAbyssTab4").ok);
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(flip());
+    ASSERT_EQ(page->currentPageIndex(), PageMission::MainPageIndex);
+    ASSERT_NO_FATAL_FAILURE(flip());
+    ASSERT_EQ(page->currentPageIndex(), PageMission::AbyssPageIndex);
+    EXPECT_TRUE(page->tAbyssTab4->isOn());
+    EXPECT_FALSE(page->tAbyssTab3->isOn());
+    EXPECT_EQ(page->_titleText->text(), foundation::Locale::get("MISSION.ABYSS_TITLE_4"));
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/text/Label.h"
 #include "features/corvane/CorvaneInstall.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/screens/component/UIComponent.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
@@ -17,6 +18,8 @@ namespace component_info_test {
 
 using namespace features;
 using engine::Json;
+using foundation::MM;
+using foundation::MMKey;
 using foundation::StatType;
 
 namespace {
@@ -79,6 +82,28 @@ TEST_F(ComponentInfoTest, StatLinesArePercentsAndTheBonusLineCarriesItsSign) {
     EXPECT_EQ(
         textsOf(card->_subStatSlot->gameObject()),
         (std::vector<std::string>{foundation::CommonEnumUtil::getStatTypeLocaleShort(StatType::AtkSpd), "+0.2%"}));
+}
+
+// The box as it waits: a box to draw glows and breathes (the can-pick animation), an undecided draw shows its reward
+// instead and the can-pick glow goes.
+TEST_F(ComponentInfoTest, TheBoxGlowsForADrawAndShowsTheRewardOfAnUndecidedOne) {
+    auto* screen = engine::Layouts::open<UIComponent>("corvane/UI-Component", ui.get());
+    ASSERT_NE(screen, nullptr);
+    expectErrors();  // no package: the slots' icons are not found
+    CorvaneComponentDataSet::SetPlayerComponent(Json::parse(R"({"level":1,"box":2})"));
+    screen->onCreate();
+    screen->onActivate(nullptr);
+    EXPECT_EQ(screen->boxState(), UIComponent::BoxAnimState::CanPick);
+    EXPECT_TRUE(screen->_canPickEffObj->activeSelf()) << "the can-pick animation's glow";
+    EXPECT_FALSE(screen->_rewardEffObj->activeSelf());
+    CorvaneComponentDataSet::SetComponentTemp(
+        Json::parse(R"({"id":7,"type":"Bolt","corvane_component_id":2,"grade":1,"level":1})"));
+    MM::pub(MMKey::CorvaneComponentBoxChange);
+    EXPECT_EQ(screen->boxState(), UIComponent::BoxAnimState::CanGet);
+    EXPECT_FALSE(screen->_canPickEffObj->activeSelf());
+    EXPECT_TRUE(screen->_rewardEffObj->activeSelf());
+    screen->onDeactivate();
+    CorvaneComponentDataSet::clear();
 }
 
 }  // namespace component_info_test

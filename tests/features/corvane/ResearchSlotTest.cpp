@@ -89,6 +89,26 @@ TEST_F(ResearchSlotTest, TheResultOfAResearchIsLeftByItsConfirmButtonAlone) {
     }
 }
 
+TEST_F(ResearchSlotTest, AResultShownAfterAStartKeepsNoPriceOrTimeOfIt) {
+    auto* popup = engine::Layouts::open<PopupCorvaneFacilityResearchDesc>(
+        "corvane/Popup-Corvane_Facility_Research_Desc", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    auto summary = std::make_shared<SlotCorvaneFacilityResearch::SlotState>(FacilityType::Laboratory);
+    summary->Cost = 10;
+    summary->ResearchTime = 60;
+    auto* cost = popup->_payBtn->gameObject().find("Cost")->getComponent<engine::Label>();
+    popup->onActivate(
+        PopupCorvaneFacilityResearchDesc::MakeParam(FacilityType::Laboratory, RS::Wait, summary, nullptr));
+    ASSERT_FALSE(cost->text().empty());
+    popup->onDeactivate();
+    popup->onActivate(
+        PopupCorvaneFacilityResearchDesc::MakeParam(FacilityType::Laboratory, RS::Done, summary, nullptr));
+    EXPECT_EQ(cost->text(), "") << "the reused popup's price of the start is emptied";
+    EXPECT_EQ(popup->_timeText->text(), "");
+    popup->onDeactivate();
+}
+
 }  // namespace
 
 }  // namespace research_slot_test

@@ -190,9 +190,15 @@ TEST_F(MissionDataSetTest, CountsThatMakeTheGuideClaimableAskOnceForTheNotice) {
 TEST_F(MissionDataSetTest, ReloadingTheTableEmptiesThePlayersState) {
     MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"GachaCount","total_count":4}])"));
     MissionDataSet::SetPlayerMissionManager(Json::parse(R"({"guide_id":2})"));
+    // The abyss views go too, with their red dot: a table load comes with a sign-in, and the views are the account's.
+    MissionDataSet::SetAbyssMissionPage(Json::parse(
+        R"({"abyss_mission_list":[{"mission_id":1,"idx":1,"is_achievement":0,"objective_value":3,"state":"CanClear"}]})"));
+    ASSERT_TRUE(MissionDataSet::CanClearAbyssNormal);
     MissionDataSet::InitModel(Json::parse(kTable));
     EXPECT_EQ(MissionDataSet::getMissionTotalCount(O::GachaCount), 0);
     EXPECT_FALSE(MissionDataSet::playerMissionManager());
+    EXPECT_TRUE(MissionDataSet::GetAbyssMissionViewList(false).empty());
+    EXPECT_FALSE(MissionDataSet::CanClearAbyssNormal);
 }
 
 // The islands page lists the player's missions claimable first and finished last, by mission and step within each.

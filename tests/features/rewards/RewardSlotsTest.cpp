@@ -12,14 +12,18 @@
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/heroes/data/Hero.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/ZUtil.h"
 #include "support/EngineFixture.h"
 #include "support/PackageFixture.h"
 
@@ -117,6 +121,30 @@ TEST_F(RewardSlotsTest, APurchaseGivesALineWithoutItsIdTheIdItStandsFor) {
     }
 }
 
+// A gift-shop good paid in something other than gift tokens shows the plain icon of its currency in the balance
+// and names its cost id only in the price; a gift-token good shows the content's own token in both.
+TEST_F(RewardSlotsTest, AGiftGoodsBalanceShowsItsCurrencysPlainIcon) {
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
+    ASSERT_TRUE(popup);
+    GiftShopDataSet::InitModel(engine::Json::parse(R"({"gift_shop_model_set":{"gift_contents":[],"gift_shop":[],
+        "gift_achieve_reward":[],"gift_exchange":[
+        {"short_gift_id":4,"shop_id":1,"reward_type":"Cash","reward_amount":5,"cost_type":"AwakenOrb","cost_id":7,
+         "cost_amount":2,"max_buy_count":3},
+        {"short_gift_id":4,"shop_id":2,"reward_type":"Cash","reward_amount":5,"cost_type":"GiftToken","cost_id":9,
+         "cost_amount":2,"max_buy_count":3}]}})"));
+    struct Case {
+        int shopId, iconId, priceId;
+    } cases[] = {{1, 0, 7}, {2, 4, 4}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.shopId);
+        PopupMultiPayItemGiftShopState state(*popup);
+        state.OnBegin(PopupMultiPayItemGiftShopState::MakeParam(4, c.shopId));
+        EXPECT_EQ(state.offer().costIconId, c.iconId);
+        EXPECT_EQ(state.offer().priceId, c.priceId);
+    }
+    GiftShopDataSet::clear();
+}
+
 /// A content shop's buy-several state whose purchase only notes the entry it would send.
 template <class State>
 struct ShopProbe : State {
@@ -187,6 +215,59 @@ TEST_F(HeroRewardCardTest, ANewHerosCardShowsTheThumbnailOfItsFirstSkin) {
     view->is_new = true;
     card->OnActivate(*SlotResultItemHero::MakeParam(view));
     EXPECT_EQ(nameOf(*card->_baseThumb), "thum_7_1");
+}
+
+// The amount's colours: red when short and pale yellow otherwise; the have-over-need form writes what is held in
+// dark brown when it is enough and in red when not.
+TEST_F(RewardSlotsTest, AnAmountIsColouredByWhetherItIsEnough) {
+    auto* slot = engine::Layouts::open<SlotResultReward>("rewards/Slot-ResultReward", ui.get());
+    ASSERT_TRUE(slot);
+    slot->BuildLackCountTextColor(true);
+    EXPECT_EQ(slot->_amountText->color, foundation::ZUtil::hexToColor("E70000"));
+    slot->BuildLackCountTextColor(false);
+    EXPECT_EQ(slot->_amountText->color, foundation::ZUtil::hexToColor("FBFF94"));
+    struct Case {
+        int have, need;
+        const char* text;
+    } cases[] = {{5, 3, "<color=#3D311F>5</color>/3"},
+                 {3, 3, "<color=#3D311F>3</color>/3"},
+                 {2, 3, "<color=#E70000>2</color>/3"}};
+    for (auto& c : cases) {
+        slot->BuildInfo(T::Cash, 0, BBNumber(c.have), BBNumber(c.need));
+        EXPECT_EQ(slot->_amountText->text(), c.text) << c.have;
+    }
+}
+
+// Without the start scene's host the choice is handed back at once, with an error line, and the popup closes.
+TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
+    expectErrors();
+    auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    int chosen = 0;
+    popup->onActivate(
+        PopupResultItemSelect::MakeParam(T::PickCaptainSkinColorStone, 101, [&](int id) { chosen = id; }));
+    ASSERT_TRUE(popup->CurrentState());
+    popup->CurrentState()->CurrentId = 42;
+    takeErrors();
+    popup->OnClickSelectBtn();
+    EXPECT_EQ(chosen, 42);
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("StartMain.Instance is null, invoke callback immediately"), std::string::npos)
+        << errors[0];
+}
+
+// The buy-N popup hands its follow-up over the same way: at once, with an error line naming the popup.
+TEST_F(RewardSlotsTest, APurchaseFollowUpWithoutItsHostRunsAtOnce) {
+    expectErrors();
+    bool ran = false;
+    auto handle = PopupMultiPayItem::CloseThen(UI::Type::MultiPayItem, [&] { ran = true; }, UI::Type::NONE);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(handle.has_value());
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[PopupMultiPayItem] StartMain.Instance is null"), std::string::npos) << errors[0];
 }
 
 }  // namespace

@@ -280,6 +280,26 @@ TEST_F(ShopDataTest, InGameShopTablesKeepTableOrderAndTheRouletteSumsEveryRow) {
     EXPECT_EQ(ShopDataSet::GetPlayerShopMileageRoulette()->count, 3);
 }
 
+// An objective's name is read ignoring its case: a token item shown from a player level counts the player's level
+// however the table writes the name.
+TEST_F(ShopDataTest, ATokenItemsLevelObjectiveIsReadIgnoringCase) {
+    ShopDataSet::InitModel(Json::parse(R"({"shop_data_set":{"shop_token_model":[
+        {"shop_type":"Arena","id":1,"objective":"playerleveltotal","objective_value":5},
+        {"shop_type":"Arena","id":2,"objective":"PlayerLevelTotal","objective_value":5},
+        {"shop_type":"Arena","id":3,"objective":"PLAYERLEVELTOTAL","objective_value":7}]}})"));
+    PlayerDataSet::setPlayer(Json::parse(R"({"player":{"level":6}})"));
+    const struct {
+        int id;
+        bool met;
+    } cases[] = {{1, true}, {2, true}, {3, false}};
+    for (auto& c : cases) {
+        auto row = ShopDataSet::GetTokenModel(ShopTokenType::Arena, c.id);
+        ASSERT_TRUE(row) << c.id;
+        EXPECT_EQ(row->objective, "PlayerLevelTotal") << c.id;
+        EXPECT_EQ(row->IsPurchaseObjectiveMet(), c.met) << c.id;
+    }
+}
+
 TEST_F(ShopDataTest, TheSpendingCampaignReadsItsSettingsPagesAndClaims) {
     auto settings = [](const std::string& level, const std::string& start) {
         MoneySpentDataSet::InitModel(Json::parse(R"({"money_spent_model_set":{"const":[
@@ -323,6 +343,20 @@ TEST_F(ShopDataTest, TheSpendingCampaignReadsItsSettingsPagesAndClaims) {
 // A device in a zone an hour east of UTC in winter and two in summer (2026-03-29 01:00 to 2026-10-25 01:00 UTC), its
 // clock in January: a campaign's summer time is read with the summer offset, not today's. The shop's "now", the
 // device clock, stays exact, also in the hour that the clocks' going back shows twice.
+// A campaign time outside the fixed form is read by the neutral rules: with slashes, month, day and year, or a year
+// written first.
+TEST_F(ShopDataTest, ACampaignTimeWithSlashesReadsMonthDayAndYear) {
+    int64_t fixed = MoneySpentConst::ParseTimeToUnix("2025-01-15 10:00:00");
+    ASSERT_GT(fixed, 0);
+    const struct {
+        const char* text;
+        int64_t expected;
+    } cases[] = {{"1/15/2025 10:00:00", fixed},  {"01/15/2025 10:00:00", fixed},
+                 {"2025/01/15 10:00:00", fixed}, {"1/15/2025", MoneySpentConst::ParseTimeToUnix("2025-01-15 00:00:00")},
+                 {"15/01/2025 10:00:00", 0},     {"soon", 0}};
+    for (auto& c : cases) EXPECT_EQ(MoneySpentConst::ParseTimeToUnix(c.text), c.expected) << c.text;
+}
+
 TEST_F(ShopDataTest, ACampaignTimeIsReadInTheZoneOffsetOfItsOwnDate) {
     struct SummerTimeClock : engine::ManualClock {
         int utcOffsetMinutes(int64_t wallMillis) override {

@@ -59,7 +59,6 @@ void idleStep() {
     features::IdleRewardLogic::BaseReward(&::IdleRewardSlots::ShowCollected);
 }
 
-/// Newly opened contents flagged special, in list order.
 /// Completes a research that is due and shows what it reached; closing the result runs the check again.
 void completeResearch(features::FacilityType type) {
     using features::PopupCorvaneFacilityResearchDesc;
@@ -77,6 +76,7 @@ void completeResearch(features::FacilityType type) {
     foundation::MM::pub(foundation::MMKey::FacilityResearchChange);
 }
 
+/// Newly opened contents flagged special, in list order.
 void lastStep() {
     UIManager::isProgressEventChk = false;
     std::vector<features::ContentsType> special;

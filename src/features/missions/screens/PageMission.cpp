@@ -254,21 +254,33 @@ void PageMission::EnterPage(int index) {
         BuildAllClearBtn();
         return;
     }
-    // The page shows the abyss missions the store holds; the page reply brings them up to date.
+    // Entered for the abyss, the page opens on its normal missions.
+    LoadAbyssPage(true);
+}
+
+void PageMission::LoadAbyssPage(bool normalTab) {
+    // The page shows the abyss missions the store holds; the page reply brings them up to date. Entered for the
+    // abyss it turns to the normal missions; switched to from the main page it keeps the tab last chosen.
     auto self = handle<PageMission>();
-    AbyssLogic::MissionPage([self] {
+    AbyssLogic::MissionPage([self, normalTab] {
         if (auto* page = self.tryGet(); page && page->_currentPageIndex == AbyssPageIndex) {
+            if (normalTab) page->SetAbyssNormalTab();
+            page->BuildTitle();
             page->BuildList(true);
             page->BuildAllClearBtn();
         }
     });
+    if (normalTab) SetAbyssNormalTab();
+    BuildTitle();
+    BuildList(true);
+    BuildAllClearBtn();
+}
+
+void PageMission::SetAbyssNormalTab() {
     _building = true;
     tAbyssTab3->setOnSilently(true);
     tAbyssTab4->setOnSilently(false);
     _building = false;
-    BuildTitle();
-    BuildList(true);
-    BuildAllClearBtn();
 }
 
 void PageMission::RefreshPageFrame() {
@@ -473,7 +485,9 @@ void PageMission::OnClickConvert() {
         return;
     }
     if (!IsAbyssPageAvailable()) return;
-    EnterPage(AbyssPageIndex);
+    _currentPageIndex = AbyssPageIndex;
+    RefreshPageFrame();
+    LoadAbyssPage(false);
 }
 
 void PageMission::OnMissionChange() {

@@ -76,6 +76,8 @@ private:
     void ChooseByRedDots(bool includeAbyss);
     void SelectMainTab(MissionType type);
     void EnterPage(int index);
+    void LoadAbyssPage(bool normalTab);
+    void SetAbyssNormalTab();
     void RefreshPageFrame();
     void BuildTitle();
     void WriteTimeText();

@@ -133,14 +133,16 @@ void UIStageMainMission::BuildLimit(CurrentType type) {
 }
 
 void UIStageMainMission::BuildAbyss(bool achievement) {
-    Ref<AbyssMissionView> found;
+    // The view is the one last searched for: with none claimable the box keeps its content, and its tap has no
+    // claimed view to send again.
+    _abyssMissionView = nullptr;
     for (auto& v : D::GetAbyssMissionViewList(achievement))
         if (v->IsCanClear()) {
-            found = v;
+            _abyssMissionView = v;
             break;
         }
-    if (!found) return;
-    _abyssMissionView = found;
+    if (!_abyssMissionView) return;
+    auto& found = _abyssMissionView;
     _currentType = achievement ? CurrentType::AbyssAchievement : CurrentType::AbyssNormal;
     _missionNameText->setText(Locale::get(achievement ? "MISSION.ABYSS_TITLE_4" : "MISSION.ABYSS_TITLE_3"));
     _missionDescText->setText(found->objective_name);
@@ -208,7 +210,7 @@ void UIStageMainMission::AfterClaim() {
     auto& ids = guideList();
     if (std::find(ids.begin(), ids.end(), done) != ids.end())
         platform::PluginManager::LogEvent(fmt::format("guide_complete_{:03d}", done), false);
-    foundation::SoundManager::playEffectSound("btn_8");
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "btn_8");
     if (_currentType == CurrentType::Guide) {
         UIGuideManager::UpdateGuide();
         auto opened = ContentsDataSet::GetNewSpecialContentsOpenList();

@@ -32,7 +32,8 @@ std::string ShopObjectiveOf(const engine::Json& json, std::string_view key) {
         foundation::Log::w("[StringToEnum] Parse failed!! String is " + text);
         return {};
     }
-    return text;
+    // Kept under the objective's own name, whatever case the table wrote it in, for the rules that name one.
+    return engine::enumName(*parsed);
 }
 
 void InAppProviderModel::setdata(const engine::Json& json) {

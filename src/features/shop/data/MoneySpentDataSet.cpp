@@ -49,8 +49,16 @@ int64_t MoneySpentConst::ParseTimeToUnix(const std::string& text) {
         h = mi = s = 0;
         int n = std::sscanf(text.c_str(), "%d-%d-%d%*[ T]%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail);
         if (n == 7 || (n != 3 && n != 5 && n != 6)) {
-            int m = std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+            // With slashes the neutral form is month, day and year; a year written first is read as such.
+            int a = 0, b = 0, c = 0;
+            h = mi = s = 0;
+            int m = std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &a, &b, &c, &h, &mi, &s, &tail);
             if (m != 3 && m != 5 && m != 6) return 0;
+            if (a > 31) {
+                y = a, mo = b, d = c;
+            } else {
+                mo = a, d = b, y = c;
+            }
         }
     }
     if (!validDate(y, mo, d, h, mi, s)) return 0;

@@ -227,7 +227,8 @@ void UIComponent::PlayBoxAnim(BoxAnimState state) {
     _canPickEffObj->setActive(false);
     switch (state) {
         case BoxAnimState::CanPick:
-            // The glow behind the box says a draw waits, and the box breathes.
+            // The glow behind the box says a draw waits, and the box breathes: both are the can-pick animation's,
+            // which this screen makes in code.
             _canPickEffObj->setActive(true);
             engine::Tweens::restart(CAN_PICK_TWEEN);
             break;

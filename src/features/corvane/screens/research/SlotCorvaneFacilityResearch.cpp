@@ -438,6 +438,7 @@ void PopupCorvaneFacilityResearchDesc::onActivate(const ParamRef& param) {
             _nextValueText->setText("");
             _nextValueText->gameObject().setActive(false);
             _descText->setText(Locale::get("CORVANE.RESEARCH.COMPLETE.NOTICE"));
+            _payBtn->setCost("");
             _timeText->setText("");
             break;
         default:

@@ -156,6 +156,13 @@ bool PopupMultiPayItemGiftShopState::ReadGood(const ParamRef& param, ContentShop
     return true;
 }
 
+bool PopupMultiPayItemGiftShopState::Read(const ParamRef& param) {
+    if (!ContentShopPayState::Read(param)) return false;
+    // The balance shows the plain icon of a currency other than the gift token; only the price names its cost id.
+    if (_good.costType != T::GiftToken) _offer.costIconId = 0;
+    return true;
+}
+
 std::string PopupMultiPayItemGiftShopState::Title() const { return Locale::get("GIFT.SHOP"); }
 
 BBNumber PopupMultiPayItemGiftShopState::Owned() const {

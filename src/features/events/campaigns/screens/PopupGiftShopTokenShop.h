@@ -78,6 +78,7 @@ public:
 
 protected:
     bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
+    bool Read(const ParamRef& param) override;
     std::string Title() const override;
     BBNumber Owned() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;

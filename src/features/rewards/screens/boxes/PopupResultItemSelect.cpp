@@ -13,6 +13,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/PickItemDataSet.h"
+#include "features/rewards/screens/PopupCloseThen.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/screens/content/ContentShop.h"
@@ -548,19 +549,7 @@ void PopupResultItemSelect::OnClickSelectBtn() {
 }
 
 void PopupResultItemSelect::closeThen(std::function<void()> callback, UI::Type waitFor) {
-    UI::Type self = type;
-    // The hand-back runs on the screen manager's own runner, which outlives this popup.
-    struct Run {
-        static engine::Routine go(UI::Type self, UI::Type waitFor, std::function<void()> callback) {
-            if (auto* popup = UIManager::get(self)) popup->onBack();
-            for (int i = 0; i < CLOSE_WAIT_MAX_FRAME && UIManager::isActive(self); ++i) co_await engine::nextFrame();
-            if (waitFor != UI::Type::NONE)
-                for (int i = 0; i < CLOSE_WAIT_MAX_FRAME && !UIManager::isActive(waitFor); ++i)
-                    co_await engine::nextFrame();
-            if (callback) callback();
-        }
-    };
-    UIManager::run(Run::go(self, waitFor, std::move(callback)));
+    closePopupThen(type, "PopupResultItemSelect", std::move(callback), waitFor, CLOSE_WAIT_MAX_FRAME);
 }
 
 void PopupResultItemSelect::OnChangeIsNoneHaveToggle(bool isOn) {

@@ -1,6 +1,7 @@
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 
 #include <algorithm>
+#include <string>
 
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
@@ -10,13 +11,17 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/logic/ResultItemPopup.h"
+#include "features/rewards/screens/PopupCloseThen.h"
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/shop/screens/token/PageShopToken.h"
 #include "features/social/guild/screens/GVGScreens.h"
+#include "features/startup/StartMain.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -167,19 +172,9 @@ void PopupMultiPayItem::SetSelectedPickId(int pickId) {
     if (auto* common = dynamic_cast<PopupMultiPayItemCommonState*>(_current)) common->SetSelectedPickId(pickId);
 }
 
-void PopupMultiPayItem::CloseThen(UI::Type self, std::function<void()> action, UI::Type waitFor) {
-    // The follow-up runs on the screen manager's runner, which outlives this popup.
-    struct Run {
-        static engine::Routine go(UI::Type self, UI::Type waitFor, std::function<void()> action) {
-            if (auto* popup = UIManager::get(self)) popup->onBack();
-            for (int i = 0; i < CLOSE_WAIT_MAX_FRAME && UIManager::isActive(self); ++i) co_await engine::nextFrame();
-            if (waitFor != UI::Type::NONE)
-                for (int i = 0; i < CLOSE_WAIT_MAX_FRAME && !UIManager::isActive(waitFor); ++i)
-                    co_await engine::nextFrame();
-            if (action) action();
-        }
-    };
-    UIManager::run(Run::go(self, waitFor, std::move(action)));
+std::optional<engine::RoutineHandle> PopupMultiPayItem::CloseThen(UI::Type self, std::function<void()> action,
+                                                                  UI::Type waitFor) {
+    return closePopupThen(self, "PopupMultiPayItem", std::move(action), waitFor, CLOSE_WAIT_MAX_FRAME);
 }
 
 ParamRef PopupMultiPayItemCommonState::MakeParam(const std::string& title, T rewardTarget, int rewardId,
@@ -355,6 +350,34 @@ void StorehousePickState::AfterUsePickItem(const Lines& given) {
             ResultItemPopup::ShowGetResultItemPopupOver(UI::Type::PopupInventory, shown);
         },
         UI::Type::NONE);
+}
+
+// ---- closing a popup, then its follow-up (shared with the choose-one popup) ----
+
+namespace {
+void closeThenClosePopup(UI::Type self) {
+    if (auto* popup = UIManager::get(self)) popup->onBack();
+}
+
+engine::Routine closeThenRun(UI::Type self, UI::Type waitFor, int maxFrames, std::function<void()> action) {
+    closeThenClosePopup(self);
+    for (int i = 0; i < maxFrames && UIManager::isActive(self); ++i) co_await engine::nextFrame();
+    if (waitFor != UI::Type::NONE)
+        for (int i = 0; i < maxFrames && !UIManager::isActive(waitFor); ++i) co_await engine::nextFrame();
+    if (action) action();
+}
+}  // namespace
+
+std::optional<engine::RoutineHandle> closePopupThen(UI::Type self, const char* className, std::function<void()> action,
+                                                    UI::Type waitFor, int maxFrames) {
+    auto* host = startup::StartMain::Instance;
+    if (!host) {
+        foundation::Log::e("[" + std::string(className) + "] StartMain.Instance is null, invoke callback immediately");
+        closeThenClosePopup(self);
+        if (action) action();
+        return std::nullopt;
+    }
+    return host->startRoutine(closeThenRun(self, waitFor, maxFrames, std::move(action)));
 }
 
 }  // namespace features

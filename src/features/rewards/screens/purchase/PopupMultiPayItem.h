@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Dict.h"
 #include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Kit.h"
@@ -82,10 +84,14 @@ public:
     void OnClickBuyBtn();
     void SetSelectedPickId(int pickId);
     void CloseThenInvoke(std::function<void()> action) { closeThen(std::move(action), UI::Type::NONE); }
-    void closeThen(std::function<void()> action, UI::Type waitFor) { CloseThen(type, std::move(action), waitFor); }
-    /// Closes that popup, then runs the action from a routine that outlives it: once it has gone, and once the
-    /// screen waited for is up (each wait at most CLOSE_WAIT_MAX_FRAME frames).
-    static void CloseThen(UI::Type self, std::function<void()> action, UI::Type waitFor);
+    std::optional<engine::RoutineHandle> closeThen(std::function<void()> action, UI::Type waitFor) {
+        return CloseThen(type, std::move(action), waitFor);
+    }
+    /// Closes that popup, then runs the action from a routine on the start scene's host, which outlives it: once
+    /// it has gone, and once the screen waited for is up (each wait at most CLOSE_WAIT_MAX_FRAME frames). Without
+    /// that host the action runs at once.
+    static std::optional<engine::RoutineHandle> CloseThen(UI::Type self, std::function<void()> action,
+                                                          UI::Type waitFor);
     /// The reward slot and its name: one unit of what is sold or used.
     void ShowReward(foundation::ResultItemTarget target, int id, const BBNumber& amount, const std::string& name);
     /// The slider's range and value 1, with the count text. A maximum below 1 leaves the slider at 1 and shows

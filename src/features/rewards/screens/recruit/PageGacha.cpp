@@ -291,6 +291,7 @@ void PageGacha::onDeactivate() {
 
 void PageGacha::onBack() {
     if (_isDirecting) return;
+    // Leaving the page gives the music back to the stage, which its deactivation unmutes.
     foundation::SoundManager::PlayContentBgm(false, "");
     UIBase::onBack();
 }

@@ -129,11 +129,11 @@ void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& ha
     BuildInfo(target, id, have);
     std::string haveText = ResultItemUtil::getAmountStr(target, have, false);
     std::string needText = ResultItemUtil::getAmountStr(target, need, false);
-    _amountText->setText((have >= need ? "<color=#6fe39a>" : "<color=#ff4d5e>") + haveText + "</color>/" + needText);
+    _amountText->setText((have >= need ? "<color=#3D311F>" : "<color=#E70000>") + haveText + "</color>/" + needText);
 }
 
 void SlotResultReward::BuildLackCountTextColor(bool isLack) {
-    _amountText->color = foundation::ZUtil::hexToColor(isLack ? "ff4d5e" : "f3f5fb");
+    _amountText->color = foundation::ZUtil::hexToColor(isLack ? "E70000" : "FBFF94");
 }
 
 void SlotResultReward::SetGray(bool isGray) {

@@ -229,6 +229,8 @@ void PopupMileageRoulette::Land() {
 }
 
 void PopupMileageRoulette::Landed() {
+    // A reply that granted nothing has no list to open: an empty reward list would read as a failed spin. The
+    // buttons and the overlay are put back either way.
     if (!_rewardList.empty())
         UIManager::show(UI::Type::RewardList,
                         PopupRewardList::MakeParam(_rewardList, std::nullopt, nullptr, false, false, false));
