@@ -14,9 +14,11 @@
 #include "features/missions/MissionsInstall.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/UIStageMainMission.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TextResources.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/GameServerFixture.h"
 #include "support/TempFolder.h"
@@ -73,6 +75,11 @@ TEST_F(UIStageMainMissionTest, AClaimableDailyMissionShowsItsRewardByItsKindsIco
 /// Holds the sound sources of a test.
 class SoundHost : public engine::Component {
     COMPONENT(SoundHost)
+};
+
+/// Runs the screen manager's routines in a test.
+class ScreenRunner : public engine::Component {
+    COMPONENT(ScreenRunner)
 };
 
 /// A box whose claims go to scripted replies.
@@ -158,10 +165,17 @@ TEST_F(UIStageMainMissionClaimTest, AClaimSoundsOnTheEffectSource) {
         Json::parse(R"([{"mission_id":1,"mission_type":"Daily","state":"CanClear"}])"));
     MissionDataSet::CanClearDaily = true;
     reply("mission/limit_clear", R"({"player_mission_limit":{"mission_id":1,"mission_type":"Daily","state":"Clear"}})");
+    // The claim's reward list is shown through the screen manager; its screen is not built here.
+    UIManager::init(ui->addComponent<ScreenRunner>());
+    auto saved = ResourceManager::instantiator();  // put back after, for the tests that follow
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    expectErrors();
     auto* box = openBox();
     ASSERT_TRUE(box);
     box->_rewardBtn->onClick();
     settle();
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
     EXPECT_EQ(formOf("mission/limit_clear"), "mission_id=1&");
     auto* effect = root->find("AudioEffect")->getComponent<engine::AudioSource>();
     auto* battle = root->find("AudioBattle")->getComponent<engine::AudioSource>();
