@@ -125,6 +125,30 @@ TEST_F(EventTablesTest, TheFirstBoostOfAKindDecidesEvenWhenItHasEnded) {
     EXPECT_FLOAT_EQ(EventDataSet::GetEventBoostModel(1)->getDisplayValue(), 25.f);
 }
 
+TEST_F(EventTablesTest, AHotTimeClaimIsRefusedOnlyAfterItsEndOrWhenThisEventWasTaken) {
+    struct Case {
+        const char* name;
+        int64_t start, end;
+        const char* state;  // the stored hot-time state, or none
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"no hot time", 0, 0, nullptr, "EVENT.END_DESC"},
+        {"running, nothing taken", kNow - 10, kNow + 90, nullptr, ""},
+        {"current but not begun", kNow + 10, kNow + 90, nullptr, ""},
+        {"taken for this event", kNow - 10, kNow + 90, R"({"event_id":8,"is_reward":true})",
+         "SERVER_already_get_reward"},
+        {"taken for an earlier event", kNow - 10, kNow + 90, R"({"event_id":7,"is_reward":true})", ""},
+        {"this event, not taken", kNow - 10, kNow + 90, R"({"event_id":8,"is_reward":false})", ""},
+    };
+    for (const auto& c : cases) {
+        EventDataSet::clear();
+        calendar(c.end ? event(8, "HotTime", 1, c.start, c.end) : "");
+        if (c.state) EventDataSet::SetPlayerHotTime(Json::parse(c.state));
+        EXPECT_EQ(EventDataSet::HotTimeClaimRefusal(), c.refusal) << c.name;
+    }
+}
+
 TEST_F(EventTablesTest, DailyRankingRowsAreFoundByRangeAndANegativeBoundTakesEveryRank) {
     EventDataSet::InitModel(Json::parse(eventSet({{"seasonal_daily_ranking_reward_model", R"([
         {"seasonal_event_id":1,"id":1,"max_rank":1,"min_rank":1},
