@@ -69,6 +69,7 @@ TEST_F(EventTablesTest, ALoadEmptiesThePlayersSideAndADamagedSetKeepsThePrevious
     EventDataSet::InitModel(Json::parse(eventSet({{"short_model", R"([{"id":4,"mini_game_type":"Bingo"}])"}})));
     EventDataSet::SetPlayerShort(Json::parse(R"({"contents_id":4,"obj_opened":"3 7  12"})"));
     EventDataSet::SetPlayerSeasonalShop(Json::parse(R"([{"contents_id":1,"shop_id":2,"buy_count":3}])"));
+    EventDataSet::SetPlayerShortTrading(Json::parse(R"([{"contents_id":4,"floor":1,"reward_1":true}])"));
     EXPECT_EQ(EventDataSet::_playerEventShort->obj_opened, (std::vector<int>{3, 7, 12}));
     EXPECT_EQ(EventDataSet::GetPlayerEventSeasonalShop(1, 2)->buy_count, 3);
 
@@ -80,6 +81,7 @@ TEST_F(EventTablesTest, ALoadEmptiesThePlayersSideAndADamagedSetKeepsThePrevious
     EXPECT_EQ(EventDataSet::getShortModel(4), nullptr) << "removed rows are gone";
     EXPECT_EQ(EventDataSet::_playerEventShort, nullptr);
     EXPECT_EQ(EventDataSet::GetPlayerEventSeasonalShop(1, 2), nullptr);
+    EXPECT_EQ(EventDataSet::GetPlayerEventShortTrading(4, 1), nullptr) << "no other account's trades at a sign-in";
 }
 
 TEST_F(EventTablesTest, GrowthBuffsAddTheOwnedTargetHeroesGradesAndAwakenings) {

@@ -253,8 +253,6 @@ public:
     static Ref<PlayerEventShortTrading> GetPlayerEventShortTrading(int shortEventId, int floor);
     static void SetPlayerShortTrading(const engine::Json& json);
     static void SetPlayerShortTrading(const Ref<PlayerEventShortTrading>& row);
-    /// The offer can be taken: its floor is reached, it was not traded and the tokens pay for it.
-    static bool CanTrade(const EventShortMiniGameTradingModel& offer);
     static const std::vector<foundation::ResultItemRef>& BingoRewardList() { return _bingoRewardList; }
     static void SetBingoRewardList(const engine::Json& array);
 

@@ -1,5 +1,5 @@
 // The rules read off the event tables and the player's states: the running rows of each kind, growth buffs and
-// boosts, shop limits, achievement slots, the short event's days, score rewards and trades.
+// boosts, shop limits, achievement slots, the short event's days and score rewards.
 #include <cmath>
 
 #include "features/battle/battle/records/BossRecord.h"
@@ -260,15 +260,6 @@ int EventDataSet::getShortEventDays() {
     int64_t first = TimeControl::GetDayStartByGame(event->start_at);
     int64_t today = TimeControl::GetServerDayStartByGame();
     return static_cast<int>((today + 1 - first) / TimeControl::DAY_SECONDS) + 1;
-}
-
-bool EventDataSet::CanTrade(const EventShortMiniGameTradingModel& offer) {
-    auto state = _playerEventShort;
-    auto row = getNowShortModel();
-    if (!state || !row || state->floor < offer.floor) return false;
-    auto traded = GetPlayerEventShortTrading(row->id, offer.floor);
-    if (traded && traded->traded(offer.idx)) return false;
-    return state->token >= offer.cost;
 }
 
 // ---- the dungeon's boss ----
