@@ -3,6 +3,7 @@
 // one is. A list that copied its template only as rows came into view would open with none ready.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
+#include "features/social/guild/screens/GuildPanels.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/startup/StartupInstall.h"
 #include "foundation/ui/SlotPool.h"
@@ -81,6 +83,11 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
             [] { return std::vector<engine::Ref<features::Hero>>{}; }, [](int) { return 0; }, [](int) { return false; },
             [](int) { return true; }, [](int, int) {}, [](int) {});
     };
+    // A guild panel is set up by the guild page it sits in.
+    auto guildPanel = [](engine::GameObject& root) {
+        for (auto& c : root.components())
+            if (auto* panel = dynamic_cast<features::GuildPanel*>(c.get())) panel->OnCreate();
+    };
     struct Case {
         const char* name;
         Screen screen;
@@ -115,12 +122,47 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
         {"the farm dress-up's thumbnails", {"farm/Popup-Farm_Dressup", "_scroll"}, "SlotFarmThumbnail", 5},
         {"and its kind tabs, none", {"farm/Popup-Farm_Dressup", "_idScroll"}, "SlotFarmToggle", 0},
         {"the farm's visitor log", {"farm/Popup-Farm_FriendVisitor", "_slotScroll"}, "SlotFarmVistorTrack", 10},
+        {"the farm's seeds", {"farm/Popup-Farm_Reinforce", "_seedList"}, "SlotResultRewardSeepBtn", 10},
+        {"the farm's warehouse", {"farm/Popup-Farm_SellReinforce", "_grid"}, "SlotFarmFruitRewardSeepBtn", 10},
+        {"the token shop's items", {"shop/Page-ShopToken", "_scroll"}, "SlotShopToken", 10},
+        {"the spending campaign's missions", {"shop/Popup-MoneySpent", "_scroll"}, "SlotMoneySpentMission", 8},
+        {"the spirit altar's slots", {"Abyss/Page-AbyssDuck", "_scroll"}, "SlotResultRewardRuneDuckBtn", 10},
+        {"and its rune list", {"Abyss/Page-AbyssDuck", "tObjAbyssDuckRuneList/_scroll"}, "SlotResultRewardBtn", 10},
+        {"the relationship list", {"Relationship/Page-Relationship", "_scroll"}, "SlotRelationshipList", 10},
+        {"the relationship pass",
+         {"Relationship/Popup-RelationshipPass", "_scroll"},
+         "SlotRelationshipPassResultList",
+         6},
+        {"the guild's members", {"Guild/Panel-GuildMember", "_memberScroll", guildPanel}, "SlotGuildMemberList", 3},
+        {"and its requests", {"Guild/Panel-GuildMember", "_requestScroll", guildPanel}, "SlotGuildApplicationList", 3},
+        {"the guild's request popup", {"Guild/Popup-Guild_RequestList", "_requestScroll"}, "GuildRequestSlot", 10},
+        {"the guild's applications",
+         {"Guild/Popup-Guild_Application", "_applicationScroll"},
+         "SlotGuildApplicationList",
+         10},
+        {"the members' lobby states",
+         {"Guild/Popup-GuildMemberLobbyState", "_scroll"},
+         "SlotGuildMemberLobbyState",
+         10},
+        {"the guild's teamwork", {"Guild/Panel-GuildTeamwork", "_scroll", guildPanel}, "SlotGuildTeamwork", 10},
+        {"the cash boss's rewards", {"guild_boss/Popup-CashBoss_Reward", "_scroll"}, "CashBossRewardItem", 6},
+        {"the cash boss's ranking", {"guild_boss/Popup-CashBoss_Ranking", "_scroll"}, "SlotCashBossRanking", 7},
+        {"the friends, each tab", {"Friend/Page-Friend", "_friendScroll"}, "SlotFriend", 10},
+        {"", {"Friend/Page-Friend", "_recommendScroll"}, "SlotFriend", 10},
+        {"", {"Friend/Page-Friend", "_sendReqScroll"}, "SlotFriend", 10},
+        {"", {"Friend/Page-Friend", "_receivedReqScroll"}, "SlotFriend", 10},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* root = engine::Layouts::load(c.screen.layout, host.get());
         ASSERT_NE(root, nullptr);
-        auto* node = c.screen.list.empty() ? root : root->findDeep(c.screen.list);
+        // A name, or names one below the other where a screen has two lists of one name.
+        engine::GameObject* node = root;
+        for (size_t from = 0; node && from <= c.screen.list.size() && !c.screen.list.empty();) {
+            size_t to = std::min(c.screen.list.find('/', from), c.screen.list.size());
+            node = node->findDeep(c.screen.list.substr(from, to - from));
+            from = to + 1;
+        }
         auto* list = node ? node->getComponent<engine::RecyclingList>() : nullptr;
         ASSERT_NE(list, nullptr) << c.screen.list;
         std::set<engine::GameObject*> before;
