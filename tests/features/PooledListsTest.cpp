@@ -17,6 +17,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
+#include "features/missions/period/PanelPeriodMission.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/startup/StartupInstall.h"
@@ -88,6 +89,9 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
         for (auto& c : root.components())
             if (auto* panel = dynamic_cast<features::GuildPanel*>(c.get())) panel->OnCreate();
     };
+    auto pageEvent = [](engine::GameObject& root) {
+        if (auto* panel = root.getComponent<features::PanelPageEvent>()) panel->OnCreate();
+    };
     struct Case {
         const char* name;
         Screen screen;
@@ -147,6 +151,33 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
         {"the guild's teamwork", {"Guild/Panel-GuildTeamwork", "_scroll", guildPanel}, "SlotGuildTeamwork", 10},
         {"the cash boss's rewards", {"guild_boss/Popup-CashBoss_Reward", "_scroll"}, "CashBossRewardItem", 6},
         {"the cash boss's ranking", {"guild_boss/Popup-CashBoss_Ranking", "_scroll"}, "SlotCashBossRanking", 7},
+        {"the inventory", {"rewards/Popup-Inventory", "_scroll"}, "SlotResultRewardBtn", 10},
+        {"the period missions",
+         {"missions/Panel-PeriodMission", "_detailScroll", pageEvent},
+         "SlotPeriodMissionDetail",
+         10},
+        // The choose-one box keeps ten rows for each kind of box its list shows.
+        {"the box's heroes, plain and by condition",
+         {"rewards/Popup-ResultItem_Select", "_heroScroll"},
+         "SlotResultItemHeroSelect",
+         20},
+        {"its equipment, the same",
+         {"rewards/Popup-ResultItem_Select", "_equipScroll"},
+         "SlotResultItemEquipSelect",
+         20},
+        {"its souls, the same and the colour stones",
+         {"rewards/Popup-ResultItem_Select", "_soulScroll"},
+         "SlotResultItemSoulSelect",
+         30},
+        {"its familiar souls",
+         {"rewards/Popup-ResultItem_Select", "_familiarScroll"},
+         "SlotResultItemFamiliarSoulSelect",
+         10},
+        {"its runes, plain and by condition",
+         {"rewards/Popup-ResultItem_Select", "_runeScroll"},
+         "SlotResultItemRune",
+         20},
+        {"its mixed offers", {"rewards/Popup-ResultItem_Select", "_commonScroll"}, "SlotResultRewardBtn", 10},
         {"the friends, each tab", {"Friend/Page-Friend", "_friendScroll"}, "SlotFriend", 10},
         {"", {"Friend/Page-Friend", "_recommendScroll"}, "SlotFriend", 10},
         {"", {"Friend/Page-Friend", "_sendReqScroll"}, "SlotFriend", 10},
@@ -172,7 +203,7 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
             c.screen.create(*root);
         else if (auto* ui = root->getComponent<UIBase>())
             ui->onCreate();
-        for (int frame = 0; frame < 20; ++frame) {
+        for (int frame = 0; frame < 100; ++frame) {
             ++engine::Time::frameCount;  // the rows kept ready are made in the frames after the set-up
             SlotBacklog::makeSome();
         }
