@@ -99,6 +99,11 @@ void PopupResultItemHeroSelect::OnClickSelect() {
 
 // ---- the soul choice ----
 
+void PopupResultItemSoulSelect::onCreate() {
+    PopupResultItemChoice::onCreate();
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
+}
+
 void PopupResultItemSoulSelect::OnClickSelect() {
     if (_currerntHeroId == 0) return;
     if (_selectCb) _selectCb(_currerntHeroId);

@@ -6,6 +6,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/heroes/data/HeroTables.h"
+#include "features/heroes/screens/PopupSoulList.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/FilterManager.h"
@@ -73,11 +74,15 @@ private:
 class PopupResultItemSoulSelect : public PopupResultItemChoice {
     COMPONENT(PopupResultItemSoulSelect)
 public:
+    VIEW(SoulListSlot, _tempSlot);
+    void onCreate() override;
     void CompleteFilter() override {}
     void OnClickSelect() override;
 
 private:
     int _currerntHeroId = 0;
+    /// Ten soul slots are kept ready from the popup's creation, though it lists nothing yet.
+    PooledSlots<SoulListSlot> _scrollInterface;
 };
 
 }  // namespace features
