@@ -116,6 +116,8 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     CutsceneLogic::PlayPrologue();
     for (int i = 0; i < 100 && !driver.find("_coverBtn"); ++i) driver.wait(0.1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/prologue.png");
+    ASSERT_NE(CutsceneManager::instance(), nullptr);
+    EXPECT_EQ(CutsceneManager::instance()->_voiceDic.count(5), 1u) << "every line of a voiced chapter, the choice too";
     readThrough(driver);
     driver.wait(1);
     EXPECT_TRUE(ContentsDataSet::IsHaveSeenCutscene(0));

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
 
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -82,7 +83,10 @@ public:
         if (!obj) return nullptr;
         initObj(*obj);
         T* slot = obj->getComponent<T>();
-        if (!slot) slot = &obj->addComponent<T>();
+        // A pool of a base of several slot kinds takes the template's own slot; it cannot make one of its own.
+        if constexpr (!std::is_abstract_v<T>)
+            if (!slot) slot = &obj->addComponent<T>();
+        if (!slot) return nullptr;
         if (!slot->isInit) slot->OnCreate();
         return slot;
     }

@@ -69,6 +69,7 @@ TEST_F(EventTablesTest, ALoadEmptiesThePlayersSideAndADamagedSetKeepsThePrevious
     EventDataSet::InitModel(Json::parse(eventSet({{"short_model", R"([{"id":4,"mini_game_type":"Bingo"}])"}})));
     EventDataSet::SetPlayerShort(Json::parse(R"({"contents_id":4,"obj_opened":"3 7  12"})"));
     EventDataSet::SetPlayerSeasonalShop(Json::parse(R"([{"contents_id":1,"shop_id":2,"buy_count":3}])"));
+    EventDataSet::SetPlayerShortTrading(Json::parse(R"([{"contents_id":4,"floor":1,"reward_1":true}])"));
     EXPECT_EQ(EventDataSet::_playerEventShort->obj_opened, (std::vector<int>{3, 7, 12}));
     EXPECT_EQ(EventDataSet::GetPlayerEventSeasonalShop(1, 2)->buy_count, 3);
 
@@ -80,6 +81,7 @@ TEST_F(EventTablesTest, ALoadEmptiesThePlayersSideAndADamagedSetKeepsThePrevious
     EXPECT_EQ(EventDataSet::getShortModel(4), nullptr) << "removed rows are gone";
     EXPECT_EQ(EventDataSet::_playerEventShort, nullptr);
     EXPECT_EQ(EventDataSet::GetPlayerEventSeasonalShop(1, 2), nullptr);
+    EXPECT_EQ(EventDataSet::GetPlayerEventShortTrading(4, 1), nullptr) << "no other account's trades at a sign-in";
 }
 
 TEST_F(EventTablesTest, GrowthBuffsAddTheOwnedTargetHeroesGradesAndAwakenings) {
@@ -123,6 +125,30 @@ TEST_F(EventTablesTest, TheFirstBoostOfAKindDecidesEvenWhenItHasEnded) {
     EXPECT_EQ(EventDataSet::GetEventBoostByType(EventBoostType::ReturnMagiciteBonus)->id, 1);
     EXPECT_EQ(EventDataSet::GetEventBoostByContentId(2)->id, 2);
     EXPECT_FLOAT_EQ(EventDataSet::GetEventBoostModel(1)->getDisplayValue(), 25.f);
+}
+
+TEST_F(EventTablesTest, AHotTimeClaimIsRefusedOnlyAfterItsEndOrWhenThisEventWasTaken) {
+    struct Case {
+        const char* name;
+        int64_t start, end;
+        const char* state;  // the stored hot-time state, or none
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"no hot time", 0, 0, nullptr, "EVENT.END_DESC"},
+        {"running, nothing taken", kNow - 10, kNow + 90, nullptr, ""},
+        {"current but not begun", kNow + 10, kNow + 90, nullptr, ""},
+        {"taken for this event", kNow - 10, kNow + 90, R"({"event_id":8,"is_reward":true})",
+         "SERVER_already_get_reward"},
+        {"taken for an earlier event", kNow - 10, kNow + 90, R"({"event_id":7,"is_reward":true})", ""},
+        {"this event, not taken", kNow - 10, kNow + 90, R"({"event_id":8,"is_reward":false})", ""},
+    };
+    for (const auto& c : cases) {
+        EventDataSet::clear();
+        calendar(c.end ? event(8, "HotTime", 1, c.start, c.end) : "");
+        if (c.state) EventDataSet::SetPlayerHotTime(Json::parse(c.state));
+        EXPECT_EQ(EventDataSet::HotTimeClaimRefusal(), c.refusal) << c.name;
+    }
 }
 
 TEST_F(EventTablesTest, DailyRankingRowsAreFoundByRangeAndANegativeBoundTakesEveryRank) {

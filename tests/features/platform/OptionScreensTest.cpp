@@ -16,6 +16,7 @@
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/SettingInfo.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/session/ZVManager.h"
 #include "support/EngineFixture.h"
@@ -141,6 +142,21 @@ TEST_F(OptionScreensTest, EveryShowingOpensOnTheGameSettings) {
     EXPECT_TRUE(popup->_gameSettingToggle->isOn());
     EXPECT_TRUE(popup->_popupGameSetting->gameObject().activeSelf());
     EXPECT_FALSE(popup->_popupUserSetting->gameObject().activeSelf());
+}
+
+// The two option families show the bare version; only the simple popup puts "ver : " before it.
+TEST_F(OptionScreensTest, TheVersionLineOfEachOptionsPopup) {
+    auto versionOf = [this]<class Popup>(const char* layout) -> std::string {
+        auto* p = engine::Layouts::open<Popup>(layout, host.get());
+        if (!p) return "(no popup)";
+        p->onCreate();
+        p->onActivate(nullptr);
+        return p->_versionText->text();
+    };
+    const auto& version = foundation::SettingInfo::version;
+    EXPECT_EQ(versionOf.operator()<PopupGameOptionChina>("options/Popup-GameOption_China"), version);
+    EXPECT_EQ(versionOf.operator()<platform::PopupGameOption>("options/Popup-GameOption"), version);
+    EXPECT_EQ(versionOf.operator()<platform::PopupOption>("options/Popup-Option"), "ver : " + version);
 }
 
 TEST_F(OptionScreensTest, TheGuildTorchSwitchShowsTheServersStateAndSendsItsChanges) {

@@ -83,6 +83,7 @@ void PanelCaptainSkin::OnCreate(PageCaptainInfo* page) {
     tToggle->onValueChanged.add(*this, [this](bool on) { OnToggleChange(on); });
     // A row across: each outfit as wide as its card.
     _scroll->rowSize = [](int) { return 170.f; };
+    _scrollInterface.Init(*_scroll, *_tempSlot, 3);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCaptainSkin>();
         if (!slot) return;

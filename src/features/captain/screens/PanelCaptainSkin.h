@@ -9,6 +9,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIButtonUtil.h"
@@ -57,6 +58,7 @@ public:
     VIEW(engine::Button, _stoneBagBtn);
     VIEW(engine::Toggle, tToggle);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotCaptainSkin, _tempSlot);
 
     using UIPanel::OnCreate;
     void OnCreate(PageCaptainInfo* page);
@@ -82,6 +84,8 @@ private:
     engine::Ref<CaptainSkinModel> _currentSkinModel;
     std::vector<UIParam> _rows;
     int _selectedIndex = 0;
+    /// Three skin entries are kept ready from the panel's set-up.
+    PooledSlots<SlotCaptainSkin> _scrollInterface;
 };
 
 }  // namespace features

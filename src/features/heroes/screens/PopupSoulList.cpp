@@ -20,11 +20,13 @@ ParamRef SoulListSlot::MakeParam(int heroId, bool isBlock, int needCount, Callba
     return p;
 }
 
+void SoulListSlot::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] { OnClick(); });
+}
+
 void SoulListSlot::OnActivate(int index, const ParamRef& param) {
-    if (!_created) {
-        _created = true;
-        _thisBtn->onClick.add(*this, [this] { OnClick(); });
-    }
+    if (!isInit) OnCreate();
     _index = index;
     _heroId = param->get<int>("hero_id");
     _isBlock = param->get<bool>("is_block");
@@ -80,6 +82,7 @@ void PopupSoulList::onCreate() {
     _awakenFilterAllBtn->onClick.add(*this, [this] { SetAwakenFilter(AwakenFilterType::All); });
     _awakenFilterNotFullBtn->onClick.add(*this, [this] { SetAwakenFilter(AwakenFilterType::NotFullAwaken); });
     _awakenFilterFullBtn->onClick.add(*this, [this] { SetAwakenFilter(AwakenFilterType::FullAwaken); });
+    _slotPool.Init(*_scroll, *_tempSlot, 16);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SoulListSlot>();
         if (!slot) return;

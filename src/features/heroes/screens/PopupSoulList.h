@@ -8,6 +8,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/heroes/data/HeroTables.h"
 #include "foundation/ui/FilterManager.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -17,9 +18,10 @@ namespace features {
 
 /// One hero of the soul list: its soul with the count the player has, its name, and whether it is picked, blocked
 /// or short of souls.
-class SoulListSlot : public engine::Component {
+class SoulListSlot : public CustomSlotInterface {
     COMPONENT(SoulListSlot)
 public:
+    using CustomSlotInterface::OnActivate;
     using Callback = std::function<void(int index, int heroId)>;
     VIEW(::ObjSoul, _rewardSlot);
     VIEW(engine::Label, _countText);
@@ -30,8 +32,9 @@ public:
     VIEW(engine::Label, _heroName);
 
     static ParamRef MakeParam(int heroId, bool isBlock, int needCount, Callback cb);
+    void OnCreate() override;
     void OnActivate(int index, const ParamRef& param);
-    void BuildIsSelect(bool isSelect);
+    void BuildIsSelect(bool isSelect) override;
     int heroId() const { return _heroId; }
     bool isActive() const { return _isActive; }
     bool isBlock() const { return _isBlock; }
@@ -43,7 +46,6 @@ private:
     bool _isActive = false;
     bool _isBlock = false;
     Callback _cb;
-    bool _created = false;
 };
 
 /// Picks one hero by its souls for the caller: an awakening's material or a conversion's source or result. The
@@ -63,6 +65,7 @@ public:
     ENUM_NESTED(AwakenFilterType, int, All = 0, NotFullAwaken = 1, FullAwaken = 2)
 
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SoulListSlot, _tempSlot);
     VIEW(UIObjFilter, _uiFilter);
     VIEW(engine::Button, _confirmBtn);
     VIEW(engine::Button, _closeBtn);
@@ -94,6 +97,8 @@ public:
     int blockHeroId() const { return _blockHeroId; }
 
 private:
+    /// Sixteen soul slots are kept ready from the popup's creation.
+    PooledSlots<SoulListSlot> _slotPool;
     /// The awakening filter's state, button text and marks, without listing again.
     void ShowAwakenFilter(AwakenFilterType type);
     void OnSelectSlot(int index, int heroId);

@@ -11,6 +11,7 @@
 #include "features/missions/period/PeriodMissionTables.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -117,6 +118,8 @@ public:
     int subscriptions() const { return _subscribed ? 2 : 0; }
 
 private:
+    /// Ten mission rows are kept ready from the panel's set-up.
+    PooledSlots<SlotPeriodMissionDetail> _detailSlots;
     void BuildInfo();
     void BuildScore();
     void BuildDayTabs();

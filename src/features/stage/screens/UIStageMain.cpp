@@ -752,8 +752,7 @@ bool UIStageMain::EventHasReward(GameEventType type) {
         if (!record || !row) return false;
         trackId = row->achieve_reward_id, taken = record->achieve_reward_count, reached = record->mission_achieve_count;
     }
-    auto next = EventDataSet::getAchieveReward(trackId, taken + 1);
-    return next && reached >= next->achieve_count;
+    return EventDataSet::IsAchieveRewardDue(trackId, reached, taken);
 }
 
 void UIStageMain::BuildSeasonalEventReddot() {

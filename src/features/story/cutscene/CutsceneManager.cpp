@@ -141,7 +141,6 @@ void CutsceneManager::LoadDialogueVoice() {
     int id = ContentsDataSet::playCutsceneId;
     if (id > 3) return;  // only the opening chapters are voiced
     for (auto& line : ContentsDataSet::GetCutsceneDialogueModelList(id)) {
-        if (line->contentType == DialogueModel::ContentType::Select) continue;  // a choice is not spoken
         auto path = voicePath(id, line->id, line->speaker_id);
         // The package keeps sounds under their names without the extension.
         if (auto clip = ResourceManager::loadPackageSound(path.substr(0, path.rfind('.'))))

@@ -82,6 +82,8 @@ void UIDialogueSelect::UIDialogueSelectSlot::setActive(bool on) { _slot.setActiv
 
 void UIDialogueSelect::UIDialogueSelectSlot::onClickBtn() {
     if (!_selectModel) return;
+    // The waiting auto choice stops before the choice is announced: the choice may lead straight to another choice
+    // line, whose own auto choice starts during the announcement and must not be stopped.
     _dialogueSelect.stopAutoSelect();
     MM::pub(MM::Key::DialogueSelect, {std::any(_selectModel)});
 }

@@ -133,6 +133,8 @@ void PageStory::AfterActivate() {
         _scroll->select(index);
         _scroll->scrollToItem(index);
     }
+    // The play button's look follows the selection made here too: a page opened again after a locked chapter was
+    // picked would otherwise show the furthest chapter, which always plays, behind a locked-looking button.
     setPlayLook();
 }
 

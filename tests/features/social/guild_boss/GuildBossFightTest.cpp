@@ -147,7 +147,10 @@ TEST(GuildCashBossResult, TheHealthLeftIsABarAndAPercentRoundedHalfToEven) {
         int percent;
     };
     for (auto c : {Case{1.25e9, 5e9, 0.25f, 25}, Case{1, 8, 0.125f, 12}, Case{3, 8, 0.375f, 38}, Case{9, 8, 1, 100},
-                   Case{5, 0, 0, 0}}) {
+                   Case{5, 0, 0, 0},
+                   // The bar's own float times 100 is exactly 2.5 and goes to the even 2; the wider product
+                   // would sit just above the half.
+                   Case{1, 40, 0.025f, 2}}) {
         auto [bar, percent] = PopupBattleResultGuildBoss::HpShare(BBNumber(c.remain), BBNumber(c.max));
         EXPECT_FLOAT_EQ(bar, c.bar) << c.remain << "/" << c.max;
         EXPECT_EQ(percent, c.percent) << c.remain << "/" << c.max;

@@ -180,6 +180,10 @@ void PopupCustomize::onCreate() {
     fillWith<SlotCaptainCustomHair>(*_femaleHairScroll, _hairs);
     fillWith<SlotCaptainCustomEye>(*_maleEyeScroll, _eyes);
     fillWith<SlotCaptainCustomEye>(*_femaleEyeScroll, _eyes);
+    _maleHairSlots.Init(*_maleHairScroll, *_hairTempSlot, 10);
+    _femaleHairSlots.Init(*_femaleHairScroll, *_hairTempSlot, 10);
+    _maleEyeSlots.Init(*_maleEyeScroll, *_eyeTempSlot, 6);
+    _femaleEyeSlots.Init(*_femaleEyeScroll, *_eyeTempSlot, 6);
 }
 
 void PopupCustomize::onActivate(const ParamRef& param) {

@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainTables.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -119,6 +120,8 @@ public:
     VIEW(engine::RecyclingList, _femaleHairScroll);
     VIEW(engine::RecyclingList, _maleEyeScroll);
     VIEW(engine::RecyclingList, _femaleEyeScroll);
+    VIEW(SlotCaptainCustomHair, _hairTempSlot);
+    VIEW(SlotCaptainCustomEye, _eyeTempSlot);
 
     static ParamRef makeParam(bool isTutorial);
     void onCreate() override;
@@ -158,6 +161,9 @@ private:
     engine::Ref<CaptainView> captainView;
     bool isTutorial = false;
     std::vector<UIParam> _hairColors, _eyeColors, _hairs, _eyes;
+    /// Each gender's style lists keep ten hair and six eye entries ready from the popup's creation.
+    PooledSlots<SlotCaptainCustomHair> _maleHairSlots, _femaleHairSlots;
+    PooledSlots<SlotCaptainCustomEye> _maleEyeSlots, _femaleEyeSlots;
 };
 
 }  // namespace features

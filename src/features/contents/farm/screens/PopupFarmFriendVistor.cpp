@@ -196,6 +196,7 @@ void PopupFarmFriendVistor::onCreate() {
     Tab_1->onValueChanged.add(*this, [this](bool on) { OnTabValueChanged(on); });
     Tab_2->onValueChanged.add(*this, [this](bool on) { OnTabValueChanged(on); });
     _friendSlot->gameObject().setActive(false);
+    _slotPool.Init(*_slotScroll, *_friendSlot, 10);
     _slotScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotFarmVistorTrack>();
         if (!slot || i < 0 || i >= static_cast<int>(_rows.size())) return;

@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/contents/farm/data/FarmBeans.h"
 #include "features/player/data/PlayerBeans.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -94,6 +95,8 @@ public:
     size_t cachedProfiles() const { return _playerInfoCache.size(); }
 
 private:
+    /// Ten visitor rows are kept ready from the popup's creation.
+    PooledSlots<SlotFarmVistorTrack> _slotPool;
     Ref<PlayerInfo> Cached(int playerId) const;
     std::map<int, Ref<PlayerInfo>> _playerInfoCache;
     std::deque<int> _playerInfoFetchQueue;

@@ -117,6 +117,7 @@ void PopupFarmReinforce::onCreate() {
     if (!_fromSlot->isInit) _fromSlot->OnCreate();
     if (!_toSlot->isInit) _toSlot->OnCreate();
     _tempSlot->gameObject().setActive(false);
+    _slotPool.Init(*_seedList, *_tempSlot, 10);
     _seedList->onFill = [this](engine::GameObject& row, int i) {
         auto* cell = row.getComponent<SlotResultRewardSeepBtn>();
         if (!cell || i < 0 || i >= static_cast<int>(_seeds.size())) return;

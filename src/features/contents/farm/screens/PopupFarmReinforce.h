@@ -12,6 +12,7 @@
 #include "features/contents/farm/data/FarmTables.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -84,6 +85,8 @@ public:
     const std::vector<Ref<PlayerFarmSeed>>& seeds() const { return _seeds; }
 
 private:
+    /// Ten seed cells are kept ready from the popup's creation.
+    PooledSlots<SlotResultRewardSeepBtn> _slotPool;
     void SelectPlantSeed(int seedId);
     void SendSynthesize(int count);
     int OwnedCount(int seedId) const;

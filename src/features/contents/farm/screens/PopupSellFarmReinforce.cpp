@@ -265,6 +265,7 @@ void PopupSellFarmReinforce::onCreate() {
     if (_ruleText)
         _ruleText->setText(Locale::get(FarmScreenUtil::InventoryRuleKey, FarmScreenUtil::InventoryRuleDefault));
     _tempSlot->gameObject().setActive(false);
+    _slotPool.Init(*_grid, *_tempSlot, 10);
     _grid->onFill = [this](engine::GameObject& row, int i) {
         auto* cell = row.getComponent<SlotFarmFruitRewardSeepBtn>();
         if (!cell || i < 0 || i >= static_cast<int>(_cells.size())) return;

@@ -15,6 +15,7 @@
 #include "features/contents/farm/data/FarmBeans.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -142,6 +143,8 @@ public:
     const std::vector<Cell>& cells() const { return _cells; }
 
 private:
+    /// Ten warehouse cells are kept ready from the popup's creation.
+    PooledSlots<SlotFarmFruitRewardSeepBtn> _slotPool;
     void SetBatchMode(bool on);
     void BuildGrid();
     void RefreshBatchSummary();

@@ -49,11 +49,13 @@ void buildReward(SlotResultRewardBtn& slot, const TowerInfiniteModel* row) {
 
 // ---- a floor row ----
 
+void SlotTowerInfiniteStage::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisButton->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
 void SlotTowerInfiniteStage::OnActivate(int floor, int currentFloor, int towerId, std::function<void(int)> clickCb) {
-    if (!_created) {
-        _created = true;
-        _thisButton->onClick.add(*this, [this] { OnClickThisBtn(); });
-    }
+    if (!isInit) OnCreate();
     _floor = floor;
     _currentFloor = currentFloor;
     _towerId = towerId;
@@ -124,6 +126,7 @@ void PageTowerInfinite::onCreate() {
                          [this](int floor) { SelectFloor(floor); });
     };
     _tokenUIObjEnum->OnCreate(foundation::ResultItemTarget::TowerInfiniteTicket, 0, false);
+    _stageSlotPool.Init(*_stageScroll, *_tempSlot, 10);
     _uiPartyInfo->OnCreate(PartyType::TowerInfinite, nullptr);
 }
 

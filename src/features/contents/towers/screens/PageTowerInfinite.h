@@ -14,15 +14,17 @@
 #include "features/stage/screens/party/UIPartyInfoMini.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
 
 /// One floor of the endless tower's list: its reward, boss, the stars earned on it and the selection mark.
-class SlotTowerInfiniteStage : public engine::Component {
+class SlotTowerInfiniteStage : public CustomSlotInterface {
     COMPONENT(SlotTowerInfiniteStage)
 public:
+    using CustomSlotInterface::OnActivate;
     VIEW(SlotResultRewardBtn, _slotResultReward);
     VIEW(engine::Label, _floorText);
     VIEW(UITypeSetting, _star1);
@@ -31,6 +33,7 @@ public:
     VIEW(engine::Image, _bossImage);
     VIEW(engine::Button, _thisButton);
     VIEW(engine::GameObject, _selectImg);
+    void OnCreate() override;
     void OnActivate(int floor, int currentFloor, int towerId, std::function<void(int)> clickCb);
     void OnClickThisBtn();
     int floor() const { return _floor; }
@@ -42,7 +45,6 @@ private:
     Ref<TowerInfiniteModel> _towerInfiniteModel;
     Ref<PlayerTowerInfiniteFloor> _playerTowerInfiniteFloor;
     Ref<TowerInfiniteBossModel> _bossModel;
-    bool _created = false;
 };
 
 /// The endless tower over its lobby: the floors the player may see, top first, with their stars; the selected
@@ -80,6 +82,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _formationBtn);
     VIEW(UIPartyInfoMini, _uiPartyInfo);
     VIEW(engine::RecyclingList, _stageScroll);
+    VIEW(SlotTowerInfiniteStage, _tempSlot);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -99,6 +102,8 @@ public:
     const std::vector<Ref<TowerInfiniteModel>>& listedFloors() const { return _rows; }
 
 private:
+    /// Ten floor slots are kept ready from the page's creation.
+    PooledSlots<SlotTowerInfiniteStage> _stageSlotPool;
     void Build();
     void LookUpFloor();
     void BuildSeasonTimer();

@@ -224,9 +224,9 @@ void PopupHotTime::BuildReddot() {
 }
 
 void PopupHotTime::OnClickClaim() {
+    if (auto refusal = EventDataSet::HotTimeClaimRefusal(); !refusal.empty())
+        return UIManager::playToast(Locale::get(refusal));
     auto event = EventDataSet::GetEventByType(GameEventType::HotTime);
-    if (!event || !event->isActive()) return UIManager::playToast(Locale::get("EVENT.END_DESC"));
-    if (!EventDataSet::CanClaimHotTime()) return UIManager::playToast(Locale::get("SERVER_already_get_reward"));
     auto life = lifetimeToken();
     EventHotTimeLogic::GetHotTimeReward(event->id, [this, life] {
         if (life.expired()) return;

@@ -196,8 +196,9 @@ public:
     static std::vector<Ref<EventHotTimeRewardModel>> GetHotTimeRewardModel(int hotTimeId);
     static void SetPlayerHotTime(const engine::Json& json);
     static void SetPlayerHotTime(const Ref<PlayerEventHotTime>& state);
-    /// The current hot time runs and the player has not taken its rewards.
-    static bool CanClaimHotTime();
+    /// Why a claim of the current hot time is refused, as a text key: its end has come, or the player took this
+    /// hot-time event's rewards already. Empty when the claim may go out.
+    static std::string HotTimeClaimRefusal();
 
     // ---- mini-games ----
     static inline Ref<EventMiniGameConstModel> _miniGameConstModel;
@@ -252,8 +253,6 @@ public:
     static Ref<PlayerEventShortTrading> GetPlayerEventShortTrading(int shortEventId, int floor);
     static void SetPlayerShortTrading(const engine::Json& json);
     static void SetPlayerShortTrading(const Ref<PlayerEventShortTrading>& row);
-    /// The offer can be taken: its floor is reached, it was not traded and the tokens pay for it.
-    static bool CanTrade(const EventShortMiniGameTradingModel& offer);
     static const std::vector<foundation::ResultItemRef>& BingoRewardList() { return _bingoRewardList; }
     static void SetBingoRewardList(const engine::Json& array);
 

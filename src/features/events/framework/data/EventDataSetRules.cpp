@@ -1,5 +1,5 @@
 // The rules read off the event tables and the player's states: the running rows of each kind, growth buffs and
-// boosts, shop limits, achievement slots, the short event's days, score rewards and trades.
+// boosts, shop limits, achievement slots, the short event's days and score rewards.
 #include <cmath>
 
 #include "features/battle/battle/records/BossRecord.h"
@@ -202,11 +202,14 @@ std::string EventDataSet::getDungeonEventBuffLocale(int buffId, const std::strin
 
 // ---- hot time ----
 
-bool EventDataSet::CanClaimHotTime() {
+std::string EventDataSet::HotTimeClaimRefusal() {
+    // Only the end is tested: a current hot time that has not begun yet is not refused here (the openers show the
+    // popup only while it runs). A state left from an earlier hot-time event does not block the claim.
     auto event = GetEventByType(GameEventType::HotTime);
-    if (!event || !event->isActive()) return false;
+    if (!event || !TimeControl::nowIsBefore(event->end_at)) return "EVENT.END_DESC";
     auto state = _playerEventHotTime;
-    return !(state && state->event_id == event->id && state->is_reward);
+    if (state && state->event_id == event->id && state->is_reward) return "SERVER_already_get_reward";
+    return {};
 }
 
 // ---- token shops ----
@@ -257,15 +260,6 @@ int EventDataSet::getShortEventDays() {
     int64_t first = TimeControl::GetDayStartByGame(event->start_at);
     int64_t today = TimeControl::GetServerDayStartByGame();
     return static_cast<int>((today + 1 - first) / TimeControl::DAY_SECONDS) + 1;
-}
-
-bool EventDataSet::CanTrade(const EventShortMiniGameTradingModel& offer) {
-    auto state = _playerEventShort;
-    auto row = getNowShortModel();
-    if (!state || !row || state->floor < offer.floor) return false;
-    auto traded = GetPlayerEventShortTrading(row->id, offer.floor);
-    if (traded && traded->traded(offer.idx)) return false;
-    return state->token >= offer.cost;
 }
 
 // ---- the dungeon's boss ----

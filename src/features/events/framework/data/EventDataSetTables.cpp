@@ -215,7 +215,9 @@ struct EventTablesLoad {
         E::_tradingModelDic = std::move(trading);
         E::_bingoModelDic = std::move(bingo);
 
-        // The player's side starts again; the player's data and the event replies fill it.
+        // The player's side starts again; the player's data and the event replies fill it. The trades go too: a
+        // sign-in with another account would otherwise show the floors the last account traded as taken, and the
+        // short event's page, which every trading screen waits for, brings the player's own again.
         E::_playerEventSeasonal = nullptr;
         E::_playerEventDungeon = nullptr;
         E::_playerEventHotTime = nullptr;

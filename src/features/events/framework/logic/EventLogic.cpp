@@ -310,10 +310,9 @@ void EventLogic::AfterGetAchieveReward(bool isSeasonal, Response& res) {
 
 void EventLogic::missionAllClear(bool isSeasonal, Action cb) {
     _allClearCb = std::move(cb);
-    ServerOverlay::show();
     int kind = isSeasonal ? SeasonalKind : DungeonKind;
-    Comm::request(isSeasonal ? "event/seasonal_mission_all_clear" : "event/dungeon_mission_all_clear",
-                  [kind](Response& res) { AfterMissionAllClear(kind, res); });
+    ServerOverlay::send(isSeasonal ? "event/seasonal_mission_all_clear" : "event/dungeon_mission_all_clear",
+                        [kind](Response& res) { AfterMissionAllClear(kind, res); });
 }
 
 void EventLogic::shortMissionAllClear(Action cb) {

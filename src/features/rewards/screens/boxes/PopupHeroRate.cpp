@@ -165,6 +165,7 @@ void PopupResultItemRateEnum::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _slotPool.Init(*_scroll, *_tempSlot, 5);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         if (auto* slot = row.getComponent<SlotResultItemRate>()) slot->OnActivate(*_rows.at(static_cast<size_t>(i)));
     };

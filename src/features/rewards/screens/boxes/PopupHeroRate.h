@@ -9,6 +9,7 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/rewards/data/RandomItemTables.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -109,6 +110,7 @@ public:
     VIEW(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     static ParamRef MakeParam(foundation::ResultItemTarget target, int id);
+    VIEW(SlotResultItemRate, _tempSlot);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildTitle();
@@ -119,6 +121,8 @@ private:
     foundation::ResultItemTarget _rewardType = foundation::ResultItemTarget::None;
     int _rewardId = 0;
     std::vector<ParamRef> _rows;
+    /// Five rows are kept ready from the popup's creation.
+    PooledSlots<SlotResultItemRate> _slotPool;
 };
 
 /// One familiar of a random familiar box with its chance.

@@ -40,6 +40,7 @@ void PopupResultItemChoice::onActivate(const ParamRef& param) {
 
 void PopupResultItemHeroSelect::onCreate() {
     PopupResultItemChoice::onCreate();
+    _slotPool.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotResultItemHeroSelect>();
         if (!slot || i >= static_cast<int>(_shown.size())) return;
@@ -97,6 +98,11 @@ void PopupResultItemHeroSelect::OnClickSelect() {
 }
 
 // ---- the soul choice ----
+
+void PopupResultItemSoulSelect::onCreate() {
+    PopupResultItemChoice::onCreate();
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
+}
 
 void PopupResultItemSoulSelect::OnClickSelect() {
     if (_currerntHeroId == 0) return;

@@ -6,8 +6,11 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/heroes/data/HeroTables.h"
+#include "features/heroes/screens/PopupSoulList.h"
+#include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/FilterManager.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -42,6 +45,7 @@ protected:
 class PopupResultItemHeroSelect : public PopupResultItemChoice {
     COMPONENT(PopupResultItemHeroSelect)
 public:
+    VIEW(SlotResultItemHeroSelect, _tempSlot);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     foundation::FilterManager& FilterManager() { return _filter; }
@@ -61,6 +65,8 @@ public:
 private:
     std::vector<Ref<HeroModel>> _heroList, _shown;
     int _currentHeroId = 0;
+    /// Ten hero slots are kept ready from the popup's creation.
+    PooledSlots<SlotResultItemHeroSelect> _slotPool;
 };
 
 /// The frame of a soul choice: the same opening as the hero choice, with a filter and a close button. It lists
@@ -68,11 +74,15 @@ private:
 class PopupResultItemSoulSelect : public PopupResultItemChoice {
     COMPONENT(PopupResultItemSoulSelect)
 public:
+    VIEW(SoulListSlot, _tempSlot);
+    void onCreate() override;
     void CompleteFilter() override {}
     void OnClickSelect() override;
 
 private:
     int _currerntHeroId = 0;
+    /// Ten soul slots are kept ready from the popup's creation, though it lists nothing yet.
+    PooledSlots<SoulListSlot> _scrollInterface;
 };
 
 }  // namespace features

@@ -455,6 +455,22 @@ void PopupResultItemSelect::onCreate() {
     _states.set(T::PickRune, std::make_unique<PopupItemSelectRuneState>(*this, T::PickRune));
     _states.set(T::PickRuneCondition, std::make_unique<PopupItemSelectRuneConditionState>(*this));
     _states.set(T::PickCommon, std::make_unique<PopupItemSelectCommonState>(*this));
+    // Each list state's rows: its list and the entry template on it.
+    const std::pair<T, std::pair<engine::RecyclingList*, CustomSlotInterface*>> stateRows[] = {
+        {T::PickHero, {&*_heroScroll, &*_tempHeroSlot}},
+        {T::PickHeroCondition, {&*_heroScroll, &*_tempHeroSlot}},
+        {T::PickEquipment, {&*_equipScroll, &*_tempEquipSlot}},
+        {T::PickEquipmentCondition, {&*_equipScroll, &*_tempEquipSlot}},
+        {T::PickSoul, {&*_soulScroll, &*_tempSoulSlot}},
+        {T::PickSoulCondition, {&*_soulScroll, &*_tempSoulSlot}},
+        {T::PickCaptainSkinColorStone, {&*_soulScroll, &*_tempSoulSlot}},
+        {T::PickFamiliarSoul, {&*_familiarScroll, &*_tempFamiliarSlot}},
+        {T::PickRune, {&*_runeScroll, &*_tempRuneSlot}},
+        {T::PickRuneCondition, {&*_runeScroll, &*_tempRuneSlot}},
+        {T::PickCommon, {&*_commonScroll, &*_tempCommonSlot}},
+    };
+    for (auto& [type, row] : stateRows)
+        if (auto* state = _states.find(type)) (*state)->slots.Init(*row.first, *row.second, 10);
     for (auto* list :
          {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll, &*_runeScroll}) {
         list->onFill = [this](engine::GameObject& row, int i) {
@@ -521,6 +537,7 @@ void PopupResultItemSelect::BuildList(engine::RecyclingList& list, std::vector<P
     for (auto* l : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll, &*_runeScroll})
         l->gameObject().setActive(l == &list);
     _shownList = &list;
+    if (_current && _current->slots.pool()) list.setSource(&_current->slots);
     list.select(-1);
     list.build(static_cast<int>(_entries.size()));
     if (ownsEmptyMark) _emptyObj->setActive(_entries.empty());

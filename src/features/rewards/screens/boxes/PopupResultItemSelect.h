@@ -14,6 +14,7 @@
 #include "features/rewards/data/PickItemTables.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/FilterManager.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -39,6 +40,9 @@ public:
     bool isUseFilter = true;
     bool _isNoneHave = false;
     int CurrentId = 0;
+    /// The rows of a list state, made from its entry template on its list, ten kept ready from the popup's creation;
+    /// the list takes its rows from the state shown.
+    PooledSlots<CustomSlotInterface> slots;
 };
 
 /// When an offer of the mixed box can be chosen, and what the player is told while it cannot.
@@ -66,6 +70,12 @@ public:
     VIEW(engine::RecyclingList, _equipScroll);
     VIEW(engine::RecyclingList, _commonScroll);
     VIEW(engine::RecyclingList, _runeScroll);
+    VIEW(CustomSlotInterface, _tempHeroSlot);
+    VIEW(CustomSlotInterface, _tempSoulSlot);
+    VIEW(CustomSlotInterface, _tempFamiliarSlot);
+    VIEW(CustomSlotInterface, _tempEquipSlot);
+    VIEW(CustomSlotInterface, _tempCommonSlot);
+    VIEW(CustomSlotInterface, _tempRuneSlot);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _selectBtn);
     VIEW(engine::GameObject, _noneHaveObj);

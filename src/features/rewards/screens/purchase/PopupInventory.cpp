@@ -72,6 +72,7 @@ void PopupInventory::onCreate() {
     _itemToggle->onValueChanged.add(*this, [this](bool on) { OnChangeItemToggle(on); });
     _soulToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSoulToggle(on); });
     _freeToggle->onValueChanged.add(*this, [this](bool on) { OnChangeFreeToggle(on); });
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotResultRewardBtn>();
         if (!slot || i >= static_cast<int>(_shown.size())) return;

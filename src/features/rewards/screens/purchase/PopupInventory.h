@@ -10,6 +10,7 @@
 #include "engine/widgets/Toggle.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -24,6 +25,7 @@ public:
     VIEW(engine::Toggle, _soulToggle);
     VIEW(engine::Toggle, _freeToggle);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotResultRewardBtn, _tempSlot);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::GameObject, Tab_3_empty);
 
@@ -49,6 +51,8 @@ public:
     int shownCount() const { return static_cast<int>(_shown.size()); }
 
 private:
+    /// Ten item slots are kept ready from the popup's creation.
+    PooledSlots<SlotResultRewardBtn> _scrollInterface;
     std::vector<View> _itemList, _soulList, _freeList, _shown;
     engine::Dict<std::string, int> _freeItemVersionMap;
     bool _shownFree = false;

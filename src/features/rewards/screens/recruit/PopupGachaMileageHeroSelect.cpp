@@ -22,6 +22,7 @@ void PopupGachaMileageHeroSelect::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _selectBtn->onClick.add(*this, [this] { OnClickSelectBtn(); });
+    _slotPool.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotResultItemHeroSelect>();
         if (!slot) return;

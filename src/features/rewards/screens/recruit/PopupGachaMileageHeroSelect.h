@@ -8,7 +8,9 @@
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroTables.h"
 #include "features/rewards/data/GachaTables.h"
+#include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "foundation/ui/FilterManager.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -19,6 +21,7 @@ class PopupGachaMileageHeroSelect : public UIBase, public IFilter {
     COMPONENT(PopupGachaMileageHeroSelect)
 public:
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotResultItemHeroSelect, _tempSlot);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _selectBtn);
     VIEW(UIObjFilter, _uiFilter);
@@ -42,6 +45,8 @@ private:
     std::vector<Ref<HeroModel>> _heroList, _shown;
     int _currentHeroId = 0;
     foundation::FilterManager _filter;
+    /// Ten hero slots are kept ready from the popup's creation.
+    PooledSlots<SlotResultItemHeroSelect> _slotPool;
 };
 
 }  // namespace features

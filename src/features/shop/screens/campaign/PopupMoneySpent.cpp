@@ -107,6 +107,7 @@ void PopupMoneySpent::onCreate() {
     UIBase::onCreate();
     Btn_Back->onClick.add(*this, [this] { onBack(); });
     Btn_prize->onClick.add(*this, [this] { OnClickPrize(); });
+    _scrollInterface.Init(*_scroll, *tSlotMoneySpentMission, 8);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotMoneySpentMission>();
         if (!slot || i < 0 || i >= static_cast<int>(_missions.size())) return;

@@ -9,6 +9,7 @@
 #include "features/events/campaigns/screens/SlotGiftShopResultReward.h"
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -52,6 +53,7 @@ public:
     VIEW(engine::Label, Text_Countdown);
     VIEW(engine::Label, Text_Progress);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotMoneySpentMission, tSlotMoneySpentMission);
     VIEW(UITypeSetting, tUITypeSetting);
 
     void onCreate() override;
@@ -64,6 +66,8 @@ public:
     const std::vector<Ref<MoneySpentMissionModel>>& missions() const { return _missions; }
 
 private:
+    /// Eight mission rows are kept ready from the popup's creation.
+    PooledSlots<SlotMoneySpentMission> _scrollInterface;
     void OnMoneySpentRefresh() { Build(true); }
     void RefreshCountdown();
     void OnCountdownComplete();

@@ -173,6 +173,7 @@ void PanelShopSkinVer3Skin::OnCreate() {
         if (!slot->isInit) slot->OnCreate();
         slot->OnActivate(*SlotSkinGroup::MakeParam(_groups[static_cast<size_t>(i)]));
     };
+    _scrollInterface.Init(*_scroll, *_tempSlot, 3);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotShopSkinVer3>();
         if (!slot || i < 0 || i >= static_cast<int>(_entries.size())) return;

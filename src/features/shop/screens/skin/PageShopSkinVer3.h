@@ -10,6 +10,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/ShopTables.h"
 #include "foundation/ui/FilterManager.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -63,6 +64,7 @@ public:
     VIEW(UIObjEnum, _skinTicketEnum);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Toggle, _skinToggle);
+    VIEW(SlotShopSkinVer3, _tempSlot);
     VIEW(engine::Toggle, _costumeToggle);
     /// The limited sales: one skin group slot per group of limited packages, shown while any is on sale.
     VIEW(engine::Toggle, _limitedToggle);
@@ -89,6 +91,8 @@ private:
     foundation::FilterManager _filter;
     std::vector<Ref<ShopSkinModel>> _entries;
     std::vector<std::vector<Ref<ShopSkinModel>>> _groups;
+    /// Three entries are kept ready from the panel's set-up.
+    PooledSlots<SlotShopSkinVer3> _scrollInterface;
 };
 
 /// The skin shop: hero skins and costumes for in-game currencies, and the skin gift package.

@@ -181,6 +181,7 @@ void PopupShopSkinPurchasePackage::onCreate() {
         if (cb) cb();
         onBack();
     });
+    _scrollInterface.Init(*_itemScroll, *_tempItemSlot, 10);
     _itemScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotShopSkinItemInfo>();
         if (!slot || !_shopSkinModel) return;

@@ -11,6 +11,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/ShopTables.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -87,6 +88,7 @@ public:
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _buyBtn);
     VIEW(engine::RecyclingList, _itemScroll);
+    VIEW(SlotShopSkinItemInfo, _tempItemSlot);
 
     static ParamRef MakeParam(const Ref<ShopSkinModel>& entry, std::function<void()> buyCb);
     void onCreate() override;
@@ -95,6 +97,8 @@ public:
 private:
     Ref<ShopSkinModel> _shopSkinModel;
     std::function<void()> _buyCb;
+    /// Ten item rows are kept ready from the popup's creation.
+    PooledSlots<SlotShopSkinItemInfo> _scrollInterface;
 };
 
 }  // namespace features

@@ -247,6 +247,7 @@ void PageShopToken::onCreate() {
         if (!toggle) continue;
         toggle->onValueChanged.add(*this, [this, t](bool on) { OnTab(on, t); });
     }
+    _slotPool.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotShopToken>();
         if (!slot || i < 0 || i >= static_cast<int>(_items.size())) return;

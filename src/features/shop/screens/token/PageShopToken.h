@@ -13,6 +13,7 @@
 #include "features/shop/data/InAppTables.h"
 #include "features/shop/data/ShopTables.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -80,6 +81,7 @@ public:
     VIEW(engine::Label, _dailyTimeText);
     VIEW(UIObjEnum, _objEnum);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotShopToken, _tempSlot);
     VIEW_MAP(ShopTokenType, engine::Toggle, _toggleDic);
     VIEW(engine::Button, _backBtn);
 
@@ -98,6 +100,8 @@ public:
     static foundation::ResultItemTarget CurrencyOf(ShopTokenType type);
 
 private:
+    /// Ten item slots are kept ready from the page's creation.
+    PooledSlots<SlotShopToken> _slotPool;
     void OnTab(bool on, ShopTokenType type);
     ShopTokenType _shopType = ShopTokenType::Arena;
     std::vector<Ref<ShopTokenModel>> _items;

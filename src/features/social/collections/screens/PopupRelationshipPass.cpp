@@ -156,6 +156,7 @@ void PopupRelationshipPass::onCreate() {
         tUIButtonWithTwoImages[static_cast<long long>(i)].Btn_stage->onClick.add(
             *this, [this, content] { ChangeStage(content); });
     }
+    _scrollInterface.Init(*_scroll, *tSlotRelationshipPassResultList, 6);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         if (auto* slot = row.getComponent<SlotRelationshipPassResultList>();
             slot && i < static_cast<int>(_scrollParamList.size()))

@@ -8,6 +8,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/collections/data/CollectionBeans.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -75,6 +76,7 @@ public:
     };
 
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotRelationshipPassResultList, tSlotRelationshipPassResultList);
     VIEW_LIST(UIButtonWithTwoImage, tUIButtonWithTwoImages);
     VIEW(engine::Button, Btn_Back);
     VIEW(engine::Button, _closeBtn);
@@ -98,6 +100,8 @@ public:
     const std::vector<ParamRef>& rows() const { return _scrollParamList; }
 
 private:
+    /// Six rows are kept ready from the popup's creation.
+    PooledSlots<SlotRelationshipPassResultList> _scrollInterface;
     bool canClaimAll() const;
     int _contentId = 1;
     std::vector<ParamRef> _scrollParamList;

@@ -200,6 +200,7 @@ void PageRelationship::onCreate() {
     for (StatType stat : kStats)
         if (auto* toggle = toggleOf(stat))
             toggle->onValueChanged.add(*this, [this, stat](bool on) { OnStatToggleChanged(stat, on); });
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         if (auto* slot = row.getComponent<SlotRelationshipList>(); slot && i < static_cast<int>(_rows.size()))
             slot->OnActivate(*_rows[static_cast<size_t>(i)]);

@@ -13,6 +13,7 @@
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -96,6 +97,7 @@ public:
     VIEW(engine::Label, Text_maxFloor);
     VIEW(engine::Gauge, Lv_Slider_Power);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotRelationshipList, _tempSlot);
     VIEW(engine::Toggle, _toggleAttack);
     VIEW(engine::Toggle, _toggleDefense);
     VIEW(engine::Toggle, _togglePentration);
@@ -129,6 +131,8 @@ public:
     static std::vector<int> ListedRelationships(FilterType filter, StatType stat);
 
 private:
+    /// Ten rows are kept ready from the page's creation.
+    PooledSlots<SlotRelationshipList> _scrollInterface;
     engine::Toggle* toggleOf(StatType stat);
     void afterAbyssPage();
     FilterType _filterType = FilterType::All;

@@ -291,12 +291,12 @@ void PageFriend::onCreate() {
     float rowHeight = 100;
     if (auto* rt = _friendSlot->gameObject().getComponent<engine::RectTransform>())
         rowHeight = rt->preferredSize(INFINITY).y;
-    // Each tab's rows are made as its list first asks for them: opening the page builds only the rows in view.
+    // Each tab keeps ten rows ready; they are made over the frames after the page opens, not in the frame it opens in.
     for (auto state : {FriendState::Friend, FriendState::Recommend, FriendState::SendReq, FriendState::ReceivedReq}) {
         auto& list = scrollOf(state);
         if (auto* content = list.content())
             _pools[tabIndex(state)] =
-                std::make_unique<SlotPool<SlotFriend>>(content->gameObject(), _friendSlot->gameObject(), 0);
+                std::make_unique<SlotPool<SlotFriend>>(content->gameObject(), _friendSlot->gameObject(), 10);
         list.setSource(this);
         list.rowSize = [rowHeight](int) { return rowHeight; };
     }

@@ -176,6 +176,7 @@ void PopupGuildMemberLobbyState::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _confirmBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotGuildMemberLobbyState>();
         if (!slot) return;
@@ -405,12 +406,14 @@ void PanelGuildMember::OnCreate() {
     _sortToggle->onValueChanged.add(*this, [this](bool) {
         if (_memberToggle->isOn()) BuildMemberList();
     });
+    _memberSlots.Init(*_memberScroll, *_tempMemberSlot, 3);
     _memberScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotGuildMemberList>();
         if (!slot) return;
         if (!slot->isInit) slot->OnCreate();
         slot->OnActivate(*SlotGuildMemberList::MakeParam(_members.at(static_cast<size_t>(i)), _sortType, false));
     };
+    _requestSlots.Init(*_requestScroll, *_tempRequestSlot, 3);
     _requestScroll->onFill = [this](engine::GameObject& row, int i) {
         SlotGuildApplicationList::FillRow(row, _requests.at(static_cast<size_t>(i)));
     };
@@ -673,6 +676,7 @@ void GuildRequestListSlot::onDestroy() {
 void PopupGuildApplication::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _slotPool.Init(*_applicationScroll, *_tempSlot, 10);
     _applicationScroll->onFill = [this](engine::GameObject& row, int i) {
         SlotGuildApplicationList::FillRow(row, _requests.at(static_cast<size_t>(i)));
     };
@@ -733,6 +737,7 @@ void GuildRequestSlot::OnActivate(const UIParam& param) {
 void PopupGuildRequest::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _slotPool.Init(*_requestScroll, *_tempSlot, 10);
     _requestScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<GuildRequestSlot>();
         if (!slot) return;

@@ -13,6 +13,7 @@
 #include "features/social/guild/data/GuildBeans.h"
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -85,6 +86,7 @@ public:
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _nameText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotGuildMemberLobbyState, _tempSlot);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _confirmBtn);
     void onCreate() override;
@@ -92,6 +94,8 @@ public:
     int currentId() const { return _currentId; }
 
 private:
+    /// Ten rows are kept ready from the popup's creation.
+    PooledSlots<SlotGuildMemberLobbyState> _scrollInterface;
     void BuildSD();
     void BuildScroll();
     void BuildInfo();
@@ -195,7 +199,9 @@ public:
     VIEW(engine::Toggle, _sortToggle);
     VIEW(engine::Label, _sortText);
     VIEW(engine::RecyclingList, _memberScroll);
+    VIEW(SlotGuildMemberList, _tempMemberSlot);
     VIEW(engine::RecyclingList, _requestScroll);
+    VIEW(SlotGuildApplicationList, _tempRequestSlot);
     VIEW(engine::GameObject, _noneTextObj);
     void OnCreate() override;
     void OnActivate() override;
@@ -206,6 +212,9 @@ public:
     const std::vector<Ref<PlayerGuild>>& shownMembers() const { return _members; }
 
 private:
+    /// Each of the panel's lists keeps three rows ready from its set-up.
+    PooledSlots<SlotGuildMemberList> _memberSlots;
+    PooledSlots<SlotGuildApplicationList> _requestSlots;
     void SelectMemberTab();
     void OnChangeMemberToggle(bool on);
     void BuildRequest(bool on);
@@ -274,12 +283,15 @@ class PopupGuildApplication : public UIBase {
     COMPONENT(PopupGuildApplication)
 public:
     VIEW(engine::RecyclingList, _applicationScroll);
+    VIEW(SlotGuildApplicationList, _tempSlot);
     VIEW(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
 
 private:
+    /// Ten rows are kept ready from the popup's creation.
+    PooledSlots<SlotGuildApplicationList> _slotPool;
     void BuildList();
     std::vector<Ref<GuildRequestMsg>> _requests;
 };
@@ -307,12 +319,15 @@ class PopupGuildRequest : public UIBase {
     COMPONENT(PopupGuildRequest)
 public:
     VIEW(engine::RecyclingList, _requestScroll);
+    VIEW(GuildRequestSlot, _tempSlot);
     VIEW(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
 
 private:
+    /// Ten rows are kept ready from the popup's creation.
+    PooledSlots<GuildRequestSlot> _slotPool;
     void BuildList();
     std::vector<Ref<GuildRequestMsg>> _requests;
 };

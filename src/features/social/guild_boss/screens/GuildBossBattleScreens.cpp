@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Checked.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/screens/SDManager.h"
@@ -319,7 +320,8 @@ ParamRef PopupBattleResultGuildBoss::MakeCashParam(bool isWin, const BBNumber& t
 std::pair<float, int> PopupBattleResultGuildBoss::HpShare(const BBNumber& remain, const BBNumber& max) {
     float ratio = max > BBNumber::Zero ? static_cast<float>((remain / max).toDouble()) : 0.0f;
     ratio = std::clamp(ratio, 0.0f, 1.0f);
-    return {ratio, static_cast<int>(std::nearbyint(static_cast<double>(ratio) * 100.0))};
+    // The percent is the bar's own value times 100, in the bar's float.
+    return {ratio, engine::checkedRound(ratio * 100.0f)};
 }
 
 void PopupBattleResultGuildBoss::onCreate() {

@@ -289,6 +289,7 @@ void PopupCashBossReward::onCreate() {
     UIBase::onCreate();
     tTouch->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _slotPool.Init(*_scroll, *_tempSlot, 6);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<CashBossRewardItem>();
         if (!slot || static_cast<size_t>(i) >= _rows.size()) return;
@@ -361,6 +362,7 @@ void PopupCashBossRanking::onCreate() {
     UIBase::onCreate();
     tTouch->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _slotPool.Init(*_scroll, *_tempSlot, 7);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCashBossRanking>();
         if (!slot || static_cast<size_t>(i) >= _rows.size()) return;

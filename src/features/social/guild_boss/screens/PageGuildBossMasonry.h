@@ -15,6 +15,7 @@
 #include "features/stage/screens/party/UIPartyInfoMini.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -114,11 +115,14 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, tTouch);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(CashBossRewardItem, _tempSlot);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildScroll();
 
 private:
+    /// Six reward rows are kept ready from the popup's creation.
+    PooledSlots<CashBossRewardItem> _slotPool;
     std::vector<ParamRef> _rows;
 };
 
@@ -152,6 +156,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, tTouch);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotCashBossRanking, _tempSlot);
     VIEW(engine::GameObject, tText_remind);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -161,6 +166,8 @@ public:
         std::vector<Ref<PlayerGuildCashBossBattleInfo>> rows);
 
 private:
+    /// Seven ranking rows are kept ready from the popup's creation.
+    PooledSlots<SlotCashBossRanking> _slotPool;
     std::vector<ParamRef> _rows;
 };
 

@@ -115,7 +115,9 @@ void PanelRaidSummon::OnCompleteSummonStoneTimer() {
     auto c = RaidDataSet::GetConst();
     if (!p || !c || p->summon_stone >= c->summon_stone_count) return BuildSummonStone();
     // The regeneration is the server's; locally the stone only moves the count until the next reply. A base so old
-    // that several stones are due is brought up to date one stone at a time, never in a loop that cannot end.
+    // that several stones are due (the game was away for more than a tick) is brought up to date one stone at a
+    // time, never in a loop that cannot end: a countdown set to an end already past would otherwise stand at zero
+    // with the stones it owes never counted.
     int64_t before = p->last_summon_stone_at;
     p->UpdateSummonStone();
     if (p->last_summon_stone_at == before) return;

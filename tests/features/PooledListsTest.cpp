@@ -1,0 +1,223 @@
+// Lists that keep a number of rows ready from their opening: the rows are copied from the row template under the
+// list's content when the list is set up (a few each frame after), before any row is listed, and stay hidden until
+// one is. A list that copied its template only as rows came into view would open with none ready.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/Features.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Time.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/RecyclingList.h"
+#include "features/battle/view/BattleViewFeature.h"
+#include "features/captain/screens/PanelCaptainSkin.h"
+#include "features/missions/period/PanelPeriodMission.h"
+#include "features/social/guild/screens/GuildPanels.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
+#include "features/startup/StartupInstall.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UIBase.h"
+#include "support/EngineFixture.h"
+
+namespace pooled_lists_test {
+
+namespace {
+
+class PooledLists : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::installWidgets();
+        startup::install();
+        features::installBattleView();
+        app::installFeatures();
+        engine::Sprites::setResolver(testing_support::anySprite);
+        testing_support::loadRepositoryLayouts();
+        host = testing_support::makeUiCanvas();
+    }
+    void TearDown() override {
+        host.reset();
+        engine::Sprites::setResolver(nullptr);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> host;
+};
+
+// A screen's layout, the name of its list below the root (empty: the root itself) and its set-up, which is the
+// screen's own creation unless a case gives another.
+struct Screen {
+    std::string layout;
+    std::string list;
+    std::function<void(engine::GameObject& root)> create;
+};
+
+// The row objects of that class made under the list's content since `before`, and how many of them show.
+struct Count {
+    int made = 0, shown = 0;
+};
+Count rowsMade(engine::RecyclingList& list, const std::string& slotClass, const std::set<engine::GameObject*>& before) {
+    Count count;
+    if (!list.content()) return count;
+    for (auto& child : list.content()->gameObject().children()) {
+        if (before.count(child.get())) continue;  // the layout's own template
+        for (auto& c : child->components())
+            if (c->className() == slotClass) {
+                ++count.made;
+                count.shown += child->activeSelf() ? 1 : 0;
+                break;
+            }
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
+    auto asRoster = [](engine::GameObject& root) {
+        root.getComponent<ObjPartyEditList>()->OnCreateForRoster(
+            [] { return std::vector<engine::Ref<features::Hero>>{}; }, [](int) { return 0; }, [](int) { return false; },
+            [](int) { return true; }, [](int, int) {}, [](int) {});
+    };
+    // A guild panel is set up by the guild page it sits in.
+    auto guildPanel = [](engine::GameObject& root) {
+        for (auto& c : root.components())
+            if (auto* panel = dynamic_cast<features::GuildPanel*>(c.get())) panel->OnCreate();
+    };
+    auto pageEvent = [](engine::GameObject& root) {
+        if (auto* panel = root.getComponent<features::PanelPageEvent>()) panel->OnCreate();
+    };
+    struct Case {
+        const char* name;
+        Screen screen;
+        const char* slotClass;
+        int ready;
+    } cases[] = {
+        {"the party picker's hero cards", {"stage/Obj-PartyEditList", "_scroll", asRoster}, "SlotHeroCardList", 10},
+        {"the look popup's hair styles, male",
+         {"captain/Popup-Customize", "_maleHairScroll"},
+         "SlotCaptainCustomHair",
+         10},
+        {"and female", {"captain/Popup-Customize", "_femaleHairScroll"}, "SlotCaptainCustomHair", 10},
+        {"its eye styles, male", {"captain/Popup-Customize", "_maleEyeScroll"}, "SlotCaptainCustomEye", 6},
+        {"and female", {"captain/Popup-Customize", "_femaleEyeScroll"}, "SlotCaptainCustomEye", 6},
+        {"the captain's skin panel",
+         {"captain/Panel-CaptainSkin", "_scroll",
+          [](engine::GameObject& root) { root.getComponent<features::PanelCaptainSkin>()->OnCreate(nullptr); }},
+         "SlotCaptainSkin",
+         3},
+        {"the equipment box's choices",
+         {"gear/Popup-ResultItem_EquipSelect", "_scroll"},
+         "SlotResultItemEquipSelect",
+         10},
+        {"a resource box's odds", {"rewards/Popup-ResultItem_Rate_Enum", "_scroll"}, "SlotResultItemRate", 5},
+        {"the hero box's choices", {"rewards/Popup-ResultItem_HeroSelect", "_scroll"}, "SlotResultItemHeroSelect", 10},
+        {"the recruit mileage's hero choices",
+         {"rewards/Popup-ResultItem_HeroSelect_Gacha", "_scroll"},
+         "SlotResultItemHeroSelect",
+         10},
+        {"the skin shop's entries", {"shop/Page-Shop_Skin_ver.3", "_scroll"}, "SlotShopSkinVer3", 3},
+        {"a skin package's items", {"shop/Popup-Shop_PurchaseSkinCostume", "_itemScroll"}, "SlotShopSkinItemInfo", 10},
+        {"the farm dress-up's thumbnails", {"farm/Popup-Farm_Dressup", "_scroll"}, "SlotFarmThumbnail", 5},
+        {"and its kind tabs, none", {"farm/Popup-Farm_Dressup", "_idScroll"}, "SlotFarmToggle", 0},
+        {"the farm's visitor log", {"farm/Popup-Farm_FriendVisitor", "_slotScroll"}, "SlotFarmVistorTrack", 10},
+        {"the farm's seeds", {"farm/Popup-Farm_Reinforce", "_seedList"}, "SlotResultRewardSeepBtn", 10},
+        {"the farm's warehouse", {"farm/Popup-Farm_SellReinforce", "_grid"}, "SlotFarmFruitRewardSeepBtn", 10},
+        {"the token shop's items", {"shop/Page-ShopToken", "_scroll"}, "SlotShopToken", 10},
+        {"the spending campaign's missions", {"shop/Popup-MoneySpent", "_scroll"}, "SlotMoneySpentMission", 8},
+        {"the spirit altar's slots", {"Abyss/Page-AbyssDuck", "_scroll"}, "SlotResultRewardRuneDuckBtn", 10},
+        {"and its rune list", {"Abyss/Page-AbyssDuck", "tObjAbyssDuckRuneList/_scroll"}, "SlotResultRewardBtn", 10},
+        {"the relationship list", {"Relationship/Page-Relationship", "_scroll"}, "SlotRelationshipList", 10},
+        {"the relationship pass",
+         {"Relationship/Popup-RelationshipPass", "_scroll"},
+         "SlotRelationshipPassResultList",
+         6},
+        {"the guild's members", {"Guild/Panel-GuildMember", "_memberScroll", guildPanel}, "SlotGuildMemberList", 3},
+        {"and its requests", {"Guild/Panel-GuildMember", "_requestScroll", guildPanel}, "SlotGuildApplicationList", 3},
+        {"the guild's request popup", {"Guild/Popup-Guild_RequestList", "_requestScroll"}, "GuildRequestSlot", 10},
+        {"the guild's applications",
+         {"Guild/Popup-Guild_Application", "_applicationScroll"},
+         "SlotGuildApplicationList",
+         10},
+        {"the members' lobby states",
+         {"Guild/Popup-GuildMemberLobbyState", "_scroll"},
+         "SlotGuildMemberLobbyState",
+         10},
+        {"the guild's teamwork", {"Guild/Panel-GuildTeamwork", "_scroll", guildPanel}, "SlotGuildTeamwork", 10},
+        {"the cash boss's rewards", {"guild_boss/Popup-CashBoss_Reward", "_scroll"}, "CashBossRewardItem", 6},
+        {"the cash boss's ranking", {"guild_boss/Popup-CashBoss_Ranking", "_scroll"}, "SlotCashBossRanking", 7},
+        {"the soul list", {"heroes/Popup-SoulList", "_scroll"}, "SoulListSlot", 16},
+        {"the soul box's frame", {"rewards/Popup-ResultItemSoulSelect", "_scroll"}, "SoulListSlot", 10},
+        {"the endless tower's floors",
+         {"towers/Page-Worldmap_Tower_Infinite", "_stageScroll"},
+         "SlotTowerInfiniteStage",
+         10},
+        {"the inventory", {"rewards/Popup-Inventory", "_scroll"}, "SlotResultRewardBtn", 10},
+        {"the period missions",
+         {"missions/Panel-PeriodMission", "_detailScroll", pageEvent},
+         "SlotPeriodMissionDetail",
+         10},
+        // The choose-one box keeps ten rows for each kind of box its list shows.
+        {"the box's heroes, plain and by condition",
+         {"rewards/Popup-ResultItem_Select", "_heroScroll"},
+         "SlotResultItemHeroSelect",
+         20},
+        {"its equipment, the same",
+         {"rewards/Popup-ResultItem_Select", "_equipScroll"},
+         "SlotResultItemEquipSelect",
+         20},
+        {"its souls, the same and the colour stones",
+         {"rewards/Popup-ResultItem_Select", "_soulScroll"},
+         "SlotResultItemSoulSelect",
+         30},
+        {"its familiar souls",
+         {"rewards/Popup-ResultItem_Select", "_familiarScroll"},
+         "SlotResultItemFamiliarSoulSelect",
+         10},
+        {"its runes, plain and by condition",
+         {"rewards/Popup-ResultItem_Select", "_runeScroll"},
+         "SlotResultItemRune",
+         20},
+        {"its mixed offers", {"rewards/Popup-ResultItem_Select", "_commonScroll"}, "SlotResultRewardBtn", 10},
+        {"the friends, each tab", {"Friend/Page-Friend", "_friendScroll"}, "SlotFriend", 10},
+        {"", {"Friend/Page-Friend", "_recommendScroll"}, "SlotFriend", 10},
+        {"", {"Friend/Page-Friend", "_sendReqScroll"}, "SlotFriend", 10},
+        {"", {"Friend/Page-Friend", "_receivedReqScroll"}, "SlotFriend", 10},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* root = engine::Layouts::load(c.screen.layout, host.get());
+        ASSERT_NE(root, nullptr);
+        // A name, or names one below the other where a screen has two lists of one name.
+        engine::GameObject* node = root;
+        for (size_t from = 0; node && from <= c.screen.list.size() && !c.screen.list.empty();) {
+            size_t to = std::min(c.screen.list.find('/', from), c.screen.list.size());
+            node = node->findDeep(c.screen.list.substr(from, to - from));
+            from = to + 1;
+        }
+        auto* list = node ? node->getComponent<engine::RecyclingList>() : nullptr;
+        ASSERT_NE(list, nullptr) << c.screen.list;
+        std::set<engine::GameObject*> before;
+        if (list->content())
+            for (auto& child : list->content()->gameObject().children()) before.insert(child.get());
+        if (c.screen.create)
+            c.screen.create(*root);
+        else if (auto* ui = root->getComponent<UIBase>())
+            ui->onCreate();
+        for (int frame = 0; frame < 100; ++frame) {
+            ++engine::Time::frameCount;  // the rows kept ready are made in the frames after the set-up
+            SlotBacklog::makeSome();
+        }
+        Count count = rowsMade(*list, c.slotClass, before);
+        EXPECT_EQ(count.made, c.ready);
+        EXPECT_EQ(count.shown, 0) << "kept ready, hidden until a row is listed";
+        root->destroy();
+    }
+}
+
+}  // namespace pooled_lists_test
