@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/Features.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -241,6 +242,7 @@ TEST_F(RewardSlotsTest, AnAmountIsColouredByWhetherItIsEnough) {
 // Without the start scene's host the choice is handed back at once, with an error line, and the popup closes.
 TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
     expectErrors();
+    app::installFeatures();  // the box's rows of every kind (gear, heroes, runes) are of their features' classes
     auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
     ASSERT_TRUE(popup);
     popup->onCreate();
