@@ -666,9 +666,14 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfo").ok);
     driver.wait(0.5);
 
-    // The outfits tab: an outfit with colour variants opens the creation popup.
+    // The outfits tab: an outfit with colour variants opens the creation popup. Its entries are the captain in
+    // each outfit with their marks, and its buttons are the wear and the two colour ones (the stone bag is the
+    // page's).
     ASSERT_TRUE(driver.tap("_skinToggle").ok);
     driver.wait(0.5);
+    EXPECT_EQ(driver.find("_panelSkin/_stoneBagBtn"), nullptr);
+    EXPECT_EQ(driver.find("_panelSkin/_nameText"), nullptr);
+    shot(driver, "captain-outfits");
     ASSERT_TRUE(driver.tap("_panelSkin/_thisBtn", 1).ok);
     driver.wait(0.3);
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColorfulCreate"));
