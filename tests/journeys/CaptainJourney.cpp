@@ -25,6 +25,7 @@
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -366,6 +367,12 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         skipIntro(driver);
         driver.wait(0.5);
         shot(driver, "captain-traits-open");
+        // The plan counts as a bare figure over the captain's stars with their separators, nothing else in the text.
+        auto starText = [&] {
+            return std::to_string(CaptainDataSet::GetPlayerPreset(1)->GetTotalTraitPureStar()) + "/" +
+                   foundation::ZUtil::commaNotation(PlayerDataSet::GetPlayerCaptain()->pure_star);
+        };
+        EXPECT_EQ(textOf(driver, "Popup-Captaininfo_Trait/_pureStarText"), starText());
         {
             // Its explanation, too, reads as its text.
             auto info = tapIn(driver, "_infoBtn", "Popup-Captaininfo_Trait");
@@ -383,8 +390,12 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         bool tapped = false;
         for (int n = 0; n < 30 && !tapped; ++n) tapped = driver.tap("_thisBtn", n).ok;
         ASSERT_TRUE(tapped);
+        int planned = CaptainDataSet::GetPlayerPreset(1)->GetTotalTraitPureStar();
         ASSERT_TRUE(driver.tap("_addBtn").ok);
         shot(driver, "captain-traits");
+        EXPECT_EQ(textOf(driver, "Popup-Captaininfo_Trait/_pureStarText"),
+                  std::to_string(planned + 1) + "/" +
+                      foundation::ZUtil::commaNotation(PlayerDataSet::GetPlayerCaptain()->pure_star));
         ASSERT_TRUE(driver.tap("_confirmBtn").ok);
         driver.wait(1);
         ASSERT_EQ(CaptainDataSet::GetPlayerTraitList(1).size(), 1u);
@@ -655,9 +666,14 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfo").ok);
     driver.wait(0.5);
 
-    // The outfits tab: an outfit with colour variants opens the creation popup.
+    // The outfits tab: an outfit with colour variants opens the creation popup. Its entries are the captain in
+    // each outfit with their marks, and its buttons are the wear and the two colour ones (the stone bag is the
+    // page's).
     ASSERT_TRUE(driver.tap("_skinToggle").ok);
     driver.wait(0.5);
+    EXPECT_EQ(driver.find("_panelSkin/_stoneBagBtn"), nullptr);
+    EXPECT_EQ(driver.find("_panelSkin/_nameText"), nullptr);
+    shot(driver, "captain-outfits");
     ASSERT_TRUE(driver.tap("_panelSkin/_thisBtn", 1).ok);
     driver.wait(0.3);
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_ColorfulCreate"));

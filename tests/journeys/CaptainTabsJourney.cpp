@@ -240,6 +240,76 @@ TEST(CaptainTabsJourney, TheProfilesCaptainStandsStillOnceLoaded) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The profile shows its footprints over two tabs, the achievements first, which a banned player's profile keeps
+// still; its collection badge wears the badge's tag beside it. A name or a title that is empty reads empty: on the
+// profile, on the captain page's header and in the title box.
+TEST(CaptainTabsJourney, TheProfileSplitsItsFootprintsAndBlanksStayBlank) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    ASSERT_TRUE(driver.open("UserInfoPopup").ok);
+    driver.wait(1);
+    auto* profile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->_achieveTab->isOn());
+    EXPECT_TRUE(profile->_achievePanel->activeSelf());
+    EXPECT_FALSE(profile->_rankingPanel->activeSelf());
+    auto tag = profile->_collectTagIcon->sprite();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->name.rfind("icon_UniversalCollection_Tag_Lv_", 0), 0u) << tag->name;
+    ASSERT_TRUE(driver.tap("_rankingTab").ok);
+    driver.wait(0.3);
+    EXPECT_TRUE(profile->_rankingPanel->activeSelf());
+    EXPECT_FALSE(profile->_achievePanel->activeSelf());
+    EXPECT_EQ(profile->_rankingList.all()[0]->plainText().empty(), false);
+    shot(driver, "captain-profile-rankings");
+    // The own editable profile's buff button opens the level bonuses, which a tap beside closes.
+    auto own = profile->playerInfo();
+    UIManager::hide(UI::Type::UserInfoPopup);
+    driver.wait(0.3);
+    UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(own, true));
+    driver.wait(1);
+    ASSERT_TRUE(profile->canEdit());
+    ASSERT_TRUE(driver.tap("_buffBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoBuff").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("Popup-UserInfo_Buff/_dimBtn").ok);
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoBuff));
+
+    auto banned = engine::makeRef<PlayerInfo>(*profile->playerInfo());
+    banned->is_ban = true;
+    banned->player_name = "";
+    UIManager::hide(UI::Type::UserInfoPopup);
+    driver.wait(0.3);
+    UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(banned, false));
+    driver.wait(1);
+    EXPECT_FALSE(profile->_achieveTab->interactable);
+    EXPECT_FALSE(profile->_rankingTab->interactable);
+    EXPECT_TRUE(profile->_achievePanel->activeSelf()) << "it opens on the achievements again";
+    EXPECT_EQ(textOf(driver, "Popup-UserInfo/_nameText"), "");
+    UIManager::hide(UI::Type::UserInfoPopup);
+    driver.wait(0.3);
+
+    auto player = PlayerDataSet::getPlayer();
+    ASSERT_TRUE(player);
+    player->tag = 0;
+    ASSERT_TRUE(driver.open("UserInfoTag").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(textOf(driver, "Popup-UserInfo_Tag/_currentTagText"), "");
+    UIManager::hide(UI::Type::UserInfoTag);
+    driver.wait(0.3);
+
+    ASSERT_NE(openCaptainPage(driver), nullptr);
+    player->name = "";
+    MM::pub(MMKey::change_name);
+    driver.wait(0.3);
+    EXPECT_EQ(textOf(driver, "Page-CaptainInfo/_nameText"), "");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The captain's tabs are built of the pieces the hero tabs use: the level-up tab counts its magicite on a counter,
 // shows its grade and awakening effects as ability icons (lit once had) and takes the step look on its button at
 // the nineteenth level of a step; the awakening tab shows the marks to come on a grade grid and colours a picker

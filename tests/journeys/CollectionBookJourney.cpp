@@ -158,6 +158,18 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_leftHeroBtn").ok);
         driver.wait(0.5);
         EXPECT_EQ(hero->heroModel()->id, claimedHero);
+        // Closing the hero's story shows the page afresh on the hero the story ended on, here the same one.
+        ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_storyBtn").ok);
+        ASSERT_TRUE(driver.until("HeroInfoStoryDetail").ok);
+        driver.wait(0.5);
+        hero->_nameText->setText("");
+        hero->_levelPanel->_levelText->setText("");
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+        EXPECT_EQ(hero->heroModel()->id, claimedHero);
+        EXPECT_EQ(hero->_nameText->plainText(), HeroDataSet::GetName(claimedHero)) << "the page is built again";
+        EXPECT_EQ(hero->_levelPanel->_levelText->plainText(), foundation::Locale::getValue("COMMON.LEVEL", "1"))
+            << "and so is its panel";
         ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_closeBtn").ok);
         ASSERT_TRUE(driver.until("Collection").ok);
         driver.wait(0.8);

@@ -208,6 +208,13 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         ASSERT_TRUE(D::GetPrivacyDetail());
         EXPECT_EQ(D::GetPrivacyDetail()->hidden_tab_type_ids, (std::vector<int>{kFarmBuildings, kFarmFields}));
         EXPECT_EQ(D::GetCollectionLocalPrivacyMode(D::GetPrivacyDetail(), kFarm), 3);
+        // The module popup is reused: a row whose book has no name leaves no earlier book's name in its title.
+        UIManager::show(UI::Type::PopupCollectAnyPrivacy, PopupCollectAnyPrivacy::MakeParam("", kFarm));
+        ASSERT_TRUE(driver.until("PopupCollectAnyPrivacy").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(UIManager::get<PopupCollectAnyPrivacy>(UI::Type::PopupCollectAnyPrivacy)->title->plainText(), "");
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectAnyPrivacy", "dimBtn").ok);
+        driver.wait(0.5);
         ASSERT_TRUE(tapOnScreen(driver, "PopupCollectPrivacy", "dimBtn").ok);
         driver.wait(0.5);
 

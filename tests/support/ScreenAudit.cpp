@@ -387,7 +387,11 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             if (!textKeyIn(plain).empty()) faults.push_back({"raw text key", o.path(), plain});
             // "0/0": a count against a maximum that was never filled in, as a screen shows before its data came.
             static const std::regex emptyCount(R"(^\s*0\s*/\s*0\s*$)");
-            if (checkCounts && std::regex_match(plain, emptyCount)) faults.push_back({"empty count", o.path(), plain});
+            // The trait popup's stars read 0/0 by right for a captain who has won none: planned over held.
+            bool zeroByRight =
+                o.name() == "_pureStarText" && o.path().find("/Popup-Captaininfo_Trait/") != std::string::npos;
+            if (checkCounts && !zeroByRight && std::regex_match(plain, emptyCount))
+                faults.push_back({"empty count", o.path(), plain});
             if (!plain.empty()) {
                 // In the text's own units: a text that an animation shrinks for a moment is no more cut than at rest.
                 auto own = rt->rect();

@@ -8,6 +8,7 @@
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/captain/screens/CaptainBattlePages.h"
+#include "features/captain/screens/CaptainSlots.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -45,8 +46,10 @@ const char* kTables = R"({"captain_model_set":{
   "awaken_model":[{"awaken":1},{"awaken":3},{"awaken":2}],
   "awaken_battle_grade_model":[],
   "awaken_battle_stage_model":[{"stage":1,"boss_id":7,"monster_list":""},{"stage":2,"boss_id":7,"monster_list":"8"}],
-  "trait_model":[{"id":12,"tier":1,"data":"","base_group":"PlayerGroup","target_base":"All"}],
-  "trait_level_model":[{"trait_id":12,"level":1},{"trait_id":12,"level":5},{"trait_id":12,"level":3}],
+  "trait_model":[{"id":12,"tier":1,"data":"","base_group":"PlayerGroup","target_base":"All"},
+                 {"id":15,"tier":2,"data":"","base_group":"PlayerGroup","target_base":"All"}],
+  "trait_level_model":[{"trait_id":12,"level":1},{"trait_id":12,"level":5},{"trait_id":12,"level":3},
+                       {"trait_id":15,"level":10}],
   "trait_tier_model":[{"tier":1,"next_tier_pure_star":5},{"tier":2,"next_tier_pure_star":0}]}})";
 
 class CaptainDataTest : public ::testing::Test {
@@ -94,6 +97,11 @@ TEST_F(CaptainDataTest, RowsAreIndexedAsTheTablesSay) {
     EXPECT_EQ(standBy->boss_id, 24);
     EXPECT_EQ(standBy->boss_level, 10000);
     EXPECT_EQ(standBy->monsterList, (std::vector<int>{61, 62, 63, 64}));
+    // Only an absent or empty list stands by: a text with no number in it keeps the stage's own boss, alone.
+    auto lone =
+        Bean::makeBean<CaptainAwakenBattleStageModel>(Json::parse(R"({"stage":3,"boss_id":7,"monster_list":"x"})"));
+    EXPECT_EQ(lone->boss_id, 7);
+    EXPECT_TRUE(lone->monsterList.empty());
     EXPECT_EQ(CaptainDataSet::GetAwakenBattleStageModel(2)->GetGradeModelId(4), 0);
 }
 
@@ -206,6 +214,62 @@ TEST_F(CaptainDataTest, PlayerStateSettersReplaceWhatTheySay) {
     EXPECT_EQ(CaptainDataSet::AwakenBattleNewGrade(), (std::vector<int>{1, 3}));
     CaptainDataSet::AfterAwakenBattle(2, std::nullopt, "");
     EXPECT_TRUE(CaptainDataSet::AwakenBattleNewGrade().empty());
+}
+
+// The trait plan of a captain holding 10 stars, trait 12 (tier 1, at most 5) and trait 15 (tier 2, at most 10):
+// the maximum takes what the budget leaves, the tier below must hold 5 before the next takes any, and the text
+// sent lists the levels above 0 in the order the traits were first planned.
+TEST_F(CaptainDataTest, TheTraitPlanKeepsToTheStarsAndTheTierRule) {
+    struct Case {
+        int first, second;  // levels planned for 12, then for 15, one tap at a time
+        bool maxOnFirst;    // then the maximum on 12
+        int level, total;
+        bool canSave;
+        const char* param;
+    };
+    const Case cases[] = {
+        {2, 6, true, 4, 10, false, "12_4 15_6"},  // 10 < 5 + 8 - 2: the two free stars
+        {2, 2, true, 5, 7, true, "12_5 15_2"},    // up to the trait's own maximum
+        {4, 1, false, 4, 5, false, "12_4 15_1"},  // tier 1 holds 4 of the 5 tier 2 needs
+        {5, 1, false, 5, 6, true, "12_5 15_1"},  {4, 0, false, 4, 4, true, "12_4"},
+        {5, 6, false, 5, 10, true, "12_5 15_5"},  // the eleventh star is refused
+    };
+    auto captain = engine::makeRef<PlayerCaptain>();
+    captain->pure_star = 10;
+    for (const auto& c : cases) {
+        PopupCaptainInfoTraitData plan;
+        plan.captain = captain;
+        plan.Init(1);
+        plan.currentTraitId = 12;
+        for (int i = 0; i < c.first; ++i) plan.AddTraitLevel();
+        plan.currentTraitId = 15;
+        for (int i = 0; i < c.second; ++i) plan.AddTraitLevel();
+        plan.currentTraitId = 12;
+        if (c.maxOnFirst) plan.SetTraitMaxLevel();
+        SCOPED_TRACE(c.param);
+        EXPECT_EQ(plan.GetTraitLevel(12), c.level);
+        EXPECT_EQ(plan.GetTotalPureStar(), c.total);
+        EXPECT_EQ(plan.GetPureStar(1), plan.GetTraitLevel(12));
+        EXPECT_EQ(plan.CanSave(), c.canSave);
+        EXPECT_EQ(plan.MakeParam(), c.param);
+    }
+
+    // Down to 0 a trait leaves the text; a reset plans everything away, to the empty text.
+    PopupCaptainInfoTraitData plan;
+    plan.captain = captain;
+    plan.Init(1);
+    plan.currentTraitId = 12;
+    for (int i = 0; i < 3; ++i) plan.AddTraitLevel();
+    plan.currentTraitId = 15;
+    plan.AddTraitLevel();
+    plan.currentTraitId = 12;
+    plan.SetTraitMinLevel();
+    EXPECT_EQ(plan.GetPureStar(1), 0);
+    EXPECT_EQ(plan.MakeParam(), "15_1");
+    plan.Reset();
+    EXPECT_EQ(plan.currentTraitId, 0);
+    plan.AddTraitLevel();
+    EXPECT_EQ(plan.MakeParam(), "");
 }
 
 TEST_F(CaptainDataTest, TheCaptainsLevelDependsOnTheContent) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "features/captain/screens/colorful/PageColorful.h"
+#include "features/captain/screens/colorful/PopupColorfulSmelt.h"
+#include "foundation/core/Locale.h"
+
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -220,6 +224,20 @@ TEST_F(CaptainSkinColorTest, TheVariantShownFollowsWhoseCaptainItIs) {
     EXPECT_FALSE(SDManager::IsLocalCaptainView(copy));
     EXPECT_EQ(SDManager::ResolveEquippedChromaSkeletonKey(local, 0).value_or(""), "m101");
     EXPECT_EQ(SDManager::ResolveEquippedChromaSkeletonKey(stranger, 0).value_or("none"), "f301");
+}
+
+// The colour page and the creation popup count the stones placed in their own words, also where the texts lack
+// them; with nothing placed the page counts towards ten basic stones, the popup towards one exclusive stone.
+TEST(PageColorfulTest, TheInvestedCountFallsBackToItsOwnWords) {
+    foundation::Locale::clear();
+    EXPECT_EQ(PageColorful::InvestedText(0, false), "已投入0/10颗焕金宝石");
+    EXPECT_EQ(PageColorful::InvestedText(1, true), "已投入1/1颗指定焕金宝石");
+    EXPECT_EQ(PopupColorfulCreate::BuildInvestedDisplayText(0, false), "已投入0/1颗指定宝石");
+    EXPECT_EQ(PopupColorfulCreate::BuildInvestedDisplayText(1, true), "已投入1/1颗指定宝石");
+    EXPECT_EQ(PopupColorfulCreate::BuildInvestedDisplayText(3, false), "已投入3/10颗普通宝石");
+    foundation::Locale::localeDataSet("COLOR_SKIN.INVESTED_BASIC||{0} of 10\n");
+    EXPECT_EQ(PageColorful::InvestedText(7, false), "7 of 10");
+    foundation::Locale::clear();
 }
 
 TEST_F(CaptainSkinColorTest, FacilitiesHaveTheirOwnFigures) {

@@ -1,6 +1,6 @@
-// The end of an event popup's countdown: the time comes down to nothing, then the end's text follows while the event
-// counted down to is still the one in view; a turn the calendar has begun meanwhile (the new day's refresh came
-// first) is left for the popup's next build rather than counted in place of the one that ended.
+// The end of an event popup's countdown: the time comes down to nothing and stays so, whether the event counted
+// down to is still the one in view or the calendar has begun another turn meanwhile (the new day's refresh came
+// first); the end's text, or the new turn, waits for the popup's next build.
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
@@ -44,15 +44,15 @@ protected:
     }
 };
 
-TEST_F(EventCountdownEndTest, TheEndShowsTheEndedTurnNeverTheNextOnesCountdown) {
+TEST_F(EventCountdownEndTest, TheEndLeavesTheLastTimeUntilTheNextBuild) {
     struct Case {
         const char* name;
-        int64_t inView;  // the end of the turn the calendar holds when the countdown ends
-        const char* shown;
+        int64_t inView;  // the end of the turn the calendar holds at the popup's next build
+        const char* built;
     };
     const Case cases[] = {
         {"the turn counted down to", kEnd, "Ended"},
-        {"the next turn, come in first", kEnd + 7 * 86400, "Time left: 0d 00:00:00"},
+        {"the next turn, come in first", kEnd + 7 * 86400, "Time left: 6d 23:00:00"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,9 +63,12 @@ TEST_F(EventCountdownEndTest, TheEndShowsTheEndedTurnNeverTheNextOnesCountdown) 
         ASSERT_TRUE(EventTabPopup::StartRemainTimer(label, timer, turn(kEnd)));
         // The game was away past the end.
         TimeControl::setServerTime(kEnd + 3600);
-        EventTabPopup::EndRemainTimer(label, timer, turn(c.inView));
-        EXPECT_EQ(label.text(), c.shown);
+        EventTabPopup::EndRemainTimer(label, timer);
+        EXPECT_EQ(label.text(), "Time left: 0d 00:00:00") << "the countdown stops on its last text";
         EXPECT_EQ(timer.end_time(), kEnd) << "no countdown to another turn";
+        // The popup's next build shows the end, or the turn the calendar holds then.
+        if (EventTabPopup::StartRemainTimer(label, timer, turn(c.inView))) EventTabPopup::DrawRemainTime(label, timer);
+        EXPECT_EQ(label.text(), c.built);
     }
 }
 

@@ -2,14 +2,22 @@
 // changes its reply makes to the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/net/InProcessHttpClient.h"
+#include "engine/render/Canvas.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/home/HomeInstall.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/social/CommunityInstall.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/mail/logic/MailLogic.h"
+#include "features/social/mail/screens/MailScreens.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -39,7 +47,7 @@ protected:
         TimeControl::setServerTime(kNow);
         foundation::Locale::localeDataSet(
             "MAIL.TIME_DAY||{0} d\nMAIL.TIME_HOUR||{0} h\nMAIL.TIME_LESS_THAN_HOUR||<1 h\n"
-            "MAIL.TPIS_RECEIVE_DONE||got {0}, {1} left");
+            "MAIL.TPIS_RECEIVE_DONE||got {0}, {1} left\nMAIL.SEND_DATA||sent:\nINAPP.NO_EXPIRATION||forever");
         MM::sub(MMKey::MailChangeNew, this, &MailTest::onFlag);
     }
     void TearDown() override {
@@ -124,6 +132,48 @@ TEST_F(MailTest, TheTimeLeftCountsDaysThenHoursFromTwoThenLessThanAnHour) {
         view.expire_at = c.left == 0 ? 0 : kNow + c.left;
         EXPECT_EQ(view.getRemainTimeStr(), c.text) << c.left;
     }
+}
+
+// The send date joins its label as it stands; a mail that can still be received adds its time left in red.
+TEST_F(MailTest, TheDateLineIsTheLabelThenTheSendTimeThenTheTimeLeft) {
+    MailView view;
+    view.send_at = kNow;
+    std::string sent = "sent:" + TimeControl::getTimeToStrUntilEndNotice(kNow);
+    EXPECT_EQ(MailTimeText(view, true), sent);
+    EXPECT_EQ(MailTimeText(view, false), sent + " <color=#ff3e3e>(forever</color>)");
+    view.expire_at = kNow + 2 * 3600 + 30;
+    EXPECT_EQ(MailTimeText(view, false), sent + " <color=#ff3e3e>(2 h</color>)");
+}
+
+// The count and receive-all stand beside both tabs: a mailbox change seen on the received tab redraws them too.
+TEST_F(MailTest, AMailboxChangeOnTheReceivedTabRedrawsTheCountAndReceiveAll) {
+    installKit();
+    home::install();
+    installRewards();
+    installCommunity();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* popup = engine::Layouts::open<PopupMail>("Mail/Popup-Mail", ui.get());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->Text_remainingMail.get(), nullptr);
+    popup->onCreate();
+    popup->onActivate(nullptr);
+    popup->AfterActivate();
+    frames(2);
+    EXPECT_EQ(popup->Text_remainingMail->text(), "剩余邮件0封");
+    popup->_deleteToggle->setOn(true);
+    frames(2);
+    ASSERT_EQ(popup->curState, PopupMail::MailState::Delete);
+    MailDataSet::SetRemainingMailCount(1234);
+    MM::pub(MMKey::MailReceive);
+    EXPECT_EQ(popup->Text_remainingMail->text(), "剩余邮件1,234封");
+    popup->OnClickReceiveAllBtn();
+    frames(5);
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "mail/receive_all"), 1) << "receive-all knows mails are left";
+    popup->onDeactivate();
+    ui.reset();
+    frames(1);
 }
 
 TEST_F(MailTest, ReceivingOneMovesItToTheDeletedListAndKeepsTheCountAtZero) {

@@ -198,8 +198,9 @@ void CaptainAwakenBattleStageModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     gradeIdMap.clear();
     for (int g = 1; g <= 3; ++g) gradeIdMap[g] = GetJsonInt(json, "grade_id_" + std::to_string(g), 0);
-    monsterList = captainIntList(GetJsonText(json, "monster_list").value_or(""));
-    if (monsterList.empty()) {
+    auto monsters = GetJsonText(json, "monster_list").value_or("");
+    monsterList = captainIntList(monsters);
+    if (monsters.empty()) {
         foundation::Log::w("----------monsterData is null. dummy data set : 24 61 62 63 64");
         boss_level = 10000;
         boss_id = 24;

@@ -125,6 +125,8 @@ void CaptainLogic::afterPromoteCaptain(Response& res) {
 void CaptainLogic::PromoteBattleStart(int grade, Action done, Action fail) {
     _promoteBattleStartCb = std::move(done);
     _promoteBattleStartFailCb = std::move(fail);
+    // The overlay goes up before the request, as for every action: within the frame the order shows nothing, and a
+    // request that fails at once can then never leave the overlay up after its failure path took it down.
     ServerOverlay::send("captain/promote_battle_start", &CaptainLogic::AfterPromoteBattleStart,
                         &CaptainLogic::AfterPromoteBattleStartFail, {{"grade", grade}});
 }

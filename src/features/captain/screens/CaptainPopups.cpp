@@ -526,10 +526,8 @@ void PopupCaptainInfoTrait::BuildAll() {
 
 void PopupCaptainInfoTrait::BuildStar() {
     auto c = PlayerDataSet::GetPlayerCaptain();
-    // The stars planned as a plain figure, the captain's with separators, after the star they count: a bare "0/0"
-    // of a captain who holds none would read as a count never filled in.
-    _pureStarText->setText("⭐ " + std::to_string(_data.GetTotalPureStar()) + "/" +
-                           ZUtil::commaNotation(c ? c->pure_star : 0));
+    // The stars planned as a plain figure, the captain's with separators; the star beside it is the layout's.
+    _pureStarText->setText(std::to_string(_data.GetTotalPureStar()) + "/" + ZUtil::commaNotation(c ? c->pure_star : 0));
 }
 
 void PopupCaptainInfoTrait::BuildTierLists() {

@@ -203,6 +203,8 @@ void PopupCaptainInfoTraitData::SetTraitMaxLevel() {
     int level = GetTraitLevel(currentTraitId), max = CaptainDataSet::GetTraitMaxLevel(currentTraitId);
     int total = GetTotalPureStar(), stars = budget();
     int step = stars < max + total - level ? stars - total : max - level;
+    // A budget below the plan (stars the captain no longer holds) or a level above a shortened table gives a step
+    // below zero; raising to the maximum must never lower a level, let alone below 0, so only a rise is taken.
     if (step > 0) change(currentTraitId, step);
 }
 

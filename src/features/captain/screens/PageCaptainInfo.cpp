@@ -809,9 +809,8 @@ void PageCaptainInfo::BuildCaptainSD() {
 }
 
 void PageCaptainInfo::BuildName() {
-    // A player is named at the captain's creation; the placeholder only keeps a nameless test account's header.
     auto player = PlayerDataSet::getPlayer();
-    _nameText->setText(player && !player->name.empty() ? player->name : Locale::get("CAPTAIN.NO_NAME"));
+    _nameText->setText(player ? player->name : std::string());
 }
 
 void PageCaptainInfo::BuildCaptainInfo() {

@@ -58,7 +58,6 @@ void SlotCaptainSkin::BuildSlot() {
     _mountObj->setActive(_isMount);
     tColorfulBadgeObj->setActive(CaptainSkinColorDataSet::HasColorChoice(_skinModel->id));
     _thisBtn->EnableSettingActive(c && c->isHaveSkin(_skinModel->id));
-    _nameText->setText(CaptainDataSet::GetCaptainSkinName(_skinModel->id));
 }
 
 void SlotCaptainSkin::BuildIsSelect(bool isSelect) {
@@ -77,7 +76,6 @@ void PanelCaptainSkin::OnCreate(PageCaptainInfo* page) {
     _setSkinBtn->onClick.add(*this, [this] { OnClickSetSkinBtn(); });
     tBtn_ColorfulCreate->onClick.add(*this, [this] { OnClickColorfulCreate(); });
     tBtn_ColourfulGamut->onClick.add(*this, [this] { OnClickColourGamut(); });
-    _stoneBagBtn->onClick.add(*this, [this] { OnClickStoneBag(); });
     // Reset first, bound after, so that the reset does not rebuild.
     tToggle->setOnSilently(false);
     tToggle->onValueChanged.add(*this, [this](bool on) { OnToggleChange(on); });
@@ -203,10 +201,6 @@ void PanelCaptainSkin::OnClickColorfulCreate() {
 void PanelCaptainSkin::OnClickColourGamut() {
     if (!_currentSkinModel || !TryOpenColorfulContents()) return;
     ColorSkinLogic::OpenColorfulGamut(_currentSkinModel->id);
-}
-
-void PanelCaptainSkin::OnClickStoneBag() {
-    ColorSkinLogic::ColorPage([] { UIManager::show(UI::Type::ColorfulInventory); });
 }
 
 }  // namespace features

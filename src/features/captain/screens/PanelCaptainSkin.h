@@ -29,7 +29,6 @@ public:
     VIEW(engine::GameObject, _mountObj);
     VIEW(engine::GameObject, tColorfulBadgeObj);
     VIEW(UIButtonUtil, _thisBtn);
-    VIEW(engine::Label, _nameText);
 
     static UIParam MakeParam(engine::Ref<CaptainSkinModel> skinModel, bool isMount, ClickAction clickCb);
     void OnCreate() override;
@@ -55,7 +54,6 @@ public:
     VIEW(engine::Button, _setSkinBtn);
     VIEW(engine::Button, tBtn_ColorfulCreate);
     VIEW(engine::Button, tBtn_ColourfulGamut);
-    VIEW(engine::Button, _stoneBagBtn);
     VIEW(engine::Toggle, tToggle);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotCaptainSkin, _tempSlot);
@@ -67,7 +65,6 @@ public:
     void OnClickSetSkinBtn();
     void OnClickColorfulCreate();
     void OnClickColourGamut();
-    void OnClickStoneBag();
     void OnToggleChange(bool isOn) { BuildScroll(); }
     void OnClickSlot(int index, engine::Ref<CaptainSkinModel> row);
     void AfterSetSkin();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -16,6 +18,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/CommEvent.h"
 #include "support/GameServerFixture.h"
 #include "support/TrackedNames.h"
 
@@ -53,6 +56,7 @@ protected:
         page->onCreate();
     }
     void TearDown() override {
+        foundation::CommEvent::reset();
         ui.reset();
         frames(1);
         engine::Sprites::setResolver(nullptr);
@@ -61,9 +65,14 @@ protected:
         PlayerDataSet::reset();
         GameServerTest::TearDown();
     }
-    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest&) override {
-        actions.push_back(action);
+    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
         engine::InProcessHttpClient::Reply reply;
+        if (action.starts_with("event/")) {
+            if (logServed) logServed(request);
+            reply.body = "{}";
+            return reply;
+        }
+        actions.push_back(action);
         std::string rows = R"([{"player_id":50001,"rank":1,"name":"a","stage":900,"grade5":3},
                                {"player_id":50002,"rank":2,"name":"b","stage":800,"grade5":2}])";
         std::string body = "{}";
@@ -85,6 +94,7 @@ protected:
     std::shared_ptr<engine::GameObject> ui;
     PageNewRanking* page = nullptr;
     std::vector<std::string> actions;
+    std::function<void(const engine::HttpRequest&)> logServed;  // the event log's reports
     int64_t abyssDayEnd = 0;
 };
 
@@ -124,6 +134,29 @@ TEST_F(RankingHubTest, PagesTurnInTheirOrderAndAPanelComingBackDoesNotFetchAgain
     EXPECT_EQ(sent("ranking/ranking_stage"), 1);
     EXPECT_EQ(sent("ranking/ranking_hero"), 2);
     EXPECT_EQ(page->playerState(), State::Promote);
+}
+
+// The hub's opening, and each panel's, goes to the event log under its name alone: no running time with it.
+TEST_F(RankingHubTest, TheOpeningEventsGoToTheEventLogWithoutTheRunningTime) {
+    std::vector<engine::HttpPairs> logged;
+    logServed = [&](const engine::HttpRequest& r) { logged.push_back(r.fields); };
+    foundation::CommEvent::init(*page, std::string("http://game.test/game/event/"));
+    open();
+    page->OnClickRightBtn();
+    frames(5);
+    foundation::CommEvent::reset();
+    int openings = 0;
+    for (const auto& fields : logged) {
+        bool ranking = false, timed = false;
+        for (const auto& [k, v] : fields) {
+            ranking = ranking || (k == "log_type" && v == "log_ui_open_ranking");
+            timed = timed || k == "data";
+        }
+        if (!ranking) continue;
+        ++openings;
+        EXPECT_FALSE(timed) << "an opening is logged without the running time";
+    }
+    EXPECT_EQ(openings, 3) << "the hub, its player panel, then the contents panel";
 }
 
 TEST_F(RankingHubTest, AStoredAbyssStateOrAMissingOneShowsThePromotionRanking) {

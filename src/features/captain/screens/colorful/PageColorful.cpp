@@ -176,8 +176,13 @@ void PageColorful::RefreshInvestedCount() {
         return;
     }
     auto inv = PopupColorfulSmelt::ParseInvestedRecord(GetInvestedRecord(_selectedCaptainSkinId));
-    _tTextInvestedCount->setText(Locale::getValue(
-        inv.exclusive ? "COLOR_SKIN.INVESTED_EXCLUSIVE" : "COLOR_SKIN.INVESTED_BASIC", std::to_string(inv.count)));
+    _tTextInvestedCount->setText(InvestedText(inv.count, inv.exclusive));
+}
+
+std::string PageColorful::InvestedText(int count, bool exclusive) {
+    auto text = exclusive ? Locale::get("COLOR_SKIN.INVESTED_EXCLUSIVE", "已投入{0}/1颗指定焕金宝石")
+                          : Locale::get("COLOR_SKIN.INVESTED_BASIC", "已投入{0}/10颗焕金宝石");
+    return Locale::format(text, {std::to_string(count)});
 }
 
 void PageColorful::RefreshPreviews() {

@@ -86,6 +86,8 @@ public:
 
     static ParamRef MakeResumeParam();
     static int GetStoneCount(int itemId);
+    /// The stones placed for the chosen skin: one exclusive stone of one, or basic stones of ten.
+    static std::string InvestedText(int count, bool exclusive);
 
     int SelectedCaptainSkinId() const { return _selectedCaptainSkinId; }
     bool HasConfirmedChoiceSkin() const { return _hasConfirmedChoiceSkin; }

@@ -332,9 +332,11 @@ ParamRef PopupColorfulCreate::MakeParam(int captainSkinId, const std::string& st
 }
 
 std::string PopupColorfulCreate::BuildInvestedDisplayText(int count, bool exclusive) {
-    if (count < 1 && !exclusive) return Locale::getValue("COLOR_SKIN.INVESTED_EXCLUSIVE", std::to_string(0));
-    if (exclusive) return Locale::getValue("COLOR_SKIN.INVESTED_EXCLUSIVE", std::to_string(count));
-    return Locale::getValue("COLOR_SKIN.INVESTED_BASIC", std::to_string(count));
+    // With nothing placed the popup reads as waiting for its one exclusive stone.
+    if (count < 1 || exclusive)
+        return Locale::format(Locale::get("COLOR_SKIN.INVESTED_EXCLUSIVE", "已投入{0}/1颗指定宝石"),
+                              {std::to_string(exclusive ? count : 0)});
+    return Locale::format(Locale::get("COLOR_SKIN.INVESTED_BASIC", "已投入{0}/10颗普通宝石"), {std::to_string(count)});
 }
 
 void PopupColorfulCreate::onCreate() {

@@ -102,6 +102,9 @@ void PopupUserInfo::onCreate() {
     _wastelandPartyTab->onValueChanged.add(*this, [this](bool on) {
         if (on) BuildPartyInfo(static_cast<int>(PartyType::Wasteland));
     });
+    // The footprint tabs only show the panel filled at activation.
+    _achieveTab->onValueChanged.add(*this, [this](bool on) { _achievePanel->setActive(on); });
+    _rankingTab->onValueChanged.add(*this, [this](bool on) { _rankingPanel->setActive(on); });
 }
 
 void PopupUserInfo::onActivate(const ParamRef& param) {
@@ -114,6 +117,9 @@ void PopupUserInfo::onActivate(const ParamRef& param) {
         if (auto player = PlayerDataSet::getPlayer()) _playerInfo->CreatePlayerInfo(*player);
     }
     _banType->active(_playerInfo->is_ban ? 1 : 0);
+    // A banned player's footprints stay on the tab they open on.
+    _achieveTab->interactable = !_playerInfo->is_ban;
+    _rankingTab->interactable = !_playerInfo->is_ban;
     _curPartyView = nullptr;
     BuildUserInfo();
     BuildCaptainSD();
@@ -128,12 +134,18 @@ void PopupUserInfo::onActivate(const ParamRef& param) {
     // The collection's look is dimmed for a player below its level.
     engine::Color tint = IsTargetCollectionUnlocked() ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
     _collectIcon->color = tint;
+    _collectTagIcon->color = tint;
     _collectorTagText->color = tint;
     MM::sub(MMKey::captain_custom_change, this, &PopupUserInfo::AfterCustomChange);
     MM::sub(MMKey::change_name, this, &PopupUserInfo::AfterNameChange);
     MM::sub(MMKey::change_tag, this, &PopupUserInfo::AfterNameChange);
     MM::sub(MMKey::ChangeCaptainCostumeRedDot, this, &PopupUserInfo::BuildRedDot);
     MM::sub(MMKey::UniversalCollectionUpdate, this, &PopupUserInfo::OnUniversalCollectionUpdate);
+}
+
+void PopupUserInfo::AfterActivate() {
+    UIBase::AfterActivate();
+    if (!_achieveTab->isOn()) _achieveTab->setOn(true);
 }
 
 void PopupUserInfo::onDeactivate() {
@@ -153,7 +165,7 @@ void PopupUserInfo::BuildUserInfo() {
     _frameBtn->gameObject().setActive(_canEdit);
     _channelText->setText(PlayerDataSet::GetPlayerChannelName(_playerInfo->channel));
     // Another player's name and guild are shown as typed, on one line.
-    _nameText->setText(_playerInfo->player_name.empty() ? "-" : engine::markup::escapeLine(_playerInfo->player_name));
+    _nameText->setText(engine::markup::escapeLine(_playerInfo->player_name));
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_playerInfo->player_level)));
     _tagText->setText(PlayerDataSet::GetTagName(_playerInfo->tag_id));
     _guildText->setText(_playerInfo->guild_name.empty()
@@ -184,21 +196,25 @@ void PopupUserInfo::BuildFootPrints() {
         int n = it == i.abyss_rune_quality_count.end() ? 0 : it->second;
         return AbyssDungeonDataSet::FormatAbyssRuneCountDisplay(n, hideable && hide);
     };
-    const std::vector<std::string> lines{"🦸 " + ZUtil::commaNotation(i.hero_count),
-                                         "✨ " + ZUtil::commaNotation(i.hero_awake_count),
-                                         "🔄 " + ZUtil::commaNotation(i.return_count),
-                                         "🏁 " + ZUtil::commaNotation(i.best_stage),
-                                         "🏷️ " + ZUtil::commaNotation(i.tag_count),
-                                         "🏟️ " + ArenaDataSet::GetLeagueName(i.current_arena_league),
-                                         "🕳️ " + ZUtil::commaNotation(i.abyss_max_floor),
-                                         "🏆 " + rank(i.current_stage_ranking) + " / " + rank(i.current_arena_ranking) +
-                                             " / " + rank(i.current_hero_ranking) + " / " +
-                                             rank(i.current_tower_ranking) + " / " + rank(i.current_abyss_ranking),
-                                         "🔯 " + runes("Common", false) + " · " + runes("Rare", false) + " · " +
-                                             runes("Epic", false) + " · " + runes("Legendary", true) + " · " +
-                                             runes("Peerless", true)};
-    auto list = _footprintList.all();
-    for (size_t k = 0; k < list.size(); ++k) list[k]->setText(k < lines.size() ? lines[k] : "");
+    const std::vector<std::string> achievements{"🦸 " + ZUtil::commaNotation(i.hero_count),
+                                                "✨ " + ZUtil::commaNotation(i.hero_awake_count),
+                                                "🔄 " + ZUtil::commaNotation(i.return_count),
+                                                "🏁 " + ZUtil::commaNotation(i.best_stage),
+                                                "🏷️ " + ZUtil::commaNotation(i.tag_count),
+                                                "🏟️ " + ArenaDataSet::GetLeagueName(i.current_arena_league),
+                                                "🕳️ " + ZUtil::commaNotation(i.abyss_max_floor),
+                                                "🔯 " + runes("Common", false) + " · " + runes("Rare", false) + " · " +
+                                                    runes("Epic", false) + " · " + runes("Legendary", true) + " · " +
+                                                    runes("Peerless", true)};
+    const std::vector<std::string> rankings{"🏁 " + rank(i.current_stage_ranking),
+                                            "🏟️ " + rank(i.current_arena_ranking), "🦸 " + rank(i.current_hero_ranking),
+                                            "🗼 " + rank(i.current_tower_ranking),
+                                            "🕳️ " + rank(i.current_abyss_ranking)};
+    auto fill = [](auto labels, const std::vector<std::string>& lines) {
+        for (size_t k = 0; k < labels.size(); ++k) labels[k]->setText(k < lines.size() ? lines[k] : "");
+    };
+    fill(_footprintList.all(), achievements);
+    fill(_rankingList.all(), rankings);
 }
 
 void PopupUserInfo::BuildPartyInfo(int partyType) {
@@ -280,6 +296,8 @@ void PopupUserInfo::BuildCollectIcons() {
     }
     _collectIcon->setSprite(::ResourceManager::getSpriteFromAtlas(
         foundation::AtlasName::BASE_POINT, fmt::format("icon_UniversalCollection_Lv_{}", level)));
+    _collectTagIcon->setSprite(::ResourceManager::getSpriteFromAtlas(
+        foundation::AtlasName::BASE_POINT, fmt::format("icon_UniversalCollection_Tag_Lv_{}", level)));
     auto row = UniversalCollectionDataSet::GetAchieveModel(level);
     _collectorTagText->setText(row ? row->name : std::string());
     _collectBtn->gameObject().setActive(true);
@@ -359,8 +377,6 @@ void PopupUserInfoBuff::onCreate() {
 void PopupUserInfoBuff::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     if (auto* info = _slotReturnInfo ? _slotReturnInfo->getComponent<SlotReturnInfo>() : nullptr) info->BuildText();
-    auto player = PlayerDataSet::getPlayer();
-    _buffText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(player ? player->level : 1)));
 }
 
 // ---- editing ----
@@ -525,8 +541,7 @@ std::string PopupUserInfoTag::TagDesc(int tagId) {
 }
 
 void PopupUserInfoTag::BuildCurrent() {
-    // No title reads "-": an empty box would look like a text that did not load.
-    _currentTagText->setText(_curSelect ? PlayerDataSet::GetTagName(_curSelect) : "-");
+    _currentTagText->setText(PlayerDataSet::GetTagName(_curSelect));
     _currentTagDesc->setText(TagDesc(_curSelect));
 }
 

@@ -33,7 +33,12 @@ public:
     VIEW(engine::Label, _tagText);
     VIEW(engine::Label, _guildText);
     VIEW(UITypeSetting, _banType);
+    VIEW(engine::Toggle, _achieveTab);
+    VIEW(engine::Toggle, _rankingTab);
+    VIEW(engine::GameObject, _achievePanel);
+    VIEW(engine::GameObject, _rankingPanel);
     VIEW_LIST(engine::Label, _footprintList);
+    VIEW_LIST(engine::Label, _rankingList);
     VIEW(engine::Label, _partyTitleText);
     VIEW(engine::Label, _battlePowerText);
     VIEW_LIST(SlotFormationPos, _partySlotList);
@@ -53,6 +58,7 @@ public:
     VIEW(engine::Label, _familiarNameText);
     VIEW(engine::Button, _collectBtn);
     VIEW(engine::Image, _collectIcon);
+    VIEW(engine::Image, _collectTagIcon);
     VIEW(engine::Label, _collectorTagText);
     VIEW(engine::GameObject, _collectRedDot);
     VIEW(engine::Image, _frameImage);
@@ -66,10 +72,12 @@ public:
     bool IsTargetCollectionUnlocked() const;
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
     void onDeactivate() override;
     bool canEdit() const { return _canEdit; }
     /// The party the party panel shows.
     const Ref<PartyView>& curPartyView() const { return _curPartyView; }
+    const Ref<PlayerInfo>& playerInfo() const { return _playerInfo; }
 
 private:
     void BuildUserInfo();
@@ -96,7 +104,6 @@ class PopupUserInfoBuff : public UIBase {
     COMPONENT(PopupUserInfoBuff)
 public:
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Label, _buffText);
     /// The bonuses of the player's level, as the return to base shows them.
     VIEW_OPTIONAL(engine::GameObject, _slotReturnInfo);
     void onCreate() override;

@@ -34,7 +34,7 @@ void PopupDungeonEvent::onCreate() {
     _tokenBUIObjEnum->OnCreate(Target::DungeonEventTokenB, eventId, false);
     _tokenAUIObjEnum->OnCreate(Target::DungeonEventTokenA, eventId, false);
     _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
-    _remainTimer.setCompleteCallback([this] { EndRemainTimer(*_remainTimeText, _remainTimer, HostEvent()); });
+    _remainTimer.setCompleteCallback([this] { EndRemainTimer(*_remainTimeText, _remainTimer); });
 }
 
 void PopupDungeonEvent::onActivate(const ParamRef& param) {

@@ -37,7 +37,7 @@ void PopupSeasonalEvent::onCreate() {
                                        row ? static_cast<int>(row->miniGameType) : 0, false);
     _tokenUIObjEnum->OnCreate(foundation::ResultItemTarget::SeasonalEventToken, row ? row->id : 0, false);
     _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
-    _remainTimer.setCompleteCallback([this] { EndRemainTimer(*_remainTimeText, _remainTimer, HostEvent()); });
+    _remainTimer.setCompleteCallback([this] { EndRemainTimer(*_remainTimeText, _remainTimer); });
 }
 
 void PopupSeasonalEvent::onActivate(const ParamRef& param) {

@@ -138,9 +138,10 @@ bool EventTabPopup::StartRemainTimer(engine::Label& label, foundation::RemainTim
     return true;
 }
 
-void EventTabPopup::EndRemainTimer(engine::Label& label, foundation::RemainTimer& timer, const Ref<GameEvent>& event) {
+void EventTabPopup::EndRemainTimer(engine::Label& label, foundation::RemainTimer& timer) {
+    // The countdown stops on its last text; the end's text waits for the screen's next build, as does a turn the
+    // calendar has begun since.
     DrawRemainTime(label, timer);
-    if (event && event->end_at == timer.end_time()) StartRemainTimer(label, timer, event);
 }
 
 void EventTabPopup::DrawRemainTime(engine::Label& label, const foundation::RemainTimer& timer) {

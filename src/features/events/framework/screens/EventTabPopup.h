@@ -38,10 +38,9 @@ public:
     static bool StartRemainTimer(engine::Label& label, foundation::RemainTimer& timer, const Ref<GameEvent>& event);
     /// "EVENT.TIMER" with the time left to the countdown's end, in days and clock.
     static void DrawRemainTime(engine::Label& label, const foundation::RemainTimer& timer);
-    /// The countdown's end: the time comes down to nothing (the game may have been away past it), then turns to the
-    /// end's text while the event counted down to is still the one in view. A turn that the calendar has begun since
-    /// shows with the screen's next build, not in place of the one that ended.
-    static void EndRemainTimer(engine::Label& label, foundation::RemainTimer& timer, const Ref<GameEvent>& event);
+    /// The countdown's end: the time comes down to nothing (the game may have been away past it) and stays so until
+    /// the screen's next build, which shows the end's text, or a turn that the calendar has begun since.
+    static void EndRemainTimer(engine::Label& label, foundation::RemainTimer& timer);
 
 protected:
     virtual std::vector<int> Tabs() const = 0;

@@ -301,7 +301,8 @@ void PageHeroCollection::AfterChangeHero() {
 void PageHeroCollection::AfterPopupStoryHide(const MM::Args& args) {
     if (args.empty()) return;
     auto* id = std::any_cast<int>(&args.front());
-    if (!id || (_heroModel && _heroModel->id == *id)) return;
+    if (!id) return;
+    // The page moves to the hero the story ended on; the same hero is shown afresh, as after an arrow.
     for (auto& row : _sourceList)
         if (row->id == *id) {
             _heroMove->SetFirst(row);

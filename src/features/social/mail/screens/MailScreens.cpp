@@ -22,7 +22,8 @@ using foundation::ResultItemUtil;
 using foundation::TimeControl;
 
 std::string MailTimeText(const MailView& mail, bool isDeleted) {
-    std::string text = Locale::get("MAIL.SEND_DATA") + " " + TimeControl::getTimeToStrUntilEndNotice(mail.send_at);
+    // The label carries its own separator ("发送时间："): the date follows it directly.
+    std::string text = Locale::get("MAIL.SEND_DATA") + TimeControl::getTimeToStrUntilEndNotice(mail.send_at);
     if (isDeleted) return text;
     std::string left = mail.expire_at == 0 ? Locale::get("INAPP.NO_EXPIRATION") : mail.getRemainTimeStr();
     return text + " <color=#ff3e3e>(" + left + "</color>)";
@@ -257,7 +258,7 @@ void PopupMail::OnDeleteToggle(bool on) {
 
 void PopupMail::BuildAll() {
     BuildScroll();
-    if (curState != MailState::Normal) return;
+    // The count and receive-all stand beside both tabs, so every mailbox change redraws them, whichever tab shows.
     BuildReceiveAllBtn();
     BuildRemainingMailText();
 }

@@ -1,7 +1,6 @@
 #include "features/social/ranking/screens/PageNewRanking.h"
 
 #include "features/contents/abyss/screens/PanelAbyssRanking.h"
-#include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/ranking/screens/RankingPanels.h"
 #include "foundation/core/Locale.h"
@@ -71,7 +70,7 @@ void PageNewRanking::Hide(engine::Handle<Panel>& held) {
 }
 
 void PageNewRanking::onActivate(const ParamRef& param) {
-    platform::PluginManager::LogEvent("log_ui_open_ranking");
+    ranking_panel::logOpen();
     UIBase::onActivate(param);
     _curPageState = param ? param->getOr("page_state", PageState::Player) : PageState::Player;
     _curPlayerState = param ? param->getOr("player_state", RankingState::Promote) : RankingState::Promote;

@@ -29,7 +29,8 @@ namespace ranking_panel {
 /// Where the panels' waiting routines run: the game's root, which outlives a hidden panel; the panel itself when
 /// there is no root (a panel shown on its own).
 engine::Component& routineHost(engine::Component& panel);
-/// The screen-open event every panel logs when it is shown.
+/// The screen-open event the hub logs when it opens and every panel when it is shown: the name alone, without the
+/// running time.
 void logOpen();
 /// Whether the player has a ranking channel; a channel ranking shows nothing to a player without one.
 bool hasChannel();

@@ -24,7 +24,7 @@ engine::Component& routineHost(engine::Component& panel) {
     if (auto* root = startup::GameMain::instance) return *root;
     return panel;
 }
-void logOpen() { platform::PluginManager::LogEvent("log_ui_open_ranking"); }
+void logOpen() { platform::PluginManager::LogEvent("log_ui_open_ranking", false); }
 bool canOpen(UI::Type type) {
     auto* meta = UIMeta::find(type);
     return meta && engine::ComponentRegistry::has(meta->script_class);

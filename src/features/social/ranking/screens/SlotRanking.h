@@ -70,7 +70,7 @@ public:
 
     /// Whether a row fits what a state lists.
     static bool IsRowOfState(RankingState state, const RankingItem* item);
-    /// The rank as a row shows it: "-" when not ranked, else the short form (1,999 is 1K).
+    /// The rank as a row shows it: "-" when not ranked, else the short form, rounded (1,234 is 1K, 1,500 is 2K).
     static std::string RankText(int rank);
     /// The rank this kind of row writes; the ranking hub's rows use the short form above.
     virtual std::string RankLabel(int rank) const { return RankText(rank); }

@@ -76,7 +76,8 @@ public:
     void StopAuto();
     virtual void BuildButton() = 0;
     bool isAuto() const { return _isAuto; }
-    /// A failed play also ends the automatic mode.
+    /// A failed play also ends the automatic mode: no spin is under way, and a mode left on would hold the player on
+    /// the game's tab, refused as playing, until the auto button is found.
     void AfterFailedPlay() override;
 
 protected:

@@ -140,6 +140,8 @@ int SlotMiniGameOven::small() const {
     return c ? c->oven_small_count : 0;
 }
 
+// An oven past its maximum (a maximum lowered since) counts as full: it can be cooked, rather than be stuck
+// between a stack the servers refuse and a cook the client refuses.
 bool SlotMiniGameOven::isMax() const { return current() >= max(); }
 
 SlotMiniGameOven::Stage SlotMiniGameOven::StageOf(int current, int small, int max) {

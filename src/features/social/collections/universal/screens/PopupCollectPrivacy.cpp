@@ -24,7 +24,8 @@ std::string joined(const std::vector<int>& values) {
     return out;
 }
 
-/// The popup that confirms a save, shown once the server has kept it.
+/// The popup that confirms a save, shown once the server has kept it: shown before the reply, it would tell a
+/// refused save as saved.
 void showSaved() { UIManager::showSystemPopup(Locale::get("UNIVERSAL_COLLECTION.PRIVACY_SAVED", "保存成功")); }
 
 PopupCollectPrivacy* privacyPopup() {
@@ -192,8 +193,9 @@ void PopupCollectAnyPrivacy::onCreate() {
 void PopupCollectAnyPrivacy::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _moduleId = param ? param->getOr<int>("module_id", 0) : 0;
-    if (param && param->has("title"))
-        if (auto text = param->getOr<std::string>("title", ""); !text.empty()) title->setText(text);
+    // The popup is reused from row to row: a given title, even an empty one, replaces the last row's.
+    auto* text = param ? param->values().find("title") : nullptr;
+    if (auto* given = text ? std::any_cast<std::string>(text) : nullptr) title->setText(*given);
     LoadSelectiveDraftFromPrivacy();
     RefreshModeToggles();
     BuildTabList();
