@@ -121,6 +121,14 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
         ASSERT_TRUE(driver.until("GVGShop").ok);
         driver.wait(0.8);
         EXPECT_EQ(textOf(driver, "_enumValueText"), "300");
+        // The shop makes five rows ahead, and only as many more as are shown.
+        {
+            auto* shop = UIManager::get<PageGVGShop>(UI::Type::GVGShop);
+            ASSERT_NE(shop, nullptr);
+            int shown = static_cast<int>(shop->_slotScroll->visibleSlots().size());
+            EXPECT_EQ(rowObjectsOf(shop->_slotScroll->content()->gameObject(), shop->_tempSlot->gameObject()),
+                      std::max(5, shown));
+        }
         auto buyButton = [&](int k) {
             auto* o = driver.find("_buyBtnText", nthOnScreen(driver, "GVGShop", "_buyBtnText", k));
             return o ? o->getComponent<engine::CostButton>() : nullptr;
@@ -148,6 +156,14 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
         ASSERT_TRUE(driver.until("GVGPass").ok);
         driver.wait(0.8);
         EXPECT_EQ(textOf(driver, "_tokenText"), "50 / 100");
+        // The pass makes ten level rows ahead, more than it shows.
+        {
+            auto* pass = UIManager::get<PageGVGPass>(UI::Type::GVGPass);
+            ASSERT_NE(pass, nullptr);
+            int shown = static_cast<int>(pass->_scroll->visibleSlots().size());
+            EXPECT_EQ(rowObjectsOf(pass->_scroll->content()->gameObject(), pass->_tempSlot->gameObject()),
+                      std::max(10, shown));
+        }
         int level2 = nthWhere<SlotPassGVG>(driver, "_baseRewardBtn", [](SlotPassGVG& s) { return s.level() == 2; });
         ASSERT_GE(level2, 0) << "the list opens at the level reached";
         ASSERT_TRUE(driver.tap("_baseRewardBtn", level2).ok);

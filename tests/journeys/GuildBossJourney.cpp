@@ -10,6 +10,7 @@
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
+#include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
@@ -138,6 +139,18 @@ TEST(GuildBossJourney, TheVeteranMeetsTheBossAndLightsTheTorch) {
         ASSERT_TRUE(driver.until("GuildBossInfo").ok);
         driver.wait(1);
         EXPECT_EQ(textOf(driver, "_gradePanel/_purifyCountText"), "8");
+        // Each list of the popup makes ten rows ahead, more than it shows here.
+        auto rowsMade = [](engine::RecyclingList& list, CustomSlotInterface& templateSlot) {
+            int shown = static_cast<int>(list.visibleSlots().size());
+            EXPECT_LT(shown, 10);
+            return rowObjectsOf(list.content()->gameObject(), templateSlot.gameObject());
+        };
+        {
+            auto* info = UIManager::get<PopupGuildBossInfo>(UI::Type::GuildBossInfo);
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(rowsMade(*info->_gradePanel->_rankingScroll, *info->_gradePanel->_tempSlot), 10);
+            EXPECT_EQ(rowsMade(*info->_memberPanel->_scroll, *info->_memberPanel->_tempSlot), 10);
+        }
         ASSERT_TRUE(tapOnScreen(driver, "GuildBossInfo", "_nextGradeBtn").ok);
         driver.wait(1);
         EXPECT_EQ(textOf(driver, "_gradePanel/_purifyCountText"), "0") << "the grade after the current one";
@@ -150,6 +163,11 @@ TEST(GuildBossJourney, TheVeteranMeetsTheBossAndLightsTheTorch) {
         ASSERT_TRUE(driver.until("GuildBossRewardInfo").ok);
         driver.wait(0.8);
         EXPECT_GE(nthOnScreen(driver, "GuildBossRewardInfo", "_rankingText"), 0);
+        {
+            auto* rewards = UIManager::get<PopupGuildBossRewardInfo>(UI::Type::GuildBossRewardInfo);
+            ASSERT_NE(rewards, nullptr);
+            EXPECT_EQ(rowsMade(*rewards->_scroll, *rewards->_tempSlot), 10);
+        }
         ASSERT_TRUE(tapOnScreen(driver, "GuildBossRewardInfo", "_closeBtn").ok);
         driver.wait(0.8);
         ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_bossSkillInfoBtn").ok);

@@ -507,6 +507,27 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     driver.wait(0.5);
     ASSERT_TRUE(memberPanel());
     EXPECT_EQ(memberPanel()->sortType(), GuildSortType::Level);
+    // The member count is written each time the tab opens, also when it opens on an ascending order (whose
+    // switching back redraws only the list): a guild that grew meanwhile shows its new count.
+    {
+        TAP(driver, "_sortToggle");
+        driver.wait(0.5);
+        TAP(driver, "toggleLobby");
+        driver.wait(1);
+        auto guild = GuildDataSet::getGuild();
+        ASSERT_TRUE(guild);
+        int before = guild->member;
+        guild->member = before + 1;
+        TAP(driver, "toggleMember");
+        driver.wait(1);
+        auto* count = memberPanel() ? &*memberPanel()->_curMemberText : nullptr;
+        ASSERT_TRUE(count);
+        EXPECT_EQ(count->text(),
+                  foundation::Locale::getValue("GUILD.MEMBER_COUNT", foundation::ZUtil::commaNotation(before + 1),
+                                               foundation::ZUtil::commaNotation(guild->max_member)));
+        EXPECT_EQ(memberPanel()->sortType(), GuildSortType::Login) << "each opening sorts by the last login again";
+        guild->member = before;
+    }
     TAP(driver, "_manageBtn");
     UNTIL(driver, "GuildMemberManage");
     CLOSE_BESIDE(driver, GuildMemberManage, "_dimBtn");

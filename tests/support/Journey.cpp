@@ -89,6 +89,13 @@ void settleScreenChange(Driver& driver) {
     driver.wait(0.3);
 }
 
+int rowObjectsOf(engine::GameObject& listContent, const engine::GameObject& templateObject) {
+    int rows = 0;
+    for (auto& child : listContent.children())
+        if (child.get() != &templateObject && child->name() == templateObject.name()) ++rows;
+    return rows;
+}
+
 int nthUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k) {
     for (int nth = 0; nth < 400; ++nth) {
         auto* o = driver.find(name, nth);

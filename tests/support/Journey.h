@@ -63,6 +63,8 @@ Driver::Result tapInWhenFree(Driver& driver, const std::string& name, const std:
 /// The same with a node above it named exactly `ancestor`, for screens whose names begin alike; the tap is followed
 /// by `settle` seconds of game time.
 int nthUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k = 0);
+/// The row objects a list has made from its template (shown and idle), the template itself not counted.
+int rowObjectsOf(engine::GameObject& listContent, const engine::GameObject& templateObject);
 Driver::Result tapUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k = 0,
                         double settle = 0);
 

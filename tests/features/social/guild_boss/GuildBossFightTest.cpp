@@ -289,6 +289,10 @@ TEST(GuildCashBossPage, TheBossAreaSpeaksInItsOwnWords) {
     };
     for (auto c : {Case{1, "", "8", "Lv.1 碎晶巨灵", "1 等级", "0 级", "8(100%)", false},
                    Case{1200, "3", "8", "Lv.1200 碎晶巨灵", "1200 等级", "1199 级", "3(38%)", false},
+                   // The share is the bar's float times 100, its half going to the even neighbour: 12.5 reads 12,
+                   // and 45 of 1,000 (a float product of exactly 4.5) reads 4.
+                   Case{2, "1", "8", "Lv.2 碎晶巨灵", "2 等级", "1 级", "1(12%)", false},
+                   Case{2, "45", "1000", "Lv.2 碎晶巨灵", "2 等级", "1 级", "45(4%)", false},
                    Case{-1, "", "", "已击败所有等级碎晶巨灵", "30 等级", "30 级", "0(0%)", true}}) {
         GuildCashBossMonster boss;
         boss.current_grade = c.grade;

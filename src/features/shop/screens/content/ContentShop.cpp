@@ -304,7 +304,7 @@ void PopupContentShop::onCreate() {
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
-    _rows.setup(*_slotScroll, *_tempSlot, 10);
+    _rows.setup(*_slotScroll, *_tempSlot, RowsMadeAhead());
 }
 
 void PopupContentShop::onActivate(const ParamRef& param) {

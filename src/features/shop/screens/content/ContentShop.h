@@ -249,10 +249,11 @@ protected:
     virtual foundation::MMKey BoughtKey() const = 0;
     /// Runs on activation; the default draws at once, a shop that asks for its page first draws on the reply.
     virtual void Load() { BuildAll(); }
+    /// The idle rows made up front, when the shop is first made.
+    virtual int RowsMadeAhead() const { return 10; }
     foundation::SeasonCountdown _seasonTimer;
 
 private:
-    /// Ten idle rows are made up front.
     ContentShopList _rows;
     foundation::MMKey _subscribed = foundation::MMKey::on_click_back;
     bool _isSubscribed = false;

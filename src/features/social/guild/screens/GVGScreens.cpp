@@ -139,10 +139,7 @@ int PageGVGPass::ReachedLevel() {
 
 void PageGVGPass::onCreate() {
     UIBase::onCreate();
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        if (i < 0 || i >= rowCount()) return;
-        if (auto* slot = row.getComponent<SlotPassGVG>()) slot->OnActivate(*_params[static_cast<size_t>(i)]);
-    };
+    _scrollInterface.Create(*_scroll, *_tempSlot, RowsMadeAhead);
     _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
     _remainTimer.setCompleteCallback([this] { OnCompleteRemainTimer(); });
     _purchaseBtn->onClick.add(*this, [this] { OnClickPurchaseBtn(); });
@@ -190,10 +187,10 @@ void PageGVGPass::BuildScore() {
 }
 
 void PageGVGPass::BuildScroll(bool refresh) {
-    _params.clear();
-    for (auto& row : GVGDataSet::GetPassGVGLevelModelList()) _params.push_back(SlotPassGVG::MakeParam(row->level));
-    if (refresh) return _scroll->refresh(rowCount());
-    _scroll->build(rowCount(), std::max(0, ReachedLevel() - 1));
+    std::vector<ParamRef> params;
+    for (auto& row : GVGDataSet::GetPassGVGLevelModelList()) params.push_back(SlotPassGVG::MakeParam(row->level));
+    if (refresh) return _scrollInterface.Refresh(std::move(params));
+    _scrollInterface.Build(std::move(params), std::max(0, ReachedLevel() - 1));
 }
 
 void PageGVGPass::BuildRemainTimer() {

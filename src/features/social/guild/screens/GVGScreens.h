@@ -12,6 +12,7 @@
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/PooledSlotList.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -63,6 +64,7 @@ public:
     VIEW(engine::Gauge, _Slider);
     VIEW(engine::Label, _tokenText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotPassGVG, _tempSlot);
     VIEW(engine::Button, _allClearBtn);
     VIEW(engine::Button, _backBtn);
 
@@ -80,12 +82,14 @@ public:
     void AfterUpdate();
     /// The highest level the tokens reach, 0 without a pass record.
     static int ReachedLevel();
-    int rowCount() const { return static_cast<int>(_params.size()); }
+    int rowCount() const { return static_cast<int>(_scrollInterface.rows().size()); }
+    /// Level rows made ahead, when the page is first made.
+    static constexpr int RowsMadeAhead = 10;
 
 private:
     Ref<PassGVGModel> _model;
     foundation::RemainTimer _remainTimer;
-    std::vector<ParamRef> _params;
+    PooledSlotList<SlotPassGVG> _scrollInterface;
     bool _subscribed = false;
 };
 
@@ -131,6 +135,7 @@ protected:
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GVGShopBuy; }
     /// Draws at once, or on the war's page when the shop opened before it came.
     void Load() override;
+    int RowsMadeAhead() const override { return 5; }
 };
 
 /// The buy-several popup for a good of the guild war's shop: bounded by what is left of it (at most 100), priced

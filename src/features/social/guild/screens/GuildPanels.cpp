@@ -424,6 +424,8 @@ void PanelGuildMember::OnActivate() {
     curGuild = GuildDataSet::getGuild();
     _sortType = SortType::Login;
     BuildManage();
+    // Written at once: the sub-tab chosen below may redraw only the list.
+    BuildMemberCount();
     if (!_subscribed) {
         MM::sub(MMKey::guild_build_member, this, &PanelGuildMember::afterMemberInfochange);
         MM::sub(MMKey::guild_sort_change, this, &PanelGuildMember::AfterChangeSortOption);
@@ -484,10 +486,14 @@ void PanelGuildMember::BuildManage() {
     _newRequestObj->setActive(manager && !GuildDataSet::getRequestList().empty());
 }
 
-void PanelGuildMember::BuildMember() {
+void PanelGuildMember::BuildMemberCount() {
     auto guild = GuildDataSet::getGuild();
     _curMemberText->setText(Locale::getValue("GUILD.MEMBER_COUNT", ZUtil::commaNotation(guild ? guild->member : 0),
                                              ZUtil::commaNotation(guild ? guild->max_member : 0)));
+}
+
+void PanelGuildMember::BuildMember() {
+    BuildMemberCount();
     BuildMemberList();
 }
 

@@ -219,6 +219,7 @@ private:
     void OnChangeMemberToggle(bool on);
     void BuildRequest(bool on);
     void BuildManage();
+    void BuildMemberCount();
     void BuildMember();
     void BuildMemberList();
     void BuildRequestList();

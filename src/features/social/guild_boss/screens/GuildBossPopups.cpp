@@ -60,29 +60,13 @@ int needOf(int grade) {
     return row ? row->need_purify : 0;
 }
 
-/// The rows of a list, handed to its fill.
-void fillWith(engine::RecyclingList& list, std::vector<ParamRef>& rows,
-              const std::function<void(engine::GameObject&, const UIParam&)>& fill) {
-    list.onFill = [&rows, fill](engine::GameObject& row, int i) {
-        if (static_cast<size_t>(i) < rows.size()) fill(row, *rows[static_cast<size_t>(i)]);
-    };
-}
-
-template <class T>
-void activateSlot(engine::GameObject& row, const UIParam& param) {
-    auto* slot = row.getComponent<T>();
-    if (!slot) return;
-    if (!slot->isInit) slot->OnCreate();
-    slot->OnActivate(param);
-}
-
 }  // namespace
 
 // ---- boss info: the grade tab
 
 void PanelGuildBossInfoGrade::OnCreate() {
     _guildCoinSlot->OnCreate();
-    fillWith(*_rankingScroll, _rows, activateSlot<SlotGuildBossMemberRanking>);
+    _rankingScrollInterface.Create(*_rankingScroll, *_tempSlot, RowsMadeAhead);
     _gradeMove = std::make_unique<LinkedListMove<int>>(
         false, [this](bool right) { BuildInfo(right); }, &*_prevGradeBtn, &*_nextGradeBtn, nullptr, std::nullopt);
 }
@@ -132,14 +116,13 @@ void PanelGuildBossInfoGrade::BuildInfo(bool) {
 
 void PanelGuildBossInfoGrade::AfterList(std::vector<Ref<PlayerGuildBossBattleInfo>> list) {
     if (!gameObject().activeSelf()) return;
-    _rows = SlotGuildBossMemberRanking::RowsOf(GuildBossDataSet::SortByPurifyCount(std::move(list)));
-    _rankingScroll->build(static_cast<int>(_rows.size()));
-    _emptyObj->setActive(_rows.empty());
+    auto rows = SlotGuildBossMemberRanking::RowsOf(GuildBossDataSet::SortByPurifyCount(std::move(list)));
+    _emptyObj->setActive(rows.empty());
+    _rankingScrollInterface.Build(std::move(rows));
 }
 
 void PanelGuildBossInfoGrade::OnDeactivate() {
-    _rows.clear();
-    _rankingScroll->build(0);
+    _rankingScrollInterface.Build({});
     gameObject().setActive(false);
 }
 
@@ -188,7 +171,7 @@ void SlotGuildBossInfoMember::Build(const PlayerGuildBoss& p) {
     _totalCountText->setText(Locale::getValue("GUILDBOSS.POPUP_LOG_TOTAL", ZUtil::commaNotation(p.battle_count)));
 }
 
-void PanelGuildBossInfoMember::OnCreate() { fillWith(*_scroll, _rows, activateSlot<SlotGuildBossInfoMember>); }
+void PanelGuildBossInfoMember::OnCreate() { _scrollInterface.Create(*_scroll, *_tempSlot, RowsMadeAhead); }
 
 void PanelGuildBossInfoMember::OnActivate() {
     _active = true;
@@ -198,15 +181,14 @@ void PanelGuildBossInfoMember::OnActivate() {
 
 void PanelGuildBossInfoMember::BuildScroll(std::vector<Ref<PlayerGuildBoss>> list) {
     if (!_active) return;
-    _rows.clear();
-    for (auto& p : list) _rows.push_back(SlotGuildBossInfoMember::MakeParam(p));
-    _scroll->build(static_cast<int>(_rows.size()));
+    std::vector<ParamRef> rows;
+    for (auto& p : list) rows.push_back(SlotGuildBossInfoMember::MakeParam(p));
+    _scrollInterface.Build(std::move(rows));
 }
 
 void PanelGuildBossInfoMember::OnDeactivate() {
     _active = false;
-    _rows.clear();
-    _scroll->build(0);
+    _scrollInterface.Build({});
     gameObject().setActive(false);
 }
 
@@ -333,7 +315,7 @@ void PopupGuildBossRewardInfo::onCreate() {
          {&*_battleFameSlot, &*_battleGuildCoinSlot, &*_battleGuildContributionSlot, &*_purifyGuildCoinSlot})
         slot->OnCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    fillWith(*_scroll, _rows, activateSlot<SlotGuildBossRewardInfo>);
+    _scrollInterface.Create(*_scroll, *_tempSlot, RowsMadeAhead);
     // The kinds of reward a battle and a purification give.
     _battleFameSlot->BuildKind(Target::GuildFame, 0);
     _battleGuildCoinSlot->BuildKind(Target::GuildCoin, 0);
@@ -348,9 +330,9 @@ void PopupGuildBossRewardInfo::onActivate(const ParamRef& param) {
 }
 
 void PopupGuildBossRewardInfo::BuildSeason() {
-    _rows.clear();
-    for (auto& m : GuildBossDataSet::GetSeasonRewardModelList()) _rows.push_back(SlotGuildBossRewardInfo::MakeParam(m));
-    _scroll->build(static_cast<int>(_rows.size()));
+    std::vector<ParamRef> rows;
+    for (auto& m : GuildBossDataSet::GetSeasonRewardModelList()) rows.push_back(SlotGuildBossRewardInfo::MakeParam(m));
+    _scrollInterface.Build(std::move(rows));
     auto mine = GuildBossDataSet::GetPlayerGuildBoss();
     _battleCountText->setText(
         Locale::getValue("GUILDBOSS.REWARD_BATTLE_COUNT", ZUtil::commaNotation(mine ? mine->battle_count : 0)));

@@ -14,6 +14,7 @@
 #include "features/social/guild_boss/data/GuildBossTables.h"
 #include "features/social/guild_boss/screens/SlotGuildBossMemberRanking.h"
 #include "foundation/ui/LinkedListMove.h"
+#include "foundation/ui/PooledSlotList.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -37,7 +38,10 @@ public:
     VIEW(engine::Label, _stateText);
     VIEW(SlotResultRewardBtn, _guildCoinSlot);
     VIEW(engine::RecyclingList, _rankingScroll);
+    VIEW(SlotGuildBossMemberRanking, _tempSlot);
     VIEW(engine::GameObject, _emptyObj);
+    /// Ranking rows made ahead, when the panel is first made.
+    static constexpr int RowsMadeAhead = 10;
 
     void OnCreate();
     void OnActivate(int grade);
@@ -50,7 +54,7 @@ private:
     std::unique_ptr<LinkedListMove<int>> _gradeMove;
     std::vector<int> _grades;
     Ref<GuildBossModel> _model;
-    std::vector<ParamRef> _rows;
+    PooledSlotList<SlotGuildBossMemberRanking> _rankingScrollInterface;
 };
 
 /// A member's row of the member tab: position, captain, tickets spent today and battles of the season.
@@ -75,13 +79,16 @@ class PanelGuildBossInfoMember : public engine::Component {
     COMPONENT(PanelGuildBossInfoMember)
 public:
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotGuildBossInfoMember, _tempSlot);
+    /// Member rows made ahead, when the panel is first made.
+    static constexpr int RowsMadeAhead = 10;
     void OnCreate();
     void OnActivate();
     void BuildScroll(std::vector<Ref<PlayerGuildBoss>> list);
     void OnDeactivate();
 
 private:
-    std::vector<ParamRef> _rows;
+    PooledSlotList<SlotGuildBossInfoMember> _scrollInterface;
     bool _active = false;
 };
 
@@ -150,6 +157,7 @@ public:
     VIEW(engine::Toggle, _battleToggle);
     VIEW(engine::GameObject, _seasonObj);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotGuildBossRewardInfo, _tempSlot);
     VIEW(engine::Label, _battleCountText);
     VIEW(engine::GameObject, _battleObj);
     VIEW(SlotResultRewardBtn, _battleFameSlot);
@@ -163,9 +171,11 @@ public:
     void BuildSeason();
     void OnChangeSeasonToggle(bool isOn);
     void OnChangeBattleToggle(bool isOn);
+    /// Season rows made ahead, when the popup is first made.
+    static constexpr int RowsMadeAhead = 10;
 
 private:
-    std::vector<ParamRef> _rows;
+    PooledSlotList<SlotGuildBossRewardInfo> _scrollInterface;
 };
 
 /// One podium place of the last season.

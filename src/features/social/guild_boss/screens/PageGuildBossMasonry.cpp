@@ -173,7 +173,9 @@ PageGuildBossMasonry::BossArea PageGuildBossMasonry::BossAreaOf(const GuildCashB
     area.felled = fill("{0} 级", g - 1);
     auto [left, bar] = HealthOf(monster.current_boss_hp, monster.max_boss_hp);
     area.bar = bar;
-    int percent = static_cast<int>(std::nearbyint(static_cast<double>(bar) * 100.0));
+    // The share is the bar's own float times 100, rounded with halves to the even neighbour.
+    float share = bar * 100.0f;
+    int percent = static_cast<int>(std::nearbyint(share));
     area.health = Locale::format("{0}({1}%)", {left.toSimpleString(0, 2), std::to_string(percent)});
     return area;
 }

@@ -14,6 +14,7 @@
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/PooledSlotList.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -37,47 +38,9 @@ public:
     virtual void OnDeactivate();
 };
 
-/// A recycling list of raid slots from a pool made once: the rows are slot parameters, and the list adds each
-/// row's place as "idx".
+/// A recycling list of raid slots from a pool made once.
 template <class T>
-class RaidSlotList : public engine::SlotSource {
-public:
-    void Create(engine::RecyclingList& list, T& templateSlot, int poolSize) {
-        templateSlot.gameObject().setActive(false);
-        _list = list.handle<engine::RecyclingList>();
-        _pool = std::make_unique<LoopScrollInterface<T>>(list.content()->gameObject(), templateSlot, poolSize);
-        list.setSource(this);
-    }
-    void Build(std::vector<ParamRef> rows) {
-        _rows = std::move(rows);
-        for (size_t i = 0; i < _rows.size(); ++i) _rows[i]->set("idx", static_cast<int>(i));
-        if (auto* l = _list.tryGet()) l->build(static_cast<int>(_rows.size()));
-    }
-    void Select(int index) {
-        if (auto* l = _list.tryGet()) l->select(index);
-    }
-    const std::vector<ParamRef>& rows() const { return _rows; }
-    engine::GameObject* takeSlot(engine::RecyclingList&) override {
-        auto* s = _pool ? _pool->GetSlot(UIParam()) : nullptr;
-        return s ? &s->gameObject() : nullptr;
-    }
-    void returnSlot(engine::GameObject& slot) override {
-        if (auto* s = slot.getComponent<T>(); s && _pool) _pool->ReturnSlot(*s);
-    }
-    void fillSlot(engine::GameObject& slot, int index) override {
-        auto* s = slot.getComponent<T>();
-        if (s && index >= 0 && index < static_cast<int>(_rows.size()))
-            s->OnActivate(*_rows[static_cast<size_t>(index)]);
-    }
-    void selectSlot(engine::GameObject& slot, bool selected) override {
-        if (auto* s = slot.getComponent<T>()) s->BuildIsSelect(selected);
-    }
-
-private:
-    engine::Handle<engine::RecyclingList> _list;
-    std::unique_ptr<LoopScrollInterface<T>> _pool;
-    std::vector<ParamRef> _rows;
-};
+using RaidSlotList = PooledSlotList<T>;
 
 /// The raid's home: the season with its countdown, the season's raid points, the best summon and sweep records,
 /// the summon, record and search tabs, and the ways to the raid party, the familiar, the rewards, the raid pass and
