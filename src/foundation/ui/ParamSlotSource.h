@@ -6,14 +6,15 @@
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIParam.h"
 
-/// The rows of a recycling list from a pool of slots copied from a template, each row filled from its parameters:
-/// a screen sets `_params` and builds the list.
+/// The slot side of a recycling list whose rows come from a pool of copies of a template, some made ahead: the
+/// pool's making, taking and giving back, shared by the two ways of filling the rows below.
 template <class T>
-class ParamSlotSource : public engine::SlotSource {
+class PooledSlotSource : public engine::SlotSource {
 public:
     /// Hides the template, makes `poolSize` copies under the list's content and serves the list.
     void InitSlots(engine::RecyclingList& list, T& templateSlot, int poolSize) {
         templateSlot.gameObject().setActive(false);
+        _list = list.template handle<engine::RecyclingList>();
         if (auto* content = list.content())
             _slotPool = std::make_unique<SlotPool<T>>(content->gameObject(), templateSlot.gameObject(), poolSize);
         list.setSource(this);
@@ -23,46 +24,38 @@ public:
         return slot ? &slot->gameObject() : nullptr;
     }
     void returnSlot(engine::GameObject& slot) override {
-        if (auto* row = slot.getComponent<T>(); row && _slotPool) _slotPool->returnObj(*row);
+        if (auto* row = slot.template getComponent<T>(); row && _slotPool) _slotPool->returnObj(*row);
     }
+    SlotPool<T>* pool() { return _slotPool.get(); }
+
+protected:
+    engine::Handle<engine::RecyclingList> _list;
+    std::unique_ptr<SlotPool<T>> _slotPool;
+};
+
+/// Rows filled from their parameters: a screen sets `_params` and builds the list.
+template <class T>
+class ParamSlotSource : public PooledSlotSource<T> {
+public:
     void fillSlot(engine::GameObject& slot, int index) override {
-        auto* row = slot.getComponent<T>();
+        auto* row = slot.template getComponent<T>();
         if (!row || index < 0 || index >= static_cast<int>(_params.size())) return;
         row->OnActivate(*_params[static_cast<size_t>(index)]);
     }
 
 protected:
-    std::unique_ptr<SlotPool<T>> _slotPool;
     std::vector<ParamRef> _params;
 };
 
-/// The rows of a recycling list from a pool of slots copied from a template, with that many kept ready from the
-/// start, each row filled by the list's own `onFill`: what a list that fills its rows itself takes in place of the
-/// list's bare copies of its template, which makes none before a row shows.
+/// Rows filled by the list's own `onFill`: what a list that fills its rows itself takes in place of the list's bare
+/// copies of its template, which makes none before a row shows.
 template <class T>
-class PooledSlots : public engine::SlotSource {
+class PooledSlots : public PooledSlotSource<T> {
 public:
-    /// Hides the template, makes the pool under the list's content and serves the list.
     void Init(engine::RecyclingList& list, T& templateSlot, int poolSize) {
-        templateSlot.gameObject().setActive(false);
-        _list = list.handle<engine::RecyclingList>();
-        if (auto* content = list.content())
-            _slotPool = std::make_unique<SlotPool<T>>(content->gameObject(), templateSlot.gameObject(), poolSize);
-        list.setSource(this);
-    }
-    engine::GameObject* takeSlot(engine::RecyclingList&) override {
-        auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-        return slot ? &slot->gameObject() : nullptr;
-    }
-    void returnSlot(engine::GameObject& slot) override {
-        if (auto* row = slot.getComponent<T>(); row && _slotPool) _slotPool->returnObj(*row);
+        this->InitSlots(list, templateSlot, poolSize);
     }
     void fillSlot(engine::GameObject& slot, int index) override {
-        if (auto* list = _list.tryGet(); list && list->onFill) list->onFill(slot, index);
+        if (auto* list = this->_list.tryGet(); list && list->onFill) list->onFill(slot, index);
     }
-    SlotPool<T>* pool() { return _slotPool.get(); }
-
-private:
-    engine::Handle<engine::RecyclingList> _list;
-    std::unique_ptr<SlotPool<T>> _slotPool;
 };

@@ -11,21 +11,20 @@ template <class T>
 class PooledSlotList : public ParamSlotSource<T> {
 public:
     void Create(engine::RecyclingList& list, T& templateSlot, int madeAhead) {
-        _list = list.template handle<engine::RecyclingList>();
         this->InitSlots(list, templateSlot, madeAhead);
     }
     /// Shows the rows from the top, or with row `startRow` first.
     void Build(std::vector<ParamRef> rows, int startRow = 0) {
         Take(std::move(rows));
-        if (auto* l = _list.tryGet()) l->build(static_cast<int>(this->_params.size()), startRow);
+        if (auto* l = this->_list.tryGet()) l->build(static_cast<int>(this->_params.size()), startRow);
     }
     /// Fills the rows in view again with new parameters, keeping the position.
     void Refresh(std::vector<ParamRef> rows) {
         Take(std::move(rows));
-        if (auto* l = _list.tryGet()) l->refresh(static_cast<int>(this->_params.size()));
+        if (auto* l = this->_list.tryGet()) l->refresh(static_cast<int>(this->_params.size()));
     }
     void Select(int index) {
-        if (auto* l = _list.tryGet()) l->select(index);
+        if (auto* l = this->_list.tryGet()) l->select(index);
     }
     const std::vector<ParamRef>& rows() const { return this->_params; }
     void selectSlot(engine::GameObject& slot, bool selected) override {
@@ -37,6 +36,4 @@ private:
         this->_params = std::move(rows);
         for (size_t i = 0; i < this->_params.size(); ++i) this->_params[i]->set("idx", static_cast<int>(i));
     }
-
-    engine::Handle<engine::RecyclingList> _list;
 };
