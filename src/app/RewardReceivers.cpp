@@ -25,7 +25,6 @@
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
-#include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 
 namespace app {
@@ -142,7 +141,6 @@ void installRewardReceivers() {
              if (bean.isObject())
                  features::AbyssDungeonDataSet::SetPlayerAbyssRune(
                      foundation::Bean::makeBean<features::PlayerAbyssRune>(bean));
-             foundation::MM::pub(foundation::MMKey::AbyssRuneListChange);
          }},
         {T::AbyssTicket,
          [](ResultItem&, const engine::Json& bean) { features::AbyssDungeonDataSet::SetPlayerAbyss(bean); }},

@@ -128,4 +128,16 @@ TEST_F(GuildShipSlotTest, RequestsWaitTheirTurnAndTheLastReservationEnters) {
     EXPECT_FALSE(slot->isActive);
 }
 
+TEST_F(GuildShipSlotTest, AHeroWithoutItsSkinRowStaysHiddenAndLogsTheLoadLine) {
+    expectErrors();
+    auto fig = GameObject::create("figure");
+    auto& view = fig->addComponent<DummyUnitView>();
+    view.skelObject = GameObject::create("skel", fig.get())->handle();
+    EXPECT_FALSE(view.InitHeroView(5, 2));
+    // No skin row, so no key to name: the line is the loader's own, with nothing after it.
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Load SkeletonDataAsset failed: "});
+    EXPECT_FALSE(view.isActive);
+    EXPECT_EQ(view.currentHeroId, 0);
+}
+
 }  // namespace guild_ship_slot_test

@@ -7,6 +7,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/companions/logic/CompanionRewards.h"
 #include "features/stage/data/PartyDataSet.h"
 
 namespace companion_data_test {
@@ -122,6 +123,16 @@ TEST_F(FamiliarDataTest, AGainedFamiliarAddsSoulsOrRaisesTheGrade) {
         EXPECT_EQ(f->exp, c.exp) << c.owned << " " << c.idx;
         EXPECT_EQ(f->availableEffectList.size(), static_cast<size_t>(c.grade == 3 ? 4 : c.grade == 2 ? 3 : 2));
     }
+}
+
+// A familiar's souls line stores the familiar and is named by the familiar's table row.
+TEST_F(FamiliarDataTest, ASoulsLineIsNamedByItsFamiliarsRow) {
+    foundation::ResultItem line;
+    line.target = foundation::ResultItemTarget::FamiliarSoul;
+    CompanionRewards::familiarSoul(line, Json::parse(R"({"familiar_id":7,"grade":2,"level":1,"exp":30})"));
+    EXPECT_EQ(line.reward_id, 7);
+    ASSERT_TRUE(FamiliarDataSet::getFamiliar(7));
+    EXPECT_EQ(FamiliarDataSet::getFamiliar(7)->exp, 30);
 }
 
 TEST_F(FamiliarDataTest, EvolutionDotIconsAndASecondLoad) {

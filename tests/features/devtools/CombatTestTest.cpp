@@ -30,9 +30,12 @@ protected:
         // A frame ends the destruction, so the next case starts with no combat test in the scene.
         engine::World::step(0);
     }
+    /// A combat test in the scene, started (its first frame run).
     CombatTest& addTest() {
         testObject = engine::GameObject::create("CombatTest");
-        return testObject->addComponent<CombatTest>();
+        auto& test = testObject->addComponent<CombatTest>();
+        engine::World::step(0);
+        return test;
     }
     bool logged(const std::string& text) const {
         for (auto& l : lines)
@@ -74,6 +77,18 @@ TEST_F(CombatTestTest, ATestFileMakesOneRecordPerHeroInItsCell) {
 
 TEST_F(CombatTestTest, PlayersComeOnlyFromTheTestAndItsTwoSlots) {
     EXPECT_TRUE(CombatTest::MakePlayerData(1).empty()) << "no combat test in the scene";
+    {
+        // The scene's test is the battle's from its start: made but not yet started, its switches read off.
+        testObject = engine::GameObject::create("CombatTest");
+        auto& early = testObject->addComponent<CombatTest>();
+        early.useOnlySkill = true;
+        EXPECT_EQ(CombatTest::instance(), nullptr) << "before its start";
+        engine::World::step(0);
+        EXPECT_EQ(CombatTest::instance(), &early) << "from its start";
+        testObject->destroy();
+        testObject.reset();
+        engine::World::step(0);
+    }
     auto& test = addTest();
     test.player01 = std::make_shared<TestPlayerData>("hero|id:7", GroupType::player);
     test.player02 = std::make_shared<TestPlayerData>("hero|id:7\nhero|id:7", GroupType::enemy_player);

@@ -133,9 +133,12 @@ TEST_F(PlayerStateTest, RewardLinesApplyOnceInArrayOrder) {
 TEST_F(PlayerStateTest, AStateLineAnnouncesItsChangeOnce) {
     std::vector<std::string> seen;
     watchKeys<MMKey::ChangeMagiciteMineTicket, MMKey::TowerInfiniteShopBuy, MMKey::ChangeSummonStone,
-              MMKey::CorvaneComponentBoxChange, MMKey::CollectionEquipmentLevelUp, MMKey::AlchemyFinish>(seen);
+              MMKey::CorvaneComponentBoxChange, MMKey::CollectionEquipmentLevelUp, MMKey::AlchemyFinish,
+              MMKey::AbyssRuneListChange>(seen);
+    // A rune line stores the rune's record and announces nothing of its own.
     ResultItemUtil::setResultItemList(Json::parse(R"({"result":[{"target":"MineTicket","amount":1,"bean":{}},
       {"target":"TowerInfiniteTicket","amount":1,"bean":{}},{"target":"SummonStone","amount":1,"bean":{}},
+      {"target":"AbyssRune","amount":1,"bean":{"rune_id":3,"count":2}},
       {"target":"ComponentBox","amount":1,"bean":{}},{"target":"Equipment","amount":1,"bean":{}}]})"));
     EXPECT_EQ(seen,
               (std::vector<std::string>{"ChangeMagiciteMineTicket", "TowerInfiniteShopBuy", "ChangeSummonStone",

@@ -390,6 +390,7 @@ void CombatBgManager::PlaySkyTowerEnterAnim() {
 
 int CombatBgSpineSwitcher::VariantIndex(int floor, int count) {
     if (count <= 0) return 0;
+    // A floor below 1 would give a negative index; it shows the first variant.
     int f = std::max(1, floor);
     return ((f - 1) / LevelsPerBackground) % count;
 }

@@ -332,6 +332,8 @@ void RelativeAdjuster::lateUpdate() {
         }
         gameObject().setPosition({std::clamp(x, min_x, max_x), std::clamp(y, min_y, max_y), 0});
     }
+    // A camera size never set on the object (or zero) would turn the scale into not-a-number and lose the object
+    // from view; it keeps its scale until the size is set.
     if (use_relative_scale && cam_object && !std::isnan(org_cam_size) && org_cam_size != 0) {
         float f = cam_object->orthographicSize / org_cam_size * scale_adjust_ratio;
         gameObject().setLocalScale({org_scale.x * f, org_scale.y * f, org_scale.z * f});

@@ -75,7 +75,9 @@ void CombatUI::lateUpdate() {
         auto p = cameras->GetUIPosFromWorld(view->m_uiTransform->position());
         gameObject().setPosition({p.x, p.y, 0});
     }
-    // The running buffs, debuffs and controls in the order the unit took them.
+    // The running buffs, debuffs and controls in the order the unit took them. The unit's list also keeps those
+    // that have ended; their icons would stay over the unit after the effect is gone, so they are left out, as the
+    // boss's bar leaves them out.
     std::vector<int> running;
     if (unit->stat)
         for (const auto& [typeId, buff] : unit->stat->typeIdDict)

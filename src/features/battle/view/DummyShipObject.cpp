@@ -41,8 +41,9 @@ bool DummyUnitView::loadKey(const std::string& key) {
 
 bool DummyUnitView::InitHeroView(int heroId, int skinId) {
     auto skin = HeroDataSet::getHeroSkin(heroId, skinId);
+    // Without a skin row there is no key to load, and so none to name.
     if (!skin) {
-        engine::Log::e("Load SkeletonDataAsset failed: hero {} skin {}", heroId, skinId);
+        engine::Log::e("Load SkeletonDataAsset failed: {}", "");
         return false;
     }
     if (!loadKey(skin->skeleton_key)) return false;

@@ -11,7 +11,13 @@ void CompanionRewards::familiar(Line& line, const engine::Json& bean) {
     FamiliarDataSet::updateFamiliarByFamiliarView(bean);
 }
 
-void CompanionRewards::familiarSoul(Line&, const engine::Json& bean) { FamiliarDataSet::updateFamiliar(bean); }
+void CompanionRewards::familiarSoul(Line& line, const engine::Json& bean) {
+    if (!bean.isObject()) return;
+    auto familiar = Bean::makeBean<Familiar>(bean);
+    FamiliarDataSet::updateFamiliar(familiar);
+    // The line is named by the familiar's table row.
+    if (auto model = familiar->getModel()) line.reward_id = model->id;
+}
 
 void CompanionRewards::petDungeon(Line&, const engine::Json& bean) { PetDataSet::SetPlayerPetDungeon(bean); }
 

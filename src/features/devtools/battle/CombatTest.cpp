@@ -82,10 +82,10 @@ std::vector<UnitInfoRef> TestPlayerData::MakeInfoList() const {
 
 CombatTest* CombatTest::instance() { return s_instance.tryGet(); }
 
-// The battle reads the switches from the moment the test exists; the players come at the scene's start.
-void CombatTest::awake() { s_instance = handle<CombatTest>(); }
-
+// The battle reads the switches from the test's start, and its players come then; before it, as in a scene without
+// a test, every switch reads off.
 void CombatTest::start() {
+    s_instance = handle<CombatTest>();
     LoadPlayerData01();
     LoadPlayerData02();
 }

@@ -78,7 +78,6 @@ public:
     void LoadPlayerData02();
 
 protected:
-    void awake() override;
     void start() override;
     void onDestroy() override;
 

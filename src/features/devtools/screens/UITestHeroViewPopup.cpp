@@ -77,6 +77,7 @@ void UITestHeroViewPopup::onActivate(const ParamRef& param) {
     if (!param) return;
     int type = param->get<int>("type");
     heroViewList = param->get<std::vector<engine::Ref<HeroView>>>("hero_view");
+    // An opening without a close callback forgets the one of an earlier opening, which is not its own to run.
     closeCallback = param->getOr<CloseCallback>("close_callback", nullptr);
     // A list shorter than the view leaves the slots it cannot fill as they were.
     auto fill = [this](TestHeroViewSlot* slot, size_t index) {

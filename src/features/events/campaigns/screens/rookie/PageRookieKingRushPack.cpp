@@ -244,7 +244,8 @@ void PageRookieKingRushPack::onActivate(const ParamRef& param) {
 
 void PageRookieKingRushPack::AfterActivate() {
     UIBase::AfterActivate();
-    // The hourly refresh starts once the screen shows, and runs on real time.
+    // The hourly refresh starts once the screen shows (a routine cannot run on the page while it is still hidden,
+    // as it is during its activation), and runs on real time.
     _timeRefreshRoutine.stop();
     _timeRefreshRoutine = startRoutine(HourlyRefresh());
 }
@@ -265,6 +266,8 @@ engine::Routine PageRookieKingRushPack::HourlyRefresh() {
 }
 
 void PageRookieKingRushPack::OnShopInAppRefresh() {
+    // The path is rebuilt once the fresh pack page has come back: built at once it would still show the pack just
+    // bought as open, and nothing would rebuild it after the reply.
     auto self = handle<PageRookieKingRushPack>();
     RookieKingLogic::PackPage([self] {
         if (auto* page = self.tryGet()) page->Build(true);

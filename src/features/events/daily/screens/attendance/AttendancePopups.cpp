@@ -1,5 +1,6 @@
 #include "features/events/daily/screens/attendance/AttendancePopups.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/Tween.h"
@@ -347,11 +348,7 @@ ParamRef PopupAttendanceNewbie::MakeParam(int attendanceId) {
 void PopupAttendanceNewbie::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { UIManager::hide(*this); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotAttendanceNewbie>();
-        if (slot && i >= 0 && i < static_cast<int>(_days.size()))
-            slot->Build(_attendanceId, _days[static_cast<size_t>(i)]->day);
-    };
+    InitSlots(*_scroll, *_tempSlot, PooledDays);
 }
 
 void PopupAttendanceNewbie::onActivate(const ParamRef& param) {
@@ -372,15 +369,16 @@ void PopupAttendanceNewbie::onActivate(const ParamRef& param) {
         MM::sub(MMKey::AttendanceNewbieGetReward, this, &PopupAttendanceNewbie::Refresh);
         _subscribed = true;
     }
-    _days = Attendance::GetNewbieItemModelList(_attendanceId);
+    auto days = Attendance::GetNewbieItemModelList(_attendanceId);
     auto row = Attendance::GetPlayerNewbie(_attendanceId);
-    int cur = row ? row->cur_idx : 0, focus = 0;
-    for (size_t k = 0; k < _days.size(); ++k)
-        if (_days[k]->day > cur) {
-            focus = static_cast<int>(k);
-            break;
-        }
-    _scroll->build(static_cast<int>(_days.size()), focus);
+    int cur = row ? row->cur_idx : 0, focus = -1;
+    _params.clear();
+    for (size_t k = 0; k < days.size(); ++k) {
+        _params.push_back(SlotAttendanceNewbie::MakeParam(_attendanceId, days[k]->day));
+        if (focus < 0 && days[k]->day > cur) focus = static_cast<int>(k);
+    }
+    focus = std::max(focus, 0);
+    _scroll->build(static_cast<int>(_params.size()), focus);
     BuildTotal();
 }
 

@@ -10,6 +10,7 @@
 #include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -118,12 +119,15 @@ private:
 };
 
 /// A calendar of the first days, claimed day by day; only its close button closes it.
-class PopupAttendanceNewbie : public UIBase {
+class PopupAttendanceNewbie : public UIBase, public ParamSlotSource<SlotAttendanceNewbie> {
     COMPONENT(PopupAttendanceNewbie)
 public:
+    /// Day slots made ahead when the popup is made.
+    static constexpr int PooledDays = 20;
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _descText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotAttendanceNewbie, _tempSlot);
     VIEW(engine::Label, _getAmountText);
     VIEW(engine::Button, _closeBtn);
 
@@ -139,7 +143,6 @@ public:
 private:
     void BuildTotal();
     int _attendanceId = 0;
-    std::vector<Ref<AttendanceNewbieItemModel>> _days;
     bool _subscribed = false;
 };
 

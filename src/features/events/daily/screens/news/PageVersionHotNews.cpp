@@ -92,16 +92,15 @@ void SlotVersionHotNews::OnClickThis() {
 void PageVersionHotNews::onCreate() {
     UIBase::onCreate();
     _backBtn->onClick.add(*this, [this] { onBack(); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotVersionHotNews>();
-        if (slot && i >= 0 && i < static_cast<int>(_rows.size())) slot->Build(_rows[static_cast<size_t>(i)]);
-    };
+    InitSlots(*_scroll, *_tempSlot, PooledBanners);
 }
 
 void PageVersionHotNews::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _rows = ShownRows();
-    _scroll->build(static_cast<int>(_rows.size()));
+    _params.clear();
+    for (auto& row : _rows) _params.push_back(SlotVersionHotNews::MakeParam(row));
+    _scroll->build(static_cast<int>(_params.size()));
 }
 
 bool PageVersionHotNews::IsOpen(const VersionHotNewsModel& row) {

@@ -6,6 +6,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -32,11 +33,14 @@ private:
 };
 
 /// This version's news banners, in their order, each only where and while it is meant to be seen.
-class PageVersionHotNews : public UIBase {
+class PageVersionHotNews : public UIBase, public ParamSlotSource<SlotVersionHotNews> {
     COMPONENT(PageVersionHotNews)
 public:
+    /// Banner slots made ahead when the page is made.
+    static constexpr int PooledBanners = 5;
     VIEW(engine::Button, _backBtn);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotVersionHotNews, _tempSlot);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
