@@ -18,6 +18,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/view/CombatUI.h"
 #include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/logic/CaptainLogic.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/devtools/battle/CombatTest.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -136,6 +137,7 @@ void CombatUnit::InitView() {
     if (unitView) {
         if (unitView->m_resKey == resKey && IsAlive()) {
             // The same figure serves the next stage: it drops what it was doing and takes the role again.
+            if (info().isCaptain()) CaptainLogic::IsCaptainChanged = false;
             unitView->StopAction();
             unitView->ApplyUnitRole();
             if (info().isCaptain()) {
@@ -177,6 +179,7 @@ void CombatUnit::InitUnitView(const std::string& resKey, std::shared_ptr<UnitFig
     unitView = std::move(view);
     if (!unitView) return;
     if (info().isCaptain()) ApplyCaptainSkeleton(unitView.get(), CaptainSkeletonKey());
+    unitView->viewIdentifier = unitIdentifier;
     unitView->m_resKey = resKey;
     unitView->Bind(this);
     unitView->SetDir(unit_dir);
