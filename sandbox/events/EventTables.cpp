@@ -52,7 +52,7 @@ json::array shopRows(const char* eventKey, int eventId, bool bigAmounts, const c
     const Item items[] = {
         {"Magicite", 0, 5000, 10, 20, "NONE", 0, kOpenFrom, kOpenUntil, costA},
         {"PickHero", 1, 1, 50, 3, "NONE", 0, kOpenFrom, kOpenUntil, costA},
-        {"AwakenStone", 0, 5, 30, 5, "StageClear", 100000, kOpenFrom, kOpenUntil, costB},
+        {"AwakenStone", 0, 5, 30, 5, "StageClearCount", 100000, kOpenFrom, kOpenUntil, costB},
         {"GachaTicket", 0, 1, 20, 5, "NONE", 0, kPastFrom, kPastUntil, costA},
         {"HeroSoul", 2, 30, 40, 1, "NONE", 0, kOpenFrom, kOpenUntil, costB},
     };

@@ -231,24 +231,24 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         const char* screen;
         const char* shows;  // a pattern of the texts, in the order shown, " | " between them
     } cases[] = {
-        {"RewardListHero", "★"},                           // the hero the mail gave, with its stars
-        {"CorvaneComponentGet", "Sells for"},              // the drawn part
-        {"CorvaneComponentChange", "Sells for"},           // the drawn part beside the equipped one
-        {"PopupIslandReportInfo", "Island 101"},           // the report's opponent
-        {"RaidRank", "35.29B"},                            // the summoner's damage
-        {"RaidLog", "35.29B"},                             // the same entry in the log
-        {"PopupLevelTowerIdleReward", "up to 8 h"},        // the idle preview's cap
-        {"PopupPetAscendValue", "Crew attack"},            // the first ascension's effects
-        {"PopupCollectLevelUp", "300"},                    // the third star's cost, not the first's 0
-        {"PopupCollectLevelUpResult", "150"},              // the experience the star-up gained
-        {"SoulDungeonBattleInfo_Enemy", "Hard 3"},         // the floor fought, from its lobby
-        {"BattleResultSoul", " \\| 10 \\| "},              // the orbs a hard floor's win paid, beside its souls
-        {"BossMain", "Rock Crab"},                         // the earth ladder's boss, its floor fought
-        {"BattleResultFlyIsland", "over \\| [0-9]+ \\|"},  // the earth the floor paid
-        {"BattleResultWasteland", "over \\| [0-9]+ \\|"},  // the cores, and more, the damage paid
-        {"BattleResultPetDungeon", "level [0-9]+ \\| [0-9]+ \\|"},     // the crystals the levels paid
-        {"BossMain_Wasteland", "Sky Tyrant"},                          // the dungeon event's boss and its level
-        {"BattleResultEventDungeon", "beaten! \\| [0-9]+ \\|"},        // the candles the floor paid
+        {"RewardListHero", "★"},                                 // the hero the mail gave, with its stars
+        {"CorvaneComponentGet", "Sells for"},                    // the drawn part
+        {"CorvaneComponentChange", "Sells for"},                 // the drawn part beside the equipped one
+        {"PopupIslandReportInfo", "Island 101"},                 // the report's opponent
+        {"RaidRank", "35.29B"},                                  // the summoner's damage
+        {"RaidLog", "35.29B"},                                   // the same entry in the log
+        {"PopupLevelTowerIdleReward", "up to 8 h"},              // the idle preview's cap
+        {"PopupPetAscendValue", "Crew attack"},                  // the first ascension's effects
+        {"PopupCollectLevelUp", "300"},                          // the third star's cost, not the first's 0
+        {"PopupCollectLevelUpResult", "150"},                    // the experience the star-up gained
+        {"SoulDungeonBattleInfo_Enemy", "Hard 3"},               // the floor fought, from its lobby
+        {"BattleResultSoul", " \\| 10 \\| "},                    // the orbs a hard floor's win paid, beside its souls
+        {"BossMain", "Rock Crab"},                               // the earth ladder's boss, its floor fought
+        {"BattleResultFlyIsland", "over \\| [0-9]+ \\|"},        // the earth the floor paid
+        {"BattleResultWasteland", "over \\| [0-9]+ \\|"},        // the cores, and more, the damage paid
+        {"BattleResultPetDungeon", "over \\| [0-9]+ \\|"},       // the crystals the levels paid
+        {"BossMain_Wasteland", "Sky Tyrant"},                    // the dungeon event's boss and its level
+        {"BattleResultEventDungeon", "beaten! \\| [0-9]+ \\|"},  // the candles the floor paid
         {"PopupBattleResultAbyssInfinite", "brought \\| [0-9]+ \\|"},  // the stones and runes it brought
         {"PopupBattleResultLevelTower", "cleared \\| [0-9]+ \\|"},     // the floor's rewards
         {"PopupFarmSellOpt", "1/24"},                                  // one of the chosen warehouse slot's 24 fruit

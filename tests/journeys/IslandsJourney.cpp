@@ -6,6 +6,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/contents/islands/battle/CombatIslandsStates.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupBattleResultIsland.h"
 #include "features/contents/islands/screens/PopupIslandRevenueReward.h"
@@ -85,6 +86,30 @@ TEST(IslandsJourney, AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterAR
         EXPECT_EQ(foundation::CSave::GetInt(CombatIslandsState::SPEED_MODE_STATE, -1), 3);
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
+}
+
+// An attack started without naming a slot goes with the party slot last picked for battle.
+TEST(IslandsJourney, AnAttackWithoutASlotGoesWithTheSlotLastPickedForBattle) {
+    TempFolder dir("islands-journey-remembered-slot");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+    // The pre-battle popup brings the party slots; the first holds island 103, the second is idle.
+    ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
+    ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    D::SetBattlePartySlot(2);
+    int started = 0, failed = 0;
+    IslandsLogic::BattleStart(104, [&] { ++started; }, [&] { ++failed; });
+    ASSERT_TRUE(waitUntil(driver, [&] { return started + failed > 0; }, 10));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(D::LastAttackSlot(), 2);
+    EXPECT_FALSE(D::BattleAttackerQueue().empty());
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
 TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {

@@ -297,6 +297,9 @@ void PopupCommonRule::onActivate(const ParamRef& param) {
     if (!param) return;
     tText_Title->setText(Locale::get(param->get<std::string>(ParamTitleKey)));
     tText_ruleDes->setText(Locale::get(param->get<std::string>(ParamRuleDesKey)));
+    // The guide's key belongs to every dictionary, as the title's and the rules' do; a value that is no text
+    // (null when there is no guide) means no guide.
+    if (!param->has(ParamGuideTypeKey)) engine::fail(fmt::format("parameter {} is missing", ParamGuideTypeKey));
     _guideType = param->getOr<std::string>(ParamGuideTypeKey, "");
     if (!tBtn_GuideUI) return;
     bool show = !_guideType.empty();

@@ -25,6 +25,8 @@ public:
     size_t childCount() const { return _childTransformArr.size(); }
 
 protected:
+    /// The children are collected when the node is made, so a screen can hide them before its first reveal.
+    void awake() override { onCreate(); }
     /// A reveal running on the UI root ends with the node it reveals.
     void onDestroy() override { _playCoroutine.stop(); }
     virtual engine::Routine playEnumerator();
@@ -92,6 +94,10 @@ public:
         _sequentialCb.remove(obj, m);
     }
     const std::string& shown() const { return _stringBuilder; }
+
+protected:
+    /// The label is found when the node is made, as every later call expects.
+    void awake() override { onCreate(); }
 
 private:
     engine::Routine typing();

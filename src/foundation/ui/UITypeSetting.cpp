@@ -197,14 +197,22 @@ void UIToggleTypeSetting::Active(bool isActive) {
     info->active();
 }
 
+// It listens from its making on, so that a screen setting the toggle as it opens, before the first frame, gets the
+// look of that change; a toggle put beside it later is taken up at the start.
+void UIToggleTypeSetting::awake() { follow(); }
+
 void UIToggleTypeSetting::start() {
+    if (!follow()) engine::Log::w("[UIToggleTypeSetting] {} has no toggle to follow", gameObject().path());
+}
+
+bool UIToggleTypeSetting::follow() {
+    if (_following) return true;
     engine::Toggle* toggle = gameObject().getComponent<engine::Toggle>();
     if (!toggle && gameObject().parent()) toggle = gameObject().parent()->getComponent<engine::Toggle>();
-    if (!toggle) {
-        engine::Log::w("[UIToggleTypeSetting] {} has no toggle to follow", gameObject().path());
-        return;
-    }
+    if (!toggle) return false;
     toggle->onValueChanged.add(*this, [this](bool on) { Active(on); });
+    _following = true;
+    return true;
 }
 
 void installTypeSettingLooks() {

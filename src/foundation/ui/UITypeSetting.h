@@ -175,7 +175,13 @@ public:
     void addSettings(std::vector<Setting> settings) override;
 
 protected:
+    void awake() override;
     void start() override;
+
+private:
+    /// Follows the toggle; true once it listens.
+    bool follow();
+    bool _following = false;
 };
 
 /// Adds the look steps that type settings need beyond the engine's own ("enable", "scale" of a rectangle).

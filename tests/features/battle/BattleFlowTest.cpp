@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "engine/json/Json.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/heroes/HeroKits.h"
@@ -40,6 +41,29 @@ TEST_F(BattleFlowTest, CrowdControlCancelsThePendingBlow) {
     run(0.5);
     EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 1000, 1e-6);
     EXPECT_EQ(player(0).unitView->Current(), "stun");
+}
+
+// A control that lands switches its own state on the figure and leaves the ones still running: a petrified
+// hero put to sleep stays stone until the petrification ends.
+TEST_F(BattleFlowTest, ANewControlLeavesTheFiguresRunningStatesOn) {
+    heroAgainstMonster(1000);
+    auto row = [](const char* typeId, const char* type) {
+        return foundation::Bean::makeBean<CombatBuffModel>(engine::Json::parse(
+            std::string(R"({"type_id":)") + typeId + R"(,"id":)" + typeId + R"(0,"buff_category":"CC","buff_type":")" +
+            type +
+            R"(","check_turn":"StartAttack","effect_stat":"None","effect_value":0,"duration":3,"removable":1})"));
+    };
+    auto stone = row("311", "Petrification"), sleep = row("312", "Sleep");
+    rnd->fixed = 0.99f;  // no resistance
+    auto& hero = player(0);
+    hero.ProcBuff(&enemy(0), *stone);
+    ASSERT_EQ(hero.unitView->Current(), "petrification");
+    hero.ProcBuff(&enemy(0), *sleep);
+    ASSERT_TRUE(hero.IsCcState(BuffType::Sleep));
+    EXPECT_EQ(hero.unitView->Current(), "petrification") << "the stone stays while it lasts";
+    hero.DoRemoveBuff(BuffCategory::CC, -1);
+    hero.ProcBuff(&enemy(0), *sleep);
+    EXPECT_EQ(hero.unitView->Current(), "sleep");
 }
 
 TEST_F(BattleFlowTest, NoFigureNoAttack) {

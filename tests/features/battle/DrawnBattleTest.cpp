@@ -28,6 +28,7 @@
 #include "features/battle/view/StateMachineController.h"
 #include "features/battle/view/TarrantAnimController.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/logic/CaptainLogic.h"
 #include "foundation/core/TextResources.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -439,17 +440,21 @@ TEST_F(DrawnBattleTest, TheAnimatorsHookTellsTheControllerEachState) {
 
 // A captain's new figure is dressed in the captain's skeleton and looks, though it was made in that skeleton (an
 // opponent's captain gets its own hair and colours so). Kept for the next stage in the same outfit it keeps its
-// figure; a changed skeleton is put on that figure, which goes on swinging on the new skeleton's clock.
+// figure; a changed skeleton is put on that figure, which goes on swinging on the new skeleton's clock. Keeping the
+// figure clears the captain's changed mark; only a figure bound anew takes the stage's identifier.
 TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
     auto captain = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
     captain->m_prefabKey = "captain_outfit";
     captain->m_skeletonKey = "hero";
     // Here no asset facade serves skeletons, so the figure asks for each and keeps what it wears.
     expectErrors();
+    battle.root->m_stageIdentifier = 1111;
     arenaWithSlime(1e9, {captain});
     auto& c = *battle.root->m_playerGroup.m_unitList.at(0);
     ASSERT_NE(c.unitView, nullptr);
     EXPECT_EQ(c.unitView->m_captainSkeletonKey, "hero") << "a new figure wears the record's skeleton";
+    EXPECT_EQ(c.unitIdentifier, 1111);
+    EXPECT_EQ(c.unitView->viewIdentifier, 1111) << "the figure takes the stage it was bound in";
     auto dressed = takeErrors();
     ASSERT_EQ(dressed.size(), 1u) << "the new figure is dressed as the captain";
     EXPECT_NE(dressed[0].find("hero"), std::string::npos);
@@ -457,8 +462,13 @@ TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
     auto redressed = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
     redressed->m_prefabKey = "captain_outfit";
     redressed->m_skeletonKey = "hero_redressed";
+    CaptainLogic::IsCaptainChanged = true;
+    battle.root->m_stageIdentifier = 2222;
     battle.root->UpdateHeroGroup({redressed}, false);
     EXPECT_EQ(c.unitView, figure) << "the same outfit keeps its figure";
+    EXPECT_FALSE(CaptainLogic::IsCaptainChanged) << "the kept figure has taken the change";
+    EXPECT_EQ(c.unitIdentifier, 2222);
+    EXPECT_EQ(c.unitView->viewIdentifier, 1111) << "a kept figure is not bound again";
     EXPECT_EQ(c.unitView->m_captainSkeletonKey, "hero_redressed");
     auto errors = takeErrors();
     ASSERT_EQ(errors.size(), 1u);

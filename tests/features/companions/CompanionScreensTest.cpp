@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "features/companions/CompanionsInstall.h"
@@ -203,6 +204,33 @@ TEST_F(FamiliarScreensTest, ATranscendenceCostTakesTheLackColourWhileTheSoulsFal
         EXPECT_EQ(row->_costTxt->plainText(), "5");
         EXPECT_EQ(row->_costTxt->color, c.lack ? *row->_transcendBtn->lackColor : *row->_transcendBtn->normalColor);
     }
+}
+
+// The soul picture on the transcend button is the reward icon of the familiar's souls: a familiar the tables hold
+// shows its own, one they lack shows none.
+TEST_F(FamiliarScreensTest, ATranscendenceShowsTheSoulRewardIconOfItsFamiliar) {
+    expectErrors();  // the effects' pictures are not loaded here
+    std::string tables = kTables;
+    tables.replace(tables.find(R"({"id":2,"grade":1)"), 0, R"({"id":2,"grade":0,"tier":1,"idx":200},)");
+    FamiliarDataSet::initModel(Json::parse(tables));
+    engine::Sprites::setResolver([](std::string_view name) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = std::string(name);
+        return sprite;
+    });
+    auto* row = load<SlotFamiliarTranscendEffect>("Slot-FamiliarTranscendEffect");
+    ASSERT_NE(row, nullptr);
+    const struct {
+        int familiar;
+        const char* icon;
+    } cases[] = {{2, "icon_resultitem_30102_2"}, {7, ""}, {2, "icon_resultitem_30102_2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "familiar " << c.familiar);
+        row->OnActivate(c.familiar, 1, 0);
+        auto sprite = row->_soulImg->sprite();
+        EXPECT_EQ(sprite ? sprite->name : "", c.icon);
+    }
+    engine::Sprites::setResolver(nullptr);
 }
 
 // The exchange's picker lists the materials as soul slots in id order, names them, greys the ones with fewer than

@@ -242,7 +242,7 @@ TEST_F(EventShopTabsTest, ATokenShopGoodShowsItsStockAndRefusesInTheShopsOrder) 
         {"dungeon_event_id":1,"shop_id":2,"reward_type":"Magicite","reward_id":0,"reward_amount":"100","cost_type":"DungeonEventTokenA","cost_id":0,"cost":10,"max_buy_count":3,"objective":"NONE","objective_value":0,"start_at":0,"end_at":9999999999},
         {"dungeon_event_id":1,"shop_id":3,"reward_type":"Magicite","reward_id":0,"reward_amount":"100","cost_type":"DungeonEventTokenB","cost_id":0,"cost":10,"max_buy_count":3,"objective":"NONE","objective_value":0,"start_at":0,"end_at":100},
         {"dungeon_event_id":1,"shop_id":4,"reward_type":"Magicite","reward_id":0,"reward_amount":"100","cost_type":"DungeonEventTokenA","cost_id":0,"cost":10,"max_buy_count":3,"objective":"NONE","objective_value":0,"start_at":0,"end_at":100},
-        {"dungeon_event_id":1,"shop_id":5,"reward_type":"Magicite","reward_id":0,"reward_amount":"100","cost_type":"DungeonEventTokenA","cost_id":0,"cost":10,"max_buy_count":3,"objective":"StageClear","objective_value":50,"start_at":0,"end_at":9999999999}])"}})));
+        {"dungeon_event_id":1,"shop_id":5,"reward_type":"Magicite","reward_id":0,"reward_amount":"100","cost_type":"DungeonEventTokenA","cost_id":0,"cost":10,"max_buy_count":3,"objective":"StageClearCount","objective_value":50,"start_at":0,"end_at":9999999999}])"}})));
     EventDataSet::SetPlayerDungeon(Json::parse(R"({"contents_id":1,"token1":25,"token2":5})"));
     EventDataSet::SetPlayerDungeonShop(Json::parse(R"([{"contents_id":1,"shop_id":2,"buy_count":3}])"));
     auto* root = engine::Layouts::loadText(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -233,6 +234,31 @@ TEST_F(EventTablesTest, DungeonStatesReadTheirFloorListsAndBattleIds) {
         EXPECT_EQ(s.battle_id, c.battle) << c.json;
     }
     EXPECT_FALSE(EventDataSet::_playerEventDungeon->isCanBattle(0)) << "an empty list opens nothing";
+}
+
+// A shop item's objective is read by name: none when missing or empty, and an unknown name is none with a warning,
+// so a table naming an objective this client lacks never locks the item on a count it cannot have.
+TEST_F(EventTablesTest, AShopItemsUnknownObjectiveIsNoneAndWarns) {
+    std::vector<std::string> warned;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+            warned.emplace_back(line);
+    });
+    EventDataSet::InitModel(Json::parse(testing_support::eventSet(
+        {{"seasonal_shop_model",
+          R"([{"seasonal_event_id":1,"shop_id":1,"objective":"StageClearCount","objective_value":5},
+            {"seasonal_event_id":1,"shop_id":2,"objective":""},{"seasonal_event_id":1,"shop_id":3}])"},
+         {"dungeon_shop_model", R"([{"dungeon_event_id":1,"shop_id":1,"objective":"NoSuchGoal","objective_value":5}])"},
+         {"short_shop_model", R"([{"short_event_id":1,"shop_id":1,"objective":"Gone","objective_value":5}])"}})));
+    engine::Log::unlisten(listener);
+    EXPECT_EQ(EventDataSet::GetSeasonalShopModel(1, 1)->objective, MissionObjective::StageClearCount);
+    EXPECT_EQ(EventDataSet::GetSeasonalShopModel(1, 2)->objective, MissionObjective::NONE);
+    EXPECT_EQ(EventDataSet::GetSeasonalShopModel(1, 3)->objective, MissionObjective::NONE);
+    EXPECT_EQ(EventDataSet::GetDungeonShopModel(1, 1)->objective, MissionObjective::NONE);
+    EXPECT_EQ(EventDataSet::GetShortShopModel(1, 1)->objective, MissionObjective::NONE);
+    EXPECT_EQ(warned, (std::vector<std::string>{"[StringToEnum] Parse failed!! String is NoSuchGoal",
+                                                "[StringToEnum] Parse failed!! String is Gone"}))
+        << "a missing or empty objective is no warning";
 }
 
 TEST_F(EventTablesTest, TheBingoBoardHasElevenLines) {

@@ -239,7 +239,8 @@ TEST_F(RewardSlotsTest, AnAmountIsColouredByWhetherItIsEnough) {
     }
 }
 
-// Without the start scene's host the choice is handed back at once, with an error line, and the popup closes.
+// The popup opens without an error; without the start scene's host the choice is handed back at once, with an
+// error line, and the popup closes.
 TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
     expectErrors();
     app::installFeatures();  // the box's rows of every kind (gear, heroes, runes) are of their features' classes
@@ -251,7 +252,8 @@ TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
         PopupResultItemSelect::MakeParam(T::PickCaptainSkinColorStone, 101, [&](int id) { chosen = id; }));
     ASSERT_TRUE(popup->CurrentState());
     popup->CurrentState()->CurrentId = 42;
-    takeErrors();
+    // Every row's layout finds the nodes its looks change (the gear slot's rarity frame among them).
+    for (auto& e : takeErrors()) ADD_FAILURE() << "opening the popup logged: " << e;
     popup->OnClickSelectBtn();
     EXPECT_EQ(chosen, 42);
     auto errors = takeErrors();

@@ -33,7 +33,7 @@ constexpr int64_t kNow = 1767225600;  // the manual clock's start
 /// amount; floor 7 asks for adventurer level 120.
 const char* kTables = R"({"level_tower_model_set":{
   "const_view":{"unlock_time":0},
-  "floor":[{"id":5,"monster_id":201},{"id":7,"monster_id":202,"objective":"PlayerLevelTotal","objective_value":120}],
+  "floor":[{"id":5,"monster_id":201},{"id":7,"monster_id":202,"base_def":"0","objective":"PlayerLevelTotal","objective_value":120}],
   "floor_reward":[{"floor":5,"reward_type_1":"Cash","reward_amount_1":0,"reward_type_2":"LevelEssence",
                    "reward_id_2":0,"reward_amount_2":40}],
   "stage":[{"min_floor":51,"name":"B"},{"min_floor":1,"name":"A"},{"min_floor":101,"name":"C"}],
@@ -79,6 +79,17 @@ TEST_F(LevelTowerScreensTest, TheFloorsBossComesFromTheTableRowWithTheRecordFill
     EXPECT_EQ(boss->m_baseStat[foundation::StatType::AtkSpd], BBNumber(200.0)) << "no speed: 200";
     EXPECT_FLOAT_EQ(boss->m_atkCooltime, 1.0f);
     EXPECT_EQ(CombatLevelTowerState::BossTitle(sent), "5层") << "a boss without a name shows the floor alone";
+}
+
+// A stat the table's row gives stands even at "0"; only a stat text it leaves out comes from the page's record.
+TEST_F(LevelTowerScreensTest, TheTablesZeroStatStandsWhereAnEmptyOneTakesTheRecords) {
+    LevelTowerFloor sent;
+    sent.setdata(Json::parse(R"({"id":7,"monster_id":999,"base_atk":"80","base_def":"50"})"));
+    auto boss = MonsterRecords::LevelTowerFloorBoss(sent);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->m_baseStat[foundation::StatType::Def], BBNumber::Zero) << "the table says 0";
+    EXPECT_EQ(boss->m_baseStat[foundation::StatType::Atk], BBNumber(80.0)) << "the table says nothing";
+    EXPECT_EQ(boss->m_baseStat[foundation::StatType::Penetration], BBNumber::Zero) << "neither says anything";
 }
 
 TEST_F(LevelTowerScreensTest, TheResultShowsTheChestLineOnlyWhenTheCountChanges) {

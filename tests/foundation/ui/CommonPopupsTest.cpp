@@ -237,7 +237,13 @@ TEST_F(CommonPopupsTest, MissingOrMistypedParametersAbortOnlyThatShow) {
     UIManager::show(Type::CommonPopupPay, nullChance);
     pass(8);
     EXPECT_FALSE(UIManager::isActive(Type::CommonPopupPay));
-    EXPECT_EQ(takeErrors().size(), 2u);
+    auto noGuideKey = makeParam();
+    noGuideKey->set(PopupCommonRule::ParamTitleKey, std::string("RULE.TITLE"));
+    noGuideKey->set(PopupCommonRule::ParamRuleDesKey, std::string("RULE.DESC"));
+    UIManager::show(Type::PopupCommonRule, noGuideKey);
+    pass(8);
+    EXPECT_FALSE(UIManager::isActive(Type::PopupCommonRule)) << "the guide's key is as required as the others";
+    EXPECT_EQ(takeErrors().size(), 3u);
     UIManager::showYesPopup("Fine");
     pass(8);
     EXPECT_TRUE(UIManager::isActive(Type::CommonPopup)) << "the popup still opens with good parameters";

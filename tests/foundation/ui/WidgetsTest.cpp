@@ -203,6 +203,17 @@ TEST_F(WidgetsTest, AToggleTypeSettingFollowsItsToggleFromItsFirstChange) {
     EXPECT_TRUE(shown(*o, "mark"));
     t.setOn(false);
     EXPECT_FALSE(shown(*o, "mark"));
+
+    // A toggle set as its screen opens, before any frame has passed, shows the look of that change.
+    auto* fresh = engine::Layouts::loadText("test/Widgets", R"(<box class="Holder"><toggle name="t">
+        <label name="mark" plain="✓"/>
+        <looks name="_looks" class="UIToggleTypeSetting"><look hide="mark"/><look show="mark"/></looks>
+        </toggle></box>)",
+                                            root.get());
+    ASSERT_NE(fresh, nullptr);
+    part<engine::Toggle>(*fresh, "t").setOn(true);
+    part<engine::Toggle>(*fresh, "t").setOn(false);
+    EXPECT_FALSE(shown(*fresh, "mark")) << "the change before the first frame is not lost";
 }
 
 TEST_F(WidgetsTest, SlotPoolsReuseSlotsFirstInFirstOutAndSetThemUpOnce) {
@@ -746,6 +757,9 @@ TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
         for (auto& c : o->findDeep("c")->children()) n += c->activeSelf() ? 1 : 0;
         return n;
     };
+    // The children are known from the node's making on: a screen hides them before a reveal it starts later.
+    reveal.setChildActive(false);
+    EXPECT_EQ(shownCount(), 0) << "hidden before any reveal";
     reveal.play(5);
     EXPECT_TRUE(reveal.isPlaying);
     frames(1);

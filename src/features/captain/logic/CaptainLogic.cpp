@@ -301,6 +301,7 @@ void CaptainLogic::changeCustom(const std::string& gender, int hairId, int hairC
 }
 
 void CaptainLogic::afterChangeCustom(Response& res) {
+    IsCaptainChanged = true;
     setCaptain(res.json);
     missions(res.json);
     ResultItemUtil::setResultItemList(res.json);

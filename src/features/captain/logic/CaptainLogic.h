@@ -24,6 +24,9 @@ public:
     using Lines = std::optional<std::vector<engine::Ref<foundation::ResultItem>>>;
     using ResetAction = std::function<void(const Lines&)>;
 
+    /// Set when the captain's looks were changed; the battle clears it when it keeps the captain's figure.
+    static inline bool IsCaptainChanged = false;
+
     /// Sends the return with the chosen grade; the progress sync stops until the reply is in.
     static void returnBase(int returnType, int stage, bool isTutorial, std::function<void()> cb);
     static void afterReturnBase(foundation::Response& res);

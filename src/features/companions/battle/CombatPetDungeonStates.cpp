@@ -23,7 +23,6 @@
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
-#include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
@@ -151,9 +150,6 @@ void PopupBattleResultPetDungeon::onCreate() {
 
 void PopupBattleResultPetDungeon::onActivate(const ParamRef& param) {
     UIBattleResultBase::onActivate(param);
-    auto d = PetDataSet::GetPlayerPetDungeon();
-    _levelText->setText(
-        foundation::Locale::getValue("PET.BEST_RECORD", foundation::ZUtil::commaNotation(d ? d->level : 0)));
     // Without a fight's crystals there is nothing to show in the slot.
     _rewardSlot->gameObject().setActive(false);
     if (_isWin) BuildResultItem();

@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "features/contents/lobby/LevelBossFight.h"
@@ -65,7 +64,6 @@ class PopupBattleResultPetDungeon : public UIBattleResultBase {
     COMPONENT(PopupBattleResultPetDungeon)
 public:
     VIEW(engine::Button, _confirm);
-    VIEW(engine::Label, _levelText);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildResultItem() override;

@@ -443,16 +443,11 @@ void PageMission::OnClickAllClear() {
     }
     if (_currentPageIndex == IslandsPageIndex &&
         (IslandsDataSet::CanClearIslandsMissionNormal || IslandsDataSet::CanClearIslandsMissionAchievement)) {
-        auto self = handle<PageMission>();
+        // What the islands claim gives comes by mail. The list is refreshed in place by the islands mission change
+        // its reply publishes, so it keeps its scroll position.
         IslandsLogic::MissionClearAll(
-            [self](const IslandsLogic::Lines& lines) {
-                // What the islands claim gives comes by mail.
+            [](const IslandsLogic::Lines& lines) {
                 if (!lines.empty()) showMissionRewards(lines, true);
-                if (auto* page = self.tryGet()) {
-                    page->BuildRedDots();
-                    page->BuildList(true);
-                    page->BuildAllClearBtn();
-                }
             },
             nullptr);
         return;

@@ -111,11 +111,13 @@ UnitInfoRef MonsterRecords::LevelTowerFloorBoss(const LevelTowerFloor& floor) {
     look.modelId = look.viewIdentifier = src.monster_id;
     look.atkCooltime = src.atk_cooltime > 0 ? src.atk_cooltime : 1;
     look.skillId = src.combat_skill_id;
-    // A stat the table's row leaves at nothing comes from the record sent with the page.
-    auto stat = [](const BBNumber& a, const BBNumber& b) { return a > BBNumber::Zero ? a : b; };
-    auto stats =
-        BossStats::Of(src, stat(src.base_atk, floor.base_atk), stat(src.base_def, floor.base_def),
-                      stat(src.base_life, floor.base_life), stat(src.base_penetration, floor.base_penetration));
+    // A stat text the table's row leaves empty comes from the record sent with the page; one it gives, even "0",
+    // stands.
+    auto stat = [](bool given, const BBNumber& a, const BBNumber& b) { return given ? a : b; };
+    auto stats = BossStats::Of(src, stat(src.givesAtk, src.base_atk, floor.base_atk),
+                               stat(src.givesDef, src.base_def, floor.base_def),
+                               stat(src.givesLife, src.base_life, floor.base_life),
+                               stat(src.givesPenetration, src.base_penetration, floor.base_penetration));
     stats.atkSpd = BBNumber(src.base_atkspd > 0 ? src.base_atkspd : 200.0f);
     return MakeBossRecord(look, stats, BossResists::Of(src));
 }

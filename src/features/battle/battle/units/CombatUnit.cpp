@@ -18,6 +18,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/view/CombatUI.h"
 #include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/logic/CaptainLogic.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/devtools/battle/CombatTest.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -38,8 +39,9 @@ using StatType = foundation::StatType;
 namespace {
 /// How deep reactions may set off further reactions before the chain is cut.
 constexpr int MAX_TRIGGER_DEPTH = 16;
-/// The height (battle units) between successive texts of a quick run over one unit.
-constexpr float kTextStep = 0.2f;
+/// The height (battle units) between successive status words of a quick run over one unit; numbers climb by the
+/// battle root's step.
+constexpr float kStatusTextStep = 0.2f;
 /// The template of the bar over a unit's head.
 const std::string kUiViewKey = "Combat/etc/CombatUI.prefab";
 }  // namespace
@@ -136,6 +138,7 @@ void CombatUnit::InitView() {
     if (unitView) {
         if (unitView->m_resKey == resKey && IsAlive()) {
             // The same figure serves the next stage: it drops what it was doing and takes the role again.
+            if (info().isCaptain()) CaptainLogic::IsCaptainChanged = false;
             unitView->StopAction();
             unitView->ApplyUnitRole();
             if (info().isCaptain()) {
@@ -177,6 +180,7 @@ void CombatUnit::InitUnitView(const std::string& resKey, std::shared_ptr<UnitFig
     unitView = std::move(view);
     if (!unitView) return;
     if (info().isCaptain()) ApplyCaptainSkeleton(unitView.get(), CaptainSkeletonKey());
+    unitView->viewIdentifier = unitIdentifier;
     unitView->m_resKey = resKey;
     unitView->Bind(this);
     unitView->SetDir(unit_dir);
@@ -838,9 +842,12 @@ bool CombatUnit::CheckBuffExecutable(BuffCategory category, BuffType type) {
             // Crowd control cuts the running swing short: its blow never lands.
             if (unitView) unitView->StopAction();
             if (type == BuffType::Petrification || type == BuffType::Stun || type == BuffType::Sleep) {
+                // The new control's state goes on beside the ones still running; the next attack cycle sets them
+                // all from the buffs.
                 if (unitView)
-                    unitView->SetCcStates(type == BuffType::Petrification, type == BuffType::Stun,
-                                          type == BuffType::Sleep);
+                    unitView->SetCcStates(type == BuffType::Petrification || IsPetrification(),
+                                          type == BuffType::Stun || IsCcState(BuffType::Stun),
+                                          type == BuffType::Sleep || IsCcState(BuffType::Sleep));
                 stat->curAtkCooltime = stat->AtkCooltime();
             }
             trigger = CheckTrigger::TakeCC;
@@ -961,7 +968,7 @@ void CombatUnit::PrintStatusFonts() {
         if (statusTxtResetAt < now) statusTxtCount = 0;
         textLift = 0;
         if (!e.ignoreOrder) {
-            textLift = statusTxtCount * kTextStep;
+            textLift = statusTxtCount * kStatusTextStep;
             statusTxtResetAt = now + txtResetTime;
             statusTxtCount = (statusTxtCount + 1) % MAX_STATUS_COUNT;
         }
@@ -974,7 +981,7 @@ void CombatUnit::PrintDmgFont(DmgTxtType type, const std::string& text, bool isC
     if (dmgTxtResetAt < now) dmgFontCount = 0;
     textLift = 0;
     if (!ignoreOrder) {
-        textLift = dmgFontCount * kTextStep;
+        textLift = dmgFontCount * CombatMain::DMG_FONT_Y_FACTOR;
         dmgTxtResetAt = now + txtResetTime;
         dmgFontCount = (dmgFontCount + 1) % CombatMain::MAX_DMG_FONT_COUNT;
     }

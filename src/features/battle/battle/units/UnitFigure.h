@@ -36,6 +36,8 @@ public:
     std::shared_ptr<engine::AnimationState> state;
     /// The resource key the figure was made for, and the captain skeleton it wears (captains only).
     std::string m_resKey, m_captainSkeletonKey;
+    /// The battle's stage identifier when the figure was bound to its unit.
+    int viewIdentifier = 0;
     bool advancedByBattle = true;
     /// Lobby and preview figures show a unit without fighting: their events are ignored.
     bool isDummy = false;

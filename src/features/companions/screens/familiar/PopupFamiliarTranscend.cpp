@@ -5,6 +5,7 @@
 #include "features/companions/logic/FamiliarLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
@@ -94,7 +95,8 @@ void SlotFamiliarTranscendEffect::OnActivate(int familiarId, int effId, int effL
         ++_transcend_max_level;
     _transcend_max_level = std::max(0, _transcend_max_level);
     _iconImg->setSprite(engine::Sprites::tryFind(CompanionUtil::Filled("icon_familiar_transcend_effect_{0}", _eff_id)));
-    _soulImg->setSprite(engine::Sprites::tryFind(FamiliarDataSet::getSoulIcon(_familiar_id).name));
+    CompanionUtil::ShowIcon(*_soulImg, foundation::ResultItemUtil::getResultItemSprite(
+                                           foundation::ResultItemTarget::FamiliarSoul, _familiar_id));
     Build();
 }
 

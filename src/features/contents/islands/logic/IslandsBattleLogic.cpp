@@ -84,6 +84,10 @@ void IslandsLogic::Info(int islandId, Action success, Action failure, bool silen
     send("islands/info", ok, fail, {{"small_islands_id", islandId}}, !silent);
 }
 
+void IslandsLogic::BattleStart(int islandId, Action success, Action failure) {
+    BattleStart(islandId, IslandsDataSet::GetBattlePartySlot(), std::move(success), std::move(failure));
+}
+
 void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Action failure) {
     IslandsDataSet::SelectIsland(islandId);
     if (!IslandsDataSet::GetSelectedIsland()) return IslandsUtil::Run(failure);

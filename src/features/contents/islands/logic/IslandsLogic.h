@@ -132,6 +132,8 @@ public:
     /// a ticket: after a failure `failure` runs at once, and the ticket it may have taken comes back with the
     /// holdings and the islands' page asked again, after which the wallet is told changed.
     static void BattleStart(int islandId, int partySlot, Action success, Action failure);
+    /// The same with the party slot last picked for battle.
+    static void BattleStart(int islandId, Action success, Action failure);
     /// Reports the attack's end and applies the reply; without a token of the start only the local statistics.
     static void BattleEnd(int islandId, bool won, const BattleStats& attacker, const BattleStats& defender,
                           LinesAction result, Action failure);

@@ -130,6 +130,20 @@ ResultItemTarget targetNamed(const std::optional<std::string>& name) {
 
 Json at(const Json& json, const char* key) { return json.isObject() ? json[key] : Json(); }
 
+}  // namespace
+
+void LevelTowerFloor::setdata(const Json& json) {
+    Bean::setdata(json);
+    auto gives = [&](const char* key) {
+        auto text = GetJsonText(json, key);
+        return text && !text->empty();
+    };
+    givesAtk = gives("base_atk"), givesLife = gives("base_life");
+    givesDef = gives("base_def"), givesPenetration = gives("base_penetration");
+}
+
+namespace {
+
 /// A whole number of a reply, with its diagnostic for the development build.
 template <class I>
 I whole(const Json& json, const char* key, std::string_view prefix, std::string_view noun) {

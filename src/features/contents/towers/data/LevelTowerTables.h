@@ -46,11 +46,14 @@ struct LevelTowerFloor : Bean {
     int group_effect_id_1 = 0, group_effect_id_2 = 0, group_effect_id_3 = 0, group_effect_id_4 = 0;
     std::optional<std::string> objective;
     int objective_value = 0;
+    /// Which of the four stat texts the row gives (a text "0" gives a stat of 0, an empty one none).
+    bool givesAtk = false, givesLife = false, givesDef = false, givesPenetration = false;
     BEAN_FIELDS(id, monster_id, attribute, base_atk, base_life, base_def, base_penetration, atk_cooltime, base_atkspd,
                 base_crit_prob, base_crit_mag, base_crit_res, base_skill_prob, combat_skill_id, base_resist_all,
                 base_resist_fire, base_resist_water, base_resist_earth, base_resist_wind, base_resist_debuff,
                 base_resist_cc, group_effect_id_1, group_effect_id_2, group_effect_id_3, group_effect_id_4, objective,
                 objective_value)
+    void setdata(const engine::Json& json) override;
 };
 
 /// The rewards shown for clearing a floor: up to three lines.

@@ -142,8 +142,8 @@ public:
     static EventShopItemState GetShopItemState(const ShopRow& row, const Ref<PlayerEventShop>& bought);
     /// Whether the current short event's free package can still be taken.
     static bool CanBuyShortFreePackage();
-    /// The player's overall count of a mission objective named by the server; 0 for none.
-    static int64_t objectiveCount(const std::string& objective);
+    /// The player's overall count of a mission objective; 0 for none.
+    static int64_t objectiveCount(MissionObjective objective);
     /// The sale window has not begun or has ended; a zero end counts as long past.
     static bool saleWindowClosed(int64_t start, int64_t end);
 

@@ -214,10 +214,9 @@ std::string EventDataSet::HotTimeClaimRefusal() {
 
 // ---- token shops ----
 
-int64_t EventDataSet::objectiveCount(const std::string& objective) {
-    auto kind = foundation::ZUtil::parseEnum<MissionObjective>(objective);
-    if (!kind || *kind == MissionObjective::NONE) return 0;
-    return MissionDataSet::getMissionTotalCount(*kind);
+int64_t EventDataSet::objectiveCount(MissionObjective objective) {
+    if (objective == MissionObjective::NONE) return 0;
+    return MissionDataSet::getMissionTotalCount(objective);
 }
 
 bool EventDataSet::saleWindowClosed(int64_t start, int64_t end) {

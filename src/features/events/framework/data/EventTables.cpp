@@ -49,6 +49,12 @@ BBNumber big(const Json& json, std::string_view key) {
     return foundation::Bean::GetJsonBigNumber(json, key, BBNumber::Zero);
 }
 
+MissionObjective objective(const Json& json) {
+    auto name = Bean::GetJsonText(json, "objective");
+    if (!name || name->empty()) return MissionObjective::NONE;
+    return ZUtil::stringToEnum<MissionObjective>(std::optional<std::string_view>(*name), MissionObjective::NONE);
+}
+
 }  // namespace event_read
 
 namespace {
@@ -142,12 +148,14 @@ bool PlayerEventDungeon::hasFloor(int f) const { return holds(floor, f); }
 
 void EventSeasonalShopModel::setdata(const Json& json) {
     Bean::setdata(json);
+    objective = event_read::objective(json);
     rewardType = event_read::target(json, "reward_type");
     rewardAmount = event_read::big(json, "reward_amount");
 }
 
 void EventDungeonShopModel::setdata(const Json& json) {
     Bean::setdata(json);
+    objective = event_read::objective(json);
     rewardType = event_read::target(json, "reward_type");
     rewardAmount = event_read::big(json, "reward_amount");
     costType = event_read::target(json, "cost_type");
@@ -155,6 +163,7 @@ void EventDungeonShopModel::setdata(const Json& json) {
 
 void EventShortShopModel::setdata(const Json& json) {
     Bean::setdata(json);
+    objective = event_read::objective(json);
     reward_type = event_read::target(json, "reward_type");
     cost_type = event_read::target(json, "cost_type");
 }

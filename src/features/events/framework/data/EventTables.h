@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "features/missions/data/MissionTables.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/ResultItem.h"
@@ -31,6 +32,9 @@ RewardTarget target(const engine::Json& json, std::string_view key);
 std::vector<int> ids(const engine::Json& json, std::string_view key);
 /// A big number written as text; zero when the key is missing.
 BBNumber big(const engine::Json& json, std::string_view key);
+/// A shop item's unlocking objective under "objective": NONE for a missing or empty name, and NONE with a warning
+/// for a name that is no objective.
+MissionObjective objective(const engine::Json& json);
 }  // namespace event_read
 
 // ---- achievement tracks ----
@@ -174,12 +178,11 @@ struct EventSeasonalShopModel : foundation::Bean {
     int reward_id = 0;
     BBNumber rewardAmount;
     int cost = 0, max_buy_count = 0;
-    /// The objective whose overall count unlocks the item, by name; "NONE" or empty for none.
-    std::string objective;
+    /// The objective whose overall count unlocks the item; NONE for none.
+    MissionObjective objective = MissionObjective::NONE;
     int objective_value = 0;
     int64_t start_at = 0, end_at = 0;
-    BEAN_FIELDS(seasonal_event_id, shop_id, reward_id, cost, max_buy_count, objective, objective_value, start_at,
-                end_at)
+    BEAN_FIELDS(seasonal_event_id, shop_id, reward_id, cost, max_buy_count, objective_value, start_at, end_at)
     void setdata(const engine::Json& json) override;
     int eventId() const { return seasonal_event_id; }
 };
@@ -192,11 +195,10 @@ struct EventDungeonShopModel : foundation::Bean {
     BBNumber rewardAmount;
     RewardTarget costType = RewardTarget::None;
     int cost_id = 0, cost = 0, max_buy_count = 0;
-    std::string objective;
+    MissionObjective objective = MissionObjective::NONE;
     int objective_value = 0;
     int64_t start_at = 0, end_at = 0;
-    BEAN_FIELDS(dungeon_event_id, shop_id, reward_id, cost_id, cost, max_buy_count, objective, objective_value,
-                start_at, end_at)
+    BEAN_FIELDS(dungeon_event_id, shop_id, reward_id, cost_id, cost, max_buy_count, objective_value, start_at, end_at)
     void setdata(const engine::Json& json) override;
     int eventId() const { return dungeon_event_id; }
 };
@@ -206,12 +208,12 @@ struct EventShortShopModel : foundation::Bean {
     int short_event_id = 0, shop_id = 0;
     RewardTarget reward_type = RewardTarget::None;
     int reward_id = 0, reward_amount = 0, cost = 0, max_buy_count = 0;
-    std::string objective;
+    MissionObjective objective = MissionObjective::NONE;
     int objective_value = 0;
     RewardTarget cost_type = RewardTarget::None;
     int64_t start_at = 0, end_at = 0;
-    BEAN_FIELDS(short_event_id, shop_id, reward_id, reward_amount, cost, max_buy_count, objective, objective_value,
-                start_at, end_at)
+    BEAN_FIELDS(short_event_id, shop_id, reward_id, reward_amount, cost, max_buy_count, objective_value, start_at,
+                end_at)
     void setdata(const engine::Json& json) override;
     int eventId() const { return short_event_id; }
 };
