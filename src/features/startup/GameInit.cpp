@@ -75,10 +75,6 @@ void TopBgResourcesLoding::SetLoadingText(const std::string& text) {
 }
 
 namespace {
-std::string withoutSlash(std::string s) {
-    while (!s.empty() && s.back() == '/') s.pop_back();
-    return s;
-}
 void report(TopBgResourcesLoding* bar, float percent, const std::string& message) {
     if (bar && TopBgResourcesLoding::Instance == bar)
         bar->UpdateProgress(percent, StartupLoadingPresentationPolicy::ResourceLoadingMessage(message));
@@ -86,12 +82,11 @@ void report(TopBgResourcesLoding* bar, float percent, const std::string& message
 }  // namespace
 
 std::string GameInit::GetEndpointFileUrl(const std::string& baseUrl, const std::string& platformKey) {
-    return withoutSlash(baseUrl) + "/endpoint_" + foundation::SettingInfo::endpointChannel + "_" + platformKey +
-           ".version";
+    return ResourceManagerYoo::GetEndpointFileUrl(baseUrl, platformKey);
 }
 
 std::string GameInit::GetLegacyEndpointFileUrl(const std::string& baseUrl) {
-    return withoutSlash(baseUrl) + "/endpoint_" + foundation::SettingInfo::endpointChannel + ".version";
+    return ResourceManagerYoo::GetLegacyEndpointFileUrl(baseUrl);
 }
 
 bool GameInit::TryParseEndpointContent(const std::string& text, std::string& serviceUrl, std::string& clientKey) {
@@ -136,7 +131,7 @@ engine::Routine GameInit::RequestEndpointFromServer(std::string baseUrl, std::fu
                                                     std::function<void(float, std::string)> progressCb) {
     IsEndpointBootstrapApplied = false;
     foundation::ZVManager::ClearBootstrapServiceOverride();
-    auto url = GetEndpointFileUrl(baseUrl, "PC");
+    auto url = GetEndpointFileUrl(baseUrl, ResourceManagerYoo::GetEndpointPlatformKey());
     if (progressCb) progressCb(2, StartupLoadingPresentationPolicy::ResourceLoadingMessage("endpoint"));
     std::optional<std::string> text;
     co_await RequestTextFromUrl(url, [&text](std::optional<std::string> t) { text = std::move(t); });

@@ -162,7 +162,7 @@ engine::Routine StartMain::FadeLoadingCanvas(bool isActive, float time) {
         canvas->setActive(isActive);
         co_return;
     }
-    canvas->setActive(true);
+    // The canvas keeps its state until the end: a hidden one fading out stays hidden.
     float alpha = isActive ? 0.f : 1.f, elapsed = 0;
     while (elapsed < time) {
         elapsed += engine::Time::deltaTime;

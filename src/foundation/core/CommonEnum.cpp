@@ -216,8 +216,7 @@ std::string CommonEnumUtil::getFeatureTypeValueStr(FeatureType f, const BBNumber
     struct Form {
         BBNumber shown;
         const char* prefix;
-        const char* key;            // null: the number alone after the prefix
-        const char* one = nullptr;  // the text for exactly one, where the unit has a plural
+        const char* key;  // null: the number alone after the prefix
     };
     auto form = [&]() -> Form {
         switch (f) {
@@ -259,13 +258,14 @@ std::string CommonEnumUtil::getFeatureTypeValueStr(FeatureType f, const BBNumber
             case F::IncAlchemyRarity:
                 return {value, "+", "LABORATORY.GRADE"};
             case F::IncAlchemyFreeRefreshCount:
-                return {value, "+", "LABORATORY.TIMES", "LABORATORY.TIME"};
+                return {value, "+", "LABORATORY.TIMES"};
             case F::IncCorvaneDashTime:
+                // Filled as the seconds' text like every other unit: the bare key would show the player its name.
                 return {value, "+", "LABORATORY.SEC"};
             case F::IncIdleRewardBaseMaxTime:
                 return {value / BBNumber(3600), "+", "LABORATORY.HOUR"};
             case F::DecOriginTarrant:
-                return {value, "", "LABORATORY.PERSON", "LABORATORY.PERSON_ONE"};
+                return {value, "", "LABORATORY.PERSON"};
             default:
                 return {value, "+", nullptr};
         }
@@ -274,8 +274,7 @@ std::string CommonEnumUtil::getFeatureTypeValueStr(FeatureType f, const BBNumber
         f == F::IncCorvaneDashTime ? ZUtil::commaNotation(static_cast<int>(form.shown)) : simple(form.shown);
     if (isOnlyValue) return s;
     if (!form.key) return form.prefix + s;
-    const char* key = form.one && form.shown == BBNumber::One ? form.one : form.key;
-    return form.prefix + Locale::getValue(key, {s});
+    return form.prefix + Locale::getValue(form.key, {s});
 }
 
 std::pair<std::string, std::string> CommonEnumUtil::getLocaleData(StatType s, FeatureType f, const BBNumber& value) {

@@ -24,10 +24,12 @@ bool exists(const SpriteKey& k) {
 }
 
 std::string key2(const char* prefix, T t, int id) { return fmt::format("{}{}_{}", prefix, n(t), id); }
+// The text of a feature's own table, or none where no feature answers for the target. A table without the row
+// gives an empty text: the row's name is what is missing, and a name of the kind in its place would be another's.
 std::optional<std::string> fromSource(const std::map<T, ResultItemUtil::TextSource>& sources, T t, int rewardId) {
     auto it = sources.find(t);
     if (it == sources.end() || !it->second) return std::nullopt;
-    return it->second(rewardId);
+    return it->second(rewardId).value_or("");
 }
 std::string key1(const char* prefix, T t) { return fmt::format("{}{}", prefix, n(t)); }
 
@@ -237,9 +239,11 @@ int ResultItemUtil::resolveFarmDressUpTargetByDressId(int dressId) {
 }
 
 ResultItem::Target ResultItemUtil::resolveFarmDressUpTarget(T t, int dressId) {
+    // The row's part type names the target when it names any; a look without a row is read from its id, quietly.
     if (farmDressTypeOfDressId) {
-        auto byRow = ResultItem::parseTarget(farmDressTypeOfDressId(dressId));
-        if (ResultItem::IsFarmDressUp(byRow)) return byRow;
+        std::string type = farmDressTypeOfDressId(dressId);
+        if (!type.empty())
+            if (auto byRow = ZUtil::parseEnum<T>(type)) return *byRow;
     }
     int byId = resolveFarmDressUpTargetByDressId(dressId);
     return byId == -1 ? t : static_cast<T>(byId);

@@ -40,8 +40,14 @@ bool ZUtil::equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string ZUtil::getLocaleNum(const std::string& rt) {
-    switch (Locale::getCurLocaleLang()) {
+std::string ZUtil::getLocaleNum(const std::string& rt) { return getLocaleNum(rt, Locale::getCurLocaleLang()); }
+
+std::string ZUtil::getLocaleNum(const std::string& rt, Language language) {
+    // Dutch is none of the game's languages but has its number among the platform's, and writes numbers as the
+    // other decimal-comma languages do.
+    constexpr int dutch = 9;
+    if (static_cast<int>(language) == dutch) return swapMarks(rt);
+    switch (language) {
         case Language::French: {
             std::string out;
             for (char c : rt)

@@ -8,6 +8,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Math.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 
 namespace foundation {
@@ -30,6 +31,8 @@ public:
 
     /// Adapts the separators of a number text to the interface language.
     static std::string getLocaleNum(const std::string& rt);
+    /// The same for a given interface language (by the device's language number).
+    static std::string getLocaleNum(const std::string& rt, Language language);
 
     /// Locale-independent; a text that is not a number is a GameError.
     static float parseFloat(std::string_view value);

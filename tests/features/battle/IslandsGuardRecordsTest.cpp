@@ -56,6 +56,21 @@ TEST_F(IslandsGuardRecordsTest, GradeAndAwakeningRaiseTheGuard) {
     EXPECT_NEAR(d(g->GetBaseStat(StatType::Def)), 10 * 2.0, 1e-3);
 }
 
+// A guard takes the islands' own row of its hero, however it is built: handed the ordinary row, the guard is still
+// named, drawn and measured from the islands row.
+TEST_F(IslandsGuardRecordsTest, AGuardFightsWithTheIslandsRowOfItsHero) {
+    IslandsDataSet::InitModel(engine::Json::parse(R"({"hero":[{"id":7,"name":"isle","role":"Tanker","base_atk":300,
+        "base_def":10,"base_life":1000,"atk_cooltime":3}]})"));
+    auto viaIsland = IslandsGuardRecords::MakeIslandsNpc(row(), nullptr, 1);
+    auto direct = IslandsGuardRecords::MakeGuard(row(), CombatUnitType::enemy_promote, 1, 1, 0, 0, EquipRarity::NONE, 0,
+                                                 0, 0, nullptr, nullptr, 1);
+    for (auto& g : {viaIsland, direct}) {
+        EXPECT_EQ(g->m_unitName, "isle");
+        EXPECT_EQ(g->m_atkCooltime, 3);
+        EXPECT_NEAR(d(g->GetBaseStat(StatType::Atk)), 300, 1e-6);
+    }
+}
+
 // The island's multipliers scale eight stats, never below nothing; critical resistance, threat and resists stay.
 TEST_F(IslandsGuardRecordsTest, TheIslandsMultipliersScaleEightStatsOnly) {
     IslandsGuardSettings island;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/layout/Layouts.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
@@ -9,6 +10,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "features/startup/GameInit.h"
+#include "features/startup/StartMain.h"
 #include "features/startup/TitleMain.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/UIMain.h"
@@ -116,6 +118,41 @@ TEST_F(StartBarTest, TheStartSaysTheSameWordsAtEveryStepAndStopsWithItsOwnWhenTh
 
 // The setting-off text is the title's own, whatever texts the servers laid over the packaged ones in an earlier
 // login of the run; it gains a dot every 0.35 seconds and starts again after three.
+// The loading canvas's fade sets the settings object at once and the canvas's own state only at its end: a fade out
+// of a canvas already hidden shows nothing on the way.
+TEST_F(StartupRulesTest, TheLoadingCanvasFadeSetsItsStateAtTheEnd) {
+    struct Case {
+        bool shownBefore, isActive;
+        float time;
+        float alphaEnd;
+    } cases[] = {
+        {false, false, 0.5f, 0.f}, {true, false, 0.5f, 0.f}, {false, true, 0.f, 1.f}, {true, true, 0.25f, 1.f}};
+    for (auto& c : cases) {
+        auto holder = engine::GameObject::create("Holder");
+        holder->setActive(false);  // the start object's own start-up does not run here
+        auto& main = engine::GameObject::create("Start", holder.get())->addComponent<StartMain>();
+        auto canvas = engine::GameObject::create("Canvas");
+        auto setting = engine::GameObject::create("Setting");
+        canvas->setActive(c.shownBefore);
+        setting->setActive(!c.isActive);
+        main.canvasObject.set(*canvas);
+        main.settingObject.set(*setting);
+        StartMain::Instance = &main;
+        auto runner = engine::GameObject::create("Runner");
+        runner->addComponent<Root>().startRoutine(StartMain::FadeLoadingCanvas(c.isActive, c.time));
+        EXPECT_EQ(setting->activeSelf(), c.isActive);
+        bool everShown = canvas->activeSelf();
+        for (int i = 0; i < 40; ++i) {
+            frames(1);
+            everShown = everShown || canvas->activeSelf();
+        }
+        EXPECT_EQ(canvas->activeSelf(), c.isActive) << c.shownBefore << c.isActive << c.time;
+        EXPECT_EQ(everShown, c.shownBefore || c.isActive) << c.shownBefore << c.isActive << c.time;
+        EXPECT_FLOAT_EQ(canvas->getComponent<engine::CanvasGroup>()->alpha, c.alphaEnd);
+        StartMain::Instance = nullptr;
+    }
+}
+
 TEST_F(StartupRulesTest, TheSettingOffTextKeepsItsOwnWordsAndCountsItsDots) {
     foundation::Locale::localeDataSet("TITLE.WAIT_START||Setting off");
     auto root = engine::GameObject::create("Agree");

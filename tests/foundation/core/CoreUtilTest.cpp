@@ -68,6 +68,22 @@ TEST(ZUtil, NumberTexts) {
     EXPECT_EQ(ZUtil::commaNotationPercent(12), "12%");
 }
 
+// The separators of a number text follow the interface language; unit letters and other characters stay.
+TEST(ZUtil, NumberSeparatorsByLanguage) {
+    struct Case {
+        int language;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {14, "1,234.5", "1234,5"}, {34, "1,234.5", "1.234,5"},     {34, "12p", "12p"},
+        {9, "1,234.5", "1.234,5"}, {21, "1,234,567", "1.234.567"}, {28, "0.5", "0,5"},
+        {39, "2,000", "2.000"},    {40, "1,234.5", "1,234.5"},     {10, "1,234.5", "1,234.5"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(ZUtil::getLocaleNum(c.in, static_cast<Language>(c.language)), c.out) << c.language << " " << c.in;
+    EXPECT_EQ(ZUtil::getLocaleNum("1,234.5"), "1,234.5");
+}
+
 TEST(ZUtil, TextsAndParsing) {
     EXPECT_EQ(ZUtil::replacecrnl("a^b\\nc"), "a\nb\nc");
     EXPECT_EQ(ZUtil::replacecrnl("x\xEB\x9C\x9By"), "x^y");
@@ -175,7 +191,7 @@ TEST(CommonEnum, ValueTexts) {
     Locale::clear();
     Locale::localeDataSet(
         "LABORATORY.PERCENT||{0}%\nLABORATORY.HOUR||{0}h\nLABORATORY.TIMES||{0} times\nLABORATORY.TIME||{0} time\n"
-        "LABORATORY.PERSON||{0} heroes\nLABORATORY.PERSON_ONE||{0} hero\n");
+        "LABORATORY.PERSON||{0} heroes\nLABORATORY.PERSON_ONE||{0} hero\nLABORATORY.SEC||{0}s\n");
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::CritProb, 0.25), "25%");
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::IncStageAtk, 1.5), "50%");
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::ResistFire, 0.3), "30");
@@ -186,11 +202,13 @@ TEST(CommonEnum, ValueTexts) {
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncIdleRewardBaseMaxTime, 7200, false), "+2h");
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncIdleRewardBaseMaxTime, 7200, true), "2");
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncFlyTicketMax, 2, false), "+2");
-    // Counted units read right for one and for many.
-    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncAlchemyFreeRefreshCount, 1, false), "+1 time");
+    // A counted unit has one text for every count, one as well; texts meant for a count of one are not looked up.
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncAlchemyFreeRefreshCount, 1, false), "+1 times");
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncAlchemyFreeRefreshCount, 2, false), "+2 times");
-    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::DecOriginTarrant, 1, false), "1 hero");
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::DecOriginTarrant, 1, false), "1 heroes");
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::DecOriginTarrant, 3, false), "3 heroes");
+    // The dash time is whole seconds, grouped, in the seconds' text.
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncCorvaneDashTime, 1500, false), "+1,500s");
     auto none = CommonEnumUtil::getLocaleData(StatType::None, F::NONE, 5);
     EXPECT_EQ(none.first + none.second, "");
     Locale::clear();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/ResultItemFarm.h"
 
 namespace result_item_texts_test {
 
@@ -49,6 +51,21 @@ TEST(RewardTexts, Icons) {
     EXPECT_EQ(U::resolveFarmDressUpTargetByDressId(1207), -1);
     EXPECT_TRUE(U::getFarmDressUpSprite(T::FarmDressUpShip, 0).empty());
     EXPECT_EQ(U::getFarmDressUpSprite(T::FarmDressUpShip, 1203).name, "icon_resultitem_2822_1203");
+    // A look's row names its part type, whatever the id says; without a row the id decides, and no warning is written.
+    farmDressTypeOfDressId = [](int dressId) -> std::string {
+        if (dressId == 1201) return "FarmDressUpNeed";
+        if (dressId == 1301) return "Magicite";
+        return "";
+    };
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([&lines](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    EXPECT_EQ(U::resolveFarmDressUpTarget(T::FarmDressUpShip, 1201), T::FarmDressUpNeed);
+    EXPECT_EQ(U::resolveFarmDressUpTarget(T::FarmDressUpShip, 1301), T::Magicite);
+    EXPECT_EQ(U::resolveFarmDressUpTarget(T::FarmDressUpShip, 1203), static_cast<T>(2822));
+    EXPECT_EQ(U::resolveFarmDressUpTarget(T::FarmDressUpShip, 1207), T::FarmDressUpShip);
+    engine::Log::unlisten(listener);
+    EXPECT_TRUE(lines.empty());
+    farmDressTypeOfDressId = nullptr;
 
     // A missing small icon falls back to the large one; a missing id form of the common pick box to its bare form.
     CommonEnumUtil::spriteExists = [](const std::string&, const std::string& name) {
@@ -62,7 +79,8 @@ TEST(RewardTexts, Icons) {
     EXPECT_EQ(U::getResultItemSmallSprite(T::Hero, 3).name, "icon_resultitem_30000_3_s");
 }
 
-// Features answer for the targets kept in their own tables; a source that answers nothing leaves the text key.
+// Features answer for the targets kept in their own tables; a table without the row gives an empty name, not the
+// name of the kind.
 TEST(RewardTexts, FeatureSources) {
     Locale::clear();
     Locale::localeDataSet("REWARD.NAME_100_VALUE||Souls of {0}");
@@ -75,8 +93,10 @@ TEST(RewardTexts, FeatureSources) {
     U::captainGender = [] { return 2; };
     EXPECT_EQ(U::GetName(T::Hero, 7), "Wren");
     EXPECT_EQ(U::GetName(T::HeroSoul, 7), "Souls of Wren");
-    EXPECT_EQ(U::GetName(T::Hero, 8), "REWARD.NAME_30000");
-    EXPECT_EQ(U::GetName(T::CaptainSkinColorStone, 3), "REWARD.NAME_2900");
+    EXPECT_EQ(U::GetName(T::Hero, 8), "");
+    EXPECT_EQ(U::GetName(T::CaptainSkinColorStone, 3), "");
+    EXPECT_EQ(U::GetName(T::CaptainSkinColorStone, 3, true), "REWARD.NAME_2900");
+    EXPECT_EQ(U::GetName(T::Corvane, 3), "REWARD.NAME_30100");
     EXPECT_EQ(U::getResultItemSprite(T::Hero, 5), (SpriteKey{"Thumbs", "thum_5"}));
     EXPECT_TRUE(U::getResultItemSprite(T::HeroSkin, 5).empty());
     EXPECT_EQ(U::GetCaptainSkinColorIconSpriteName(4, 0), "icon_resultitem_2901_4_2");

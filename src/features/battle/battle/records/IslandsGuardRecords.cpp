@@ -51,7 +51,7 @@ UnitInfoRef IslandsGuardRecords::MakeIslandsNpc(const HeroModel& model, const Is
     return record;
 }
 
-UnitInfoRef IslandsGuardRecords::MakeGuard(const HeroModel& row, CombatUnitType type, int grade, int level, int awake,
+UnitInfoRef IslandsGuardRecords::MakeGuard(const HeroModel& model, CombatUnitType type, int grade, int level, int awake,
                                            int equipTier, EquipRarity equipRarity, int revealLevel, int emblemReinforce,
                                            int concentrateLevel, const std::vector<int>* equipCrestProbIds,
                                            const std::vector<int>* emblemCrestIds, int cellIdx) {
@@ -61,6 +61,9 @@ UnitInfoRef IslandsGuardRecords::MakeGuard(const HeroModel& row, CombatUnitType 
     i->useIslandsBattleStat = true;
     i->isIslandsNpc = true;
     i->islandsConcentrateLevel = std::max(0, concentrateLevel);
+    // Whatever row it is handed, a guard is built from the islands' own row of its hero when the season has one.
+    auto islandsRow = IslandsDataSet::GetHeroModel(model.id);
+    const HeroModel& row = islandsRow ? *islandsRow : model;
     i->m_unitName = row.name;
     i->m_unitRole = row.role;
     i->m_unitAttribute = row.attribute;

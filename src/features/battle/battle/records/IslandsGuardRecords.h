@@ -28,7 +28,8 @@ class IslandsGuardRecords {
 public:
     /// One guard of the island (or, with none, a guard at the defaults) on that cell.
     static UnitInfoRef MakeIslandsNpc(const HeroModel& model, const IslandsGuardSettings* island, int cellIdx);
-    /// A guard from explicit settings; levels, grades and the like below their least are raised to it.
+    /// A guard from explicit settings, built from the islands row of its hero where there is one; levels, grades and
+    /// the like below their least are raised to it.
     static UnitInfoRef MakeGuard(const HeroModel& model, CombatUnitType type, int grade, int level, int awake,
                                  int equipTier, EquipRarity equipRarity, int revealLevel, int emblemReinforce,
                                  int concentrateLevel, const std::vector<int>* equipCrestProbIds,
