@@ -14,8 +14,11 @@
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PageHeroList.h"
+#include "features/heroes/screens/PopupHeroInfoLevelUp.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
+#include "features/heroes/screens/PopupHeroInfoStoryDetail.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
+#include "features/heroes/screens/PopupSoulList.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
 #include "features/heroes/screens/reveal/HeroReveal.h"
@@ -281,6 +284,18 @@ TEST(HeroJourney, TheHerosFigureStepsInWithItsOwnBox) {
     auto rect = figure.getComponent<engine::RectTransform>()->rect();
     EXPECT_NEAR(rect.w, box.w, box.w * 0.1f);
     EXPECT_NEAR(rect.h, box.h, box.h * 0.1f);
+
+    // The story popup's figure is fitted to its skeleton in the same way once it loads.
+    ASSERT_TRUE(driver.tap("_storyBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoStoryDetail").ok);
+    auto* story = UIManager::get<features::PopupHeroInfoStoryDetail>(UI::Type::HeroInfoStoryDetail);
+    ASSERT_NE(story, nullptr);
+    for (int i = 0; i < 100 && !story->_mainSD->valid(); ++i) driver.wait(0.01);
+    driver.wait(0.5);
+    auto storyBox = story->_mainSD->bounds();
+    auto storyRect = story->_mainSD->gameObject().getComponent<engine::RectTransform>()->rect();
+    EXPECT_NEAR(storyRect.w, storyBox.w, storyBox.w * 0.1f);
+    EXPECT_NEAR(storyRect.h, storyBox.h, storyBox.h * 0.1f);
     expectNoErrors(driver);
 }
 
@@ -354,6 +369,13 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(held.ok) << held.output;
         ASSERT_TRUE(driver.until("HeroLevelUp").ok);
         driver.wait(0.5);
+        // The owned magicite is the magicite counter, with its icon, not a bare amount.
+        auto* levelUp = UIManager::get<features::PopupHeroInfoLevelUp>(UI::Type::HeroLevelUp);
+        ASSERT_NE(levelUp, nullptr);
+        auto* counterObj = levelUp->gameObject().findDeep("_objEnum");
+        auto* counter = counterObj ? counterObj->getComponent<UIObjEnum>() : nullptr;
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->enumType(), foundation::ResultItem::Target::Magicite);
         // The hold opened the popup; it bought no level on its own.
         EXPECT_EQ(HeroDataSet::getHero(1)->level, 20);
         ASSERT_TRUE(driver.tap("_down10Btn").ok);
@@ -376,6 +398,16 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         EXPECT_LT(promoted->litStars(), 5);
         driver.wait(1.5);
         EXPECT_EQ(promoted->litStars(), 5);
+        {
+            // The figure plays its promotion once and then holds its last pose: nothing is queued after it.
+            auto* played = promoted->_heroSD->state().current(0);
+            ASSERT_NE(played, nullptr);
+            driver.wait(played->animation->duration);
+            played = promoted->_heroSD->state().current(0);
+            ASSERT_NE(played, nullptr);
+            EXPECT_EQ(played->animationName(), "promote");
+            EXPECT_FALSE(played->loop);
+        }
         shot(driver, "hero-promote-result");
         EXPECT_EQ(HeroDataSet::getHero(1)->grade, 5);
         EXPECT_EQ(HeroDataSet::getHero(1)->soul, souls - HeroDataSet::getHeroGradeModel(4)->soul_next);
@@ -388,6 +420,13 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(driver.until("SoulList").ok);
         driver.wait(0.5);
         shot(driver, "hero-soul-list");
+        {
+            // The awakening filter's button says which filter holds in the popup's own words, whatever the
+            // servers' texts say.
+            auto* list = UIManager::get<features::PopupSoulList>(UI::Type::SoulList);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->_awakenFilterBtnText->text(), "全部");
+        }
         ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-SoulList", 0).ok);
         ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-SoulList", 0).ok);
         driver.wait(0.5);

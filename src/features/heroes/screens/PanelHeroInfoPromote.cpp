@@ -100,6 +100,7 @@ void PanelHeroInfoPromote::BuildPromote() {
         _promoteBtn->EnableSettingActive(true);
     } else if (active) {
         _haveSoulText->setText("-");
+        // The dash is never red: the colour left by a hero short of souls must not follow onto one at the top.
         _haveSoulText->color = engine::Color(1, 1, 1, 1);
         if (auto* cost = _promoteCostText.tryGet()) cost->setText(Locale::get("COMMON.COMPLETE"));
         _promoteBtn->EnableSettingActive(false);

@@ -31,6 +31,7 @@ void PopupHeroInfoLevelUp::onCreate() {
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _picker.bind(*_slider, {*_downBtn, *_down10Btn, *_upBtn, *_up10Btn}, [this] { BuildText(); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
+    _objEnum->OnCreate(foundation::ResultItem::Target::Magicite, false);
 }
 
 void PopupHeroInfoLevelUp::onActivate(const ParamRef& param) {
@@ -64,15 +65,15 @@ void PopupHeroInfoLevelUp::BuildMax() {
     if (!h) {
         // No hero to level (none owned yet): the popup shows nothing to buy.
         _picker.offer(0, true);
-        for (auto* label : {&*_heroName, &*_currLevel, &*_nextLevel, &*_unityText, &*_levelValueText, &*_magiciteText})
+        for (auto* label : {&*_heroName, &*_currLevel, &*_nextLevel, &*_unityText, &*_levelValueText})
             label->setText("");
+        _objEnum->BuildValue(BBNumber(0));
         _confirmBtn->setUsableLook(false);
         return;
     }
     auto res = PlayerDataSet::playerResource();
     BBNumber owned = res ? res->magicite : BBNumber(0);
-    _magiciteText->setText(
-        "✨ " + foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::Magicite, owned, false));
+    _objEnum->BuildValue(owned);
     _heroName->setText(HeroDataSet::GetName(_heroId));
     _heroImage->setSprite(h->set_skin == 0 ? fmt::format("thum_{}", _heroId)
                                            : fmt::format("thum_{}_{}", _heroId, h->set_skin));

@@ -11,6 +11,7 @@
 #include "features/heroes/data/Hero.h"
 #include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
@@ -31,7 +32,7 @@ public:
 
     VIEW(engine::Image, _heroImage);
     VIEW(engine::Label, _heroName);
-    VIEW(engine::Label, _magiciteText);
+    VIEW(UIObjEnum, _objEnum);
     VIEW(engine::Label, _currLevel);
     VIEW(engine::Label, _nextLevel);
     VIEW(engine::Label, _unityText);

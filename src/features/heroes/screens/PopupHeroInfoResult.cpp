@@ -75,10 +75,8 @@ void PopupHeroInfoPromoteResult::onActivate(const ParamRef& param) {
     // The stars start dark and come in one by one.
     _heroGridSequentialPlay->setChildActive(false);
     auto* sd = &*_heroSD;
-    HeroManager::setHeroSkeletonGraphic(*_heroSD, _hero->hero_id, "idle_armed", 1, false, [sd] {
-        HeroManager::playHeroSkeletonGraphicAnim(*sd, "promote", false);
-        sd->state().addAnimation(0, "idle_armed", true, 0);
-    });
+    HeroManager::setHeroSkeletonGraphic(*_heroSD, _hero->hero_id, "idle_armed", 1, false,
+                                        [sd] { HeroManager::playHeroSkeletonGraphicAnim(*sd, "promote", false); });
     _heroNameText->setText(HeroDataSet::GetName(_hero->hero_id));
     _attackSlot->buildStatStr(StatType::Atk, _unitInfo->GetBaseStat(StatType::Atk).toDmgString(0, 2));
     _hpSlot->buildStatStr(StatType::MaxHp, _unitInfo->GetBaseStat(StatType::MaxHp).toDmgString(0, 2));

@@ -228,6 +228,9 @@ void PopupHeroInfoStoryDetail::BuildMainSD() {
             engine::Component* host = startup::UIMain::instance;
             if (!host) host = this;
             _mainSDTween.stop();
+            // The figure's box is its skeleton's, fitted where the figure rests, not the layout's place for it.
+            _mainSD->gameObject().setLocalPosition(_mainSDRest);
+            _mainSD->MatchRectTransformWithBounds();
             _mainSDTween = host->startRoutine(playMainSDTween(_mainSD->gameObject().handle(), _mainSDRest));
         });
 }

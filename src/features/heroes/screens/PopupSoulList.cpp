@@ -119,11 +119,9 @@ void PopupSoulList::SetAwakenFilter(AwakenFilterType type) {
 
 void PopupSoulList::ShowAwakenFilter(AwakenFilterType type) {
     _currentAwakenFilter = type;
-    static const std::pair<const char*, const char*> texts[] = {{"COMMON.FILTER_ALL", "全部"},
-                                                                {"COMMON.FILTER_NOT_FULL_AWAKEN", "未满觉"},
-                                                                {"COMMON.FILTER_FULL_AWAKEN", "已满觉"}};
-    const auto& [key, standing] = texts[static_cast<int>(type)];
-    _awakenFilterBtnText->setText(foundation::Locale::get(key, standing));
+    // The button's words are the popup's own, not texts the servers may replace.
+    static const char* const texts[] = {"全部", "未满觉", "已满觉"};
+    _awakenFilterBtnText->setText(texts[static_cast<int>(type)]);
     _awakenFilterPopup->setActive(false);
     _awakenFilterPopupBg->gameObject().setActive(false);
     _awakenFilterAllSelected->setActive(type == AwakenFilterType::All);
