@@ -232,6 +232,8 @@ void UIBattleInfo::onActivate(const ParamRef& param) {
     animDelayTime = 0;
     m_targetGroup = nullptr;
     _shownSeconds = -1;
+    // The battles always pass every key; a HUD opened without them (the check that opens every screen, the
+    // gallery) still opens, as a story boss HUD with no name, rather than stopping half made.
     if (param) {
         m_targetGroup = LiveGroup(param->getOr<CombatGroup*>("target_group", nullptr));
         battleInfoType = param->getOr<BattleInfoType>("info_type", BattleInfoType::StoryBoss);

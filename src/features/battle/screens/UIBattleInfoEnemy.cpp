@@ -39,6 +39,7 @@ void UIBattleInfoEnemy::clearHeroSlots() {
 }
 
 void UIBattleInfoEnemy::onActivate(const ParamRef& param) {
+    // As the player's HUD: a dictionary short of a key opens the screen with what it has instead of failing.
     if (param) {
         infoType = param->getOr<BattleInfoType>("info_type", infoType);
         if (battleTypeSetting) {
