@@ -34,7 +34,9 @@
 #include "features/battle/view/FigureProvider.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/battle/CombatStageBossState.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "foundation/core/CSave.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -115,6 +117,9 @@ TEST(BattleJourney, ABossFightBlendsToTheBossCountsItsBarAndFreezesOnTheRunQuest
     ASSERT_TRUE(game.until("StageMainBoss").ok);
     game.wait(1);
     for (int i = 0; i < 5 && game.find("_nextBtn"); ++i) game.tap("_nextBtn"), game.wait(0.5);
+    // A double speed stored on the device from before: the boss's heads-up has no speed control and switches it off
+    // as it opens, so the fight plays at normal speed and the device keeps the switched-off choice.
+    foundation::CSave::SetBool(CombatStageBossState::FAST_MODE_KEY, true);
     auto battle = game.tap("_battleBtn");
     ASSERT_TRUE(battle.ok) << battle.output;
     game.wait(0.3);
@@ -138,6 +143,8 @@ TEST(BattleJourney, ABossFightBlendsToTheBossCountsItsBarAndFreezesOnTheRunQuest
     EXPECT_TRUE(blended) << "the view blends, it does not cut";
     EXPECT_LT(lowest, highest) << "the boss bar fills as the fight opens";
     ASSERT_TRUE(waitUntil(game, [] { return CombatMain::isPlaying(); }, 10));
+    EXPECT_EQ(engine::Time::timeScale, 1.f) << "the boss fight plays at normal speed";
+    EXPECT_FALSE(foundation::CSave::GetBool(CombatStageBossState::FAST_MODE_KEY, true));
     int numbers = 0;
     bool trailed = false;
     for (int i = 0; i < 120 && CombatMain::isPlaying(); ++i) {

@@ -64,7 +64,6 @@ void CombatStageBossState::OnBegin(const foundation::FSMParam* param) {
 
 engine::Routine CombatStageBossState::StartProc(int bossId) {
     auto* root = combatMain;
-    bool fast = UseFastMode();
     bossModel = StageDataSet::GetStageBossModel(bossId);
     auto monster = bossModel ? StageDataSet::getMonsterModel(bossModel->boss_id) : nullptr;
     auto place = bossModel ? StageDataSet::GetStageData(std::max(1, bossModel->unlock_stage)) : nullptr;
@@ -103,7 +102,8 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
         root->m_playerGroup.SetGroupImmuneCount(immune);
     root->CombatBegin();
     root->SetStagePlay(StageType::BossStage);
-    SetFastMode(fast);
+    // The choice as it stands now: the heads-up opened above switched double speed off, and that is what holds.
+    SetFastMode(UseFastMode());
     if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
 }
 

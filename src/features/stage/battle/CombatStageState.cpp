@@ -138,7 +138,8 @@ void CombatStageState::AfterWin(const BBNumber& metal, int stageIdx) {
                                                {top.x, top.y, 0}, metal, false);
     }
     int next = stageIdx + 1;
-    // An elite stage is never skipped over; a skip may land on one.
+    // An elite stage is never skipped over; a skip may land on one. Without any skip chance nothing is rolled: a
+    // draw of exactly 0 would otherwise skip a stage the player had no chance to skip.
     if (StageModel::GetStageType(next) != StageType::EliteStage) {
         float p = static_cast<float>(
             foundation::FeatureTypeManager::getValue(foundation::FeatureType::IncStageSkipProb).toDouble());
