@@ -18,6 +18,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Slider.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -39,6 +40,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/PopupStageMainBoss.h"
 #include "features/stage/screens/StageMonsterInfo.h"
 #include "features/stage/screens/StageResourceToast.h"
 #include "features/stage/screens/UIStageMain.h"
@@ -291,6 +293,15 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     auto* effects = driver.find("_effectText");
     ASSERT_NE(effects, nullptr);
     EXPECT_EQ(effects->getComponent<engine::Label>()->plainText(), "");
+    // The list stays out of sight while the popup opens and shows once it is built, after the opening.
+    auto* bosses = UIManager::get<PopupStageMainBoss>(UI::Type::StageMainBoss);
+    ASSERT_NE(bosses, nullptr);
+    bosses->onDeactivate();
+    bosses->onActivate(nullptr);
+    EXPECT_FALSE(bosses->_scroll->gameObject().activeSelf()) << "the list waits for the popup to open";
+    bosses->AfterActivate();
+    EXPECT_TRUE(bosses->_scroll->gameObject().activeSelf());
+    EXPECT_EQ(bosses->selectedBossId(), PlayerDataSet::getPlayer()->last_boss_id + 1);
     auto battle = driver.tap("_battleBtn");
     ASSERT_TRUE(battle.ok) << battle.output;
     driver.wait(0.5);

@@ -125,13 +125,17 @@ void PopupStageMainBoss::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     int next = lastBossId() + 1;
     _selectedBossId = StageDataSet::GetStageBossModel(next) ? next : 0;
+    // The list waits out of sight while the popup opens; it is built and shown once the popup is up.
+    _scroll->gameObject().setActive(false);
     BuildBossInfo();
     BuildPartyInfo();
     foundation::MM::sub(foundation::MMKey::PartyFamiliarChange, this, &PopupStageMainBoss::BuildPartyInfo);
-    BuildScroll(false);
 }
 
-void PopupStageMainBoss::AfterActivate() { UIBase::AfterActivate(); }
+void PopupStageMainBoss::AfterActivate() {
+    UIBase::AfterActivate();
+    BuildScroll(false);
+}
 
 void PopupStageMainBoss::onDeactivate() {
     UIBase::onDeactivate();
@@ -160,6 +164,7 @@ void PopupStageMainBoss::BuildScroll(bool refresh) {
     int start = 0;
     for (size_t i = 0; i < _rows.size(); ++i)
         if (_rows[i]->id == _selectedBossId) start = static_cast<int>(i);
+    _scroll->gameObject().setActive(true);
     if (refresh) {
         _scroll->refresh(static_cast<int>(_rows.size()));
         return;
