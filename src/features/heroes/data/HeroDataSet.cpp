@@ -6,6 +6,7 @@
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -20,8 +21,6 @@ using foundation::Log;
 using foundation::ZUtil;
 
 namespace {
-
-constexpr const char* kSkillIconAtlas = "UIAtlas_Dynamic_Skill";
 
 /// Rows of an array keyed by one field; a key met twice is a table error.
 template <class T, class Key>
@@ -295,13 +294,13 @@ std::string HeroDataSet::GetRevealProb(int level) {
 foundation::SpriteKey HeroDataSet::GetGradeEffectIcon(int effectId) {
     auto row = heroGradeEffectModelDic.get(effectId);
     if (!row) return {};
-    return {kSkillIconAtlas, row->icon};
+    return {AtlasName::SKILL_ICON, row->icon};
 }
 
 foundation::SpriteKey HeroDataSet::GetRevealEffectIcon(int revealId) {
     auto row = heroRevealModelDic.get(revealId);
     if (!row) return {};
-    return {kSkillIconAtlas, row->icon};
+    return {AtlasName::SKILL_ICON, row->icon};
 }
 
 BBNumber HeroDataSet::GetEnchantUIValue(StatType statType, const BBNumber& value) {
