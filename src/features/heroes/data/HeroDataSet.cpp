@@ -369,8 +369,8 @@ void HeroDataSet::updateHeroByHeroView(const Ref<HeroView>& view, bool isTargetH
             heroDic.set(view->hero_id, next);
         } else {
             heroDic.set(view->hero_id, engine::makeRef<Hero>(view->hero_id, view->grade, view->stone));
-            if (view->relationships.isArray() && view->relationships.size() > 0)
-                CollectionDataSet::SetPlayerRelationship(Bean::makeBeanList<PlayerRelationship>(view->relationships));
+            if (!view->player_relationship_list.empty())
+                CollectionDataSet::SetPlayerRelationship(view->player_relationship_list);
         }
     } else if (owned) {
         auto next = engine::makeRef<Hero>(*owned);
