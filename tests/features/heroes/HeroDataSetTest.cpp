@@ -12,6 +12,7 @@
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/social/collections/data/CollectionBeans.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/TimeControl.h"
 
@@ -192,6 +193,18 @@ TEST_F(HeroDataSetTest, RewardLinesReplaceHeroesAndNeverEditThem) {
                       {"hero_id":8,"level":3,"grade":2,"soul":40,"battle_power":"0"}]})");
     EXPECT_FALSE(HeroDataSet::CanPromote(7));
     EXPECT_TRUE(HeroDataSet::CanPromote(8));
+}
+
+// A reward line's hero brings the relationships it opened as rows of their own, and none when it names none.
+TEST_F(HeroDataSetTest, AHeroViewReadsItsRelationshipsAsRows) {
+    auto view = foundation::Bean::makeBean<HeroView>(engine::Json::parse(
+        R"({"hero_id":7,"grade":1,"is_new":true,"stone":5,
+            "player_relationship_list":[{"relationship_id":2,"level":1,"available_level":3}]})"));
+    ASSERT_EQ(view->player_relationship_list.size(), 1u);
+    EXPECT_EQ(view->player_relationship_list[0]->relationship_id, 2);
+    EXPECT_TRUE(view->player_relationship_list[0]->isCanReward());
+    auto bare = foundation::Bean::makeBean<HeroView>(engine::Json::parse(R"({"hero_id":8,"grade":1})"));
+    EXPECT_TRUE(bare->player_relationship_list.empty());
 }
 
 TEST_F(HeroDataSetTest, SoulLinkMembersAndOriginSlots) {

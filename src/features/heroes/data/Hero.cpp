@@ -8,6 +8,7 @@
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/social/collections/data/CollectionBeans.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -209,7 +210,9 @@ BBNumber Hero::GetHeroRevealBaseStatBonus(StatType type, bool islandsBattleStat)
 
 void HeroView::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    relationships = json["player_relationship_list"];
+    player_relationship_list.clear();
+    if (json.contains("player_relationship_list") && json["player_relationship_list"].isArray())
+        player_relationship_list = makeBeanList<PlayerRelationship>(json["player_relationship_list"]);
 }
 
 void HeroSkinView::setdata(const engine::Json& json) {

@@ -11,6 +11,8 @@
 
 namespace features {
 
+struct PlayerRelationship;
+
 struct CombatUnitInfo;
 struct TestUnitData;
 enum class GameMode : int;
@@ -156,8 +158,8 @@ struct HeroView : Bean {
     int grade = 0;
     bool is_new = false;
     int stone = 0;
-    /// The relationships this hero opened ("player_relationship_list"), handed to the collection.
-    engine::Json relationships;
+    /// The relationships this hero opened, handed to the collection; empty when the line names none.
+    std::vector<Ref<PlayerRelationship>> player_relationship_list;
     BEAN_FIELDS(hero_id, grade, is_new, stone)
     void setdata(const engine::Json& json) override;
 };

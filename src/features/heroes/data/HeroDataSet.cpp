@@ -6,6 +6,7 @@
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -20,8 +21,6 @@ using foundation::Log;
 using foundation::ZUtil;
 
 namespace {
-
-constexpr const char* kSkillIconAtlas = "UIAtlas_Dynamic_Skill";
 
 /// Rows of an array keyed by one field; a key met twice is a table error.
 template <class T, class Key>
@@ -295,13 +294,13 @@ std::string HeroDataSet::GetRevealProb(int level) {
 foundation::SpriteKey HeroDataSet::GetGradeEffectIcon(int effectId) {
     auto row = heroGradeEffectModelDic.get(effectId);
     if (!row) return {};
-    return {kSkillIconAtlas, row->icon};
+    return {AtlasName::SKILL_ICON, row->icon};
 }
 
 foundation::SpriteKey HeroDataSet::GetRevealEffectIcon(int revealId) {
     auto row = heroRevealModelDic.get(revealId);
     if (!row) return {};
-    return {kSkillIconAtlas, row->icon};
+    return {AtlasName::SKILL_ICON, row->icon};
 }
 
 BBNumber HeroDataSet::GetEnchantUIValue(StatType statType, const BBNumber& value) {
@@ -370,8 +369,8 @@ void HeroDataSet::updateHeroByHeroView(const Ref<HeroView>& view, bool isTargetH
             heroDic.set(view->hero_id, next);
         } else {
             heroDic.set(view->hero_id, engine::makeRef<Hero>(view->hero_id, view->grade, view->stone));
-            if (view->relationships.isArray() && view->relationships.size() > 0)
-                CollectionDataSet::SetPlayerRelationship(Bean::makeBeanList<PlayerRelationship>(view->relationships));
+            if (!view->player_relationship_list.empty())
+                CollectionDataSet::SetPlayerRelationship(view->player_relationship_list);
         }
     } else if (owned) {
         auto next = engine::makeRef<Hero>(*owned);

@@ -6,7 +6,9 @@
 
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/text/Label.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
@@ -17,6 +19,7 @@
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "support/EngineFixture.h"
 
@@ -110,6 +113,25 @@ TEST_F(IslandsSlotsTest, APartySlotRowHasItsOwnWordsWithoutTexts) {
     EXPECT_EQ(row->Text_Change2->text(), "出战");
     EXPECT_EQ(row->_stationText->text(), "驻扎：岛屿102");
     EXPECT_TRUE(row->_stationText->gameObject().activeSelf());
+}
+
+// The load button of an islands row: a caption of its own besides the two button captions, hidden or not, says "to
+// battle" too; and the row's captain follows the islands party's own captain preset, so one the player lacks is shown
+// as missing rather than as the first preset.
+TEST_F(IslandsSlotsTest, AnIslandsRowsLoadButtonAndCaptainFollowTheIslandsParty) {
+    auto* row = engine::Layouts::open<SlotPartyEditPreset>("stage/Slot-PartyEditPreset", ui.get());
+    ASSERT_TRUE(row && row->_loadBtn);
+    auto extra = engine::GameObject::create("Caption", &row->_loadBtn->gameObject());
+    auto& caption = extra->addComponent<engine::Label>();
+    extra->setActive(false);
+    IslandsDataSet::EnsureIslandsParty();
+    auto party = PartyDataSet::GetParty(PartyType::IslandsBattle);
+    ASSERT_NE(party, nullptr);
+    party->captain_preset_id = 0;
+    row->OnActivate(SlotPartyEditPreset::MakeIslandsParam(1));
+    EXPECT_EQ(caption.text(), "出战");
+    EXPECT_EQ(row->Text_Change2->text(), "出战");
+    EXPECT_EQ(row->_captainPresetIdText->text(), "0");
 }
 
 // The details of one logged battle: a record fills the blocks, and an opening without one changes nothing.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "features/contents/islands/logic/IslandsLogic.h"
@@ -8,24 +9,23 @@
 
 namespace features {
 
-/// Withdrawing a stationed party from its island, as the map's islands and the party slots offer it: the question,
-/// and on yes the withdrawal of the party from the island `island` names at that moment (nothing when it names none
-/// by then); once the servers agree the player is told and `done` runs.
-inline void ConfirmIslandsWithdraw(std::function<int()> island, std::function<void()> done) {
+/// Withdrawing a stationed party from its island, as the map's islands and the party slots offer it: the question
+/// each asks in its own words, and on yes the withdrawal of the party from the island `island` names at that moment
+/// (nothing when it names none by then); once the servers agree the player is told and `done` runs.
+inline void ConfirmIslandsWithdraw(const std::string& question, std::function<int()> island,
+                                   std::function<void()> done) {
     using foundation::Locale;
-    UIManager::showYesnoPopup(
-        Locale::get("ISLANDS.WITHDRAW_CONFIRM", "撤离后驻守编队返回，该岛屿停止产出收益，编队可重新编辑。确定撤离吗？"),
-        [island = std::move(island), done = std::move(done)] {
-            int smallIslandsId = island ? island() : 0;
-            if (smallIslandsId <= 0) return;
-            IslandsLogic::Withdraw(
-                0, smallIslandsId,
-                [done] {
-                    UIManager::playToast(Locale::get("ISLANDS.WITHDRAW_DONE", "已撤离"));
-                    if (done) done();
-                },
-                nullptr);
-        });
+    UIManager::showYesnoPopup(question, [island = std::move(island), done = std::move(done)] {
+        int smallIslandsId = island ? island() : 0;
+        if (smallIslandsId <= 0) return;
+        IslandsLogic::Withdraw(
+            0, smallIslandsId,
+            [done] {
+                UIManager::playToast(Locale::get("ISLANDS.WITHDRAW_DONE", "已撤离"));
+                if (done) done();
+            },
+            nullptr);
+    });
 }
 
 }  // namespace features

@@ -88,6 +88,15 @@ void SlotPartyEditPreset::OnActivate(const ParamRef& param) {
     _nameChangeBtn->interactable = !_isIslands;
     if (auto* edit = _nameChangeBtn->gameObject().findDeep("Image_Edit")) edit->setActive(!_isIslands);
     _loadBtn->gameObject().setActive(true);
+    if (_isIslands) {
+        // A load button with a caption of its own besides the two button captions says "to battle" as well.
+        for (auto* label : _loadBtn->gameObject().getComponentsInChildren<engine::Label>(true)) {
+            if (label == (Text_Change ? &*Text_Change : nullptr) || label == (Text_Change2 ? &*Text_Change2 : nullptr))
+                continue;
+            label->setText(Locale::get("ISLANDS.PARTY_BATTLE_BTN", "出战"));
+            break;
+        }
+    }
     _saveBtn->gameObject().setActive(true);
 
     if (_isIslands) {
@@ -120,6 +129,7 @@ void SlotPartyEditPreset::fillCaptain(int captainPresetId) {
     auto preset = features::CaptainDataSet::GetPlayerPreset(captainPresetId);
     _captainPresetIdText->setText(ZUtil::commaNotation(captainPresetId));
     if (!preset) {
+        // A pooled row clears the captain it showed for its last preset rather than keep it.
         _captainPresetNameText->setText(Locale::get("PARTY.CAPTAIN_PRESET_LOCKED"));
         _captainPresetRoleImage->gameObject().setActive(false);
         if (_captainSD) _captainSD->gameObject().setActive(false);
@@ -151,7 +161,7 @@ void SlotPartyEditPreset::BuildCaptainPreset() { fillCaptain(_preset ? _preset->
 void SlotPartyEditPreset::BuildCaptainPresetForIslands() {
     features::IslandsDataSet::EnsureIslandsParty();
     auto party = features::PartyDataSet::GetParty(features::PartyType::IslandsBattle);
-    fillCaptain(party && party->captain_preset_id > 0 ? party->captain_preset_id : 1);
+    fillCaptain(party ? party->captain_preset_id : 1);
 }
 
 void SlotPartyEditPreset::BuildFamiliar() {
@@ -268,6 +278,7 @@ void SlotPartyEditPreset::OnClickWithdrawBtn() {
     auto self = handle<SlotPartyEditPreset>();
     // The party may have left its island while the question was open.
     features::ConfirmIslandsWithdraw(
+        Locale::get("ISLANDS.WITHDRAW_CONFIRM", "确认撤离该岛屿的驻扎编队？"),
         [self] {
             auto* row = self.tryGet();
             return row ? features::IslandsDataSet::GetStationSmallIslandsIdBySlot(row->_islandsSlot) : 0;
