@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/field/CombatManager.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/companions/battle/CombatFamiliar.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -150,6 +151,31 @@ TEST_F(BattleSetUpTest, TheStoryOpensTheSessionForANamelessPlayerOrAnUnseenFirst
     }
     PlayerDataSet::reset();
     ContentsDataSet::reset();
+}
+
+// The arena's last fall brings the stage camera close to the falling unit within a second; elsewhere it stays.
+TEST_F(BattleSetUpTest, TheArenasLastFallClosesTheCameraOnTheFallenUnit) {
+    for (auto mode : {GameMode::Arena, GameMode::StageBoss}) {
+        auto rig = engine::GameObject::create("rig");
+        auto& cameras = rig->addComponent<CombatCameraManager>();
+        auto follower = engine::GameObject::create("close follower", rig.get());
+        cameras.m_stageCloseCamFollower = follower->handle();
+        root->stageCameraManager = cameras.handle<CombatCameraManager>();
+        startBattle({record("hero", CombatUnitType::enemy_hero, 1, 1, 1000)},
+                    {record("slime", CombatUnitType::monster, 1, 1, 1e9)}, mode, StageType::NormalStage);
+        auto& foe = enemy(0);
+        auto figure = foe.unitView;
+        foe.unitView = std::make_shared<MarkedFigure>(std::make_shared<engine::AnimationState>(creature));
+        foe.unit_state = CombatUnit::UnitState::die;  // its death complete
+        root->m_enemyGroup.ProcUnitDie(foe);
+        EXPECT_EQ(root->m_enemyGroup.groupState, GroupState::die);
+        if (mode == GameMode::Arena)
+            EXPECT_EQ(follower->position(), (engine::Vec3{1, 2, 0})) << "on the unit's centre";
+        else
+            EXPECT_EQ(follower->position(), (engine::Vec3{})) << engine::enumName(mode);
+        foe.unitView = figure;
+        root->stageCameraManager = {};
+    }
 }
 
 }  // namespace
