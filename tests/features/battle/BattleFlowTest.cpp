@@ -215,6 +215,32 @@ TEST_F(BattleFlowTest, AnAuraThatReadsItsOwnStatCountsAsNothingInside) {
     EXPECT_NEAR(u.GetStat(StatType::Def).toDouble(), 0.75, 1e-9);
 }
 
+// The plain-key and text forms of an aura read the same keys as a description but neither "Prob" nor "BuffHeroId";
+// the text form takes member names only, written out in full.
+TEST_F(BattleFlowTest, AnAuraFromKeysOrTextReadsItsKeysButNotItsChanceOrHero) {
+    heroAgainstMonster(1000);
+    auto& u = player(0);
+    CombatAura text(u, std::string("StatType:Def Value:0.5 MaxStack:3 CondType:NoCond Prob:0.1 BuffHeroId:7"));
+    EXPECT_EQ(text.statType, StatType::Def);
+    EXPECT_NEAR(text.statAmount.toDouble(), 0.5, 1e-6);
+    EXPECT_EQ(text.maxStack, 3);
+    EXPECT_EQ(text.curStack, 0) << "a held aura of three stacks starts empty";
+    EXPECT_FLOAT_EQ(text.prob, 1);
+    EXPECT_EQ(text.buffHeroId, 0);
+    ASSERT_EQ(text.targetList.size(), 1u);
+    EXPECT_EQ(text.targetList[0].tryGet(), &u);
+
+    CombatAura numbered(u, std::string("StatType:3 Value:0.5"));
+    EXPECT_EQ(numbered.statType, StatType::None) << "a number is no member name in the text form";
+
+    CombatAura keys(u, std::map<std::string, std::string>{
+                           {"StatType", "Def"}, {"Value", "0.25"}, {"StackType", "AllyCount"}, {"Prob", "0.1"}});
+    EXPECT_EQ(keys.statType, StatType::Def);
+    EXPECT_EQ(keys.stackType, CombatAura::StackType::AllyCount);
+    EXPECT_EQ(keys.curStack, 0) << "no other unit on the side";
+    EXPECT_FLOAT_EQ(keys.prob, 1);
+}
+
 TEST_F(BattleFlowTest, AHeldFullHealthIsTheSummedOneAndFollowsAChangeToTheUnit) {
     heroAgainstMonster(1000);
     auto& u = player(0);

@@ -4,7 +4,10 @@
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/field/CombatManager.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/companions/battle/CombatFamiliar.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/SoundManager.h"
 
 namespace battle_test {
@@ -121,6 +124,58 @@ TEST_F(BattleSetUpTest, WithoutAFieldNothingShifts) {
     EXPECT_FALSE(root->SetCorvaneVisibility(false));
     EXPECT_FALSE(root->RestoreCorvanePositionAndVisibility());
     EXPECT_FALSE(root->originalShipPosition.has_value());
+}
+
+// The session opens with the story for a player without a name, whether or not the contents record came, or for a
+// named one who has not seen the first chapter; with no player record there is nothing to open.
+TEST_F(BattleSetUpTest, TheStoryOpensTheSessionForANamelessPlayerOrAnUnseenFirstChapter) {
+    struct Case {
+        const char* player;    // the player record, or empty for none
+        const char* contents;  // the contents record, or empty for none
+        bool story;
+    };
+    const Case cases[] = {
+        {R"({"player":{"id":7,"level":1}})", "", true},
+        {R"({"player":{"id":7,"level":1,"name":""}})", R"({"cutscene_id":3})", true},
+        {R"({"player":{"id":7,"level":1,"name":"Ann"}})", R"({"cutscene_id":0})", true},
+        {R"({"player":{"id":7,"level":1,"name":"Ann"}})", R"({"cutscene_id":1})", false},
+        {R"({"player":{"id":7,"level":1,"name":"Ann"}})", "", false},
+        {"", R"({"cutscene_id":0})", false},
+    };
+    for (const auto& c : cases) {
+        PlayerDataSet::reset();
+        ContentsDataSet::reset();
+        if (*c.player) PlayerDataSet::setPlayer(engine::Json::parse(c.player));
+        if (*c.contents) ContentsDataSet::SetPlayerContents(engine::Json::parse(c.contents), false);
+        EXPECT_EQ(CombatMain::NeedsOpening(), c.story) << c.player << " / " << c.contents;
+    }
+    PlayerDataSet::reset();
+    ContentsDataSet::reset();
+}
+
+// The arena's last fall brings the stage camera close to the falling unit within a second; elsewhere it stays.
+TEST_F(BattleSetUpTest, TheArenasLastFallClosesTheCameraOnTheFallenUnit) {
+    for (auto mode : {GameMode::Arena, GameMode::StageBoss}) {
+        auto rig = engine::GameObject::create("rig");
+        auto& cameras = rig->addComponent<CombatCameraManager>();
+        auto follower = engine::GameObject::create("close follower", rig.get());
+        cameras.m_stageCloseCamFollower = follower->handle();
+        root->stageCameraManager = cameras.handle<CombatCameraManager>();
+        startBattle({record("hero", CombatUnitType::enemy_hero, 1, 1, 1000)},
+                    {record("slime", CombatUnitType::monster, 1, 1, 1e9)}, mode, StageType::NormalStage);
+        auto& foe = enemy(0);
+        auto figure = foe.unitView;
+        foe.unitView = std::make_shared<MarkedFigure>(std::make_shared<engine::AnimationState>(creature));
+        foe.unit_state = CombatUnit::UnitState::die;  // its death complete
+        root->m_enemyGroup.ProcUnitDie(foe);
+        EXPECT_EQ(root->m_enemyGroup.groupState, GroupState::die);
+        if (mode == GameMode::Arena)
+            EXPECT_EQ(follower->position(), (engine::Vec3{1, 2, 0})) << "on the unit's centre";
+        else
+            EXPECT_EQ(follower->position(), (engine::Vec3{})) << engine::enumName(mode);
+        foe.unitView = figure;
+        root->stageCameraManager = {};
+    }
 }
 
 }  // namespace

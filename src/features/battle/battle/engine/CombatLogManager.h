@@ -18,6 +18,7 @@ using UnitRef = engine::Ref<CombatUnit>;
 class CombatLogManager {
 public:
     int groupType = 0;
+    // Read off the battle clock, which is kept in double so that it never stalls in long idle play.
     double startTime = 0;
     double endTime = -1;
     BBNumber totalFamiliarDealAmount, totalDealAmount, totalWoundExtraDeal, totalFrostbiteExtraDeal, totalTakningAmount;

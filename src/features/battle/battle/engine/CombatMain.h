@@ -226,7 +226,6 @@ public:
     // ---- what presentation and the stage loop listen to ----
     static inline engine::Event<float, float> onCameraShake;  // seconds, power
     static inline engine::Event<CombatUnit&> onMonsterHpChanged;
-    static inline engine::Event<CombatUnit&> onZoomIn;
     /// A battle ended: true for a win.
     static inline engine::Event<bool> onBattleEnd;
 

@@ -201,6 +201,9 @@ engine::Routine CombatMain::firstStage(engine::Ref<StageData> data, bool isFirst
     // The heads-up display comes up with the frame; the bottom menu's tabs show it again whenever they change.
     if (!UIManager::isActive(UI::Type::StageMain)) UIManager::show(UI::Type::StageMain);
     co_await engine::seconds(1.f);
+    // Without the title's touch the battle's own camera is switched on here, before the first page's popups.
+    if (!touchToStart)
+        if (auto* cameras = stageCameraManager.tryGet()) cameras->SetCombatCameraEnable(true);
     if (ui) ui->firstPage();
     if (auto again = StageDataSet::GetStageData(stageIdx)) data = again;
     UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
@@ -216,10 +219,14 @@ engine::Routine CombatMain::firstStage(engine::Ref<StageData> data, bool isFirst
 }
 
 bool CombatMain::NeedsOpening() {
+    // Either sign is enough: a player without a name has not made the captain yet, whatever the contents record
+    // says or whether it came at all; one who has not seen the first chapter watches it. With no player record
+    // there is no session to open.
     auto player = PlayerDataSet::getPlayer();
     auto contents = ContentsDataSet::PlayerContents();
-    if (!player || !contents) return false;
-    return player->name.empty() || contents->cutscene_id < ContentsDataSet::NEXT_PROLOGUE_ID;
+    if (!player) return false;
+    if (player->name.empty()) return true;
+    return contents && contents->cutscene_id < ContentsDataSet::NEXT_PROLOGUE_ID;
 }
 
 bool CombatMain::IsOpeningPlaying() { return !s_openingDone; }
@@ -353,9 +360,9 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
         UIManager::hide(UI::Type::BossMain);
         UIManager::hide(UI::Type::BattleInfo);
     }
+    StageMonsterInfo::SetStageIdx(*data);
     UpdateHeroGroup(PartyType::Basic, isPartyUpdate);
     UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
-    StageMonsterInfo::SetStageIdx(*data);
     co_await engine::endOfFrame();
     co_await BeginStageBattle(std::move(data), false);
 }
@@ -398,7 +405,9 @@ engine::Routine CombatMain::BeginStageBattle(engine::Ref<StageData> data, bool i
         if (m_combatBg && !isViewTest) m_combatBg->SetBgFlow(GetCorvaneSpd());
         co_await engine::seconds(NORMAL_STAGE_WAIT / GetCorvaneSpd());
     }
-    if (int immune = FacilityDataSet::GetKitchenStageImmune(); immune > 0) m_playerGroup.SetGroupImmuneCount(immune);
+    // The kitchen's immunity belongs to the voyage's stages; the developer's figure test fights without it.
+    if (int immune = isViewTest ? 0 : FacilityDataSet::GetKitchenStageImmune(); immune > 0)
+        m_playerGroup.SetGroupImmuneCount(immune);
     CombatBegin();
     SetStagePlay(type);
     if (bossStage)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "features/battle/battle/field/CombatGroup.h"
@@ -10,6 +12,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/battle/data/CombatEffectData.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -23,25 +26,71 @@ int gAnswering = 0;
 
 int aurasAnswering() { return gAnswering; }
 
+namespace {
+
+/// An enumeration member by its name, or, where numbers are allowed, by its number.
+template <class E>
+std::optional<E> auraMember(const std::string& v, bool byNumber) {
+    if (auto named = engine::enumTryParse<E>(v)) return named;
+    if (!byNumber) return std::nullopt;
+    return static_cast<E>(battle_parse::tryInt(v).value_or(0));
+}
+
+}  // namespace
+
+void CombatAura::readKeys(const std::function<const std::string*(const char*)>& find, bool withProbAndHero,
+                          bool exactNames) {
+    auto member = [&]<class E>(const char* key, E& field) {
+        auto* v = find(key);
+        if (!v) return;
+        if (auto m = auraMember<E>(*v, !exactNames))
+            field = *m;
+        else
+            foundation::Log::w(std::string("[CombatAura] ") + key + " " + *v + " is no member; its default stays");
+    };
+    member("StatType", statType);
+    if (auto* v = find("Value")) statAmount = BBNumber(battle_parse::tryFloat(*v).value_or(0));
+    member("CondType", checkCond);
+    if (auto* v = find("TargetKey")) targetKey = *v;
+    if (auto* v = find("MaxStack")) maxStack = battle_parse::tryInt(*v).value_or(1);
+    member("CheckTrigger", stackTrigger);
+    member("StackType", stackType);
+    if (!withProbAndHero) return;
+    if (auto* v = find("Prob")) prob = battle_parse::tryFloat(*v).value_or(1);
+    if (auto* v = find("BuffHeroId")) buffHeroId = battle_parse::tryInt(*v).value_or(0);
+}
+
 CombatAura::CombatAura(CombatUnit& owner, const CombatEffectAura& e) : auraOwner(&owner) {
-    auto& d = e.dataDict;
-    if (auto* v = d.find("StatType"))
-        statType = engine::enumTryParse<foundation::StatType>(*v).value_or(
-            static_cast<foundation::StatType>(battle_parse::tryInt(*v).value_or(0)));
-    if (auto* v = d.find("Value")) statAmount = BBNumber(battle_parse::tryFloat(*v).value_or(0));
-    if (auto* v = d.find("CondType"))
-        checkCond =
-            engine::enumTryParse<CondType>(*v).value_or(static_cast<CondType>(battle_parse::tryInt(*v).value_or(0)));
-    if (auto* v = d.find("TargetKey")) targetKey = *v;
-    if (auto* v = d.find("MaxStack")) maxStack = battle_parse::tryInt(*v).value_or(1);
-    if (auto* v = d.find("CheckTrigger"))
-        stackTrigger = engine::enumTryParse<CheckTrigger>(*v).value_or(
-            static_cast<CheckTrigger>(battle_parse::tryInt(*v).value_or(0)));
-    if (auto* v = d.find("StackType"))
-        stackType =
-            engine::enumTryParse<StackType>(*v).value_or(static_cast<StackType>(battle_parse::tryInt(*v).value_or(0)));
-    if (auto* v = d.find("Prob")) prob = battle_parse::tryFloat(*v).value_or(1);
-    if (auto* v = d.find("BuffHeroId")) buffHeroId = battle_parse::tryInt(*v).value_or(0);
+    readKeys([&](const char* k) { return e.dataDict.find(k); }, true, false);
+    InitStack();
+    InitTarget();
+}
+
+CombatAura::CombatAura(CombatUnit& owner, const std::map<std::string, std::string>& keys) : auraOwner(&owner) {
+    readKeys(
+        [&](const char* k) -> const std::string* {
+            auto it = keys.find(k);
+            return it == keys.end() ? nullptr : &it->second;
+        },
+        false, false);
+    InitStack();
+    InitTarget();
+}
+
+CombatAura::CombatAura(CombatUnit& owner, const std::string& text) : auraOwner(&owner) {
+    // Items "Key:Value" between single blanks; the member names must be written out in full.
+    std::map<std::string, std::string> keys;
+    for (auto& item : battle_parse::split(text, ' ')) {
+        auto colon = item.find(':');
+        if (colon == std::string::npos) continue;
+        keys[item.substr(0, colon)] = item.substr(colon + 1);
+    }
+    readKeys(
+        [&](const char* k) -> const std::string* {
+            auto it = keys.find(k);
+            return it == keys.end() ? nullptr : &it->second;
+        },
+        false, true);
     InitStack();
     InitTarget();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ public:
     int buffHeroId = 0;
 
     CombatAura(CombatUnit& owner, const CombatEffectAura& effect);
+    /// From plain keys, or from their text form "StatType:Atk Value:0.5 ...": neither reads "Prob" or "BuffHeroId".
+    CombatAura(CombatUnit& owner, const std::map<std::string, std::string>& keys);
+    CombatAura(CombatUnit& owner, const std::string& text);
     CombatAura(CombatUnit& owner, foundation::StatType stat, const BBNumber& amount, CondType cond, int maxStack);
     /// A familiar's aura: a fixed number of stacks.
     CombatAura(CombatUnit& familiar, const std::string& targetKey, foundation::StatType stat, float amount, int stacks);
@@ -50,6 +54,7 @@ public:
     std::string GetAuraData() const;
 
 private:
+    void readKeys(const std::function<const std::string*(const char*)>& find, bool withProbAndHero, bool exactNames);
     bool _evaluating = false;
 };
 

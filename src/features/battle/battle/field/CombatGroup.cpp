@@ -14,6 +14,7 @@
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -323,7 +324,13 @@ float CombatGroup::GetUnitTotalHpRatio() const {
 
 void CombatGroup::ProcUnitDie(CombatUnit& unit) {
     bool wiped = CheckGroupAllDie();
-    if (wiped && CombatMain::gameMode() == GameMode::Arena) CombatMain::onZoomIn(unit);
+    if (!wiped || CombatMain::gameMode() != GameMode::Arena) return;
+    // The arena's last fall: the stage camera closes in on the falling unit.
+    auto* root = CombatMain::instance();
+    if (auto* cameras = root ? root->stageCameraManager.tryGet() : nullptr) {
+        auto at = unit.GetFxPos(EffectPos::center);
+        cameras->SetStageZoomInCamera(true, at.x, at.y, 1);
+    }
 }
 
 bool CombatGroup::CheckGroupAllDie() {
