@@ -214,13 +214,8 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         driver.wait(1);
         EXPECT_EQ(CorvaneDataSet::playerCorvane()->corvane_id, 2);
         shot(driver, "ships");
-        // The total's bubble tells how the owned ships' effects add up; the back key closes it.
-        ASSERT_TRUE(tapIn(driver, "_totalEffectInfoBtn", "Popup-Corvane_Info").ok);
-        ASSERT_TRUE(driver.until("CorvaneBuff").ok);
-        driver.wait(0.5);
-        shot(driver, "ships-bubble");
-        ASSERT_TRUE(driver.back().ok);
-        driver.wait(0.5);
+        // The total effect is a plain line: the ship popup opens no bonus bubble of its own.
+        EXPECT_EQ(driver.find("_totalEffectInfoBtn"), nullptr);
         EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneBuff));
         UIManager::HideAllPopup();
         driver.wait(0.3);

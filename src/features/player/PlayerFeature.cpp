@@ -66,9 +66,18 @@ void installPlayer() {
     engine::ComponentRegistry::add<SlotFeatureTypeStatDouble>();
     engine::ComponentRegistry::add<PopupMainBuff>();
     engine::ComponentRegistry::add<UILocaleTool>();
-    // The bonus bubble as the ship list opens it.
+    // The bonus bubble, which no screen opens, with the ship list's texts.
     UIManager::sampleParams().set(UI::Type::CorvaneBuff, [] {
         return PopupMainBuff::MakeParam("CORVANE.ALL_CARRYING_EFFECT_TITLE", "CORVANE.ALL_CARRYING_EFFECT_DESC");
+    });
+    // The announcement of what is pending, else of every open special content, else of the world map's contents.
+    UIManager::sampleParams().set(UI::Type::ContentsOpen, [] {
+        std::vector<ContentsType> list = ContentsDataSet::newOpenContentsList();
+        if (list.empty())
+            for (auto c : engine::enumValues<ContentsType>())
+                if (ContentsDataSet::IsSpecialOpenContent(c) && ContentsDataSet::IsContentsUnlock(c)) list.push_back(c);
+        if (list.empty()) list = ContentsDataSet::WORLDMAP_CONTENTS_LIST();
+        return PopupContentsOpen::MakeParam(list);
     });
     // A reply overtaken by a later try, of a request that names nothing of its own to ask again.
     foundation::Comm::hooks().askHoldingsAgain = [] { PlayerLogic::AskHoldingsAgain(nullptr); };

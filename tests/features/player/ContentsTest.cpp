@@ -10,6 +10,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 
 namespace contents_test {
@@ -39,8 +40,8 @@ protected:
         ContentsModel::clientVersion = "1.2.10";
         ContentsDataSet::initModel(Json::parse(tables(R"([
           {"id":1,"contents_type":"arena","unlock_type":"Stage","unlock_value":1200,"is_active":true,"is_special":true},
-          {"id":2,"contents_type":"Raid","unlock_type":"Level","unlock_value":10,"is_active":true,"is_special":true},
-          {"id":3,"contents_type":"Tower","unlock_type":"Guide","unlock_value":0,"is_active":false},
+          {"id":2,"contents_type":"Raid","unlock_type":"Level","unlock_value":10,"is_active":true,"is_special":true,"unlock_objective":"NoSuchGoal"},
+          {"id":3,"contents_type":"Tower","unlock_type":"Guide","unlock_value":0,"is_active":false,"unlock_objective":"gachacount"},
           {"id":4,"contents_type":"FlyIsland","unlock_type":"Level","unlock_value":3,"is_active":true},
           {"id":5,"contents_type":"Farm","unlock_type":"Level","unlock_value":1,"is_active":true,"limit_version":"1.2.11"},
           {"id":6,"contents_type":"Islands","unlock_type":"Level","unlock_value":1,"is_active":true,"limit_version":"1.2.10"},
@@ -71,6 +72,27 @@ TEST_F(ContentsTest, OnlyTheServersListOpensContents) {
     EXPECT_TRUE(ContentsDataSet::GetContentsModel(C::Islands)->is_active);  // 1.2.10 is enough
     EXPECT_TRUE(ContentsModel::checkVersion("1.3.0", "1.2.10"));
     EXPECT_FALSE(ContentsModel::checkVersion("1.2.9", "1.2.10"));
+    // A guide row's objective is a mission objective by name, read without regard to case; absent or unknown, the
+    // guide count.
+    EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Tower)->unlock_objective, MissionObjective::GachaCount);
+    EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Raid)->unlock_objective, MissionObjective::GuideCount);
+    EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Arena)->unlock_objective, MissionObjective::GuideCount);
+}
+
+int padlockNews = 0;
+void countPadlockNews() { ++padlockNews; }
+
+// The reply that opens a content tells the screens once; the announcement after the stage clear tells them nothing
+// more.
+TEST_F(ContentsTest, WhatOpenedIsToldOnceWhenItArrives) {
+    padlockNews = 0;
+    foundation::MM::sub(foundation::MMKey::TutorialUpdate, &countPadlockNews);
+    contents("1", false);
+    contents("1 2", true);
+    EXPECT_EQ(padlockNews, 1);
+    ContentsLogic::AfterStageClear(12, false);
+    EXPECT_EQ(padlockNews, 1);
+    foundation::MM::unsub(foundation::MMKey::TutorialUpdate, &countPadlockNews);
 }
 
 TEST_F(ContentsTest, TrackedUpdatesListWhatOpened) {

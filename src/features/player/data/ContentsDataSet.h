@@ -6,6 +6,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
+#include "features/missions/data/MissionTables.h"
 #include "features/story/data/StoryTables.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
@@ -35,8 +36,8 @@ public:
     ContentsType contents_type = ContentsType::FlyIsland;
     UnlockType unlock_type = UnlockType::Level;
     int unlock_value = 0;
-    /// The guide step's objective of a guide unlock; kept as text, "GuideCount" when absent.
-    std::string unlock_objective = "GuideCount";
+    /// The guide step's objective of a guide unlock; an empty or unknown name reads as GuideCount.
+    MissionObjective unlock_objective = MissionObjective::GuideCount;
     bool is_active = false;
     bool is_special = false;
     std::string limit_version;

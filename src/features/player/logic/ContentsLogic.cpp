@@ -15,7 +15,6 @@
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
-#include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
@@ -26,8 +25,6 @@ namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
-using foundation::MM;
-using foundation::MMKey;
 using foundation::Response;
 
 void ContentsLogic::reset() {
@@ -142,10 +139,8 @@ void ContentsLogic::AfterStageClear(int stage, bool isStoryBoss) {
         if (row && (row->unlockType() == UnlockType::Stage || row->unlockType() == UnlockType::Level))
             open.push_back(c);
     }
-    if (open.empty()) return;
+    // The padlocks of what has opened came off when the reply that opened it arrived.
     ShowContentsOpen(open);
-    // As after a guide step: the home screen and the bottom menu take off the padlocks of what has just opened.
-    MM::pub(MMKey::TutorialUpdate);
 }
 
 void ContentsLogic::ShowNewSpecialContents() {

@@ -19,15 +19,13 @@ void PopupContentsOpen::onCreate() {
 
 void PopupContentsOpen::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    // Opened without a list (from the gallery, say), it announces what is pending, else every open special content,
-    // else the contents of the world map.
     std::vector<ContentsType> list;
     if (param && param->has("contentsTypeList")) list = param->get<std::vector<ContentsType>>("contentsTypeList");
-    if (list.empty()) list = ContentsDataSet::newOpenContentsList();
-    if (list.empty())
-        for (auto c : engine::enumValues<ContentsType>())
-            if (ContentsDataSet::IsSpecialOpenContent(c) && ContentsDataSet::IsContentsUnlock(c)) list.push_back(c);
-    if (list.empty()) list = ContentsDataSet::WORLDMAP_CONTENTS_LIST();
+    // Every opener names at least one content; with none there is nothing to show, and the popup closes again.
+    if (list.empty()) {
+        UIBase::onBack();
+        return;
+    }
     _contentsTypeList.assign(list.begin(), list.end());
     _currentNode = _contentsTypeList.begin();
     BuildNewContents();

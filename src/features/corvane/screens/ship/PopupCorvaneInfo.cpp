@@ -3,7 +3,6 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/logic/CorvaneLogic.h"
 #include "features/player/data/ContentsDataSet.h"
-#include "features/player/screens/FeatureTypeSlots.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -51,10 +50,6 @@ void PopupCorvaneInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _changeBtn->onClick.add(*this, [this] { OnClickChange(); });
-    _totalEffectInfoBtn->onClick.add(*this, [] {
-        UIManager::show(UI::Type::CorvaneBuff, PopupMainBuff::MakeParam("CORVANE.ALL_CARRYING_EFFECT_TITLE",
-                                                                        "CORVANE.ALL_CARRYING_EFFECT_DESC"));
-    });
     InitSlots(*_scroll, *_tempSlot, kReadySlots);
 }
 

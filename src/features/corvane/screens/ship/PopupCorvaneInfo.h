@@ -45,8 +45,6 @@ public:
     VIEW(engine::Label, _conditionText);
     VIEW(engine::Label, _effectText);
     VIEW(engine::Label, _totalEffectText);
-    /// Opens the bubble that explains how the owned ships' effects add up.
-    VIEW(engine::Button, _totalEffectInfoBtn);
     VIEW(engine::Image, _corvaneImage);
     VIEW(engine::Looks, _haveTypeSetting);
     VIEW(engine::RecyclingList, _scroll);
