@@ -48,6 +48,13 @@ std::string grouped(int v) { return ZUtil::commaNotation(v); }
 
 void ContentsModel::setdata(const Json& json) {
     Bean::setdata(json);
+    // Every unlock but the guide's comes with an empty objective: that reads as the guide count without a word, and
+    // only a name the game does not know is told.
+    std::string objective = json.isObject() && json.contains("unlock_objective") && json["unlock_objective"].isText()
+                                ? json["unlock_objective"].asText()
+                                : std::string();
+    unlock_objective = objective.empty() ? MissionObjective::GuideCount
+                                         : foundation::ZUtil::stringToEnum(objective, MissionObjective::GuideCount);
     is_active = isActive();
 }
 

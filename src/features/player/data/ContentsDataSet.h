@@ -41,7 +41,7 @@ public:
     bool is_active = false;
     bool is_special = false;
     std::string limit_version;
-    BEAN_FIELDS(id, contents_type, unlock_type, unlock_value, unlock_objective, is_active, is_special, limit_version)
+    BEAN_FIELDS(id, contents_type, unlock_type, unlock_value, is_active, is_special, limit_version)
 
     void setdata(const engine::Json& json) override;
     /// The delivered flag, unless the client is older than the row's version limit.
