@@ -16,8 +16,9 @@ namespace {
 /// Every rig in being: a scene holds one or two, so the rig a frame asks for is found among them instead of by a
 /// walk of every object of every scene.
 std::vector<CombatCameraManager*>& rigs() {
-    static std::vector<CombatCameraManager*> all;
-    return all;
+    // Never torn down: a rig destroyed with the last scenes as the program ends still takes itself off the list.
+    static auto* all = new std::vector<CombatCameraManager*>;
+    return *all;
 }
 }  // namespace
 
