@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/animation/Animator.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
@@ -679,6 +680,74 @@ TEST(SessionJourney, ANewStartInTheSameProcessKnowsNoPlayerUntilItLogsIn) {
     EXPECT_FALSE(UIManager::hooks().isTutorialActive && UIManager::hooks().isTutorialActive())
         << "no tutorial starts before the login";
     for (auto& e : second.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The title logo fades in and out as the clips of its animator, and the stage's frame answers its keys with its own
+// clips: each callback comes once its clip has played through, the way back from a return to base at 0.8015 of it.
+TEST(SessionJourney, TheTitleLogoAndTheStageFramePlayTheirClipsThrough) {
+    DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto* ui = startup::UIMain::instance;
+    ASSERT_TRUE(ui && ui->logoObj);
+    auto& logo = *ui->logoObj;
+    auto* logoAnim = logo.getComponent<engine::Animator>();
+    auto* logoGroup = logo.getComponent<engine::CanvasGroup>();
+    auto* touch = logo.find("_touchBtn");
+    ASSERT_TRUE(logoAnim && logoGroup && touch);
+    EXPECT_FALSE(logo.activeSelf()) << "the stage start takes the logo's layer down once the voyage has begun";
+
+    ui->PlayTitleLogoStart();
+    driver.wait(0.2);
+    EXPECT_TRUE(logoAnim->currentState(0).isName("logo_show"));
+    EXPECT_GT(logoGroup->alpha, 0.f);
+    EXPECT_LT(logoGroup->alpha, 1.f) << "the logo fades in";
+    driver.wait(1);
+    EXPECT_FLOAT_EQ(logoGroup->alpha, 1.f);
+    EXPECT_TRUE(touch->activeSelf());
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/title-logo.png");
+    ui->PlayTitleLogoOut();
+    driver.wait(0.2);
+    EXPECT_TRUE(logoAnim->currentState(0).isName("logo_out"));
+    EXPECT_TRUE(logo.activeSelf()) << "the logo is not cut off at the touch";
+    EXPECT_LT(logoGroup->alpha, 1.f);
+    EXPECT_FALSE(touch->activeSelf()) << "a fading logo takes no second touch";
+    driver.wait(1);
+    EXPECT_FLOAT_EQ(logoGroup->alpha, 0.f);
+    ui->ActiveLogoCanvas(false);
+
+    auto* layers = ui->gameObject().find("Layers");
+    auto* frameAnim = layers ? layers->getComponent<engine::Animator>() : nullptr;
+    auto* top = layers ? layers->find("Top") : nullptr;
+    auto* topGroup = top ? top->getComponent<engine::CanvasGroup>() : nullptr;
+    ASSERT_TRUE(frameAnim && topGroup);
+    EXPECT_TRUE(frameAnim->currentState(0).isName("Show")) << "the first stage showed the frame";
+    EXPECT_FLOAT_EQ(topGroup->alpha, 1.f);
+    struct Case {
+        startup::FrameAnimKey key;
+        const char* state;
+        float calledAfter, calledBefore, alphaAtEnd;
+    };
+    for (auto c : {Case{startup::FrameAnimKey::Hide, "Hide", 1.f, 1.2f, 0.f},
+                   Case{startup::FrameAnimKey::Show, "Show", 1.f, 1.2f, 1.f},
+                   Case{startup::FrameAnimKey::Return, "Return", 0.8015f, 0.9f, 1.f},
+                   Case{startup::FrameAnimKey::Hide_Top, "Hide_Top", 1.f, 1.2f, 0.f},
+                   Case{startup::FrameAnimKey::Show_Top, "Show_Top", 1.f, 1.2f, 1.f}}) {
+        SCOPED_TRACE(c.state);
+        float calledAt = -1;
+        ui->ShowStageMainUI(c.key, [&] { calledAt = frameAnim->currentState(0).normalizedTime; });
+        driver.wait(0.1);
+        EXPECT_TRUE(frameAnim->currentState(0).isName(c.state));
+        EXPECT_LT(calledAt, 0.f) << "no callback before the clip has played";
+        for (int i = 0; i < 100 && calledAt < 0; ++i) driver.wait(0.02);
+        EXPECT_GT(calledAt, c.calledAfter);
+        EXPECT_LT(calledAt, c.calledBefore);
+        driver.wait(0.5);
+        EXPECT_FLOAT_EQ(topGroup->alpha, c.alphaAtEnd);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace session_journey

@@ -1,10 +1,15 @@
 #include "features/startup/UIMain.h"
+
+#include <algorithm>
+#include <cctype>
+
 #include "features/gear/logic/EnchantLogic.h"
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/social/chat/logic/ChatLogic.h"
 
 #include "features/corvane/logic/EngineLogic.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Random.h"
@@ -192,10 +197,66 @@ void UIMain::buildLayers() {
     }
 }
 
+namespace {
+// The title logo fades in over the stage, and fades out once the voyage starts; its touch area goes with the first
+// moment of the way out, so that nothing taps the start a second time while it fades.
+const char* kLogoAnimator = R"({"parameters": {"logo_show": "Trigger", "logo_out": "Trigger"},
+  "clips": {
+    "show": {"length": 0.6, "curves": [
+      {"path": "", "property": "Alpha", "keys": [[0, 0], [0.6, 1]]},
+      {"path": "_touchBtn", "property": "Active", "keys": [[0, 1], [0.6, 1]]}]},
+    "out": {"length": 0.5, "curves": [
+      {"path": "", "property": "Alpha", "keys": [[0, 1], [0.5, 0]]},
+      {"path": "_touchBtn", "property": "Active", "keys": [[0, 0], [0.5, 0]]}]}},
+  "layers": [{"name": "logo", "default": "idle",
+    "states": [{"name": "idle"}, {"name": "logo_show", "clip": "show"}, {"name": "logo_out", "clip": "out"}],
+    "transitions": [{"from": "any", "to": "logo_show", "conditions": [["logo_show", "If"]]},
+                    {"from": "any", "to": "logo_out", "conditions": [["logo_out", "If"]]}]}]})";
+
+// The stage's frame: the heads-up layers fade away and back. The way back from a return to base dips and comes up
+// again; the "top" keys move only the layer of the stage's heads-up display.
+const char* kFrameAnimator = R"({"parameters": {"hide": "Trigger", "show": "Trigger", "return": "Trigger",
+    "show_top": "Trigger", "hide_top": "Trigger"},
+  "clips": {
+    "hide": {"length": 0.4, "curves": [
+      {"path": "Frame", "property": "Alpha", "keys": [[0, 1], [0.4, 0]]},
+      {"path": "Top", "property": "Alpha", "keys": [[0, 1], [0.4, 0]]}]},
+    "show": {"length": 0.4, "curves": [
+      {"path": "Frame", "property": "Alpha", "keys": [[0, 0], [0.4, 1]]},
+      {"path": "Top", "property": "Alpha", "keys": [[0, 0], [0.4, 1]]}]},
+    "return": {"length": 0.6, "curves": [
+      {"path": "Frame", "property": "Alpha", "keys": [[0, 1], [0.3, 0], [0.6, 1]]},
+      {"path": "Top", "property": "Alpha", "keys": [[0, 1], [0.3, 0], [0.6, 1]]}]},
+    "show_top": {"length": 0.4, "curves": [{"path": "Top", "property": "Alpha", "keys": [[0, 0], [0.4, 1]]}]},
+    "hide_top": {"length": 0.4, "curves": [{"path": "Top", "property": "Alpha", "keys": [[0, 1], [0.4, 0]]}]}},
+  "layers": [{"name": "frame", "default": "idle",
+    "states": [{"name": "idle"}, {"name": "Hide", "clip": "hide"}, {"name": "Show", "clip": "show"},
+               {"name": "Return", "clip": "return"}, {"name": "Show_Top", "clip": "show_top"},
+               {"name": "Hide_Top", "clip": "hide_top"}],
+    "transitions": [{"from": "any", "to": "Hide", "conditions": [["hide", "If"]]},
+                    {"from": "any", "to": "Show", "conditions": [["show", "If"]]},
+                    {"from": "any", "to": "Return", "conditions": [["return", "If"]]},
+                    {"from": "any", "to": "Show_Top", "conditions": [["show_top", "If"]]},
+                    {"from": "any", "to": "Hide_Top", "conditions": [["hide_top", "If"]]}]}]})";
+}  // namespace
+
 void UIMain::start() {
     uiCanvasGroup = &gameObject().getOrAddComponent<engine::CanvasGroup>();
-    if (logoObj) logoCanvasGroup = &logoObj->getOrAddComponent<engine::CanvasGroup>();
+    if (logoObj) {
+        logoCanvasGroup = &logoObj->getOrAddComponent<engine::CanvasGroup>();
+        static auto logoController = engine::AnimatorController::parse(kLogoAnimator);
+        logoAnimator = &logoObj->getOrAddComponent<engine::Animator>();
+        logoAnimator->setController(logoController);
+    }
     buildLayers();
+    if (auto* layers = gameObject().find("Layers")) {
+        // The layers the frame's clips fade take their alpha from a group of their own.
+        for (auto layer : {UI::Layer::Frame, UI::Layer::Top})
+            if (auto* obj = layers->find(engine::enumName(layer))) obj->getOrAddComponent<engine::CanvasGroup>();
+        static auto frameController = engine::AnimatorController::parse(kFrameAnimator);
+        _frameAnimator = &layers->getOrAddComponent<engine::Animator>();
+        _frameAnimator->setController(frameController);
+    }
     if (txtTouchToStart) txtTouchToStart->setText(Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
     if (uiSafeMode) uiSafeMode->OnCreate();
     ActiveLogoCanvas(false);
@@ -215,19 +276,21 @@ void UIMain::ShowStageMainUI(FrameAnimKey key, std::function<void()> cb) {
         return;
     }
     _frameAnimCb = std::move(cb);
-    _frameTime = 0;
+    if (_frameAnimator) {
+        _frameAnimator->rebind();
+        std::string trigger(engine::enumName(key));
+        std::transform(trigger.begin(), trigger.end(), trigger.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        _frameAnimator->setTrigger(trigger);
+    }
     startRoutine(frameAnimation(key));
 }
 
 engine::Routine UIMain::frameAnimation(FrameAnimKey key) {
-    // The frame's animation runs for a fixed length; a callback is due at its end, or at 0.8015 of the way back.
-    constexpr float length = 0.4f;
+    // The callback is due once the clip has played through, or at 0.8015 of the way back from a return to base.
     co_await engine::endOfFrame();
     float threshold = key == FrameAnimKey::Return ? 0.8015f : 1.0f;
-    while (_frameTime / length <= threshold) {
-        co_await engine::nextFrame();
-        _frameTime += engine::Time::deltaTime;
-    }
+    while (_frameAnimator && _frameAnimator->currentState(0).normalizedTime <= threshold) co_await engine::nextFrame();
     if (auto cb = _frameAnimCb) cb();
 }
 
@@ -248,12 +311,21 @@ void UIMain::PlayTitleLogoStart() {
         break;
     }
     logoTrigger = LOGO_SHOW_TRIGGER;
+    // A way out asked for while the layer was down (a start with no touch) must not cut this showing short.
+    if (logoAnimator) {
+        logoAnimator->resetTrigger(LOGO_OUT_TRIGGER);
+        logoAnimator->setTrigger(logoTrigger);
+    }
 }
 
 void UIMain::PlayTitleLogoOut() {
+    // The layer stays up while the logo fades; the stage start takes it down once the voyage has begun.
     logoTrigger = LOGO_OUT_TRIGGER;
+    if (logoAnimator) {
+        logoAnimator->resetTrigger(LOGO_SHOW_TRIGGER);
+        logoAnimator->setTrigger(logoTrigger);
+    }
     if (uiCanvasGroup) uiCanvasGroup->interactable = true;
-    ActiveLogoCanvas(false);
 }
 
 void UIMain::TestTouchToStart() {

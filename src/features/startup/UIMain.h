@@ -10,6 +10,7 @@
 #include "foundation/ui/UI.h"
 
 namespace engine {
+class Animator;
 class Image;
 class Label;
 class Gauge;
@@ -84,6 +85,7 @@ public:
     VIEW_OPTIONAL(engine::Image, whiteLogoImg);
     /// The last trigger given to the logo's animation.
     std::string logoTrigger;
+    engine::Animator* logoAnimator = nullptr;
     UISafeMode* uiSafeMode = nullptr;
     VIEW_OPTIONAL(engine::GameObject, logoObj);
     VIEW_OPTIONAL(engine::Label, txtTouchToStart);
@@ -112,7 +114,7 @@ private:
     engine::Routine startSequence();
     engine::Routine frameAnimation(FrameAnimKey key);
     std::function<void()> _frameAnimCb;
-    float _frameTime = 0;
+    engine::Animator* _frameAnimator = nullptr;
 };
 
 /// The root of the game scene, present while the player is in the game: loads the battle, starts the sound channels

@@ -216,6 +216,8 @@ engine::Routine CombatMain::firstStage(engine::Ref<StageData> data, bool isFirst
     SetStagePlay(m_curStageType);
     isFirst = false;
     if (auto* game = startup::GameMain::instance) game->PlayOnGameStart();
+    // The logo has long faded by now; its layer goes only here.
+    if (ui) ui->ActiveLogoCanvas(false);
 }
 
 bool CombatMain::NeedsOpening() {
