@@ -142,6 +142,8 @@ TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
     ASSERT_TRUE(signIn(driver, &why)) << why;
     auto home = driver.until("Home");
     ASSERT_TRUE(home.ok) << home.output;
+    // The stage's frame, the menu button with it, comes in once the voyage has begun.
+    for (int i = 0; i < 100 && !driver.find("_menuBtn"); ++i) driver.wait(0.1);
     ASSERT_TRUE(driver.tap("_menuBtn").ok);
     ASSERT_TRUE(driver.until("QuickMenu").ok);
     driver.wait(0.5);
