@@ -142,9 +142,8 @@ TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
     ASSERT_TRUE(signIn(driver, &why)) << why;
     auto home = driver.until("Home");
     ASSERT_TRUE(home.ok) << home.output;
-    // The stage's frame, the menu button with it, comes in once the voyage has begun.
-    for (int i = 0; i < 100 && !driver.find("_menuBtn"); ++i) driver.wait(0.1);
-    ASSERT_TRUE(driver.tap("_menuBtn").ok);
+    // The stage's frame, the menu button with it, comes in once the voyage has begun, and the offline reward with it.
+    ASSERT_TRUE(tapPast(driver, "_menuBtn").ok);
     ASSERT_TRUE(driver.until("QuickMenu").ok);
     driver.wait(0.5);
     auto story = driver.tap("_storyBtn");
@@ -161,7 +160,7 @@ TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
         if (auto* o = driver.find("_thisBtn", n); o && o->path().find("Page-Story") != std::string::npos)
             rows.push_back(n);
     ASSERT_GE(rows.size(), 3u);
-    auto slot = driver.tap("_thisBtn", rows[2]);
+    auto slot = tapPast(driver, "_thisBtn", rows[2]);
     ASSERT_TRUE(slot.ok) << slot.output;
     driver.wait(0.3);
     EXPECT_EQ(page->selectCutsceneId(), 2);
