@@ -73,20 +73,7 @@ void SlotResultItemEquipSelect::OnActivate(const UIParam& param) {
 
 void PopupResultItemEquipSelect::onCreate() {
     PopupResultItemChoice::onCreate();
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool =
-            std::make_unique<LoopScrollInterface<SlotResultItemEquipSelect>>(content->gameObject(), *_tempSlot, 10);
-    _scroll->setSource(this);
-}
-
-engine::GameObject* PopupResultItemEquipSelect::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->GetSlot(UIParam()) : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupResultItemEquipSelect::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotResultItemEquipSelect>(); row && _slotPool) _slotPool->ReturnSlot(*row);
+    SetUpLoopScroll(*_scroll, *_tempSlot, 10);
 }
 
 void PopupResultItemEquipSelect::fillSlot(engine::GameObject& slot, int index) {

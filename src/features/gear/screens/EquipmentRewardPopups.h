@@ -14,6 +14,7 @@
 #include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/FilterManager.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/SlotPool.h"
 
 namespace features {
@@ -60,7 +61,7 @@ private:
 
 /// The pieces a choose-one equipment box offers, filtered by hero element and role; the chosen equipment id goes
 /// to the caller.
-class PopupResultItemEquipSelect : public PopupResultItemChoice, public engine::SlotSource {
+class PopupResultItemEquipSelect : public PopupResultItemChoice, public LoopScrollSource<SlotResultItemEquipSelect> {
     COMPONENT(PopupResultItemEquipSelect)
 public:
     VIEW(SlotResultItemEquipSelect, _tempSlot);
@@ -72,17 +73,14 @@ public:
     void OnClickSelect() override;
     void OnTapRow(int index, const EquipmentData& data);
     /// The rows: ten made from the template when the popup is made, more as the list needs them.
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
     void selectSlot(engine::GameObject& slot, bool selected) override;
-    int idleSlots() const { return _slotPool ? _slotPool->pool().queueCount() : 0; }
+    int idleSlots() const { return _scrollInterface ? _scrollInterface->pool().queueCount() : 0; }
 
 private:
     void BuildList();
     EquipmentData _currentEquipmentData;
     std::vector<EquipmentData> _equipmentList, _shown;
-    std::unique_ptr<LoopScrollInterface<SlotResultItemEquipSelect>> _slotPool;
 };
 
 /// One hero's chance of one part's piece in a random equipment box.

@@ -37,22 +37,9 @@ std::vector<Ref<ShopInAppProductItemModel>> PopupAbyssRollbackClaim::RewardRows(
 
 void PopupAbyssRollbackClaim::onCreate() {
     UIBase::onCreate();
-    tSlotShopItemList->gameObject().setActive(false);
-    if (auto* content = _itemScroll->content())
-        _scrollInterface =
-            std::make_unique<LoopScrollInterface<SlotShopInAppItemInfo>>(content->gameObject(), *tSlotShopItemList, 10);
-    _itemScroll->setSource(this);
+    SetUpLoopScroll(*_itemScroll, *tSlotShopItemList, 10);
     _claimBtn->onClick.add(*this, [this] { OnClickClaim(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-}
-
-engine::GameObject* PopupAbyssRollbackClaim::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupAbyssRollbackClaim::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotShopInAppItemInfo>(); s && _scrollInterface) _scrollInterface->ReturnSlot(*s);
 }
 
 void PopupAbyssRollbackClaim::fillSlot(engine::GameObject& slot, int index) {

@@ -9,6 +9,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -16,7 +17,7 @@
 namespace features {
 
 /// The season chest of a roll-back: what it holds, why the floor went back, and the claim.
-class PopupAbyssRollbackClaim : public UIBase, public engine::SlotSource {
+class PopupAbyssRollbackClaim : public UIBase, public LoopScrollSource<SlotShopInAppItemInfo> {
     COMPONENT(PopupAbyssRollbackClaim)
 public:
     VIEW(engine::RecyclingList, _itemScroll);
@@ -37,8 +38,6 @@ public:
     int rowCount() const { return static_cast<int>(_rows.size()); }
 
     // The list's rows come from a pool of ten made with the popup.
-    engine::GameObject* takeSlot(engine::RecyclingList&) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
@@ -48,7 +47,6 @@ private:
     void AfterClaimSuccess(const std::vector<foundation::ResultItemRef>& lines);
     void AfterClaimFail();
     std::vector<Ref<ShopInAppProductItemModel>> _rows;
-    std::unique_ptr<LoopScrollInterface<SlotShopInAppItemInfo>> _scrollInterface;
 };
 
 /// One good of the abyss shop.

@@ -263,22 +263,7 @@ void PopupAbyssRuneInfo::OnClickSelect() {
 
 // ---- the rune inventory ----
 
-void PopupInventoryAbyss::setUpList() {
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _scrollInterface =
-            std::make_unique<LoopScrollInterface<SlotResultRewardBtn>>(content->gameObject(), *_tempSlot, 10);
-    _scroll->setSource(this);
-}
-
-engine::GameObject* PopupInventoryAbyss::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupInventoryAbyss::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotResultRewardBtn>(); s && _scrollInterface) _scrollInterface->ReturnSlot(*s);
-}
+void PopupInventoryAbyss::setUpList() { SetUpLoopScroll(*_scroll, *_tempSlot, 10); }
 
 void PopupInventoryAbyss::fillSlot(engine::GameObject& slot, int index) {
     auto* s = slot.getComponent<SlotResultRewardBtn>();

@@ -17,6 +17,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
@@ -115,7 +116,7 @@ private:
 };
 
 /// Every rune of the table with the player's count, and the switch that hides the counts from other players.
-class PopupInventoryAbyss : public UIBase, public engine::SlotSource {
+class PopupInventoryAbyss : public UIBase, public LoopScrollSource<SlotResultRewardBtn> {
     COMPONENT(PopupInventoryAbyss)
 public:
     using Lines = std::vector<foundation::ResultItemUtil::InventoryView>;
@@ -138,8 +139,6 @@ public:
     const Lines& runeList() const { return _runeList; }
     bool serverCountSnapshotReady() const { return _serverCountSnapshotReady; }
     // The entries come from a pool of ten made with the list.
-    engine::GameObject* takeSlot(engine::RecyclingList&) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 protected:
@@ -150,7 +149,6 @@ protected:
     bool _isToggleHandling = false;
     bool _serverCountSnapshotReady = false;
     bool _built = false;
-    std::unique_ptr<LoopScrollInterface<SlotResultRewardBtn>> _scrollInterface;
 
 private:
     void JudgeHide(int peerless);

@@ -187,20 +187,7 @@ void PageRelationshipFarmSeed::onCreate() {
     for (int i = 0; i < static_cast<int>(tBtn_qualitys.size()); ++i)
         tBtn_qualitys[i].onClick.add(*this, [this, i] { OnClickQuality(i); });
     // The rows come from a pool of the row template that keeps three ready from the start.
-    tFarmQualityCrops->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _scrollInterface =
-            std::make_unique<LoopScrollInterface<FarmQualityCrops>>(content->gameObject(), *tFarmQualityCrops, 3);
-    _scroll->setSource(this);
-}
-
-engine::GameObject* PageRelationshipFarmSeed::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageRelationshipFarmSeed::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<FarmQualityCrops>(); row && _scrollInterface) _scrollInterface->ReturnSlot(*row);
+    SetUpLoopScroll(*_scroll, *tFarmQualityCrops, 3);
 }
 
 void PageRelationshipFarmSeed::fillSlot(engine::GameObject& slot, int index) {

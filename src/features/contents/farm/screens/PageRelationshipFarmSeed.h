@@ -13,6 +13,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/contents/farm/data/FarmTables.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -78,7 +79,7 @@ public:
 
 /// The seed atlas: the crops by quality, with tabs for one quality, a filter, the share of complete lines and the
 /// attack bonus the atlas gives; red dots mark the qualities with a page to claim.
-class PageRelationshipFarmSeed : public UIBase, public engine::SlotSource {
+class PageRelationshipFarmSeed : public UIBase, public LoopScrollSource<FarmQualityCrops> {
     COMPONENT(PageRelationshipFarmSeed)
 public:
     using FilterType = ColorfulFilterOption::FilterType;
@@ -117,8 +118,6 @@ public:
     FilterType filter() const { return _filter; }
     size_t rowCount() const { return _rows.size(); }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
@@ -129,7 +128,6 @@ private:
     int _selectedTab = 0;
     FilterType _filter = FilterType::All;
     std::vector<UIParam> _rows;
-    std::unique_ptr<LoopScrollInterface<FarmQualityCrops>> _scrollInterface;
 };
 
 /// One entry of the farm ranking's frame: its widgets are laid out, and it has no behaviour of its own yet.

@@ -175,11 +175,7 @@ void PageIslandConcentrateCollect::onCreate() {
     for (size_t i = 0; i < _typeToggles.size(); ++i)
         _typeToggles[i].onValueChanged.add(*this,
                                            [this, i](bool on) { OnFilterToggleChanged(static_cast<int>(i), on); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _scrollInterface =
-            std::make_unique<LoopScrollInterface<SlotIslandConcentrateCollect>>(content->gameObject(), *_tempSlot, 10);
-    _scroll->setSource(this);
+    SetUpLoopScroll(*_scroll, *_tempSlot, 10);
 }
 
 void PageIslandConcentrateCollect::onActivate(const ParamRef& param) {
@@ -256,16 +252,6 @@ void PageIslandConcentrateCollect::BuildScroll(bool refresh) {
         _scroll->refresh(static_cast<int>(_rows.size()));
     else
         _scroll->build(static_cast<int>(_rows.size()));
-}
-
-engine::GameObject* PageIslandConcentrateCollect::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageIslandConcentrateCollect::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotIslandConcentrateCollect>(); s && _scrollInterface)
-        _scrollInterface->ReturnSlot(*s);
 }
 
 void PageIslandConcentrateCollect::fillSlot(engine::GameObject& slot, int index) {

@@ -14,6 +14,7 @@
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/social/collections/screens/RelationshipScreens.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -65,7 +66,7 @@ private:
 
 /// Every hero's collection card, narrowed to one element by tabs and to a claim state by the filter popup, with the
 /// bonuses the whole collection gives.
-class PageIslandConcentrateCollect : public UIBase, public engine::SlotSource {
+class PageIslandConcentrateCollect : public UIBase, public LoopScrollSource<SlotIslandConcentrateCollect> {
     COMPONENT(PageIslandConcentrateCollect)
 public:
     enum class FilterType { All = 0, CanCollect = 1, NotReach = 2 };
@@ -105,8 +106,6 @@ public:
     FilterType filterType() const { return _filterType; }
     const std::vector<int>& shownHeroIds() const { return _rows; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
@@ -119,7 +118,6 @@ private:
     FilterType _filterType = FilterType::All;
     bool _claiming = false, _suppressFilterToggle = false, _isActive = false;
     std::vector<int> _rows;
-    std::unique_ptr<LoopScrollInterface<SlotIslandConcentrateCollect>> _scrollInterface;
 };
 
 /// The claim state the collection page lists: all cards, those with something to claim, or those not reached yet.

@@ -94,11 +94,7 @@ void PopupNewbieRankingRewardInfo::onCreate() {
     UIBase::onCreate();
     closeOn(*this, *_closeBtn);
     closeOn(*this, *_dimBtn);
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _scrollInterface =
-            std::make_unique<LoopScrollInterface<SlotNewbieRankingRewardList>>(content->gameObject(), *_tempSlot, 10);
-    _scroll->setSource(this);
+    SetUpLoopScroll(*_scroll, *_tempSlot, 10);
 }
 
 void PopupNewbieRankingRewardInfo::onActivate(const ParamRef& param) {
@@ -107,16 +103,6 @@ void PopupNewbieRankingRewardInfo::onActivate(const ParamRef& param) {
     _rankingType = param ? param->get<NewbieRankingType>("rankingType") : NewbieRankingType::Stage;
     _rows = PlayerDataSet::getNewbieRankingRewardModelList(_rankingType);
     _scroll->build(static_cast<int>(_rows.size()));
-}
-
-engine::GameObject* PopupNewbieRankingRewardInfo::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupNewbieRankingRewardInfo::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotNewbieRankingRewardList>(); s && _scrollInterface)
-        _scrollInterface->ReturnSlot(*s);
 }
 
 void PopupNewbieRankingRewardInfo::fillSlot(engine::GameObject& slot, int index) {

@@ -8,6 +8,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/ranking/data/NewbieRankingBeans.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -51,7 +52,7 @@ public:
 };
 
 /// The reward bands of one newcomers' ranking, in table order.
-class PopupNewbieRankingRewardInfo : public UIBase, public engine::SlotSource {
+class PopupNewbieRankingRewardInfo : public UIBase, public LoopScrollSource<SlotNewbieRankingRewardList> {
     COMPONENT(PopupNewbieRankingRewardInfo)
 public:
     VIEW(engine::RecyclingList, _scroll);
@@ -66,12 +67,9 @@ public:
     NewbieRankingType rankingType() const { return _rankingType; }
     const std::vector<engine::Ref<NewbieRankingRewardModel>>& rows() const { return _rows; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList&) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
-    std::unique_ptr<LoopScrollInterface<SlotNewbieRankingRewardList>> _scrollInterface;
     NewbieRankingType _rankingType = NewbieRankingType::None;
     std::vector<engine::Ref<NewbieRankingRewardModel>> _rows;
 };

@@ -107,11 +107,7 @@ void PageRookieKingVanGuard::onCreate() {
     UIBase::onCreate();
     _exitBtn->onClick.add(*this, [this] { onBack(); });
     _titleText->setText(Locale::get("ROOKIEKING_VANGUARD_TITLE", "先锋奖励"));
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _scrollInterface =
-            std::make_unique<LoopScrollInterface<SlotRookieKingVanGuard>>(content->gameObject(), *_tempSlot, 10);
-    _scroll->setSource(this);
+    SetUpLoopScroll(*_scroll, *_tempSlot, 10);
 }
 
 void PageRookieKingVanGuard::onActivate(const ParamRef& param) {
@@ -132,15 +128,6 @@ void PageRookieKingVanGuard::onDeactivate() {
 void PageRookieKingVanGuard::BuildList() {
     _rows = RookieKingDataSet::GetVanguardList();
     _scroll->build(static_cast<int>(_rows.size()), 0);
-}
-
-engine::GameObject* PageRookieKingVanGuard::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageRookieKingVanGuard::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotRookieKingVanGuard>(); s && _scrollInterface) _scrollInterface->ReturnSlot(*s);
 }
 
 void PageRookieKingVanGuard::fillSlot(engine::GameObject& slot, int index) {

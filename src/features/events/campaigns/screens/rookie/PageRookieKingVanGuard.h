@@ -12,6 +12,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -60,7 +61,7 @@ private:
 };
 
 /// The vanguard milestones of the contest, lowest level first.
-class PageRookieKingVanGuard : public UIBase, public engine::SlotSource {
+class PageRookieKingVanGuard : public UIBase, public LoopScrollSource<SlotRookieKingVanGuard> {
     COMPONENT(PageRookieKingVanGuard)
 public:
     VIEW(engine::Button, _exitBtn);
@@ -75,12 +76,9 @@ public:
     void BuildList();
     int rowCount() const { return static_cast<int>(_rows.size()); }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
-    std::unique_ptr<LoopScrollInterface<SlotRookieKingVanGuard>> _scrollInterface;
     std::vector<Ref<RookieKingVanguardModel>> _rows;
 };
 

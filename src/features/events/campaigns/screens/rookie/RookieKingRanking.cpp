@@ -152,11 +152,7 @@ void PageRookieKingRanking::fillSlot(engine::GameObject& slot, int index) {
 void PopupRookieKingRankingReward::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _scrollInterface =
-            std::make_unique<LoopScrollInterface<SlotEventRankingRewardList>>(content->gameObject(), *_tempSlot, 10);
-    _scroll->setSource(this);
+    SetUpLoopScroll(*_scroll, *_tempSlot, 10);
 }
 
 void PopupRookieKingRankingReward::AfterActivate() {
@@ -184,16 +180,6 @@ void PopupRookieKingRankingReward::BuildScroll() {
     }
     Log::i("PopupRookieKingRankingReward.BuildScroll: paramList count=" + std::to_string(_params.size()));
     _scroll->build(static_cast<int>(_params.size()), 0);
-}
-
-engine::GameObject* PopupRookieKingRankingReward::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->GetSlot(UIParam()) : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupRookieKingRankingReward::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotEventRankingRewardList>(); s && _scrollInterface)
-        _scrollInterface->ReturnSlot(*s);
 }
 
 void PopupRookieKingRankingReward::fillSlot(engine::GameObject& slot, int index) {

@@ -10,6 +10,7 @@
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/framework/screens/SlotEventRankingRewardList.h"
 #include "features/social/ranking/screens/SlotRanking.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -84,7 +85,7 @@ private:
 };
 
 /// What each band of ranks receives by mail when the contest's ranking closes.
-class PopupRookieKingRankingReward : public UIBase, public engine::SlotSource {
+class PopupRookieKingRankingReward : public UIBase, public LoopScrollSource<SlotEventRankingRewardList> {
     COMPONENT(PopupRookieKingRankingReward)
 public:
     VIEW(engine::Button, _closeBtn);
@@ -99,12 +100,9 @@ public:
     void BuildScroll();
     int rowCount() const { return static_cast<int>(_params.size()); }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
-    std::unique_ptr<LoopScrollInterface<SlotEventRankingRewardList>> _scrollInterface;
     std::vector<ParamRef> _params;
 };
 
