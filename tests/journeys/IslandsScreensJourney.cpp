@@ -338,6 +338,9 @@ TEST(IslandsScreensJourney, AnIslandsMissionClaimSaysItsRewardsComeByMail) {
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
+int partyChanges = 0;
+void countPartyChange() { ++partyChanges; }
+
 TEST(IslandsScreensJourney, APartySlotIsFilledOnItsPageAndTheSlotsComeBack) {
     TempFolder dir("islands-journey-parties");
     auto options = veteranAtTitleIn(dir);
@@ -360,9 +363,13 @@ TEST(IslandsScreensJourney, APartySlotIsFilledOnItsPageAndTheSlotsComeBack) {
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_autoSetBtn"));
     driver.wait(0.5);
     int sets = driver.sent("game/islands/party_set").count;
+    partyChanges = 0;
+    foundation::MM::sub(foundation::MMKey::PartyChange, &countPartyChange);
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_saveBtn"));
     ASSERT_TRUE(driver.until("PopupPartyEditIsland").ok) << "the slots come back when the page closes";
+    foundation::MM::unsub(foundation::MMKey::PartyChange, &countPartyChange);
     EXPECT_EQ(driver.sent("game/islands/party_set").count, sets + 1);
+    EXPECT_EQ(partyChanges, 1) << "a saved slot announces the party change";
     auto ids = D::GetPartySlotHeroIds(2);
     EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](int id) { return id > 0; }));
     for (int id : ids)

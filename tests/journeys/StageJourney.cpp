@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,7 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -1126,11 +1128,27 @@ TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     ASSERT_TRUE(openPartyPage(driver));
+    auto folder = std::filesystem::path(ResourceManagerYoo::PersistentDataPath) / "qorvtScreenShot";
+    std::filesystem::remove_all(folder);
     driver.requests();
     ASSERT_TRUE(driver.tap("_shareBtn").ok);
     driver.wait(1);
     EXPECT_TRUE(publisherWasAsked("screenToShare")) << "the picture goes to the publisher's share";
     EXPECT_TRUE(has(driver.requests(), "mission/ambrisk_mission_clear")) << "the share mission counts";
+    // The picture is the screen's colours alone, with no alpha channel: its header names colour type 2.
+    int pictures = 0;
+    if (std::filesystem::exists(folder))
+        for (auto& f : std::filesystem::directory_iterator(folder)) {
+            if (f.path().extension() != ".png") continue;
+            ++pictures;
+            std::ifstream in(f.path(), std::ios::binary);
+            std::string header(26, '\0');
+            in.read(header.data(), 26);
+            EXPECT_EQ(header.substr(12, 4), "IHDR");
+            EXPECT_EQ(static_cast<int>(header[25]), 2) << f.path();
+        }
+    EXPECT_EQ(pictures, 1);
+    std::filesystem::remove_all(folder);
     ASSERT_TRUE(driver.tap("_infoBtn").ok);
     ASSERT_TRUE(driver.until("HeroInfoToastETC").ok);
     driver.wait(0.5);

@@ -438,7 +438,7 @@ TEST(StagePartyJourney, EachContentsLineUpShowsItsOwnTitleAndButtons) {
 }
 
 // The islands line-up opened for no particular slot edits the islands party as it is stored; only an opening for a
-// slot first takes that slot's heroes.
+// slot first takes that slot's heroes. Of the page's buttons it sets only the familiar's.
 TEST(StagePartyJourney, TheIslandsLineUpOpenedForNoSlotEditsTheStoredParty) {
     using features::PartyType;
     Driver driver(veteranOnStage());
@@ -458,9 +458,25 @@ TEST(StagePartyJourney, TheIslandsLineUpOpenedForNoSlotEditsTheStoredParty) {
     party->captain_preset_id = 1;
     for (int place = 1; place <= 6; ++place) party->heroMap[place] = place == 1 ? stored : 0;
     PartyDataSet::SetParty(party);
-    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::IslandsBattle));
-    ASSERT_TRUE(driver.until("PartyEdit").ok);
-    driver.wait(0.5);
+    auto open = [&driver](PartyType type) {
+        UIManager::hide(UI::Type::PartyEdit);
+        driver.wait(0.5);
+        UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(type));
+        EXPECT_TRUE(driver.until("PartyEdit").ok);
+        driver.wait(0.5);
+        return UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    };
+    // The islands line-up leaves the pet and the enhance bonus as the content opened before left them, and hides
+    // the familiar, which its save would drop.
+    for (auto [before, enhance] : {std::pair{PartyType::Tower, false}, {PartyType::Basic, true}}) {
+        SCOPED_TRACE(std::string(engine::enumName(before)));
+        ASSERT_TRUE(open(before));
+        auto* page = open(PartyType::IslandsBattle);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->_enhanceBtn->gameObject().activeSelf(), enhance);
+        EXPECT_TRUE(page->_petBtn->gameObject().activeSelf());
+        EXPECT_FALSE(page->_familiarBtn->gameObject().activeSelf());
+    }
     EXPECT_EQ(PartyUtil::GetPartyMember(1), stored) << "the stored islands party was replaced by slot 1's heroes";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     // Without its texts the islands line-up keeps its own title and description.

@@ -1143,21 +1143,66 @@ void Renderer::renderFrame() {
     Texture::releaseMadePixels();
 }
 
-std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {
+namespace {
+/// The last frame drawn again and read back as RGBA rows from the top; empty with the reason when it cannot be.
+std::vector<uint8_t> readFrame(int& width, int& height, std::string& failure) {
     auto& r = rendererState();
     width = height = 0;
-    if (!r.renderer) return {};
+    if (!r.renderer) {
+        failure = "no frame has been drawn";
+        return {};
+    }
     // Draw the last frame again, so the picture does not depend on what presenting left behind.
     submit(r.frame);
     Rect vp = Screen::viewport();
     SDL_Rect area{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
     std::vector<uint8_t> pixels(static_cast<size_t>(area.w) * static_cast<size_t>(area.h) * 4);
     if (SDL_RenderReadPixels(r.renderer, &area, SDL_PIXELFORMAT_ABGR8888, pixels.data(), area.w * 4) != 0) {
-        Log::e("[Renderer] reading the frame failed: {}", SDL_GetError());
+        failure = std::string("reading the frame failed: ") + SDL_GetError();
         return {};
     }
     width = area.w;
     height = area.h;
+    return pixels;
+}
+
+/// RGBA rows as a PNG file: with its alpha channel, or opaque (colour only).
+bool encodePng(const std::string& path, std::span<const uint8_t> rgba, int w, int h, bool opaque,
+               std::string& failure) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        failure = "no picture to write";
+        return false;
+    }
+    cairo_surface_t* img = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(img);
+    unsigned char* data = cairo_image_surface_get_data(img);
+    int stride = cairo_image_surface_get_stride(img);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        const uint8_t* src = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, src += 4) {
+            // Cairo keeps premultiplied words; an opaque picture keeps the colour as it is.
+            uint32_t a = opaque ? 255 : src[3];
+            auto pm = [a](uint8_t v) { return (uint32_t(v) * a + 127) / 255; };
+            row[x] = a << 24 | pm(src[0]) << 16 | pm(src[1]) << 8 | pm(src[2]);
+        }
+    }
+    cairo_surface_mark_dirty(img);
+    cairo_status_t status = cairo_surface_write_to_png(img, path.c_str());
+    cairo_surface_destroy(img);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        failure = std::string("the picture cannot be written: ") + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {
+    std::string failure;
+    auto pixels = readFrame(width, height, failure);
+    // No renderer at all is a quiet empty answer; a renderer that cannot be read is an error.
+    if (pixels.empty() && rendererState().renderer) Log::e("[Renderer] {}", failure);
     return pixels;
 }
 
@@ -1171,33 +1216,17 @@ bool Renderer::capture(const std::string& path) {
     return writePng(path, rgba, w, h);
 }
 
+bool Renderer::captureOpaque(const std::string& path, std::string& failure) {
+    int w = 0, h = 0;
+    auto rgba = readFrame(w, h, failure);
+    return !rgba.empty() && encodePng(path, rgba, w, h, true, failure);
+}
+
 bool Renderer::writePng(const std::string& path, std::span<const uint8_t> rgba, int w, int h) {
-    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
-        Log::e("[Renderer] no picture to write into {}", path);
-        return false;
-    }
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_surface_flush(img);
-    unsigned char* data = cairo_image_surface_get_data(img);
-    int stride = cairo_image_surface_get_stride(img);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        const uint8_t* src = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-        for (int x = 0; x < w; ++x, src += 4) {
-            // Cairo keeps premultiplied words.
-            uint32_t a = src[3];
-            auto pm = [a](uint8_t v) { return (uint32_t(v) * a + 127) / 255; };
-            row[x] = a << 24 | pm(src[0]) << 16 | pm(src[1]) << 8 | pm(src[2]);
-        }
-    }
-    cairo_surface_mark_dirty(img);
-    cairo_status_t status = cairo_surface_write_to_png(img, path.c_str());
-    cairo_surface_destroy(img);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        Log::e("[Renderer] cannot write {}: {}", path, cairo_status_to_string(status));
-        return false;
-    }
-    return true;
+    std::string failure;
+    if (encodePng(path, rgba, w, h, false, failure)) return true;
+    Log::e("[Renderer] {} ({})", failure, path);
+    return false;
 }
 
 }  // namespace engine

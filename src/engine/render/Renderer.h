@@ -63,6 +63,9 @@ public:
     static std::vector<uint8_t> readPixels(int& width, int& height);
     /// Writes RGBA pixels (rows from the top) as a PNG file; false with an error line when it cannot.
     static bool writePng(const std::string& path, std::span<const uint8_t> rgba, int width, int height);
+    /// Writes the last drawn frame as an opaque PNG (red, green and blue, no alpha channel), the form a player's own
+    /// screenshot takes. It logs nothing: a failure comes back in `failure` for the caller to report as it sees fit.
+    static bool captureOpaque(const std::string& path, std::string& failure);
 
     /// False: frames are collected (what is where, for taps) but not turned into pixels; a capture draws the last
     /// frame on demand. The driver runs this way, as fast as it can.

@@ -250,18 +250,6 @@ public:
                                                                          : Locale::get("FORMATION.TITLE_GUILDBOSS"));
         outer->_descText->setText(Locale::get("FORMATION.DESC_GUILDBOSS"));
     }
-
-protected:
-    /// Nothing moved: the page closes, announcing the party when a placed hero grew; nothing is sent.
-    bool closeUnchanged() {
-        int preset = Party ? Party->captain_preset_id : 1, familiar = Party ? Party->familiar_id : 0;
-        if (!PartyUtil::IsEqual(BeforePartyMember, preset, familiar)) return false;
-        if (PartyUtil::CheckPartyChanged())
-            outer->AfterChange();
-        else
-            outer->onBack();
-        return true;
-    }
 };
 
 /// The abyss's party: heroes the abyss bars (for good, or for the season once their battles are spent) are listed
@@ -295,17 +283,16 @@ public:
 };
 
 /// An islands party slot: the season's roster heroes in roster order, in any place, each in one slot at a time and
-/// none the season bans; the slot is saved by the islands' own request.
-class PagePartyEditIslandsState : public State {
+/// none the season bans; the slot is saved by the islands' own request, which announces the party change.
+class PagePartyEditIslandsState : public PagePartyEditBaseState {
 public:
-    explicit PagePartyEditIslandsState(PagePartyEdit& p) : State(p, PartyType::IslandsBattle) {}
+    explicit PagePartyEditIslandsState(PagePartyEdit& p) : PagePartyEditBaseState(p, PartyType::IslandsBattle) {}
     void OnBegin() override {
         // Opened for a slot, the line-up first takes that slot's heroes; opened for none, it edits the islands party
         // as it is stored.
         if (auto& param = outer->beginParam(); param && param->has("islands_slot"))
             features::IslandsDataSet::SyncIslandsBattlePartyFromSlot(param->getOr<int>("islands_slot", 0));
-        State::OnBegin();
-        BuildInfo();
+        PagePartyEditBaseState::OnBegin();
     }
     void InitHeroList() override {
         CurrentHeroList.clear();
@@ -351,9 +338,9 @@ public:
             nullptr);
     }
     void BuildInfo() override {
+        // The pet and the enhance bonus stay as the page last had them. The familiar's button goes: a slot's line-up
+        // drops the familiar and the islands' save sends none, so a familiar chosen here would be lost unsaid.
         showButton(outer->_familiarBtn.get(), false);
-        showButton(outer->_petBtn.get(), false);
-        showButton(outer->_enhanceBtn.get(), false);
         outer->_titleText->setText(Locale::get("FORMATION.TITLE_OCCUPY", "占岛编队"));
         outer->_descText->setText(Locale::get("FORMATION.DESC_OCCUPY", "车轮战1v1，船长不参战"));
     }
@@ -421,15 +408,18 @@ void State::SeperateHeroList() {
     }
 }
 
-void State::StandardSave() {
+bool State::closeUnchanged() {
     int preset = Party ? Party->captain_preset_id : 1, familiar = Party ? Party->familiar_id : 0;
-    if (PartyUtil::IsEqual(BeforePartyMember, preset, familiar)) {
-        if (PartyUtil::CheckPartyChanged())
-            outer->AfterChange();
-        else
-            outer->onBack();
-        return;
-    }
+    if (!PartyUtil::IsEqual(BeforePartyMember, preset, familiar)) return false;
+    if (PartyUtil::CheckPartyChanged())
+        outer->AfterChange();
+    else
+        outer->onBack();
+    return true;
+}
+
+void State::StandardSave() {
+    if (closeUnchanged()) return;
     auto* page = outer;
     auto handle = page->handle<PagePartyEdit>();
     features::PartyLogic::Change(partyType, PartyUtil::heroList(), PartyUtil::captainPresetId, PartyUtil::familiarId,
@@ -770,8 +760,10 @@ engine::Routine PagePartyEdit::TakeScreenshotCoroutine(std::string filePath) {
     // The file is written before anything is shared, into a folder made for it; a failed write shares nothing.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), ec);
-    if (ec || !engine::Renderer::capture(filePath)) {
-        foundation::Log::w("[PagePartyEdit] the line-up's picture could not be written to " + filePath);
+    std::string failure = ec ? "its folder cannot be made: " + ec.message() : "";
+    if (ec || !engine::Renderer::captureOpaque(filePath, failure)) {
+        foundation::Log::w("[PagePartyEdit] the line-up's picture could not be written to " + filePath + ": " +
+                           failure);
         co_return;
     }
     foundation::Log::i("截图已保存到：" + filePath);

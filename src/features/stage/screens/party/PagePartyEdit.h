@@ -196,6 +196,9 @@ public:
         void SeperateHeroList();
         /// Sends the line-up when it changed; closes the page when it did not.
         void StandardSave();
+        /// When neither the heroes, the captain preset nor the familiar moved, the page closes (announcing the party
+        /// when a placed hero grew meanwhile) and the answer is true: nothing is to be sent.
+        bool closeUnchanged();
 
         PagePartyEdit* outer;
         features::PartyType partyType;
