@@ -1,9 +1,14 @@
 // The abyss's requests against scripted replies: what each sends and how its reply lands.
 #include <gtest/gtest.h>
 
+#include "engine/layout/Layouts.h"
 #include "engine/net/InProcessHttpClient.h"
+#include "engine/widgets/Toggle.h"
+#include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/abyss/screens/AbyssRuneScreens.h"
+#include "features/events/EventScreens.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
@@ -245,5 +250,36 @@ TEST_F(AbyssRequestsTest, AnInlayWithoutAChosenOrEmptySlotSendsNothing) {
 }
 
 }  // namespace
+
+// The bag's hide switch turned on before the bag's own count request is answered asks again, and that second call
+// takes the one callback the requests hold: the counts then come in for the switch's judgement only, and the switch
+// asks once more the next time it is turned on.
+TEST_F(AbyssRequestsTest, TheHideSwitchAskedBeforeTheBagsCountsArriveAsksAgainNextTime) {
+    installKit();
+    testing_support::installEventScreens();
+    installAbyss();
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{
+        "const":[{"field":"unlock_rune_peerless_min","value":"9"}],
+        "rune":[{"id":1,"quality":"Common"},{"id":5,"quality":"Peerless"}]}})"));
+    replies["abyss/inlaid_page"] = R"({"player_abyss_runes":[{"rune_id":5,"count":2}]})";
+    expectErrors();  // the rune icons are not packed here
+    auto ui = testing_support::makeScreenRoot();
+    auto* bag = engine::Layouts::open<PopupInventoryAbyss>("Abyss/Popup-Inventory_Abyss", ui.get());
+    ASSERT_NE(bag, nullptr);
+    bag->onCreate();
+    bag->onActivate(nullptr);
+    bag->_hideToggle->setOn(true);
+    settle();
+    auto asked = [&] { return std::count(actions.begin(), actions.end(), "abyss/inlaid_page"); };
+    EXPECT_EQ(asked(), 2);
+    EXPECT_FALSE(bag->_hideToggle->isOn()) << "two Peerless runes where nine are needed";
+    EXPECT_FALSE(bag->serverCountSnapshotReady());
+    bag->_hideToggle->setOn(true);
+    settle();
+    EXPECT_EQ(asked(), 3);
+    EXPECT_FALSE(bag->_hideToggle->isOn());
+    ui.reset();
+    frames(1);
+}
 
 }  // namespace abyss_requests_test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -83,6 +84,10 @@ protected:
         if (action == "ranking/ranking_abyss_daily")
             body = R"({"abyss_daily_season":{"day_id":3,"end_at":)" + std::to_string(abyssDayEnd) + "}}";
         reply.body = R"({"response":)" + body + "}";
+        if (refused.count(action)) {
+            reply.status = 500;
+            reply.body = R"({"message":"ranking_error"})";
+        }
         return reply;
     }
     void open(ParamRef param = nullptr) {
@@ -96,6 +101,7 @@ protected:
     std::vector<std::string> actions;
     std::function<void(const engine::HttpRequest&)> logServed;  // the event log's reports
     int64_t abyssDayEnd = 0;
+    std::set<std::string> refused;  // actions answered with a server error
 };
 
 TEST_F(RankingHubTest, PagesTurnInTheirOrderAndAPanelComingBackDoesNotFetchAgain) {
@@ -227,6 +233,44 @@ TEST_F(RankingHubTest, TheAbyssDaysCountdownStopsAtItsEndWithoutAskingAgain) {
     frames(5);
     EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 1) << "the ranked day's end asks for nothing";
     EXPECT_EQ(page->panelAbyssRanking->_remainSeasonText->text(), shown) << "the text keeps its last value";
+}
+
+// The abyss rankings share one countdown: the other ranking's reply sets it only when it brings its period, and a
+// refused request leaves it running as well.
+TEST_F(RankingHubTest, TheAbyssCountdownRunsOnWhenTheOtherRankingBringsNoPeriodOrIsRefused) {
+    foundation::TimeControl::setServerTime(1773178200);
+    abyssDayEnd = 1773178200 + 7200;
+    open(PageNewRanking::makeParam(Page::Abyss, State::None, State::None, PageNewRanking::GuildRankingState::None));
+    auto& abyss = *page->panelAbyssRanking;
+    auto day = abyss._remainSeasonText->text();
+    ASSERT_FALSE(day.empty());
+
+    abyss._seasonToggle->setOn(true);  // its reply holds no season
+    frames(5);
+    EXPECT_EQ(sent("ranking/ranking_abyss"), 1);
+    EXPECT_EQ(abyss._titleText->text(), "赛季排行");
+    EXPECT_EQ(abyss._remainSeasonText->text(), day) << "a reply without a period leaves the countdown as it was";
+    foundation::TimeControl::setServerTime(1773178200 + 61);
+    foundation::TickGenerator::tick();
+    auto later = abyss._remainSeasonText->text();
+    EXPECT_FALSE(later.empty());
+    EXPECT_NE(later, day) << "and it goes on counting";
+
+    refused.insert("ranking/ranking_abyss_daily");
+    expectErrors();  // the refusal is logged
+    abyss._dailyToggle->setOn(true);
+    frames(5);
+    EXPECT_EQ(sent("ranking/ranking_abyss_daily"), 2);
+    EXPECT_EQ(abyss._remainSeasonText->text(), later) << "a refused request keeps the countdown";
+    foundation::TimeControl::setServerTime(1773178200 + 122);
+    foundation::TickGenerator::tick();
+    EXPECT_NE(abyss._remainSeasonText->text(), later);
+
+    page->onDeactivate();
+    auto stopped = abyss._remainSeasonText->text();
+    foundation::TimeControl::setServerTime(1773178200 + 183);
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(abyss._remainSeasonText->text(), stopped) << "the panel put away stops its countdown";
 }
 
 TEST_F(RankingHubTest, TheAbyssTabAsksItsRankingAgainEachTimeItIsShown) {

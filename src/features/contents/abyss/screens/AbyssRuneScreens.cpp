@@ -362,9 +362,10 @@ void PopupInventoryAbyss::OnHideToggleChanged(bool on) {
     auto handle = gameObject().handle();
     AbyssLogic::RequestRuneCountSnapshot([this, handle] {
         if (!handle.tryGet()) return;
-        _serverCountSnapshotReady = D::HasServerRuneCountSnapshot();
-        JudgeHide(_serverCountSnapshotReady ? D::GetPeerlessRuneCountFromServerSnapshot()
-                                            : GetRuneCountByQuality("Peerless"));
+        // Only the activation's own request marks the counts in: a switch that asked before that reply took its
+        // callback, and asks again the next time.
+        JudgeHide(D::HasServerRuneCountSnapshot() ? D::GetPeerlessRuneCountFromServerSnapshot()
+                                                  : GetRuneCountByQuality("Peerless"));
     });
 }
 

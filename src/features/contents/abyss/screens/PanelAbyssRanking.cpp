@@ -1,5 +1,7 @@
 #include "features/contents/abyss/screens/PanelAbyssRanking.h"
 
+#include <optional>
+
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/events/contents/screens/SeasonalEventRanking.h"
 #include "features/social/ranking/data/RankingDataSet.h"
@@ -14,27 +16,33 @@ namespace {
 using RankingState = ranking_states::RankingState;
 using D = AbyssDungeonDataSet;
 
-int64_t dailyEnd() {
+std::optional<int64_t> dailyEnd() {
     auto day = D::GetAbyssDailySeason();
-    return day ? day->end_at : 0;
+    return day ? std::optional<int64_t>(day->end_at) : std::nullopt;
 }
-int64_t seasonEnd() {
+std::optional<int64_t> seasonEnd() {
     auto season = D::GetAbyssSeason();
-    return season ? season->close_at : 0;
+    return season ? std::optional<int64_t>(season->close_at) : std::nullopt;
 }
 
-class UIAbyssRankingDailyState : public RankingSeasonState<PanelAbyssRanking, RankingItemAbyss> {
+/// One of the two rankings: its reply sets the panel's countdown when it brings the period, and leaves it as it
+/// was when it does not.
+class UIAbyssRankingState : public RankingListState<PanelAbyssRanking, RankingItemAbyss> {
 public:
-    explicit UIAbyssRankingDailyState(PanelAbyssRanking& p)
-        : RankingSeasonState(RankingState::AbyssDaily, p, "每日排行", RankingLogic::rankingAbyssDaily,
-                             RankingDataSet::getRankingAbyssList, &RankingDataSet::myRankingAbyss, dailyEnd, false) {}
-};
+    using PeriodEnd = std::optional<int64_t> (*)();
+    UIAbyssRankingState(RankingState state, PanelAbyssRanking& p, const char* title, Fetcher fetch, PeriodEnd end)
+        : RankingListState(state, p, title, fetch, RankingDataSet::getRankingAbyssList,
+                           &RankingDataSet::myRankingAbyss),
+          _end(end) {}
+    void AfterServer() override {
+        RankingListState::AfterServer();
+        auto end = _end();
+        if (!end) return;
+        if (auto* p = _outer.tryGet()) static_cast<PanelAbyssRanking*>(p)->StartSeasonTimer(*end);
+    }
 
-class UIAbyssRankingSeasonState : public RankingSeasonState<PanelAbyssRanking, RankingItemAbyss> {
-public:
-    explicit UIAbyssRankingSeasonState(PanelAbyssRanking& p)
-        : RankingSeasonState(RankingState::AbyssSeason, p, "赛季排行", RankingLogic::rankingAbyss,
-                             RankingDataSet::getRankingAbyssList, &RankingDataSet::myRankingAbyss, seasonEnd, false) {}
+private:
+    PeriodEnd _end;
 };
 }  // namespace
 
@@ -44,14 +52,18 @@ void PanelAbyssRanking::onCreate(PageNewRanking& page) {
     tBtn_Reward->onClick.add(*this, [this] { OnClickReward(); });
     auto& self = *this;
     _fsmSystem.AddState(std::make_shared<UIRankingInitState<PlayerRankingPanel>>(self));
-    _fsmSystem.AddState(std::make_shared<UIAbyssRankingDailyState>(self));
-    _fsmSystem.AddState(std::make_shared<UIAbyssRankingSeasonState>(self));
+    _fsmSystem.AddState(std::make_shared<UIAbyssRankingState>(RankingState::AbyssDaily, self, "每日排行",
+                                                              RankingLogic::rankingAbyssDaily, dailyEnd));
+    _fsmSystem.AddState(std::make_shared<UIAbyssRankingState>(RankingState::AbyssSeason, self, "赛季排行",
+                                                              RankingLogic::rankingAbyss, seasonEnd));
+    _seasonTimer.setTickCallback([this] { OnTickSeasonTimer(); });
     _fsmSystem.ChangeState(RankingState::None);
     CreateBase(page.handle<PageNewRanking>());
 }
 
 void PanelAbyssRanking::onActivate() {
     tBtn_RewardText->setText(foundation::Locale::get("排行榜奖励"));
+    _remainSeasonText->setText("");
     _listObj->setActive(true);
     _emptyObj->setActive(false);
     // Another tab of the hub only hides the panel, which keeps its ranking: coming back asks for it again.
@@ -59,7 +71,20 @@ void PanelAbyssRanking::onActivate() {
     ActivateBase(makeParam(_currentAbyssMode), RankingState::AbyssDaily);
 }
 
-void PanelAbyssRanking::onDeactivate() { _fsmSystem.ChangeState(RankingState::None); }
+void PanelAbyssRanking::onDeactivate() {
+    _fsmSystem.ChangeState(RankingState::None);
+    _seasonTimer.tickOff();
+}
+
+void PanelAbyssRanking::StartSeasonTimer(int64_t endAt) {
+    _seasonTimer.setTime(endAt);
+    OnTickSeasonTimer();
+}
+
+void PanelAbyssRanking::OnTickSeasonTimer() {
+    _remainSeasonText->setText(
+        foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, _seasonTimer.end_time()));
+}
 
 void PanelAbyssRanking::RequestRankingForState(Enum state) {
     Enum mode = state == RankingState::AbyssSeason ? RankingState::AbyssSeason : RankingState::AbyssDaily;

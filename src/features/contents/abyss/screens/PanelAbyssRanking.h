@@ -5,6 +5,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/social/ranking/screens/RankingPanels.h"
 #include "features/social/ranking/screens/SlotRanking.h"
+#include "foundation/core/TickGenerator.h"
 
 namespace features {
 
@@ -35,9 +36,16 @@ public:
     void OnStateBegin(Enum state) override;
     /// Of the hub's panels only this one logs nothing when it is shown: the hub's own opening is logged.
     bool LogsOpening() const override { return false; }
+    /// The two rankings share one countdown: a switch leaves the one shown running until a reply brings the
+    /// period of the other, so a refused request or a reply without a period keeps it.
+    bool ClearsPeriodOnStateBegin() const override { return false; }
+    /// Counts down to the end of a period that a reply brought.
+    void StartSeasonTimer(int64_t endAt);
+    void OnTickSeasonTimer();
 
 private:
     Enum _currentAbyssMode = Enum::AbyssDaily;
+    foundation::RemainTimer _seasonTimer;
 };
 
 }  // namespace features

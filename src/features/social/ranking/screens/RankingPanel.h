@@ -136,6 +136,8 @@ public:
     virtual bool CanShowList() const { return true; }
     /// Whether showing the panel logs the hub's opening event once more.
     virtual bool LogsOpening() const { return true; }
+    /// Whether entering a ranking empties the period's countdown text until its reply sets it again.
+    virtual bool ClearsPeriodOnStateBegin() const { return true; }
     /// After a build was asked for, and after the list was filled.
     virtual void OnBuilt() {}
     virtual void OnListBuilt() {}
@@ -188,7 +190,7 @@ public:
         if (_state == TEnum::None) return;
         _isServerFinish = false;
         if (auto* p = _outer.tryGet()) {
-            p->_remainSeasonText->setText("");
+            if (p->ClearsPeriodOnStateBegin()) p->_remainSeasonText->setText("");
             p->_titleText->setText(foundation::Locale::get(TitleKey(), TitleDefault()));
             p->OnStateBegin(_state);
         }
