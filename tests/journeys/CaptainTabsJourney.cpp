@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/PageCaptainInfo.h"
@@ -22,6 +23,7 @@
 #include "features/heroes/screens/ObjSpecialAbility.h"
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -141,6 +143,45 @@ TEST(CaptainTabsJourney, ChangesKeepTheFigureTheChosenPartAndThePickedHeroes) {
     res->pure_soul = souls;
     c->grade = grade;
     page->_panelPromote->Build();
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The header draws the grade on the grid of marks and the preset's element on its own look (chaos and no element
+// share the last), its text naming the element alone; a level reset lists what it gave back, even when nothing.
+TEST(CaptainTabsJourney, TheHeaderShowsTheGradeGridAndTheElementLookAndAResetAlwaysLists) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto* page = openCaptainPage(driver);
+    ASSERT_NE(page, nullptr);
+    auto c = PlayerDataSet::GetPlayerCaptain();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(page->_gradeGrid->grade, c->grade);
+    EXPECT_EQ(page->_gradeGrid->awaken, c->awake);
+    shot(driver, "captain-page-header");
+
+    auto preset = page->CaptainCombatData()->playerPreset;
+    auto kept = preset->attribute;
+    using foundation::Attribute;
+    const std::pair<Attribute, int> looks[] = {{Attribute::Fire, 0}, {Attribute::Water, 1}, {Attribute::Earth, 2},
+                                               {Attribute::Wind, 3}, {Attribute::Chaos, 4}, {Attribute::Normal, 4}};
+    for (auto [attribute, look] : looks) {
+        preset->attribute = attribute;
+        page->BuildPreset();
+        EXPECT_EQ(page->_presetAttributeType->currentId, look) << engine::enumName(attribute);
+        EXPECT_EQ(page->_attributeText->plainText(), foundation::CommonEnumUtil::getAttributeName(attribute));
+    }
+    preset->attribute = kept;
+    page->BuildPreset();
+
+    for (bool none : {false, true}) {
+        page->_panelLevelup->AfterResetLevel(none ? CaptainLogic::Lines{} : CaptainLogic::Lines{RewardLines{}});
+        ASSERT_TRUE(driver.until("RewardList").ok) << (none ? "no lines" : "an empty list");
+        UIManager::hide(UI::Type::RewardList);
+        driver.frames(2);
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
