@@ -185,6 +185,69 @@ TEST(CaptainTabsJourney, TheHeaderShowsTheGradeGridAndTheElementLookAndAResetAlw
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A piece's element is its element's icon; a preset row shows its element by the same looks as the page's header;
+// the name popup counts the cash on the cash counter, which the tutorial's free name leaves out.
+TEST(CaptainTabsJourney, ThePiecesAndPresetRowsShowTheElementAndTheNamePopupCountsTheCash) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto* page = openCaptainPage(driver);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(driver.tap("_equipToggle").ok);
+    driver.wait(0.3);
+    auto rows = CaptainDataSet::GetEquipmentModelList(foundation::EquipPart::Weapon);
+    ASSERT_FALSE(rows.empty());
+    {
+        auto& icon = *page->_panelEquip->_slotEquipList[0]._slotBase->_attributeIcon;
+        ASSERT_TRUE(icon.sprite());
+        EXPECT_EQ(icon.sprite()->name, foundation::CommonEnumUtil::getAttributeSprite(rows[0]->attribute).name);
+    }
+    shot(driver, "captain-equip-tab");
+
+    UIManager::show(UI::Type::CaptainInfoPreset, PopupCaptainInfoPreset::MakeParam(page->presetId()));
+    ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
+    driver.wait(0.3);
+    shot(driver, "captain-preset-popup");
+    auto* presets = UIManager::get<PopupCaptainInfoPreset>(UI::Type::CaptainInfoPreset);
+    ASSERT_NE(presets, nullptr);
+    auto preset = CaptainDataSet::GetPlayerPreset(1);
+    ASSERT_TRUE(preset);
+    auto kept = preset->attribute;
+    using foundation::Attribute;
+    const std::pair<Attribute, int> looks[] = {
+        {Attribute::Fire, 0}, {Attribute::Wind, 3}, {Attribute::Chaos, 4}, {Attribute::Normal, 4}};
+    for (auto [attribute, look] : looks) {
+        preset->attribute = attribute;
+        presets->_slotList[0].OnActivate(SlotCaptainInfoPreset::MakeParam(1, true));
+        EXPECT_EQ(presets->_slotList[0]._attributeType->currentId, look) << engine::enumName(attribute);
+    }
+    preset->attribute = kept;
+    UIManager::hide(UI::Type::CaptainInfoPreset);
+    driver.frames(2);
+
+    for (bool tutorial : {false, true}) {
+        UIManager::show(UI::Type::UserInfoNameChange, PopupUserInfoNameChange::makeParam(tutorial));
+        ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+        driver.wait(0.3);
+        auto* names = UIManager::get<PopupUserInfoNameChange>(UI::Type::UserInfoNameChange);
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->_cashEnum->gameObject().activeInHierarchy(), !tutorial);
+        if (!tutorial) {
+            EXPECT_TRUE(names->_cashEnum->_enumIcon->sprite()) << "the counter shows the cash's icon";
+            EXPECT_FALSE(names->_cashEnum->_enumValueText->plainText().empty());
+            shot(driver, "captain-name-change");
+            UIManager::hide(UI::Type::UserInfoNameChange);
+        } else {
+            names->isTutorial = false;
+            UIManager::hide(UI::Type::UserInfoNameChange);
+        }
+        driver.frames(2);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(CaptainTabsJourney, TheAwakeningResultStandsTheCaptainStillAndLightsItsMarks) {
     Driver driver(veteranAtTitle());
     std::string why;

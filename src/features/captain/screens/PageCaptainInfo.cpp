@@ -854,11 +854,8 @@ void PageCaptainInfo::BuildPreset() {
     // The header names the role and the element briefly; the job popup has their long names.
     _roleText->setText(preset ? CommonEnumUtil::getRoleName(preset->role) : "");
     _attributeText->setText(preset ? CommonEnumUtil::getAttributeName(preset->attribute) : "");
-    _presetAttributeType->active(PresetAttributeLook(preset ? preset->attribute : foundation::Attribute::Normal));
-}
-
-int PageCaptainInfo::PresetAttributeLook(foundation::Attribute attribute) {
-    return attribute == foundation::Attribute::Normal ? 4 : static_cast<int>(attribute);
+    _presetAttributeType->active(
+        CaptainScreenUtil::PresetAttributeLook(preset ? preset->attribute : foundation::Attribute::Normal));
 }
 
 void PageCaptainInfo::BuildLevelUpEff() {

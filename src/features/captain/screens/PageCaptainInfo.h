@@ -318,8 +318,6 @@ public:
     void BuildRedDot();
     void BuildPreset();
     void BuildLevelUpEff();
-    /// The look of the preset's element: one per element in their order, the last shared by chaos and no element.
-    static int PresetAttributeLook(foundation::Attribute attribute);
 
 private:
     void AfterChangeCaptainInfo();
