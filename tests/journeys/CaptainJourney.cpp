@@ -222,10 +222,10 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         EXPECT_EQ(serverValue(driver, "player_resource", "pure_soul"), souls);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
-        EXPECT_EQ(driver.find("_gradeText")->getComponent<engine::Label>()->plainText().find("★★"), 0u);
         {
             auto* page = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
             ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->_gradeGrid->grade, 2) << "the header's grid shows the new grade";
             EXPECT_EQ(page->_panelPromote->currentGrade(), 3) << "the tab moves on to the next grade";
         }
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/PageCaptainInfo.h"
@@ -22,6 +23,7 @@
 #include "features/heroes/screens/ObjSpecialAbility.h"
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -141,6 +143,108 @@ TEST(CaptainTabsJourney, ChangesKeepTheFigureTheChosenPartAndThePickedHeroes) {
     res->pure_soul = souls;
     c->grade = grade;
     page->_panelPromote->Build();
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The header draws the grade on the grid of marks and the preset's element on its own look (chaos and no element
+// share the last), its text naming the element alone; a level reset lists what it gave back, even when nothing.
+TEST(CaptainTabsJourney, TheHeaderShowsTheGradeGridAndTheElementLookAndAResetAlwaysLists) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto* page = openCaptainPage(driver);
+    ASSERT_NE(page, nullptr);
+    auto c = PlayerDataSet::GetPlayerCaptain();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(page->_gradeGrid->grade, c->grade);
+    EXPECT_EQ(page->_gradeGrid->awaken, c->awake);
+    shot(driver, "captain-page-header");
+
+    auto preset = page->CaptainCombatData()->playerPreset;
+    auto kept = preset->attribute;
+    using foundation::Attribute;
+    const std::pair<Attribute, int> looks[] = {{Attribute::Fire, 0}, {Attribute::Water, 1}, {Attribute::Earth, 2},
+                                               {Attribute::Wind, 3}, {Attribute::Chaos, 4}, {Attribute::Normal, 4}};
+    for (auto [attribute, look] : looks) {
+        preset->attribute = attribute;
+        page->BuildPreset();
+        EXPECT_EQ(page->_presetAttributeType->currentId, look) << engine::enumName(attribute);
+        EXPECT_EQ(page->_attributeText->plainText(), foundation::CommonEnumUtil::getAttributeName(attribute));
+    }
+    preset->attribute = kept;
+    page->BuildPreset();
+
+    for (bool none : {false, true}) {
+        page->_panelLevelup->AfterResetLevel(none ? CaptainLogic::Lines{} : CaptainLogic::Lines{RewardLines{}});
+        ASSERT_TRUE(driver.until("RewardList").ok) << (none ? "no lines" : "an empty list");
+        UIManager::hide(UI::Type::RewardList);
+        driver.frames(2);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A piece's element is its element's icon; a preset row shows its element by the same looks as the page's header;
+// the name popup counts the cash on the cash counter, which the tutorial's free name leaves out.
+TEST(CaptainTabsJourney, ThePiecesAndPresetRowsShowTheElementAndTheNamePopupCountsTheCash) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto* page = openCaptainPage(driver);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(driver.tap("_equipToggle").ok);
+    driver.wait(0.3);
+    auto rows = CaptainDataSet::GetEquipmentModelList(foundation::EquipPart::Weapon);
+    ASSERT_FALSE(rows.empty());
+    {
+        auto& icon = *page->_panelEquip->_slotEquipList[0]._slotBase->_attributeIcon;
+        ASSERT_TRUE(icon.sprite());
+        EXPECT_EQ(icon.sprite()->name, foundation::CommonEnumUtil::getAttributeSprite(rows[0]->attribute).name);
+    }
+    shot(driver, "captain-equip-tab");
+
+    UIManager::show(UI::Type::CaptainInfoPreset, PopupCaptainInfoPreset::MakeParam(page->presetId()));
+    ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
+    driver.wait(0.3);
+    shot(driver, "captain-preset-popup");
+    auto* presets = UIManager::get<PopupCaptainInfoPreset>(UI::Type::CaptainInfoPreset);
+    ASSERT_NE(presets, nullptr);
+    auto preset = CaptainDataSet::GetPlayerPreset(1);
+    ASSERT_TRUE(preset);
+    auto kept = preset->attribute;
+    using foundation::Attribute;
+    const std::pair<Attribute, int> looks[] = {
+        {Attribute::Fire, 0}, {Attribute::Wind, 3}, {Attribute::Chaos, 4}, {Attribute::Normal, 4}};
+    for (auto [attribute, look] : looks) {
+        preset->attribute = attribute;
+        presets->_slotList[0].OnActivate(SlotCaptainInfoPreset::MakeParam(1, true));
+        EXPECT_EQ(presets->_slotList[0]._attributeType->currentId, look) << engine::enumName(attribute);
+    }
+    preset->attribute = kept;
+    UIManager::hide(UI::Type::CaptainInfoPreset);
+    driver.frames(2);
+
+    for (bool tutorial : {false, true}) {
+        UIManager::show(UI::Type::UserInfoNameChange, PopupUserInfoNameChange::makeParam(tutorial));
+        ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+        driver.wait(0.3);
+        auto* names = UIManager::get<PopupUserInfoNameChange>(UI::Type::UserInfoNameChange);
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->_cashEnum->gameObject().activeInHierarchy(), !tutorial);
+        if (!tutorial) {
+            EXPECT_TRUE(names->_cashEnum->_enumIcon->sprite()) << "the counter shows the cash's icon";
+            EXPECT_FALSE(names->_cashEnum->_enumValueText->plainText().empty());
+            shot(driver, "captain-name-change");
+            UIManager::hide(UI::Type::UserInfoNameChange);
+        } else {
+            names->isTutorial = false;
+            UIManager::hide(UI::Type::UserInfoNameChange);
+        }
+        driver.frames(2);
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -451,6 +451,8 @@ void PopupCaptainInfoPreset::onDeactivate() {
 }
 
 void PopupCaptainInfoPreset::BuildSlots() {
+    // The slot picked stays picked through a rebuild after a purchase: marking the page's preset instead would
+    // switch that slot on and take the pick back to it.
     int keep = _selectPresetId;
     for (size_t i = 0; i < _slotList.size(); ++i) {
         int id = static_cast<int>(i) + 1;
@@ -645,6 +647,7 @@ void PopupCaptainInfoBattlePower::onCreate() {
 void PopupCaptainInfoBattlePower::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto view = param ? param->getOr<Ref<PartyView>>("curPartyView", nullptr) : nullptr;
+    // Opened without a party (a broken parameter), it shows the player's own main party rather than nothing to read.
     if (!view)
         view =
             PartyView::GetPlayerPartyView(PartyDataSet::GetParty(PartyType::Basic), PlayerDataSet::GetPlayerCaptain());

@@ -7,6 +7,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
@@ -18,6 +19,11 @@ public:
     /// "Lv. N" of a level, with its thousands marked.
     static std::string LevelText(int level) {
         return foundation::Locale::getValue("COMMON.LEVEL", foundation::ZUtil::commaNotation(level));
+    }
+    /// The look of a preset's element, on the page's header and on the preset rows alike: one per element in
+    /// their order, the last shared by chaos and no element.
+    static int PresetAttributeLook(foundation::Attribute attribute) {
+        return attribute == foundation::Attribute::Normal ? 4 : static_cast<int>(attribute);
     }
     /// The look of the player's own captain, or null before the player's record is in.
     static engine::Ref<CaptainView> MyView() {

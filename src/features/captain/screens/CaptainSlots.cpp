@@ -5,7 +5,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
-#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -34,7 +34,7 @@ void SlotCaptainEquipBase::OnActivate(int equipmentId) {
 
 void SlotCaptainEquipBase::Build(const CaptainEquipmentModel& row) {
     _equipIcon->setSprite(CaptainDataSet::GetEquipIcon(row.id).name);
-    _attributeIcon->setText(SlotHeroCard::AttributeGlyph(row.attribute));
+    _attributeIcon->setSprite(foundation::CommonEnumUtil::getAttributeSprite(row.attribute).name);
 }
 
 void SlotCaptainEquipList::OnCreate() {
@@ -57,7 +57,6 @@ void SlotCaptainEquipList::OnActivate(const Ref<CaptainEquipmentModel>& row,
     bool worn = owned && data->IsMountCaptainEquip(row->id);
     _objMount->setActive(worn);
     _activeTypeSetting->active(owned ? 1 : 0);
-    _nameText->setText(CaptainDataSet::GetEquipName(row->id));
 }
 
 void SlotCaptainEquipMount::OnActivate(const Ref<CaptainEquipment>& equip) {
@@ -105,7 +104,7 @@ void SlotCaptainInfoPreset::OnActivate(const ParamRef& param) {
         return;
     }
     _activeType->active(isCurrent ? 1 : 0);
-    _attributeText->setText(SlotHeroCard::AttributeGlyph(_preset->attribute));
+    _attributeType->active(CaptainScreenUtil::PresetAttributeLook(_preset->attribute));
     _lockType->active(0);
     _roleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(_preset->role).name);
     _nameText->setText(_preset->GetName());

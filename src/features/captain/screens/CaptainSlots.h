@@ -21,7 +21,7 @@ class SlotCaptainEquipBase : public engine::Component {
     COMPONENT(SlotCaptainEquipBase)
 public:
     VIEW(engine::Image, _equipIcon);
-    VIEW(engine::Label, _attributeIcon);
+    VIEW(engine::Image, _attributeIcon);
     void OnActivate(int equipmentId);
     void Build(const CaptainEquipmentModel& row);
 };
@@ -34,7 +34,6 @@ public:
     VIEW(engine::GameObject, _objMount);
     VIEW(UITypeSetting, _activeTypeSetting);
     VIEW(engine::Button, _thisBtn);
-    VIEW(engine::Label, _nameText);
     void OnCreate();
     void OnActivate(const Ref<CaptainEquipmentModel>& row, const std::shared_ptr<CaptainCombatData>& data);
 
@@ -67,7 +66,7 @@ public:
     VIEW(engine::Label, _presetIdText);
     VIEW(UITypeSetting, _activeType);
     VIEW(UITypeSetting, _lockType);
-    VIEW(engine::Label, _attributeText);
+    VIEW(UITypeSetting, _attributeType);
     VIEW(engine::Image, _roleImage);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Button, _editNameBtn);

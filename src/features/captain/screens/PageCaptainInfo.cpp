@@ -108,6 +108,8 @@ void PanelCaptainInfoLevelup::OnActivate() {
     BuildEffects();
     BuildMagicite();
     BuildInfo(Level());
+    // The button's look follows the level from the start, not only from the first level bought here: a tab opened
+    // at the nineteenth level of a step already tells that the next level raises the party.
     BuildButton();
     // A preset switch builds the whole tab again from the page (its stats and awakening effect are the preset's
     // too), so the tab hears only these two.
@@ -118,6 +120,7 @@ void PanelCaptainInfoLevelup::OnActivate() {
 void PanelCaptainInfoLevelup::OnDeactivate() {
     MM::unsub(MMKey::ChangeMagicite, this, &PanelCaptainInfoLevelup::BuildMagicite);
     MM::unsub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoLevelup::BuildSkill);
+    // A press held while the tab goes away never sees its release: the next opening starts unpressed.
     isClick = false;
     UIPanel::OnDeactivate();
 }
@@ -279,16 +282,17 @@ void PanelCaptainInfoLevelup::AfterResetLevelConfirm() {
         UIManager::showPurchaseInducement();
         return;
     }
-    CaptainLogic::ResetLevel([this](const CaptainLogic::Lines& lines) {
-        _captainInfo->RefreshCaptainCombatData();
-        _captainInfo->SetIsChangeTrue();
-        BuildInfo(Level());
-        BuildButton();
-        // A reset that grants nothing has no list to show.
-        if (lines && !lines->empty())
-            UIManager::show(UI::Type::RewardList,
-                            PopupRewardList::MakeParam(*lines, std::nullopt, nullptr, false, false, false));
-    });
+    CaptainLogic::ResetLevel([this](const CaptainLogic::Lines& lines) { AfterResetLevel(lines); });
+}
+
+void PanelCaptainInfoLevelup::AfterResetLevel(const CaptainLogic::Lines& lines) {
+    _captainInfo->RefreshCaptainCombatData();
+    _captainInfo->SetIsChangeTrue();
+    BuildInfo(Level());
+    BuildButton();
+    // The list tells what the reset gave back, even when that is nothing.
+    UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(lines.value_or(RewardLines{}), std::nullopt,
+                                                                     nullptr, false, false, false));
 }
 
 // ---- the equipment tab ----
@@ -821,7 +825,10 @@ void PageCaptainInfo::BuildCaptainInfo() {
 
 void PageCaptainInfo::BuildCaptainGrade() {
     auto c = PlayerDataSet::GetPlayerCaptain();
-    _gradeText->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
+    if (c)
+        _gradeGrid->Build(*c);
+    else
+        _gradeGrid->BuildGrade(0, 0);
 }
 
 void PageCaptainInfo::BuildJobBtn() {
@@ -846,9 +853,9 @@ void PageCaptainInfo::BuildPreset() {
     _presetNameText->setText(preset ? preset->GetName() : "");
     // The header names the role and the element briefly; the job popup has their long names.
     _roleText->setText(preset ? CommonEnumUtil::getRoleName(preset->role) : "");
-    _attributeText->setText(preset ? std::string(SlotHeroCard::AttributeGlyph(preset->attribute)) + " " +
-                                         CommonEnumUtil::getAttributeName(preset->attribute)
-                                   : "");
+    _attributeText->setText(preset ? CommonEnumUtil::getAttributeName(preset->attribute) : "");
+    _presetAttributeType->active(
+        CaptainScreenUtil::PresetAttributeLook(preset ? preset->attribute : foundation::Attribute::Normal));
 }
 
 void PageCaptainInfo::BuildLevelUpEff() {

@@ -10,6 +10,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
 #include "features/heroes/data/HeroTables.h"
@@ -83,6 +84,7 @@ public:
     void OnClickResetLevelBtn();
     /// The paid reset once confirmed: without enough cash the shop's invitation opens instead.
     void AfterResetLevelConfirm();
+    void AfterResetLevel(const CaptainLogic::Lines& lines);
     bool isClick = false;
     float clickTime = 0;
     /// The look the level-up button takes: 1 at the nineteenth level of a step of twenty, else 0.
@@ -261,11 +263,12 @@ public:
     static constexpr const char* KeyOpenSkinTab = "openSkinTab";
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _nameText);
-    VIEW(engine::Label, _gradeText);
+    VIEW(ObjHeroGradeGrid, _gradeGrid);
     VIEW(engine::Label, _roleText);
     VIEW(engine::Label, _attributeText);
     VIEW(engine::Label, _presetNameText);
     VIEW(engine::Label, _presetIdText);
+    VIEW(UITypeSetting, _presetAttributeType);
     VIEW(engine::GameObject, _promoteRedDot);
     VIEW(engine::GameObject, _jobRedDot);
     VIEW(engine::GameObject, _traitRedDot);

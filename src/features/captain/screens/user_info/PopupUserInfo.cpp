@@ -342,8 +342,7 @@ void PopupUserInfo::OnClickCollect() {
 
 void PopupUserInfo::UpdatePlayerFrame() {
     std::string name = PlayerFrameImg::Stored();
-    if (name.empty()) return;
-    if (auto sprite = PlayerFrameImg::Sprite(name)) {
+    if (auto sprite = name.empty() ? nullptr : PlayerFrameImg::Sprite(name)) {
         _frameImage->setSprite(sprite);
         _frameImage->gameObject().setActive(true);
     }
@@ -412,6 +411,7 @@ ParamRef PopupUserInfoNameChange::makeParam(bool isTutorial) {
 void PopupUserInfoNameChange::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _cashEnum->OnCreate(foundation::ResultItem::Target::Cash, false);
     _changeBtn->onClick.add(*this, [this] { OnChange(); });
     _tutorialChangeBtn->onClick.add(*this, [this] { OnChange(); });
 }
@@ -436,8 +436,8 @@ void PopupUserInfoNameChange::onActivate(const ParamRef& param) {
     _descText->setText(
         Locale::get(isTutorial ? "USERINFO.TUTORIAL_NICKNAME_EDIT_MESSAGE" : "USERINFO.NICKNAME_EDIT_MESSAGE"));
     auto cash = PlayerDataSet::playerCash();
-    _cashText->gameObject().setActive(!isTutorial);
-    _cashText->setText("💎 " + ZUtil::commaNotation(cash ? cash->totalCash() : 0));
+    _cashEnum->gameObject().setActive(!isTutorial);
+    _cashEnum->BuildValue(BBNumber(cash ? cash->totalCash() : 0));
 }
 
 void PopupUserInfoNameChange::onBack() {

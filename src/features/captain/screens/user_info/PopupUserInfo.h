@@ -14,6 +14,7 @@
 #include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -130,7 +131,7 @@ public:
     VIEW(engine::InputField, _nicknameInput);
     VIEW(engine::Label, _costText);
     VIEW(engine::Label, _descText);
-    VIEW(engine::Label, _cashText);
+    VIEW(UIObjEnum, _cashEnum);
     VIEW(engine::Button, _changeBtn);
     VIEW(engine::Button, _tutorialChangeBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
