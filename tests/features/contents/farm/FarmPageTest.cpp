@@ -353,7 +353,8 @@ protected:
         page = engine::Layouts::open<PageWorldmapFarm>("farm/Page-Worldmap_Farm", ui.get());
         ASSERT_TRUE(page);
         stage = page->tPageWorldmapFarmStage.get();
-        stage->onCreate();
+        // The page creates its scenery: without that the scenery has no touch area and no view to go back to.
+        page->onCreate();
         frames(2);
         centre = stage->_totalRect->worldRect().center();
     }

@@ -312,6 +312,9 @@ void PageWorldmapFarm::onCreate() {
     on(Btn_Water, &PageWorldmapFarm::OnClickWaterAll);
     on(Btn_Thief, &PageWorldmapFarm::OnClickStealAll);
     tEnum_Token->OnCreate(foundation::ResultItem::Target::FarmToken, 0, false);
+    // The scenery is part of the page, not a screen of its own: the page creates it, which takes its touch area
+    // and the view it goes back to.
+    tPageWorldmapFarmStage->onCreate();
     if (tFarmCrop_Bubble) {
         tFarmCrop_Bubble->Init([this] { OnClickShovel(); }, [this] { OnClickWater(); }, [this] { OnClickFertilize(); },
                                [this] { OnClickWarehouseFromBubble(); });
