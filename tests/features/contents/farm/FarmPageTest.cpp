@@ -396,6 +396,20 @@ TEST_F(FarmStageViewTest, TheStagesHarvestReminderFollowsWhetherAnyOwnLandIsRipe
     EXPECT_FALSE(FarmDataSet::IsMyFarmRiped()) << "the last ripe land harvested: the reminder goes";
 }
 
+// The level panel's counters show the farm's counts in plain digits, a negative one as 0; the experience reads over
+// at least 1 when the level row asks for none.
+TEST_F(FarmStageViewTest, TheLevelPanelShowsTheCountsInPlainDigits) {
+    apply(R"({"player_farm":{"player_id":100,"level":1,"exp":1234,"token_count":5,"water_count":1200,
+        "fertilize_count":-3}})");
+    page->RefreshFarmViewMode();
+    page->RefreshFarmLevelUI();
+    EXPECT_FALSE(page->isVisiting());
+    EXPECT_EQ(page->Text_waterCount->text(), "1200");
+    EXPECT_EQ(page->Text_manurecCount->text(), "0");
+    EXPECT_EQ(page->Text_PowerCount->text(), "1/1") << "no experience asked: the exp is held at 1 over 1";
+    EXPECT_EQ(page->Text_waterTime->text(), "1小时1分钟1秒");
+}
+
 TEST_F(FarmStageViewTest, ADragPansWithinTheBoundsAndStopsWithTheInput) {
     auto start = stage->_totalRect->anchoredPosition();
     stage->PanBy({2000, 0});
