@@ -17,6 +17,7 @@
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
 #include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/captain/screens/colorful/PopupColorfulInventory.h"
+#include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/home/screens/ObjSoul.h"
 #include "features/rewards/RewardsInstall.h"
 #include "foundation/ui/SlotPool.h"
@@ -130,6 +131,31 @@ TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
         }
     EXPECT_EQ(made, PopupColorfulIllustration::PooledEntries);
     EXPECT_EQ(shown, 0) << "kept ready, hidden until a skin is listed";
+}
+
+// The smelting popup's stone list keeps four entries ready from its opening, and lists the stones held by item.
+TEST_F(PopupColorfulGamutTest, TheSmeltingStoneListKeepsFourEntriesReadyAndListsTheStonesHeld) {
+    engine::ComponentRegistry::add<ObjSoul>();
+    auto* smelt = engine::Layouts::open<PopupColorfulSmelt>("captain/Popup-ColorfulSmelt", host.get());
+    ASSERT_NE(smelt, nullptr);
+    smelt->onCreate();
+    CaptainDataSet::reset();
+    CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(
+        engine::Json::parse(R"([{"colorstone_item_id":2,"count":3},{"colorstone_item_id":5,"count":1}])"));
+    smelt->onActivate(PopupColorfulSmelt::MakeParam(0, "", nullptr));
+    for (int frame = 0; frame < 3; ++frame) {
+        ++engine::Time::frameCount;  // the entries kept ready are made in the frames after the opening
+        SlotBacklog::makeSome();
+    }
+    int made = 0, shown = 0;
+    for (auto& child : smelt->_scroll->content()->gameObject().children())
+        if (child->getComponent<SlotColorfulSkinBag>()) {
+            ++made;
+            shown += child->activeSelf() ? 1 : 0;
+        }
+    EXPECT_EQ(made, PopupColorfulSmelt::PooledEntries);
+    EXPECT_EQ(shown, 2) << "items 2 and 5";
+    CaptainDataSet::reset();
 }
 
 }  // namespace popup_colorful_gamut_test

@@ -1,12 +1,15 @@
 // The event page and its banner slot: the page falls back to the running period mission when it is opened without
 // an event (or with something else), the panel's after-activation runs once per frame however often it is shown,
 // and a banner slot shows an event's date and dot but a recruitment banner's neither, and takes taps only with a
-// callback.
+// callback; a picture still on its way from an earlier activation never shows over a later one.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/package/PackageRuntime.h"
 #include "engine/render/Canvas.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/events/EventScreens.h"
@@ -20,11 +23,14 @@
 #include "features/missions/period/PanelPeriodMission.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/data/GachaDataSet.h"
+#include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace event_page_test {
 
@@ -164,6 +170,38 @@ TEST_F(EventPageTest, ABannerShowsItsEventsDateAndDotAndARecruitmentBannerNeithe
     EXPECT_TRUE(slot->_thisBtn->interactable);
     slot->OnClickThisBtn();
     EXPECT_EQ(tapped, 6);
+}
+
+TEST_F(EventPageTest, APictureAskedForByAnEarlierActivationDoesNotShowOverAnEventWithoutOne) {
+    testing_support::TempFolder data("event-banner");
+    const char* build = std::getenv("CORVANE_BUILD");
+    ResourceManagerYoo::BuildinRoot = std::string(build ? build : "build/dev") + "/package";
+    ResourceManagerYoo::PersistentDataPath = data.string();
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data.string()));
+    engine::package::PackageRuntime::reset();
+    auto* slot = engine::Layouts::open<SlotEventBanner>("events/Slot-EventBanner", ui.get());
+    ASSERT_NE(slot, nullptr);
+    auto up = slot->startRoutine(
+        ResourceManagerYoo::Instance().InitAndDownload(EPlayMode::OfflinePlayMode, std::nullopt, nullptr));
+    for (int i = 0; i < 600 && !up.done(); ++i) frames(1);
+    ASSERT_TRUE(ResourceManagerYoo::Instance().IsReady());
+    WebBannerManager::runner = [slot]() -> engine::Component* { return slot; };
+    GachaDataSet::initModel(Json::parse(
+        R"({"gacha_model_set":{"gacha_const_model":{"default_banner_image":"banner_1.png"},"gacha_hero_pool_str":"",
+            "gacha_model":[]}})"));
+    calendar(row(4, "PickUp", ""));
+    slot->OnCreate();
+
+    slot->OnActivate(*SlotEventBanner::MakeParam(9999, nullptr));
+    frames(5);
+    ASSERT_TRUE(slot->_bannerImage->gameObject().activeSelf()) << "left alone, the standard banner arrives";
+
+    slot->OnActivate(*SlotEventBanner::MakeParam(9999, nullptr));
+    slot->OnActivate(*SlotEventBanner::MakeParam(4, nullptr));
+    frames(5);
+    EXPECT_FALSE(slot->_bannerImage->gameObject().activeSelf()) << "the standard banner's late picture stays out";
+    EXPECT_EQ(slot->_periodText->text(), "until 2026-01-04");
+    WebBannerManager::runner = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The short event's rules as its screens read them: the tab an opening starts on, the bingo's lines, the auto
 // dig's next tile, the mining odds, the floor reward pages, the mini-games' odds, the stickers' looks, and the
-// trading game's floors, header and next special trade.
+// trading game's floors, header and next special trade, and whether the free package can still be taken.
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
@@ -9,6 +9,7 @@
 #include "features/events/contents/screens/short/ShortEventMining.h"
 #include "features/events/contents/screens/short/ShortEventRewards.h"
 #include "features/events/contents/screens/short/ShortEventTrading.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -38,6 +39,7 @@ protected:
     }
     void TearDown() override {
         EventDataSet::clear();
+        InAppDataSet::clear();
         foundation::MM::reset();
         foundation::TimeControl::reset();
         engine::Clock::install(nullptr);
@@ -247,6 +249,35 @@ TEST(ShortEventTrading, TheNextSpecialTradesButtonExplainsSkinsAndBoxesAndNamesE
         EXPECT_EQ(engine::enumName(SlotShortEventMiniGameTrading::RewardScreenOf(c.target, 7).first),
                   engine::enumName(c.screen))
             << engine::enumName(c.target);
+}
+
+// The free package is the running short event's first product priced 0, asked about until it is taken. A later short
+// event looks for its own: the one found for an earlier event would light the new event's red dot for a package it
+// does not sell.
+TEST_F(ShortEventTest, TheFreePackageIsTheRunningEventsFirstFreeProductUntilItIsTaken) {
+    InAppDataSet::InitModel(Json::parse(R"({"in_app_data_set":{
+        "shop_in_app_product_model":[{"id":1,"product_type":"Package"}],
+        "shop_in_app_model":[{"id":40,"product_id":1,"price":100,"buy_count":1},
+            {"id":41,"product_id":1,"price":0,"buy_count":1},{"id":42,"product_id":1,"price":0,"buy_count":1},
+            {"id":50,"product_id":1,"price":0,"buy_count":1}]}})"));
+    load({{"short_model", R"([{"id":1,"shop_product_id":[39,40,41,42]},{"id":2,"shop_product_id":[40]},
+                              {"id":3,"shop_product_id":[50]}])"}});
+    auto running = [&](int eventId, int content) {
+        calendar(R"({"id":)" + std::to_string(eventId) +
+                 R"(,"type":"ShortEvent","event_target_type":"Everyone","event_show_type":"All","content_id":)" +
+                 std::to_string(content) + R"(,"view_start_at":)" + std::to_string(kNow - 3600) + R"(,"start_at":)" +
+                 std::to_string(kNow - 3600) + R"(,"end_at":)" + std::to_string(kNow + 86400) + R"(,"view_end_at":)" +
+                 std::to_string(kNow + 86400) + R"(,"banner_img":""})");
+    };
+    EXPECT_FALSE(EventDataSet::CanBuyShortFreePackage()) << "no short event runs";
+    running(15, 1);
+    EXPECT_TRUE(EventDataSet::CanBuyShortFreePackage()) << "41, the first free product; 39 has no entry, 40 a price";
+    InAppDataSet::setInappUserList(Json::parse(R"({"inapp_user":[{"shop_inapp_id":41,"buy_count":1}]})"));
+    EXPECT_FALSE(EventDataSet::CanBuyShortFreePackage()) << "taken: the next free product is not looked for";
+    running(16, 3);
+    EXPECT_TRUE(EventDataSet::CanBuyShortFreePackage()) << "the next event's own free package";
+    running(17, 2);
+    EXPECT_FALSE(EventDataSet::CanBuyShortFreePackage()) << "an event without a free product";
 }
 
 }  // namespace

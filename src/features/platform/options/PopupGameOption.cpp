@@ -123,6 +123,7 @@ void Std::PopupGameOptionService::OnCreate() {
     _serviceLoungeBtn->onClick.add(*this, lounge);
     _noticeBtn->onClick.add(*this, [] { UIManager::show(UI::Type::OptionFAQ); });
     _communityBtn->onClick.add(*this, [] { openCommunityPage(); });
+    // Asking, the terms, the policy and more games lead nowhere in this family: hidden, not left as dead buttons.
     for (auto* b : {&*_askBtn, &*_termsBtn, &*_policyBtn, &*_moreGameBtn}) b->gameObject().setActive(false);
 }
 

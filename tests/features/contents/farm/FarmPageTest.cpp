@@ -353,7 +353,8 @@ protected:
         page = engine::Layouts::open<PageWorldmapFarm>("farm/Page-Worldmap_Farm", ui.get());
         ASSERT_TRUE(page);
         stage = page->tPageWorldmapFarmStage.get();
-        stage->onCreate();
+        // The page creates its scenery: without that the scenery has no touch area and no view to go back to.
+        page->onCreate();
         frames(2);
         centre = stage->_totalRect->worldRect().center();
     }
@@ -393,6 +394,20 @@ TEST_F(FarmStageViewTest, TheStagesHarvestReminderFollowsWhetherAnyOwnLandIsRipe
     apply(R"({"land_list":[{"land_index":1,"seed_id":20200,"plant_at":1767218000},{"land_index":2}]})");
     page->RefreshFarmHarvestTipsState();
     EXPECT_FALSE(FarmDataSet::IsMyFarmRiped()) << "the last ripe land harvested: the reminder goes";
+}
+
+// The level panel's counters show the farm's counts in plain digits, a negative one as 0; the experience reads over
+// at least 1 when the level row asks for none.
+TEST_F(FarmStageViewTest, TheLevelPanelShowsTheCountsInPlainDigits) {
+    apply(R"({"player_farm":{"player_id":100,"level":1,"exp":1234,"token_count":5,"water_count":1200,
+        "fertilize_count":-3}})");
+    page->RefreshFarmViewMode();
+    page->RefreshFarmLevelUI();
+    EXPECT_FALSE(page->isVisiting());
+    EXPECT_EQ(page->Text_waterCount->text(), "1200");
+    EXPECT_EQ(page->Text_manurecCount->text(), "0");
+    EXPECT_EQ(page->Text_PowerCount->text(), "1/1") << "no experience asked: the exp is held at 1 over 1";
+    EXPECT_EQ(page->Text_waterTime->text(), "1小时1分钟1秒");
 }
 
 TEST_F(FarmStageViewTest, ADragPansWithinTheBoundsAndStopsWithTheInput) {

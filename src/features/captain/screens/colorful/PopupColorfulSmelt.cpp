@@ -150,12 +150,13 @@ void PopupColorfulSmelt::onCreate() {
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _btnConfirm->onClick.add(*this, [this] { OnConfirm(); });
     _scroll->rowSize = [](int) { return 120.f; };
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        if (auto* slot = row.getComponent<SlotColorfulSkinBag>()) {
-            if (!slot->isInit) slot->OnCreate();
-            slot->OnActivate(_rows.at(static_cast<size_t>(i)));
-        }
-    };
+    SetUpLoopScroll(*_scroll, *_tempSlot, PooledEntries);
+}
+
+void PopupColorfulSmelt::fillSlot(engine::GameObject& row, int index) {
+    auto* slot = row.getComponent<SlotColorfulSkinBag>();
+    if (slot && index >= 0 && index < static_cast<int>(_rows.size()))
+        slot->OnActivate(_rows[static_cast<size_t>(index)]);
 }
 
 void PopupColorfulSmelt::onActivate(const ParamRef& param) {

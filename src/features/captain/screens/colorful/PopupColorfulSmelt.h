@@ -16,6 +16,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
+#include "features/captain/screens/colorful/PopupColorfulInventory.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -47,7 +49,7 @@ private:
 
 /// Places colour stones from the bag into a row of slots for one skin. It sends nothing: on confirm it hands the
 /// slot record ("3,3,0,...") back to whoever opened it, who smelts when the record is complete.
-class PopupColorfulSmelt : public UIBase {
+class PopupColorfulSmelt : public UIBase, public LoopScrollSource<SlotColorfulSkinBag> {
     COMPONENT(PopupColorfulSmelt)
 public:
     static constexpr int ColorStoneItemIdMin = 1, ColorStoneItemIdMax = 7;
@@ -56,10 +58,13 @@ public:
     static constexpr const char* KeyConfirmCb = "confirmCb";
     static constexpr int MaxBasicInvestSlotCount = 10;
     static constexpr int MaxExclusiveInvestCount = 1;
+    static constexpr int PooledEntries = 4;
     enum class StonePlaceMode { None = 0, BasicFirst = 1, ExclusiveFirst = 2 };
     using ConfirmAction = std::function<void(const std::string&)>;
 
     VIEW(engine::RecyclingList, _scroll);
+    /// The stone list's row; `PooledEntries` copies are kept ready from the opening.
+    VIEW(SlotColorfulSkinBag, _tempSlot);
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _btnConfirm);
     VIEW_OPTIONAL(engine::SkeletonGraphic, _captainSD);
@@ -84,6 +89,7 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
+    void fillSlot(engine::GameObject& row, int index) override;
 
     void OnClickBag(int itemId);
     void OnClickSlot(int slotIndex);

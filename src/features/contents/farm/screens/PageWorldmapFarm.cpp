@@ -312,6 +312,9 @@ void PageWorldmapFarm::onCreate() {
     on(Btn_Water, &PageWorldmapFarm::OnClickWaterAll);
     on(Btn_Thief, &PageWorldmapFarm::OnClickStealAll);
     tEnum_Token->OnCreate(foundation::ResultItem::Target::FarmToken, 0, false);
+    // The scenery is part of the page, not a screen of its own: the page creates it, which takes its touch area
+    // and the view it goes back to.
+    tPageWorldmapFarmStage->onCreate();
     if (tFarmCrop_Bubble) {
         tFarmCrop_Bubble->Init([this] { OnClickShovel(); }, [this] { OnClickWater(); }, [this] { OnClickFertilize(); },
                                [this] { OnClickWarehouseFromBubble(); });
@@ -512,8 +515,9 @@ void PageWorldmapFarm::RefreshFarmLevelUI() {
     farmLv_Slider_Power->setRange(0, static_cast<float>(p.needed));
     farmLv_Slider_Power->setValueSilently(static_cast<float>(p.exp));
     tEnum_Token->BuildValue(BBNumber(p.tokens));
-    Text_waterCount->setText(ZUtil::commaNotation(p.water));
-    Text_manurecCount->setText(ZUtil::commaNotation(p.fertilize));
+    // The counters stand in plain digits; only the ratios above are grouped.
+    Text_waterCount->setText(std::to_string(p.water));
+    Text_manurecCount->setText(std::to_string(p.fertilize));
     auto c = FarmDataSet::GetConstModel();
     Text_waterTime->setText(FormatFarmReduceDurationSeconds(c ? std::max(0, c->water_reduce_time) : 0));
     Text_fertilizeTime->setText(FormatFarmReduceDurationSeconds(c ? std::max(0, c->fertilize_reduce_time) : 0));

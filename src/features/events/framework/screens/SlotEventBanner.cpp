@@ -50,8 +50,10 @@ void SlotEventBanner::OnActivate(const UIParam& param) {
     }
     if (_periodObj) _periodObj->setActive(!_periodText->text().empty());
     BuildReddot();
-    if (!_entry || _entry->banner_img.empty()) return;
+    // Every activation starts a new count, also one that loads nothing: a picture still on its way for the
+    // slot's earlier event must not appear over an event that has none.
     int serial = ++_loadSerial;
+    if (!_entry || _entry->banner_img.empty()) return;
     auto self = handle<SlotEventBanner>();
     WebBannerManager::ImageLoad(_entry->getBannerUrl(), [self, serial](engine::SpriteRef sprite) {
         auto* slot = self.tryGet();
