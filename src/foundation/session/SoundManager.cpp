@@ -213,6 +213,28 @@ void SoundManager::playClickSound(SoundClickType type) {
     if (!name.empty()) playRealSound(SoundType::Effect, name);
 }
 
+namespace {
+/// Plays a clip on its type's source, by the one rule every way of asking for a sound shares: the music goes on when
+/// it is the same, else the new music takes its source; while a cutscene plays, the battle behind it and the heroes'
+/// quotes are silent; a new content effect cuts off the one before; every other sound plays once over what plays.
+void playClip(SoundType type, std::shared_ptr<const engine::AudioClip> clip) {
+    if (!sound().isInit || !clip || type == SoundType::Cutscene) return;
+    if ((type == SoundType::Battle || type == SoundType::Quote) && SoundManager::isCutscenePlaying &&
+        SoundManager::isCutscenePlaying())
+        return;
+    auto* s = source(type);
+    if (!s) return;
+    if (type == SoundType::BGM) {
+        if (s->clip && (s->clip == clip || s->clip->name() == clip->name())) return;
+        s->clip = std::move(clip);
+        s->play();
+        return;
+    }
+    if (type == SoundType::GachaEffect) s->stop();
+    s->playOneShot(clip);
+}
+}  // namespace
+
 void SoundManager::playRealSound(Type type, const std::string& name) {
     if (!sound().isInit) return;
     auto key = SoundName::GetSoundKey(type, name);
@@ -221,39 +243,15 @@ void SoundManager::playRealSound(Type type, const std::string& name) {
     auto clip = loadNamedSound(key, name);
     if (!clip) return;
     if (type == SoundType::BGM) sound().bgm = name;
-    auto* s = source(type);
-    if (!s) return;
-    if (type == SoundType::BGM) {
-        s->clip = clip;
-        s->play();
-    } else {
-        if (type == SoundType::GachaEffect) s->stop();  // a new content effect cuts off the one before
-        s->playOneShot(clip);
-    }
+    playClip(type, std::move(clip));
 }
 
 void SoundManager::playEffectSound(const std::string& clip, float) { loadSoundCallback(SoundType::Battle, clip); }
 void SoundManager::playContentFxSound(const std::string& clip) { loadSoundCallback(SoundType::Effect, clip); }
 void SoundManager::playFxSound(Type type, const std::string& resourceKey) { loadSoundCallback(type, resourceKey); }
-namespace {
-/// Plays a loaded clip once on its type's source. While a cutscene plays, the battle behind it and the heroes' quotes
-/// are silent.
-void playLoadedOnce(SoundType type, std::shared_ptr<const engine::AudioClip> clip) {
-    if (!sound().isInit || !clip || type == SoundType::Cutscene) return;
-    if ((type == SoundType::Battle || type == SoundType::Quote) && SoundManager::isCutscenePlaying &&
-        SoundManager::isCutscenePlaying())
-        return;
-    auto* s = source(type);
-    if (!s) return;
-    if (type == SoundType::GachaEffect) s->stop();  // a new content effect cuts off the one before
-    s->playOneShot(clip);
-}
-}  // namespace
-
 void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
-    if (!sound().isInit || clip.empty() || type == SoundType::Cutscene) return;
-    if ((type == SoundType::Battle || type == SoundType::Quote) && isCutscenePlaying && isCutscenePlaying()) return;
-    playLoadedOnce(type, loadSound(clip));
+    if (!sound().isInit || clip.empty()) return;
+    playClip(type, loadSound(clip));
 }
 void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName) {
     auto key = GetHeroQuoteResKey(quote, heroName);
@@ -261,10 +259,9 @@ void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const st
     // asset side's sound loading, which keeps it for the next time.
     key = ResourceManager::getValidKey(key, "");
     if (key.empty()) return;
-    ResourceManager::loadLocaleSound(key, static_cast<int>(type),
-                                     [](int t, std::shared_ptr<const engine::AudioClip> c) {
-                                         playLoadedOnce(static_cast<SoundType>(t), std::move(c));
-                                     });
+    ResourceManager::loadLocaleSound(
+        key, static_cast<int>(type),
+        [](int t, std::shared_ptr<const engine::AudioClip> c) { playClip(static_cast<SoundType>(t), std::move(c)); });
 }
 
 void SoundManager::replay(Type type) {

@@ -223,6 +223,28 @@ TEST_F(SDManagerTest, AWorldCaptainCarriesItsWeaponAndAFailedLoadRunsNothing) {
     EXPECT_EQ(after, 1);
 }
 
+// The stand-in captain of a cutscene played before anyone signed in wears the built-in atlases it loads, even where
+// a real atlas already stands under the key its stand-in rows name; that key keeps the real atlas, and the weapon
+// atlas is worn without being kept.
+TEST_F(SDManagerTest, TheCutsceneStandInWearsTheAtlasesItLoads) {
+    auto male = view(R"({"gender":"Male","set_skin":0,"hair_idx":101,"hair_color":301,"eye_idx":101,"eye_color":401})");
+    SDManager::loadTargetCaptainAsset(renderer, male, true, nullptr);
+    frames(10);
+    auto real = SDManager::hairAssetDict.at("captain/skeleton/hair_101_Atlas");
+    SDManager::hairAssetDict["captain/skeleton/hair_male_01_Atlas"] = real;
+    SDManager::weaponAssetDict.clear();
+    SDManager::setTestCutsceneCpatain(renderer);
+    frames(10);
+    EXPECT_EQ(dressed(*renderer, "front_hair_pos"), "captain/skeleton/hair_female_02_Atlas/front_brown");
+    EXPECT_EQ(dressed(*renderer, "back_hair_pos"), "captain/skeleton/hair_female_02_Atlas/back_brown");
+    EXPECT_EQ(dressed(*renderer, "eye_pos"), "captain/skeleton/eye_female_02_Atlas/eye_brown");
+    EXPECT_EQ(dressed(*renderer, "weapon_pos"), "captain/skeleton/captain_male_weapon_Atlas/weapon_01");
+    EXPECT_EQ(dressed(*renderer, "weapon_eff_pos"), "captain/skeleton/captain_male_weapon_Atlas/fx_atk_effect_01");
+    EXPECT_EQ(SDManager::hairAssetDict.at("captain/skeleton/hair_male_01_Atlas"), real);
+    EXPECT_EQ(SDManager::eyeAssetDict.count("captain/skeleton/eye_male_01_Atlas"), 1u);
+    EXPECT_TRUE(SDManager::weaponAssetDict.empty());
+}
+
 TEST_F(SDManagerTest, AnotherMembersCaptainOnAShipWearsThatMembersLookAndTheLoungesThePlayers) {
     auto savedSource = FigureProvider::skeletonSource;
     FigureProvider::skeletonSource = nullptr;

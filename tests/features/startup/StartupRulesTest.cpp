@@ -373,6 +373,24 @@ TEST_F(StartupRulesTest, TheSameMusicGoesOnAndContentSourcesFollowTheState) {
     EXPECT_GT(fresh->time(), 0.3f) << "the music of the sources before kept the new ones silent";
 }
 
+// Music loaded by its key, not asked for by name, takes the music's source and loops there as named music does, and
+// the same music asked for again by name goes on rather than starting over.
+TEST_F(StartupRulesTest, MusicLoadedByKeyTakesTheMusicSource) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    foundation::TextResources::setRoot(std::string(build ? build : "build/dev") + "/package/resources");
+    auto root = engine::GameObject::create("Game");
+    SoundManager::init(root->addComponent<Root>(), nullptr);
+    auto* bgm = root->find("AudioBGM")->getComponent<engine::AudioSource>();
+    SoundManager::playFxSound(SoundType::BGM, foundation::SoundName::BGM_TITLE);
+    ASSERT_NE(bgm->clip, nullptr) << "the music was played once over the source instead";
+    EXPECT_TRUE(bgm->isPlaying());
+    EXPECT_EQ(bgm->oneShotsPlaying(), 0);
+    frames(30);
+    float playedFor = bgm->time();
+    SoundManager::playBGM(foundation::SoundName::BGM_TITLE);
+    EXPECT_GE(bgm->time(), playedFor);
+}
+
 TEST_F(StartupRulesTest, AContentsMusicTakesThePlaceOfTheOneBeforeEvenWhenItIsMissing) {
     const char* build = std::getenv("CORVANE_BUILD");
     foundation::TextResources::setRoot(std::string(build ? build : "build/dev") + "/package/resources");

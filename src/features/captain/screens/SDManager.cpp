@@ -676,28 +676,28 @@ void SDManager::setTestCutsceneCpatain(Renderer* renderer) {
     if (!renderer) return;
     renderer->initialSkinName = CAPTAIN_SKIN_NORMAL;
     renderer->initialize(true);
-    // The built-in atlases stand in under the keys the test rows name.
-    const std::string hairKey = "captain/skeleton/hair_male_01_Atlas", eyeKey = "captain/skeleton/eye_male_01_Atlas",
-                      weaponKey = "captain/skeleton/captain_male_weapon_Atlas";
+    // The built-in hair and eyes stand in under the keys the test rows name, where those are still free; the figure
+    // wears the atlases loaded here, whatever the caches already held. The weapon atlas is only worn.
     auto handle = renderer->handle<Renderer>();
-    auto served = [handle](std::unordered_map<std::string, AtlasRef>& cache, const std::string& builtIn,
+    auto served = [handle](std::unordered_map<std::string, AtlasRef>* cache, const std::string& builtIn,
                            const std::string& key, std::function<void(Renderer&, const AtlasRef&)> apply) {
         ResourceManager::loadAsset<engine::Atlas>(
             builtIn, {},
-            [handle, &cache, key, apply](ResourceManager::Param, AtlasRef atlas) {
+            [handle, cache, key, apply](ResourceManager::Param, AtlasRef atlas) {
                 if (!atlas) return;
-                cache.emplace(key, atlas);
-                if (auto* r = handle.tryGet()) apply(*r, cache.at(key));
+                if (cache) cache->emplace(key, atlas);
+                if (auto* r = handle.tryGet()) apply(*r, atlas);
             },
             [](std::string k) { loadAtlasFail(k); });
     };
-    served(hairAssetDict, "captain/skeleton/hair_female_02_Atlas", hairKey, [hairKey](Renderer& r, const AtlasRef& a) {
-        ApplyAsset(r, FRONT_HAIR_SLOT_KEY, a, "front_brown");
-        ApplyAsset(r, BACK_HAIR_SLOT_KEY, a, "back_brown");
-    });
-    served(eyeAssetDict, "captain/skeleton/eye_female_02_Atlas", eyeKey,
-           [eyeKey](Renderer& r, const AtlasRef& a) { ApplyAsset(r, EYE_SLOT_KEY, a, "eye_brown"); });
-    served(weaponAssetDict, weaponKey, weaponKey, [weaponKey](Renderer& r, const AtlasRef& a) {
+    served(&hairAssetDict, "captain/skeleton/hair_female_02_Atlas", "captain/skeleton/hair_male_01_Atlas",
+           [](Renderer& r, const AtlasRef& a) {
+               ApplyAsset(r, FRONT_HAIR_SLOT_KEY, a, "front_brown");
+               ApplyAsset(r, BACK_HAIR_SLOT_KEY, a, "back_brown");
+           });
+    served(&eyeAssetDict, "captain/skeleton/eye_female_02_Atlas", "captain/skeleton/eye_male_01_Atlas",
+           [](Renderer& r, const AtlasRef& a) { ApplyAsset(r, EYE_SLOT_KEY, a, "eye_brown"); });
+    served(nullptr, "captain/skeleton/captain_male_weapon_Atlas", {}, [](Renderer& r, const AtlasRef& a) {
         ApplyAsset(r, WEAPON_SLOT_KEY, a, "weapon_01");
         ApplyAsset(r, WEAPON_EFF_SLOT_KEY, a, "fx_atk_effect_01");
     });

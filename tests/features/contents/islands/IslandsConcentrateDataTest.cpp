@@ -502,6 +502,11 @@ TEST_F(IslandsConcentrateDataTest, AStarsConditionNamesTheStageOfItsOwnType) {
     auto text = popup->Text_Condition->text();
     EXPECT_NE(text.find("First of two"), std::string::npos) << text;
     EXPECT_EQ(text.find("First of one"), std::string::npos) << text;
+    // The stage is not open, which the condition says; the star itself shows in its open look.
+    EXPECT_NE(text.find("✕"), std::string::npos) << text;
+    ASSERT_TRUE(popup->_starSlot && popup->_starSlot->_lockMask);
+    EXPECT_FALSE(popup->_starSlot->_lockMask->activeSelf());
+    EXPECT_EQ(popup->_starSlot->_numText->text().find(SlotIslandConcentrate::LockGrayHex), std::string::npos);
     popup->onDeactivate();
 }
 

@@ -106,10 +106,8 @@ void PopupIslandConcentrateDetail::Build() {
     if (_textNextDes)
         _textNextDes->setText(atMax ? Locale::get("ISLANDS.CONCENTRATE_STAR_MAX", "该命星已满级")
                                     : ColorizeNumbers(star->GetDesc(level + 1)));
-    if (_starSlot) {
-        bool unlocked = IslandsDataSet::IsConcentrateStageOpened(_heroId, star->belong_stage_id);
-        _starSlot->Build(star, level, nullptr, unlocked);
-    }
+    // The detail shows the star in its open look whatever its stage: what it still needs is in the conditions.
+    if (_starSlot) _starSlot->Build(star, level, nullptr, true);
     BuildCosts(*star);
     BuildConditions(*star);
     BuildButtons(atMax);
