@@ -137,10 +137,19 @@ protected:
     }
     std::vector<std::string> actions(bool includeFireAndForget = false) {
         std::vector<std::string> out;
-        for (auto& r : servers->takeRequests())
+        taken = servers->takeRequests();
+        for (auto& r : taken)
             if (includeFireAndForget || (r.site != "log" && r.site != "tracking" && r.site != "geoip"))
                 out.push_back(r.action);
         return out;
+    }
+    /// The first field of that name in the request for that action among those `actions` took last.
+    std::string fieldOf(const std::string& action, const std::string& name) {
+        for (auto& r : taken)
+            if (r.action == action)
+                for (auto& [n, v] : r.fields)
+                    if (n == name) return v;
+        return "<absent>";
     }
     static bool shown(const char* name) {
         auto* o = engine::World::findObject(name);
@@ -163,6 +172,7 @@ protected:
 
     std::filesystem::path dir;
     std::unique_ptr<sandbox::Sandbox> servers;
+    std::vector<sandbox::RequestRecord> taken;
 };
 }  // namespace
 
@@ -205,6 +215,7 @@ TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
          {"zv/gate/info", "auth/login/ambrisk", "zv/user/check", "model/list", "model/detail_multi", "player/main"})
         ASSERT_NE(at(a), static_cast<long>(first.size())) << a << " was not sent";
     EXPECT_LT(at("zv/gate/info"), at("auth/login/ambrisk"));
+    EXPECT_EQ(fieldOf("auth/login/ambrisk", "country"), "CN") << "the login carries the geo-IP service's country";
     EXPECT_LT(at("auth/login/ambrisk"), at("model/list"));
     EXPECT_LT(at("model/list"), at("model/detail_multi"));
     EXPECT_LT(at("model/detail_multi"), at("player/main"));
