@@ -253,6 +253,36 @@ TEST_F(LoginJourneyTest, AFailedReportShowsItsPopupAndTheLoginGoesOn) {
     ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; })) << "the report is not awaited";
 }
 
+// The start writes the device's advertising id and its tracking flag, or that it could not be read, at error level
+// so that every build's log keeps it; the id is kept nowhere.
+TEST_F(LoginJourneyTest, TheStartWritesTheAdvertisingIdOrItsFailureAtErrorLevel) {
+    struct Row {
+        std::optional<engine::AdvertisingInfo> answer;
+        const char* line;
+    };
+    for (auto& row : {Row{engine::untrackedAdvertising(), "advertisingId 00000000-0000-0000-0000-000000000000, True"},
+                      Row{engine::AdvertisingInfo{"5d7e-41ab", false}, "advertisingId 5d7e-41ab, False"},
+                      Row{std::nullopt, "advertisingId error"}}) {
+        std::vector<std::pair<engine::LogLevel, std::string>> lines;
+        int listener = engine::Log::listen([&lines](engine::LogLevel level, std::string_view line) {
+            if (line.starts_with("advertisingId")) lines.emplace_back(level, line);
+        });
+        engine::World::reset();
+        auto device = std::make_shared<testing_support::FakeDevice>();
+        device->advertising = row.answer;
+        engine::Device::install(device);
+        startClient();
+        frames(2);
+        engine::Log::unlisten(listener);
+        EXPECT_EQ(lines, (std::vector<std::pair<engine::LogLevel, std::string>>{{engine::LogLevel::Error, row.line}}))
+            << row.line;
+        EXPECT_TRUE(Setting::advertisingId.empty()) << "the id is not kept";
+        auto errors = takeErrors();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), "advertisingId error"), row.answer ? 0 : 1)
+            << "only a failed read is a fault of the run";
+    }
+}
+
 // A failed login step waits 14 seconds before the start button comes back, and the bar's watchdog keeps watching
 // meanwhile: a bar that already stood still acts first, with its note and the title's restart.
 TEST_F(LoginJourneyTest, ABarThatStoodStillRestartsTheTitleBeforeTheFailedStepsWaitEnds) {
