@@ -46,6 +46,7 @@
 #include "foundation/ui/UIMeta.h"
 #include "others/OthersText.h"
 #include "server/Sandbox.h"
+#include "support/EngineFixture.h"
 #include "support/FailedAction.h"
 #include "support/SandboxLink.h"
 #include "support/ScreenAudit.h"
@@ -419,7 +420,7 @@ bool Driver::start(std::string* why) {
     if (m.options.beforeBoot) m.options.beforeBoot(*m.servers);
 
     m.listener = engine::Log::listen([&m](engine::LogLevel level, std::string_view line) {
-        if (level != engine::LogLevel::Error) return;
+        if (level != engine::LogLevel::Error || isAdvertisingIdRecord(line)) return;
         if (m.garbling) return;
         if (m.expectedFailures > 0) {
             --m.expectedFailures;

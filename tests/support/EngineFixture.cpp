@@ -39,7 +39,7 @@ void EngineTest::SetUp() {
     engine::World::onInput = [] { engine::Input::beginFrame(); };
     engine::World::onRender = nullptr;
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error) _errors.emplace_back(line);
+        if (level == engine::LogLevel::Error && !isAdvertisingIdRecord(line)) _errors.emplace_back(line);
     });
 }
 
@@ -92,6 +92,10 @@ void EngineTest::installKit() {
 
 void EngineTest::frames(int count, double delta) {
     for (int i = 0; i < count; ++i) engine::World::step(delta);
+}
+
+bool isAdvertisingIdRecord(std::string_view line) {
+    return line.starts_with("advertisingId ") && line != "advertisingId error";
 }
 
 std::vector<std::string> EngineTest::takeErrors() { return std::exchange(_errors, {}); }

@@ -25,6 +25,10 @@ std::shared_ptr<engine::GameObject> makeUiCanvas();
 /// asked for.
 engine::SpriteRef anySprite(std::string_view name);
 
+/// Whether an error line is the one the start writes by design whenever the device tells its advertising id (the
+/// checks that count error lines as faults pass over it). The line of a failed read is a fault like any other.
+bool isAdvertisingIdRecord(std::string_view line);
+
 /// A clean world for each test, with input taken in every frame (inject it through engine::Input), and a record of
 /// the error lines it wrote. A test fails when an error line appears that it did not expect with `expectErrors`.
 /// Frames draw nothing unless the test opens the screen.

@@ -23,7 +23,8 @@ public:
     std::vector<std::string> opened;
     /// False: a machine with nothing installed to open links, which refuses every address.
     bool opens = true;
-    std::optional<engine::AdvertisingInfo> advertising;
+    /// Nothing: the advertising-ID service fails.
+    std::optional<engine::AdvertisingInfo> advertising = engine::untrackedAdvertising();
 
     const engine::DeviceFacts& facts() override { return deviceFacts; }
     float batteryLevel() override { return battery; }

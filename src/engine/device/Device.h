@@ -29,7 +29,10 @@ struct DeviceFacts {
 struct AdvertisingInfo {
     std::string id;
     bool limitTracking = false;
+    bool operator==(const AdvertisingInfo&) const = default;
 };
+/// The answer of a device whose user has turned ad tracking off: the all-zero id, tracking limited.
+inline AdvertisingInfo untrackedAdvertising() { return {"00000000-0000-0000-0000-000000000000", true}; }
 
 /// The device around the game: its facts, battery, network, clipboard and the browser. Tests and the driver
 /// install one whose answers they choose.
@@ -71,8 +74,9 @@ public:
     void setClipboardText(std::string_view text) override;
     bool openAddress(std::string_view address) override;
     std::vector<std::string> takeFailedOpens() override;
-    /// A desktop has no advertising-ID service: always nothing.
-    std::optional<AdvertisingInfo> advertisingInfo() override { return std::nullopt; }
+    /// A desktop has no advertising-ID service and nothing tracks its user, so it answers as a phone on which ad
+    /// tracking is turned off.
+    std::optional<AdvertisingInfo> advertisingInfo() override { return untrackedAdvertising(); }
 
 private:
     void reap();

@@ -74,12 +74,11 @@ engine::Routine StartMain::startSequence() {
     // One finger at a time; the pages that pinch turn more on while they are open.
     engine::Input::setMultiTouchEnabled(false);
 
-    // The advertising id is only written down, never kept. A desktop has no advertising service, so its absence is a
-    // warning of every start rather than an error, and the id itself an info line.
+    // The advertising id is only written down, never kept, and at error level so that every build's log shows it.
     if (auto ad = engine::Device::current().advertisingInfo())
-        Log::i("advertisingId " + ad->id + ", " + (ad->limitTracking ? "True" : "False"));
+        Log::e("advertisingId " + ad->id + ", " + (ad->limitTracking ? "True" : "False"));
     else
-        Log::w("advertisingId error");
+        Log::e("advertisingId error");
 
     platform::PluginManager::init(*this);
 

@@ -146,8 +146,9 @@ RequestBuilder& RequestBuilder::addParam(const std::string& name, const std::str
 RequestBuilder& RequestBuilder::addParams(const Params& params) {
     for (auto& p : params) {
         if (!p.value.present()) {
-            // An absent value is left out: "country" before the geo-IP reply, for one.
-            foundation::Log::w("RequestBuilder", "addParamArray", "have_null_param", p.name);
+            // An absent value is left out, and told as a fault of the caller: "country" is absent only when the
+            // geo-IP lookup failed or has not answered yet.
+            foundation::Log::e("RequestBuilder", "addParamArray", "have_null_param", p.name);
             continue;
         }
         _param.set(p.name, *p.value.text());
@@ -162,7 +163,7 @@ RequestBuilder& RequestBuilder::addParamArray(const std::vector<ParamValue>& lis
     }
     for (size_t k = 0; k + 1 < list.size(); k += 2) {
         if (!list[k].present() || !list[k + 1].present()) {
-            foundation::Log::w("RequestBuilder", "addParamArray", "have_null_param");
+            foundation::Log::e("RequestBuilder", "addParamArray", "have_null_param");
             continue;
         }
         _param.set(*list[k].text(), *list[k + 1].text());

@@ -65,7 +65,7 @@ TEST(Device, ATestDeviceTakesThePlaceOfTheRealOne) {
     EXPECT_TRUE(Device::current().openAddress("https://example.test"));
     EXPECT_EQ(fake->opened, std::vector<std::string>{"https://example.test"});
     Device::install(nullptr);
-    EXPECT_EQ(Device::current().advertisingInfo(), std::nullopt);
+    EXPECT_EQ(Device::current().advertisingInfo(), untrackedAdvertising()) << "the machine's own answer is back";
 }
 
 class SystemDeviceTest : public ::testing::Test {

@@ -137,10 +137,19 @@ protected:
     }
     std::vector<std::string> actions(bool includeFireAndForget = false) {
         std::vector<std::string> out;
-        for (auto& r : servers->takeRequests())
+        taken = servers->takeRequests();
+        for (auto& r : taken)
             if (includeFireAndForget || (r.site != "log" && r.site != "tracking" && r.site != "geoip"))
                 out.push_back(r.action);
         return out;
+    }
+    /// The first field of that name in the request for that action among those `actions` took last.
+    std::string fieldOf(const std::string& action, const std::string& name) {
+        for (auto& r : taken)
+            if (r.action == action)
+                for (auto& [n, v] : r.fields)
+                    if (n == name) return v;
+        return "<absent>";
     }
     static bool shown(const char* name) {
         auto* o = engine::World::findObject(name);
@@ -163,6 +172,7 @@ protected:
 
     std::filesystem::path dir;
     std::unique_ptr<sandbox::Sandbox> servers;
+    std::vector<sandbox::RequestRecord> taken;
 };
 }  // namespace
 
@@ -205,6 +215,7 @@ TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
          {"zv/gate/info", "auth/login/ambrisk", "zv/user/check", "model/list", "model/detail_multi", "player/main"})
         ASSERT_NE(at(a), static_cast<long>(first.size())) << a << " was not sent";
     EXPECT_LT(at("zv/gate/info"), at("auth/login/ambrisk"));
+    EXPECT_EQ(fieldOf("auth/login/ambrisk", "country"), "CN") << "the login carries the geo-IP service's country";
     EXPECT_LT(at("auth/login/ambrisk"), at("model/list"));
     EXPECT_LT(at("model/list"), at("model/detail_multi"));
     EXPECT_LT(at("model/detail_multi"), at("player/main"));
@@ -240,6 +251,36 @@ TEST_F(LoginJourneyTest, AFailedReportShowsItsPopupAndTheLoginGoesOn) {
     ASSERT_TRUE(message);
     EXPECT_EQ(message->getComponent<engine::Label>()->text(), Locale::get("SERVER_internal_server_error"));
     ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; })) << "the report is not awaited";
+}
+
+// The start writes the device's advertising id and its tracking flag, or that it could not be read, at error level
+// so that every build's log keeps it; the id is kept nowhere.
+TEST_F(LoginJourneyTest, TheStartWritesTheAdvertisingIdOrItsFailureAtErrorLevel) {
+    struct Row {
+        std::optional<engine::AdvertisingInfo> answer;
+        const char* line;
+    };
+    for (auto& row : {Row{engine::untrackedAdvertising(), "advertisingId 00000000-0000-0000-0000-000000000000, True"},
+                      Row{engine::AdvertisingInfo{"5d7e-41ab", false}, "advertisingId 5d7e-41ab, False"},
+                      Row{std::nullopt, "advertisingId error"}}) {
+        std::vector<std::pair<engine::LogLevel, std::string>> lines;
+        int listener = engine::Log::listen([&lines](engine::LogLevel level, std::string_view line) {
+            if (line.starts_with("advertisingId")) lines.emplace_back(level, line);
+        });
+        engine::World::reset();
+        auto device = std::make_shared<testing_support::FakeDevice>();
+        device->advertising = row.answer;
+        engine::Device::install(device);
+        startClient();
+        frames(2);
+        engine::Log::unlisten(listener);
+        EXPECT_EQ(lines, (std::vector<std::pair<engine::LogLevel, std::string>>{{engine::LogLevel::Error, row.line}}))
+            << row.line;
+        EXPECT_TRUE(Setting::advertisingId.empty()) << "the id is not kept";
+        auto errors = takeErrors();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), "advertisingId error"), row.answer ? 0 : 1)
+            << "only a failed read is a fault of the run";
+    }
 }
 
 // A failed login step waits 14 seconds before the start button comes back, and the bar's watchdog keeps watching

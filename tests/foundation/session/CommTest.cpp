@@ -110,6 +110,8 @@ TEST_F(CommTest, FieldsGoInOrderAsTextsAndSecretsStayOutOfTheLog) {
             logged = true;
     }
     EXPECT_TRUE(logged);
+    EXPECT_EQ(takeErrors(), (std::vector<std::string>{"RequestBuilder\taddParamArray\thave_null_param\tskin"}))
+        << "an absent value is left out as a fault";
 }
 
 // The event log's reports are posted and forgotten, in their own field order; without a log address nothing goes.
@@ -514,16 +516,15 @@ TEST_F(CommTest, FifteenDroppedProgressReportsInARowEndTheGame) {
 }
 
 TEST_F(CommTest, AnAlternatingListOfOddLengthAddsNothingAndAnAbsentItemDropsItsPair) {
-    expectErrors();
     auto odd = Comm::newBuilder(CommType::main)->setAction("a");
     odd.addParamArray({"a", 1, "b"});
     EXPECT_TRUE(odd.build()->paramList.empty());
+    EXPECT_EQ(takeErrors(), (std::vector<std::string>{"RequestBuilder\taddParamArray\todds_number_param"}));
     auto gaps = Comm::newBuilder(CommType::main)->setAction("a");
-    gaps.addParamArray({"a", std::nullopt, "b", 2});
+    gaps.addParamArray({"a", std::nullopt, "b", 2, std::nullopt, "c"});
     EXPECT_EQ(gaps.build()->paramList, (std::vector<std::pair<std::string, std::string>>{{"b", "2"}}));
-    bool rejected = false;
-    for (auto& l : logs) rejected |= l.find("odds_number_param") != std::string::npos;
-    EXPECT_TRUE(rejected);
+    EXPECT_EQ(takeErrors(), (std::vector<std::string>(2, "RequestBuilder\taddParamArray\thave_null_param")))
+        << "each absent pair is told as an error and skipped alone";
 }
 
 }  // namespace comm_test
