@@ -147,8 +147,9 @@ uint8_t kindOf(Component& c) {
 }
 
 /// Walks the hierarchy in drawing order, carrying the view, clip and alpha of the place it is in. A world pass draws
-/// for one camera the world objects of its layers, sorted by sorting layer and order (hierarchy order among equals);
-/// the canvas pass draws what lies under canvases, in hierarchy order.
+/// for one camera the world objects of its layers, sorted by sorting layer and order, then back to front (the
+/// farther along the camera's view first, so that a nearer one covers it), in hierarchy order among equals; the canvas
+/// pass draws what lies under canvases, in hierarchy order.
 struct Collector {
     DrawList& list;
     std::vector<HitRecord>& hits;
@@ -163,6 +164,7 @@ struct Collector {
         Rect clip;
         bool blocks;
         int layer, order;
+        float depth;
         size_t sequence;
     };
     /// A canvas held back to be drawn over every scene, with the view, alpha, clip and hits of its place.
@@ -249,8 +251,8 @@ struct Collector {
             }
             Mat4 view =
                 camera ? (camera->orthographic ? list.view() : camera->worldToDesignAt(o.position().z)) : list.view();
-            deferred.push_back(
-                {g, c, view, list.alpha(), list.clip(), blocks, g->sortingLayer, g->sortingOrder, deferred.size()});
+            deferred.push_back({g, c, view, list.alpha(), list.clip(), blocks, g->sortingLayer, g->sortingOrder,
+                                o.position().z, deferred.size()});
         }
         if (mask && mask->enabled()) {
             list.pushClip(designBounds(o, list.view()));
@@ -269,6 +271,7 @@ struct Collector {
         std::sort(deferred.begin(), deferred.end(), [](const Deferred& a, const Deferred& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
             if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;
             return a.sequence < b.sequence;
         });
         for (auto& d : deferred) {

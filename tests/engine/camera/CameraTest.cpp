@@ -58,11 +58,12 @@ TEST_F(CameraTest, LayersSortingAndDepthDecideWhatEachCameraDraws) {
     DrawList list;
     Renderer::collect(list);
     // The map camera (depth 0) first, then the stage; on the stage the back layer under the units, though the units
-    // come first in the hierarchy.
+    // come first in the hierarchy. Of the two clouds of one layer and order the far one is drawn first, though it
+    // comes second, so that the near one covers it.
     std::vector<Color32> order;
     for (auto& v : list.vertices())
         if (order.empty() || !(order.back() == v.color)) order.push_back(v.color);
-    EXPECT_EQ(order, (std::vector<Color32>{Color32::from({0, 0, 1}), Color32::from({1, 1, 0}), Color32::from({0, 1, 0}),
+    EXPECT_EQ(order, (std::vector<Color32>{Color32::from({1, 1, 0}), Color32::from({0, 0, 1}), Color32::from({0, 1, 0}),
                                            Color32::from({1, 0, 0})}));
     // In perspective a cloud four times as far looks a quarter as wide; the orthographic stage keeps sizes.
     EXPECT_NEAR(widthOf(list, {0, 0, 1}), 20 * 640 / 10.f, 0.5f);
@@ -81,6 +82,30 @@ TEST_F(CameraTest, LayersSortingAndDepthDecideWhatEachCameraDraws) {
     for (auto& v : list.vertices()) dimmed = dimmed || v.color == Color32::from({0, 0, 0, 0.75f});
     EXPECT_TRUE(dimmed) << "the world is darkened by a quarter light";
     SortingLayers::define({});
+}
+
+// Under an orthographic camera depth changes no size, but it still orders what shares a sorting layer and order:
+// the nearer is drawn over the farther whatever the hierarchy, and things at one depth keep the hierarchy's order.
+TEST_F(CameraTest, DepthOrdersWhatSharesALayerAndOrder) {
+    auto cam = GameObject::create("Cam");
+    cam->addComponent<Camera>();
+    cam->setLocalPosition({0, 0, -10});
+    std::vector<Color> colors = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+    std::vector<float> depths = {0, -3, 0, 2};
+    for (size_t i = 0; i < colors.size(); ++i) {
+        auto o = GameObject::create("Text" + std::to_string(i));
+        o->setLocalPosition({0, 0, depths[i]});
+        auto& g = o->addComponent<SolidRect>();
+        g.color = colors[i];
+        g.setRect({-10, -10, 20, 20});
+    }
+    DrawList list;
+    Renderer::collect(list);
+    std::vector<Color32> order;
+    for (auto& v : list.vertices())
+        if (order.empty() || !(order.back() == v.color)) order.push_back(v.color);
+    EXPECT_EQ(order, (std::vector<Color32>{Color32::from(colors[3]), Color32::from(colors[0]), Color32::from(colors[2]),
+                                           Color32::from(colors[1])}));
 }
 
 TEST_F(CameraTest, BrainsBlendFollowShakeAndStayInsideTheConfiner) {

@@ -20,6 +20,7 @@
 #include "engine/widgets/Kit.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUI.h"
 #include "features/battle/view/CombatUnitView.h"
@@ -186,7 +187,14 @@ TEST_F(DrawnBattleTest, AQuickRunOfNumbersOverAUnitStandsOneStepHigherEach) {
     battle.root->SetStagePlay(StageType::Arena);
     auto& m = *battle.root->m_enemyGroup.m_unitList.at(0);
     std::vector<float> lifts;
-    m.onDamageText.add([&](CombatUnit& u, const std::string&, DmgTxtType, bool) { lifts.push_back(u.textLift); });
+    // Where each number was put: a number of the run stands at the depth of its height, so that the higher ones
+    // are drawn over the lower; one that keeps no order stands on its anchor, at the anchor's depth.
+    std::vector<engine::Vec3> places;
+    m.onDamageText.add([&](CombatUnit& u, const std::string&, DmgTxtType, bool) {
+        lifts.push_back(u.textLift.value_or(-1));
+        ASSERT_FALSE(CombatDmgFontObject::usingList.empty());
+        places.push_back(CombatDmgFontObject::usingList.back()->gameObject().position());
+    });
     for (int i = 0; i < 6; ++i) {
         m.PrintDmgFont(DmgTxtType::NormalAtk, "1.2K", false, false);
         play(0.05);
@@ -194,9 +202,14 @@ TEST_F(DrawnBattleTest, AQuickRunOfNumbersOverAUnitStandsOneStepHigherEach) {
     m.PrintDmgFont(DmgTxtType::Bomb, "9", false, true);
     play(0.7);
     m.PrintDmgFont(DmgTxtType::Crit, "3.4K", true, false);
-    std::vector<float> want = {0, 0.2f, 0.4f, 0.6f, 0.8f, 0, 0, 0};
+    std::vector<float> want = {0, 0.2f, 0.4f, 0.6f, 0.8f, 0, -1, 0};
     ASSERT_EQ(lifts.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(lifts[i], want[i], 1e-5f) << "number " << i;
+    ASSERT_EQ(places.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(places[i].y, places[0].y + std::max(want[i], 0.f) * kBattleUnit, 1e-3f) << "number " << i;
+        EXPECT_NEAR(places[i].z, want[i] < 0 ? 0 : -places[i].y, 1e-3f) << "number " << i;
+    }
     // The run's numbers on screen stand clear of each other.
     play(0.2);
     m.PrintDmgFont(DmgTxtType::NormalAtk, "5", false, false);

@@ -76,8 +76,14 @@ void DrawnUnitFigure::present(CombatUnit& unit) {
     _presented = unit.weak_from_this();
     // The unit's numbers, status words and effects show over this figure for as long as it draws the unit.
     auto h = _view;
-    // A text of a quick run stands its step above the anchor, drawn behind the ones below it.
-    auto lifted = [](engine::Vec3 p, float lift) { return engine::Vec3{p.x, p.y + lift * kBattleUnit, -lift}; };
+    // A text of a quick run stands its step above the anchor, at the depth of its height: the higher it stands the
+    // nearer it comes, so that each new text of the run is drawn over the ones below it. A text that keeps no order
+    // stands on its anchor as it is.
+    auto lifted = [](engine::Vec3 p, std::optional<float> lift) {
+        if (!lift) return p;
+        float y = p.y + *lift * kBattleUnit;
+        return engine::Vec3{p.x, y, -y};
+    };
     _dmgId = unit.onDamageText.add([h, lifted](CombatUnit& u, const std::string& text, DmgTxtType type, bool isCrit) {
         if (!h) return;
         CombatDmgFontObject::PrintDmgFont(lifted(h->GetDmgTxtPos(u.info().m_unitType, 0, isCrit), u.textLift), text,

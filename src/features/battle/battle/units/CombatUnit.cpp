@@ -966,7 +966,7 @@ void CombatUnit::PrintStatusFonts() {
     reservedList.clear();
     for (auto& e : list) {
         if (statusTxtResetAt < now) statusTxtCount = 0;
-        textLift = 0;
+        textLift.reset();
         if (!e.ignoreOrder) {
             textLift = statusTxtCount * kStatusTextStep;
             statusTxtResetAt = now + txtResetTime;
@@ -979,7 +979,7 @@ void CombatUnit::PrintStatusFonts() {
 void CombatUnit::PrintDmgFont(DmgTxtType type, const std::string& text, bool isCrit, bool ignoreOrder) {
     double now = CombatMain::gameTime();
     if (dmgTxtResetAt < now) dmgFontCount = 0;
-    textLift = 0;
+    textLift.reset();
     if (!ignoreOrder) {
         textLift = dmgFontCount * CombatMain::DMG_FONT_Y_FACTOR;
         dmgTxtResetAt = now + txtResetTime;

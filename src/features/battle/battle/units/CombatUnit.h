@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,8 +107,9 @@ public:
     /// A status text, shown at the end of the unit's update.
     engine::Event<CombatUnit&, const std::string&, StatusType, bool> onStatusText;
     /// How far (battle units) the text being announced sits above its anchor: each text of a quick run stands one
-    /// step higher than the one before, so that they read as a stack.
-    float textLift = 0;
+    /// step higher than the one before, so that they read as a stack. Empty for a text that keeps no order, which
+    /// stands on its anchor as it is.
+    std::optional<float> textLift;
     using FxLook = UnitFxLook;
     /// A pooled effect to play at a point of the unit (key, point, look).
     engine::Event<CombatUnit&, const std::string&, engine::Vec3, const FxLook&> onEffect;

@@ -92,9 +92,13 @@ std::shared_ptr<GameObject> GuildRaidFieldObject::MakeSideShip(int shipId) {
         auto figure = GameObject::create("tcorvane_spine", hull.get());
         auto& skel = figure->addComponent<engine::SkeletonAnimation>();
         skel.sortingLayer = ground;
+        skel.sortingOrder = -1;
         if (skel.setSkeletonData(data) && skel.hasAnimation("idle")) skel.state().setAnimation(0, "idle", true);
     }
-    for (int i = 0; i < 7; ++i) AddDummyFigureCell(*hull, i, kCrew[i], unit);
+    // A member's ship and figures stand by their own depth among themselves, and under the player's own ship and
+    // crew wherever the ships meet: the member's ship lies beside the player's, which the battle is about.
+    for (int i = 0; i < 7; ++i)
+        if (auto* skel = AddDummyFigureCell(*hull, i, kCrew[i], unit).skelAnim.tryGet()) skel->sortingOrder = -1;
     return root;
 }
 
