@@ -106,8 +106,6 @@ void installRewardReceivers() {
         {T::GachaTicket, PlayerRewards::resources},
         {T::CaptainEquipment, CaptainRewards::equipment},
         {T::CaptainSkin, CaptainRewards::skin},
-        {T::CaptainSkinColorStone, CaptainRewards::colorStone},
-        {T::CaptainSkinColor, CaptainRewards::skinColor},
         {T::CaptainHair, CaptainRewards::hair},
         {T::CaptainColor, CaptainRewards::color},
         {T::CaptainFace, CaptainRewards::face},

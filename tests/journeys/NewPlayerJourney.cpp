@@ -1118,7 +1118,8 @@ void claimRelationships(Driver& driver) {
     shot(driver, "new-player-relationships");
 }
 
-/// The relationship pass's reached levels, claimed from the page: the third hands out a colour's ten stones.
+/// The relationship pass's reached levels, claimed from the page: the third hands out a colour's ten stones, which
+/// the colour workshop counts once it opens.
 void claimThePass(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "Relationship", "L_Btn").ok) << shown(driver);
     ASSERT_TRUE(driver.until("PopupRelationshipPass").ok) << shown(driver);
@@ -1126,8 +1127,6 @@ void claimThePass(Driver& driver) {
     ASSERT_TRUE(tapOnScreen(driver, "PopupRelationshipPass", "Btn_receiveAll").ok) << shown(driver);
     ASSERT_TRUE(closeRewards(driver));
     driver.wait(0.5);
-    auto stones = CaptainSkinColorDataSet::GetPlayerStone(1);
-    EXPECT_TRUE(stones && stones->count >= 10) << "the pass hands out no stones";
     ASSERT_TRUE(tapOnScreen(driver, "PopupRelationshipPass", "Btn_Back").ok) << shown(driver);
     driver.wait(0.5);
     ASSERT_TRUE(tapOnScreen(driver, "Relationship", "_backBtn").ok) << shown(driver);
@@ -1182,6 +1181,8 @@ void smeltAColour(Driver& driver, int outfit) {
     ASSERT_TRUE(tapPast(driver, "tBtn_ColorSkin").ok) << "no colour button: " << shown(driver);
     ASSERT_TRUE(driver.until("Colorful").ok) << shown(driver);
     driver.wait(1);
+    auto stones = CaptainSkinColorDataSet::GetPlayerStone(1);
+    EXPECT_TRUE(stones && stones->count >= 10) << "the pass's stones are not in the workshop";
     if (UITutorial::isPlaying()) passTutorial(driver);
     ASSERT_TRUE(driver.tap("tBtn_Clothes").ok) << shown(driver);
     ASSERT_TRUE(driver.until("CaptainInfo").ok) << shown(driver);

@@ -166,6 +166,11 @@ TEST_F(FarmSandboxTest, TheBossSpendsATicketAndPaysByLevel) {
     bool seed = false;
     for (auto& line : end.response().at("result").as_array()) seed |= textAt(line.as_object(), "target") == "FarmSeed";
     EXPECT_TRUE(seed);
+    // The level's red stones come with the whole stock, which the client keeps from this reply.
+    int64_t red = 0;
+    for (auto& s : end.response().at("player_captain_skin_color_stone").as_array())
+        if (intAt(s.as_object(), "colorstone_item_id") == 1) red = intAt(s.as_object(), "count");
+    EXPECT_GE(red, 4);
     EXPECT_EQ(
         post("/game/farm/battle_end",
              {{"battle_id", battle}, {"clear_time", "30"}, {"attack_level", "4"}, {"stage_id", "2"}, {"is_win", "1"}})

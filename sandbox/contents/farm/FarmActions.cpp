@@ -1176,6 +1176,8 @@ void farmBattleEnd(Call& call) {
         json::object{{"stage_id", stageId}, {"attack_level", level}, {"seed_id", firstSeed}};
     call.reply["player_farm_boss_stage_summary_list"] = list;
     call.reply["player_farm"] = farmRecord(call);
+    // The stones won come with the whole stock: the reward line names them but the client keeps its stock from here.
+    call.reply["player_captain_skin_color_stone"] = call.list("player_captain_skin_color_stone");
 }
 
 }  // namespace

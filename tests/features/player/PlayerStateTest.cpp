@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/RewardReceivers.h"
 #include "engine/core/Clock.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
@@ -143,6 +148,59 @@ TEST_F(PlayerStateTest, AStateLineAnnouncesItsChangeOnce) {
     EXPECT_EQ(seen,
               (std::vector<std::string>{"ChangeMagiciteMineTicket", "TowerInfiniteShopBuy", "ChangeSummonStone",
                                         "CorvaneComponentBoxChange", "CollectionEquipmentLevelUp", "AlchemyFinish"}));
+}
+
+// A captain line's bean is the piece as it stands after the change, whether the line was a gain or a cost; the
+// lines announce nothing of their own, and colour stones and variants only name the line (their stock comes with
+// the colour workshop's replies).
+TEST_F(PlayerStateTest, CaptainLinesStoreTheirPieceWhateverTheirTypeAndAnnounceNothing) {
+    std::vector<std::string> seen;
+    watchKeys<MMKey::CaptainInfoChangeEquip, MMKey::ChangeCaptainCostumeRedDot>(seen);
+    PlayerDataSet::setPlayerCaptain(Json::parse(
+        R"({"skin_list":"0","hair_list":"","color_list":"","eye_list":"","equip_list":[{"equipment_id":4,"refine":1}]})"));
+    CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(Json::parse(R"([{"colorstone_item_id":1,"count":3}])"));
+    auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    auto refine = [&](int id) {
+        auto e = captain()->GetCaptainEquip(id);
+        return e ? e->refine : -1;
+    };
+    auto has = [](const std::vector<int>& list, int id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    struct Case {
+        const char* line;
+        int rewardId;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {R"({"type":"Consume","target":"CaptainEquipment","reward_id":4,"bean":{"equipment_id":4,"refine":3}})", 4,
+         [&] { return refine(4) == 3; }},
+        {R"({"target":"CaptainEquipment","reward_id":6,"bean":{"equipment_id":6}})", 6,
+         [&] { return refine(6) == 0 && refine(4) == 3; }},
+        // A line whose bean is no record builds no piece and keeps the others.
+        {R"({"target":"CaptainEquipment","reward_id":9,"bean":null})", 0,
+         [&] { return captain()->GetCaptainEquipList().size() == 2 && refine(9) == -1; }},
+        {R"({"type":"Consume","target":"CaptainSkin","reward_id":0,"bean":{"id":8}})", 8,
+         [&] { return captain()->isHaveSkin(8) && captain()->skin_list == "0 8"; }},
+        {R"({"type":"Consume","target":"CaptainHair","bean":{"id":21}})", 21,
+         [&] { return has(captain()->hairList, 21) && captain()->hair_list == "21"; }},
+        {R"({"target":"CaptainColor","bean":{"id":31}})", 31, [&] { return has(captain()->colorList, 31); }},
+        {R"({"target":"CaptainFace","bean":{"id":41}})", 41, [&] { return has(captain()->eyeList, 41); }},
+        {R"({"target":"CaptainSkinColorStone","bean":{"colorstone_item_id":2,"count":10}})", 2,
+         [] { return !CaptainSkinColorDataSet::GetPlayerStone(2); }},
+        {R"({"target":"CaptainSkinColorStone","reward_id":1,"bean":{"item_id":1,"colorstone_item_id":1,"count":9}})", 1,
+         [] { return CaptainSkinColorDataSet::GetPlayerStone(1)->count == 3; }},
+        {R"({"target":"CaptainSkinColor","bean":{"captainskincolor_id":101}})", 101,
+         [] { return CaptainSkinColorDataSet::GetPlayerColorCount() == 0; }},
+    };
+    for (const auto& c : cases) {
+        auto lines = ResultItemUtil::setResultItemList(Json::parse(std::string(R"({"result":[)") + c.line + "]}"));
+        ASSERT_TRUE(lines && lines->size() == 1u) << c.line;
+        EXPECT_EQ(lines->front()->reward_id, c.rewardId) << c.line;
+        EXPECT_TRUE(c.holds()) << c.line;
+    }
+    EXPECT_TRUE(seen.empty()) << seen.front();
+    CaptainSkinColorDataSet::ClearPlayerSessionData();
 }
 
 TEST_F(PlayerStateTest, NoResultDiffersFromAnEmptyOne) {

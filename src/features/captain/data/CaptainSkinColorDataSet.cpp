@@ -224,11 +224,6 @@ void CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(const Json& array) 
         _playerStoneByItemId.set(row->colorstone_item_id, row);
 }
 
-void CaptainSkinColorDataSet::MergePlayerCaptainSkinColorStone(const Json& array) {
-    for (auto& row : objectsOf<PlayerCaptainSkinColorStone>(array))
-        _playerStoneByItemId.set(row->colorstone_item_id, row);
-}
-
 void CaptainSkinColorDataSet::SetPlayerCaptainSkinColorEquip(const Json& array) {
     _playerEquipByCaptainSkinId.clear();
     for (auto& row : objectsOf<PlayerCaptainSkinColorEquip>(array))

@@ -35,8 +35,6 @@ public:
     static void MergePlayerCaptainSkinColor(const engine::Json& array);
     static void SetPlayerCaptainSkinColorAlbum(const engine::Json& array);
     static void SetPlayerCaptainSkinColorStone(const engine::Json& array);
-    /// Adds or replaces the stock records of the array, keeping the others.
-    static void MergePlayerCaptainSkinColorStone(const engine::Json& array);
     static void SetPlayerCaptainSkinColorEquip(const engine::Json& array);
     static void ApplyPlayerMileage(const engine::Json& reply);
     static void ApplyResetData(const engine::Json& reply);

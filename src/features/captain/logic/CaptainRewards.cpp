@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "features/captain/data/CaptainDataSet.h"
-#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
-#include "foundation/core/MM.h"
 
 namespace features {
 
@@ -22,75 +20,59 @@ void own(std::vector<int>& list, std::string& text, int id) {
 
 }  // namespace
 
-void CaptainRewards::equipment(Line& line, const engine::Json& bean) {
+// A captain line's record is the piece as it stands after the change, so a line is applied whether it was gained
+// or spent. A line whose record is not an object changes nothing: handed on, it would empty the equipment.
+
+void CaptainRewards::equipment(Line&, const engine::Json& bean) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    if (!captain || line.type != foundation::ResultItemType::Acquire) return;
-    if (bean.isObject())
-        captain->SetCaptainEquip(bean);
-    else if (!captain->GetCaptainEquip(line.reward_id)) {
-        auto equip = engine::makeRef<CaptainEquipment>();
-        equip->equipment_id = line.reward_id;
-        captain->SetCaptainEquip(equip);
-    }
-    foundation::MM::pub(foundation::MMKey::CaptainInfoChangeEquip);
+    if (captain && bean.isObject()) captain->SetCaptainEquip(bean);
 }
 
-void CaptainRewards::skin(Line& line, const engine::Json& bean) {
+void CaptainRewards::skin(Line&, const engine::Json& bean) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    if (!captain || line.type != foundation::ResultItemType::Acquire) return;
-    // The line's record is the outfit's row; a line without one names the outfit of the table by its id.
-    auto outfit = bean.isObject() ? foundation::Bean::makeBean<CaptainSkinModel>(bean)
-                                  : CaptainDataSet::GetCaptainSkinModel(line.reward_id);
-    if (bean.isObject()) line.reward_id = outfit->id;
-    if (line.reward_id == 0) return;
-    bool owned =
-        std::find(captain->skinList.begin(), captain->skinList.end(), line.reward_id) != captain->skinList.end();
-    own(captain->skinList, captain->skin_list, line.reward_id);
+    if (!captain || !bean.isObject()) return;
+    auto outfit = foundation::Bean::makeBean<CaptainSkinModel>(bean);
+    bool owned = captain->isHaveSkin(outfit->id);
+    own(captain->skinList, captain->skin_list, outfit->id);
+    PlayerDataSet::setPlayerCaptain(captain);
     // The outfit's account bonus counts from now on, not from the next login; an outfit owned already counts once.
-    if (outfit && !owned) {
-        using foundation::FeatureListType;
-        auto list = foundation::FeatureTypeManager::getFeatureData(FeatureListType::CaptainSkin);
-        if (!list) {
-            list = engine::makeRef<foundation::FeatureData>();
-            list->type = FeatureListType::CaptainSkin;
-        }
-        for (int effectId : outfit->effectList)
-            if (auto effect = CaptainDataSet::getSkinEffectModel(effectId);
-                effect && effect->featureType != foundation::FeatureType::NONE)
-                list->addFeatureValue(effect->featureType, effect->featureValue);
-        foundation::FeatureTypeManager::setFeatureData(FeatureListType::CaptainSkin, list);
+    if (owned) return;
+    using foundation::FeatureListType;
+    auto list = foundation::FeatureTypeManager::getFeatureData(FeatureListType::CaptainSkin);
+    if (!list) {
+        list = engine::makeRef<foundation::FeatureData>();
+        list->type = FeatureListType::CaptainSkin;
     }
-    foundation::MM::pub(foundation::MMKey::ChangeCaptainCostumeRedDot);
+    for (int effectId : outfit->effectList)
+        if (auto effect = CaptainDataSet::getSkinEffectModel(effectId);
+            effect && effect->featureType != foundation::FeatureType::NONE)
+            list->addFeatureValue(effect->featureType, effect->featureValue);
+    foundation::FeatureTypeManager::setFeatureData(FeatureListType::CaptainSkin, list);
 }
 
-void CaptainRewards::hair(Line& line, const engine::Json&) {
+namespace {
+
+/// A hair style, colour or eye style joins the owned ones under the id of its row (the line's reward id by now).
+void ownLook(const CaptainRewards::Line& line, const engine::Json& bean, std::vector<int> PlayerCaptain::* list,
+             std::string PlayerCaptain::* text) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    if (captain && line.type == foundation::ResultItemType::Acquire)
-        own(captain->hairList, captain->hair_list, line.reward_id);
+    if (!captain || !bean.isObject()) return;
+    own((*captain).*list, (*captain).*text, line.reward_id);
+    PlayerDataSet::setPlayerCaptain(captain);
 }
 
-void CaptainRewards::color(Line& line, const engine::Json&) {
-    auto captain = PlayerDataSet::GetPlayerCaptain();
-    if (captain && line.type == foundation::ResultItemType::Acquire)
-        own(captain->colorList, captain->color_list, line.reward_id);
+}  // namespace
+
+void CaptainRewards::hair(Line& line, const engine::Json& bean) {
+    ownLook(line, bean, &PlayerCaptain::hairList, &PlayerCaptain::hair_list);
 }
 
-void CaptainRewards::face(Line& line, const engine::Json&) {
-    auto captain = PlayerDataSet::GetPlayerCaptain();
-    if (captain && line.type == foundation::ResultItemType::Acquire)
-        own(captain->eyeList, captain->eye_list, line.reward_id);
+void CaptainRewards::color(Line& line, const engine::Json& bean) {
+    ownLook(line, bean, &PlayerCaptain::colorList, &PlayerCaptain::color_list);
 }
 
-void CaptainRewards::colorStone(Line&, const engine::Json& bean) {
-    if (!bean.isObject()) return;
-    // The stock of every other stone stays: only this record is merged in.
-    auto json = engine::Json::parse("[" + bean.dump() + "]");
-    CaptainSkinColorDataSet::MergePlayerCaptainSkinColorStone(json);
-}
-
-void CaptainRewards::skinColor(Line&, const engine::Json& bean) {
-    if (bean.isObject())
-        CaptainSkinColorDataSet::MergePlayerCaptainSkinColor(engine::Json::parse("[" + bean.dump() + "]"));
+void CaptainRewards::face(Line& line, const engine::Json& bean) {
+    ownLook(line, bean, &PlayerCaptain::eyeList, &PlayerCaptain::eye_list);
 }
 
 }  // namespace features

@@ -5,6 +5,7 @@
 namespace features {
 
 /// How reward lines that name captain equipment, an outfit or a customisation piece reach the player's captain.
+/// Colour stones and colour variants come with their stock in the colour workshop's replies, not with the lines.
 struct CaptainRewards {
     using Line = foundation::ResultItem;
     /// The line's record adds or replaces the piece of that id.
@@ -13,9 +14,6 @@ struct CaptainRewards {
     static void hair(Line& line, const engine::Json& bean);
     static void color(Line& line, const engine::Json& bean);
     static void face(Line& line, const engine::Json& bean);
-    /// A colour stone line's record replaces the stock of that stone; a colour variant's joins the owned ones.
-    static void colorStone(Line& line, const engine::Json& bean);
-    static void skinColor(Line& line, const engine::Json& bean);
 };
 
 }  // namespace features

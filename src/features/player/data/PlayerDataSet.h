@@ -53,6 +53,8 @@ public:
     static void SetPlayerResource(const engine::Json& resource);
     /// Replaces the captain with a new bean; screens holding the old one keep it.
     static void setPlayerCaptain(const engine::Json& captain);
+    /// The captain given becomes the player's (a reward line hands back the one it changed).
+    static void setPlayerCaptain(const Ref<PlayerCaptain>& captain) { _playerCaptain = captain; }
     static void SetPlayerReturn(const engine::Json& json);
     static void SetPlayerNewbie(const engine::Json& json);
     static void SetPlayerComeback(const engine::Json& json);
