@@ -7,6 +7,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroInfoLevelupStatus.h"
@@ -140,6 +141,34 @@ TEST_F(HeroInfoWidgetsTest, AHeroCardShowsWhatIsOwnedAndKeepsItsCallbackWhenGive
     EXPECT_FALSE(card._objFavorite->activeSelf());
     card._thisBtn->onClick();
     EXPECT_EQ(tapped, 8) << "the callback of the earlier activation stays";
+}
+
+// An empty socket shows the icon of the attribute its hero needs (the plain attribute when it names no hero); a
+// chosen soul shows the soul; the counter is red exactly while souls are lacking.
+TEST_F(HeroInfoWidgetsTest, AnAwakenSocketShowsItsAttributesIconAndACounterRedWhileLacking) {
+    engine::ComponentRegistry::add<ObjAwakenSoul>();
+    engine::ComponentRegistry::add<ObjSoul>();
+    engine::Sprites::setResolver(testing_support::anySprite);
+    auto* o = engine::Layouts::loadText("test/Soul", R"(<column class="ObjAwakenSoul">
+        <use layout="heroes/Obj-Soul" name="_objSoul"/><image name="_attributeImage"/><label name="_enumValueText"/>
+        <looks name="_uiTypeSetting" class="UITypeSetting"><look/><look/></looks></column>)",
+                                        nullptr);
+    auto& soul = *o->getComponent<ObjAwakenSoul>();
+    expectErrors();  // the thumbnails' atlas is not packed for these tests
+    auto icon = [&] { return soul._attributeImage->sprite() ? soul._attributeImage->sprite()->name : ""; };
+    auto red = [&] { return soul._enumValueText->color == engine::Color(1, 0, 0, 1); };
+    soul.BuildInfo(ObjAwakenSoul::MakeParam(true, 8, true));
+    EXPECT_EQ(soul._uiTypeSetting->currentId, 1);
+    EXPECT_EQ(icon(), "icon_attribute_0") << "hero 8 is of fire";
+    EXPECT_TRUE(red());
+    soul.BuildInfo(ObjAwakenSoul::MakeParam(true, 0, false));
+    EXPECT_EQ(icon(), "icon_attribute_10") << "a socket for no hero asks for the plain attribute";
+    EXPECT_FALSE(red());
+    EXPECT_EQ(soul._enumValueText->color, engine::Color(1, 1, 1, 1));
+    soul.BuildInfo(ObjAwakenSoul::MakeParam(false, 7, false));
+    EXPECT_EQ(soul._uiTypeSetting->currentId, 0);
+    EXPECT_EQ(soul._objSoul->heroId(), 7);
+    engine::Sprites::setResolver(nullptr);
 }
 
 // A pooled level-up flash goes back to its pool once, whether it plays out or is switched off half-way (its page

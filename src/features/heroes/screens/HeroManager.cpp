@@ -5,6 +5,7 @@
 #include "engine/animation/Tween.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Log.h"
 
@@ -39,7 +40,9 @@ void queue(engine::SkeletonGraphic& graphic, const HeroManager::Names& anims) {
 void HeroManager::load(engine::SkeletonGraphic& graphic, const std::string& key, const std::string& fallbackKey,
                        Kind kind, const Names& anims, float scale, bool center, Callback callback) {
     auto source = FigureProvider::skeletonSource;
-    // The package is the only store of figures: a key it lacks leaves the widget as it was, with no callback.
+    // A figure that names no key leaves the widget as it was, with no callback. The package is the only store of
+    // figures, so a key it lacks reads as a figure that came back empty: the fallback below is tried, and a table
+    // row's look that is missing shows the hero's plain look rather than whatever the reused widget showed before.
     if (!source || key.empty()) return;
     Request request{graphic.handle<engine::SkeletonGraphic>(), fallbackKey, anims, scale, center, std::move(callback)};
     auto data = source(key);
@@ -65,18 +68,8 @@ std::shared_ptr<const engine::SkeletonData> HeroManager::orFallback(const Reques
 }
 
 void HeroManager::finish(const Request& request, engine::SkeletonGraphic& graphic) {
-    // The figure stands on its own origin; only a centred one is moved onto its thumbnail bone.
-    if (request.center) {
-        engine::Vec3 at{0, 0, 0};
-        try {
-            auto thumb = graphic.boneWorldPosition("thumbnail");
-            auto here = graphic.gameObject().position();
-            at = {here.x - thumb.x, here.y - thumb.y, 0};
-        } catch (const std::exception&) {
-            // A skeleton without the bone stands on the origin.
-        }
-        graphic.gameObject().setLocalPosition(at);
-    }
+    // The figure keeps its place; only a centred one is moved onto its thumbnail bone, as every screen figure is.
+    if (request.center) SDManager::buildPos(graphic, request.scale);
     graphic.gameObject().setActive(true);
     if (request.callback) request.callback();
 }

@@ -3,8 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/heroes/screens/SlotHeroCard.h"
 #include "features/home/screens/ObjSoul.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
@@ -40,8 +41,9 @@ void ObjAwakenSoul::BuildInfo(const ParamRef& param) {
         _uiTypeSetting->active(1);
         // A socket that names no hero asks for any element.
         auto model = _heroId ? HeroDataSet::getHeroModel(_heroId) : nullptr;
-        _attributeImage->setText(
-            SlotHeroCard::AttributeGlyph(model ? model->attribute : foundation::Attribute::Normal));
+        showSprite(*_attributeImage, foundation::CommonEnumUtil::getAttributeSprite(
+                                         model ? model->attribute : foundation::Attribute::Normal)
+                                         .name);
     } else {
         _uiTypeSetting->active(0);
         _objSoul->onActive(ObjSoul::MakeParam(_heroId));

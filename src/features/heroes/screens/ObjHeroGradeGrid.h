@@ -39,7 +39,8 @@ public:
     VIEW(::ObjSoul, _objSoul);
     VIEW(UITypeSetting, _uiTypeSetting);
     VIEW_OPTIONAL(engine::Label, _enumValueText);
-    VIEW(engine::Label, _attributeImage);
+    /// The attribute's icon in an empty socket.
+    VIEW(engine::Image, _attributeImage);
 
     static ParamRef MakeParam(bool isEmpty, int heroId, bool isLack);
     void BuildInfo(const ParamRef& param);

@@ -126,6 +126,7 @@ void SlotHeroCard::BuildCaptain() {
         _heroGradeObj->Build(*captain);
     else
         _heroGradeObj->BuildGrade(1, 0);
+    // The role of the captain's first preset: a card reused from a hero's would otherwise keep that hero's role.
     if (preset) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(preset->role).name);
     if (_captainSD) {
         // The figure wears the looks the player chose; it shows once loaded.
