@@ -8,11 +8,13 @@
 #include <algorithm>
 
 #include "engine/animation/AnimationState.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/screens/CaptainBattlePages.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/PageCaptainInfo.h"
@@ -272,6 +274,43 @@ TEST(CaptainTabsJourney, TheAwakeningResultStandsTheCaptainStillAndLightsItsMark
     EXPECT_TRUE(result->_objAwakenEffect->gameObject().activeInHierarchy());
     shot(driver, "captain-awaken-result");
     c->awake = awake;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The trials' page and the awaken battles' page draw the captain's grade on the grid of marks, and the awaken
+// battles' list counts the cells that fit its height by the stage cell's own height.
+TEST(CaptainTabsJourney, TheBattlePagesDrawTheGradeGridAndTheStageListCountsItsCells) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto c = PlayerDataSet::GetPlayerCaptain();
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(driver.open("CaptainPromoteBattle").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+    auto* trials = UIManager::get<PageCaptainPromoteBattle>(UI::Type::CaptainPromoteBattle);
+    ASSERT_NE(trials, nullptr);
+    EXPECT_EQ(trials->_captainGradeGrid->grade, c->grade);
+    EXPECT_EQ(trials->_captainGradeGrid->awaken, c->awake);
+    shot(driver, "captain-trials-grid");
+    UIManager::hide(UI::Type::CaptainPromoteBattle);
+    driver.frames(2);
+
+    PageCaptainAwakenBattle::EnterLobby();
+    ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+    auto* page = UIManager::get<PageCaptainAwakenBattle>(UI::Type::CaptainAwakenBattle);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->_captainGradeGrid->grade, c->grade);
+    EXPECT_EQ(page->_captainGradeGrid->awaken, c->awake);
+    // The stage cell is 88 high in its layout; the list's spacing is not part of a cell.
+    float visible = page->_stageScroll->gameObject().getComponent<engine::RectTransform>()->rect().h;
+    ASSERT_GT(visible, 88.f);
+    EXPECT_EQ(page->FittingCells(), static_cast<int>(visible / 88.f)) << "a list " << visible << " high";
+    shot(driver, "captain-awaken-battles-grid");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

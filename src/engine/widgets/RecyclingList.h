@@ -56,6 +56,11 @@ public:
 
     /// Rows are clones of this object (usually a `template` node of the layout).
     void setTemplate(GameObject& templateObject);
+    /// The row template, found as the rows would find it; null when the list has none.
+    GameObject* rowTemplate() {
+        ready();
+        return _template.tryGet();
+    }
     void setSource(SlotSource* source);
 
     /// Shows `count` items with row `startRow` at the top (or start) of the view.

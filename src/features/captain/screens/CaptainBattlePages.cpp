@@ -101,7 +101,10 @@ void PageCaptainPromoteBattle::BuildCaptainSD() { portrait(*_captainSD); }
 
 void PageCaptainPromoteBattle::BuildCaptainInfo() {
     auto c = PlayerDataSet::GetPlayerCaptain();
-    _captainGradeGrid->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
+    if (c)
+        _captainGradeGrid->Build(*c);
+    else
+        _captainGradeGrid->BuildGrade(0, 0);
     _captainReddotObj->setActive(c && c->CanPromote());
 }
 
@@ -186,6 +189,17 @@ int PageCaptainAwakenBattle::FirstCell(int currentStage, int count, int fitting)
     int start = std::max(0, currentStage - 1);
     int last = std::max(0, count - (fitting - 1));
     return start > last ? last : start;
+}
+
+int PageCaptainAwakenBattle::FittingCells() {
+    auto* rect = _stageScroll->gameObject().getComponent<engine::RectTransform>();
+    float height = rect ? rect->rect().h : 0;
+    auto* cell = _stageScroll->rowTemplate();
+    auto* cellRect = cell ? cell->getComponent<engine::RectTransform>() : nullptr;
+    float cellHeight = cellRect ? cellRect->preferredSize().y : 0;
+    // Before the page is laid out there is no height yet: the list starts at the current stage until it is.
+    if (height <= 0 || cellHeight <= 0) return 1;
+    return std::max(1, static_cast<int>(height / cellHeight));
 }
 
 void PageCaptainAwakenBattle::Progress::Build(int stage) {
@@ -275,7 +289,10 @@ void PageCaptainAwakenBattle::BuildCaptainSD() { portrait(*_captainSD); }
 
 void PageCaptainAwakenBattle::BuildCaptainInfo() {
     auto c = PlayerDataSet::GetPlayerCaptain();
-    _captainGradeGrid->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
+    if (c)
+        _captainGradeGrid->Build(*c);
+    else
+        _captainGradeGrid->BuildGrade(0, 0);
     _captainReddotObj->setActive(c && c->CanPromote());
 }
 
@@ -291,12 +308,7 @@ void PageCaptainAwakenBattle::BuildStageScroll() {
     _pureStarText->setText(ZUtil::commaNotation(earned) + "/" +
                            ZUtil::commaNotation(CaptainDataSet::GetTotalPureStar()));
     int count = static_cast<int>(rows.size());
-    // As many cells as fit the list's height, counted from its template's height.
-    constexpr float cell = 96;  // a stage cell and the list's spacing
-    auto* rect = _stageScroll->gameObject().getComponent<engine::RectTransform>();
-    float height = rect ? rect->rect().h : 0;
-    int fitting = height > 0 ? std::max(1, static_cast<int>(height / cell)) : 5;
-    _stageScroll->build(count, FirstCell(_currentStage, count, fitting));
+    _stageScroll->build(count, FirstCell(_currentStage, count, FittingCells()));
     if (_currentStage >= 1 && _currentStage <= count) _stageScroll->select(_currentStage - 1);
 }
 

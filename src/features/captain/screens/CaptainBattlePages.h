@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "features/captain/screens/CaptainSlots.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/MM.h"
@@ -26,7 +27,7 @@ public:
     /// Enters the trials' lobby with this page over it; `after` runs once it stands.
     static void EnterLobby(std::function<void()> after = nullptr);
     VIEW(engine::SkeletonGraphic, _captainSD);
-    VIEW(engine::Label, _captainGradeGrid);
+    VIEW(ObjHeroGradeGrid, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
     VIEW(engine::GameObject, _captainReddotObj);
     VIEW(engine::Label, _titleText);
@@ -85,7 +86,7 @@ public:
     };
 
     VIEW(engine::SkeletonGraphic, _captainSD);
-    VIEW(engine::Label, _captainGradeGrid);
+    VIEW(ObjHeroGradeGrid, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
     VIEW(engine::GameObject, _captainReddotObj);
     VIEW(engine::Button, _formationBtn);
@@ -112,6 +113,8 @@ public:
     void OnClickBattleStartBtn();
     /// The first cell the list starts from, never below 0 (a table shorter than the view has no negative start).
     static int FirstCell(int currentStage, int count, int fitting);
+    /// How many whole stage cells the list's visible height holds, counted by the cell template's own height.
+    int FittingCells();
     int currentStage() const { return _currentStage; }
 
 private:

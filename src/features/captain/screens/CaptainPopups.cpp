@@ -44,8 +44,6 @@ void closeWith(UIBase& screen, engine::Button* close) {
 
 }  // namespace
 
-std::string CaptainTexts::Stars(int grade, int awake) { return SlotHeroCard::GradeText(grade, awake); }
-
 // ---- several levels at once ----
 
 ParamRef PopupCaptainInfoLevelUp::MakeParam(PanelCaptainInfoLevelup* panel) {

@@ -299,9 +299,4 @@ public:
     void onActivate(const ParamRef& param) override;
 };
 
-/// Texts shared by the captain's screens.
-struct CaptainTexts {
-    static std::string Stars(int grade, int awake);
-};
-
 }  // namespace features
