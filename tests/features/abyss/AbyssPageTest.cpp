@@ -97,13 +97,18 @@ TEST_F(AbyssPageTest, ThePageOpensOnTheBestFloorsPageAndItsArrowsStepByOneOrTenT
     struct Case {
         int best, page, floor;
     };
-    for (auto c : {Case{0, 0, 1}, Case{10, 1, 11}, Case{295, 29, 296}}) {
+    // Past the last floor the page after the last one opens, with no floor on it.
+    for (auto c : {Case{0, 0, 1}, Case{10, 1, 11}, Case{295, 29, 296}, Case{300, 30, 301}}) {
         D::SetPlayerAbyss(Json::parse(fmt::format(R"({{"best_floor":{}}})", c.best)));
         page->Build();
         EXPECT_EQ(page->currentPageIndex(), c.page) << "best floor " << c.best;
         EXPECT_EQ(page->currentLevel(), c.floor) << "best floor " << c.best;
         EXPECT_EQ(page->ttextTitle->text(), std::to_string(c.page + 1));
     }
+    for (size_t i = 0; i < page->_stageSlotPool2.size(); ++i)
+        EXPECT_FALSE(page->_stageSlotPool2[i].gameObject().activeSelf()) << "slot " << i;
+    EXPECT_TRUE(page->tBtn_Left->interactable);
+    EXPECT_FALSE(page->tBtn_Right->interactable);
 
     D::SetPlayerAbyss(Json::parse(R"({"best_floor":0})"));
     page->Build();

@@ -282,4 +282,44 @@ TEST_F(AbyssRequestsTest, TheHideSwitchAskedBeforeTheBagsCountsArriveAsksAgainNe
     frames(1);
 }
 
+// A conversion sends its materials in the order the player chose them, whatever their ids.
+TEST_F(AbyssRequestsTest, AConversionSendsItsMaterialsInTheOrderTheyWereChosen) {
+    installKit();
+    testing_support::installEventScreens();
+    installAbyss();
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{
+        "const":[{"field":"convert_need_count","value":"3"},{"field":"convert_reward_count","value":"1"}],
+        "rune":[{"id":11,"quality":"Rare","effect":"Atk"},{"id":12,"quality":"Rare","effect":"Def"},
+                {"id":13,"quality":"Rare","effect":"Life"}]}})"));
+    D::SetPlayerAbyssRuneList(Json::parse(R"([{"rune_id":11,"count":2},{"rune_id":12,"count":2}])"));
+    replies["abyss/rune_change_page"] = R"({"conver_remain_daily":"3"})";
+    expectErrors();  // the rune icons are not packed here
+    auto ui = testing_support::makeScreenRoot();
+    auto* fuse = engine::Layouts::open<PopupAbyssRuneFuse>("Abyss/Popup-Abyss_RuneFuse", ui.get());
+    ASSERT_NE(fuse, nullptr);
+    fuse->onCreate();
+    fuse->onActivate(nullptr);
+    settle();
+    ASSERT_TRUE(fuse->tPopupInventoryAbyss_Fuse->tTab_2);
+    fuse->tPopupInventoryAbyss_Fuse->tTab_2->setOn(true);
+    settle();
+    fuse->OnRuneSlotSelected(12, 1);
+    fuse->OnRuneSlotSelected(11, 1);
+    fuse->OnRuneSlotSelected(12, 2);
+    fuse->OnTargetChosen(13);
+    fuse->Submit();
+    settle();
+    std::string sent;
+    for (auto& [n, v] : fields["abyss/rune_change_done"])
+        if (n == "source_list") sent = v;
+    auto list = Json::parse(sent);
+    ASSERT_TRUE(list.isArray()) << sent;
+    std::vector<std::pair<int, int>> order;
+    for (Json e : list.elements()) order.emplace_back(e["rune_id"].asInt(), e["count"].asInt());
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{12, 2}, {11, 1}}));
+    fuse->onDeactivate();
+    ui.reset();
+    frames(1);
+}
+
 }  // namespace abyss_requests_test

@@ -489,9 +489,8 @@ ParamRef PopupInventoryAbyss_Fuse::EntryParam(const ResultItemUtil::InventoryVie
     bool conversion = IsConversionMode();
     p->set(SlotResultRewardRuneBtn::PARAM_CONVERSION_MODE, conversion);
     if (conversion) {
-        auto it = _runeSelectedCounts.find(line.id);
-        p->set(SlotResultRewardRuneBtn::PARAM_SELECTED_COUNT,
-               std::min(it == _runeSelectedCounts.end() ? 0 : it->second, line.amount.toInt()));
+        const int* chosen = _runeSelectedCounts.find(line.id);
+        p->set(SlotResultRewardRuneBtn::PARAM_SELECTED_COUNT, std::min(chosen ? *chosen : 0, line.amount.toInt()));
         p->set(SlotResultRewardRuneBtn::PARAM_SELECTED_QUALITY, _selectedQuality);
     }
     return p;
@@ -534,19 +533,18 @@ int PopupInventoryAbyss_Fuse::GetRuneBackpackCount(int runeId) const {
 
 bool PopupInventoryAbyss_Fuse::ClampSelectedCountsToBackpack() {
     bool changed = false;
-    for (auto it = _runeSelectedCounts.begin(); it != _runeSelectedCounts.end();) {
-        int free = GetRuneBackpackCount(it->first);
+    std::vector<int> gone;
+    for (auto& [runeId, count] : _runeSelectedCounts) {
+        int free = GetRuneBackpackCount(runeId);
         if (free < 1) {
-            it = _runeSelectedCounts.erase(it);
-            changed = true;
-            continue;
-        }
-        if (it->second > free) {
-            it->second = free;
+            gone.push_back(runeId);
+        } else if (count > free) {
+            count = free;
             changed = true;
         }
-        ++it;
     }
+    for (int runeId : gone) _runeSelectedCounts.erase(runeId);
+    changed = changed || !gone.empty();
     if (_runeSelectedCounts.empty() && _selectedQuality) {
         _selectedQuality.reset();
         changed = true;
@@ -559,8 +557,8 @@ std::pair<int, bool> PopupInventoryAbyss_Fuse::OnRuneSlotSelectedFromSlot(int ru
     int need = constants ? constants->convert_need_count : 6;
     int available = GetRuneBackpackCount(runeId);
     int total = GetConversionSelectedTotal();
-    auto it = _runeSelectedCounts.find(runeId);
-    int current = it == _runeSelectedCounts.end() ? 0 : it->second;
+    const int* chosen = _runeSelectedCounts.find(runeId);
+    int current = chosen ? *chosen : 0;
     requested = std::min(requested, available);
     if ((available >= 1 && current >= available && requested <= current) || (total >= need && requested > current)) {
         RefreshScroll();
@@ -804,8 +802,8 @@ void PopupAbyssRuneFuse::OnRuneSlotSelected(int runeId, int requested) {
         if (total < needCount()) {
             toast("ABYSS.SELECT_RUNE_FULL");
         } else {
-            auto it = list.GetConversionSelectedCounts().find(runeId);
-            if (it != list.GetConversionSelectedCounts().end() && it->second >= 1)
+            const int* chosen = list.GetConversionSelectedCounts().find(runeId);
+            if (chosen && *chosen >= 1)
                 OpenTargetChoice();
             else
                 toast("ABYSS.MATERIAL_FULL_SELECT_TARGET");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Dict.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -206,7 +207,8 @@ public:
     void BuildScroll() override;
     void RefreshScroll() override;
     bool IsConversionMode() const { return tTab_2 && tTab_2->isOn(); }
-    const std::map<int, int>& GetConversionSelectedCounts() const { return _runeSelectedCounts; }
+    /// The copies chosen per rune, in the order the runes were first chosen (the order they are sent in).
+    const engine::Dict<int, int>& GetConversionSelectedCounts() const { return _runeSelectedCounts; }
     const std::optional<std::string>& GetConversionSelectedQuality() const { return _selectedQuality; }
     int GetConversionSelectedTotal() const;
     void ClearConversionSelection();
@@ -225,7 +227,7 @@ protected:
 
 private:
     void OnTabToggle();
-    std::map<int, int> _runeSelectedCounts;
+    engine::Dict<int, int> _runeSelectedCounts;
     std::optional<std::string> _selectedQuality;
 };
 

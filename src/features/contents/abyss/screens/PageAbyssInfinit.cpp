@@ -310,8 +310,6 @@ void PageAbyssInfinit::Build() {
     _allLevelMonsterList = D::GetLevelMonsterModelList();
     std::sort(_allLevelMonsterList.begin(), _allLevelMonsterList.end(),
               [](const auto& a, const auto& b) { return a->id < b->id; });
-    // A player past the last floor row stays on the last page rather than on an empty one.
-    _currentPageIndex = std::min(_currentPageIndex, lastPageIndex());
     BuildSeason();
     BuildStageSlots();
     BuildPartyInfo();
@@ -359,6 +357,7 @@ void PageAbyssInfinit::OnTickSeasonTimer() {
 
 void PageAbyssInfinit::OnCompleteSeasonTimer() {
     AbyssLogic::Page([this] {
+        // Only the page shown is built again: one hidden behind a fight would bring the home screens back over it.
         if (UIManager::isActive(type)) showPage();
     });
 }
