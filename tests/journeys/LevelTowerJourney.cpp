@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Tween.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/battle/view/CombatLobbyObject.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/screens/LevelTowerPopups.h"
 #include "features/contents/towers/screens/PageLevelTower.h"
@@ -74,6 +79,17 @@ TEST(LevelTowerJourney, AWonFloorClimbsOnByItselfAndTheTowerKeepsTheFloor) {
         auto* drawn = picture->gameObject().getComponent<engine::TextureScroll>();
         ASSERT_NE(drawn, nullptr);
         EXPECT_NE(drawn->sprite, nullptr) << "the highest stage reached shows";
+        // The lobby's camera sees all of the sky and the lounge: each of their pictures is on a layer it draws.
+        ASSERT_TRUE(lobby->lobbyCameraManager && lobby->lobbyCameraManager->m_mainCam);
+        uint32_t seen = lobby->lobbyCameraManager->m_mainCam->cullingMask;
+        auto* lounge = lobby->lobbyFieldManager ? lobby->lobbyFieldManager->combatLobbyObj.tryGet() : nullptr;
+        ASSERT_NE(lounge, nullptr);
+        for (auto* root : {&sky->gameObject(), &lounge->gameObject()}) {
+            auto pictures = root->getComponentsInChildren<engine::Graphic>(true);
+            EXPECT_FALSE(pictures.empty());
+            for (auto* g : pictures)
+                EXPECT_TRUE(seen & (1u << (g->gameObject().layer() & 31))) << g->gameObject().path() << " is not seen";
+        }
         shot(driver, "level-tower-page");
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
         ASSERT_TRUE(driver.until("PopupBattleResultLevelTower", 180).ok);

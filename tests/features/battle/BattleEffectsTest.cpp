@@ -2,6 +2,7 @@
 
 #include "engine/effects/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "foundation/assets/ResourceManager.h"
@@ -27,6 +28,7 @@ protected:
                 engine::GameObject::create(part, root.get())->addComponent<engine::ParticleSystem>();
             return root;
         };
+        root = std::make_unique<CombatMain>();
         auto host = engine::GameObject::create("effects");
         host->addComponent<CombatEffectManager>();
         hostObj = host;
@@ -35,12 +37,14 @@ protected:
     void TearDown() override {
         hostObj->destroy();
         frames(1);
+        root.reset();
         ResourceManager::instantiator() = saved;
         EngineTest::TearDown();
     }
     InstantEffectControl& pool(const std::string& key) { return *CombatEffectManager::effControlDict().at(key); }
     ResourceManager::Instantiator saved;
     std::shared_ptr<engine::GameObject> hostObj;
+    std::unique_ptr<CombatMain> root;
     int loads = 0;
 };
 const std::string kHit = "fx_prefab/fx_hit.prefab";
@@ -99,6 +103,24 @@ TEST_F(BattleEffectsTest, EffectsMirrorAsAWholeAndAResetHidesThemForReuse) {
     EXPECT_FLOAT_EQ(data.particle->startColor.a, 1);
     data.SetColor(foundation::Attribute::NONE);
     EXPECT_FLOAT_EQ(data.particle->startColor.g, 1);
+}
+
+// An effect counts down while the battle's root stands: played with none set up it waits, and it ends in the first
+// frame once a root stands again and its two seconds are past.
+TEST_F(BattleEffectsTest, AnEffectCountsDownWhileTheBattlesRootStands) {
+    CombatEffectManager::PlayFx(kHit, 0, 0, 0, 1);
+    frames(2);
+    ASSERT_EQ(pool(kHit).usingList.size(), 1u);
+    root.reset();
+    ASSERT_FALSE(CombatMain::isInit());
+    CombatEffectManager::PlayFx(kHit, 0, 0, 0, 1);
+    EXPECT_EQ(pool(kHit).usingList.size(), 2u);
+    frames(180);
+    EXPECT_EQ(pool(kHit).usingList.size(), 2u) << "no effect ends while no root stands";
+    root = std::make_unique<CombatMain>();
+    frames(1);
+    EXPECT_TRUE(pool(kHit).usingList.empty()) << "both end once a root stands";
+    EXPECT_EQ(pool(kHit).entryQueue.size(), 2u);
 }
 
 }  // namespace battle_effects_test

@@ -4,7 +4,9 @@
 #include "engine/animation/Tween.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/CombatLobbyObject.h"
@@ -179,6 +181,46 @@ TEST_F(CombatLobbyTest, BigShipsSitHigherAndAnotherShipGoesBackToTheTemplatePlac
         EXPECT_FLOAT_EQ(p.x, want.x) << id;
         EXPECT_FLOAT_EQ(p.y, want.y) << id;
         EXPECT_FLOAT_EQ(p.z, want.z) << id;
+    }
+}
+
+// The lobby's camera sees its own layer alone: a lounge comes with every one of its objects on it. Setting a layer
+// on the lounge or on a background afterwards touches the root alone; what is below keeps the layer it has.
+TEST_F(CombatLobbyTest, ALoungeComesOnTheLobbysLayerAndSettingALayerTouchesTheRootAlone) {
+    int lobbyLayer = engine::Layers::nameToLayer(CombatLobbyMain::LAYER), field = engine::Layers::nameToLayer("Field");
+    ASSERT_GE(lobbyLayer, 0);
+    ASSERT_GE(field, 0);
+    auto* lounge = load("combat_lobby/lounge_arena.prefab");
+    ASSERT_NE(lounge, nullptr);
+    int objects = 0, off = 0;
+    lounge->gameObject().visit([&](GameObject& o) {
+        ++objects;
+        off += o.layer() != lobbyLayer;
+        return true;
+    });
+    EXPECT_GT(objects, 1);
+    EXPECT_EQ(off, 0) << "every object of the lounge is on the lobby's layer";
+
+    auto bgHost = GameObject::create("lobby_bg");
+    auto& bg = bgHost->addComponent<CombatBgManager>();
+    auto sky = CombatBgManager::MakeSkyBackground("combat_lobby/lobby_tower.prefab");
+    bg.LoadMapSuccessCallback("combat_lobby/lobby_tower.prefab", sky.get());
+    ASSERT_TRUE(bg.bgObject);
+    struct Case {
+        const char* what;
+        GameObject* root;
+        std::function<void()> set;
+    };
+    const Case cases[] = {{"lounge", &lounge->gameObject(), [&] { manager->SetLayerMask("Field"); }},
+                          {"background", &bg.bgObject->gameObject(), [&] { bg.SetLayerMask("Field"); }}};
+    for (auto& c : cases) {
+        ASSERT_GT(c.root->childCount(), 0) << c.what;
+        std::vector<int> before;
+        for (auto& child : c.root->children()) before.push_back(child->layer());
+        c.set();
+        EXPECT_EQ(c.root->layer(), field) << c.what;
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(c.root->children()[i]->layer(), before[i]) << c.what << " child " << i << " keeps its layer";
     }
 }
 

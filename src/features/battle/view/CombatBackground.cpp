@@ -355,10 +355,9 @@ void CombatBgManager::LoadMapSuccessCallback(const std::string& key, engine::Gam
 }
 
 void CombatBgManager::SetLayerMask(const std::string& layerName) {
-    // The whole background takes the layer, not its root alone: its strips and scenery are made on the default
-    // layer, which the lobby's camera does not see, so a root-only layer would leave the lobby without a sky.
+    // The root alone: the strips and scenery keep the layer they came with (the lobby's backgrounds come on its own).
     int layer = engine::Layers::nameToLayer(layerName);
-    if (bgObject && layer >= 0) bgObject->gameObject().setLayerRecursively(layer);
+    if (bgObject && layer >= 0) bgObject->gameObject().setLayer(layer);
 }
 
 void CombatBgManager::ResetBg() {

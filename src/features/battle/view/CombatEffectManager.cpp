@@ -140,7 +140,10 @@ void CombatFxObject::End() {
 }
 
 void CombatFxObject::update() {
-    if (!CombatMain::isInit() && !CombatEffectManager::isInit) return;
+    // An effect counts down while the battle's root stands. Every scene that plays effects stands with that root (the
+    // battle's own, and its lobby, shown over it), so none waits for ever; one played while no root is set up ends
+    // in the first frame that one is.
+    if (!CombatMain::isInit()) return;
     if (end_time <= engine::Time::time) End();
 }
 

@@ -220,8 +220,13 @@ void CombatLobbyMain::registerScene() {
     });
 }
 
+void CombatLobbyMain::PutOnLobbyLayer(engine::GameObject& made) {
+    int layer = engine::Layers::nameToLayer(LAYER);
+    if (layer >= 0) made.setLayerRecursively(layer);
+}
+
 void CombatLobbyMain::awake() {
-    auto& rig = CombatCameraManager::MakeRig(gameObject(), true, engine::Layers::mask({"CombatLobby"}), 5);
+    auto& rig = CombatCameraManager::MakeRig(gameObject(), true, engine::Layers::mask({LAYER}), 5);
     lobbyCameraManager = rig.handle<CombatCameraManager>();
     auto bg = engine::GameObject::create("bg_layer", &gameObject());
     bgLayer = bg->handle();
@@ -323,10 +328,14 @@ engine::Routine CombatLobbyMain::MakeLobby(engine::Handle<CombatLobbyMain> self)
                     // The level tower's sky carries the picture of the highest stage reached, which shows itself
                     // each time the sky is enabled.
                     if (bgKey == GetBgKey(GameMode::LevelTowerReady)) LevelTowerLobbyBg::Ensure(*made);
+                    PutOnLobbyLayer(*made);
                     bg->LoadMapSuccessCallback(bgKey, made.get());
                 }
-        } else
+        } else {
             co_await bg->startRoutine(bg->loadBgObject(bgKey));
+            // A shipped template names no engine layer: the one that arrived for the lobby takes the lobby's.
+            if (self && bg->bgObject && bg->curResKey == bgKey) PutOnLobbyLayer(bg->bgObject->gameObject());
+        }
     }
     if (!self) co_return;
 
@@ -336,8 +345,8 @@ engine::Routine CombatLobbyMain::MakeLobby(engine::Handle<CombatLobbyMain> self)
             co_await lounge->startRoutine(lounge->LoadFieldObject(loungeKey, self->playerLayer, self->enemyLayer));
     if (!self) co_return;
 
-    if (self->lobbyBgManager) self->lobbyBgManager->SetLayerMask("CombatLobby");
-    if (self->lobbyFieldManager) self->lobbyFieldManager->SetLayerMask("CombatLobby");
+    if (self->lobbyBgManager) self->lobbyBgManager->SetLayerMask(LAYER);
+    if (self->lobbyFieldManager) self->lobbyFieldManager->SetLayerMask(LAYER);
     foundation::SoundManager::PlayContentBgm(true, bgmKey);
     if (self->lobbyCameraManager) self->lobbyCameraManager->SetCamMode(camMode, 1);
 

@@ -73,6 +73,10 @@ public:
 
     /// The lobby scene: registered with the world under this name.
     static constexpr const char* SCENE = "CombatLobby";
+    /// The engine layer of what the lobby shows: its camera sees no other. A background or lounge of the lobby comes
+    /// with every one of its objects on it, as each arrives; setting the layer later touches the root alone.
+    static constexpr const char* LAYER = "CombatLobby";
+    static void PutOnLobbyLayer(engine::GameObject& made);
     static void registerScene();
 
     engine::Handle<CombatCameraManager> lobbyCameraManager;

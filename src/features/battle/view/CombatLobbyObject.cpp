@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/ShippedTemplates.h"
@@ -224,6 +225,7 @@ void CombatLobbyManager::LoadFieldSuccessCallback(const std::string& key, GameOb
         return;
     }
     if (combatLobbyObj && combatLobbyObj.get() != lounge) combatLobbyObj->gameObject().destroy();
+    CombatLobbyMain::PutOnLobbyLayer(*instance);
     instance->setParent(&gameObject(), false);
     curFieldKey = key;
     combatLobbyObj = lounge->handle<CombatLobbyObject>();
@@ -236,10 +238,9 @@ void CombatLobbyManager::ResetField() {
 }
 
 void CombatLobbyManager::SetLayerMask(const std::string& layerName) {
-    // The whole lounge takes the layer: its figures and rooms are made on the default layer, which the lobby's camera
-    // does not see.
+    // The lounge's root alone: its figures and rooms came on the lobby's layer with the lounge.
     int layer = engine::Layers::nameToLayer(layerName);
-    if (combatLobbyObj && layer >= 0) combatLobbyObj->gameObject().setLayerRecursively(layer);
+    if (combatLobbyObj && layer >= 0) combatLobbyObj->gameObject().setLayer(layer);
 }
 
 void CombatLobbyManager::UpdateLobbyView(PartyType type) {
