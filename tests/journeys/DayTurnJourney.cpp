@@ -383,7 +383,8 @@ const std::vector<Place>& places() {
              ASSERT_NE(cardTimeLeft(d).find("0d "), std::string::npos) << "the card's last day: " << cardTimeLeft(d);
          },
          [] { return foundation::TimeControl::getRemainTime(cardEnd()) + 60.0; },
-         [](Driver& d) { EXPECT_TRUE(cardTimeLeft(d).ends_with("0d 00:00:00")) << cardTimeLeft(d); },
+         // The words before the time are the game's own, whatever texts the servers lay over.
+         [](Driver& d) { EXPECT_EQ(cardTimeLeft(d), "剩余时间：0d 00:00:00"); },
          [](Driver& d) { ASSERT_TRUE(openShopTab(d, "_specialTab")); },
          [](Driver& d) {
              auto shown = cardTimeLeft(d);

@@ -301,8 +301,16 @@ TEST(IslandsScreensJourney, ThePassClaimsWhatIsReachedAndItsMissionsOpenOnTheirT
     EXPECT_EQ(missions->currentPageIndex(), PageMission::IslandsPageIndex);
     EXPECT_FALSE(missions->entries().empty());
     // The islands page opens on its normal missions, under the mission page's own title for them.
-    EXPECT_TRUE(missions->tIslandsTab1->isOn());
+    EXPECT_TRUE(missions->tAbyssTab3->isOn());
     EXPECT_EQ(missions->_titleText->text(), Locale::get("MISSION.ISLANDS_TITLE_NORMAL", "群岛任务"));
+    shot(driver, "islands-missions");
+    // The page's second tab, the shared one of the abyss page, turns to the season's achievements.
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tAbyssTab4"));
+    driver.wait(0.5);
+    EXPECT_EQ(missions->_titleText->text(), Locale::get("MISSION.ISLANDS_TITLE_ACHIEVEMENT", "群岛成就"));
+    EXPECT_FALSE(missions->entries().empty()) << "the season's conquest is an achievement";
+    EXPECT_EQ(missions->entries().size(), PageMission::BuildIslandsEntries(true).size());
+    shot(driver, "islands-missions-achievements");
     ASSERT_TRUE(driver.back().ok);
     ASSERT_TRUE(driver.until("PagePassIsland").ok);
     ASSERT_TRUE(driver.back().ok);

@@ -2,9 +2,18 @@
 // move, and the order the hero tab lists an element in.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "engine/widgets/Kit.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/social/collections/CollectionsInstall.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/collections/screens/PageCollection.h"
+#include "foundation/ui/UIInstall.h"
+#include "support/EngineFixture.h"
 
 namespace collection_book_test {
 
@@ -36,21 +45,42 @@ const char* kTables = R"({"hero_model_set":{
                        {"hero_id":7,"is_active":true}],
   "hero_facility_model":[],"hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})";
 
+void loadHeroes() {
+    HeroDataSet::initModel(Json::parse(kTables));
+    CollectionDataSet::InitHeroListDic();
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[
+        {"hero_id":1,"level":1,"grade":5,"collection_grade":3,"awake":0,"skin_list":"0","battle_power":"0"},
+        {"hero_id":2,"level":1,"grade":2,"collection_grade":2,"awake":0,"skin_list":"0","battle_power":"0"},
+        {"hero_id":3,"level":1,"grade":0,"collection_grade":0,"awake":0,"skin_list":"0","battle_power":"0"},
+        {"hero_id":6,"level":1,"grade":3,"collection_grade":0,"awake":0,"skin_list":"0","battle_power":"0"}]})"));
+}
+
 class CollectionBookTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        HeroDataSet::initModel(Json::parse(kTables));
-        CollectionDataSet::InitHeroListDic();
-        HeroDataSet::setHeroList(Json::parse(R"({"hero":[
-            {"hero_id":1,"level":1,"grade":5,"collection_grade":3,"awake":0,"skin_list":"0","battle_power":"0"},
-            {"hero_id":2,"level":1,"grade":2,"collection_grade":2,"awake":0,"skin_list":"0","battle_power":"0"},
-            {"hero_id":3,"level":1,"grade":0,"collection_grade":0,"awake":0,"skin_list":"0","battle_power":"0"},
-            {"hero_id":6,"level":1,"grade":3,"collection_grade":0,"awake":0,"skin_list":"0","battle_power":"0"}]})"));
-    }
+    void SetUp() override { loadHeroes(); }
     static void claimed(int heroId, int grade) {
         auto hero = HeroDataSet::getHero(heroId);
         hero->collection_grade = grade;
         HeroDataSet::updateHero(hero);
+    }
+};
+
+/// The hero tab built from its layout over the same tables.
+class CollectionBookTabTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::installWidgets();
+        ui::install();
+        installHeroes();
+        installCollections();
+        engine::Sprites::setResolver(testing_support::anySprite);
+        testing_support::loadRepositoryLayouts();
+        loadHeroes();
+    }
+    void TearDown() override {
+        engine::Sprites::setResolver(nullptr);
+        EngineTest::TearDown();
     }
 };
 
@@ -82,6 +112,33 @@ TEST_F(CollectionBookTest, AnElementIsListedByRoleKeepingTheTablesOrderWithinARo
     for (auto& model : UICollectionBase::HeroesOf(Attribute::Fire)) ids.push_back(model->id);
     EXPECT_EQ(ids, (std::vector<int>{2, 5, 4, 1, 3})) << "tanks, ranged, supports; the inactive hero is left out";
     EXPECT_EQ(UICollectionBase::HeroesOf(Attribute::Water).size(), 1u);
+}
+
+// Every role keeps its group in the tab, with the cards of its heroes of the element shown; a role the element has
+// no hero of shows its group with no card.
+TEST_F(CollectionBookTabTest, ARoleWithoutHeroesOfTheElementStillShowsItsGroup) {
+    expectErrors();  // the heroes' portraits are not loaded here
+    auto canvas = testing_support::makeUiCanvas();
+    auto* tab = engine::Layouts::open<UICollectionBase>("Collection/UI-CollectionBase", canvas.get());
+    ASSERT_NE(tab, nullptr);
+    tab->OnCreate();
+    tab->OnActivate();
+    frames(2);
+    struct Case {
+        Attribute element;
+        std::vector<size_t> cards;  // tanks, melee, ranged, supports
+    } cases[] = {{Attribute::Fire, {2, 0, 1, 2}}, {Attribute::Water, {1, 0, 0, 0}}, {Attribute::Wind, {0, 0, 0, 0}}};
+    for (auto& c : cases) {
+        tab->OnChangeAttribute(c.element, true);
+        ASSERT_EQ(tab->_groupSlotArr.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            auto& group = tab->_groupSlotArr[static_cast<long long>(i)];
+            EXPECT_EQ(group.role(), static_cast<Role>(i));
+            EXPECT_EQ(group.slots().size(), c.cards[i]) << "element " << static_cast<int>(c.element) << ", role " << i;
+            EXPECT_TRUE(group.gameObject().activeSelf()) << "element " << static_cast<int>(c.element) << ", role " << i;
+        }
+    }
+    tab->OnDeactivate();
 }
 
 }  // namespace collection_book_test

@@ -8,7 +8,9 @@
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/PageMission.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "support/GameServerFixture.h"
 
@@ -74,6 +76,44 @@ TEST_F(IslandsMissionPageTest, AClaimAllKeepsTheListWhereItWasScrolled) {
     EXPECT_FALSE(IslandsDataSet::CanClearIslandsMissionNormal);
     EXPECT_NEAR(page->_scroll->scrollPosition().y, before, 1.0f) << "the list did not jump back to its top";
     page->onDeactivate();
+}
+
+// The islands page shows the same two-tab bar as the abyss page, with the islands' labels and the islands' red dots;
+// the achievement tab lists the season's achievements under their title.
+TEST_F(IslandsMissionPageTest, TheIslandsPageUsesTheSharedTwoTabBarWithItsOwnLabelsAndDots) {
+    expectErrors();
+    reply("islands/mission_page", views(3));
+    MissionDataSet::CanClearAbyssNormal = false;
+    MissionDataSet::CanClearAbyssAchievement = true;
+    auto canvas = testing_support::makeUiCanvas();
+    auto* page = engine::Layouts::open<PageMission>("missions/Page-Mission", canvas.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    page->onActivate(PageMission::MakeIslandsOpenParam());
+    page->AfterActivate();
+    settle();
+    auto label = [](engine::Toggle& tab) {
+        auto* l = tab.gameObject().getComponentInChildren<engine::Label>(true);
+        return l ? l->text() : std::string();
+    };
+    ASSERT_EQ(page->currentPageIndex(), PageMission::IslandsPageIndex);
+    EXPECT_TRUE(page->tAbyssTab->activeSelf());
+    EXPECT_FALSE(page->tMainTab->activeSelf());
+    EXPECT_TRUE(page->tAbyssTab3->isOn());
+    EXPECT_EQ(label(*page->tAbyssTab3), foundation::Locale::get("MISSION.ISLANDS_TITLE_NORMAL", "群岛任务"));
+    EXPECT_EQ(label(*page->tAbyssTab4), foundation::Locale::get("MISSION.ISLANDS_TITLE_ACHIEVEMENT", "群岛成就"));
+    EXPECT_TRUE(page->tAbyssRedDot3->activeSelf()) << "islands normal missions are claimable";
+    EXPECT_FALSE(page->tAbyssRedDot4->activeSelf()) << "the abyss achievements' dot is not the islands page's";
+    EXPECT_EQ(page->entries().size(), 16u);
+
+    page->tAbyssTab4->setOn(true);
+    EXPECT_FALSE(page->tAbyssTab3->isOn());
+    EXPECT_TRUE(page->entries().empty()) << "the season has no achievements";
+    EXPECT_EQ(page->_titleText->text(), foundation::Locale::get("MISSION.ISLANDS_TITLE_ACHIEVEMENT", "群岛成就"));
+    foundation::MM::pub(foundation::MMKey::MissionUpdateRedDot);
+    EXPECT_FALSE(page->tAbyssRedDot4->activeSelf());
+    page->onDeactivate();
+    MissionDataSet::CanClearAbyssAchievement = false;
 }
 
 }  // namespace islands_mission_page_test

@@ -14,6 +14,7 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/shop/logic/ShopLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
@@ -217,6 +218,10 @@ TEST_F(ShopDataTest, ACashPackBoughtOnceListsItsCurrencyTwiceAndThePriceTextFoll
 
     PlayerDataSet::SetPlayerResource(Json::parse(R"({"purchase_token":5})"));
     EXPECT_EQ(InappManager::GetPriceStr(std::string("c1")), "6元");
+    // The currency word is written in code: a text table laid over it, with a word of its own, changes nothing.
+    foundation::Locale::localeDataSet("INAPP.PRICE_YUAN||¥{0}\n");
+    EXPECT_EQ(InappManager::GetPriceStr(std::string("c1")), "6元");
+    foundation::Locale::clear();
     PlayerDataSet::SetPlayerResource(Json::parse(R"({"purchase_token":6})"));
     EXPECT_NE(InappManager::GetPriceStr(std::string("c1")).find('6'), std::string::npos);
     EXPECT_EQ(InappManager::GetPriceStr(std::string("c1")).find("元"), std::string::npos);

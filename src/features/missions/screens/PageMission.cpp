@@ -34,6 +34,11 @@ namespace {
 int rankOf(MissionState s) { return static_cast<int>(s); }
 // Claimable first, in progress next, finished last: the rank is the state's own number.
 int abyssRank(const std::string& state) { return rankOf(SlotMission::StateOfText(state)); }
+
+/// A tab's label is the first text under it; a tab without one keeps what it has.
+void writeLabel(engine::Toggle& tab, const std::string& text) {
+    if (auto* label = tab.gameObject().getComponentInChildren<engine::Label>(true)) label->setText(text);
+}
 }  // namespace
 
 ParamRef PageMission::MakeIslandsOpenParam() {
@@ -119,8 +124,6 @@ void PageMission::onCreate() {
     _achievementToggle->onValueChanged.add(*this, [this](bool on) { OnMainToggle(MissionType::Achievement, on); });
     tAbyssTab3->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
     tAbyssTab4->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
-    tIslandsTab1->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
-    tIslandsTab2->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
     _allClearBtn->onClick.add(*this, [this] { OnClickAllClear(); });
     tBtn_Convert->onClick.add(*this, [this] { OnClickConvert(); });
@@ -234,10 +237,7 @@ void PageMission::EnterPage(int index) {
             IslandsLogic::MissionPage(
                 [self] {
                     if (auto* page = self.tryGet(); page && page->_currentPageIndex == IslandsPageIndex) {
-                        page->_building = true;
-                        page->tIslandsTab1->setOnSilently(true);
-                        page->tIslandsTab2->setOnSilently(false);
-                        page->_building = false;
+                        page->SetNormalTab();
                         page->BuildRedDots();
                         page->BuildTitle();
                         page->BuildList(true);
@@ -245,10 +245,7 @@ void PageMission::EnterPage(int index) {
                     }
                 },
                 nullptr);
-        _building = true;
-        tIslandsTab1->setOnSilently(true);
-        tIslandsTab2->setOnSilently(false);
-        _building = false;
+        SetNormalTab();
         BuildTitle();
         BuildList(true);
         BuildAllClearBtn();
@@ -264,19 +261,19 @@ void PageMission::LoadAbyssPage(bool normalTab) {
     auto self = handle<PageMission>();
     AbyssLogic::MissionPage([self, normalTab] {
         if (auto* page = self.tryGet(); page && page->_currentPageIndex == AbyssPageIndex) {
-            if (normalTab) page->SetAbyssNormalTab();
+            if (normalTab) page->SetNormalTab();
             page->BuildTitle();
             page->BuildList(true);
             page->BuildAllClearBtn();
         }
     });
-    if (normalTab) SetAbyssNormalTab();
+    if (normalTab) SetNormalTab();
     BuildTitle();
     BuildList(true);
     BuildAllClearBtn();
 }
 
-void PageMission::SetAbyssNormalTab() {
+void PageMission::SetNormalTab() {
     _building = true;
     tAbyssTab3->setOnSilently(true);
     tAbyssTab4->setOnSilently(false);
@@ -288,19 +285,22 @@ void PageMission::RefreshPageFrame() {
     bool main = _currentPageIndex == MainPageIndex, islands = _currentPageIndex == IslandsPageIndex;
     tBtn_Convert->gameObject().setActive(!islands && IsAbyssPageAvailable());
     tMainTab->setActive(main);
-    tAbyssTab->setActive(_currentPageIndex == AbyssPageIndex);
-    tIslandsTab->setActive(islands);
-    if (islands) {
-        tText_BigTitle->setText(Locale::get("MISSION.BIG_TITLE_ISLANDS", "dado任务"));
-        tText_AchievementDesc->setActive(false);
-        return;
-    }
+    tAbyssTab->setActive(!main);
     if (!main && !tAbyssTab3->isOn() && !tAbyssTab4->isOn()) {
         _building = true;
         tAbyssTab3->setOnSilently(true);
         _building = false;
     }
-    tText_BigTitle->setText(Locale::get(main ? "MISSION.BIG_TITLE" : "MISSION.BIG_TITLE_ABYSS"));
+    // The page's title and its two tabs' labels: the islands page names its own, the other pages the abyss ones.
+    if (islands) {
+        tText_BigTitle->setText(Locale::get("MISSION.BIG_TITLE_ISLANDS", "dado任务"));
+        writeLabel(*tAbyssTab3, Locale::get("MISSION.ISLANDS_TITLE_NORMAL", "群岛任务"));
+        writeLabel(*tAbyssTab4, Locale::get("MISSION.ISLANDS_TITLE_ACHIEVEMENT", "群岛成就"));
+    } else {
+        tText_BigTitle->setText(Locale::get(main ? "MISSION.BIG_TITLE" : "MISSION.BIG_TITLE_ABYSS"));
+        writeLabel(*tAbyssTab3, Locale::get("MISSION.ABYSS_TITLE_3"));
+        writeLabel(*tAbyssTab4, Locale::get("MISSION.ABYSS_TITLE_4"));
+    }
     tText_AchievementDesc->setActive(main && _missionType == MissionType::Achievement);
 }
 
@@ -310,7 +310,7 @@ void PageMission::BuildTitle() {
     std::string key;
     auto manager = Missions::playerMissionManager();
     if (_currentPageIndex == IslandsPageIndex) {
-        key = tIslandsTab2->isOn() ? "MISSION.ISLANDS_TITLE_ACHIEVEMENT" : "MISSION.ISLANDS_TITLE_NORMAL";
+        key = tAbyssTab4->isOn() ? "MISSION.ISLANDS_TITLE_ACHIEVEMENT" : "MISSION.ISLANDS_TITLE_NORMAL";
         auto season = IslandsDataSet::Season();
         target = season ? season->end_at : 0;
     } else if (_currentPageIndex == AbyssPageIndex) {
@@ -369,7 +369,7 @@ void PageMission::WriteTimeText() {
 
 void PageMission::BuildList(bool fresh) {
     _entries = _currentPageIndex == AbyssPageIndex     ? BuildAbyssEntries(tAbyssTab4->isOn())
-               : _currentPageIndex == IslandsPageIndex ? BuildIslandsEntries(tIslandsTab2->isOn())
+               : _currentPageIndex == IslandsPageIndex ? BuildIslandsEntries(tAbyssTab4->isOn())
                                                        : BuildMainEntries(_missionType, _passId);
     if (fresh)
         _scroll->build(static_cast<int>(_entries.size()));
@@ -402,10 +402,11 @@ void PageMission::BuildRedDots() {
     _weeklyRedDot->setActive(Missions::CanClearWeekly);
     _repeatRedDot->setActive(Missions::CanClearRepeat);
     _achievementRedDot->setActive(Missions::CanClearAchievement);
-    tAbyssRedDot3->setActive(Missions::CanClearAbyssNormal);
-    tAbyssRedDot4->setActive(Missions::CanClearAbyssAchievement);
-    tIslandsRedDot1->setActive(IslandsDataSet::CanClearIslandsMissionNormal);
-    tIslandsRedDot2->setActive(IslandsDataSet::CanClearIslandsMissionAchievement);
+    // The page tabs' dots are the islands ones on the islands page, and while the page is being opened for it.
+    bool islands = _currentPageIndex == IslandsPageIndex || _openPageIndex == IslandsPageIndex;
+    tAbyssRedDot3->setActive(islands ? IslandsDataSet::CanClearIslandsMissionNormal : Missions::CanClearAbyssNormal);
+    tAbyssRedDot4->setActive(islands ? IslandsDataSet::CanClearIslandsMissionAchievement
+                                     : Missions::CanClearAbyssAchievement);
 }
 
 void PageMission::OnMainToggle(MissionType type, bool on) {

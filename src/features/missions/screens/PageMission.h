@@ -29,16 +29,13 @@ public:
     VIEW(engine::GameObject, _repeatRedDot);
     VIEW(engine::GameObject, _achievementRedDot);
     VIEW(engine::GameObject, tMainTab);
+    /// The two-tab bar of the abyss and islands pages, normal missions and achievements; its labels and red dots
+    /// follow the page shown, and its selection is one for both pages.
     VIEW(engine::GameObject, tAbyssTab);
     VIEW(engine::Toggle, tAbyssTab3);
     VIEW(engine::Toggle, tAbyssTab4);
     VIEW(engine::GameObject, tAbyssRedDot3);
     VIEW(engine::GameObject, tAbyssRedDot4);
-    VIEW(engine::GameObject, tIslandsTab);
-    VIEW(engine::Toggle, tIslandsTab1);
-    VIEW(engine::Toggle, tIslandsTab2);
-    VIEW(engine::GameObject, tIslandsRedDot1);
-    VIEW(engine::GameObject, tIslandsRedDot2);
     VIEW(engine::Label, tText_BigTitle);
     VIEW(engine::Label, _titleText);
     VIEW(engine::GameObject, tText_AchievementDesc);
@@ -77,7 +74,7 @@ private:
     void SelectMainTab(MissionType type);
     void EnterPage(int index);
     void LoadAbyssPage(bool normalTab);
-    void SetAbyssNormalTab();
+    void SetNormalTab();
     void RefreshPageFrame();
     void BuildTitle();
     void WriteTimeText();

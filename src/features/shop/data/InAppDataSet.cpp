@@ -422,9 +422,9 @@ std::string InappManager::GetPriceStr(const std::optional<std::string>& key) {
     int amount = price ? price->GetPrice() : 0;
     auto resource = PlayerDataSet::playerResource();
     int tokens = resource ? resource->purchase_token : 0;
-    if (tokens < amount)
-        return foundation::Locale::format(foundation::Locale::get("INAPP.PRICE_YUAN", "{0}元"),
-                                          {foundation::ZUtil::commaNotation(amount)});
+    // The currency word is the game's own, written in code: no text table the servers lay over changes it, as for
+    // every text the game fixes in code.
+    if (tokens < amount) return foundation::ZUtil::commaNotation(amount) + "元";
     return foundation::ResultItemUtil::getAmountStr(T::PurchaseToken, static_cast<int64_t>(amount), true);
 }
 

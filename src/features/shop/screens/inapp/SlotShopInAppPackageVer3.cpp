@@ -302,9 +302,10 @@ void SlotShopInAppPackageVer3::BuildLimitTime() {
 }
 
 void SlotShopInAppPackageVer3::OnTickPeriod() {
+    // The words before the time are the game's own, written in code, whatever texts the servers lay over (as the
+    // islands' and the farm's countdowns write them).
     _limitTimeText->setText(
-        foundation::Locale::get("INAPP.REMAIN_TIME_COLON", "剩余时间：") +
-        TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, _periodTimer.end_time()));
+        "剩余时间：" + TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, _periodTimer.end_time()));
 }
 
 }  // namespace features

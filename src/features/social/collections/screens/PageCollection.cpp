@@ -143,8 +143,6 @@ void CollectionGroupSlot::onActivate() {
     if (_iUIHeroInfo)
         for (auto& model : _iUIHeroInfo->CurrentHeroModelList())
             if (model->role == _role) _slotList.add(model->id, _iUIHeroInfo);
-    // A role without heroes of this element leaves no empty box behind.
-    gameObject().setActive(!_slotList.empty());
 }
 
 void CollectionGroupEventSlot::onCreate(int collaborationId, PageHeroInfo::IUIHeroInfo* source) {

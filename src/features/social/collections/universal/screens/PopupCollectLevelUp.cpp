@@ -227,8 +227,12 @@ engine::Routine PopupCollectLevelUpResult::PlayStarPromoteSequence() {
     auto* clip = promoteClip();
     clip->setEnabled(true);
     clip->play(kPromoteClip);
-    co_await engine::nextFrame();
-    while (clip->isPlaying()) co_await engine::nextFrame();
+    // A star whose clip does not play (the star's player holds no such clip) goes at once; a playing one stays
+    // until its clip ends.
+    if (clip->isPlaying()) {
+        co_await engine::nextFrame();
+        while (clip->isPlaying()) co_await engine::nextFrame();
+    }
     PromoteStar->setActive(false);
     co_await engine::nextFrame();
     tSlotCollectBookReward->SetStarDisplay(_newStar);

@@ -1,0 +1,81 @@
+// The star-up result's star: it swells while its clip plays and goes when the clip ends; a star whose clip cannot
+// play goes at once, so it never shows still over the row.
+#include <gtest/gtest.h>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "engine/widgets/Kit.h"
+#include "features/heroes/HeroesInstall.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/social/collections/universal/UniversalCollectionInstall.h"
+#include "features/social/collections/universal/screens/PopupCollectLevelUp.h"
+#include "foundation/ui/UIInstall.h"
+#include "support/EngineFixture.h"
+
+namespace star_up_result_test {
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+class StarUpResultTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::installWidgets();
+        ui::install();
+        installHeroes();
+        installRewards();
+        installUniversalCollection();
+        engine::Sprites::setResolver(testing_support::anySprite);
+        testing_support::loadRepositoryLayouts();
+    }
+    void TearDown() override {
+        engine::Sprites::setResolver(nullptr);
+        EngineTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(StarUpResultTest, TheStarGoesWhenItsClipEndsOrAtOnceWhenItCannotPlay) {
+    expectErrors();  // the rewards' icons are not loaded here
+    struct Case {
+        const char* why;
+        bool playable;
+        bool starShown;  // at some frame
+        int mostFrames;  // until the row shows the new star
+    } cases[] = {{"the star-up clip plays its 0.6 s", true, true, 60},
+                 {"the star's player holds another clip only", false, false, 2}};
+    for (const auto& c : cases) {
+        auto canvas = testing_support::makeUiCanvas();
+        auto* popup = engine::Layouts::open<PopupCollectLevelUpResult>(
+            "UniversalCollection/Popup-CollectLevelUp_Result", canvas.get());
+        ASSERT_NE(popup, nullptr);
+        popup->onCreate();
+        if (!c.playable) {
+            auto& player = popup->PromoteStar->getOrAddComponent<engine::ClipAnimation>();
+            player.clips.push_back(
+                engine::AnimationClip::fromJson(Json::parse(R"({"length":0.2,"loop":false,"curves":[]})"), "another"));
+        }
+        popup->onActivate(PopupCollectLevelUpResult::MakeParam(1, foundation::ResultItem::Target::None, 0, nullptr));
+        popup->AfterActivate();
+        bool shown = false;
+        int frame = 0;
+        while (popup->sequenceRunning() && frame < 120) {
+            frames(1);
+            ++frame;
+            shown |= popup->PromoteStar->activeSelf();
+        }
+        EXPECT_FALSE(popup->sequenceRunning()) << c.why;
+        EXPECT_EQ(shown, c.starShown) << c.why;
+        EXPECT_LE(frame, c.mostFrames) << c.why;
+        if (c.playable) EXPECT_GE(frame, 36) << c.why;
+        EXPECT_FALSE(popup->PromoteStar->activeSelf()) << c.why;
+        popup->onDeactivate();
+    }
+}
+
+}  // namespace star_up_result_test
