@@ -133,6 +133,9 @@ public:
     virtual engine::Toggle* ToggleOf(TEnum state) = 0;
     /// Entering a ranking: the panel's own widgets for it.
     virtual void OnStateBegin(TEnum state) {}
+    /// Whether entering a ranking empties the countdown, which then belongs to the ranking shown; a panel whose
+    /// countdown is its own keeps it.
+    virtual bool CountdownFollowsRanking() const { return true; }
     virtual bool CanShowList() const { return true; }
     /// Whether showing the panel logs the hub's opening event once more.
     virtual bool LogsOpening() const { return true; }
@@ -188,7 +191,7 @@ public:
         if (_state == TEnum::None) return;
         _isServerFinish = false;
         if (auto* p = _outer.tryGet()) {
-            p->_remainSeasonText->setText("");
+            if (p->CountdownFollowsRanking()) p->_remainSeasonText->setText("");
             p->_titleText->setText(foundation::Locale::get(TitleKey(), TitleDefault()));
             p->OnStateBegin(_state);
         }
