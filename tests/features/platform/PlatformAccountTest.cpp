@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/device/Device.h"
 #include "engine/json/Json.h"
 #include "features/platform/account/data/PlatformDataSet.h"
 #include "features/platform/account/screens/AccountPopups.h"
 #include "features/platform/options/GameSettingPage.h"
 #include "features/platform/options/PopupGameOption.h"
 #include "features/platform/options/PopupGameOptionChina.h"
+#include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Setting.h"
+#include "support/FakeDevice.h"
 
 namespace platform_account_test {
 
@@ -88,6 +92,25 @@ TEST(OptionTexts, MailEscapingKeepsABlankAndAPlusApart) {
     foundation::Locale::localeDataSet("CS_FORM||form {0}|{2}");
     EXPECT_EQ(C::mailBody().rfind("form 0 ", 0), 0u) << C::mailBody();
     foundation::Locale::localeDataSet("CS_FORM||");
+}
+
+// Both option families open one service lounge (the community-server invite outside Korean); the community page
+// is the lounge too, except in the build for China, which has its own invite.
+TEST(OptionTexts, TheServiceLoungeAndTheCommunityPageOfBothFamilies) {
+    auto device = std::make_shared<testing_support::FakeDevice>();
+    engine::Device::install(device);
+    auto kept = foundation::Setting::buildType;
+    platform::openServiceLounge();
+    foundation::Setting::buildType = foundation::BuildType::korean;
+    platform::openCommunityPage();
+    foundation::Setting::buildType = foundation::BuildType::china;
+    platform::openCommunityPage();
+    foundation::Setting::buildType = kept;
+    // The addresses are the configuration's; none is configured here, so each is its built-in default.
+    auto invite = foundation::BuildConfig::get("community_invite_url", "https://community.example.com/invite");
+    auto china = foundation::BuildConfig::get("community_invite_china_url", "https://community.example.com/invite-cn");
+    EXPECT_EQ(device->opened, (std::vector<std::string>{invite, invite, china}));
+    engine::Device::install(nullptr);
 }
 
 TEST(OptionTexts, TheHelpCentreHasAPageForEveryListedLanguage) {

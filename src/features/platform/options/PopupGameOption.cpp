@@ -114,13 +114,7 @@ void Std::PopupGameOptionUserSetting::AfterUnlink(const std::string& platform) {
 // ---- the service tab
 
 void Std::PopupGameOptionService::OnCreate() {
-    auto lounge = [] {
-        if (Locale::getCurLocaleLang() == Language::Korean)
-            openConfiguredAddress("community_lounge_url", "https://community.example.com/lounge");
-        else
-            openConfiguredAddress("community_invite_url", "https://community.example.com/invite");
-    };
-    _serviceLoungeBtn->onClick.add(*this, lounge);
+    _serviceLoungeBtn->onClick.add(*this, [] { openServiceLounge(); });
     _noticeBtn->onClick.add(*this, [] { UIManager::show(UI::Type::OptionFAQ); });
     _communityBtn->onClick.add(*this, [] { openCommunityPage(); });
     // Asking, the terms, the policy and more games lead nowhere in this family: hidden, not left as dead buttons.

@@ -34,13 +34,18 @@ void openConfiguredAddress(const char* key, const char* fallback) {
     startup::openAddress(address);
 }
 
-void openCommunityPage() {
-    if (foundation::Setting::buildType == foundation::BuildType::china)
-        openConfiguredAddress("community_invite_china_url", "https://community.example.com/invite-cn");
-    else if (foundation::Locale::getCurLocaleLang() == foundation::Language::Korean)
+void openServiceLounge() {
+    if (foundation::Locale::getCurLocaleLang() == foundation::Language::Korean)
         openConfiguredAddress("community_lounge_url", "https://community.example.com/lounge");
     else
         openConfiguredAddress("community_invite_url", "https://community.example.com/invite");
+}
+
+void openCommunityPage() {
+    if (foundation::Setting::buildType == foundation::BuildType::china)
+        openConfiguredAddress("community_invite_china_url", "https://community.example.com/invite-cn");
+    else
+        openServiceLounge();
 }
 
 // ---- the frame
@@ -88,12 +93,7 @@ bool Page::PopupGameOptionService::tikTokCommunityOpen(const std::optional<std::
 }
 
 void Page::PopupGameOptionService::OnCreate() {
-    _serviceLoungeBtn->onClick.add(*this, [] {
-        if (Locale::getCurLocaleLang() == foundation::Language::Korean)
-            openConfiguredAddress("community_lounge_url", "https://community.example.com/lounge");
-        else
-            openConfiguredAddress("community_invite_url", "https://community.example.com/invite");
-    });
+    _serviceLoungeBtn->onClick.add(*this, [] { openServiceLounge(); });
     _noticeBtn->onClick.add(*this,
                             [] { openConfiguredAddress("customer_service_url", "https://support.example.com/"); });
     _communityBtn->onClick.add(*this,

@@ -90,6 +90,9 @@ private:
 /// Opens an address of the configuration in the browser; an empty one opens nothing.
 void openConfiguredAddress(const char* key, const char* fallback);
 /// Opens the game's community page: the build for China has its own, Korean players the lounge, others the invite.
+/// The service lounge of both option families: the community lounge in Korean, the community-server invite in
+/// every other language.
+void openServiceLounge();
 void openCommunityPage();
 
 }  // namespace platform

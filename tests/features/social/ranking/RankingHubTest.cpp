@@ -273,6 +273,30 @@ TEST_F(RankingHubTest, TheAbyssCountdownRunsOnWhenTheOtherRankingBringsNoPeriodO
     EXPECT_EQ(abyss._remainSeasonText->text(), stopped) << "the panel put away stops its countdown";
 }
 
+// The newcomers' countdown belongs to the window, not to one ranking: turning from one newcomer ranking to the
+// other leaves it as it stands, also once the window has run out and the countdown no longer ticks.
+TEST_F(RankingHubTest, TheNewcomersCountdownStaysWhenTheOtherNewcomerRankingIsShown) {
+    foundation::TimeControl::setServerTime(1773178200);
+    for (int64_t end : {int64_t{1773178200 + 3600}, int64_t{1773178200 - 60}}) {
+        SCOPED_TRACE(end);
+        PlayerDataSet::SetPlayerNewbie(
+            Json::parse(R"({"is_start":1,"is_end":0,"end_ranking_at":)" + std::to_string(end) + "}"));
+        open();
+        page->OnClickNewbieRankingBtn();
+        frames(5);
+        auto* panel = page->panelNewbieRanking.tryGet();
+        ASSERT_NE(panel, nullptr);
+        panel->_promoteToggle->setOn(true);
+        frames(2);
+        auto shown = panel->_remainSeasonText->text();
+        EXPECT_FALSE(shown.empty());
+        panel->_stageToggle->setOn(true);
+        EXPECT_EQ(panel->rankingState(), State::Stage);
+        EXPECT_EQ(panel->_remainSeasonText->text(), shown);
+        page->onDeactivate();
+    }
+}
+
 TEST_F(RankingHubTest, TheAbyssTabAsksItsRankingAgainEachTimeItIsShown) {
     auto tracked = testing_support::TrackedNames::listen();
     open(PageNewRanking::makeParam(Page::Abyss, State::None, State::None, PageNewRanking::GuildRankingState::None));

@@ -38,7 +38,7 @@ public:
     bool LogsOpening() const override { return false; }
     /// The two rankings share one countdown: a switch leaves the one shown running until a reply brings the
     /// period of the other, so a refused request or a reply without a period keeps it.
-    bool ClearsPeriodOnStateBegin() const override { return false; }
+    bool CountdownFollowsRanking() const override { return false; }
     /// Counts down to the end of a period that a reply brought.
     void StartSeasonTimer(int64_t endAt);
     void OnTickSeasonTimer();

@@ -133,11 +133,12 @@ public:
     virtual engine::Toggle* ToggleOf(TEnum state) = 0;
     /// Entering a ranking: the panel's own widgets for it.
     virtual void OnStateBegin(TEnum state) {}
+    /// Whether entering a ranking empties the countdown, which then belongs to the ranking shown; a panel whose
+    /// countdown is its own keeps it.
+    virtual bool CountdownFollowsRanking() const { return true; }
     virtual bool CanShowList() const { return true; }
     /// Whether showing the panel logs the hub's opening event once more.
     virtual bool LogsOpening() const { return true; }
-    /// Whether entering a ranking empties the period's countdown text until its reply sets it again.
-    virtual bool ClearsPeriodOnStateBegin() const { return true; }
     /// After a build was asked for, and after the list was filled.
     virtual void OnBuilt() {}
     virtual void OnListBuilt() {}
@@ -190,7 +191,7 @@ public:
         if (_state == TEnum::None) return;
         _isServerFinish = false;
         if (auto* p = _outer.tryGet()) {
-            if (p->ClearsPeriodOnStateBegin()) p->_remainSeasonText->setText("");
+            if (p->CountdownFollowsRanking()) p->_remainSeasonText->setText("");
             p->_titleText->setText(foundation::Locale::get(TitleKey(), TitleDefault()));
             p->OnStateBegin(_state);
         }

@@ -143,6 +143,8 @@ public:
     void TellPage(Enum state) override;
     engine::Toggle* ToggleOf(Enum state) override;
     void OnStateBegin(Enum state) override;
+    /// The countdown is the newcomers' window's, the same for both rankings.
+    bool CountdownFollowsRanking() const override { return false; }
     bool CanShowList() const override;
     void OnBuilt() override;
 
