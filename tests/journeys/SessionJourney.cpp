@@ -750,4 +750,29 @@ TEST(SessionJourney, TheTitleLogoAndTheStageFramePlayTheirClipsThrough) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The interface's appear routine fades the whole of it out or in over the time it is given: input is off while it
+// moves, stays off once faded out and comes back only once it is fully shown again.
+TEST(SessionJourney, TheInterfaceFadesOutAndInAndTakesInputOnlyOnceWhole) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto* ui = startup::UIMain::instance;
+    ASSERT_TRUE(ui && ui->uiCanvasGroup);
+    auto* group = ui->uiCanvasGroup;
+    auto state = [group] { return std::pair(group->alpha, group->interactable); };
+    ui->startRoutine(ui->appear(false, 1.0f));
+    driver.wait(0.5);
+    EXPECT_NEAR(group->alpha, 0.5f, 0.15f) << "half-way out";
+    EXPECT_FALSE(group->interactable);
+    driver.wait(0.7);
+    EXPECT_EQ(state(), std::pair(0.f, false)) << "faded out, input stays off";
+    ui->startRoutine(ui->appear(true, 0.5f));
+    driver.wait(0.25);
+    EXPECT_NEAR(group->alpha, 0.5f, 0.15f) << "half-way in";
+    EXPECT_FALSE(group->interactable) << "no input until fully shown";
+    driver.wait(0.4);
+    EXPECT_EQ(state(), std::pair(1.f, true)) << "shown whole, input back";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace session_journey

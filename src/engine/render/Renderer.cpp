@@ -95,7 +95,8 @@ struct RendererState {
     std::unordered_map<Texture*, uint64_t> whole;
     // The large pictures the software renderer holds in parts; a texture's renderer copy points at its entry.
     std::unordered_map<const Texture*, PartedCopy> parted;
-    size_t heldBytes = 0;  // what all the copies take
+    size_t heldBytes = 0;         // what all the copies take
+    bool releaseUndrawn = false;  // asked for: after the next frame, the copies it did not draw go
     uint64_t framesDrawn = 0;
     int smallFrames = 0;  // frames in a row that used a small part of the frame list's storage
     // Kept from frame to frame with their room, so that drawing a frame asks the heap for nothing: each batch's
@@ -313,6 +314,14 @@ float Screen::scale() {
     return std::min(static_cast<float>(pixelWidth) / designWidth, static_cast<float>(pixelHeight) / designHeight);
 }
 
+void Screen::setResolution(int width, int height, bool fullScreen) {
+    requestedResolution = {width, height, fullScreen};
+    auto& r = rendererState();
+    if (!r.window || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(r.window, static_cast<int>(std::lround(static_cast<float>(width) / pixelsPerPoint)),
+                      static_cast<int>(std::lround(static_cast<float>(height) / pixelsPerPoint)));
+}
+
 Rect Screen::viewport() {
     float s = scale();
     float w = designWidth * s, h = designHeight * s;
@@ -411,6 +420,7 @@ bool Renderer::open(const AppConfig& config) {
     auto& r = rendererState();
     if (r.renderer) {
         World::onRender = [] { renderFrame(); };
+        World::onUnloadUnusedAssets = [] { rendererState().releaseUndrawn = true; };
         return true;
     }
     if (config.headless) {
@@ -448,6 +458,7 @@ bool Renderer::open(const AppConfig& config) {
     Screen::pixelHeight = ph;
     Log::i("[Renderer] {} at {}x{} pixels ({})", config.headless ? "headless" : "window", pw, ph, info.name);
     World::onRender = [] { renderFrame(); };
+    World::onUnloadUnusedAssets = [] { rendererState().releaseUndrawn = true; };
     return true;
 }
 
@@ -464,7 +475,9 @@ void Renderer::close() {
     r.renderer = nullptr;
     r.window = nullptr;
     r.surface = nullptr;
+    r.releaseUndrawn = false;
     World::onRender = nullptr;
+    World::onUnloadUnusedAssets = nullptr;
 }
 
 namespace {
@@ -537,10 +550,11 @@ void forgetCopies(Texture* t) {
 /// Keeps the pictures' memory bounded before a new copy of `need` bytes is made: the copies (whole textures or
 /// parts of them) that this frame does not draw go, the least recently drawn first, while all of them would take
 /// more than the budget. One drawn again is copied again. Done before the copy rather than after the frame, so that
-/// a screen full of new pictures does not first add them to all that the screens before it left.
-void makeRoom(size_t need) {
+/// a screen full of new pictures does not first add them to all that the screens before it left. With `everyIdle`
+/// every copy that the last frame did not draw goes, whatever the budget.
+void makeRoom(size_t need, bool everyIdle = false) {
     auto& r = rendererState();
-    if (r.heldBytes + need <= kTextureBudget) return;
+    if (!everyIdle && r.heldBytes + need <= kTextureBudget) return;
     struct Idle {
         uint64_t at;
         Texture* whole;         // a texture copied whole,
@@ -555,7 +569,7 @@ void makeRoom(size_t need) {
             if (part.drawnAt != r.framesDrawn) idle.push_back({part.drawnAt, nullptr, t, part.texture});
     std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.at < b.at; });
     for (auto& i : idle) {
-        if (r.heldBytes + need <= kTextureBudget) break;
+        if (!everyIdle && r.heldBytes + need <= kTextureBudget) break;
         if (i.whole) {
             forgetCopies(i.whole);
             continue;
@@ -1141,6 +1155,7 @@ void Renderer::renderFrame() {
         submit(r.frame);
         SDL_RenderPresent(r.renderer);
         trimTextures();
+        if (std::exchange(r.releaseUndrawn, false)) makeRoom(0, true);
     }
     // Packed pages decoded for this frame are held by the renderer's copies now, or were read and copied.
     Texture::releaseMadePixels();

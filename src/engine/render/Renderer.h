@@ -12,6 +12,13 @@ namespace engine {
 class Graphic;
 struct AppConfig;
 
+/// A picture size in pixels, and whether it is to fill the screen.
+struct ScreenResolution {
+    int width = 0, height = 0;
+    bool fullScreen = false;
+    bool operator==(const ScreenResolution&) const = default;
+};
+
 /// The size of the screen: the 720 x 1280 design units scaled to fit the window with the aspect kept (the rest is
 /// letterboxed), and the conversions between window pixels and design units.
 struct Screen {
@@ -26,6 +33,11 @@ struct Screen {
     static float scale();
     /// The drawn area of the window in pixels (x, y from the top-left).
     static Rect viewport();
+    /// The picture's size in pixels that the game asked for. A window takes that size (in its pixels) and stays a
+    /// window: on a desktop the window is the game's whole screen. A run without a display keeps drawing its
+    /// image at the design's size.
+    static void setResolution(int width, int height, bool fullScreen);
+    static inline ScreenResolution requestedResolution;
     /// The part of the screen free of notches and rounded corners, in design units; the whole screen here.
     static Rect safeArea() { return {0, 0, designWidth, designHeight}; }
     /// Window pixels (y down) to design units (y up), and back.

@@ -148,6 +148,10 @@ std::shared_ptr<AsyncOperation> World::unloadSceneAsync(const std::string& name)
     return op;
 }
 
+void World::unloadUnusedAssets() {
+    if (onUnloadUnusedAssets) onUnloadUnusedAssets();
+}
+
 void World::loadSceneSingle(const std::string& name) {
     for (auto& s : W().scenes)
         if (s->isLoaded()) Impl::unloadNow({PendingOp::Kind::Unload, s->name(), std::make_shared<AsyncOperation>()});

@@ -26,6 +26,10 @@ public:
     static std::shared_ptr<AsyncOperation> unloadSceneAsync(const std::string& name);
     /// Replaces every scene with this one at once.
     static void loadSceneSingle(const std::string& name);
+    /// Asks for what no scene uses any more to be let go, as after a scene is unloaded; not waited for: the drawing
+    /// layer, through `onUnloadUnusedAssets`, lets go of its copies of the pictures that the next frame does not draw.
+    static void unloadUnusedAssets();
+    static inline std::function<void()> onUnloadUnusedAssets;
 
     static Scene* findScene(const std::string& name);
     static std::vector<Scene*> scenes();

@@ -340,6 +340,28 @@ void UIMain::TestCanvasEnable() {
         canvas->setEnabled(!canvas->enabled());
 }
 
+engine::Routine UIMain::appear(bool flag, float duration) {
+    auto* group = uiCanvasGroup;
+    if (!group) co_return;
+    group->interactable = false;
+    if (flag) {
+        group->alpha = 0;
+        while (group->alpha < 1) {
+            group->alpha += engine::Time::deltaTime / duration;
+            co_await engine::nextFrame();
+        }
+        group->alpha = 1;
+        group->interactable = true;
+    } else {
+        group->alpha = 1;
+        while (group->alpha > 0) {
+            group->alpha -= engine::Time::deltaTime / duration;
+            co_await engine::nextFrame();
+        }
+        group->alpha = 0;
+    }
+}
+
 namespace {
 /// The battle's world point at the screen's horizontal centre, `height` design units above the bottom edge.
 engine::Vec2 battlePointAbove(float height) {

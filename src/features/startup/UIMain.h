@@ -99,6 +99,9 @@ public:
     void firstPage();
     /// Flips whether the main canvas draws.
     void TestCanvasEnable();
+    /// Fades the whole interface in (true) or out over `duration` seconds of frame time. Input is off while it
+    /// fades; fading in gives it back once the interface is fully shown, fading out leaves it off.
+    engine::Routine appear(bool flag, float duration);
     /// Stage-world points just above the bottom panel, for the battle camera and the stage's win handling.
     engine::Vec2 GetBelowTransformTopPos();
     float GetBattleInfoTransformTopPos();

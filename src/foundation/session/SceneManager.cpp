@@ -110,7 +110,7 @@ engine::Routine SceneManager::run(std::string label, std::optional<std::string> 
         Log::i("[SC unload begin] ", **name);
         auto op = engine::World::unloadSceneAsync(**name);
         if (!op->isDone) co_await engine::until([op] { return op->isDone; });
-        // The asset package keeps what it loaded for the whole process, so there is nothing to release here.
+        engine::World::unloadUnusedAssets();
         Log::i("[SC unload end] ", **name);
     }
     if (!loadName) {
@@ -134,6 +134,7 @@ void SceneManager::reset() { sceneState() = SceneState{}; }
 
 void GameScreen::initScreen(bool isFullscreen) {
     initScreen(isFullscreen, engine::Screen::pixelWidth, engine::Screen::pixelHeight, 0);
+    engine::Screen::setResolution(resolutionWidth, resolutionHeight, isFullscreen);
 }
 
 void GameScreen::initScreen(bool, int width, int height, float safeAreaY) {

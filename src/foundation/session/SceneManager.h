@@ -66,7 +66,7 @@ public:
     /// The picture's size in pixels after the set-up.
     static inline int resolutionWidth = 0, resolutionHeight = 0;
 
-    /// Uses the window's pixel size and its safe area's lower edge.
+    /// Uses the window's pixel size and its safe area's lower edge, and asks the engine for the picture's size.
     static void initScreen(bool isFullscreen);
     static void initScreen(bool isFullscreen, int width, int height, float safeAreaY);
     /// The orthographic half-height of a camera that shows the canvas's height; nothing calls it.

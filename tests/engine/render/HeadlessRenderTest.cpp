@@ -426,4 +426,37 @@ TEST_F(HeadlessRender, PartsOfAChangedPictureAreCopiedAgain) {
     EXPECT_EQ(Renderer::heldPictureBytes() - before, size_t{kSide / 2} * (kSide / 2) * 4) << "the parts went";
 }
 
+// A picture kept alive (by a cache, say) keeps the renderer's copy while nothing draws it; after a scene is unloaded
+// the copies of pictures the next frame does not draw go, and one drawn again is copied again.
+TEST_F(HeadlessRender, AfterAnUnloadTheCopiesOfPicturesNoLongerDrawnGo) {
+    openScreen();
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    auto picture = [&](const char* name, int side, Rect at) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 200);
+        auto tex = Texture::create(side, side, rgba);
+        auto& sg = GameObject::create(name, screen.get())->addComponent<SpriteGraphic>();
+        sg.sprite.texture = tex;
+        sg.sprite.region = {0, 0, static_cast<float>(side), static_cast<float>(side)};
+        sg.setRect(at);
+        return tex;
+    };
+    size_t before = Renderer::heldPictureBytes();
+    auto kept = picture("Kept", 64, {0, 0, 100, 100});
+    auto gone = picture("Gone", 32, {200, 200, 100, 100});
+    frames(1);
+    const size_t both = size_t{64} * 64 * 4 + size_t{32} * 32 * 4;
+    ASSERT_EQ(Renderer::heldPictureBytes() - before, both);
+    World::findObject("Gone")->setActive(false);
+    frames(2);
+    EXPECT_EQ(Renderer::heldPictureBytes() - before, both) << "within the budget a picture not drawn stays copied";
+    World::unloadUnusedAssets();
+    EXPECT_EQ(Renderer::heldPictureBytes() - before, both) << "nothing goes before the next frame is drawn";
+    frames(1);
+    EXPECT_EQ(Renderer::heldPictureBytes() - before, size_t{64} * 64 * 4) << "only the picture still drawn is held";
+    screen->find("Gone")->setActive(true);
+    frames(1);
+    EXPECT_EQ(Renderer::heldPictureBytes() - before, both) << "drawn again, copied again";
+}
+
 }  // namespace headless_render_test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "foundation/session/SceneManager.h"
@@ -75,6 +77,30 @@ TEST_F(SceneManagerTest, LoadingTheSceneThatHoldsItsSlotLoadsItAgain) {
     EXPECT_TRUE(loaded("Combat"));
 }
 
+// Each scene taken out, the slot's own or the other one an unload-and-load clears, is followed by the request to let
+// go of what nothing uses any more, once its unload is done; a load asks for none.
+TEST_F(SceneManagerTest, EveryUnloadedSceneAsksForTheUnusedAssetsToGo) {
+    std::vector<std::string> order;
+    int listener = engine::Log::listen([&order](engine::LogLevel, std::string_view line) {
+        if (line.starts_with("[SC ")) order.emplace_back(line);
+    });
+    auto hook = std::exchange(World::onUnloadUnusedAssets, [&order] { order.push_back("release"); });
+    SceneManager::load(SceneType::title);
+    SceneManager::load(SceneType::guild_lobby);
+    frames(6);
+    order.clear();
+    SceneManager::load(SceneType::game);
+    SceneManager::unloadAndLoad(SceneType::game, SceneType::starry_coast);
+    frames(10);
+    World::onUnloadUnusedAssets = hook;
+    engine::Log::unlisten(listener);
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "[SC unload begin] \tTitle", "release", "[SC unload end] \tTitle", "[SC load begin] \tGame",
+                         "[SC load end] \tGame", "[SC unload begin] \tGame", "release", "[SC unload end] \tGame",
+                         "[SC unload begin] \tGuildLobby", "release", "[SC unload end] \tGuildLobby",
+                         "[SC load begin] \tStarryCoast", "[SC load end] \tStarryCoast"}));
+}
+
 TEST(GameScreenTest, TheCanvasKeepsItsFixedSide) {
     struct Case {
         int w, h, rw, rh;
@@ -91,6 +117,13 @@ TEST(GameScreenTest, TheCanvasKeepsItsFixedSide) {
         EXPECT_FLOAT_EQ(GameScreen::fixedCanvasHeight, c.canvasH);
         EXPECT_EQ(GameScreen::canvasScalerValue, c.scaler);
     }
+    // At start the engine is asked for the picture's size, as the device's screen gives it.
+    auto pixels = std::pair(engine::Screen::pixelWidth, engine::Screen::pixelHeight);
+    engine::Screen::pixelWidth = 1080;
+    engine::Screen::pixelHeight = 2400;
+    GameScreen::initScreen(true);
+    std::tie(engine::Screen::pixelWidth, engine::Screen::pixelHeight) = pixels;
+    EXPECT_EQ(engine::Screen::requestedResolution, (engine::ScreenResolution{863, 1920, true}));
 }
 
 }  // namespace scene_manager_test
