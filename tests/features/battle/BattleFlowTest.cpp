@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "engine/animation/AnimationState.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/field/CombatAura.h"
@@ -150,6 +151,27 @@ TEST_F(BattleFlowTest, TwoSidesFightUntilOneIsWipedOut) {
     EXPECT_FALSE(enemy(1).IsAlive());
     EXPECT_TRUE(player(0).IsAlive() || player(1).IsAlive());
     EXPECT_GT(player(0).GetAtkCount() + player(1).GetAtkCount(), 0);
+}
+
+// The winning side's standing units take the pose, three promotions with the last one held; the fallen do not.
+TEST_F(BattleFlowTest, TheWinnersStandingUnitsTakeTheirPoseAndTheFallenDoNot) {
+    startBattle({record("p1", CombatUnitType::enemy_hero, 1, 300, 2000)},
+                {record("e1", CombatUnitType::enemy_hero, 1, 50, 1500)});
+    root->m_stageExpireAt = 0;
+    run(60);
+    ASSERT_TRUE(player(0).IsAlive());
+    ASSERT_FALSE(enemy(0).IsAlive());
+    auto before = enemy(0).unitView->Current();
+    root->m_enemyGroup.PlayWinningPose();
+    root->m_playerGroup.PlayWinningPose();
+    EXPECT_EQ(enemy(0).unitView->Current(), before);
+    auto& track = *player(0).unitView->state;
+    int promotions = 0;
+    track.onComplete.add([&](engine::TrackEntry& e) { promotions += e.animationName() == "promote"; });
+    EXPECT_EQ(player(0).unitView->Current(), "promote");
+    for (int i = 0; i < 600; ++i) track.update(1.0f / 60);
+    EXPECT_EQ(promotions, 3);
+    EXPECT_EQ(player(0).unitView->Current(), "promote") << "the last promotion is held";
 }
 
 TEST_F(BattleFlowTest, InTheShipHeroesShareOneHealthPool) {

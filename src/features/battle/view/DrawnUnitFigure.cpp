@@ -231,6 +231,10 @@ void DrawnUnitFigure::PlayHitAnimation(bool useHitAnim) {
     if (auto* v = view()) v->PlayHitAnimation(useHitAnim, 0);
 }
 
+void DrawnUnitFigure::PlayWinningPose() {
+    if (auto* v = view()) v->PlaySpineAnimator("winning_pose");
+}
+
 void DrawnUnitFigure::PlayDie(std::function<void()> done) {
     auto* v = view();
     // Without a death clip the fall is over at once; with one, it is when the clip completes (or, for a boss, when

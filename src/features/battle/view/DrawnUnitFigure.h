@@ -40,6 +40,8 @@ public:
     void PlayEntrance() override {}
     void SetCcStates(bool petrification, bool stun, bool sleep) override;
     void PlayHitAnimation(bool useHitAnim) override;
+    /// The animator's "winning_pose", which its controller plays as the pose.
+    void PlayWinningPose() override;
     void PlayDie(std::function<void()> done) override;
     /// The animator state the figure is in.
     std::string Current() const override;

@@ -406,6 +406,11 @@ void CombatGroup::StopEmptyCellAlarm() {
     if (auto* cell = m_familiarCell.tryGet()) cell->sendMessage("PlayEmptyCellEffect", "0");
 }
 
+void CombatGroup::PlayWinningPose() {
+    for (auto& u : GetAliveUnitList())
+        if (u->unitView) u->unitView->PlayWinningPose();
+}
+
 engine::Vec3 CombatGroup::GetGroupCenterPos() const {
     auto* first = groupCellList.empty() ? nullptr : groupCellList.front();
     return first ? first->worldPos : engine::Vec3{};

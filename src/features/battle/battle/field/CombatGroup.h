@@ -131,6 +131,8 @@ public:
     static bool UsePartyAlarm();
     void PlayEmptyCellAlarm(int usedCount, int unlockCount);
     void StopEmptyCellAlarm();
+    /// The side's standing units take their winning pose; the fallen keep theirs.
+    void PlayWinningPose();
     /// Where the side stands: its first cell's place in the world.
     engine::Vec3 GetGroupCenterPos() const;
     /// Plays the ship's hit and the kitchen's party-wide buff half a unit over the first cell, to check both.

@@ -160,6 +160,15 @@ void UnitFigure::SetCcStates(bool petrification, bool stun, bool sleep) {
     if (IsAttackable() && Current() != "dead") setLoop(loop.empty() ? "idle" : loop);
 }
 
+void UnitFigure::PlayWinningPose() {
+    // As the drawn figure's animator plays it: three promotions, and the last one stays.
+    if (!state || !HasAnimation("promote")) return;
+    state->setAnimation(0, "promote", false);
+    state->addAnimation(0, "promote", false);
+    state->addAnimation(0, "promote", false);
+    onAnimation(*this, "promote");
+}
+
 void UnitFigure::PlayHitAnimation(bool useHitAnim) {
     onHit(*this);
     if (!useHitAnim || !IsAttackable() || !_ccLoop.empty()) return;

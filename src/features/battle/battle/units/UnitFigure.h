@@ -70,6 +70,8 @@ public:
     virtual void PlayEntrance();
     virtual void SetCcStates(bool petrification, bool stun, bool sleep);
     virtual void PlayHitAnimation(bool useHitAnim);
+    /// The winning side's pose: three promotions, the last one held.
+    virtual void PlayWinningPose();
     /// The death pose; `done` runs once when the death has played out.
     virtual void PlayDie(std::function<void()> done);
     void SetDir(CombatUnitDir d) { dir = d; }

@@ -49,11 +49,6 @@ void resetZoom(CombatMain& main) {
     if (auto* cameras = main.stageCameraManager.tryGet()) cameras->SetStageZoomInCamera(false, 0, 0, 0);
 }
 
-void winningPose(CombatGroup& group) {
-    for (auto& unit : group.GetAliveUnitList())
-        if (unit->unitView) unit->unitView->PlayAnim("promote");
-}
-
 bool testParam(const foundation::FSMParam* param) {
     if (!param) return false;
     auto* v = param->find("TestMode");
@@ -225,7 +220,7 @@ engine::Routine CombatArenaState::EndingProc(CombatArenaState* self, bool isWin,
     engine::Time::timeScale = 1.0f;
     resetZoom(*main);
     co_await engine::seconds(1);
-    winningPose(isWin ? main->m_playerGroup : main->m_enemyGroup);
+    (isWin ? main->m_playerGroup : main->m_enemyGroup).PlayWinningPose();
     if (self->isTestMode) {
         self->isTestMode = false;
         main->changeFSMState(GameMode::Stage);
