@@ -22,6 +22,7 @@
 #include "features/social/guild/screens/PageGVG.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 
@@ -226,6 +227,48 @@ TEST_F(GVGTest, TheTicketCountdownShowsOnceBelowTheCapAndNothingAtIt) {
     ui.reset();
     engine::Sprites::setResolver(nullptr);
     foundation::Locale::clear();
+}
+
+// The war's shop shows "-" for the time left once the war is over, on opening after its end and when its countdown
+// runs out; the pass page keeps offering the gold track once it is bought, and its limit answers a tap.
+TEST_F(GVGTest, TheShopShowsADashOnceTheWarIsOverAndThePassKeepsItsPurchase) {
+    installKit();
+    home::install();
+    installRewards();
+    installCompanions();
+    installGuild();
+    engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    GVGDataSet::SetPlayerGVG(Json::parse(R"({"token":40,"accumulate_token":250})"));
+    auto* shop = engine::Layouts::open<PageGVGShop>("GVG/Page-GVGShop", ui.get());
+    ASSERT_NE(shop, nullptr);
+    shop->onCreate();
+
+    foundation::TimeControl::setServerTime(1800010001);  // a second past the war's end
+    shop->onActivate(nullptr);
+    EXPECT_EQ(shop->_seasonTimeText->text(), "-") << "opened after the end";
+    shop->onDeactivate();
+
+    foundation::TimeControl::setServerTime(1800009998);
+    shop->onActivate(nullptr);
+    EXPECT_NE(shop->_seasonTimeText->text(), "-") << "two seconds left";
+    foundation::TimeControl::setServerTime(1800010003);
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(shop->_seasonTimeText->text(), "-") << "the countdown ran out";
+    shop->onDeactivate();
+
+    GVGDataSet::SetPlayerGVGPass(Json::parse(R"({"base_level":1,"is_gold":true})"));
+    auto* pass = engine::Layouts::open<PageGVGPass>("GVG/Page-GVGPass", ui.get());
+    ASSERT_NE(pass, nullptr);
+    pass->onCreate();
+    pass->onActivate(nullptr);
+    EXPECT_TRUE(pass->_purchaseBtn->gameObject().activeSelf()) << "the purchase stays on offer";
+    EXPECT_FALSE(pass->_purchaseCompleteObj->activeSelf()) << "the bought look is the layout's own";
+    pass->onDeactivate();
+    ui.reset();
+    engine::Sprites::setResolver(nullptr);
 }
 
 // Once the war's term has ended, the world map's button asks the servers' list of tables, and takes the war's tables

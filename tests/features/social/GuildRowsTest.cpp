@@ -95,6 +95,27 @@ TEST_F(GuildRowsTest, AResearchRowGroupsTheDigitsOfItsLevelInItsTitle) {
     EXPECT_NE(title.find("Lv.1,200"), std::string::npos) << title;
 }
 
+// A portrait whose skeleton never comes: the member row leaves it hidden behind nothing once the load ends (the loader
+// shows only what it loaded), while the compact card shows it at the end of every load.
+TEST_F(GuildRowsTest, AMemberPortraitThatFailsToLoadStaysHiddenOnTheRowButShowsOnTheCard) {
+    auto member = foundation::Bean::makeBean<PlayerGuild>(Json::parse(
+        R"({"player_id":12,"guild_id":5,"player_name":"Mira","player_level":47,"position":2,
+            "captain_view":{"set_skin":987654}})"));
+    auto* row = engine::Layouts::open<SlotGuildMemberList>("Guild/Slot-GuildMemberList", ui.get());
+    auto* card = engine::Layouts::open<SlotGuildMemberName>("Guild/Slot-GuildMemberName", ui.get());
+    ASSERT_TRUE(row && card);
+    expectErrors();  // the loader says that the skeleton is missing
+    row->OnCreate();
+    card->OnCreate();
+    row->OnActivate(*SlotGuildMemberList::MakeParam(member, GuildSortType::Login, false));
+    card->OnActivate(*SlotGuildMemberName::MakeParam(member));
+    settle();
+    EXPECT_FALSE(row->_loadingObj->activeSelf());
+    EXPECT_FALSE(row->_captainSD->gameObject().activeSelf()) << "the row shows no portrait that did not load";
+    EXPECT_FALSE(card->_loadingObj->activeSelf());
+    EXPECT_TRUE(card->_captainSD->gameObject().activeSelf()) << "the card shows its portrait once loading ends";
+}
+
 TEST_F(GuildRowsTest, ARequestRowShowsTheApplicantAndItsAnswersNameTheRequest) {
     auto* slot = engine::Layouts::open<GuildRequestListSlot>("Guild/Slot-GuildRequestList", ui.get());
     ASSERT_TRUE(slot);

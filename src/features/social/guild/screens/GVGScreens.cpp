@@ -180,10 +180,7 @@ void PageGVGPass::BuildScore() {
     _levelText->setText(Locale::getValue("PASS.RANK", ZUtil::commaNotation(level)));
     _Slider->setProgress(static_cast<float>(progress), static_cast<float>(std::max(1, score)));
     _tokenText->setText(ZUtil::commaNotation(progress) + " / " + ZUtil::commaNotation(score));
-    auto pass = GVGDataSet::PlayerGVGPass();
-    bool gold = pass && pass->is_gold;
-    _purchaseBtn->gameObject().setActive(!gold);
-    _purchaseCompleteObj->setActive(gold);
+    // The purchase stays on offer once the gold track is bought: its limit answers a tap with the sold-out toast.
 }
 
 void PageGVGPass::BuildScroll(bool refresh) {
@@ -288,6 +285,10 @@ void SlotGVGShop::OpenSeveral() {
 void PageGVGShop::onCreate() {
     PopupContentShop::onCreate();
     _enumObj->OnCreate(T::GVGEventToken, false);
+    // An ended war shows no time left, not a zero countdown.
+    _seasonTimer.setEndCallback([this] {
+        if (_seasonTimeText) _seasonTimeText->setText("-");
+    });
 }
 
 void PageGVGShop::onActivate(const ParamRef& param) {
@@ -318,7 +319,8 @@ std::vector<ParamRef> PageGVGShop::MakeScrollParamList() {
 
 int64_t PageGVGShop::SeasonEnd() const {
     auto c = GVGDataSet::GetConstModel();
-    return c ? c->end_at : 0;
+    // A war already over counts as none, which the countdown shows as "-".
+    return c && !TimeControl::nowIsAfter(c->end_at) ? c->end_at : 0;
 }
 
 // ---- buying several ----

@@ -35,13 +35,17 @@ using foundation::ZUtil;
 namespace {
 
 /// A member's portrait behind its loading mark.
-void loadPortrait(engine::SkeletonGraphic& sd, engine::GameObject& loading, const Ref<CaptainView>& view) {
+/// The portrait hides behind the loading mark until its skeleton is in. The loader shows a portrait it loaded; a card
+/// that asks for it (showAtEnd) also shows the portrait when the load ends without one.
+void loadPortrait(engine::SkeletonGraphic& sd, engine::GameObject& loading, const Ref<CaptainView>& view,
+                  bool showAtEnd) {
     loading.setActive(true);
     sd.gameObject().setActive(false);
     auto mark = loading.handle();
     auto shown = sd.gameObject().handle();
-    SDManager::loadCaptainAssetUI(&sd, view, "", [mark, shown] {
+    SDManager::loadCaptainAssetUI(&sd, view, "", [mark, shown, showAtEnd] {
         if (auto* l = mark.tryGet()) l->setActive(false);
+        if (!showAtEnd) return;
         if (auto* s = shown.tryGet()) s->setActive(true);
     });
 }
@@ -295,7 +299,7 @@ void SlotGuildMemberList::OnActivate(const UIParam& param) {
 void SlotGuildMemberList::BuildMemberInfo() {
     auto& m = *_targetPlayerGuild;
     fillMember(m, *_positionSetting, *memberNameText, *memberLevelText, *_tagText);
-    loadPortrait(*_captainSD, *_loadingObj, m.captainView);
+    loadPortrait(*_captainSD, *_loadingObj, m.captainView, false);
     lastLoginTimeText->setText(foundation::TimeControl::getPassingTimeStr(m.login_at));
 }
 
@@ -353,7 +357,7 @@ void SlotGuildMemberName::OnActivate(const UIParam& param) {
     _targetPlayerGuild = param.get<Ref<PlayerGuild>>("target_player_guild");
     if (!_targetPlayerGuild) return;
     fillMember(*_targetPlayerGuild, *_positionSetting, *memberNameText, *memberLevelText, *_tagText);
-    loadPortrait(*_captainSD, *_loadingObj, _targetPlayerGuild->captainView);
+    loadPortrait(*_captainSD, *_loadingObj, _targetPlayerGuild->captainView, true);
 }
 
 // ---- SlotGuildApplicationList

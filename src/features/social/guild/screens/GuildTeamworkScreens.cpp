@@ -315,7 +315,9 @@ void PanelGuildTeamwork::OnDeactivate() {
         _fxLeft = -1;
         OnCompleteMissionClearFx();
     }
-    // The countdowns start again when the tab shows; the rows' stop as the tab goes out of sight.
+    // The countdowns start again when the tab shows; the rows' stop as the tab goes out of sight. Left running, a
+    // page kept behind a sign-out went on ticking (and asking for the day's missions) for an account that had left;
+    // a day turned while hidden is asked for when the mission tab is chosen, as every choice of it asks.
     _teamworkTimer.tickOff();
     _guildMissionTimer.tickOff();
     _dailyMissionTimer.tickOff();
