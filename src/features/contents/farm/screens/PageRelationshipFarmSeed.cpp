@@ -62,8 +62,11 @@ void FarmCropItem::Build(const Ref<FarmSeedModel>& seedModel, int displayIconSta
     int unlocked = FarmDataSet::GetAtlasUnlockedStageCountByQualityLine(line);
     expValue->setText(PopupFarmCrop::ProgressText(line));
     collect->setActive(unlocked >= 3);
-    Text_name->setText(seedModel->name);
-    if (Text_value) Text_value->setText(BonusText(*seedModel));
+    // The name goes with the bonus: a card without the bonus line keeps the name its layout gives.
+    if (Text_value) {
+        Text_name->setText(seedModel->name);
+        Text_value->setText(BonusText(*seedModel));
+    }
 }
 
 void FarmCropItem::OnClickItem() {
