@@ -117,6 +117,30 @@ TEST_F(FarmAtlasScreensTest, ARowIsTitledByItsQualitysTextFilledWithTheQuality) 
     EXPECT_EQ(FarmQualityCrops::QualityTitle(6), "Quality 6") << "no text of its own: the generic title";
 }
 
+// A card names its seed together with the seed's bonus; a card laid out without the bonus line leaves the name too.
+TEST_F(FarmAtlasScreensTest, ACardNamesItsSeedWithItsBonusLine) {
+    expectErrors();  // the test draws no art
+    installKit();
+    installFarm();
+    auto canvas = testing_support::makeUiCanvas();
+    auto seed = FarmDataSet::GetSeedModel(20203);
+    ASSERT_TRUE(seed);
+    seed->name = "Moonmelon";
+    auto* card = engine::Layouts::open<FarmCropItem>("farm/Slot-FarmCropItem", canvas.get());
+    ASSERT_NE(card, nullptr);
+    card->Build(seed, 3);
+    EXPECT_EQ(card->Text_name->text(), "Moonmelon");
+    EXPECT_EQ(card->Text_value->text(), foundation::Locale::getValue("FARM.SEED_BONUS_VALUE_ATK",
+                                                                     foundation::ZUtil::commaNotationPercent(1.5f, 2)));
+    auto* bare = engine::Layouts::open<FarmCropItem>("farm/Slot-FarmCropItem", canvas.get());
+    ASSERT_NE(bare, nullptr);
+    bare->Text_value->gameObject().destroy();
+    frames(1);
+    ASSERT_FALSE(bare->Text_value);
+    bare->Build(seed, 3);
+    EXPECT_EQ(bare->Text_name->text(), "") << "the name goes only with the bonus line";
+}
+
 // The list's rows come from a pool that has three of them ready before the page first shows.
 TEST_F(FarmAtlasScreensTest, ThePageKeepsThreeRowsReadyFromItsCreation) {
     expectErrors();  // the test draws no art

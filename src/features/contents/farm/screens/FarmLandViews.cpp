@@ -31,8 +31,6 @@ void setFarmSprite(engine::Image& image, const std::string& name) {
     image.setSprite(name.empty() ? engine::SpriteRef{} : engine::Sprites::tryFind(name));
 }
 
-/// The text with its "{0}" replaced by `value`.
-
 void show(engine::Component* c, bool on) {
     if (c) c->gameObject().setActive(on);
 }
@@ -42,7 +40,7 @@ void show(engine::Component* c, bool on) {
 // ---- the crop on a land ----
 
 std::string FarmFarmlandCrop::StageSpriteName(int stage, int typeKey) {
-    return fmt::format("icon_resultitem_2810_{}_{}", std::clamp(stage, 1, 3), typeKey);
+    return FarmScreenUtil::SeedSpriteName(std::clamp(stage, 1, 3), typeKey);
 }
 
 void FarmFarmlandCrop::SetState(int state, int seedId, bool showMatureBubble, bool showProtectCover) {

@@ -38,6 +38,10 @@ public:
         if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
         return text;
     }
+    /// The picture of a farm seed type at a stage: 0 the seed itself, 1 and 2 the growing crop, 3 the ripe crop.
+    static std::string SeedSpriteName(int stage, int typeKey) {
+        return "icon_resultitem_2810_" + std::to_string(stage) + "_" + std::to_string(typeKey);
+    }
     /// The text in capitals.
     static std::string Upper(std::string text) {
         for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

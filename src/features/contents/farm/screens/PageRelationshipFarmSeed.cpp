@@ -24,12 +24,6 @@ using foundation::MM;
 using foundation::ZUtil;
 using FilterType = ColorfulFilterOption::FilterType;
 
-namespace {
-
-constexpr int kSeedTarget = 2810;
-
-}  // namespace
-
 // ---- a seed card
 
 void FarmCropItem::onCreate() {
@@ -56,8 +50,7 @@ void FarmCropItem::Build(const Ref<FarmSeedModel>& seedModel, int displayIconSta
     _displayIconStage = displayIconStage;
     if (!seedModel) return;
     int type = seedModel->id / 10000, line = seedModel->id / 100;
-    ticon_crop->setSprite(
-        engine::Sprites::tryFind(fmt::format("icon_resultitem_{}_{}_{}", kSeedTarget, displayIconStage, type)));
+    ticon_crop->setSprite(engine::Sprites::tryFind(FarmScreenUtil::SeedSpriteName(displayIconStage, type)));
     tbg_quality->setSprite(engine::Sprites::tryFind(fmt::format("icon_crop_qualit_{}", seedModel->quality)));
     tlock->setActive(!FarmDataSet::IsAtlasQualityLineUnlocked(line));
     tText_reward->setText("<sprite name=icon_resultitem_0_s> " +
@@ -69,8 +62,11 @@ void FarmCropItem::Build(const Ref<FarmSeedModel>& seedModel, int displayIconSta
     int unlocked = FarmDataSet::GetAtlasUnlockedStageCountByQualityLine(line);
     expValue->setText(PopupFarmCrop::ProgressText(line));
     collect->setActive(unlocked >= 3);
-    Text_name->setText(seedModel->name);
-    if (Text_value) Text_value->setText(BonusText(*seedModel));
+    // The name goes with the bonus: a card without the bonus line keeps the name its layout gives.
+    if (Text_value) {
+        Text_name->setText(seedModel->name);
+        Text_value->setText(BonusText(*seedModel));
+    }
 }
 
 void FarmCropItem::OnClickItem() {

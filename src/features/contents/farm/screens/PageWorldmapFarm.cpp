@@ -58,12 +58,10 @@ constexpr const char* kLobbyBgm = "bgm_magicitemine_lobby";
 
 double unscaledNow() { return engine::Time::unscaledTime; }
 
-std::string seedIcon(int seedId) {
-    return fmt::format("icon_resultitem_2810_0_{}", FarmDataSet::GetSeedTypeKey(seedId));
-}
+std::string seedIcon(int seedId) { return FarmScreenUtil::SeedSpriteName(0, FarmDataSet::GetSeedTypeKey(seedId)); }
 
 std::string cropIcon(int seedId, int state) {
-    return fmt::format("icon_resultitem_2810_{}_{}", std::clamp(state, 1, 3), FarmDataSet::GetSeedTypeKey(seedId));
+    return FarmFarmlandCrop::StageSpriteName(state, FarmDataSet::GetSeedTypeKey(seedId));
 }
 
 /// Lands with an index in 1..the unlocked count, in ascending index.

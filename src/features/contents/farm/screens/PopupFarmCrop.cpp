@@ -81,7 +81,7 @@ void PopupFarmCrop::BuildSeedInfo(int seedId) {
     _typeKey = seedId / 10000;
     _qualityLineKey = seedId / 100;
     int quality = _qualityLineKey % 100;
-    showSprite(*ticon_crop, fmt::format("icon_resultitem_2810_3_{}", _typeKey));
+    showSprite(*ticon_crop, FarmScreenUtil::SeedSpriteName(3, _typeKey));
     showSprite(*tbg_quality, fmt::format("icon_crop_qualit_{}", quality));
     tText_name->setText(FarmDataSet::GetAtlasSeedNameByQualityLine(_qualityLineKey));
     if (Text_growthTime)
@@ -96,7 +96,7 @@ void PopupFarmCrop::BuildSeedInfo(int seedId) {
     int stages = std::min(static_cast<int>(tcrop_stage.size()), 3);
     for (int k = 0; k < stages; ++k) {
         auto& stage = tcrop_stage[k];
-        showSprite(*stage.ticon_crop, fmt::format("icon_resultitem_2810_{}_{}", k + 1, _typeKey));
+        showSprite(*stage.ticon_crop, FarmScreenUtil::SeedSpriteName(k + 1, _typeKey));
         stage.tlock->setActive(!FarmDataSet::IsAtlasStageUnlocked(_qualityLineKey, k + 1));
     }
 }
