@@ -262,6 +262,44 @@ TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
         << errors[0];
 }
 
+// The choose-one popup takes from its parameters only what the box kind reads: a condition rune box lists its own
+// runes with the not-owned area even when handed a conversion quality, a quality that is no text is no conversion,
+// and a select callback of the wrong kind is told in an error line and goes nowhere.
+TEST_F(RewardSlotsTest, AChoosePopupReadsOnlyTheParametersOfItsKind) {
+    expectErrors();
+    app::installFeatures();
+    auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    struct Case {
+        const char* name;
+        T kind;
+        std::function<void(UIParam&)> extra;
+        bool noneHaveShown;
+        bool erred;
+    };
+    const Case cases[] = {
+        {"condition box with a quality", T::PickRuneCondition,
+         [](UIParam& p) { p.set("abyssConversionQuality", std::string("Legend")); }, true, false},
+        {"rune box with a quality of no text", T::PickRune, [](UIParam& p) { p.set("abyssConversionQuality", 3); },
+         true, false},
+        {"rune box with a conversion", T::PickRune,
+         [](UIParam& p) { p.set("abyssConversionQuality", std::string("Legend")); }, false, false},
+        {"callback of the wrong kind", T::PickRune, [](UIParam& p) { p.set("selectCb", std::function<void()>([] {})); },
+         true, true},
+    };
+    for (auto& c : cases) {
+        auto param = PopupResultItemSelect::MakeParam(c.kind, 999, nullptr);
+        c.extra(*param);
+        popup->onActivate(param);
+        EXPECT_EQ(popup->_noneHaveObj->activeSelf(), c.noneHaveShown) << c.name;
+        auto errors = takeErrors();
+        EXPECT_EQ(errors.size(), c.erred ? 1u : 0u) << c.name;
+        if (c.erred && !errors.empty()) EXPECT_NE(errors[0].find("selectCb"), std::string::npos) << errors[0];
+        popup->onDeactivate();
+    }
+}
+
 // The buy-N popup hands its follow-up over the same way: at once, with an error line naming the popup.
 TEST_F(RewardSlotsTest, APurchaseFollowUpWithoutItsHostRunsAtOnce) {
     expectErrors();

@@ -287,7 +287,9 @@ public:
     PopupItemSelectRuneState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
-        _abyssConversionQuality = param ? param->getOr<std::string>("abyssConversionQuality", "") : "";
+        // Only the rune box serves the abyss conversion; a condition box always lists its own runes.
+        _abyssConversionQuality =
+            param && rewardType == T::PickRune ? param->getOr<std::string>("abyssConversionQuality", "") : "";
         outer._noneHaveObj->setActive(_abyssConversionQuality.empty());
         BuildScroll();
     }
@@ -510,6 +512,8 @@ void PopupResultItemSelect::onActivate(const ParamRef& param) {
     auto target = param ? param->getOr<T>("rewardType", T::PickHero) : T::PickHero;
     int boxId = param ? param->getOr<int>("rewardId", 1) : 1;
     _selectCb = param ? param->getOr<std::function<void(int)>>("selectCb", nullptr) : nullptr;
+    if (!_selectCb && param && param->has("selectCb") && !param->isNull("selectCb"))
+        Log::e("[PopupResultItemSelect] selectCb is not an action of int; the choice goes nowhere");
     _forbiddenRuneId = param ? param->getOr<int>("forbiddenRuneId", 0) : 0;
     ResetAwakenFilter();
     _awakenFilterPopup->setActive(false);
@@ -521,8 +525,10 @@ void PopupResultItemSelect::onActivate(const ParamRef& param) {
     _uiFilter->initData(*this, [this] { ResetAwakenFilter(); });
     auto stateParam = PopupItemSelectState::MakeParam(boxId);
     if (target == T::PickCommon) stateParam->set("commonList", PickItemDataSet::GetMixedList(boxId));
+    // Handed on as it came: the rune box reads it only when it is a text.
     if (param && param->has("abyssConversionQuality"))
-        stateParam->set("abyssConversionQuality", param->get<std::string>("abyssConversionQuality"));
+        if (auto* quality = param->values().find("abyssConversionQuality"))
+            stateParam->set("abyssConversionQuality", *quality);
     ChangeState(target, stateParam);
 }
 
