@@ -69,9 +69,9 @@ engine::GameObject* SlotBacklog::take() {
     return makeCopy();
 }
 
-engine::GameObject* SlotBacklog::makeCopy() {
-    auto* parent = _parent.tryGet();
-    auto* tmpl = _template.tryGet();
+engine::GameObject* SlotBacklog::makeCopy() { return copySlotTemplate(_parent.tryGet(), _template.tryGet()); }
+
+engine::GameObject* copySlotTemplate(engine::GameObject* parent, engine::GameObject* tmpl) {
     if (!parent || !tmpl) return nullptr;
     engine::GameObject* obj = engine::Layouts::clone(*tmpl, parent);
     if (!obj) return nullptr;

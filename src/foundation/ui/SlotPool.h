@@ -31,9 +31,13 @@ private:
     engine::Handle<engine::RectTransform> _thisRect;
 };
 
-/// The first slot objects a pool keeps ready. They are made after the pool, a few a frame once the frame that made
-/// the pool is over (a screen that opens with many pools then makes no copies it does not show in the frame it opens
-/// in), and at once when a slot is asked for before its turn.
+/// A copy of a slot template under the parent, at the parent's origin with no scale or turn, inactive; null when
+/// either is gone.
+engine::GameObject* copySlotTemplate(engine::GameObject* parent, engine::GameObject* templateObject);
+
+/// Slot objects kept ready for a list that makes its own rows rather than taking them from a pool. They are made
+/// after the list, a few a frame once the frame that made it is over, and at once when a slot is asked for before its
+/// turn.
 class SlotBacklog {
 public:
     SlotBacklog(engine::GameObject& parent, engine::GameObject& templateObject, int count);
@@ -63,18 +67,22 @@ private:
     bool makeOne();
 };
 
-/// Idle slot objects of one template under one parent, reused first in, first out.
+/// Idle slot objects of one template under one parent, reused first in, first out. The first `initSize` of them are
+/// made with the pool.
 template <class T>
 class SlotPool {
 public:
     SlotPool(engine::GameObject& parent, engine::GameObject& templateObject, int initSize)
-        : _first(parent, templateObject, initSize), _parent(parent.handle()), _createdObj(templateObject.handle()) {}
+        : _parent(parent.handle()), _createdObj(templateObject.handle()) {
+        for (int i = 0; i < initSize; ++i)
+            if (auto* obj = createObj()) _poolQueue.push_back(obj->handle());
+    }
 
-    int queueCount() const { return _first.count() + static_cast<int>(_poolQueue.size()); }
+    int queueCount() const { return static_cast<int>(_poolQueue.size()); }
 
     /// The oldest idle slot, or a new one; it is placed last under the parent, shown and set up once.
     T* getObj() {
-        engine::GameObject* obj = _first.take();
+        engine::GameObject* obj = nullptr;
         while (!obj && !_poolQueue.empty()) {
             obj = _poolQueue.front().tryGet();
             _poolQueue.pop_front();
@@ -95,14 +103,13 @@ public:
         slot.gameObject().setActive(false);
         _poolQueue.push_back(slot.gameObject().handle());
     }
-    engine::GameObject* createObj() { return _first.makeCopy(); }
+    engine::GameObject* createObj() { return copySlotTemplate(_parent.tryGet(), _createdObj.tryGet()); }
     void initObj(engine::GameObject& obj) {
         obj.setAsLastSibling();
         obj.setActive(true);
     }
 
 private:
-    SlotBacklog _first;
     std::deque<engine::Handle<engine::GameObject>> _poolQueue;
     engine::Handle<engine::GameObject> _parent;
     engine::Handle<engine::GameObject> _createdObj;

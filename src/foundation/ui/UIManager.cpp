@@ -1,6 +1,7 @@
 #include "foundation/ui/UIManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -83,8 +84,9 @@ void forceInactive(UIMeta& row) {
 
 // A closed screen stays built while it is one of the few closed last, and for a while after, so that going back and
 // forth between two screens costs no rebuilding; past that its objects go and it is built afresh from its data when
-// next shown. Most screens are seen now and then, and all of them kept would hold far more memory than the game
-// needs at any moment.
+// next shown. Most screens are seen now and then: every screen kept once made would hold half as much memory again
+// after a round of them all (some 100 MB), and a screen kept hidden would carry the timers and the state of the
+// account that opened it into the next account's session.
 constexpr size_t kClosedKept = 4;
 constexpr double kClosedSeconds = 60;
 
@@ -618,10 +620,20 @@ void UIManager::load(UI::Type type) {
     Impl::start(Impl::loadCoroutine(type));
 }
 
-// The screens are made ahead from the asset package only. There is no form that makes screens from layouts a caller
-// already holds in memory: every screen is made from the package by its asset name, and nothing in the game hands
-// the manager a layout of its own.
 void UIManager::preload() { Impl::start(Impl::preloadCoroutine()); }
+
+void UIManager::preload(const std::vector<PreparedUI>& list) {
+    engine::Log::w("----------[UI preload begin]----------");
+    auto began = std::chrono::steady_clock::now();
+    for (auto& entry : list) {
+        auto* found = UIMeta::dictionary().find(entry.type);
+        if (!found) continue;
+        if ((*found)->script) continue;  // a screen is made once a run
+        Impl::create(*found, entry.asset ? entry.asset->instantiate() : nullptr);
+    }
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    engine::Log::w("----------[UI preload end]---------- time : {}", took.count());
+}
 
 UIBase* UIManager::get(UI::Type type) {
     auto* row = UIMeta::find(type);

@@ -18,6 +18,7 @@
 #include "foundation/ui/UIMeta.h"
 #include "foundation/ui/UIParam.h"
 
+struct ObjectTemplate;
 class UIBase;
 class UIPopupLayer;
 
@@ -95,6 +96,13 @@ public:
     static void hide(UI::Type type);
     static void load(UI::Type type);
     static void preload();
+    /// A screen's asset already in memory.
+    struct PreparedUI {
+        UI::Type type;
+        std::shared_ptr<const ObjectTemplate> asset;
+    };
+    /// Makes the screens of the entries at once, in order, from their assets; a screen made already stays as it is.
+    static void preload(const std::vector<PreparedUI>& list);
     static UIBase* get(UI::Type type);
     template <class T>
     static T* get(UI::Type type) {

@@ -504,4 +504,45 @@ TEST_F(UIManagerTest, AKeptScreenClosedLongAgoGivesBackTheTextsNothingShows) {
     EXPECT_EQ(engine::TextAtlas::pageCount(engine::TextAtlas::Pool::Texts), 0u);
 }
 
+// Screens made at once from assets the caller holds: each entry's screen is made hidden, in order, with no load; a
+// screen made already is left as it is, and an entry without its asset is told.
+TEST_F(UIManagerTest, PreparedEntriesAreMadeAtOnceAndOnlyOnce) {
+    testing_support::loadRepositoryLayouts();
+    auto asset = [](std::string name) {
+        return std::make_shared<const ObjectTemplate>(ObjectTemplate{std::move(name), "<column/>"});
+    };
+    UIManager::show(Type::CommonPopupPay);
+    frames(5);
+    UIBase* shown = UIManager::get(Type::CommonPopupPay);
+    ASSERT_NE(shown, nullptr);
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([&lines](engine::LogLevel level, std::string_view line) {
+        if (line.starts_with("----------[UI preload") || line.starts_with("[UIManager] UI load error"))
+            lines.emplace_back(std::string(level == engine::LogLevel::Warning ? "W " : "E ") + std::string(line));
+    });
+    UIManager::preload({{Type::CommonPopup, asset("a")},
+                        {Type::CommonPopupPay, asset("b")},
+                        {Type::CommonPopupTitle, nullptr},
+                        {Type::PopupCommonRule, asset("c")}});
+    engine::Log::unlisten(listener);
+    auto* made = UIManager::get(Type::CommonPopup);
+    ASSERT_NE(made, nullptr) << "made within the call";
+    EXPECT_FALSE(made->isActive);
+    EXPECT_FALSE(made->gameObject().activeSelf()) << "made hidden";
+    EXPECT_NE(UIManager::get(Type::PopupCommonRule), nullptr);
+    EXPECT_EQ(UIManager::get(Type::CommonPopupPay), shown) << "a screen made already is not made again";
+    EXPECT_TRUE(UIManager::isActive(Type::CommonPopupPay));
+    EXPECT_EQ(UIManager::get(Type::CommonPopupTitle), nullptr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "W ----------[UI preload begin]----------");
+    EXPECT_TRUE(lines[1].starts_with("E [UIManager] UI load error. Not exist asset , ui/")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("W ----------[UI preload end]---------- time : ")) << lines[2];
+    takeErrors();
+    UIManager::show(Type::CommonPopup, tagged("shown"));
+    frames(5);
+    EXPECT_TRUE(UIManager::isActive(Type::CommonPopup));
+    EXPECT_EQ(UIManager::get(Type::CommonPopup), made);
+    EXPECT_EQ(screen(Type::CommonPopup).lastParam, "shown");
+}
+
 }  // namespace uimanager_test

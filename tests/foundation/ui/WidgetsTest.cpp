@@ -247,45 +247,40 @@ TEST_F(WidgetsTest, SlotPoolsReuseSlotsFirstInFirstOutAndSetThemUpOnce) {
     EXPECT_EQ(again->idx, 4) << "parameters without idx keep it";
 }
 
-TEST_F(WidgetsTest, APoolMakesItsFirstSlotsInTheFramesAfterItAndAtOnceWhenAskedFirst) {
+TEST_F(WidgetsTest, APoolMakesItsFirstSlotsWithItselfHiddenAtTheListsOrigin) {
     auto* o = load(R"(<box class="Holder"><column name="content">
         <box name="tmpl" template="1"/></column></box>)");
     auto& content = *o->findDeep("content");
     auto& tmpl = *o->findDeep("tmpl");
-    // The template's copies under the list (a copy made outside a frame leaves its builder there until the frame).
-    auto copies = [&] {
-        return std::count_if(content.children().begin(), content.children().end(),
-                             [&](const auto& c) { return c.get() != &tmpl && c->name() == "tmpl"; });
+    tmpl.setLocalPosition({40, 30, 0});
+    tmpl.setLocalScale({2, 2, 1});
+    auto copiesOf = [&] {
+        std::vector<engine::GameObject*> out;
+        for (auto& c : content.children())
+            if (c.get() != &tmpl && c->name() == "tmpl") out.push_back(c.get());
+        return out;
     };
-    frames(30);  // what the framework's own pools have still to make
+    frames(30);  // what the framework's own lists have still to make
 
     SlotPool<CountingSlot> pool(content, tmpl, 5);
-    EXPECT_EQ(pool.queueCount(), 5) << "the idle slots it promises count before they exist";
-    SlotBacklog::makeSome();
-    EXPECT_EQ(copies(), 0) << "nothing is made in the frame that makes the pool";
-    // A frame that has worked past its share makes none (a busy machine's frame can): the copies wait for a
-    // lighter one, and then come a few in that frame.
-    for (int k = 0; k < 200 && copies() == 0; ++k) frames(1);
-    EXPECT_EQ(copies(), SlotBacklog::kPerFrame) << "a few a frame after it";
-    auto* first = pool.getObj();
-    auto* second = pool.getObj();
-    auto* third = pool.getObj();
-
-    ASSERT_TRUE(first && second && third);
-    EXPECT_EQ(copies(), 3) << "the one asked for before its turn is made at once";
-    EXPECT_EQ(pool.queueCount(), 2);
-    for (int k = 0; k < 200 && copies() < 5; ++k) frames(1);
-    frames(3);
-    EXPECT_EQ(copies(), 5) << "the rest come in the next frames, and no more";
-    EXPECT_EQ(pool.queueCount(), 2);
-    for (auto* s : {first, second, third}) EXPECT_TRUE(s->gameObject().activeSelf());
-
-    // A pool gone before its slots were made leaves nothing for the frames to make.
-    {
-        SlotPool<CountingSlot> gone(content, tmpl, 4);
+    auto made = copiesOf();
+    ASSERT_EQ(made.size(), 5u) << "made with the pool, not in the frames after it";
+    EXPECT_EQ(pool.queueCount(), 5);
+    for (auto* c : made) {
+        EXPECT_FALSE(c->activeSelf());
+        EXPECT_EQ(c->localPosition(), (engine::Vec3{0, 0, 0}));
+        EXPECT_EQ(c->localScale(), (engine::Vec3{1, 1, 1}));
+        EXPECT_EQ(c->getComponent<CountingSlot>(), nullptr) << "no slot is set up before it is taken";
     }
-    frames(3);
-    EXPECT_EQ(copies(), 5);
+    frames(5);
+    EXPECT_EQ(copiesOf().size(), 5u) << "no more come later";
+    auto* first = pool.getObj();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(&first->gameObject(), made.front()) << "the oldest goes first";
+    EXPECT_EQ(content.children().back().get(), made.front()) << "placed last";
+    EXPECT_TRUE(first->gameObject().activeSelf());
+    EXPECT_EQ(pool.queueCount(), 4);
+    EXPECT_EQ(copiesOf().size(), 5u) << "taken from the ready ones, none made";
 }
 
 TEST_F(WidgetsTest, ToastsShowAtOnceAndFinishedSlotsAreReusedInTheOrderTheyFinished) {
