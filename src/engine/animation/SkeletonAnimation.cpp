@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/layout/RectTransform.h"
@@ -107,6 +108,50 @@ Rect SkeletonAnimation::bounds() {
     return _lastBounds;
 }
 
+namespace {
+/// A picture with every colour turned to its complement and its alpha kept. Added over the picture drawn in its
+/// light tint, in the dark colour, it gives the dark parts their share of that colour. Made once for each picture
+/// (again when the picture changes), and only from its pixels when first drawn.
+const TextureRef& complementOf(const TextureRef& picture) {
+    struct Made {
+        std::weak_ptr<Texture> source;
+        uint32_t version = 0;
+        TextureRef complement;
+    };
+    static std::unordered_map<const Texture*, Made> made;
+    auto& entry = made[picture.get()];
+    if (!entry.complement || entry.source.lock() != picture || entry.version != picture->version()) {
+        // Pictures gone since are forgotten first: their complements go with them.
+        std::erase_if(made, [](auto& kv) { return kv.second.source.expired() && kv.second.complement; });
+        auto& fresh = made[picture.get()];
+        std::weak_ptr<Texture> source = picture;
+        fresh.source = source;
+        fresh.version = picture->version();
+        int w = picture->width(), h = picture->height();
+        fresh.complement = Texture::deferred(w, h, [source, w, h] {
+            auto from = source.lock();
+            if (!from) return std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+            auto px = from->copyOfPixels();
+            for (size_t i = 0; i + 3 < px.size(); i += 4)
+                for (size_t k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>(255 - px[i + k]);
+            return px;
+        });
+        fresh.complement->smooth = picture->smooth;
+        return fresh.complement;
+    }
+    return entry.complement;
+}
+}  // namespace
+
+Color SkeletonAnimation::darkOf(size_t slot) const {
+    Color d = darkColor;
+    if (tintBlack && _skeleton && slot < _skeleton->slots().size()) {
+        const Color& own = _skeleton->slots()[slot].data->dark;
+        d = {d.r + own.r, d.g + own.g, d.b + own.b, 1};
+    }
+    return {std::min(d.r, 1.f), std::min(d.g, 1.f), std::min(d.b, 1.f), 1};
+}
+
 void SkeletonAnimation::draw(DrawList& list) {
     if (!visible || !_skeleton) return;
     pose();
@@ -124,6 +169,10 @@ void SkeletonAnimation::draw(DrawList& list) {
         Vec2 q[4];
         for (int i = 0; i < 4; ++i) q[i] = m.transformPoint(skeletonToLocal(bone.localToWorld(corners[i]))).xy();
         list.quad(sprite->texture, q, sprite->uv(), c);
+        // The dark colour's share, added where the picture is dark; nothing to add for black.
+        Color dark = darkOf(static_cast<size_t>(index));
+        if ((dark.r > 0 || dark.g > 0 || dark.b > 0) && sprite->texture)
+            list.additiveQuad(complementOf(sprite->texture), q, sprite->uv(), dark.withAlpha(c.a));
     }
 }
 

@@ -13,6 +13,10 @@ namespace engine {
 /// A skeleton figure in the world: its skeleton, its tracks and its drawing. Time moves in `update` whether the
 /// figure is drawn, hidden or off screen, so its events keep the battle going; the pose is computed only when the
 /// figure is drawn or someone asks for its bones or bounds. `color` tints the whole figure.
+///
+/// A figure may be drawn in two colours: each picture as picture × light + (1 − picture) × dark, channel by channel,
+/// its alpha that of the light tint. Light is the usual tint; dark is `darkColor`, plus the slot's own dark colour
+/// when `tintBlack` is on. With a black dark colour that is the plain tint.
 class SkeletonAnimation : public Graphic {
     COMPONENT(SkeletonAnimation)
 public:
@@ -30,6 +34,12 @@ public:
     /// False stops the drawing only; the tracks keep moving.
     bool visible = true;
     bool flipX = false, flipY = false;
+    /// Whether the slots' own dark colours (from the skeleton data) take part in the drawing.
+    bool tintBlack = false;
+    /// The dark colour of the whole figure (its alpha is not used).
+    Color darkColor{0, 0, 0, 1};
+    /// The dark colour a slot is drawn with now, at most white.
+    Color darkOf(size_t slot) const;
     /// The skeleton's own scale (negative mirrors), times the flips: a figure's facing as its template sets it.
     Vec2 skeletonScale{1, 1};
 

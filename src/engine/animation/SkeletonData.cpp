@@ -274,6 +274,7 @@ void readSlots(Reader& r, const json::object& root, SkeletonData& d) {
         slot.bone = d.findBone(bone);
         if (slot.bone < 0) r.fault("unknown bone " + bone);
         slot.color = r.color(o, "color");
+        if (r.member(o, "dark")) slot.dark = r.color(o, "dark");
         slot.attachment = r.text(o, "attachment");
         d.slots.push_back(std::move(slot));
     }

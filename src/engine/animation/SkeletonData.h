@@ -68,6 +68,8 @@ struct SlotData {
     std::string name;
     int bone = 0;
     Color color;
+    /// The colour the slot's dark parts take when its figure is drawn in two colours; black when the data gives none.
+    Color dark{0, 0, 0, 1};
     /// The attachment shown in the setup pose; empty for none.
     std::string attachment;
 };

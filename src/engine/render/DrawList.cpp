@@ -87,7 +87,7 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
         {clip.x - kSlack, clip.y - kSlack, clip.w + 2 * kSlack, clip.h + 2 * kSlack});
     int at = joinable(texture, clip, area);
     if (at < 0) {
-        _batches.push_back({texture, clip, 0, 0});
+        _batches.push_back({texture, clip, 0, 0, _additive});
         if (_open.size() < _batches.size()) _open.emplace_back();
         at = static_cast<int>(_batches.size()) - 1;
     }
@@ -124,7 +124,7 @@ int DrawList::joinable(Texture* texture, const Rect& clip, const Rect& area) con
     int last = static_cast<int>(_batches.size()) - 1;
     for (int k = last; k >= 0 && k > last - kLookBack; --k) {
         const DrawBatch& b = _batches[static_cast<size_t>(k)];
-        if (b.texture == texture && b.clip == clip) return k;
+        if (b.texture == texture && b.clip == clip && b.additive == _additive) return k;
         const Open& open = _open[static_cast<size_t>(k)];
         // An area overlaps only what lies within the edges of them all.
         if (!(open.x0 < area.xMax() && area.x < open.x1 && open.y0 < area.yMax() && area.y < open.y1)) continue;
@@ -194,6 +194,12 @@ void DrawList::quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv
 
 void DrawList::quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, Color color) {
     quad(texture, corners, uv, {color, color, color, color});
+}
+
+void DrawList::additiveQuad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, Color color) {
+    _additive = true;
+    quad(texture, corners, uv, {color, color, color, color});
+    _additive = false;
 }
 
 namespace {

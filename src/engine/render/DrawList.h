@@ -30,6 +30,8 @@ struct DrawBatch {
     Rect clip;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    /// Added to what lies below (colour times alpha), rather than laid over it.
+    bool additive = false;
 };
 
 /// The triangles of one frame, in drawing order. Triangles with the same texture and clip rectangle join one batch:
@@ -66,6 +68,9 @@ public:
     /// coordinates `uv` (u0, v0 at the top-left of the region, w and h its extent).
     void quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, const Color (&colors)[4]);
     void quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, Color color);
+    /// The same quad added to what lies below it: each pixel adds the texture's colour times `color`, weighted by
+    /// their alpha.
+    void additiveQuad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, Color color);
     /// A rectangle `local` of an object placed by `world`, filled with a solid colour.
     void rect(const Mat4& world, Rect local, Color color);
     /// A solid rectangle given directly in world units.
@@ -95,6 +100,8 @@ private:
     /// The batch, at most a few back, that triangles covering `bounds` can join without passing over anything they
     /// overlap; -1 when none.
     int joinable(Texture* texture, const Rect& clip, const Rect& bounds) const;
+    /// Whether what is appended now is added to what lies below.
+    bool _additive = false;
     /// Lays the batches' triangles out one batch after another.
     void settle() const;
     /// The triangles of one batch, and the areas they cover (merged into one when they grow many), with the edges

@@ -884,9 +884,9 @@ void keepPartsDrawn(const DrawBatch& b, PartedCopy& copy, const std::vector<uint
 /// than filling triangles, so each quad that is one goes as a rectangle and only the rest as triangles.
 /// With `prepare`, it draws nothing: it notes the pixels that each draw from a picture held in parts takes (in the
 /// renderer's `needs`), and finds which stretched regions are opaque, so that the parts can be made and the
-/// picture's pixels let go before anything is drawn.
+/// picture's pixels let go before anything is drawn. With `additive` the triangles add to what lies below.
 void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, const uint32_t* indices, uint32_t count,
-                    bool prepare = false) {
+                    bool prepare = false, bool additive = false) {
     auto& r = rendererState();
     auto& v = r.vertices;
     bool textured = whole || copy;
@@ -894,12 +894,14 @@ void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, cons
           th = texture ? static_cast<float>(texture->height()) : 1;
     Source from{whole, {0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0}};
     if (copy) from = {};
+    const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     auto flush = [&] {
         if (r.pending.empty()) return;
-        SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(r.renderer, blend);
         if (from.texture) {
             SDL_SetTextureColorMod(from.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(from.texture, 255);
+            SDL_SetTextureBlendMode(from.texture, blend);
         }
         // Drawn from a part, the triangles' texture coordinates are the part's while they are drawn. The part's
         // sides are powers of two, as the picture's are, so the renderer finds the same texel in it.
@@ -917,6 +919,7 @@ void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, cons
         }
         SDL_RenderGeometry(r.renderer, from.texture, v.data(), static_cast<int>(v.size()), r.pending.data(),
                            static_cast<int>(r.pending.size()));
+        if (additive && from.texture) SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_BLEND);
         for (auto& [k, uv] : r.remapped) v[static_cast<size_t>(k)].tex_coord = uv;
         r.pending.clear();
     };
@@ -956,7 +959,9 @@ void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, cons
                         i += 6;
                         continue;
                     }
-                    SDL_SetRenderDrawBlendMode(r.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawBlendMode(r.renderer, additive       ? SDL_BLENDMODE_ADD
+                                                           : col.a == 255 ? SDL_BLENDMODE_NONE
+                                                                          : SDL_BLENDMODE_BLEND);
                     SDL_SetRenderDrawColor(r.renderer, col.r, col.g, col.b, col.a);
                     SDL_RenderFillRectF(r.renderer, &dst);
                 } else {
@@ -972,14 +977,15 @@ void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, cons
                             i += 6;
                             continue;
                         }
-                        bool solidCopy = col.a == 255 && stretched && opaqueRegion(*texture, src);
+                        bool solidCopy = !additive && col.a == 255 && stretched && opaqueRegion(*texture, src);
                         SDL_Texture* tex = from.texture;
                         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
                         SDL_SetTextureAlphaMod(tex, col.a);
-                        if (solidCopy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+                        if (solidCopy || additive)
+                            SDL_SetTextureBlendMode(tex, solidCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
                         SDL_Rect local{src.x - from.area.x, src.y - from.area.y, src.w, src.h};
                         SDL_RenderCopyF(r.renderer, tex, &local, &dst);
-                        if (solidCopy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                        if (solidCopy || additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                     }
                 }
                 i += 6;
@@ -1113,12 +1119,15 @@ void submit(const DrawList& list) {
         SDL_RenderSetClipRect(r.renderer, &clip);
         const uint32_t* first = idx.data() + b.firstIndex;
         if (!r.software) {
-            SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_BLEND);
+            SDL_BlendMode blend = b.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            SDL_SetRenderDrawBlendMode(r.renderer, blend);
+            if (tex) SDL_SetTextureBlendMode(tex, blend);
             SDL_RenderGeometry(r.renderer, tex, r.vertices.data(), static_cast<int>(r.vertices.size()),
                                reinterpret_cast<const int*>(first), static_cast<int>(b.indexCount));
+            if (tex && b.additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             continue;
         }
-        drawInSoftware(b.texture, tex, copy, first, b.indexCount);
+        drawInSoftware(b.texture, tex, copy, first, b.indexCount, false, b.additive);
     }
     SDL_RenderSetClipRect(r.renderer, nullptr);
 }

@@ -127,6 +127,61 @@ TEST_F(FigureDrawingTest, SlotsFollowANewAttachmentAMissingPictureAndNewSprites)
     Sprites::setResolver(nullptr);
 }
 
+// A figure drawn in two colours: its bright parts take the light tint and its dark parts the dark colour, grey
+// halfway between. The figure's dark colour always counts; a slot's own counts only with tint black on.
+TEST_F(FigureDrawingTest, AFigureInTwoColoursGivesItsDarkPartsTheDarkColour) {
+    openScreen();
+    // The region in three bands from the top: white, mid grey, black.
+    std::vector<uint8_t> px(16 * 12 * 4, 255);
+    for (int i = 0; i < 16 * 12; ++i) {
+        int row = i / 16;
+        uint8_t v = row < 4 ? 255 : row < 8 ? 128 : 0;
+        for (int k = 0; k < 3; ++k) px[static_cast<size_t>(i) * 4 + static_cast<size_t>(k)] = v;
+    }
+    auto tex = Texture::create(16, 12, px);
+    tex->smooth = false;
+    auto sprite = Sprite::whole("kit/body", tex);
+    Sprites::setResolver([sprite](std::string_view name) { return name == "kit/body" ? sprite : nullptr; });
+    const char* figure = R"({"bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": 150}],
+      "slots": [{"name": "body", "bone": "body", "attachment": "body", "dark": "#00ff00"}],
+      "skins": {"default": {"body": {"body": {"region": "kit/body", "width": 160, "height": 300}}}}})";
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    auto hero = GameObject::create("Hero", screen.get());
+    hero->setLocalPosition({360, 400, 0});
+    auto& fig = hero->addComponent<SkeletonAnimation>();
+    fig.setSkeletonData(SkeletonData::parse(figure, "kit.json"));
+    fig.color = {1, 1, 0, 1};
+    // The bands stand at y 400..500 (black), 500..600 (grey) and 600..700 (white).
+    struct Case {
+        const char* what;
+        bool tintBlack;
+        Color dark;
+        std::array<int, 3> white, grey, black;
+    };
+    const Case cases[] = {
+        {"plain", false, {0, 0, 0, 1}, {255, 255, 0}, {128, 128, 0}, {0, 0, 0}},
+        {"the figure's dark colour", false, {0, 0, 1, 1}, {255, 255, 0}, {128, 128, 127}, {0, 0, 255}},
+        {"tint black takes the slot's", true, {0, 0, 0, 1}, {255, 255, 0}, {128, 255, 0}, {0, 255, 0}},
+        {"both, added", true, {0, 0, 1, 1}, {255, 255, 0}, {128, 255, 127}, {0, 255, 255}},
+    };
+    for (auto& c : cases) {
+        fig.tintBlack = c.tintBlack;
+        fig.darkColor = c.dark;
+        frames(1);
+        auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(got[static_cast<size_t>(k)] - want[static_cast<size_t>(k)]) > 2) return false;
+            return true;
+        };
+        auto w = at(360, 650), g = at(360, 550), b = at(360, 450);
+        EXPECT_TRUE(near(w, c.white)) << c.what << ": white " << w[0] << "," << w[1] << "," << w[2];
+        EXPECT_TRUE(near(g, c.grey)) << c.what << ": grey " << g[0] << "," << g[1] << "," << g[2];
+        EXPECT_TRUE(near(b, c.black)) << c.what << ": black " << b[0] << "," << b[1] << "," << b[2];
+    }
+    Sprites::setResolver(nullptr);
+}
+
 // A figure on a screen laid out over a place larger than itself takes its own box for a rectangle, and stays where it
 // stands.
 TEST_F(FigureDrawingTest, AFigureOnAScreenFitsItsRectangleToWhatItShows) {

@@ -98,6 +98,8 @@ TEST_F(GuildShipSlotTest, AMemberTakenOutWhileEnteringLeavesNothingBehind) {
     ASSERT_EQ(slot->viewList.size(), 7u);
     EXPECT_TRUE(slot->viewList[0]->isActive) << "the captain stands on figure 0";
     EXPECT_FALSE(slot->viewList[1]->isActive) << "no line-up: the captain alone";
+    ASSERT_TRUE(slot->viewList[0]->skelAnim);
+    EXPECT_TRUE(slot->viewList[0]->skelAnim->tintBlack) << "a shown figure is drawn in two colours";
 }
 
 TEST_F(GuildShipSlotTest, RequestsWaitTheirTurnAndTheLastReservationEnters) {

@@ -190,6 +190,36 @@ TEST_F(StoryTest, BillboardsFaceTheCameraWithOneHalfTurn) {
     }
 }
 
+// A template's colour changer tints the first figure below it, or the one it names, each frame: its colour with the
+// value shift and its dark colour, which the figure's dark parts take.
+TEST_F(StoryTest, TheColourChangerGivesItsFigureTheTintAndTheDarkColour) {
+    auto holder = engine::GameObject::create("holder");
+    auto first = engine::GameObject::create("first", holder.get());
+    auto& own = first->addComponent<engine::SkeletonAnimation>();
+    auto other = engine::GameObject::create("other", holder.get());
+    auto& named = other->addComponent<engine::SkeletonAnimation>();
+    auto& changer = holder->addComponent<CharacterColorChanger>();
+    changer._tintColor = {1, 0.5f, 0, 1};
+    changer._darkColor = {0.2f, 0.1f, 0.4f, 1};
+    changer._val = 0.5f;
+    frames(1);
+    EXPECT_NEAR(own.color.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(own.color.g, 0.25f, 1e-5f);
+    EXPECT_NEAR(own.darkColor.b, 0.4f, 1e-5f) << "the dark colour reaches the figure";
+    EXPECT_NEAR(own.darkColor.r, 0.2f, 1e-5f);
+    EXPECT_EQ(named.darkColor, (engine::Color{0, 0, 0, 1}));
+    // One that names its figure keeps it.
+    auto again = engine::GameObject::create("again");
+    auto figure = engine::GameObject::create("figure", again.get());
+    figure->addComponent<engine::SkeletonAnimation>();
+    auto& chosen = again->addComponent<CharacterColorChanger>();
+    chosen._renderer = named.handle<engine::SkeletonAnimation>();
+    chosen._darkColor = {1, 1, 1, 1};
+    frames(1);
+    EXPECT_EQ(named.darkColor, (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(figure->getComponent<engine::SkeletonAnimation>()->darkColor, (engine::Color{0, 0, 0, 1}));
+}
+
 // Placeholders are filled from the last to the first, so an argument that holds an earlier placeholder gets it
 // filled too; a placeholder without its argument stays as written.
 TEST_F(StoryTest, MemoirTemplatesFillFromTheLastArgument) {

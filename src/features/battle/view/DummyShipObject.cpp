@@ -90,6 +90,8 @@ void DummyUnitView::AfterLoadSuccessCallback(std::shared_ptr<const engine::Skele
     skelObject->setActive(true);
     auto p = gameObject().position();
     skelObject->setPosition({p.x, p.y, p.y * 0.01f});
+    // Drawn in two colours, so that the dark colours its slots carry show.
+    skelAnim->tintBlack = true;
     isActive = true;
 }
 

@@ -461,6 +461,7 @@ void registerCutsceneTracks() {
 // ---- template components
 
 void CharacterColorChanger::start() {
+    if (_renderer) return;
     if (auto* s = gameObject().getComponentInChildren<engine::SkeletonAnimation>(true))
         _renderer = s->handle<engine::SkeletonAnimation>();
 }
@@ -482,6 +483,8 @@ void CharacterColorChanger::update() {
         c = {std::clamp(r, 0.f, 1.f), std::clamp(g, 0.f, 1.f), std::clamp(b, 0.f, 1.f), c.a};
     }
     skel->color = c;
+    // The dark colour: what the figure's dark parts take (black leaves the plain tint).
+    skel->darkColor = _darkColor;
 }
 
 void CutsceneBillboard::lateUpdate() {

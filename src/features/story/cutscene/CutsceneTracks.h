@@ -256,13 +256,12 @@ public:
     engine::Color _tintColor{1, 1, 1, 1};
     engine::Color _darkColor{0, 0, 0, 1};
     float _hue = 0, _sat = 1, _val = 1;
+    /// The figure it tints; when none is set as it starts, the first among its children.
+    engine::Handle<engine::SkeletonAnimation> _renderer;
 
 protected:
     void start() override;
     void update() override;
-
-private:
-    engine::Handle<engine::SkeletonAnimation> _renderer;
 };
 
 /// Turns the listed objects to face the camera at the end of every frame.
