@@ -402,7 +402,7 @@ TEST(HeroKitJourney, ThePuppeteerRepeatsItsSkillAndTheSpearmanMarksItsAttackers)
     game.wait(2);
     auto party = PartyDataSet::GetPartyHeroList(PartyType::CaptainAwaken);
     auto inParty = [&](int id) {
-        return std::any_of(party.begin(), party.end(), [id](auto& h) { return h && h->hero_id == id; });
+        return std::any_of(party.begin(), party.end(), [id](auto& h) { return h->hero_id == id; });
     };
     ASSERT_TRUE(inParty(kPuppeteer));
     ASSERT_TRUE(inParty(kSpearman));

@@ -113,7 +113,7 @@ TEST(LobbyJourney, TheTempleLoungeShowsThePartyFightsAndComesBack) {
         driver.wait(1);
         EXPECT_EQ(lounge(), before) << "the same content keeps its lounge";
         int heroes = 0;
-        for (auto& h : PartyDataSet::GetPartyHeroList(PartyType::CaptainAwaken)) heroes += h ? 1 : 0;
+        for (auto& h : PartyDataSet::GetPartyHeroList(PartyType::CaptainAwaken)) heroes += h->hero_id > 0 ? 1 : 0;
         ASSERT_GT(heroes, 0);
         EXPECT_EQ(heroesStanding(), heroes) << "each hero of the party stands in the lounge";
         shot(driver, "lobby-temple-party");

@@ -137,6 +137,28 @@ TEST_F(PartyTest, PowerAndEnhancementCountTheOwnedHeroesAndTheCaptain) {
     PlayerDataSet::reset();
 }
 
+// A party's heroes come in place order: the owned hero of each place, and a blank hero (id 0) for an empty place, an
+// id below 1 or a hero the player does not own. A party not stored has none.
+TEST_F(PartyTest, APartysHeroesAreItsOwnedOnesWithBlankHeroesForTheOtherPlaces) {
+    HeroDataSet::setHeroList(Json::parse(
+        R"({"hero":[{"hero_id":4,"level":10,"set_skin":2,"battle_power":"10"},{"hero_id":7,"level":3,"battle_power":"5"}]})"));
+    PartyDataSet::SetParty(
+        Json::parse(R"({"type":"Arena","hero_1":4,"hero_2":0,"hero_3":-3,"hero_4":99,"hero_5":7,"hero_6":0})"));
+    auto heroes = PartyDataSet::GetPartyHeroList(PartyType::Arena);
+    ASSERT_EQ(heroes.size(), 6u);
+    std::vector<int> ids;
+    for (auto& h : heroes) {
+        ASSERT_TRUE(h) << "every place holds a hero";
+        ids.push_back(h->hero_id);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{4, 0, 0, 0, 7, 0}));
+    EXPECT_EQ(heroes[0], HeroDataSet::getHero(4)) << "an owned hero is the player's own";
+    EXPECT_EQ(heroes[0]->set_skin, 2);
+    EXPECT_NE(heroes[1], heroes[3]) << "each blank place its own";
+    EXPECT_TRUE(PartyDataSet::GetPartyHeroList(PartyType::Tower).empty());
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[]})"));
+}
+
 // The captain of the line-up last sent into a fight is the session's current one, whose equipment its heroes wear
 // the bonus of: a content fought with another captain preset does not lend the main stage's.
 TEST_F(PartyTest, TheCaptainOfTheLineUpLastSentIntoAFightIsTheCurrentOne) {

@@ -49,6 +49,7 @@ bool apply(engine::SkeletonAnimation& skel, std::shared_ptr<const engine::Skelet
     return true;
 }
 
+/// A place's hero id: 0 for a blank place (the party's list gives a blank hero there).
 int heroIdOf(const engine::Ref<Hero>& hero) { return hero ? hero->hero_id : 0; }
 }  // namespace
 

@@ -180,9 +180,14 @@ void PartyDataSet::AfterChangePartyFamiliar(const engine::Json& partyJson) { Set
 
 std::vector<Ref<Hero>> PartyDataSet::GetPartyHeroList(PartyType type) {
     std::vector<Ref<Hero>> out;
+    // A party not stored yet has no places to tell: nothing, rather than six blank ones nobody placed.
     auto party = GetParty(type);
     if (!party) return out;
-    for (int id : party->heroIdList()) out.push_back(id ? HeroDataSet::getHero(id) : Ref<Hero>());
+    // Each place holds its owned hero; an empty place, an id below 1 or a hero not owned holds a blank one (id 0).
+    for (int id : party->heroIdList()) {
+        auto hero = id >= 1 ? HeroDataSet::getHero(id) : Ref<Hero>();
+        out.push_back(hero ? hero : engine::makeRef<Hero>());
+    }
     return out;
 }
 
@@ -201,8 +206,7 @@ std::vector<UnitInfoRef> PartyDataSet::MakeInfoList(PartyType type) {
     auto heroes = GetPartyHeroList(type);
     for (size_t k = 0; k < heroes.size(); ++k) {
         auto& hero = heroes[k];
-        if (!hero) continue;
-        if (!HeroDataSet::getHeroModel(hero->hero_id)) continue;
+        if (hero->hero_id == 0 || !HeroDataSet::getHeroModel(hero->hero_id)) continue;
         out.push_back(HeroRecords::PlayerHero(*hero, hero->GetHeroLevel(type), HeroRecords::PlayerCaptainGrade(),
                                               CombatUnitType::hero, static_cast<int>(k) + 1, false));
     }

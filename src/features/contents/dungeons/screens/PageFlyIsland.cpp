@@ -235,7 +235,7 @@ void PageFlyIsland::BuildBonus() {
     auto ladder = Model();
     if (!ladder) return;
     std::vector<int> heroIds;
-    for (auto& hero : PartyDataSet::GetPartyHeroList(ladder->partyType())) heroIds.push_back(hero ? hero->hero_id : 0);
+    for (auto& hero : PartyDataSet::GetPartyHeroList(ladder->partyType())) heroIds.push_back(hero->hero_id);
     _bonusText->setText("+" + ZUtil::commaNotation(FlyIslandDataSet::GetBonusValue(heroIds, *ladder)) + "%");
     _dailyBonusObj->setActive(isBonusDay(*ladder));
 }
