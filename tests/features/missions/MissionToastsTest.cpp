@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/MissionToasts.h"
@@ -14,6 +15,14 @@ using namespace features;
 using engine::Json;
 
 namespace {
+
+/// The mission element as the layout makes it, with a record of when it is switched on and off.
+class RecordingMissionSlot : public SlotMissionToast {
+public:
+    static inline std::vector<std::string> history;
+    void onEnable() override { history.push_back("on"); }
+    void onDisable() override { history.push_back("off"); }
+};
 
 constexpr const char* kTable = R"({"mission_model_set":{
   "model":[{"mission_id":1,"mission_type":"Daily","objective":"GachaCount","objective_value":1},
@@ -90,10 +99,37 @@ TEST_F(MissionToastsTest, AchievementsShowOneAfterAnotherOnTheirOneElement) {
     EXPECT_EQ(host->queuedAchievements(), 2u);
     frames(static_cast<int>(3 * each * 60) + 10);
     EXPECT_EQ(host->queuedAchievements(), 0u);
-    EXPECT_FALSE(host->_slotAchievement->gameObject().activeSelf()) << "hidden once the queue is empty";
+    // The end of the chain leaves the element as its last animation ended it: faded out, not switched off.
+    auto& element = host->_slotAchievement->gameObject();
+    EXPECT_TRUE(element.activeSelf()) << "not switched off when the queue is empty";
+    ASSERT_NE(element.getComponent<engine::CanvasGroup>(), nullptr);
+    EXPECT_FLOAT_EQ(element.getComponent<engine::CanvasGroup>()->alpha, 0) << "unseen once its animation ends";
     host->PlayAchievementToast({});
     frames(2);
-    EXPECT_FALSE(host->_slotAchievement->gameObject().activeSelf()) << "an empty batch shows nothing";
+    EXPECT_FLOAT_EQ(element.getComponent<engine::CanvasGroup>()->alpha, 0) << "an empty batch shows nothing";
+}
+
+// A mission element new from the pool is switched off before it shows, in the same call, so that it starts its
+// showing from off as a reused one does; one reused from the queue was switched off when it finished.
+TEST_F(MissionToastsTest, AMissionElementIsSwitchedOffBeforeItIsShown) {
+    engine::ComponentRegistry::add("SlotMissionToast", [] { return std::make_shared<RecordingMissionSlot>(); });
+    host->gameObject().destroy();
+    host = engine::Layouts::open<MissionToastHost>("missions/UI-MissionToast", nullptr);
+    ASSERT_NE(host, nullptr);
+    host->_tempMissionSlot->gameObject().setActive(false);
+    frames(1);
+    auto limit = engine::makeRef<PlayerMissionLimit>();
+    limit->mission_id = 1;
+    RecordingMissionSlot::history.clear();
+    host->PlayMissionToast({limit}, {}, {});
+    EXPECT_EQ(RecordingMissionSlot::history, (std::vector<std::string>{"on", "off", "on", "off", "on"}))
+        << "made from the template (built, then put away), taken from the pool, switched off, shown";
+    frames(4 * 60);
+    ASSERT_EQ(host->waitingSlots(), 1u);
+    RecordingMissionSlot::history.clear();
+    host->PlayMissionToast({limit}, {}, {});
+    EXPECT_EQ(RecordingMissionSlot::history, (std::vector<std::string>{"on"})) << "a reused element is shown";
+    engine::ComponentRegistry::add<SlotMissionToast>();
 }
 
 }  // namespace mission_toasts_test

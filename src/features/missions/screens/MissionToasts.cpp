@@ -21,9 +21,8 @@ engine::Handle<MissionToastHost>& current() {
     static engine::Handle<MissionToastHost> h;
     return h;
 }
-void setAlpha(engine::GameObject& o, float a) {
-    if (auto* g = o.getComponent<engine::CanvasGroup>()) g->alpha = a;
-}
+// The toasts fade as a whole, so that an animation run to its end leaves its toast unseen.
+void setAlpha(engine::GameObject& o, float a) { o.getOrAddComponent<engine::CanvasGroup>().alpha = a; }
 }  // namespace
 
 std::string SlotMissionToast::AbyssTitle(const AbyssMissionView& view) {
@@ -124,6 +123,7 @@ SlotMissionToast* MissionToastHost::GetSlotMission() {
             std::make_unique<SlotPool<SlotMissionToast>>(*_slotMissionParent, _tempMissionSlot->gameObject(), 0);
     auto* slot = _slotMissionPool->getObj();
     if (!slot) return nullptr;
+    slot->gameObject().setActive(false);
     ++_made;
     slot->SetCompleteCb([this](SlotMissionToast& s) { FinishMissionToast(s); });
     return slot;
@@ -165,10 +165,8 @@ void MissionToastHost::PlayAchievementToast(const std::vector<Ref<PlayerAchievem
 }
 
 void MissionToastHost::PlayAchievementToastQueue() {
-    if (_achievementQueue.empty()) {
-        _slotAchievement->OnDeactivate();
-        return;
-    }
+    // With none waiting the element is left as its last animation ended it, faded out.
+    if (_achievementQueue.empty()) return;
     auto next = _achievementQueue.front();
     _achievementQueue.pop_front();
     _slotAchievement->OnActivate(*next);

@@ -75,8 +75,7 @@ public:
     SlotMissionToast* GetSlotMission();
     /// The end of a mission element's animation: it waits, hidden, for reuse.
     void FinishMissionToast(SlotMissionToast& slot);
-    /// Shows the next waiting achievement for the length of its animation, then the one after; hides the element
-    /// when none waits.
+    /// Shows the next waiting achievement for the length of its animation, then the one after, until none waits.
     void PlayAchievementToastQueue();
 
 protected:
