@@ -18,7 +18,7 @@ namespace foundation {
 class TickGenerator {
 public:
     /// Starts the tick as a routine of a long-lived host; the first tick comes one second later. Later calls do
-    /// nothing.
+    /// nothing: a second routine would call every countdown twice a second.
     static void init(engine::Component* host);
     /// Starts the tick anew on `host` (after the routines there were stopped), keeping every registration; exactly
     /// one tick runs afterwards.
