@@ -150,6 +150,7 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          "SlotGuildMemberLobbyState",
          10},
         {"the guild's teamwork", {"Guild/Panel-GuildTeamwork", "_scroll", guildPanel}, "SlotGuildTeamwork", 10},
+        {"the guild's research", {"Guild/Panel-GuildResearch", "_scroll", guildPanel}, "SlotGuildResearch", 10},
         {"the guild emblem's choices",
          {"Guild/Slot-GuildEmblem", "_scroll",
           [](engine::GameObject& root) { root.getComponent<features::SlotGuildEmblem>()->OnCreate(); }},
