@@ -151,6 +151,7 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          10},
         {"the guild's teamwork", {"Guild/Panel-GuildTeamwork", "_scroll", guildPanel}, "SlotGuildTeamwork", 10},
         {"the guild's research", {"Guild/Panel-GuildResearch", "_scroll", guildPanel}, "SlotGuildResearch", 10},
+        {"the guild war's floors", {"GVG/Page-Worldmap_GVG", "_scroll"}, "SlotGVGFloor", 10},
         {"the guild emblem's choices",
          {"Guild/Slot-GuildEmblem", "_scroll",
           [](engine::GameObject& root) { root.getComponent<features::SlotGuildEmblem>()->OnCreate(); }},
