@@ -18,6 +18,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
 #include "features/missions/period/PanelPeriodMission.h"
+#include "features/social/guild/screens/GuildEmblemScreens.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/startup/StartupInstall.h"
@@ -149,6 +150,13 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          "SlotGuildMemberLobbyState",
          10},
         {"the guild's teamwork", {"Guild/Panel-GuildTeamwork", "_scroll", guildPanel}, "SlotGuildTeamwork", 10},
+        {"the guild's research", {"Guild/Panel-GuildResearch", "_scroll", guildPanel}, "SlotGuildResearch", 10},
+        {"the guild war's floors", {"GVG/Page-Worldmap_GVG", "_scroll"}, "SlotGVGFloor", 10},
+        {"the guild emblem's choices",
+         {"Guild/Slot-GuildEmblem", "_scroll",
+          [](engine::GameObject& root) { root.getComponent<features::SlotGuildEmblem>()->OnCreate(); }},
+         "SlotGuildEmblemList",
+         10},
         {"the cash boss's rewards", {"guild_boss/Popup-CashBoss_Reward", "_scroll"}, "CashBossRewardItem", 6},
         {"the cash boss's ranking", {"guild_boss/Popup-CashBoss_Ranking", "_scroll"}, "SlotCashBossRanking", 7},
         {"the soul list", {"heroes/Popup-SoulList", "_scroll"}, "SoulListSlot", 16},

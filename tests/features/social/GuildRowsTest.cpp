@@ -95,9 +95,9 @@ TEST_F(GuildRowsTest, AResearchRowGroupsTheDigitsOfItsLevelInItsTitle) {
     EXPECT_NE(title.find("Lv.1,200"), std::string::npos) << title;
 }
 
-// A portrait whose skeleton never comes: the member row leaves it hidden behind nothing once the load ends (the loader
-// shows only what it loaded), while the compact card shows it at the end of every load.
-TEST_F(GuildRowsTest, AMemberPortraitThatFailsToLoadStaysHiddenOnTheRowButShowsOnTheCard) {
+// A portrait whose skeleton never comes: the member row and the lobby state preview leave it hidden once the load
+// ends (the loader shows only what it loaded), while the compact card shows it at the end of every load.
+TEST_F(GuildRowsTest, APortraitThatFailsToLoadStaysHiddenOnTheRowAndThePreviewButShowsOnTheCard) {
     auto member = foundation::Bean::makeBean<PlayerGuild>(Json::parse(
         R"({"player_id":12,"guild_id":5,"player_name":"Mira","player_level":47,"position":2,
             "captain_view":{"set_skin":987654}})"));
@@ -114,6 +114,15 @@ TEST_F(GuildRowsTest, AMemberPortraitThatFailsToLoadStaysHiddenOnTheRowButShowsO
     EXPECT_FALSE(row->_captainSD->gameObject().activeSelf()) << "the row shows no portrait that did not load";
     EXPECT_FALSE(card->_loadingObj->activeSelf());
     EXPECT_TRUE(card->_captainSD->gameObject().activeSelf()) << "the card shows its portrait once loading ends";
+
+    // The lobby state preview of the player's own captain is shown by the loader alone.
+    PlayerDataSet::setPlayerCaptain(Json::parse(R"({"id":1,"set_skin":987654})"));
+    auto* states = engine::Layouts::open<PopupGuildMemberLobbyState>("Guild/Popup-GuildMemberLobbyState", ui.get());
+    ASSERT_TRUE(states);
+    states->onCreate();
+    states->onActivate(nullptr);
+    settle();
+    EXPECT_FALSE(states->_captainSD->gameObject().activeSelf()) << "no preview shows for a look that did not load";
 }
 
 TEST_F(GuildRowsTest, ARequestRowShowsTheApplicantAndItsAnswersNameTheRequest) {

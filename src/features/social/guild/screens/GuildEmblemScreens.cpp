@@ -94,6 +94,7 @@ void SlotGuildEmblem::OnCreate() {
         BuildList();
     });
     _objGuildEmblemPool = std::make_unique<ObjGuildEmblemPool>(*_frameParent);
+    _slotPool.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotGuildEmblemList>();
         if (!slot) return;

@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/social/guild/data/GuildBeans.h"
 #include "features/social/guild/screens/ObjGuildEmblem.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -53,6 +54,7 @@ public:
     VIEW(engine::Toggle, _frameToggle);
     VIEW(engine::Toggle, _thumbnailToggle);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotGuildEmblemList, _tempSlot);
 
     void OnCreate();
     /// Starts from that emblem, always on the frame tab.
@@ -68,6 +70,7 @@ private:
     void BuildList();
     void OnClickSlot(const std::vector<std::any>& args);
     std::unique_ptr<ObjGuildEmblemPool> _objGuildEmblemPool;
+    PooledSlots<SlotGuildEmblemList> _slotPool;
     std::vector<ParamRef> _params;
     GuildEmblemState _state = GuildEmblemState::Frame;
     bool _subscribed = false;

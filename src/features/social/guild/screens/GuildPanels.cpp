@@ -202,14 +202,10 @@ void PopupGuildMemberLobbyState::onActivate(const ParamRef& param) {
 void PopupGuildMemberLobbyState::BuildSD() {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     if (!captain) return;
+    // The loader shows the preview once its look is in; a look that never comes leaves it hidden.
     _captainSD->gameObject().setActive(false);
-    auto shown = _captainSD->gameObject().handle();
-    SDManager::loadCaptainAssetUI(
-        &*_captainSD, captain->captainView, captain->captainView->set_skin, "idle_general",
-        [shown] {
-            if (auto* s = shown.tryGet()) s->setActive(true);
-        },
-        true, 0);
+    SDManager::loadCaptainAssetUI(&*_captainSD, captain->captainView, captain->captainView->set_skin, "idle_general",
+                                  nullptr, true, 0);
 }
 
 void PopupGuildMemberLobbyState::BuildScroll() {

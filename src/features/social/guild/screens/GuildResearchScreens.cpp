@@ -92,6 +92,7 @@ void SlotGuildResearch::AfterResearch() { MM::pub(MMKey::GuildResearchUpdate); }
 
 void PanelGuildResearch::OnCreate() {
     _contributionText->OnCreate(foundation::ResultItemTarget::GuildContribution, false);
+    _slotPool.Init(*_scroll, *_tempSlotGuildResearch, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotGuildResearch>();
         if (!slot) return;

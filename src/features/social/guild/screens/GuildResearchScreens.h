@@ -8,6 +8,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/social/guild/data/GuildBeans.h"
 #include "features/social/guild/screens/GuildPanels.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -45,6 +46,7 @@ class PanelGuildResearch : public GuildPanel {
 public:
     VIEW(UIObjEnum, _contributionText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotGuildResearch, _tempSlotGuildResearch);
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
@@ -53,6 +55,7 @@ private:
     void BuildInfo();
     void BuildList(bool refresh);
     void OnResearchUpdate();
+    PooledSlots<SlotGuildResearch> _slotPool;
     std::vector<int> _ids;
     bool _subscribed = false;
 };

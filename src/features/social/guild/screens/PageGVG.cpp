@@ -119,6 +119,7 @@ void PageGVG::onCreate() {
     _firstClearCashReward->OnCreate();
     _firstClearEssenceReward->OnCreate();
     _tokenReward->OnCreate();
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         if (i < 0 || i >= static_cast<int>(_floorParams.size())) return;
         if (auto* slot = row.getComponent<SlotGVGFloor>()) {

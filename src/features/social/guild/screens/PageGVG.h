@@ -15,6 +15,7 @@
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -65,6 +66,7 @@ public:
     VIEW(engine::Button, _rewardInfoBtn);
     VIEW(engine::GameObject, _reddot);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotGVGFloor, _tempSlot);
     VIEW(engine::Label, _ticketText);
     VIEW(engine::Label, _ticketTimeText);
     VIEW(engine::Button, _ticketBuyBtn);
@@ -116,6 +118,7 @@ private:
     void BattleStart();
     void AfterStart();
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
+    PooledSlots<SlotGVGFloor> _scrollInterface;
     std::vector<ParamRef> _floorParams;
     foundation::RemainTimer _ticketTimer;
     int _currentFloor = 1;
