@@ -716,6 +716,18 @@ TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
     }
 }
 
+// The sale popup asked for a slot of the warehouse that holds no fruit closes itself at once.
+TEST(FarmJourney, TheSalePopupOfASlotWithoutFruitClosesItself) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(openFarm(driver, &why)) << why;
+    ASSERT_TRUE(FarmDataSet::HasWarehousePageData());
+    UIManager::show(UI::Type::PopupFarmSellOpt, PopupFarmSellOpt::MakeParam(999, nullptr));
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmSellOpt));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // With auto-continue on, a press on the confirm button opens the chests by hand: the countdown runs on to its end and
 // then finds them open, so the reward list stays for the player and no next fight is asked for.
 TEST(FarmJourney, AConfirmDuringTheAutoCountdownOpensTheChestsByHand) {
