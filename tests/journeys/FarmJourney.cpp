@@ -716,6 +716,44 @@ TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
     }
 }
 
+// The sale popup asked for a slot of the warehouse that holds no fruit closes itself at once.
+TEST(FarmJourney, TheSalePopupOfASlotWithoutFruitClosesItself) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(openFarm(driver, &why)) << why;
+    ASSERT_TRUE(FarmDataSet::HasWarehousePageData());
+    UIManager::show(UI::Type::PopupFarmSellOpt, PopupFarmSellOpt::MakeParam(999, nullptr));
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmSellOpt));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// With auto-continue on, a press on the confirm button opens the chests by hand: the countdown runs on to its end and
+// then finds them open, so the reward list stays for the player and no next fight is asked for.
+TEST(FarmJourney, AConfirmDuringTheAutoCountdownOpensTheChestsByHand) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterBossPage(driver, &why)) << why;
+    auto player = PlayerDataSet::getPlayer();
+    ASSERT_TRUE(player);
+    foundation::CSave::SetBoolByAccount(PopupBattleResultFarm::FARM_AUTO_CONTINUE, std::to_string(player->id), true);
+    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    ASSERT_TRUE(driver.until("BattleResultFarm", 150).ok);
+    auto* result = UIManager::get<PopupBattleResultFarm>(UI::Type::BattleResultFarm);
+    ASSERT_NE(result, nullptr);
+    driver.wait(0.5);
+    ASSERT_TRUE(result->counting()) << "the countdown runs";
+    auto tapped = driver.tap("_confirm");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    EXPECT_TRUE(result->counting()) << "the press leaves the countdown running";
+    ASSERT_TRUE(driver.until("RewardList", 10).ok);
+    driver.wait(4);
+    EXPECT_FALSE(result->counting()) << "the countdown ran to its end";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::RewardList)) << "the list waits for the player";
+    EXPECT_EQ(tickets(), 2) << "no next fight";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // With auto-continue on, the chests open and the next fight is asked for by itself; when the servers refuse that
 // start, closing their message leads back to the boss page rather than leaving the player on open chests.
 TEST(FarmJourney, ARefusedAutoContinueLeadsBackToTheBossPage) {

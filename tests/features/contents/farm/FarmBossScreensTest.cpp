@@ -116,6 +116,8 @@ TEST_F(FarmBossScreensTest, TwoChestsNeedTheStagesRewardLevel) {
     for (auto c : {Case{0, 2, false}, Case{3, 2, false}, Case{4, 2, true}, Case{9, 2, true}, Case{4, 7, false},
                    Case{1, 1, true}})
         EXPECT_EQ(PopupBattleResultFarm::IsBossRewardVictory(c.level, c.stage), c.two) << c.level << " " << c.stage;
+    EXPECT_EQ(PopupBattleResultFarm::TryCountText(1200), "<sprite name=icon_resultitem_2800_s> 1200")
+        << "the tickets left stand in plain digits";
 }
 
 // A seed's odds item whose layout has no text for the odds still shows the seed and itself.

@@ -2,13 +2,19 @@
 // the stock looks and how a good that passes is bought; the seeds the bag lists and the batches a rule makes.
 #include <gtest/gtest.h>
 
+#include "engine/layout/Layouts.h"
+#include "features/contents/farm/FarmInstall.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/FarmScreenUtil.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
+#include "features/contents/farm/screens/PopupSellFarmReinforce.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
 namespace farm_shop_screens_test {
@@ -64,6 +70,26 @@ TEST_F(FarmShopScreensTest, ATapIsRefusedInTheFarmsOrder) {
     }
     auto limitless = FarmShopGood(*row(R"({"shop_type":"FarmToken","shop_id":4,"buy_count":0})"));
     EXPECT_EQ(ContentShop::StockText(limitless), "0/0");
+}
+
+// A tap weighs the objective as the row was drawn and as it stands now: locked by either, it is refused for it.
+TEST_F(FarmShopScreensTest, ATapRefusesAGoodWhoseObjectiveIsLockedAtDrawingOrAtTheTap) {
+    auto locked = [](const ContentShopGood& good) {
+        return ContentShop::Refusal(good, false, true, SlotFarmTokenShop::FarmChecks(),
+                                    "SERVER_event_shop_lack_objective_count") ==
+               "SERVER_event_shop_lack_objective_count";
+    };
+    auto shop = row(R"({"shop_type":"FarmToken","shop_id":7,"reward_type":"FarmSeed","reward_id":10101,"cost":1,
+                        "buy_count":5,"objective":"StageClearBest","objective_value":5})");
+    MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"StageClearBest","total_count":6}])"));
+    auto drawnOpen = FarmShopGood(*shop);
+    EXPECT_FALSE(locked(SlotFarmTokenShop::GoodAtTapOf(drawnOpen, *shop))) << "open then and now";
+    MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"StageClearBest","total_count":2}])"));
+    auto drawnLocked = FarmShopGood(*shop);
+    EXPECT_TRUE(locked(SlotFarmTokenShop::GoodAtTapOf(drawnOpen, *shop))) << "locked at the tap";
+    MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"StageClearBest","total_count":6}])"));
+    EXPECT_TRUE(locked(SlotFarmTokenShop::GoodAtTapOf(drawnLocked, *shop))) << "locked when drawn";
+    MissionDataSet::ClearPlayerSessionData();
 }
 
 TEST_F(FarmShopScreensTest, APassingGoodIsBoughtByItsKindAndLimit) {
@@ -162,6 +188,38 @@ TEST_F(FarmShopScreensTest, TheWarehouseSpeaksItsOwnWordsWhereTheTextsLackThem) 
     for (auto& c : cases) EXPECT_EQ(c.text, c.expected);
     foundation::Locale::localeDataSet("FARM.WAREHOUSE_SELL_AMOUNT||Selling {0} of {1}");
     EXPECT_EQ(U::WarehouseSellAmount({"2", "24"}), "Selling 2 of 24") << "the texts' own words come first";
+}
+
+// A warehouse cell waiting for an expansion counts down to its end and then asks for the warehouse once; a cell drawn
+// after that end starts no countdown and asks for nothing.
+TEST_F(FarmShopScreensTest, AnExpansionCountdownAsksForTheWarehouseOnlyWhenItRunsOut) {
+    using foundation::TimeControl;
+    expectErrors();  // the test draws no art
+    installKit();
+    installFarm();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* cell = engine::Layouts::open<SlotFarmFruitRewardSeepBtn>("farm/Slot-FarmFruitRewardSeepBtn", canvas.get());
+    ASSERT_NE(cell, nullptr);
+    auto& face = *cell->_expandFace;
+    int64_t now = 1'800'000'000;
+    TimeControl::setServerTime(now);
+    int asked = 0;
+    auto expandEnding = [](int64_t at) {
+        FarmDataSet::ApplyWarehousePage(
+            Json::parse(R"({"warehouse_meta":{"unlocked_normal_slots":2,"expand_status":1,"expand_finish_at":)" +
+                        std::to_string(at) + "}}"));
+    };
+    expandEnding(now + 5);
+    face.BeginCooldown([&] { ++asked; });
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(asked, 0) << "still running";
+    TimeControl::setServerTime(now + 6);
+    foundation::TickGenerator::tick();
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(asked, 1) << "its end asks once";
+    face.BeginCooldown([&] { ++asked; });
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(asked, 1) << "drawn after its end: no countdown and no fetch";
 }
 
 }  // namespace

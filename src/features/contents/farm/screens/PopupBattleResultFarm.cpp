@@ -14,7 +14,6 @@
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
-#include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -40,6 +39,10 @@ ParamRef PopupBattleResultFarm::makeParam(bool isWin, const Lines& rewards) {
     auto p = UIBattleResultBase::makeParam(isWin);
     p->set("reward_list", rewards);
     return p;
+}
+
+std::string PopupBattleResultFarm::TryCountText(int tickets) {
+    return "<sprite name=icon_resultitem_2800_s> " + std::to_string(tickets);
 }
 
 bool PopupBattleResultFarm::IsBossRewardVictory(int attackLevel, int stageId) {
@@ -77,7 +80,7 @@ void PopupBattleResultFarm::onActivate(const ParamRef& param) {
 
     auto farm = FarmDataSet::PlayerFarm();
     int tickets = farm ? farm->ticket_count : 0;
-    _tryCountText->setText("<sprite name=icon_resultitem_2800_s> " + foundation::ZUtil::commaNotation(tickets));
+    _tryCountText->setText(TryCountText(tickets));
     _tryCountText->color = tickets >= 1 ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
 
     int shown = _bossRewardVictory ? 2 : 1;
@@ -119,9 +122,8 @@ void PopupBattleResultFarm::OnAutoContinueCountdownFinished() { OpenChests(true)
 void PopupBattleResultFarm::OpenChests(bool autoContinue) {
     if (_chestOpened) return;
     _chestOpened = true;
+    // A press during the countdown opens the chests by hand; the countdown runs on and finds them open.
     _autoContinuing = autoContinue;
-    // A press during the countdown opens the chests by hand: the countdown has nothing left to do.
-    if (!autoContinue) StopAutoCountdown();
     for (auto* chest : _chestList.all()) {
         if (!chest->gameObject().activeSelf() || !chest->valid()) continue;
         play(*chest, kOpen, false);

@@ -33,6 +33,8 @@ public:
     static ParamRef makeParam(bool isWin, const Lines& rewards);
     /// Two chests: the boss reached at least the reward level of the stage fought (a stage with a row).
     static bool IsBossRewardVictory(int attackLevel, int stageId);
+    /// The farm tickets left, in plain digits after the ticket's picture.
+    static std::string TryCountText(int tickets);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

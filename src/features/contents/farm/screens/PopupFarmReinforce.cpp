@@ -139,7 +139,7 @@ void PopupFarmReinforce::onActivate(const ParamRef& param) {
     if (param) _onPlantSeed = param->getOr<PlantSeed>(kOnPlantSeed, nullptr);
     _seeds = MakeSeedList();
     _mode = equalsIgnoreCase(start, "compound") ? Mode::Compound : Mode::Plant;
-    SetMode(_mode);
+    SetMode(_mode, false);
     BuildSeedScroll();
     // The seeds are listed anew whenever the farm has been asked again, as after an action whose reply was lost.
     foundation::MM::sub(foundation::MMKey::FarmShopBuy, this, &PopupFarmReinforce::BuildSeedScroll);
@@ -169,7 +169,7 @@ void PopupFarmReinforce::AfterSeedScrollBuilt() {
     RefreshCompoundDisplay();
 }
 
-void PopupFarmReinforce::SetMode(ReinforceMode mode) {
+void PopupFarmReinforce::SetMode(ReinforceMode mode, bool selectFirstSeed) {
     _mode = mode;
     bool compound = mode == Mode::Compound;
     Text_Reset->setText(Locale::get(compound ? "FARM.REINFORCE_MODE_PLANT" : "FARM.REINFORCE_MODE_COMPOUND"));
@@ -178,7 +178,7 @@ void PopupFarmReinforce::SetMode(ReinforceMode mode) {
     _seedInfo->gameObject().setActive(!compound);
     if (compound) {
         RefreshCompoundDisplay();
-    } else if (!_seeds.empty()) {
+    } else if (selectFirstSeed && !_seeds.empty()) {
         SelectPlantSeed(_seeds.front()->seed_id);
     }
     _seedList->refresh();

@@ -71,7 +71,9 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
-    void SetMode(ReinforceMode mode);
+    /// Switches the mode; a switch to planting starts at the first seed listed, unless `selectFirstSeed` is off (the
+    /// opening, whose list picks its seed once it is built).
+    void SetMode(ReinforceMode mode, bool selectFirstSeed = true);
     bool HandleClickSeed(int seedId);
     void SelectSynthesizeSeed(int seedId);
     void RefreshCompoundDisplay();

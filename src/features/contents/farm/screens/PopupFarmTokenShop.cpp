@@ -1,5 +1,7 @@
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
 
+#include <algorithm>
+
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
@@ -32,6 +34,15 @@ ParamRef SlotFarmTokenShop::MakeParam(const Ref<FarmShopModel>& row) {
 bool SlotFarmTokenShop::IsObjectiveLocked(const FarmShopModel& row) {
     if (row.objective == MissionObjective::NONE || row.objective_value <= 0) return false;
     return MissionDataSet::getMissionTotalCount(row.objective) < row.objective_value;
+}
+
+ContentShopGood SlotFarmTokenShop::GoodAtTapOf(const ContentShopGood& drawn, const FarmShopModel& row) {
+    ContentShopGood good = drawn;
+    if (IsObjectiveLocked(row)) {
+        good.objectiveValue = row.objective_value;
+        good.progress = std::min(good.progress, MissionDataSet::getMissionTotalCount(row.objective));
+    }
+    return good;
 }
 
 bool SlotFarmTokenShop::ReadGood(const UIParam& param, ContentShopGood& good) {

@@ -25,6 +25,8 @@ public:
     const Ref<FarmShopModel>& model() const { return _row; }
     /// The lock line of a row that asks for an objective of this value.
     static std::string ObjectiveTextOf(int objectiveValue);
+    /// The good a tap weighs: as the row was drawn, but locked when its objective was locked then or is locked now.
+    static ContentShopGood GoodAtTapOf(const ContentShopGood& drawn, const FarmShopModel& row);
 
 protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
@@ -33,6 +35,7 @@ protected:
     bool IsAlreadyOwned() const override;
     std::vector<Check> Checks() const override { return FarmChecks(); }
     const char* ObjectiveRefusal() const override { return "SERVER_event_shop_lack_objective_count"; }
+    ContentShopGood GoodAtTap() const override { return _row ? GoodAtTapOf(_good, *_row) : _good; }
     Route RouteOf() const override { return RouteFor(_good); }
     BBNumber owned() const override;
     std::string ObjectiveText() const override;

@@ -103,7 +103,7 @@ void SlotFarmFruitRewardExpand::BeginCooldown(std::function<void()> done) {
         _timeText->setText("-");
         return;
     }
-    if (!_timer->is_tick()) _timer->tickOn();
+    // An end already passed starts no countdown: the cell waits for the next fetch or rebuild, and asks for none.
     write();
 }
 
