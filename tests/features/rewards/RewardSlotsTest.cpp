@@ -3,9 +3,11 @@
 // purchase gives the lines that came back without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/Features.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -20,11 +22,14 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "features/rewards/screens/recruit/PageGacha.h"
+#include "features/rewards/screens/recruit/PageGachaResult.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/PackageFixture.h"
 
@@ -298,6 +303,44 @@ TEST_F(RewardSlotsTest, AChoosePopupReadsOnlyTheParametersOfItsKind) {
         if (c.erred && !errors.empty()) EXPECT_NE(errors[0].find("selectCb"), std::string::npos) << errors[0];
         popup->onDeactivate();
     }
+}
+
+class ScreenRunner : public engine::Component {
+    COMPONENT(ScreenRunner)
+};
+
+// The recruit result's reveal type is set by a routine of the screens' own root once the page shows, whether or not
+// the game scene is there; a banner's hero portrait writes its info line with the hero id right after the words.
+TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHero) {
+    expectErrors();  // the hero collection's screen is not built here: its show names the missing asset
+    UIManager::init(ui->addComponent<ScreenRunner>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    auto* result = engine::Layouts::open<PageGachaResult>("rewards/Page-GachaResult", ui.get());
+    ASSERT_TRUE(result);
+    result->onCreate();
+    auto hero = engine::makeRef<HeroView>();
+    hero->hero_id = 9001;  // no row: the first grade
+    hero->grade = 1;
+    result->onActivate(PageGachaResult::MakeParam(
+        std::make_shared<PageGachaResult::Heroes>(PageGachaResult::Heroes{hero}), 1, nullptr, false, false, false));
+    result->AfterActivate();
+    frames(5);
+    EXPECT_EQ(result->animType(), 1);
+
+    std::vector<std::string> infos;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Info) infos.emplace_back(line);
+    });
+    auto* banner = engine::Layouts::open<SlotGachaList>("rewards/Slot-GachaList", ui.get());
+    ASSERT_TRUE(banner);
+    banner->OnClickInfoBtn(7);
+    frames(2);
+    engine::Log::unlisten(listener);
+    EXPECT_NE(std::find(infos.begin(), infos.end(), "gacha hero info : 7"), infos.end());
+    takeErrors();
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
 }
 
 // The buy-N popup hands its follow-up over the same way: at once, with an error line naming the popup.
