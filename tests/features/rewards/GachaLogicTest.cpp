@@ -8,6 +8,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
@@ -94,6 +95,21 @@ TEST_F(GachaLogicTest, AChainedRefusalEndsTheChainQuietly) {
     EXPECT_EQ(sent, 4);
     EXPECT_EQ(more, 2);
     EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+}
+
+// A refused first pull of a chain tells the player the server's words for its code, as every refusal does: a code
+// without words takes the general refusal text, never the code itself; no code at all is a failed exchange.
+TEST_F(GachaLogicTest, ARefusedFirstChainPullIsToldInWords) {
+    Locale::localeDataSet("SERVER_chain_test_code||The test code's words\n");
+    const struct {
+        const char* message;
+        std::string text;
+    } cases[] = {
+        {"chain_test_code", "The test code's words"},
+        {"chain_code_without_words", Locale::get("SYSTEM.ACTION_REFUSED")},
+        {"", Locale::get("SERVER_comm_error")},
+    };
+    for (auto& c : cases) EXPECT_EQ(GachaLogic::ChainRefusalText(c.message), c.text) << c.message;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // purchase gives the lines that came back without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/Features.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -17,14 +19,20 @@
 #include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/heroes/data/Hero.h"
 #include "features/home/HomeInstall.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "features/rewards/screens/recruit/PageGacha.h"
+#include "features/rewards/screens/recruit/PageGachaResult.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/shop/screens/content/ContentShop.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/PackageFixture.h"
 
@@ -183,6 +191,84 @@ TEST_F(RewardSlotsTest, ContentShopsAskForAPickOrMergeTheirLinesOnlyWhereTheyDo)
     EXPECT_TRUE(merges(static_cast<PopupMultiPayItemAbyssState*>(nullptr))) << "abyss";
 }
 
+/// The screens' root of a test without the game's scenes.
+class ScreenRunner : public engine::Component {
+    COMPONENT(ScreenRunner)
+};
+
+/// A content shop's buy-several state whose purchase succeeds at once with the lines given.
+template <class State>
+struct BoughtProbe : State {
+    BoughtProbe(PopupMultiPayItem& popup, std::vector<foundation::ResultItemRef> got) : State(popup), got(got) {}
+    std::vector<foundation::ResultItemRef> got;
+    void Buy(int, int, RewardLinesCallback done, std::function<void()>) override { done(got); }
+    BBNumber Owned() const override { return BBNumber(1000); }
+};
+
+int told = 0;
+void countTold() { ++told; }
+
+// What a content shop's purchase shows and whom it tells: the abyss and the farm show a bought hero in the hero
+// reward list (the screen that suits the first line), the guild war and the star tower in the reward list; the farm's
+// shop is told once, by the farm's own reply, and not a second time by the popup.
+TEST_F(RewardSlotsTest, ABoughtHeroShowsWhereItsShopShowsItAndTheShopIsToldOnce) {
+    expectErrors();  // the reward screens are not built here: each show names the screen it asked for
+    UIManager::init(ui->addComponent<ScreenRunner>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
+    ASSERT_TRUE(popup);
+    auto hero = [] { return std::vector{foundation::ResultItemUtil::MakeResultItem(T::Hero, 5, 1)}; };
+    auto bought = [&]<class State>(State*, foundation::MMKey key) {
+        told = 0;
+        foundation::MM::sub(key, &countTold);
+        BoughtProbe<State> probe(*popup, hero());
+        probe.OnClickBuy();
+        frames(3);
+        foundation::MM::unsub(key, &countTold);
+        auto errors = takeErrors();
+        std::string shown = errors.empty() ? "" : errors.back().substr(errors.back().rfind(' ') + 1);
+        return std::pair{shown, told};
+    };
+    using foundation::MMKey;
+    EXPECT_EQ(bought(static_cast<PopupMultiPayItemAbyssState*>(nullptr), MMKey::AbyssShopBuy),
+              std::pair(std::string("RewardListHero"), 1))
+        << "abyss";
+    EXPECT_EQ(bought(static_cast<PopupMultiPayItemFarmState*>(nullptr), MMKey::FarmShopBuy),
+              std::pair(std::string("RewardListHero"), 0))
+        << "farm";
+    EXPECT_EQ(bought(static_cast<PopupMultiPayItemGVGState*>(nullptr), MMKey::GVGShopBuy),
+              std::pair(std::string("RewardList"), 1))
+        << "guild war";
+    EXPECT_EQ(bought(static_cast<PopupMultiPayItemTowerInfiniteState*>(nullptr), MMKey::TowerInfiniteShopBuy),
+              std::pair(std::string("RewardList"), 1))
+        << "star tower";
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
+}
+
+/// The farm shop's state with the kind of its price set, telling what the player holds to pay it.
+struct FarmHoldingProbe : PopupMultiPayItemFarmState {
+    using PopupMultiPayItemFarmState::PopupMultiPayItemFarmState;
+    BBNumber holds(T cost) {
+        _good.costType = cost;
+        return Owned();
+    }
+};
+
+// The farm shop is paid in farm tokens or cash; a price of any other kind is paid with nothing the player holds, even
+// where the player holds some of that kind elsewhere.
+TEST_F(RewardSlotsTest, AFarmPriceOfAnotherKindIsPaidWithNothing) {
+    app::installFeatures();
+    PlayerDataSet::SetPlayerResource(engine::Json::parse(R"({"gacha_ticket":7})"));
+    ASSERT_EQ(ContentShop::Holding(T::GachaTicket), BBNumber(7)) << "the tickets are held";
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
+    ASSERT_TRUE(popup);
+    FarmHoldingProbe probe(*popup);
+    EXPECT_EQ(probe.holds(T::GachaTicket), BBNumber(0));
+    PlayerDataSet::reset();
+}
+
 /// The packed package brought up offline, for the hero thumbnails of its atlases.
 class HeroRewardCardTest : public testing_support::PackageTest {
 protected:
@@ -298,6 +384,40 @@ TEST_F(RewardSlotsTest, AChoosePopupReadsOnlyTheParametersOfItsKind) {
         if (c.erred && !errors.empty()) EXPECT_NE(errors[0].find("selectCb"), std::string::npos) << errors[0];
         popup->onDeactivate();
     }
+}
+
+// The recruit result's reveal type is set by a routine of the screens' own root once the page shows, whether or not
+// the game scene is there; a banner's hero portrait writes its info line with the hero id right after the words.
+TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHero) {
+    expectErrors();  // the hero collection's screen is not built here: its show names the missing asset
+    UIManager::init(ui->addComponent<ScreenRunner>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    auto* result = engine::Layouts::open<PageGachaResult>("rewards/Page-GachaResult", ui.get());
+    ASSERT_TRUE(result);
+    result->onCreate();
+    auto hero = engine::makeRef<HeroView>();
+    hero->hero_id = 9001;  // no row: the first grade
+    hero->grade = 1;
+    result->onActivate(PageGachaResult::MakeParam(
+        std::make_shared<PageGachaResult::Heroes>(PageGachaResult::Heroes{hero}), 1, nullptr, false, false, false));
+    result->AfterActivate();
+    frames(5);
+    EXPECT_EQ(result->animType(), 1);
+
+    std::vector<std::string> infos;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Info) infos.emplace_back(line);
+    });
+    auto* banner = engine::Layouts::open<SlotGachaList>("rewards/Slot-GachaList", ui.get());
+    ASSERT_TRUE(banner);
+    banner->OnClickInfoBtn(7);
+    frames(2);
+    engine::Log::unlisten(listener);
+    EXPECT_NE(std::find(infos.begin(), infos.end(), "gacha hero info : 7"), infos.end());
+    takeErrors();
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
 }
 
 // The buy-N popup hands its follow-up over the same way: at once, with an error line naming the popup.

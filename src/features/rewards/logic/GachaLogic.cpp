@@ -10,6 +10,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/SessionText.h"
 #include "foundation/session/TellFailure.h"
 #include "foundation/ui/UIManager.h"
 
@@ -107,10 +108,15 @@ void GachaLogic::pickGachaHundredProgressive(int gachaId, GachaDataSet::GachaCos
             // The player has left the chain: its failure is no longer theirs to answer.
             if (isChainCancelled(serial)) return foundation::keepFailureQuiet();
             ServerOverlay::hide();
-            std::string key = res.message.value_or("");
-            UIManager::showSystemPopup(foundation::Locale::get(key.empty() ? "SERVER_comm_error" : "SERVER_" + key));
+            UIManager::showSystemPopup(ChainRefusalText(res.message.value_or("")));
         },
         {{"type", gachaId}, {"count", MultiGachaCount}, {"cost_type", GachaDataSet::costTypeName(costType)}});
+}
+
+std::string GachaLogic::ChainRefusalText(const std::string& message) {
+    // The server's words for its code, as every refusal reads them: a code without words of its own takes the
+    // general refusal text rather than showing the code.
+    return message.empty() ? foundation::Locale::get("SERVER_comm_error") : foundation::refusalText(message);
 }
 
 void GachaLogic::RequestHundredRemain(int serial, int gachaId, GachaDataSet::GachaCostType costType, int remaining) {

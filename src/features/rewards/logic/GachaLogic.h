@@ -32,6 +32,8 @@ public:
     static void RequestHundredRemain(int serial, int gachaId, GachaDataSet::GachaCostType costType, int remaining);
     /// Cancels every chain started so far; their replies are still applied, but reach no screen.
     static void CancelHundredGacha();
+    /// What the player is told when the first pull of a 110-hero chain is refused, for the reply's message.
+    static std::string ChainRefusalText(const std::string& message);
     static bool isChainCancelled(int serial) { return _abortChainsAtOrBelow >= serial; }
     /// Applies a pull reply to the player's state and gives the heroes it brought (none without "hero_view").
     static std::optional<Heroes> ApplyPickGachaResponse(foundation::Response& res);

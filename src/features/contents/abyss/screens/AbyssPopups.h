@@ -100,6 +100,8 @@ protected:
     std::string Title() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::AbyssShopBuy; }
+    /// A chosen hero or piece of gear shows in its own popup.
+    BoughtShown ShownIn() const override { return BoughtShown::ByFirstLine; }
 };
 
 /// The abyss shop's good as the shared shop sees it.

@@ -44,7 +44,9 @@ bool PopupMultiPayItemFarmState::ReadGood(const ParamRef& param, ContentShopGood
 }
 
 BBNumber PopupMultiPayItemFarmState::Owned() const {
-    if (_good.costType != T::FarmToken) return ContentShopPayState::Owned();
+    // The farm shop is paid in farm tokens or in cash; a row of another kind pays with nothing the player holds.
+    if (_good.costType == T::Cash) return ContentShopPayState::Owned();
+    if (_good.costType != T::FarmToken) return BBNumber(0);
     auto farm = FarmDataSet::PlayerFarm();
     return BBNumber(farm ? farm->token_count : 0);
 }

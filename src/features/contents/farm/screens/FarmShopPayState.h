@@ -21,6 +21,9 @@ protected:
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::FarmShopBuy; }
     BBNumber Owned() const override;
     bool AsksForPick() const override { return false; }
+    BoughtShown ShownIn() const override { return BoughtShown::ByFirstLine; }
+    /// The farm's purchase reply tells the farm's shop itself.
+    bool LogicTellsShop() const override { return true; }
 
 private:
     std::string _shopType;

@@ -104,14 +104,18 @@ void PopupMultiPayItemShopState::OnClickBuy() {
     Send(outer._currentCount);
 }
 
-void PopupMultiPayItemShopState::CloseAndShow(Lines lines, MMKey bought) {
+void PopupMultiPayItemShopState::CloseAndShow(Lines lines, std::optional<MMKey> bought, BoughtShown shown) {
     if (UIManager::isActive(UI::Type::MultiPayItem))
         if (auto* popup = UIManager::get(UI::Type::MultiPayItem)) popup->onBack();
     std::erase(lines, nullptr);
-    if (!lines.empty())
-        UIManager::show(UI::Type::RewardList,
-                        PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
-    MM::pub(bought);
+    if (!lines.empty()) {
+        if (shown == BoughtShown::ByFirstLine)
+            ResultItemPopup::ShowGetResultItemPopup(lines);
+        else
+            UIManager::show(UI::Type::RewardList,
+                            PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+    }
+    if (bought) MM::pub(*bought);
 }
 
 // ---- token shops ----

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,12 @@ protected:
     virtual bool Read(const ParamRef& param) = 0;
     virtual BBNumber Owned() const = 0;
     virtual void Send(int count) = 0;
-    /// Closes the popup and shows the bought lines in the reward list, then tells the shop.
-    static void CloseAndShow(std::vector<foundation::ResultItemRef> lines, foundation::MMKey bought);
+    /// Where a state shows what was bought: always the reward list, or the screen that suits the first line (the
+    /// hero reward list for a hero, the gear popups for gear, else the reward list).
+    enum class BoughtShown { RewardList, ByFirstLine };
+    /// Closes the popup and shows the bought lines, then tells the shop (none where the content's own logic does).
+    static void CloseAndShow(std::vector<foundation::ResultItemRef> lines, std::optional<foundation::MMKey> bought,
+                             BoughtShown shown = BoughtShown::RewardList);
     MultiPayOffer _offer;
     int64_t _cost = 0;
 };

@@ -48,6 +48,8 @@ void PopupMultiPay::onActivate(const ParamRef& param) {
     if (!param) return;
     _useType = param->get<T>("use_type");
     _cost = param->get<int>("cost");
+    // A slider cannot run from 1 down to nothing: a maximum below 1 (a caller that let an empty allowance through)
+    // offers the one unit, which the caller's own checks refuse.
     _maxCount = std::max(1, param->get<int>("max_count"));
     _slider->setRange(1, static_cast<float>(_maxCount));
     _useMaxToggleKey.reset();

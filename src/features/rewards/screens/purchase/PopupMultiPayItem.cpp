@@ -72,10 +72,10 @@ void PopupMultiPayItem::onCreate() {
     _fsmSystem.set(0, std::make_unique<InitState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Token), std::make_unique<PopupMultiPayItemTokenState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::HolidayEvent), std::make_unique<HolidayEventState>(*this));
+    _fsmSystem.set(static_cast<int>(PayType::GVG), std::make_unique<PopupMultiPayItemGVGState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventSeasonal), std::make_unique<EventSeasonalState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventDungeon), std::make_unique<EventDungeonState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventShort), std::make_unique<EventShortState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::GVG), std::make_unique<PopupMultiPayItemGVGState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::TowerInfinite),
                    std::make_unique<PopupMultiPayItemTowerInfiniteState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Abyss), std::make_unique<PopupMultiPayItemAbyssState>(*this));

@@ -131,7 +131,7 @@ void SlotGachaList::OnActivate(const UIParam& param) {
 
 void SlotGachaList::OnClickInfoBtn(int heroId) {
     UIManager::show(UI::Type::HeroCollection, PageHeroCollection::MakeParam(heroId, this), true);
-    Log::i("gacha hero info : ", heroId);
+    Log::i("gacha hero info : " + std::to_string(heroId));
 }
 
 void GachaScroll::Initialize() {
@@ -342,6 +342,8 @@ int PageGacha::getCurrentGachaId() const {
 }
 
 void PageGacha::SetCurrentIdx(int idx) {
+    // An index past the pages (told in an error line by the caller) stays on the last page: a page that does not
+    // exist has no banner to pay for.
     if (_totalCount == 0) return;
     int next = std::clamp(idx, 0, _totalCount - 1);
     if (next == _currentIdx) return;

@@ -10,7 +10,6 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
-#include "features/startup/UIMain.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/CommonEnum.h"
@@ -342,8 +341,7 @@ void PageGachaResult::BuildCurrent() {
     if (auto t = _entrance.lock()) t->kill(true);
     _skipBtn->gameObject().setActive(false);
     if (baseGrade >= 1 && baseGrade <= 3) {
-        if (auto* root = startup::GameMain::instance)
-            root->startRoutine(setTypeWhenShown(handle<PageGachaResult>(), _revealSerial, baseGrade));
+        UIManager::run(setTypeWhenShown(handle<PageGachaResult>(), _revealSerial, baseGrade));
     } else {
         SetAnimType(0);
     }
@@ -535,6 +533,7 @@ void PageGachaResult::onDeactivate() {
     ++_revealSerial;
     if (auto t = _entrance.lock()) t->kill(true);
     _fullIllustManager->SetAllIllustActive(false);
+    // The ticket count stays: nothing would show it again at the next opening, and the page needs it.
     _paginationObj->setActive(false);
     _allResultList.clear();
     _gachaResultList.clear();

@@ -375,11 +375,15 @@ void ContentShopPayState::OnClickBuy() {
 void ContentShopPayState::SendPick(int pickId, int count) {
     MMKey bought = BoughtKey();
     bool merge = MergesLines();
+    BoughtShown shown = ShownIn();
+    std::optional<MMKey> told = LogicTellsShop() ? std::nullopt : std::optional<MMKey>(bought);
     Buy(
         pickId, count,
-        [bought, merge](const Lines& lines) {
-            CloseAndShow(merge ? ResultItemUtil::MergeResultItemList(lines) : lines, bought);
+        [told, merge, shown](const Lines& lines) {
+            CloseAndShow(merge ? ResultItemUtil::MergeResultItemList(lines) : lines, told, shown);
         },
+        // A failure closes too, and always tells the shop: the holdings were asked again, and the shop shows what
+        // the servers kept of a purchase whose reply was lost.
         [bought] { CloseAndShow({}, bought); });
 }
 

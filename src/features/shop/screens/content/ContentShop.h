@@ -287,6 +287,10 @@ protected:
     virtual bool AsksForPick() const { return true; }
     /// Whether the reward list shows the bought lines merged by target and id, or each as the servers sent it.
     virtual bool MergesLines() const { return true; }
+    /// Where the bought lines show: the reward list, or the screen that suits the first line.
+    virtual BoughtShown ShownIn() const { return BoughtShown::RewardList; }
+    /// Whether the content's own logic tells its shop of a purchase, so that this state does not tell it twice.
+    virtual bool LogicTellsShop() const { return false; }
     ContentShopGood _good;
 };
 
