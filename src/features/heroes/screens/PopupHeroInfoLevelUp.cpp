@@ -106,7 +106,9 @@ void PopupHeroInfoLevelUp::SetAmount(int amount) { _picker.set(amount); }
 
 void PopupHeroInfoLevelUp::OnConfirm() {
     auto h = hero();
-    if (!h || _picker.most() < 1) return;
+    // The count is bounded by the range built when the popup opened, and no more: the price is the server's to
+    // check, so a count the magicite no longer covers is still sent and the panel hears of the refusal.
+    if (!h) return;
     auto panel = _panelHeroInfoLevelup;
     HeroLogic::levelUp(
         _heroId, h->GetHeroLevel(0), _picker.amount(),
