@@ -43,6 +43,12 @@ void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nu
         driver.wait(0.3);
         audit.clearMissing();
         auto opened = signedIn ? openAsTheGameDoes(driver, name) : driver.open(name);
+        // The fruit sale closes itself when its slot holds no fruit; at the title no warehouse has been fetched, so
+        // bare it closes at once (signed in it opens filled).
+        if (!signedIn && name == "PopupFarmSellOpt") {
+            EXPECT_FALSE(opened.ok) << name << " stays open without its fruit";
+            return;
+        }
         EXPECT_TRUE(opened.ok) << opened.output;
         if (!opened.ok) return;
         for (auto& f : audit.check(row.obj.tryGet()))

@@ -77,8 +77,14 @@ PageWorldmapFarmBattle* bossPage() { return UIManager::get<PageWorldmapFarmBattl
 PageWorldmapFarm* farmPage() { return UIManager::get<PageWorldmapFarm>(UI::Type::PageWorldmapFarm); }
 
 /// Signs in and taps the farm on the world map, which opens the own farm.
+bool openFarmSignedIn(Driver& driver, std::string* why);
+
 bool openFarm(Driver& driver, std::string* why) {
     if (!signInForHeroes(driver, why, 4)) return false;
+    return openFarmSignedIn(driver, why);
+}
+
+bool openFarmSignedIn(Driver& driver, std::string* why) {
     UIManager::HideAllPopup();
     auto tap = driver.tap("_worldmapBtn");
     if (!tap.ok || !driver.until("Worldmap", 10).ok) {
@@ -720,7 +726,13 @@ TEST(FarmJourney, PaymentsWhoseRepliesAreLostShowTheServersFarm) {
 TEST(FarmJourney, TheSalePopupOfASlotWithoutFruitClosesItself) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(openFarm(driver, &why)) << why;
+    // Before any warehouse has been fetched no slot holds fruit either.
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_FALSE(FarmDataSet::HasWarehousePageData());
+    UIManager::show(UI::Type::PopupFarmSellOpt, PopupFarmSellOpt::MakeParam(0, nullptr));
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmSellOpt)) << "stays open before the warehouse is fetched";
+    ASSERT_TRUE(openFarmSignedIn(driver, &why)) << why;
     ASSERT_TRUE(FarmDataSet::HasWarehousePageData());
     UIManager::show(UI::Type::PopupFarmSellOpt, PopupFarmSellOpt::MakeParam(999, nullptr));
     driver.wait(0.5);

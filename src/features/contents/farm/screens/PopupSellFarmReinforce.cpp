@@ -475,8 +475,8 @@ void PopupFarmSellOpt::onActivate(const ParamRef& param) {
     _icon->gameObject().setActive(holdsFruit(slot));
     _frame->gameObject().setActive(holdsFruit(slot));
     if (!holdsFruit(slot)) {
-        // The slot emptied meanwhile: nothing to sell. Without any warehouse yet there is nothing to leave for.
-        if (FarmDataSet::HasWarehousePageData()) onBack();
+        // No such slot, or it emptied meanwhile: nothing to sell.
+        onBack();
         return;
     }
     _fruitId = slot->fruit_id;
