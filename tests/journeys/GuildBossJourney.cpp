@@ -129,6 +129,11 @@ TEST(GuildBossJourney, TheVeteranMeetsTheBossAndLightsTheTorch) {
         EXPECT_EQ(p->_needPurifyText->plainText(), " / 10");
         EXPECT_EQ(p->_ticketText->plainText(), "2 / 2");
         EXPECT_EQ(p->_torchTimeText->plainText(), "");
+        int rankingRows = 0;
+        if (auto* content = p->_rankingScroll->content())
+            for (auto& child : content->gameObject().children())
+                if (child->getComponent<SlotGuildBossMemberRanking>()) ++rankingRows;
+        EXPECT_GE(rankingRows, 10) << "the ranking's rows are made ahead, ten of them, however few members it has";
         EXPECT_EQ(
             p->_uiChat->_contentText->plainText(),
             foundation::Locale::getValue("CHAT.STAGE_CHAT_MSG", "Aldric", "Good work everyone, two grades to go."))

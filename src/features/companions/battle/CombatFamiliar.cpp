@@ -152,9 +152,7 @@ CombatFamiliarAttackInfo::CombatFamiliarAttackInfo(CombatFamiliar& f, CombatUnit
     : familiar(&f) {
     target = &t;
     actionAmount = amount;
-    // The familiar's blow takes the torch's share too.
-    if (t.info().m_unitType == CombatUnitType::guildraid_boss && GuildBossDataSet::IsTorchActive())
-        actionAmount += t.GetStat(foundation::StatType::MaxHp) * GuildBossDataSet::GetTorchDamageRatio();
+    actionAmount += GuildBossDataSet::TorchDamageOn(t);
     if (t.IsWoundState()) actionAmount += t.GetCurHp() * BBNumber(SkillDataSet::WOUND_DAMAGE_RATIO);
 }
 

@@ -26,7 +26,8 @@ const char* kTables = R"({"guild_boss_model_set":{
   "monster":[{"id":11,"monster_id":201,"attribute":"water","atk":"100","max_hp":"1000000"},
              {"id":12,"monster_id":202,"attribute":"","atk":"1.0E+002","max_hp":"1000"},
              {"id":13,"monster_id":203,"attribute":"Shadow","atk":"100","max_hp":"1000"},
-             {"id":14,"monster_id":204,"attribute":"Wind","atk":"100","max_hp":"1000"}],
+             {"id":14,"monster_id":204,"attribute":"Wind","atk":"100","max_hp":"1000"},
+             {"id":15,"monster_id":205,"attribute":"2","atk":"100","max_hp":"1000"}],
   "reward":[{"grade":1,"purify_guild_coin":5},{"grade":2,"purify_guild_coin":10},{"grade":3,"purify_guild_coin":15},
             {"grade":4,"purify_guild_coin":20}],
   "season_reward":[{"id":3,"start":4,"end":10},{"id":1,"start":1,"end":1},{"id":2,"is_percent":1,"start":1,"end":10}]}})";
@@ -87,6 +88,8 @@ TEST_F(GuildBossDataTest, MonsterRowsReadTheirElementAndBigNumbers) {
     EXPECT_EQ(GuildBossDataSet::GetMonsterModel(11)->attribute, foundation::Attribute::Water);
     EXPECT_EQ(GuildBossDataSet::GetMonsterModel(12)->attribute, foundation::Attribute::Fire) << "empty: Fire";
     EXPECT_EQ(GuildBossDataSet::GetMonsterModel(13)->attribute, foundation::Attribute::Fire) << "unknown: Fire";
+    EXPECT_EQ(GuildBossDataSet::GetMonsterModel(14)->attribute, foundation::Attribute::Wind);
+    EXPECT_EQ(GuildBossDataSet::GetMonsterModel(15)->attribute, foundation::Attribute::Fire) << "a number: Fire";
     EXPECT_EQ(GuildBossDataSet::GetMonsterModel(12)->atk.toDouble(), 100.0);
     EXPECT_EQ(GuildBossDataSet::GetMonsterModel(11)->maxHp.toDouble(), 1000000.0);
 }
@@ -135,6 +138,12 @@ TEST_F(GuildBossDataTest, TheSeasonStateDecidesBeforeItsTimes) {
     EXPECT_TRUE(s->IsClosed());
     season("waiting");
     EXPECT_FALSE(GuildBossDataSet::GetGuildBossSeason()->IsRunning());
+    season("2");
+    EXPECT_EQ(GuildBossDataSet::GetGuildBossSeason()->state, GuildBossSeason::SeasonState::notStarted)
+        << "a number names no state";
+    EXPECT_TRUE(GuildBossDataSet::GetGuildBossSeason()->IsClosed());
+    season("RUNNING");
+    EXPECT_TRUE(GuildBossDataSet::GetGuildBossSeason()->IsRunning()) << "the name in any case";
 }
 
 TEST_F(GuildBossDataTest, TheMonstersGradeRowFollowsItsGrade) {

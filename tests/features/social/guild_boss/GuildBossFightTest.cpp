@@ -29,7 +29,7 @@ using engine::Json;
 namespace {
 
 /// One grade whose boss has 100 health a level at levels 1 to 4.
-const char* kTables = R"({"guild_boss_model_set":{"const":{"battle_time":60},
+const char* kTables = R"({"guild_boss_model_set":{"const":{"battle_time":60,"torch_power":0.25},
   "model":[{"id":1,"monster_grade_id":5}],
   "monster_grade":[{"id":5,"grade":1,"monster_id":11,"need_purify":10}],
   "monster":[{"id":11,"monster_id":201,"atk":"10","max_hp":"100"}],
@@ -97,6 +97,31 @@ TEST_F(GuildBossUnitTest, TheBossFallsWhenTheGuildsAndThisFightsPurificationsMee
     done.totalDmg = BBNumber(1);
     done.UpdateLevel();
     EXPECT_FALSE(done.IsAlive());
+}
+
+TEST_F(GuildBossUnitTest, TheBurningTorchAddsItsShareOfTheLevelToBlowsOnTheBossOnly) {
+    counts(0, 0);
+    auto infos = GuildBossDataSet::MakeGuildBossInfo();
+    ASSERT_EQ(infos.size(), 1u);
+    GuildBossUnit b;
+    b.unit_info = infos[0];
+    boss(b);
+    auto monsterInfo = std::make_shared<CombatUnitInfo>(*infos[0]);
+    monsterInfo->m_unitType = CombatUnitType::monster;
+    GuildBossUnit other;
+    other.unit_info = monsterInfo;
+    boss(other);
+    EXPECT_TRUE(GuildBossDataSet::TorchDamageOn(b) == BBNumber::Zero) << "no guild boss held: no torch";
+
+    GuildBossDataSet::SetGuildBoss(Json::parse(R"({"torch_end_at":4000000000})"));
+    BBNumber ratio = GuildBossDataSet::GetTorchDamageRatio();
+    EXPECT_GT(ratio.toDouble(), 0.0);
+    EXPECT_NEAR(GuildBossDataSet::TorchDamageOn(b).toDouble(), (BBNumber(100) * ratio).toDouble(), 1e-9)
+        << "the share of the level's health";
+    EXPECT_TRUE(GuildBossDataSet::TorchDamageOn(other) == BBNumber::Zero) << "only the guild boss burns";
+
+    GuildBossDataSet::SetGuildBoss(Json::parse(R"({"torch_end_at":1})"));
+    EXPECT_TRUE(GuildBossDataSet::TorchDamageOn(b) == BBNumber::Zero) << "the torch went out";
 }
 
 TEST_F(GuildBossUnitTest, ABlowOutsideThePlayChangesNothing) {

@@ -121,9 +121,7 @@ BBNumber CombatAttackInfo::Calc() {
     }
     d = d * attackerAdditionalRatio * targetAdditionalRatio;
     d = BBNumber::Max(d * (one - t.GetStat(StatType::HitDmgDec)), one);
-    // While the guild's torch burns, every blow on the guild boss adds a share of the health of its level.
-    if (t.info().m_unitType == CombatUnitType::guildraid_boss && GuildBossDataSet::IsTorchActive())
-        d += t.GetStat(StatType::MaxHp) * GuildBossDataSet::GetTorchDamageRatio();
+    d += GuildBossDataSet::TorchDamageOn(t);
     if (a.addDmg_CurHpRatio) d += a.GetCurHp() * BBNumber(a.dmgCurHpRatio);
     if (t.IsWoundState()) {
         BBNumber w = t.GetCurHp() * BBNumber(SkillDataSet::WOUND_DAMAGE_RATIO);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "features/battle/battle/records/BossRecord.h"
+#include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/social/guild_boss/data/GuildBossJson.h"
@@ -227,6 +228,11 @@ bool GuildBossDataSet::IsTorchActive() { return _guildBoss && _guildBoss->IsTorc
 BBNumber GuildBossDataSet::GetTorchDamageRatio() {
     BBNumber power(_constModel ? _constModel->torch_power : 0.0f);
     return foundation::FeatureTypeManager::getResultValue(foundation::FeatureType::IncTorchEffect, power);
+}
+
+BBNumber GuildBossDataSet::TorchDamageOn(CombatUnit& target) {
+    if (target.info().m_unitType != CombatUnitType::guildraid_boss || !IsTorchActive()) return BBNumber::Zero;
+    return target.GetStat(StatType::MaxHp) * GetTorchDamageRatio();
 }
 
 std::string GuildBossDataSet::GetGuildBossName(int bossId) {

@@ -90,6 +90,9 @@ public:
     static bool IsTorchActive();
     /// The torch's share of a level's health, with the account's torch bonus.
     static BBNumber GetTorchDamageRatio();
+    /// What the burning torch adds to a blow on the target: its share of the guild boss's level health, else zero.
+    /// Every blow on the boss, a familiar's too, takes it.
+    static BBNumber TorchDamageOn(CombatUnit& target);
 
     static std::string GetGuildBossName(int bossId);
     static std::string GetGradeStr(int grade);

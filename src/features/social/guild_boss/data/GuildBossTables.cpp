@@ -24,7 +24,8 @@ BBNumber bigOf(const Json& json, const char* key) {
 
 void GuildBossMonsterModel::setdata(const Json& json) {
     Bean::setdata(json);
-    attribute = ZUtil::parseEnum<foundation::Attribute>(GetJsonText(json, "attribute").value_or(""))
+    // The element travels as its name only: a number names no element and reads as Fire, as an empty text does.
+    attribute = ZUtil::parseEnumName<foundation::Attribute>(GetJsonText(json, "attribute").value_or(""))
                     .value_or(foundation::Attribute::Fire);
     atk = bigOf(json, "atk");
     maxHp = bigOf(json, "max_hp");
@@ -72,7 +73,9 @@ Ref<GuildBossMonsterModel> GuildBossMonster::GetModel() {
 
 void GuildBossSeason::setdata(const Json& json) {
     Bean::setdata(json);
-    state = ZUtil::parseEnum<SeasonState>(GetJsonText(json, "state").value_or("")).value_or(SeasonState::notStarted);
+    // By name only: a number names no state, so the season reads as not started.
+    state =
+        ZUtil::parseEnumName<SeasonState>(GetJsonText(json, "state").value_or("")).value_or(SeasonState::notStarted);
 }
 
 bool GuildBossSeason::IsPrepare() const {

@@ -98,12 +98,7 @@ void PageGuildBoss::onCreate() {
     _ticketTimer.setTickCallback([this] { OnTickTicketTimer(); });
     _ticketTimer.setCompleteCallback([this] { OnCompleteTicketTimer(); });
     _emblemPool = std::make_unique<ObjGuildEmblemPool>(*_emblemParent);
-    _rankingScroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotGuildBossMemberRanking>();
-        if (!slot || static_cast<size_t>(i) >= _rankingRows.size()) return;
-        if (!slot->isInit) slot->OnCreate();
-        slot->OnActivate(*_rankingRows[static_cast<size_t>(i)]);
-    };
+    _rankingScrollInterface.Create(*_rankingScroll, *_tempSlot, RowsMadeAhead);
     _myRankingSlot->OnCreate();
     _uiChat->OnCreate();
     _uiPartyInfo->OnCreate(PartyType::GuildBoss, nullptr);
@@ -200,8 +195,7 @@ void PageGuildBoss::AfterActivate() {
 void PageGuildBoss::onDeactivate() {
     UIBase::onDeactivate();
     _uiChat->OnDeactivate();
-    _rankingRows.clear();
-    _rankingScroll->build(0);
+    _rankingScrollInterface.Build({});
     _autoRefreshCoroutine.stop();
     _chatCoroutine.stop();
     if (_subscribed) {
@@ -279,14 +273,12 @@ void PageGuildBoss::BuildRanking() {
     auto mine = GuildBossDataSet::GetPlayerGuildBossBattleInfo();
     auto monster = GuildBossDataSet::GetGuildBossMonster();
     if (ranked.empty()) {
-        _rankingRows.clear();
-        _rankingScroll->build(0);
+        _rankingScrollInterface.Build({});
         _rankingEmptyObj->setActive(true);
         _myRankingSlot->BuildMyInfo(0, 0);
     } else {
         _rankingEmptyObj->setActive(false);
-        _rankingRows = SlotGuildBossMemberRanking::RowsOf(ranked);
-        _rankingScroll->build(static_cast<int>(_rankingRows.size()));
+        _rankingScrollInterface.Build(SlotGuildBossMemberRanking::RowsOf(ranked));
         int top = ranked.front()->total_purify_count;
         bool sameGrade = mine && monster && mine->grade == monster->grade;
         _myRankingSlot->BuildMyInfo(sameGrade ? mine->total_purify_count : 0, top);

@@ -14,6 +14,7 @@
 #include "features/stage/screens/party/UIPartyInfoMini.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/PooledSlotList.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -36,6 +37,8 @@ class PageGuildBoss : public PageWorldmapContents {
 public:
     static constexpr const char* SHOW_BOSS_INFO_KEY = "show_boss_info";
     static constexpr float AUTO_REFRESH_TIME = 30;
+    /// Ranking rows made ahead, when the page is first made.
+    static constexpr int RowsMadeAhead = 10;
 
     VIEW(engine::Button, _homeBtn);
     VIEW(engine::Label, _seasonText);
@@ -61,6 +64,7 @@ public:
     VIEW(engine::Label, _needPurifyText);
     VIEW(engine::RecyclingList, _rankingScroll);
     VIEW(SlotGuildBossMemberRanking, _myRankingSlot);
+    VIEW(SlotGuildBossMemberRanking, _tempSlot);
     VIEW(engine::GameObject, _rankingEmptyObj);
     VIEW(engine::Button, _refreshBtn);
     VIEW(UIObjChat, _uiChat);
@@ -134,7 +138,7 @@ private:
     foundation::RemainTimer _seasonTimer, _torchTimer, _ticketTimer;
     std::unique_ptr<ObjGuildEmblemPool> _emblemPool;
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
-    std::vector<ParamRef> _rankingRows;
+    PooledSlotList<SlotGuildBossMemberRanking> _rankingScrollInterface;
     engine::RoutineHandle _autoRefreshCoroutine;
     engine::RoutineHandle _chatCoroutine;
     bool _subscribed = false;
