@@ -68,6 +68,17 @@ TEST_F(GuildCashBossTest, TheTablesAnswerByTheBossesCurrentLevel) {
     EXPECT_EQ(rewards[0]->level, 1);
     EXPECT_EQ(rewards[2]->level, 3);
     EXPECT_EQ(GuildCashBossDataSet::GetRewardContentModel(6)->GetRewardTarget(), foundation::ResultItem::Target::None);
+    EXPECT_EQ(GuildCashBossDataSet::GetRewardContentModel(5)->GetRewardTarget(),
+              foundation::ResultItem::Target::GuildCoin);
+    // The element and the reward kind travel as names only: a number names neither.
+    GuildCashBossRewardContentModel content;
+    content.setdata(Json::parse(R"({"id":7,"reward_type":"3"})"));
+    EXPECT_EQ(content.GetRewardTarget(), foundation::ResultItem::Target::None) << "a number names no reward kind";
+    GuildCashBossMonsterModel numbered;
+    numbered.setdata(Json::parse(R"({"id":3,"attribute":"1"})"));
+    EXPECT_EQ(numbered.attribute, foundation::Attribute::Normal) << "a number names no element";
+    numbered.setdata(Json::parse(R"({"id":3,"attribute":"WATER"})"));
+    EXPECT_EQ(numbered.attribute, foundation::Attribute::Water);
 
     EXPECT_TRUE(GuildCashBossDataSet::GetCurrentLevelHp() == BBNumber::Zero) << "no boss yet";
     level(2);

@@ -117,8 +117,10 @@ void GuildCashBossLevelModel::setdata(const Json& json) {
 
 void GuildCashBossMonsterModel::setdata(const Json& json) {
     Bean::setdata(json);
-    attribute = ZUtil::parseEnum<foundation::Attribute>(GetJsonText(json, "attribute").value_or(""))
+    // The element travels as its name only: a number names no element and reads as Normal, as an empty text does.
+    attribute = ZUtil::parseEnumName<foundation::Attribute>(GetJsonText(json, "attribute").value_or(""))
                     .value_or(foundation::Attribute::Normal);
+    // The boss always fights with an element: "NONE" would index no element's advantage or look.
     if (attribute == foundation::Attribute::NONE) attribute = foundation::Attribute::Normal;
     base_atk = cashBossBigOf(json, "base_atk");
     base_life = cashBossBigOf(json, "base_life");
@@ -143,7 +145,9 @@ std::vector<int> GuildCashBossRewardModel::GetRewardIdList() const {
 }
 
 foundation::ResultItem::Target GuildCashBossRewardContentModel::GetRewardTarget() const {
-    return ZUtil::parseEnum<foundation::ResultItem::Target>(reward_type).value_or(foundation::ResultItem::Target::None);
+    // By name only: a number names no reward kind.
+    return ZUtil::parseEnumName<foundation::ResultItem::Target>(reward_type)
+        .value_or(foundation::ResultItem::Target::None);
 }
 
 }  // namespace features
