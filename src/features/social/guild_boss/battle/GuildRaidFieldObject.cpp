@@ -116,6 +116,8 @@ void GuildRaidFieldObject::StartDummy() {
     newPlayerList.clear();
     curPlayerList.clear();
     usingDummyDict.clear();
+    // Free seats (player 0) are left out from the first list too, as from every later one: a free seat would
+    // otherwise take a ship place until the first report's list came.
     UpdateEntryPlayer(JoinedIds());
     _update.stop();
     _update = startRoutine(UpdateRoutine());
