@@ -6,6 +6,8 @@
 #include "battle/BattleTables.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/package/Package.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -97,6 +99,16 @@ TEST(BattleEffectsJourney, HitsShowAtTheirTargetsEndByThemselvesAndEveryKeyHasIt
     for (auto& p : fx->m_particleList)
         if (p) alive += p->particleCount();
     EXPECT_GT(alive, 0) << key << " shows no particles";
+    // Its parts share the effects' sheet of pictures and draw in one batch.
+    const engine::Texture* sheet = nullptr;
+    for (auto& p : fx->m_particleList)
+        if (p && p->sprite) {
+            if (!sheet) sheet = p->sprite->texture.get();
+            EXPECT_EQ(p->sprite->texture.get(), sheet) << p->gameObject().name();
+        }
+    int batches = 0;
+    for (auto& b : engine::Renderer::lastFrame().batches()) batches += b.texture == sheet;
+    EXPECT_EQ(batches, 1) << "the effect breaks the frame's batches";
     shot(game, "battle-effect");
 
     game.wait(2.3);
