@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "battle/HeroKitRows.h"
 
@@ -56,6 +57,13 @@ json::array buffRows() {
     };
 }
 
+/// The effect a row shows on each target: a hit for the attacks, a ring for the heals, none for the rest.
+const char* effectFx(std::string_view type) {
+    if (type == "Attack" || type.starts_with("Atk_")) return "fx_prefab/fx_skill_hit.prefab";
+    if (type.starts_with("Heal")) return "fx_prefab/fx_skill_heal.prefab";
+    return "";
+}
+
 json::object effect(int id, const char* type, const char* target, const char* data, const char* cond = "None",
                     const char* action = "None", const char* actionData = "", const char* condData = "") {
     return json::object{{"id", id},
@@ -63,7 +71,7 @@ json::object effect(int id, const char* type, const char* target, const char* da
                         {"target", target},
                         {"data", data},
                         {"islands_data", ""},
-                        {"fx_res", ""},
+                        {"fx_res", effectFx(type)},
                         {"start_pos", "center"},
                         {"check_cond", cond},
                         {"cond_data", condData},
@@ -221,6 +229,8 @@ json::object skillTable() {
 }
 
 }  // namespace
+
+json::array skillEffectRows() { return effectRows(); }
 
 json::array combatValueRows() {
     struct V {

@@ -18,6 +18,7 @@
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/CombatLobbyObject.h"
 #include "features/battle/view/CombatMovers.h"
@@ -87,6 +88,7 @@ void installBattleView() {
     // The lobby is a second scene with its own camera, which sees only its own layer.
     engine::Layers::define({"Default", "UI", "Field", "CombatLobby", "GuildLobby", "StarryCoast"});
     FigureProvider::install();
+    CombatEffectManager::AddTemplateElements();
     CombatLobbyMain::registerScene();
     // A connection given up freezes the battle behind its popup.
     foundation::Comm::hooks().stopBattle = [] {
@@ -125,6 +127,8 @@ void installBattleView() {
     engine::ComponentRegistry::add<UIBattleInfoEnemy_Souldungeon>();
     engine::ComponentRegistry::add<CombatUI>();
     engine::ComponentRegistry::add<CombatUnitRagdoll>();
+    engine::ComponentRegistry::add<CombatFxObject>();
+    engine::ComponentRegistry::add<CombatFxAttributeObject>();
     engine::ComponentRegistry::add<CombatLobbyObject>();
     engine::ComponentRegistry::add<CombatLobbyShipObject>();
     // A hard blow shakes the battle's view; installing again does not shake twice.

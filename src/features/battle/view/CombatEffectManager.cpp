@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/input/Input.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +16,7 @@
 
 namespace features {
 
+using engine::ParticleSystem;
 using foundation::Attribute;
 
 // Element colours.
@@ -85,6 +88,16 @@ void InstantEffectControl::Reset() {
 void CombatFxObject::MakePivot() {
     if (fxTransform) return;
     auto& root = gameObject();
+    // An effect lives in the world where it is played: the screen placement its template was read with goes. What
+    // that placement still has to do is done first, so that it cannot move the effect once played.
+    engine::Layout::flush();
+    root.visit([](engine::GameObject& o) {
+        if (auto* rect = o.getComponent<engine::RectTransform>()) {
+            rect->setEnabled(false);
+            o.destroyComponent(*rect);
+        }
+        return true;
+    });
     std::vector<engine::GameObject*> children;
     for (int i = 0; i < root.childCount(); ++i) children.push_back(&root.child(i));
     auto pivot = engine::GameObject::create("fx_transform", &root);
@@ -248,6 +261,74 @@ void CombatEffectManager::ResetCombatEffect() {
 
 void CombatEffectManager::AttachToEffectLayer(engine::GameObject& obj) {
     if (eff_layer) obj.setParent(eff_layer.get(), true);
+}
+
+// Templates.
+
+namespace {
+ParticleSystem::Range rangeOf(const engine::LayoutAttrs& a, std::string_view key, float fallback) {
+    auto v = a.vec2(key, {fallback, fallback});
+    return {v.x, v.y};
+}
+
+/// One particle system of an effect template. It bursts once when played and stops by itself; the instance's own
+/// end time hides it afterwards.
+engine::BuiltNode particlesElement(const engine::LayoutAttrs& a, engine::GameObject& parent) {
+    auto obj = engine::GameObject::create(a.text("name", "particles"), &parent);
+    auto& p = obj->addComponent<ParticleSystem>();
+    p.loop = false;
+    p.playOnAwake = false;
+    p.raycastTarget = false;
+    p.duration = a.number("duration", 0.2f);
+    p.startDelay = a.number("delay", 0);
+    p.rateOverTime = a.number("rate", 0);
+    p.bursts = {{0, a.integer("count", 8)}};
+    p.maxParticles = a.integer("max", 64);
+    p.startLifetime = rangeOf(a, "life", 0.5f);
+    p.startSpeed = rangeOf(a, "speed", 100);
+    p.startSize = rangeOf(a, "size", 16);
+    p.startRotation = rangeOf(a, "rotation", 0);
+    p.angularVelocity = rangeOf(a, "spin", 0);
+    p.shapeRadius = a.number("radius", 0);
+    p.coneAngle = a.number("cone", 180);
+    p.direction = a.number("direction", 90);
+    p.gravity = a.vec2("gravity", {0, 0});
+    p.drag = a.number("drag", 0);
+    p.randomSeed = static_cast<uint32_t>(a.integer("seed", 1));
+    p.startColor = a.color("color", {1, 1, 1, 1});
+    p.colorFrom = {1, 1, 1, 1};
+    p.colorTo = {1, 1, 1, a.number("fadeTo", 0)};
+    auto grow = a.vec2("sizeOverLife", {1, 1});
+    if (grow.x != 1 || grow.y != 1) p.sizeOverLifetime = engine::KeyCurve::linear(0, grow.x, 1, grow.y);
+    if (a.has("sprite")) {
+        p.sprite = engine::Sprites::tryFind(a.text("sprite"));
+        if (!p.sprite) a.error("no picture " + a.text("sprite"));
+    }
+    // Effects draw with the units, in front of them.
+    p.sortingLayer = engine::SortingLayers::index("field_unit");
+    p.sortingOrder = a.integer("order", 100);
+    auto* fx = parent.getComponentInParent<CombatFxObject>();
+    if (fx && a.flag("ground", false)) fx->m_groundObjRenderer.push_back(p.handle<engine::Graphic>());
+    if (fx && a.flag("highQuality", false)) fx->m_optObjList.push_back(obj->handle());
+    // An element effect names a colour per element; the ones it leaves out play white.
+    if (auto* tinted = dynamic_cast<CombatFxAttributeObject*>(fx)) {
+        static const std::pair<const char*, Attribute> kElements[] = {{"fire", Attribute::Fire},
+                                                                      {"water", Attribute::Water},
+                                                                      {"wind", Attribute::Wind},
+                                                                      {"earth", Attribute::Earth},
+                                                                      {"normal", Attribute::Normal}};
+        ParticleAttributeData data;
+        data.particle = p.handle<ParticleSystem>();
+        for (auto& [name, attribute] : kElements)
+            if (a.has(name)) data.colorDict[attribute] = a.color(name, {1, 1, 1, 1});
+        if (!data.colorDict.empty()) tinted->attributeParticleList.push_back(std::move(data));
+    }
+    return {obj.get(), obj.get()};
+}
+}  // namespace
+
+void CombatEffectManager::AddTemplateElements() {
+    if (!engine::Layouts::hasTag("particles")) engine::Layouts::addTag("particles", particlesElement);
 }
 
 }  // namespace features

@@ -120,6 +120,9 @@ public:
     void AttachToEffectLayer(engine::GameObject& obj);
     /// The world point (z 0) under the pointer, through the battle's main camera.
     static engine::Vec3 getWorldPosFromMouse();
+    /// Lets effect templates describe their particle systems (`<particles .../>`), with their element colours and
+    /// whether they lie on the ground or show only in high quality.
+    static void AddTemplateElements();
 
 protected:
     void update() override;

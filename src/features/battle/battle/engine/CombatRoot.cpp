@@ -15,6 +15,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/FigureProvider.h"
@@ -185,6 +186,10 @@ void CombatRoot::awake() {
     c.m_playerUnitLayer = GameObject::create("player_unit_layer", units.get())->handle();
     c.m_enemyUnitLayer = GameObject::create("enemy_unit_layer", units.get())->handle();
     FigureProvider::unitLayer = units->handle();
+    // The battle's short effects are played into their own layer, over the units; the manager starts with its first
+    // frame, from when on skills, states and deaths show them.
+    auto effects = GameObject::create("eff_layer", &gameObject());
+    effects->addComponent<CombatEffectManager>().eff_layer = effects->handle();
     // Interface that follows the units (their bars) sits on the battle's own canvas, which lets taps through.
     auto canvas = GameObject::create("combat_canvas", &gameObject());
     canvas->addComponent<engine::Canvas>();

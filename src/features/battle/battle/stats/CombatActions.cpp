@@ -288,7 +288,7 @@ void CombatDirectDmgInfo::ExecAction() {
         if (dead) t.CheckTriggerAction(CheckTrigger::OnDead);
     }
     targetDeadResult = dead;
-    if (kind == Kind::Burn) t.PlayFx("fx_state_burn");
+    if (kind == Kind::Burn) t.PlayFx("fx_prefab/state/fx_state_burn.prefab");
     t.AfterTakeDamage(dead, actionAmount);
 }
 

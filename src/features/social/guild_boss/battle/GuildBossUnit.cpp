@@ -119,7 +119,7 @@ void GuildBossController::PlayPurify() {
         if (events[key.event].name != "purification_fx") return;
         engine::Vec3 at = s->gameObject().position();
         if (s->skeletonData && s->skeletonData->findBone("effect") >= 0) at = s->boneWorldPosition("effect");
-        CombatEffectManager::PlayFx("fx_boss_souldevoulora_after", at.x, at.y, at.z, 5);
+        CombatEffectManager::PlayFx("fx_prefab/fx_boss_souldevoulora_after.prefab", at.x, at.y, at.z, 5);
         SoundManager::playFxSound(SoundType::Battle, "sound/fx/sfx_guild_boss_purified.mp3");
     });
     if (skel->hasAnimation("idle")) skel->state().addAnimation(0, "idle", true, 0);
