@@ -99,6 +99,24 @@ TEST_F(IslandsDataTest, TheTablesLoadWithTheirConstantsAndOrders) {
     EXPECT_EQ(IslandsDataSet::PveStageRetreatList().size(), 2u) << "so do the layer bands";
 }
 
+// The constants and the guard lists of the stages read one sign at most: a plus is the number's own, a
+// plus and a minus are not.
+TEST_F(IslandsDataTest, TableNumbersTakeOneSignAtMost) {
+    struct Case {
+        const char* text;
+        int whole;
+        float decimal;
+    };
+    for (auto c : {Case{" +12 ", 12, 12.f}, Case{"-3", -3, -3.f}, Case{"+-3", 0, 0.f}, Case{"++3", 0, 0.f},
+                   Case{"+", 0, 0.f}, Case{"+.5", 0, 0.5f}, Case{"2e1", 0, 20.f}}) {
+        EXPECT_EQ(IslandsConstModel::ParseInt(c.text), c.whole) << c.text;
+        EXPECT_FLOAT_EQ(IslandsConstModel::ParseFloat(c.text), c.decimal) << c.text;
+    }
+    auto stage = foundation::Bean::makeBean<IslandsPveStageModel>(
+        Json::parse(R"({"small_islands_id":1,"monster_list":" 3 0 x +7  -2 +-4 "})"));
+    EXPECT_EQ(stage->monsterList, (std::vector<int>{3, 0, 7, -2}));
+}
+
 // The stage tables name their kinds by name in any case; a number names none and reads as the row's fallback.
 TEST_F(IslandsDataTest, TheStageRowsNameTheirKindsByName) {
     IslandsDataSet::InitModel(Json::parse(R"({"pve_stage":[
