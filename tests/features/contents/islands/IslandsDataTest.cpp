@@ -99,7 +99,7 @@ TEST_F(IslandsDataTest, TheTablesLoadWithTheirConstantsAndOrders) {
     EXPECT_EQ(IslandsDataSet::PveStageRetreatList().size(), 2u) << "so do the layer bands";
 }
 
-// The constants and the guard lists of the stages read one sign at most: a plus is the number's own, a
+// The constants and the guard lists of the stages and the map rows read one sign at most: a plus is the number's own, a
 // plus and a minus are not.
 TEST_F(IslandsDataTest, TableNumbersTakeOneSignAtMost) {
     struct Case {
@@ -115,6 +115,8 @@ TEST_F(IslandsDataTest, TableNumbersTakeOneSignAtMost) {
     auto stage = foundation::Bean::makeBean<IslandsPveStageModel>(
         Json::parse(R"({"small_islands_id":1,"monster_list":" 3 0 x +7  -2 +-4 "})"));
     EXPECT_EQ(stage->monsterList, (std::vector<int>{3, 0, 7, -2}));
+    EXPECT_EQ(IslandsDataSet::ParseHeroIdList(std::optional<std::string>(" +12,-3;+-4 5")), (std::vector<int>{12, 5}))
+        << "a map row's guards";
 }
 
 // The stage tables name their kinds by name in any case; a number names none and reads as the row's fallback.
