@@ -268,6 +268,13 @@ TEST_F(IslandsDataTest, PartySlotsKeepAHeroInOneSlotAndTheBattleSlotPerPlayer) {
     EXPECT_EQ(IslandsPartySlot::ParseHeroIds("12, 0 ,x,7"), (std::vector<int>{12, 0, 0, 7, 0, 0}));
     EXPECT_EQ(IslandsPartySlot::ParseHeroIds("5,,7"), (std::vector<int>{5, 7, 0, 0, 0, 0}));
     EXPECT_EQ(IslandsPartySlot::ParseHeroIds("1,2,3,4,5,6,7")[5], 6);
+    EXPECT_EQ(IslandsPartySlot::ParseHeroIds(" +12,+-3, 7 "), (std::vector<int>{12, 0, 7, 0, 0, 0})) << "one sign";
+    // A count sent as text reads as the reply's other whole numbers do.
+    auto count = [](const char* json) { return IslandsDataSet::TryGetJsonInt(Json::parse(json), "n"); };
+    EXPECT_EQ(count(R"({"n":" +2 "})"), 2);
+    EXPECT_EQ(count(R"({"n":"-1"})"), -1);
+    EXPECT_EQ(count(R"({"n":"+-1"})"), std::nullopt);
+    EXPECT_EQ(count(R"({"n":null})"), std::nullopt);
     EXPECT_EQ(IslandsPartySlot::ToHeroIdsString({12, 0, 5, 0, 0, 0}), "12,0,5,0,0,0");
     EXPECT_EQ(IslandsPartySlot::ToHeroIdsString({}), "");
     IslandsDataSet::ApplyRosterResponse(

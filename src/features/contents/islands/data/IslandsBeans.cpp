@@ -383,10 +383,7 @@ std::vector<int> IslandsPartySlot::ParseHeroIds(std::string_view text) {
         if (j == std::string_view::npos) j = text.size();
         auto piece = text.substr(i, j - i);
         if (!piece.empty()) {
-            auto t = trim(piece);
-            int v = 0;
-            auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-            if (ec == std::errc() && p == t.data() + t.size() && !t.empty()) ids[pos] = v;
+            ids[pos] = islands_json::wholeNumber(piece).value_or(0);
             ++pos;
         }
         i = j + 1;
