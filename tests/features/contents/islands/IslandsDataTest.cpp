@@ -99,6 +99,26 @@ TEST_F(IslandsDataTest, TheTablesLoadWithTheirConstantsAndOrders) {
     EXPECT_EQ(IslandsDataSet::PveStageRetreatList().size(), 2u) << "so do the layer bands";
 }
 
+// The constants and the guard lists of the stages and the map rows read one sign at most: a plus is the number's own, a
+// plus and a minus are not.
+TEST_F(IslandsDataTest, TableNumbersTakeOneSignAtMost) {
+    struct Case {
+        const char* text;
+        int whole;
+        float decimal;
+    };
+    for (auto c : {Case{" +12 ", 12, 12.f}, Case{"-3", -3, -3.f}, Case{"+-3", 0, 0.f}, Case{"++3", 0, 0.f},
+                   Case{"+", 0, 0.f}, Case{"+.5", 0, 0.5f}, Case{"2e1", 0, 20.f}}) {
+        EXPECT_EQ(IslandsConstModel::ParseInt(c.text), c.whole) << c.text;
+        EXPECT_FLOAT_EQ(IslandsConstModel::ParseFloat(c.text), c.decimal) << c.text;
+    }
+    auto stage = foundation::Bean::makeBean<IslandsPveStageModel>(
+        Json::parse(R"({"small_islands_id":1,"monster_list":" 3 0 x +7  -2 +-4 "})"));
+    EXPECT_EQ(stage->monsterList, (std::vector<int>{3, 0, 7, -2}));
+    EXPECT_EQ(IslandsDataSet::ParseHeroIdList(std::optional<std::string>(" +12,-3;+-4 5")), (std::vector<int>{12, 5}))
+        << "a map row's guards";
+}
+
 // The stage tables name their kinds by name in any case; a number names none and reads as the row's fallback.
 TEST_F(IslandsDataTest, TheStageRowsNameTheirKindsByName) {
     IslandsDataSet::InitModel(Json::parse(R"({"pve_stage":[
@@ -248,6 +268,13 @@ TEST_F(IslandsDataTest, PartySlotsKeepAHeroInOneSlotAndTheBattleSlotPerPlayer) {
     EXPECT_EQ(IslandsPartySlot::ParseHeroIds("12, 0 ,x,7"), (std::vector<int>{12, 0, 0, 7, 0, 0}));
     EXPECT_EQ(IslandsPartySlot::ParseHeroIds("5,,7"), (std::vector<int>{5, 7, 0, 0, 0, 0}));
     EXPECT_EQ(IslandsPartySlot::ParseHeroIds("1,2,3,4,5,6,7")[5], 6);
+    EXPECT_EQ(IslandsPartySlot::ParseHeroIds(" +12,+-3, 7 "), (std::vector<int>{12, 0, 7, 0, 0, 0})) << "one sign";
+    // A count sent as text reads as the reply's other whole numbers do.
+    auto count = [](const char* json) { return IslandsDataSet::TryGetJsonInt(Json::parse(json), "n"); };
+    EXPECT_EQ(count(R"({"n":" +2 "})"), 2);
+    EXPECT_EQ(count(R"({"n":"-1"})"), -1);
+    EXPECT_EQ(count(R"({"n":"+-1"})"), std::nullopt);
+    EXPECT_EQ(count(R"({"n":null})"), std::nullopt);
     EXPECT_EQ(IslandsPartySlot::ToHeroIdsString({12, 0, 5, 0, 0, 0}), "12,0,5,0,0,0");
     EXPECT_EQ(IslandsPartySlot::ToHeroIdsString({}), "");
     IslandsDataSet::ApplyRosterResponse(

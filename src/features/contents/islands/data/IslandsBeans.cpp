@@ -42,6 +42,29 @@ E byName(std::string_view text, E fallback) {
 
 EquipRarity rarityOf(const std::string& name) { return byName(name, EquipRarity::NONE); }
 
+/// The text without its blanks and one leading plus sign; none where a second sign follows the plus.
+std::optional<std::string_view> unsignedPlus(std::string_view text) {
+    auto s = trim(text);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-') return std::nullopt;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::optional<int> islands_json::wholeNumber(std::string_view text) {
+    auto s = unsignedPlus(text);
+    if (!s || s->empty()) return std::nullopt;
+    int v = 0;
+    auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), v);
+    if (ec != std::errc() || p != s->data() + s->size()) return std::nullopt;
+    return v;
+}
+
+namespace {
+
 /// Whether a text, blanks aside, is a whole number.
 bool isNumberText(std::string_view s) {
     s = ZUtil::withoutPlusSign(trim(s));
@@ -74,21 +97,14 @@ IslandsTarget islands_json::target(const Json& parent, std::string_view key, Isl
 
 // ---------------------------------------------------------------------------------------------------------------
 
-int IslandsConstModel::ParseInt(std::string_view text) {
-    auto s = trim(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return 0;
-    return v;
-}
+int IslandsConstModel::ParseInt(std::string_view text) { return islands_json::wholeNumber(text).value_or(0); }
 
 float IslandsConstModel::ParseFloat(std::string_view text) {
-    auto s = trim(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto s = unsignedPlus(text);
+    if (!s || s->empty()) return 0;
     float v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || s.empty() || !std::isfinite(v)) return 0;
+    auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), v);
+    if (ec != std::errc() || p != s->data() + s->size() || !std::isfinite(v)) return 0;
     return v;
 }
 
@@ -176,12 +192,8 @@ void IslandsPveStageModel::setdata(const Json& json) {
         while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
         size_t j = i;
         while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j]))) ++j;
-        if (j > i) {
-            auto part = s.substr(i, j - i);
-            int v = 0;
-            auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-            if (ec == std::errc() && p == part.data() + part.size()) monsterList.push_back(v);
-        }
+        if (j > i)
+            if (auto v = islands_json::wholeNumber(s.substr(i, j - i))) monsterList.push_back(*v);
         i = j;
     }
     equipmentRarity = rarityOf(monster_equipment_rarity);
@@ -371,10 +383,7 @@ std::vector<int> IslandsPartySlot::ParseHeroIds(std::string_view text) {
         if (j == std::string_view::npos) j = text.size();
         auto piece = text.substr(i, j - i);
         if (!piece.empty()) {
-            auto t = trim(piece);
-            int v = 0;
-            auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-            if (ec == std::errc() && p == t.data() + t.size() && !t.empty()) ids[pos] = v;
+            ids[pos] = islands_json::wholeNumber(piece).value_or(0);
             ++pos;
         }
         i = j + 1;

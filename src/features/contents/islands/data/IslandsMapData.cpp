@@ -92,11 +92,8 @@ std::optional<std::vector<int>> IslandsDataSet::ParseHeroIdList(const std::optio
         while (i < s.size() && sep(s[i])) ++i;
         size_t j = i;
         while (j < s.size() && !sep(s[j])) ++j;
-        if (j > i) {
-            int v = 0;
-            auto [p, ec] = std::from_chars(s.data() + i, s.data() + j, v);
-            if (ec == std::errc() && p == s.data() + j && v > 0) out.push_back(v);
-        }
+        if (j > i)
+            if (auto v = ij::wholeNumber(s.substr(i, j - i)); v && *v > 0) out.push_back(*v);
         i = j;
     }
     if (out.empty()) return std::nullopt;

@@ -1,7 +1,6 @@
 // The season roster with its heroes' persistent health, the numbered party slots, the season's bans and the
 // medicine and free-heal replies.
 #include <algorithm>
-#include <charconv>
 
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/StatLayers.h"
@@ -178,12 +177,7 @@ std::optional<int> IslandsDataSet::TryGetJsonInt(const Json& json, std::string_v
     Json v = json[key];
     if (v.isNull()) return std::nullopt;
     if (v.isInteger()) return v.asInt();
-    if (v.isText()) {
-        auto t = v.text();
-        int out = 0;
-        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-        if (ec == std::errc() && p == t.data() + t.size() && !t.empty()) return out;
-    }
+    if (v.isText()) return ij::wholeNumber(v.text());
     return std::nullopt;
 }
 
