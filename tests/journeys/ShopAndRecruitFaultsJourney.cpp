@@ -5,6 +5,8 @@
 // catalogue comes late or is refused lets the next come on the main stage, a late banner stays off a recycled slot, a
 // premium countdown keeps counting from its reply, a pull that the server refuses keeps the tickets, and a reveal
 // without its timelines, or one that no result page follows, gives the screens back.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/animation/Timeline.h"
@@ -203,6 +205,52 @@ TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsShopButtonOpensTheShopOnItsTa
     auto* page = UIManager::get<PageShopInAppVer3>(UI::Type::ShopInApp);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->shopType(), offered) << "on the offer's tab";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The home screen's suggestion whose shop button is pressed: the suggestions still due after it are only noted as
+// seen, all at once, none waiting for another's reply, and the shop then opens on the pressed offer's tab.
+TEST(ShopAndRecruitFaultsJourney, AfterASuggestionsShopButtonTheRestAreNotedAsSeenAtOnce) {
+    Driver driver(returningAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    PopupNewInAppInducePurchase* first = nullptr;
+    for (int i = 0; i < 600 && !first; ++i) {
+        driver.wait(0.1);
+        if (UIManager::isActive(UI::Type::GVGPackage)) tapOnScreen(driver, "GVGPackage", "_dimBtn");
+        if (UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin)) {
+            driver.wait(0.5);
+            tapIn(driver, "_closeBtn", "Popup-CostumePurchase");
+        }
+        if (UIManager::isActive(UI::Type::ShopInAppInducePurchase))
+            first = UIManager::get<PopupNewInAppInducePurchase>(UI::Type::ShopInAppInducePurchase);
+    }
+    ASSERT_TRUE(first && first->entry()) << "a home suggestion opens";
+    ASSERT_FALSE(first->isSpecialInduce());
+    // The suggestions still due after this one, in the sequence's order.
+    auto all = InAppDataSet::GetAllInAppModelList();
+    auto at = std::find(all.begin(), all.end(), first->entry());
+    ASSERT_NE(at, all.end());
+    int due = static_cast<int>(
+        std::count_if(std::next(at), all.end(), [](auto& e) { return e->isAvailable() && e->isInducePopup(); }));
+    ASSERT_GE(due, 2) << "the sample offers enough suggestions to tell the two orders apart";
+    ShopInAppType offered = first->entry()->shopType;
+    driver.wait(0.8);
+    takeRequestsOf(driver, "");
+    // The popup's own note comes a second late; the first silent note would hold any that waited on it.
+    driver.delay("in_app/view_popup", 1.0);
+    std::string shopName = nthIn(driver, "_shopBtn1", "Popup-Induce_Purchase_new") >= 0 ? "_shopBtn1" : "_shopBtn2";
+    ASSERT_TRUE(tapIn(driver, shopName, "Popup-Induce_Purchase_new").ok);
+    driver.wait(0.3);
+    driver.delay("in_app/view_popup", 3.0);
+    driver.wait(2.0);
+    EXPECT_EQ(takeRequestsOf(driver, "in_app/view_popup"), 1 + due) << "the popup's note, then every other at once";
+    ASSERT_TRUE(driver.until("ShopInApp", 10).ok);
+    driver.wait(0.5);
+    auto* page = UIManager::get<PageShopInAppVer3>(UI::Type::ShopInApp);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->shopType(), offered) << "on the pressed offer's tab";
+    driver.wait(3.0);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

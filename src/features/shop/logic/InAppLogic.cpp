@@ -372,13 +372,15 @@ engine::Routine InAppLogic::InducePopupEnumerator() {
     }
     for (auto& entry : InAppDataSet::GetAllInAppModelList()) {
         if (!entry->isAvailable() || !entry->isInducePopup()) continue;
-        Lock::start(LockKey::InAppFlow);
-        // A failed request must not keep the sequence waiting: the turn ends and the next entry comes.
-        Action release = [] { endSuggestionTurn(); };
-        if (isShop)
-            ViewPopup(entry->id, release, release);
-        else
+        if (isShop) {
+            // Once the player asked for the shop, the rest are only noted as seen, all at once: nothing waits for
+            // these replies, so none holds the flag.
+            ViewPopup(entry->id, nullptr);
+        } else {
+            // Held before the reload is sent: a reload that fails at once ends the turn, and the next entry comes.
+            Lock::start(LockKey::InAppFlow);
             showViewPopupUI(entry, &InAppLogic::callbackBuy, &InAppLogic::callbackShop, false);
+        }
         co_await waitForTurn(wentOn);
     }
     _inSequence = false;
