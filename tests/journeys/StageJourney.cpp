@@ -56,6 +56,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/BGScroll.h"
+#include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -738,6 +739,36 @@ TEST(StageJourney, TheSpendingCampaignsButtonShowsFromItsLevel) {
 // The abyss entry of a new account's stage shows its lock's condition under a padlock in its icon's place and its
 // name below, greyed, each readable and neither over the other, in both text columns; the veteran's open entry shows
 // its icon and name.
+// A skipped stage is told by the display's own toast in its plain look; a second skip while it still shows starts
+// it over, and it goes once its time is up.
+TEST(StageJourney, ASkippedStageShowsItsToastAndASecondSkipStartsItOver) {
+    Driver driver;
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    auto* display = UIManager::get<UIStageMain>(UI::Type::StageMain);
+    ASSERT_TRUE(display);
+    auto* object = display->gameObject().findDeep("_stageSkipToast");
+    ASSERT_TRUE(object);
+    auto* toast = object->getComponent<SlotToastMessage>();
+    ASSERT_TRUE(toast) << "the skip note is a toast";
+    EXPECT_FALSE(object->activeSelf());
+    foundation::MM::pub(foundation::MMKey::StageSkip);
+    EXPECT_TRUE(toast->showing());
+    EXPECT_EQ(toast->text(), foundation::Locale::get("MAIN.STAGE_SKIP_DESC_NEW"));
+    EXPECT_EQ(toast->_type->currentId, static_cast<int>(ToastType::Base));
+    driver.wait(0.5);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/stage-skip-toast.png");
+    driver.wait(0.7);
+    foundation::MM::pub(foundation::MMKey::StageSkip);
+    driver.wait(1.2);
+    EXPECT_TRUE(toast->showing()) << "the second skip started the toast over";
+    EXPECT_TRUE(object->activeSelf());
+    driver.wait(1.5);
+    EXPECT_FALSE(toast->showing());
+    EXPECT_FALSE(object->activeSelf()) << "a finished toast leaves the display";
+}
+
 TEST(StageJourney, TheAbyssEntryShowsItsLockBesideItsName) {
     struct Case {
         const char* account;

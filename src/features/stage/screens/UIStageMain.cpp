@@ -213,7 +213,11 @@ void UIStageMain::onCreate() {
     // The first stage announces its start before the display exists: the display begins in the normal look, and
     // from then on only the stage's own mode changes set it.
     setMode(Mode::Normal);
-    if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
+    if (_stageSkipToast) {
+        _stageSkipToast->gameObject().setActive(false);
+        // The toast leaves the display once its animation has run to its end.
+        _stageSkipToast->SetCompleteCb([](SlotToastMessage& toast) { toast.gameObject().setActive(false); });
+    }
     if (Btn_Farm_harvestTips) wire(Btn_Farm_harvestTips, &UIStageMain::OnClickFarmHarvestTipsBtn);
     features::FarmDataSet::harvestTipsChanged = &UIStageMain::ApplyFarmHarvestTipsState;
     ApplyFarmHarvestTipsStateInternal();
@@ -231,6 +235,8 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildPassReddot();
     BuildFriendReddot();
     BuildWorldmapReddot();
+    // The guild war's dot is rebuilt with the others, so that every dot the display shows is fresh at each showing;
+    // otherwise it would keep whatever its last pass update left.
     BuildGVGReddot();
     BuildMenuReddot();
     BuildFortuneWheelReddot();
@@ -1093,9 +1099,7 @@ void UIStageMain::BuildStageSkipToast() {
     if (!_stageSkipToast) return;
     // Shown again from the start, so a second skip restarts it.
     _stageSkipToast->gameObject().setActive(false);
-    _stageSkipToast->setText(Locale::get("MAIN.STAGE_SKIP_DESC_NEW"));
-    _stageSkipToast->gameObject().setActive(true);
-    _stageSkipShown = 0;
+    _stageSkipToast->OnActivate(Locale::get("MAIN.STAGE_SKIP_DESC_NEW"), ToastType::Base);
 }
 
 namespace {
@@ -1179,14 +1183,7 @@ void UIStageMain::HideEntriesUnderTheTab() {
     }
 }
 
-void UIStageMain::update() {
-    HideEntriesUnderTheTab();
-    if (_stageSkipShown < 0 || !_stageSkipToast) return;
-    _stageSkipShown += engine::Time::deltaTime;
-    if (_stageSkipShown < STAGE_SKIP_TOAST_SECONDS) return;
-    _stageSkipShown = -1;
-    _stageSkipToast->gameObject().setActive(false);
-}
+void UIStageMain::update() { HideEntriesUnderTheTab(); }
 
 std::string UIStageMain::BuffCountdownText(int64_t secondsLeft) {
     int64_t minutes = std::max<int64_t>(0, secondsLeft / 60 % 60);

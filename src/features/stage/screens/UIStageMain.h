@@ -16,6 +16,7 @@
 #include "features/social/chat/screens/ChatPopups.h"
 #include "features/stage/screens/StageMonsterInfo.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -117,7 +118,7 @@ public:
     /// The attack buff's time left, over the buff button.
     VIEW_OPTIONAL(engine::Label, buff_Countdown);
     /// The note that a win skipped a stage.
-    VIEW_OPTIONAL(engine::Label, _stageSkipToast);
+    VIEW_OPTIONAL(SlotToastMessage, _stageSkipToast);
     /// The returning players' page, in the system browser, for the stores that show it.
     VIEW_OPTIONAL(engine::Button, _comebackBtn);
     /// The captain's colour workshop, shown once that content is open.
@@ -156,7 +157,6 @@ public:
 
     /// The player buff whose time the countdown shows.
     static constexpr int ATTACK_BUFF_ID = 1;
-    static constexpr float STAGE_SKIP_TOAST_SECONDS = 2.5f;
     /// The version-news row that carries the second community link.
     static constexpr int TAPTAP_2_NEWS_ID = 4;
     /// The first-purchase entry shows from this player level.
@@ -343,7 +343,6 @@ private:
     engine::Ref<features::ShopInAppChainModel> _chainPackageModel;
     foundation::RemainTimer _buffCountdownTimer;
     foundation::RemainTimer _remainHotTimeTimer;
-    float _stageSkipShown = -1;
     /// The display's entries, each with whether it was last left hidden under the open tab's panel, so that only a
     /// change touches it. The chat ticker counts as one entry.
     struct CoverableEntry {
