@@ -129,8 +129,10 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(tapInWhenFree(driver, "_infoBtn", "UI-Engine").ok);
         ASSERT_TRUE(driver.until("EngineInfo").ok);
         driver.wait(0.5);
-        UIManager::HideAllPopup();
+        // A tap beside its panel closes it.
+        ASSERT_TRUE(tapOnScreen(driver, "EngineInfo", "_dimBtn").ok);
         driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::EngineInfo));
         r = driver.tap("_autoToggle");
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(tab(driver, "_homeBtn").ok);

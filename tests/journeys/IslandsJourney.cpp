@@ -2,8 +2,11 @@
 // duels at the fastest speed and its result, and a restart that keeps what the attack left.
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraRig.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/contents/islands/battle/CombatIslandsStates.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
@@ -121,8 +124,18 @@ TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {
     foundation::CSave::SetInt(CombatIslandsState::SPEED_MODE_STATE, 0);
     ASSERT_NO_FATAL_FAILURE(openIslands(driver));
     ASSERT_NO_FATAL_FAILURE(openIslandAttack(driver, 104, 1));
+    // The opening turns both of the battle's views on itself, the background's with the stage's, whatever the
+    // screens it hides would do.
+    auto* rig = CombatCameraManager::battleRig.tryGet();
+    ASSERT_NE(rig, nullptr);
+    auto background = engine::GameObject::create("background_view", &rig->gameObject());
+    rig->m_mapBrain = background->addComponent<engine::CameraBrain>().handle<engine::CameraBrain>();
+    background->setActive(false);
+    auto screensHook = std::exchange(UIManager::hooks().setStageCamEnable, [](bool) {});
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_OK"));
     ASSERT_TRUE(driver.until("UIBattleIsland", 60).ok);
+    UIManager::hooks().setStageCamEnable = screensHook;
+    EXPECT_TRUE(background->activeSelf()) << "the background's view is still off";
     ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 30));
     // A "no" gives the battle back; a "yes" leaves it.
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Exit"));

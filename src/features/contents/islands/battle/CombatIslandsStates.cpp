@@ -125,7 +125,7 @@ engine::Routine CombatIslandsState::StartIslandsProc(CombatIslandsState* self) {
     UIManager::hide(UI::Type::EnumInfo);
     if (auto* cameras = main->stageCameraManager.tryGet()) {
         cameras->SetStageZoomInCamera(false, 0, 0, 0);
-        cameras->SetCombatCameraEnable(true);
+        cameras->SetStageCamEnable(true);
     }
     co_await main->loadBgObject("");
     co_await main->loadFieldObject("field/field_Island.prefab");

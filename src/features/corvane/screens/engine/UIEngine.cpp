@@ -251,6 +251,7 @@ void UIEngine::OnAutoReinforce(const MM::Args& args) {
 void PopupEngineInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupEngineInfo::onActivate(const ParamRef& param) {

@@ -91,6 +91,7 @@ public:
     VIEW(engine::Label, _statTitle);
     VIEW(engine::Label, _statValue);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
 };
