@@ -3,9 +3,12 @@
 // the pet's ascension steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "features/companions/CompanionsInstall.h"
@@ -22,11 +25,13 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/ToastManager.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/Journey.h"
 
@@ -180,6 +185,36 @@ TEST_F(FamiliarPageTest, AHoldThatOpensNothingLeavesTheReleaseItsToast) {
     auto shown = testing_support::toastsShown();
     EXPECT_NE(shown.find("Evolve it first"), std::string::npos) << shown;
     page->onDeactivate();
+}
+
+/// The screens' root of a test without the game's scenes.
+class FamiliarScreensRoot : public engine::Component {
+    COMPONENT(FamiliarScreensRoot)
+};
+
+// The hold that opens the several-level popup counts the frames' game time, as the heroes' and the captain's holds
+// do: while the battle behind runs at double speed, a second of holding is two seconds of it and opens the popup.
+TEST_F(FamiliarPageTest, TheEnchantHoldCountsTheGameTime) {
+    expectErrors();  // the familiars' pictures and the popup it opens are not built here
+    UIManager::init(toasts->addComponent<FamiliarScreensRoot>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    own(R"([{"familiar_id":1,"grade":1,"level":1,"exp":3}])");
+    auto* page = open(1);
+    ASSERT_NE(page, nullptr);
+    takeErrors();
+    engine::Time::timeScale = 2;
+    page->DownEnchantBtn();
+    frames(60);  // one second by the clock
+    engine::Time::timeScale = 1;
+    page->UpEnchantBtn();
+    auto errors = takeErrors();
+    bool asked = std::any_of(errors.begin(), errors.end(),
+                             [](const std::string& e) { return e.find("FamiliarEnchant") != std::string::npos; });
+    EXPECT_TRUE(asked) << "the several-level popup was not asked for";
+    page->onDeactivate();
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
 }
 
 // A transcendence row's cost takes the button's lack colour while the souls fall short, and its normal colour once

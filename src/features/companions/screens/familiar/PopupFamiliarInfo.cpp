@@ -304,7 +304,8 @@ void PopupFamiliarInfo::update() {
         clickTime = 0;
         return;
     }
-    clickTime += engine::Time::unscaledDeltaTime;
+    // The hold counts game time, as the heroes' and the captain's do: the battle's speed shortens it.
+    clickTime += engine::Time::deltaTime;
     if (clickTime < minClickTime) return;
     isClick = false;
     auto bean = beanOf(_familiarId);
