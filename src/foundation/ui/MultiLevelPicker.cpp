@@ -2,10 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/scene/Time.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Slider.h"
 
 namespace foundation {
+
+bool MultiLevelPicker::HoldReached(bool& held, float& time, float seconds) {
+    if (!held) {
+        time = 0;
+        return false;
+    }
+    time += engine::Time::deltaTime;
+    if (time < seconds) return false;
+    held = false;
+    return true;
+}
 
 void MultiLevelPicker::bind(engine::Slider& slider, Buttons buttons, std::function<void()> changed) {
     _slider = &slider;

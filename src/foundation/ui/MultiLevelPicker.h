@@ -15,6 +15,11 @@ namespace foundation {
 /// offer. Each change of the count through them runs the popup's `changed`, which redraws its texts and price.
 class MultiLevelPicker : public engine::Lifetime {
 public:
+    /// The hold of a level-up button that opens the chooser, one frame of it: while `held` it counts the frame's game
+    /// time into `time` (the battle's speed shortens the hold, a pause stops it), and once `time` reaches `seconds`
+    /// it lets the button go and answers true. Not held, it starts again from zero.
+    static bool HoldReached(bool& held, float& time, float seconds);
+
     struct Buttons {
         engine::Button& down;
         engine::Button& least;

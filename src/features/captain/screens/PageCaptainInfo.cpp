@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Error.h"
-#include "engine/scene/Time.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
@@ -32,6 +31,7 @@
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -239,13 +239,7 @@ void PanelCaptainInfoLevelup::DownLevelUpBtn() { isClick = true; }
 void PanelCaptainInfoLevelup::UpLevelUpBtn() { isClick = false; }
 
 void PanelCaptainInfoLevelup::update() {
-    if (!isClick) {
-        clickTime = 0;
-        return;
-    }
-    clickTime += engine::Time::deltaTime;
-    if (clickTime < minClickTime) return;
-    isClick = false;
+    if (!foundation::MultiLevelPicker::HoldReached(isClick, clickTime, minClickTime)) return;
     if (owned(Target::Magicite) >= HeroDataSet::GetDiffLevelUpCost(Level(), 1))
         UIManager::show(UI::Type::CaptainInfoLevelup, PopupCaptainInfoLevelUp::MakeParam(this));
 }

@@ -1,6 +1,5 @@
 #include "features/heroes/screens/PanelHeroInfoLevelup.h"
 
-#include "engine/scene/Time.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -20,6 +19,7 @@
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -309,13 +309,7 @@ void PanelHeroInfoLevelup::DownLevelUpBtn() {
 void PanelHeroInfoLevelup::UpLevelUpBtn() { _isClick = false; }
 
 void PanelHeroInfoLevelup::update() {
-    if (!_isClick) {
-        _clickTime = 0;
-        return;
-    }
-    _clickTime += engine::Time::deltaTime;
-    if (_clickTime < minClickTime) return;
-    _isClick = false;
+    if (!foundation::MultiLevelPicker::HoldReached(_isClick, _clickTime, minClickTime)) return;
     auto h = hero();
     if (!h) return;
     if (ownedMagicite() < HeroDataSet::GetDiffLevelUpCost(h->GetHeroLevel(0), 1)) return;

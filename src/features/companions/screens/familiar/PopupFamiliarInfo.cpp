@@ -1,6 +1,5 @@
 #include "features/companions/screens/familiar/PopupFamiliarInfo.h"
 
-#include "engine/scene/Time.h"
 #include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/logic/FamiliarLogic.h"
@@ -17,6 +16,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -300,14 +300,7 @@ void PopupFamiliarInfo::BuildButtons() {
 
 void PopupFamiliarInfo::update() {
     if (!isActive) return;
-    if (!isClick) {
-        clickTime = 0;
-        return;
-    }
-    // The hold counts game time, as the heroes' and the captain's do: the battle's speed shortens it.
-    clickTime += engine::Time::deltaTime;
-    if (clickTime < minClickTime) return;
-    isClick = false;
+    if (!foundation::MultiLevelPicker::HoldReached(isClick, clickTime, minClickTime)) return;
     auto bean = beanOf(_familiarId);
     if (bean && CanPayLevel(levelCost(), magicite()) && bean->level < FamiliarDataSet::getMaxLevel(_familiarId)) {
         // The release that follows must not also buy a level. A hold that opened nothing leaves the release its
