@@ -1,10 +1,11 @@
 // What goes wrong in the shop and at recruitment leaves the game playable and loses nothing: a refused or dropped
 // purchase changes no currency and can be tried again, a double tap buys once, a failed catalogue reload does not
 // stop the suggestions, a sold-out offer opened from its info button is refused before payment, a closed timed skin
-// suggestion lets the next ones come, a timed suggestion's shop button opens the shop, a timed suggestion whose
-// catalogue comes late or is refused lets the next come on the main stage, a late banner stays off a recycled slot, a
-// premium countdown keeps counting from its reply, a pull that the server refuses keeps the tickets, and a reveal
-// without its timelines, or one that no result page follows, gives the screens back.
+// suggestion lets the next ones come, a timed suggestion's shop button opens the shop, a home suggestion's shop button
+// has the rest noted as seen at once, a timed suggestion whose catalogue comes late or is refused lets the next come on
+// the main stage, a late banner stays off a recycled slot, a premium countdown keeps counting from its reply, a pull
+// that the server refuses keeps the tickets, and a reveal without its timelines, or one that no result page follows,
+// gives the screens back.
 #include <algorithm>
 
 #include <gtest/gtest.h>
