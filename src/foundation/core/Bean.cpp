@@ -154,15 +154,20 @@ std::vector<BeanField> Bean::merge(const std::vector<BeanField>& base, std::vect
 namespace {
 
 template <class I>
-I tolerantText(std::string_view s, I defaultValue) {
+std::optional<I> wholeText(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     s = ZUtil::withoutPlusSign(s);
-    if (s.empty()) return defaultValue;
+    if (s.empty()) return std::nullopt;
     I v{};
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return defaultValue;
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
+}
+
+template <class I>
+I tolerantText(std::string_view s, I defaultValue) {
+    return wholeText<I>(s).value_or(defaultValue);
 }
 
 template <class I>
@@ -194,6 +199,8 @@ BBNumber Bean::GetJsonBigNumberRecord(const engine::Json& record) {
 int Bean::GetJsonInt(const engine::Json& token, int defaultValue) { return tolerant<int>(token, defaultValue); }
 
 int Bean::GetTextInt(std::string_view text, int defaultValue) { return tolerantText<int>(text, defaultValue); }
+
+std::optional<int> Bean::TryTextInt(std::string_view text) { return wholeText<int>(text); }
 
 int Bean::GetJsonInt(const engine::Json& json, std::string_view key, int defaultValue) {
     if (key.empty() || !json.isObject()) return defaultValue;

@@ -140,6 +140,8 @@ public:
     static int GetJsonInt(const engine::Json& json, std::string_view key, int defaultValue);
     /// A text read as a whole number the way GetJsonInt reads one.
     static int GetTextInt(std::string_view text, int defaultValue);
+    /// The same, none where the text is no whole number.
+    static std::optional<int> TryTextInt(std::string_view text);
     static int64_t GetJsonLong(const engine::Json& token, int64_t defaultValue);
     static int64_t GetJsonLong(const engine::Json& json, std::string_view key, int64_t defaultValue);
 

@@ -42,29 +42,6 @@ E byName(std::string_view text, E fallback) {
 
 EquipRarity rarityOf(const std::string& name) { return byName(name, EquipRarity::NONE); }
 
-/// The text without its blanks and one leading plus sign; none where a second sign follows the plus.
-std::optional<std::string_view> unsignedPlus(std::string_view text) {
-    auto s = trim(text);
-    if (!s.empty() && s.front() == '+') {
-        s.remove_prefix(1);
-        if (!s.empty() && s.front() == '-') return std::nullopt;
-    }
-    return s;
-}
-
-}  // namespace
-
-std::optional<int> islands_json::wholeNumber(std::string_view text) {
-    auto s = unsignedPlus(text);
-    if (!s || s->empty()) return std::nullopt;
-    int v = 0;
-    auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), v);
-    if (ec != std::errc() || p != s->data() + s->size()) return std::nullopt;
-    return v;
-}
-
-namespace {
-
 /// Whether a text, blanks aside, is a whole number.
 bool isNumberText(std::string_view s) {
     s = ZUtil::withoutPlusSign(trim(s));
@@ -97,14 +74,13 @@ IslandsTarget islands_json::target(const Json& parent, std::string_view key, Isl
 
 // ---------------------------------------------------------------------------------------------------------------
 
-int IslandsConstModel::ParseInt(std::string_view text) { return islands_json::wholeNumber(text).value_or(0); }
+int IslandsConstModel::ParseInt(std::string_view text) { return Bean::TryTextInt(text).value_or(0); }
 
 float IslandsConstModel::ParseFloat(std::string_view text) {
-    auto s = unsignedPlus(text);
-    if (!s || s->empty()) return 0;
+    auto s = ZUtil::withoutPlusSign(trim(text));
     float v = 0;
-    auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), v);
-    if (ec != std::errc() || p != s->data() + s->size() || !std::isfinite(v)) return 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return 0;
     return v;
 }
 
@@ -193,7 +169,7 @@ void IslandsPveStageModel::setdata(const Json& json) {
         size_t j = i;
         while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j]))) ++j;
         if (j > i)
-            if (auto v = islands_json::wholeNumber(s.substr(i, j - i))) monsterList.push_back(*v);
+            if (auto v = Bean::TryTextInt(s.substr(i, j - i))) monsterList.push_back(*v);
         i = j;
     }
     equipmentRarity = rarityOf(monster_equipment_rarity);
@@ -383,7 +359,7 @@ std::vector<int> IslandsPartySlot::ParseHeroIds(std::string_view text) {
         if (j == std::string_view::npos) j = text.size();
         auto piece = text.substr(i, j - i);
         if (!piece.empty()) {
-            ids[pos] = islands_json::wholeNumber(piece).value_or(0);
+            ids[pos] = Bean::TryTextInt(piece).value_or(0);
             ++pos;
         }
         i = j + 1;

@@ -570,8 +570,6 @@ inline engine::Json array(const engine::Json& parent, std::string_view key) {
     auto v = parent[key];
     return v.isArray() ? v : engine::Json();
 }
-/// A whole number as the tables and replies write it: blanks around and one sign allowed; none for anything else.
-std::optional<int> wholeNumber(std::string_view text);
 /// A reward target by name, ignoring case; the fallback for an empty or unrecognised name.
 IslandsTarget target(const engine::Json& parent, std::string_view key, IslandsTarget fallback);
 /// A list of beans made of the object elements of an array (other elements skipped).

@@ -93,7 +93,7 @@ std::optional<std::vector<int>> IslandsDataSet::ParseHeroIdList(const std::optio
         size_t j = i;
         while (j < s.size() && !sep(s[j])) ++j;
         if (j > i)
-            if (auto v = ij::wholeNumber(s.substr(i, j - i)); v && *v > 0) out.push_back(*v);
+            if (auto v = Bean::TryTextInt(s.substr(i, j - i)); v && *v > 0) out.push_back(*v);
         i = j;
     }
     if (out.empty()) return std::nullopt;

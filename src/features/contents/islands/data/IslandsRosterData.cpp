@@ -177,7 +177,7 @@ std::optional<int> IslandsDataSet::TryGetJsonInt(const Json& json, std::string_v
     Json v = json[key];
     if (v.isNull()) return std::nullopt;
     if (v.isInteger()) return v.asInt();
-    if (v.isText()) return ij::wholeNumber(v.text());
+    if (v.isText()) return Bean::TryTextInt(v.text());
     return std::nullopt;
 }
 
