@@ -134,6 +134,8 @@ void RewardPageManager::OnCallback(WebViewEvent type, const std::string& data, c
         case WebViewEvent::Open:
         case WebViewEvent::Close:
             if (!error.empty()) Log::e("[RewardPageManager] " + error);
+            // A reward page that could not open is told on the screen as every other page the game cannot open:
+            // with the log alone the player's tap would seem to do nothing.
             if (!error.empty() && type == WebViewEvent::Open) OpenUrlManager::TellCannotOpen();
             break;
         case WebViewEvent::PageLoaded:
