@@ -51,6 +51,7 @@
 #include "features/social/collections/universal/screens/PopupCollectInfo.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/GVGScreens.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
@@ -687,7 +688,11 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
     ASSERT_TRUE(tapIn(driver, "tBtn_Confirm", "Popup-CommonTitleV2").ok);
     ASSERT_TRUE(driver.until("ShopInApp").ok);
     driver.wait(0.5);
-    EXPECT_GE(takeRequestsOf(driver, "in_app/page"), 1) << "the catalogue is loaded again first";
+    auto requests = driver.servers().takeRequests();
+    EXPECT_GE(requestsOf(requests, "in_app/page"), 1) << "the catalogue is loaded again first";
+    // The publisher hears of the visit to the cash shop, and the account's record keeps it.
+    EXPECT_TRUE(foundation::CSave::GetBool("ambrisk_event_tracking_C0007", false));
+    EXPECT_EQ(requestsOf(requests, "ambrisk/event_tracking"), 1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnConfirm)) << "the return popup closed";
     auto* page = UIManager::get<PageShopInAppVer3>(UI::Type::ShopInApp);
     ASSERT_NE(page, nullptr);

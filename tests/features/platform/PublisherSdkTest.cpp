@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/device/PlatformServices.h"
+#include "engine/layout/Layouts.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
@@ -17,6 +18,10 @@
 #include "features/platform/signin/SignInManager.h"
 #include "features/platform/web/RewardPageManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/shop/ShopInstall.h"
+#include "features/shop/data/InAppDataSet.h"
+#include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -201,6 +206,31 @@ TEST_F(PublisherSdkTest, WithoutAChannelTheCodeWaitsFiveSecondsThenGoesWithAnEmp
     frames(30 * 2, 1.0 / 30);
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(field(0, "ld"), "");
+}
+
+// The newbie package's purchase popup posts its code as it opens, without waiting for a channel.
+TEST_F(PublisherSdkTest, TheNewbiePackagePostsItsCodeAtOnceWithoutAChannel) {
+    sdk->bridge = false;
+    expectErrors();
+    installKit();
+    features::installRewards();
+    features::installShop();
+    features::InAppDataSet::InitModel(engine::Json::parse(R"({"in_app_data_set":{
+        "shop_in_app_product_model":[{"id":1,"product_type":"Package"}],
+        "shop_in_app_model":[{"id":20,"key":"NewbiePackage","product_id":1,"order":1}]}})"));
+    auto canvas = testing_support::makeUiCanvas();
+    auto* popup =
+        engine::Layouts::open<features::PopupShopInAppPurchasePackage>("shop/Popup-Shop_PurchasePackage", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(features::PopupShopInAppPurchasePackage::MakeParam(20, nullptr));
+    frames(2);
+    ASSERT_EQ(posts.size(), 1u) << "the code waited for a channel";
+    EXPECT_EQ(field(0, "event_num"), "B0018");
+    EXPECT_EQ(field(0, "ld"), "");
+    EXPECT_EQ(field(0, "extend"), R"({"is_status":1})");
+    popup->onDeactivate();
+    features::InAppDataSet::InitModel(engine::Json::parse("{}"));
 }
 
 TEST_F(PublisherSdkTest, InfoEventsCarryTheirExtendDataAndNoChannel) {

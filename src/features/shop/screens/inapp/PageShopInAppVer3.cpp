@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "features/platform/sdk/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
@@ -142,6 +143,8 @@ void PageShopInAppVer3::onActivate(const ParamRef& param) {
     _defaultSelectId = param ? param->getOr<int>("default_select_id", -1) : -1;
     _closeCb = param ? param->getOr<std::function<void()>>("close_cb", nullptr) : nullptr;
     UIBase::onActivate(param);
+    // The publisher counts the players who come to the cash shop.
+    platform::AmbriskManager::TrackingEvent("C0007", true);
     BuildPurchaseToken();
     BuildCash();
     BuildMileage();

@@ -205,7 +205,8 @@ void PopupShopInAppPurchasePackage::onActivate(const ParamRef& param) {
         _lines = LinesOf(*_shopInAppModel, *_shopInAppProductModel);
     }
     _itemScroll->build(static_cast<int>(_lines.size()));
-    if (_shopInAppModel->key == "NewbiePackage") platform::AmbriskManager::TrackingEvent("B0018", true);
+    // Posted at once with the channel already known, not after the wait for one that the other codes take.
+    if (_shopInAppModel->key == "NewbiePackage") platform::AmbriskManager::TrackingEvent("B0018", 1);
 }
 
 void PopupShopInAppPurchasePackage::onDeactivate() {
