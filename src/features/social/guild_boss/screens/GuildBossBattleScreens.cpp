@@ -46,8 +46,7 @@ void leaveFightFor(UI::Type page, UIBase& popup) {
     foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [keep, page] {
         if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::Stage);
         if (auto* p = keep.tryGet()) UIManager::hide(*p);
-        UIManager::show(page);
-        foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+        UIManager::show(page);  // the page lifts the cover itself once it has come up
     });
 }
 
