@@ -174,11 +174,13 @@ void UIBattleInfoGuildBoss::BuildCaptainSD() {
             if (marker) marker->setActive(true);
             auto member = GuildDataSet::getGuildMember(id);
             if (figure) {
-                figure->gameObject().setActive(true);
+                // The figure shows once its look is in, as its marker goes.
                 auto keep = marker ? marker->handle() : engine::Handle<engine::GameObject>{};
+                auto shown = figure->gameObject().handle();
                 SDManager::loadCaptainAssetUI(figure, member ? member->captainView : SDManager::DefaultView(), "",
-                                              [keep] {
+                                              [keep, shown] {
                                                   if (auto* m = keep.tryGet()) m->setActive(false);
+                                                  if (auto* f = shown.tryGet()) f->setActive(true);
                                               });
             }
         } else {
