@@ -59,7 +59,6 @@ void UIBattleInfoGuildBoss::onCreate() {
     _uiChat->OnCreate();
     _torchTimer->setTickCallback([this] { OnTickTorchTimer(); });
     _torchTimer->setCompleteCallback([this] { OnCompleteTorchTimer(); });
-    OnCompleteTorchTimer();
     auto toggles = _toggleList.all();
     for (size_t i = 0; i < toggles.size(); ++i)
         toggles[i]->onValueChanged.add(*this, [this, i](bool on) { BuildMemberName(static_cast<int>(i), on); });
