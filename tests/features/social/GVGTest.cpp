@@ -230,7 +230,8 @@ TEST_F(GVGTest, TheTicketCountdownShowsOnceBelowTheCapAndNothingAtIt) {
 }
 
 // The war's shop shows "-" for the time left once the war is over, on opening after its end and when its countdown
-// runs out; the pass page keeps offering the gold track once it is bought, and its limit answers a tap.
+// runs out, which it goes on doing while the shop is hidden; the pass page keeps offering the gold track once it is
+// bought, and its limit answers a tap.
 TEST_F(GVGTest, TheShopShowsADashOnceTheWarIsOverAndThePassKeepsItsPurchase) {
     installKit();
     home::install();
@@ -254,10 +255,10 @@ TEST_F(GVGTest, TheShopShowsADashOnceTheWarIsOverAndThePassKeepsItsPurchase) {
     foundation::TimeControl::setServerTime(1800009998);
     shop->onActivate(nullptr);
     EXPECT_NE(shop->_seasonTimeText->text(), "-") << "two seconds left";
+    shop->onDeactivate();  // the war's countdown goes on behind the hidden shop
     foundation::TimeControl::setServerTime(1800010003);
     foundation::TickGenerator::tick();
-    EXPECT_EQ(shop->_seasonTimeText->text(), "-") << "the countdown ran out";
-    shop->onDeactivate();
+    EXPECT_EQ(shop->_seasonTimeText->text(), "-") << "the countdown ran out, the shop hidden";
 
     GVGDataSet::SetPlayerGVGPass(Json::parse(R"({"base_level":1,"is_gold":true})"));
     auto* pass = engine::Layouts::open<PageGVGPass>("GVG/Page-GVGPass", ui.get());

@@ -93,9 +93,16 @@ TEST_F(GuildCashBossTest, TheTablesAnswerByTheBossesCurrentLevel) {
         EXPECT_FALSE(GuildCashBossDataSet::GetCurrentLevelReward()) << grade;
     }
     EXPECT_EQ(GuildCashBossDataSet::GetGuildCashBossTicket(), 0);
-    // A second load forgets the account's state.
+    // A second load forgets the account's state, not the last fight's id and lines; signing out forgets those too.
+    GuildCashBossDataSet::SetBattleId("41");
+    GuildCashBossDataSet::BattleRewardList = std::vector<foundation::ResultItemRef>{};
     GuildCashBossDataSet::InitModel(Json::parse(kTables));
     EXPECT_FALSE(GuildCashBossDataSet::GetGuildCashBossMonster());
+    EXPECT_EQ(GuildCashBossDataSet::GetBattleId(), "41");
+    EXPECT_TRUE(GuildCashBossDataSet::BattleRewardList.has_value());
+    GuildCashBossDataSet::ClearPlayerSessionData();
+    EXPECT_FALSE(GuildCashBossDataSet::GetBattleId().has_value());
+    EXPECT_FALSE(GuildCashBossDataSet::BattleRewardList.has_value());
 }
 
 TEST_F(GuildCashBossTest, ThePageReplacesTheStateAndTheFightRecords) {

@@ -317,7 +317,7 @@ void PopupContentShop::onActivate(const ParamRef& param) {
 
 void PopupContentShop::onDeactivate() {
     UIBase::onDeactivate();
-    _seasonTimer.stop();
+    if (StopsCountdownWhenHidden()) _seasonTimer.stop();
     if (_isSubscribed) MM::unsub(_subscribed, this, &PopupContentShop::AfterShopBuy);
     _isSubscribed = false;
 }

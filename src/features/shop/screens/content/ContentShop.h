@@ -251,6 +251,8 @@ protected:
     virtual void Load() { BuildAll(); }
     /// The idle rows made up front, when the shop is first made.
     virtual int RowsMadeAhead() const { return 10; }
+    /// Whether the season's countdown stops while the shop is hidden.
+    virtual bool StopsCountdownWhenHidden() const { return true; }
     foundation::SeasonCountdown _seasonTimer;
 
 private:

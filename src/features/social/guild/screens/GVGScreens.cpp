@@ -154,8 +154,11 @@ void PageGVGPass::onActivate(const ParamRef& param) {
     BuildScroll(false);
     BuildRemainTimer();
     auto life = lifetimeToken();
+    // Opened before the war's page came: the score and the list are drawn again on its reply.
     GVGLogic::LoadPageFor([this, life] {
-        if (!life.expired()) AfterUpdate();
+        if (life.expired()) return;
+        BuildScore();
+        BuildScroll(true);
     });
     if (!_subscribed) {
         MM::sub(MMKey::GVGPassUpdated, this, &PageGVGPass::AfterUpdate);
@@ -224,10 +227,8 @@ void PageGVGPass::AfterAllClear(const Lines& lines) {
     BuildScroll(true);
 }
 
-void PageGVGPass::AfterUpdate() {
-    BuildScore();
-    BuildScroll(true);
-}
+// A bought gold track changes the claims, not the tokens earned: the list alone is drawn again.
+void PageGVGPass::AfterUpdate() { BuildScroll(true); }
 
 // ---- one shop good ----
 

@@ -136,6 +136,8 @@ protected:
     /// Draws at once, or on the war's page when the shop opened before it came.
     void Load() override;
     int RowsMadeAhead() const override { return 5; }
+    /// The war's time left runs on behind the hidden shop; it only writes the shop's own text.
+    bool StopsCountdownWhenHidden() const override { return false; }
 };
 
 /// The buy-several popup for a good of the guild war's shop: bounded by what is left of it (at most 100), priced

@@ -329,9 +329,9 @@ void CombatGuildBossState::AfterPage() {
     auto* main = combatMain;
     LoadingManager::startLoading(LoadingType::Common, [main] {
         main->changeFSMState(GameMode::Stage);
+        // The page lifts the cover itself once it has come up.
         UIManager::show(UI::Type::GuildBoss);
         UIManager::hide(UI::Type::GuildBossBattleResult);
-        LoadingManager::endLoading(LoadingType::Common);
     });
 }
 
@@ -347,6 +347,8 @@ void CombatGuildBossState::OnEnd() {
     UIManager::hide(UI::Type::GuildBossBattleMain);
     UIManager::hide(UI::Type::GuildBossBattleInfo);
     playerBattleInfo = nullptr;
+    // The preparation muted the stage for the fight; a fight left for the world map (its page refused) would
+    // otherwise leave the stage silent. The guild boss page mutes it again when it is the way back.
     SoundManager::SetStageMuteState(false);
 }
 
@@ -484,8 +486,8 @@ void CombatGuildCashBossState::AfterPage() {
     LoadingManager::startLoading(LoadingType::Common, [main] {
         main->changeFSMState(GameMode::Stage);
         UIManager::hide(UI::Type::GuildBossBattleResult);
+        // The page lifts the cover itself once it has come up.
         UIManager::show(UI::Type::GuildBossMasonry);
-        LoadingManager::endLoading(LoadingType::Common);
     });
 }
 

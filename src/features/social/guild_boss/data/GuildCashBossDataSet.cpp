@@ -45,16 +45,21 @@ void GuildCashBossDataSet::InitModel(const Json& json) {
     _rewardContentDic = {};
     for (auto& r : cashBossRowsOf<GuildCashBossRewardContentModel>(set, "reward_content"))
         _rewardContentDic.set(r->id, r);
-    resetState();
+    // A load forgets the records of the boss; the last fight's id and lines stay until the next fight or sign-out.
+    resetRecords();
 }
 
-void GuildCashBossDataSet::resetState() {
+void GuildCashBossDataSet::resetRecords() {
     _playerGuildCashBoss = nullptr;
     _guildCashBossSeason = nullptr;
     _guildCashBossMonster = nullptr;
     _guildCashBoss = nullptr;
     _playerGuildCashBossBattleInfo.clear();
     _playerGuildCashBossBattleInfoJoin = {};
+}
+
+void GuildCashBossDataSet::resetState() {
+    resetRecords();
     BattleRewardList.reset();
     _battleId.reset();
 }

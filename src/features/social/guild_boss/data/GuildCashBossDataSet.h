@@ -71,6 +71,7 @@ public:
     static void ClearPlayerSessionData() { resetState(); }
 
 private:
+    static void resetRecords();
     static void resetState();
     static inline Ref<GuildCashBossConstModel> _constModel;
     static inline Ref<GuildCashBossMonsterModel> _monsterModel;

@@ -46,8 +46,7 @@ void leaveFightFor(UI::Type page, UIBase& popup) {
     foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [keep, page] {
         if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::Stage);
         if (auto* p = keep.tryGet()) UIManager::hide(*p);
-        UIManager::show(page);
-        foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+        UIManager::show(page);  // the page lifts the cover itself once it has come up
     });
 }
 
@@ -60,7 +59,6 @@ void UIBattleInfoGuildBoss::onCreate() {
     _uiChat->OnCreate();
     _torchTimer->setTickCallback([this] { OnTickTorchTimer(); });
     _torchTimer->setCompleteCallback([this] { OnCompleteTorchTimer(); });
-    OnCompleteTorchTimer();
     auto toggles = _toggleList.all();
     for (size_t i = 0; i < toggles.size(); ++i)
         toggles[i]->onValueChanged.add(*this, [this, i](bool on) { BuildMemberName(static_cast<int>(i), on); });
@@ -175,11 +173,13 @@ void UIBattleInfoGuildBoss::BuildCaptainSD() {
             if (marker) marker->setActive(true);
             auto member = GuildDataSet::getGuildMember(id);
             if (figure) {
-                figure->gameObject().setActive(true);
+                // The figure shows once its look is in, as its marker goes.
                 auto keep = marker ? marker->handle() : engine::Handle<engine::GameObject>{};
+                auto shown = figure->gameObject().handle();
                 SDManager::loadCaptainAssetUI(figure, member ? member->captainView : SDManager::DefaultView(), "",
-                                              [keep] {
+                                              [keep, shown] {
                                                   if (auto* m = keep.tryGet()) m->setActive(false);
+                                                  if (auto* f = shown.tryGet()) f->setActive(true);
                                               });
             }
         } else {

@@ -311,10 +311,10 @@ void PageGuildBoss::BuildJoinMember() {
     if (boss)
         for (auto& m : boss->joinMemberList)
             if (m && m->player_id != 0) ++taken;
-    for (size_t i = 0; i < _joinMemberList.size(); ++i) {
-        _joinMemberList[static_cast<long long>(i)].gameObject().setActive(i < seats);
+    // The taken seats are the first ones whatever seats the ids sit in; markers past the seat count are left as laid
+    // out.
+    for (size_t i = 0; i < _joinMemberList.size() && i < seats; ++i)
         _joinMemberList[static_cast<long long>(i)].OnActivate(i < taken);
-    }
 }
 
 void PageGuildBoss::BuildSeasonEnd() { _seasonEndObj->setActive(false); }
