@@ -184,8 +184,18 @@ void StartMain::StartCamDisable() {
 void StartMain::AfterServerSaveSync() { features::PlayerLogic::startAutoSave(60); }
 
 void StartMain::AfterSdkInterfaceInitCb(const std::string& msg) {
+    // The code is read as a whole number, written as a number or as a text ("0", " 0", "00"); a reply without one,
+    // or with a null or a fraction there, is a failure rather than an error thrown out of the handler.
     auto parsed = engine::Json::tryParse(msg);
-    bool ok = parsed && parsed->isObject() && parsed->contains("code") && (*parsed)["code"].asText() == "0";
+    bool ok = false;
+    if (parsed && parsed->isObject() && parsed->contains("code") && !(*parsed)["code"].isObject() &&
+        !(*parsed)["code"].isArray()) {
+        auto code = (*parsed)["code"].asNullableText().value_or("");
+        auto first = code.find_first_not_of(" \t\r\n"), last = code.find_last_not_of(" \t\r\n");
+        if (first != std::string::npos) code = code.substr(first, last - first + 1);
+        if (!code.empty() && (code[0] == '+' || code[0] == '-')) code.erase(0, 1);
+        ok = !code.empty() && code.find_first_not_of('0') == std::string::npos;
+    }
     Log::d(ok ? "SDK Interface Init Success" : "SDK Interface Init Fail");
 }
 

@@ -183,25 +183,25 @@ void SoundManager::playBGM(const std::string& name) { playRealSound(SoundType::B
 std::string SoundManager::clickSoundName(SoundClickType type) {
     switch (type) {
         case SoundClickType::BottomMenu:
-            return "btn_1";
+            return SoundName::CLICK_BOTTOM_MENU_KEY;
         case SoundClickType::SystemEnter:
-            return "btn_2";
+            return SoundName::CLICK_SYSTEM_ENTER_KEY;
         case SoundClickType::Back:
-            return "btn_3";
+            return SoundName::CLICK_BACK_KEY;
         case SoundClickType::TopMenu:
-            return "btn_4";
+            return SoundName::CLICK_TOP_MENU_KEY;
         case SoundClickType::Confirm:
-            return "btn_5";
+            return SoundName::CLICK_CONFIRM_KEY;
         case SoundClickType::Cancel:
-            return "btn_6";
+            return SoundName::CLICK_CANCEL_KEY;
         case SoundClickType::Guide:
-            return "btn_8";
+            return SoundName::CLICK_GUIDE_KEY;
         case SoundClickType::Base:
-            return "btn_9";
+            return SoundName::CLICK_BASE_KEY;
         case SoundClickType::Filter:
-            return "btn_10";
+            return SoundName::CLICK_FILTER_KEY;
         case SoundClickType::Card:
-            return "btn_11";
+            return SoundName::CLICK_CARD_KEY;
         default:
             return {};
     }
@@ -239,7 +239,8 @@ void SoundManager::playRealSound(Type type, const std::string& name) {
     if (!sound().isInit) return;
     auto key = SoundName::GetSoundKey(type, name);
     if (key.empty()) return;
-    if (type == SoundType::BGM && sound().bgm == name) return;  // the same music goes on
+    // Whether the music goes on is the source's to say (its clip's name), not the name asked for last: music
+    // loaded by its key may have taken the source since.
     auto clip = loadNamedSound(key, name);
     if (!clip) return;
     if (type == SoundType::BGM) sound().bgm = name;

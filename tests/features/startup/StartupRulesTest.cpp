@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +24,7 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextResources.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/SoundManager.h"
@@ -329,6 +335,28 @@ TEST_F(StartupRulesTest, ARestartToTheTitleKeepsExactlyOneTick) {
 }
 
 // The title shows a ban from the popup's parameters, which carry the ban the login reported under "user_ban".
+TEST_F(StartupRulesTest, TheSdkReplySucceedsOnlyWhenItsCodeReadsAsZero) {
+    auto start = engine::GameObject::create("Start");
+    auto& main = start->addComponent<StartMain>();
+    auto level = foundation::Log::level();
+    foundation::Log::setLevel(foundation::Log::Level::TRACE);
+    struct Case {
+        const char* reply;
+        bool success;
+    } cases[] = {{R"({"code":0})", true},   {R"({"code":"0"})", true},    {R"({"code":" 00 "})", true},
+                 {R"({"code":1})", false},  {R"({"code":"0.5"})", false}, {R"({"code":null})", false},
+                 {R"({"code":{}})", false}, {R"({"msg":"ok"})", false},   {"not json", false}};
+    for (auto& c : cases) {
+        std::vector<std::string> lines;
+        int id = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        EXPECT_NO_THROW(main.AfterSdkInterfaceInitCb(c.reply)) << c.reply;
+        engine::Log::unlisten(id);
+        auto said = c.success ? "SDK Interface Init Success" : "SDK Interface Init Fail";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), said), lines.end()) << c.reply;
+    }
+    foundation::Log::setLevel(level);
+}
+
 TEST(StartupPresentationTest, TheBanPopupTakesItsBanUnderItsKey) {
     foundation::UserBan ban;
     ban.type = 4;
@@ -389,6 +417,15 @@ TEST_F(StartupRulesTest, MusicLoadedByKeyTakesTheMusicSource) {
     float playedFor = bgm->time();
     SoundManager::playBGM(foundation::SoundName::BGM_TITLE);
     EXPECT_GE(bgm->time(), playedFor);
+
+    // Named music asked for again after another music took the source is that music's to switch back.
+    auto named = bgm->clip;
+    std::ifstream file(foundation::TextResources::root() + "/bgm_title.wav", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    bgm->clip = engine::AudioClip::fromWav("another_music", bytes);
+    ASSERT_NE(bgm->clip, nullptr);
+    SoundManager::playBGM(foundation::SoundName::BGM_TITLE);
+    EXPECT_EQ(bgm->clip, named) << "the name asked for last kept the other music playing";
 }
 
 TEST_F(StartupRulesTest, AContentsMusicTakesThePlaceOfTheOneBeforeEvenWhenItIsMissing) {
