@@ -148,7 +148,7 @@ RequestBuilder& RequestBuilder::addParams(const Params& params) {
         if (!p.value.present()) {
             // An absent value is left out, and told as a fault of the caller: "country" is absent only when the
             // geo-IP lookup failed or has not answered yet.
-            foundation::Log::e("RequestBuilder", "addParamArray", "have_null_param", p.name);
+            foundation::Log::e("RequestBuilder", "addParamArray", "have_null_param");
             continue;
         }
         _param.set(p.name, *p.value.text());
@@ -417,8 +417,9 @@ void Comm::success(Request& request, Response& response) {
 void Comm::error(Request& request, Response& response) {
     if (request.failCallback) {
         auto parsed = response.body.empty() ? std::nullopt : engine::Json::tryParse(response.body);
-        if (!parsed) {
-            if (response.statusCode == 0 || !response.body.empty())
+        // A body that reads as nothing (empty, or a bare null) gives the same mark as one that cannot be read.
+        if (!parsed || parsed->isNull()) {
+            if (!parsed && (response.statusCode == 0 || !response.body.empty()))
                 engine::Log::e("error_callback\t{}", response.error.empty() ? "the body is not JSON" : response.error);
             response.message = "DATA_PARSE_ERROR";
         } else if (parsed->isObject() && parsed->contains("message") && !(*parsed)["message"].isNull()) {

@@ -110,7 +110,7 @@ TEST_F(CommTest, FieldsGoInOrderAsTextsAndSecretsStayOutOfTheLog) {
             logged = true;
     }
     EXPECT_TRUE(logged);
-    EXPECT_EQ(takeErrors(), (std::vector<std::string>{"RequestBuilder\taddParamArray\thave_null_param\tskin"}))
+    EXPECT_EQ(takeErrors(), (std::vector<std::string>{"RequestBuilder\taddParamArray\thave_null_param"}))
         << "an absent value is left out as a fault";
 }
 
@@ -215,10 +215,13 @@ TEST_F(CommTest, AFailCallbackHandlesTheFailureAlone) {
     EXPECT_TRUE(popups.empty());
     EXPECT_TRUE(serverOverlayOpen()) << "the callback owns the overlay";
 
-    answer(500, "<html>");
-    Comm::request(CommType::main, "hero/promote", [](Response&) {}, [&](Response& r) { message = r.message; });
-    frames(2);
-    EXPECT_EQ(message, std::optional<std::string>("DATA_PARSE_ERROR"));
+    for (const char* unreadable : {"<html>", "null"}) {
+        message.reset();
+        answer(500, unreadable);
+        Comm::request(CommType::main, "hero/promote", [](Response&) {}, [&](Response& r) { message = r.message; });
+        frames(2);
+        EXPECT_EQ(message, std::optional<std::string>("DATA_PARSE_ERROR")) << unreadable;
+    }
 }
 
 // What the game keeps of the player's data is let go around every reply's handlers, answered or refused: before
