@@ -265,7 +265,8 @@ bool CombatIslandsState::TryHandleFighterDown(GroupType groupType) {
     auto* self = _active;
     if (!self || self->_battleEnded) return true;
     if (self->_isSwapping) {
-        // Both fighters may fall in one frame: the second fall waits for the change that the first began.
+        // Both fighters may fall in one frame: the second fall waits for the change that the first began. Answered
+        // and forgotten, the second side would keep its fallen fighter on the field until the round ran out.
         (groupType == GroupType::player ? self->_pendingPlayerDown : self->_pendingEnemyDown) = true;
         return true;
     }

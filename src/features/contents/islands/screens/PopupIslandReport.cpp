@@ -213,7 +213,8 @@ void PopupIslandReportInfo::onCreate() {
     _attackerSlot.slotList = _attackerList.all();
     _defenderSlot.sideNameText = _defenderNameText.get();
     _defenderSlot.slotList = _defenderList.all();
-    // The battle's own row heads its details; it opens nothing more.
+    // The battle's own row heads its details and takes no tap: a tap would ask again for the details already open,
+    // which the screen manager refuses, so the row would be a dead button.
     if (_reportSlot && _reportSlot->_thisBtn) _reportSlot->_thisBtn->gameObject().setActive(false);
 }
 
