@@ -9,12 +9,13 @@
 
 namespace features {
 
-/// Withdrawing a stationed party from its island, as the map's islands and the party slots offer it: the question
-/// each asks in its own words, and on yes the withdrawal of the party from the island `island` names at that moment
-/// (nothing when it names none by then); once the servers agree the player is told and `done` runs.
-inline void ConfirmIslandsWithdraw(const std::string& question, std::function<int()> island,
-                                   std::function<void()> done) {
+/// Withdrawing a stationed party from its island, as the map's islands and the party slots offer it: one question
+/// for both, and on yes the withdrawal of the party from the island `island` names at that moment (nothing when it
+/// names none by then); once the servers agree the player is told and `done` runs.
+inline void ConfirmIslandsWithdraw(std::function<int()> island, std::function<void()> done) {
     using foundation::Locale;
+    std::string question =
+        Locale::get("ISLANDS.WITHDRAW_CONFIRM", "撤离后驻守编队返回，该岛屿停止产出收益，编队可重新编辑。确定撤离吗？");
     UIManager::showYesnoPopup(question, [island = std::move(island), done = std::move(done)] {
         int smallIslandsId = island ? island() : 0;
         if (smallIslandsId <= 0) return;

@@ -141,9 +141,7 @@ void SlotWorldmapIsland::OnActivate(const UIParam& param) {
 void SlotWorldmapIsland::OnClickWithdraw() {
     if (_smallIslandsId <= 0) return;
     int island = _smallIslandsId;
-    ConfirmIslandsWithdraw(
-        Locale::get("ISLANDS.WITHDRAW_CONFIRM", "撤离后驻守编队返回，该岛屿停止产出收益，编队可重新编辑。确定撤离吗？"),
-        [island] { return island; }, nullptr);
+    ConfirmIslandsWithdraw([island] { return island; }, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -278,7 +278,6 @@ void SlotPartyEditPreset::OnClickWithdrawBtn() {
     auto self = handle<SlotPartyEditPreset>();
     // The party may have left its island while the question was open.
     features::ConfirmIslandsWithdraw(
-        Locale::get("ISLANDS.WITHDRAW_CONFIRM", "确认撤离该岛屿的驻扎编队？"),
         [self] {
             auto* row = self.tryGet();
             return row ? features::IslandsDataSet::GetStationSmallIslandsIdBySlot(row->_islandsSlot) : 0;
