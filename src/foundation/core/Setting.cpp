@@ -29,6 +29,20 @@ std::string escape(const std::string& s) {
     return out;
 }
 
+/// A server setting read as a whole number, as the servers write them: blanks around it and a sign are allowed,
+/// anything else (a fraction, a word, a number too large) is no number.
+std::optional<int> wholeNumber(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    auto first = text->find_first_not_of(" \t\r\n"), last = text->find_last_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::nullopt;
+    std::string_view digits(text->data() + first, last - first + 1);
+    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
 Params loginPairs() {
     return {
         {"device_uid", Setting::device_uid},
@@ -124,14 +138,7 @@ std::optional<std::string> Setting::get(const std::string& key) {
     return v->value;
 }
 
-int Setting::GetInteger(const std::string& key) {
-    auto text = get(key);
-    if (!text) return 0;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (ec != std::errc() || end != text->data() + text->size()) return 0;
-    return value;
-}
+int Setting::GetInteger(const std::string& key) { return wholeNumber(get(key)).value_or(0); }
 
 float Setting::GetFloat(const std::string& key) {
     // Read as every table number is read: a setting that is absent or not a number is the caller's error, never a
@@ -139,14 +146,7 @@ float Setting::GetFloat(const std::string& key) {
     return ZUtil::parseFloat(get(key).value_or(""));
 }
 
-int Setting::GetIntegerRaidStartMana(const std::string& key) {
-    auto text = get(key);
-    if (!text) return 2;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (ec != std::errc() || end != text->data() + text->size()) return 2;
-    return value;
-}
+int Setting::GetIntegerRaidStartMana(const std::string& key) { return wholeNumber(get(key)).value_or(2); }
 
 void Setting::setTargetFrameRate(int framesPerSecond) { engine::Time::targetFrameRate = framesPerSecond; }
 

@@ -78,6 +78,17 @@ TEST_F(SettingTest, ServerSettingsAreReadStrictly) {
         R"({"key":"f","value":"1.5"},{"key":"g","value":"1.5x"}]})"));
     EXPECT_EQ(Setting::GetInteger("name_change_cost"), 0);
     EXPECT_EQ(Setting::GetInteger("is_inapp_new"), 7);
+    Setting::initSetttingValue(engine::Json::parse(
+        R"({"setting_list":[{"key":"name_change_cost","value":"abc"},{"key":"is_inapp_new","value":"7"},)"
+        R"({"key":"f","value":"1.5"},{"key":"g","value":"1.5x"},{"key":"a","value":" 12 "},{"key":"b","value":"+3"},)"
+        R"({"key":"c","value":"-4"},{"key":"d","value":"1.0"},{"key":"e","value":"+-1"},{"key":"h","value":" "}]})"));
+    struct Case {
+        const char* key;
+        int read;
+    } cases[] = {{"a", 12}, {"b", 3}, {"c", -4}, {"d", 0}, {"e", 0}, {"h", 0}};
+    for (auto& c : cases) EXPECT_EQ(Setting::GetInteger(c.key), c.read) << c.key;
+    EXPECT_EQ(Setting::GetIntegerRaidStartMana("b"), 3);
+    EXPECT_EQ(Setting::GetIntegerRaidStartMana("d"), 2);
     EXPECT_FLOAT_EQ(Setting::GetFloat("f"), 1.5f);
     EXPECT_ANY_THROW(Setting::GetFloat("g")) << "a fraction is read whole or not at all";
     EXPECT_ANY_THROW(Setting::GetFloat("missing"));
