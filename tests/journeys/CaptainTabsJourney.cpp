@@ -46,6 +46,17 @@ using foundation::MMKey;
 
 namespace {
 
+/// Signs in through the title and waits for the stage, its opening popups closed.
+bool signInToTheStage(Driver& driver, std::string* why) {
+    if (!signInThroughTitle(driver, why)) return false;
+    if (!driver.until("StageMain").ok) {
+        *why = "the stage did not come";
+        return false;
+    }
+    closePopups(driver, 4);
+    return true;
+}
+
 PageCaptainInfo* openCaptainPage(Driver& driver) {
     if (!tapPast(driver, "_tarrantBtn").ok || !driver.until("HeroList").ok) return nullptr;
     driver.wait(1);
@@ -65,9 +76,7 @@ float idleTime(engine::SkeletonGraphic& figure) {
 TEST(CaptainTabsJourney, ChangesKeepTheFigureTheChosenPartAndThePickedHeroes) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     auto* page = openCaptainPage(driver);
     ASSERT_NE(page, nullptr);
     auto c = PlayerDataSet::GetPlayerCaptain();
@@ -153,9 +162,7 @@ TEST(CaptainTabsJourney, ChangesKeepTheFigureTheChosenPartAndThePickedHeroes) {
 TEST(CaptainTabsJourney, TheHeaderShowsTheGradeGridAndTheElementLookAndAResetAlwaysLists) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     auto* page = openCaptainPage(driver);
     ASSERT_NE(page, nullptr);
     auto c = PlayerDataSet::GetPlayerCaptain();
@@ -192,9 +199,7 @@ TEST(CaptainTabsJourney, TheHeaderShowsTheGradeGridAndTheElementLookAndAResetAlw
 TEST(CaptainTabsJourney, ThePiecesAndPresetRowsShowTheElementAndTheNamePopupCountsTheCash) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     auto* page = openCaptainPage(driver);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(driver.tap("_equipToggle").ok);
@@ -253,9 +258,7 @@ TEST(CaptainTabsJourney, ThePiecesAndPresetRowsShowTheElementAndTheNamePopupCoun
 TEST(CaptainTabsJourney, TheAwakeningResultStandsTheCaptainStillAndLightsItsMarks) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     auto c = PlayerDataSet::GetPlayerCaptain();
     ASSERT_TRUE(c);
     int awake = c->awake;
@@ -282,9 +285,7 @@ TEST(CaptainTabsJourney, TheAwakeningResultStandsTheCaptainStillAndLightsItsMark
 TEST(CaptainTabsJourney, TheBattlePagesDrawTheGradeGridAndTheStageListCountsItsCells) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     auto c = PlayerDataSet::GetPlayerCaptain();
     ASSERT_TRUE(c);
     ASSERT_TRUE(driver.open("CaptainPromoteBattle").ok);
@@ -319,9 +320,7 @@ TEST(CaptainTabsJourney, TheBattlePagesDrawTheGradeGridAndTheStageListCountsItsC
 TEST(CaptainTabsJourney, TheAwakenBattlesCountTheirStarsAndARefusedStartLeavesBackFree) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     ASSERT_NE(openCaptainPage(driver), nullptr);
     ASSERT_TRUE(driver.tap("_awakenToggle").ok);
     driver.wait(0.3);
@@ -358,9 +357,7 @@ TEST(CaptainTabsJourney, TheAwakenBattlesCountTheirStarsAndARefusedStartLeavesBa
 TEST(CaptainTabsJourney, TheProfilesCaptainStandsStillOnceLoaded) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     ASSERT_TRUE(driver.open("UserInfoPopup").ok);
     driver.wait(1);
     auto* profile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup);
@@ -389,9 +386,7 @@ TEST(CaptainTabsJourney, TheProfilesCaptainStandsStillOnceLoaded) {
 TEST(CaptainTabsJourney, TheProfileSplitsItsFootprintsAndBlanksStayBlank) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     ASSERT_TRUE(driver.open("UserInfoPopup").ok);
     driver.wait(1);
     auto* profile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup);
@@ -461,9 +456,7 @@ TEST(CaptainTabsJourney, TheProfileSplitsItsFootprintsAndBlanksStayBlank) {
 TEST(CaptainTabsJourney, TheTabsAreBuiltOfTheHeroTabsPieces) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
-    ASSERT_TRUE(driver.until("StageMain").ok);
-    closePopups(driver, 4);
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
     auto* page = openCaptainPage(driver);
     ASSERT_NE(page, nullptr);
     auto c = PlayerDataSet::GetPlayerCaptain();

@@ -72,6 +72,22 @@ bool enterBossPage(Driver& driver, std::string* why) {
     return true;
 }
 
+/// On the boss page with auto-continue switched on for the player, fights once and waits for the result.
+bool fightWithAutoContinue(Driver& driver, std::string* why) {
+    if (!enterBossPage(driver, why)) return false;
+    auto player = PlayerDataSet::getPlayer();
+    if (!player) {
+        *why = "no player";
+        return false;
+    }
+    foundation::CSave::SetBoolByAccount(PopupBattleResultFarm::FARM_AUTO_CONTINUE, std::to_string(player->id), true);
+    if (!driver.tap("_challengeBtn").ok || !driver.until("BattleResultFarm", 150).ok) {
+        *why = "the fight's result did not come";
+        return false;
+    }
+    return true;
+}
+
 PageWorldmapFarmBattle* bossPage() { return UIManager::get<PageWorldmapFarmBattle>(UI::Type::PageWorldmapFarmBattle); }
 
 PageWorldmapFarm* farmPage() { return UIManager::get<PageWorldmapFarm>(UI::Type::PageWorldmapFarm); }
@@ -745,12 +761,7 @@ TEST(FarmJourney, TheSalePopupOfASlotWithoutFruitClosesItself) {
 TEST(FarmJourney, AConfirmDuringTheAutoCountdownOpensTheChestsByHand) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(enterBossPage(driver, &why)) << why;
-    auto player = PlayerDataSet::getPlayer();
-    ASSERT_TRUE(player);
-    foundation::CSave::SetBoolByAccount(PopupBattleResultFarm::FARM_AUTO_CONTINUE, std::to_string(player->id), true);
-    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
-    ASSERT_TRUE(driver.until("BattleResultFarm", 150).ok);
+    ASSERT_TRUE(fightWithAutoContinue(driver, &why)) << why;
     auto* result = UIManager::get<PopupBattleResultFarm>(UI::Type::BattleResultFarm);
     ASSERT_NE(result, nullptr);
     driver.wait(0.5);
@@ -771,12 +782,7 @@ TEST(FarmJourney, AConfirmDuringTheAutoCountdownOpensTheChestsByHand) {
 TEST(FarmJourney, ARefusedAutoContinueLeadsBackToTheBossPage) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(enterBossPage(driver, &why)) << why;
-    auto player = PlayerDataSet::getPlayer();
-    ASSERT_TRUE(player);
-    foundation::CSave::SetBoolByAccount(PopupBattleResultFarm::FARM_AUTO_CONTINUE, std::to_string(player->id), true);
-    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
-    ASSERT_TRUE(driver.until("BattleResultFarm", 150).ok);
+    ASSERT_TRUE(fightWithAutoContinue(driver, &why)) << why;
     driver.fail("farm/battle_start", 406);
     // The countdown opens the chests, the reward list closes by itself, and the next start is refused.
     ASSERT_TRUE(waitUntil(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -114,21 +115,28 @@ TEST_F(PopupColorfulGamutTest, TheStoneBagKeepsThreeEntriesReadyAndListsOnlyTheS
     CaptainDataSet::reset();
 }
 
+/// Runs a few frames, for the entries a list keeps ready, and counts the entries of its content made and shown.
+template <class Slot>
+std::pair<int, int> entriesAfterAFewFrames(engine::RecyclingList& list) {
+    for (int frame = 0; frame < 3; ++frame) {
+        ++engine::Time::frameCount;
+        SlotBacklog::makeSome();
+    }
+    int made = 0, shown = 0;
+    for (auto& child : list.content()->gameObject().children())
+        if (child->getComponent<Slot>()) {
+            ++made;
+            shown += child->activeSelf() ? 1 : 0;
+        }
+    return {made, shown};
+}
+
 // The album keeps two skin blocks ready from its opening, before it lists any.
 TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
     auto* album = engine::Layouts::open<PopupColorfulIllustration>("captain/Popup-ColorfulIllustration", host.get());
     ASSERT_NE(album, nullptr);
     album->onCreate();
-    for (int frame = 0; frame < 3; ++frame) {
-        ++engine::Time::frameCount;  // the blocks kept ready are made in the frames after the opening
-        SlotBacklog::makeSome();
-    }
-    int made = 0, shown = 0;
-    for (auto& child : album->_scroll->content()->gameObject().children())
-        if (child->getComponent<SlotColorfulClothing>()) {
-            ++made;
-            shown += child->activeSelf() ? 1 : 0;
-        }
+    auto [made, shown] = entriesAfterAFewFrames<SlotColorfulClothing>(*album->_scroll);
     EXPECT_EQ(made, PopupColorfulIllustration::PooledEntries);
     EXPECT_EQ(shown, 0) << "kept ready, hidden until a skin is listed";
 }
@@ -143,16 +151,7 @@ TEST_F(PopupColorfulGamutTest, TheSmeltingStoneListKeepsFourEntriesReadyAndLists
     CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(
         engine::Json::parse(R"([{"colorstone_item_id":2,"count":3},{"colorstone_item_id":5,"count":1}])"));
     smelt->onActivate(PopupColorfulSmelt::MakeParam(0, "", nullptr));
-    for (int frame = 0; frame < 3; ++frame) {
-        ++engine::Time::frameCount;  // the entries kept ready are made in the frames after the opening
-        SlotBacklog::makeSome();
-    }
-    int made = 0, shown = 0;
-    for (auto& child : smelt->_scroll->content()->gameObject().children())
-        if (child->getComponent<SlotColorfulSkinBag>()) {
-            ++made;
-            shown += child->activeSelf() ? 1 : 0;
-        }
+    auto [made, shown] = entriesAfterAFewFrames<SlotColorfulSkinBag>(*smelt->_scroll);
     EXPECT_EQ(made, PopupColorfulSmelt::PooledEntries);
     EXPECT_EQ(shown, 2) << "items 2 and 5";
     CaptainDataSet::reset();
