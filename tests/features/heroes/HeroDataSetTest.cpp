@@ -14,6 +14,7 @@
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/social/collections/data/CollectionBeans.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 
 namespace hero_data_set_test {
@@ -166,6 +167,31 @@ TEST_F(HeroDataSetTest, HeroLevelsAndTextsKeepTheirSourcesApart) {
     EXPECT_THROW(owned(R"({"hero":[{"hero_id":9,"grade":1,"battle_power":"0"}]})"), engine::GameError);
     EXPECT_THROW(owned(R"({"hero":[{"hero_id":9,"level":1,"skin_list":"0 x","battle_power":"0"}]})"),
                  engine::GameError);
+}
+
+// A hidden ability's percent texts carry no digit grouping; the all-resist figure and the share's long text do.
+TEST_F(HeroDataSetTest, HiddenAbilityPercentTextsAreNotGrouped) {
+    std::string tables = kTables;
+    tables.replace(tables.find("\"hero_reveal_model\":["), 21,
+                   R"("hero_reveal_model":[{"id":2,"name":"c","stat_type":"CritMag","stat_value":12,)"
+                   R"("reveal_type":"CritProb","reveal_value":10,"relic_type":"None","icon":"r2"},)"
+                   R"({"id":3,"name":"d","stat_type":"ResistAll","stat_value":12,)"
+                   R"("reveal_type":"CritProb","reveal_value":10,"relic_type":"None","icon":"r3"},)");
+    tables.replace(tables.find("\"hero_model\":["), 14,
+                   R"("hero_model":[{"id":20,"reveal_id":2},{"id":21,"reveal_id":3},)");
+    HeroDataSet::initModel(Json::parse(tables));
+    Locale::localeDataSet(
+        "COMMON.PERCENT||{0}%\nTARRANT.REVEAL_ABILITY_STAT||<{0}>\n"
+        "TARRANT.HIDDEN_REVEAL_STAT_7||{0}\n");
+    const std::tuple<int, bool, int, bool, std::string> cases[] = {
+        {20, true, 0, true, "1200%"},        // the hero's own critical damage
+        {20, false, 100, true, "1000%"},     // the account's share, on its own
+        {20, false, 100, false, "<1,000>"},  // the share in its sentence
+        {21, true, 0, true, "1,200"},        // all resists: grouped, no percent sign
+    };
+    for (auto& [hero, potential, level, after, want] : cases)
+        EXPECT_EQ(HeroDataSet::GetRevealLocale(hero, potential, level, after), want) << hero << " " << potential;
+    Locale::clear();
 }
 
 TEST_F(HeroDataSetTest, RewardLinesReplaceHeroesAndNeverEditThem) {

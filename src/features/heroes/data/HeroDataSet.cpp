@@ -42,6 +42,12 @@ const Json& required(const Json& set, const char* key, Json& slot) {
 
 std::string percent(const BBNumber& v) { return Locale::getValue("COMMON.PERCENT", v.toSimpleString(0, 2)); }
 
+/// A hidden ability's percent figure: up to two decimals and no digit grouping (only the figures written without
+/// a percent sign, and the share's sentence, group their digits).
+std::string ungroupedPercent(float v) {
+    return Locale::getValue("COMMON.PERCENT", ZUtil::getLocaleNum(bbtext::trimmed(v, 2, false, 7)));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- tables
@@ -265,7 +271,7 @@ std::string HeroDataSet::GetRevealLocale(int heroId, bool isPotential, int level
             case StatType::CritProb:
             case StatType::CritMag:
             case StatType::SkillProb:
-                value = Locale::getValue("COMMON.PERCENT", ZUtil::commaNotation(static_cast<float>(v * 100), 2));
+                value = ungroupedPercent(static_cast<float>(v * 100));
                 break;
             case StatType::ResistAll:
                 value = ZUtil::commaNotation(static_cast<float>(v * 100), 2);
@@ -280,7 +286,7 @@ std::string HeroDataSet::GetRevealLocale(int heroId, bool isPotential, int level
         return Locale::getValue("TARRANT.HIDDEN_ABILITY_STAT", inner);
     }
     float w = row->GetRevealStatBonus(level).get(row->revealType, 0.0f) * 100.0f;
-    if (isAfter) return Locale::getValue("COMMON.PERCENT", ZUtil::commaNotation(w, 2));
+    if (isAfter) return ungroupedPercent(w);
     auto inner = Locale::getValue(key1("TARRANT.HIDDEN_REVEAL_STAT_{0}", static_cast<int>(row->revealType)),
                                   ZUtil::commaNotation(w, 2));
     return Locale::getValue("TARRANT.REVEAL_ABILITY_STAT", inner);
