@@ -104,12 +104,27 @@ TEST_F(HeroManagerTest, TheQueuedNamesPlayOnceAndTheLastLoops) {
     EXPECT_FALSE(track().loop);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("playHeroSkeletonGraphicAnim Exception. ", 0), 0u) << warnings[0];
+    EXPECT_EQ(warnings[0].find('\t'), std::string::npos) << "the failure text follows on the same item";
     graphic->state().update(0.6f);
     EXPECT_EQ(track().animationName(), "idle");
     EXPECT_TRUE(track().loop);
 
     HeroManager::setHeroSkeletonGraphic(*graphic, 7, HeroManager::Names{}, 1, false, nullptr);
     EXPECT_TRUE(track().isEmpty()) << "no names: the track lets go";
+}
+
+// Playing a name the figure lacks is one error line, the failure text right after its words, and the figure goes
+// on with what it played.
+TEST_F(HeroManagerTest, PlayingAMissingNameKeepsTheLastAnimation) {
+    HeroManager::setHeroSkeletonGraphic(*graphic, 7, "idle", 1, false, nullptr);
+    expectErrors();
+    HeroManager::playHeroSkeletonGraphicAnim(*graphic, "missing", false);
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("playHeroSkeletonGraphicAnim Exception. ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].find('\t'), std::string::npos) << errors[0];
+    EXPECT_EQ(track().animationName(), "idle");
+    EXPECT_TRUE(track().loop);
 }
 
 // A table row's figure wears its "normal" skin where the figure has one; an awakened row's figure is the awakened

@@ -30,7 +30,8 @@ void queue(engine::SkeletonGraphic& graphic, const HeroManager::Names& anims) {
             else
                 state.addAnimation(0, anims[i], last, 0);
         } catch (const std::exception& e) {
-            Log::w("playHeroSkeletonGraphicAnim Exception. ", e.what());
+            // One item: the log would put a tab between separate ones.
+            Log::w(std::string("playHeroSkeletonGraphicAnim Exception. ") + e.what());
         }
     }
 }
@@ -153,7 +154,7 @@ void HeroManager::playHeroSkeletonGraphicAnim(engine::SkeletonGraphic& graphic, 
         if (!graphic.hasAnimation(anim)) engine::fail("no animation " + anim);
         graphic.state().setAnimation(0, anim, loop);
     } catch (const std::exception& e) {
-        Log::e("playHeroSkeletonGraphicAnim Exception. ", e.what());
+        Log::e(std::string("playHeroSkeletonGraphicAnim Exception. ") + e.what());
     }
 }
 
