@@ -177,7 +177,8 @@ TEST_F(SDManagerTest, TheCompletionRunsOnceAndOnlyTheVariantLoadHidesTheFigure) 
     EXPECT_EQ(finished, 1);
 }
 
-// A familiar's figure that lacks its idle clip says so with the figure loader's own words, and still shows.
+// A familiar's figure that lacks its idle clip says so with the figure loader's own words, and still shows; the
+// load leaves the figure's visibility to its screen, shown or hidden.
 TEST_F(SDManagerTest, AFamiliarFigureWithoutItsIdleClipSaysSoAndStillShows) {
     FamiliarDataSet::initModel(Json::parse(R"({"familiar_model_set":{"familiar_effect_model":[],
         "familiar_aura_model":[],"familiar_group_effect_model":[],"familiar_combat_effect_model":[],
@@ -189,11 +190,16 @@ TEST_F(SDManagerTest, AFamiliarFigureWithoutItsIdleClipSaysSoAndStillShows) {
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     SDManager::SetFamiliarSkeletonGraphic(graphic, 7, true);
+    EXPECT_TRUE(figureObject->activeSelf()) << "a shown familiar stays shown while it loads";
     frames(10);
     engine::Log::unlisten(listener);
-    FamiliarDataSet::initModel(Json::parse("{}"));
     EXPECT_EQ(figureName(*graphic), "farm_chest");
     EXPECT_TRUE(figureObject->activeSelf());
+    figureObject->setActive(false);
+    SDManager::SetFamiliarSkeletonGraphic(graphic, 7, false);
+    frames(10);
+    FamiliarDataSet::initModel(Json::parse("{}"));
+    EXPECT_FALSE(figureObject->activeSelf()) << "a hidden familiar is not shown by its load";
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings.back(), "playHeroSkeletonGraphicAnim Exception. no animation idle in skeleton farm_chest");
 }

@@ -586,15 +586,13 @@ void SDManager::SetFamiliarSkeletonGraphic(Graphic* graphic, int skinId, bool is
         return;
     }
     if (!graphic) return;
-    // Hidden while it loads, so that a row taken again from its list never shows the familiar it showed before.
-    graphic->gameObject().setActive(false);
+    // A familiar's figure is shown or hidden by its screen alone: the load only swaps what it draws.
     loadFigure(
         skin->skeleton_key, graphic->handle<Graphic>(),
         [isAvailable](Graphic& g, SkeletonRef data) {
             if (!data) return;
             // The figure loader's one warning for a clip a figure lacks, familiars and monsters alike.
             playIdle(g, std::move(data), isAvailable, "playHeroSkeletonGraphicAnim Exception. ");
-            g.gameObject().setActive(true);
         },
         nullptr);
 }
