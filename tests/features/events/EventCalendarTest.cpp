@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/json/Json.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
@@ -116,6 +117,19 @@ TEST_F(EventCalendarTest, SeasonPassesAreGatedByTheirEventKinds) {
     EXPECT_EQ(EventDataSet::GetSeasonPassEvent(4)->id, 1);
     EXPECT_TRUE(EventDataSet::IsSeasonPassActive(4));
     for (int pass : {0, 3, 6}) EXPECT_FALSE(EventDataSet::IsSeasonPassActive(pass)) << pass;
+    // The pass screens read the same window as the calendar, its opening second included.
+    load(row(1, "AbyssPass", kNow, kNow, kNow + 5, kNow + 5, "All", 7));
+    EXPECT_TRUE(EventDataSet::IsSeasonPassActive(5));
+    EXPECT_TRUE(PassDataSet::IsSeasonPassActive(SeasonPassType::AbyssPass));
+    EXPECT_EQ(PassDataSet::ActiveSeasonContentId(SeasonPassType::AbyssPass), 7);
+    at(kNow - 1);
+    EXPECT_FALSE(PassDataSet::IsSeasonPassActive(SeasonPassType::AbyssPass));
+    EXPECT_EQ(PassDataSet::ActiveSeasonContentId(SeasonPassType::AbyssPass), 0);
+    at(kNow);
+    load(row(1, "DungeonEvent", kNow - 5, kNow - 5, kNow + 5, kNow + 5) + "," +
+         row(2, "PickUp", kNow - 5, kNow - 9, kNow + 5, kNow + 5) + "," +
+         row(3, "PickUp", kNow - 5, kNow - 9, kNow + 5, kNow + 5) + "," +
+         row(4, "PickUp", kNow - 5, kNow - 1, kNow + 5, kNow + 5));
     auto ordered = *EventDataSet::getEventListOrderByStart(GameEventType::PickUp);
     ASSERT_EQ(ordered.size(), 3u);
     EXPECT_EQ(ordered[0]->id, 4);

@@ -10,12 +10,17 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/home/HomeInstall.h"
 #include "features/missions/MissionsInstall.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/PageMission.h"
 #include "features/missions/screens/SlotMission.h"
 #include "features/rewards/RewardsInstall.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
+#include "support/GameServerFixture.h"
+#include "support/Journey.h"
 
 namespace slot_mission_test {
 
@@ -82,6 +87,74 @@ TEST_F(SlotMissionTest, AnIslandsRowShowsTheStepTheServersViewHolds) {
         // Without the table the mission counts no steps, so none is left to name.
         EXPECT_EQ(slot->_titleText->text(), c.title);
         IslandsDataSet::ClearPlayerSessionData();
+    }
+}
+
+namespace {
+
+/// A row whose claims go to scripted replies.
+class SlotMissionClaimTest : public testing_support::ScriptedServerTest {
+protected:
+    void SetUp() override {
+        ScriptedServerTest::SetUp();
+        testing_support::installMissionScreens();
+        ui = testing_support::makeUiCanvas();
+        Locale::localeDataSet("MISSION.CANNOT_ALL_RECEIVE||Nothing to claim");
+        auto* toasts = engine::Layouts::open<ToastManager>("Common/ToastLayer", ui.get());
+        ASSERT_NE(toasts, nullptr);
+        toasts->OnCreate();
+    }
+    void TearDown() override {
+        MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":[]})"));
+        MissionDataSet::InitModel(Json::parse("{}"));
+        Locale::clear();
+        ui.reset();
+        engine::Sprites::setResolver(nullptr);
+        ScriptedServerTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+}  // namespace
+
+// An abyss row claims only a step the stores hold as claimable: the claim button greys without blocking taps, so a
+// tap on a step in progress, or on a step without a view, tells the player there is nothing to claim and sends
+// nothing.
+TEST_F(SlotMissionClaimTest, AnAbyssRowClaimsOnlyAClaimableStep) {
+    MissionDataSet::InitModel(Json::parse(R"({"mission_model_set":{"abyss_mission_model":[
+        {"mission_id":3,"idx":1,"objective_value":2},{"mission_id":3,"idx":2,"objective_value":4},
+        {"mission_id":4,"idx":1,"objective_value":1}]}})"));
+    struct Case {
+        const char* name;
+        const char* state;  // the view's state; none for a step without a view
+        int idx;
+        bool sent;
+    } cases[] = {
+        {"a claimable step", "CanClear", 2, true},
+        {"a step in progress", "Ready", 2, false},
+        {"a claimed step", "Clear", 2, false},
+        {"a table step without a view", nullptr, 1, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        forms.clear();
+        std::string views =
+            c.state ? std::string(R"({"mission_id":3,"idx":2,"current_idx":2,"state":")") + c.state + R"("})" : "";
+        MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":[)" + views + "]}"));
+        auto* slot = engine::Layouts::open<SlotMission>("missions/Slot-Mission", ui.get());
+        ASSERT_NE(slot, nullptr);
+        slot->OnActivate(*SlotMission::MakeParamAbyss(c.state ? 3 : 4, c.idx));
+        slot->_getRewardBtn->onClick();
+        settle();
+        if (c.sent) {
+            EXPECT_EQ(formOf("abyss/mission_clear"), "mission_id=3&idx=2&");
+        } else {
+            EXPECT_EQ(formOf("abyss/mission_clear"), "(none)");
+            EXPECT_NE(testing_support::toastsShown().find("Nothing to claim"), std::string::npos)
+                << testing_support::toastsShown();
+        }
+        slot->gameObject().destroy();
     }
 }
 

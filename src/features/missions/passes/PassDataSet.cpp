@@ -14,25 +14,6 @@ namespace features {
 using Json = engine::Json;
 using foundation::Locale;
 
-namespace {
-GameEventType eventTypeOf(SeasonPassType type) {
-    switch (type) {
-        case SeasonPassType::SeasonPass:
-            return GameEventType::SeasonPass;
-        case SeasonPassType::RaidPass:
-            return GameEventType::RaidPass;
-        case SeasonPassType::SeasonalEventPass:
-            return GameEventType::SeasonalEvent;
-        case SeasonPassType::DungeonEventPass:
-            return GameEventType::DungeonEvent;
-        case SeasonPassType::AbyssPass:
-            return GameEventType::AbyssPass;
-        default:
-            return GameEventType::NONE;
-    }
-}
-}  // namespace
-
 void PassContentsModel::setdata(const Json& json) {
     Bean::setdata(json);
     objective = json.isObject() && json.contains("objective")
@@ -211,14 +192,14 @@ ContentsType PassDataSet::GetContentsType(ContentsPassType type) {
     }
 }
 
+// Which event opens a pass, and when it counts as running, are the event calendar's.
 bool PassDataSet::IsSeasonPassActive(SeasonPassType type) {
-    auto event = EventDataSet::GetEventByType(eventTypeOf(type));
-    return event && event->isViewActive();
+    return EventDataSet::IsSeasonPassActive(static_cast<int>(type));
 }
 
 int PassDataSet::ActiveSeasonContentId(SeasonPassType type) {
-    auto event = EventDataSet::GetEventByType(eventTypeOf(type));
-    return event && event->isViewActive() ? event->content_id : 0;
+    auto event = EventDataSet::GetSeasonPassEvent(static_cast<int>(type));
+    return event && IsSeasonPassActive(type) ? event->content_id : 0;
 }
 
 bool PassDataSet::IsSeasonStateCurrent(int passId) {

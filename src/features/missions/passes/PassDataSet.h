@@ -47,8 +47,9 @@ public:
     /// The picture of the Chinese-edition pass: the third element's world-content icon.
     static foundation::SpriteKey GetChinesePassSprite();
 
-    /// Whether a season pass's event is running and may be seen now; the event row, or null.
+    /// Whether a season pass's event may be seen now, the ends of its view window included.
     static bool IsSeasonPassActive(SeasonPassType type);
+    /// The running pass's season, 0 when the pass is not running.
     static int ActiveSeasonContentId(SeasonPassType type);
     /// Whether the player's stored state of a season pass belongs to the season that runs now: false once the pass's
     /// event has ended, or moved on to another content, while the state still tells the season before.

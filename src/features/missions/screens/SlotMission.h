@@ -33,7 +33,7 @@ public:
 
     static ParamRef MakeParam(MissionType missionType, int missionId, int passId);
     static ParamRef MakeParamAbyss(int missionId, int idx);
-    /// The islands season missions wait for the islands; their rows are never made.
+    /// A row of the islands season's missions, which the islands page lists.
     static ParamRef MakeParamIslands(int missionId, int idx);
 
     void OnCreate() override;
@@ -42,9 +42,9 @@ public:
     MissionType missionType() const { return _missionType; }
     int missionId() const { return _missionId; }
     bool isAbyss() const { return _isAbyss; }
-    /// The count text and bar of a state: a claimable or claimed mission shows at least its target.
     /// The state an abyss or islands mission's text names: "CanClear", "Clear", and in progress for any other.
     static MissionState StateOfText(const std::string& state);
+    /// The count text and bar of a state: a claimable or claimed mission shows at least its target.
     static std::string CountText(int64_t count, int64_t target, MissionState state);
     static float CountFraction(int64_t count, int64_t target, MissionState state);
 
