@@ -10,6 +10,7 @@
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/events/contents/screens/EventBonusPopups.h"
@@ -23,6 +24,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -172,6 +174,12 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
         for (int i = 0; i < 600 && CombatMain::gameMode() != GameMode::EventDungeon; ++i) driver.frames(1);
         ASSERT_EQ(CombatMain::gameMode(), GameMode::EventDungeon);
+        // The ready state only covers the switch: the lobby is left as the fight begins, and the fight sets its
+        // field up after its hold.
+        EXPECT_FALSE(foundation::SceneManager::IsSceneActive(foundation::SceneType::combat_lobby));
+        const auto& enemies = CombatMain::instance()->m_enemyGroup.GetAllUnitList();
+        EXPECT_TRUE(enemies.empty() || !dynamic_cast<EventDungeonBossUnit*>(enemies.front().tryGet()))
+            << "the boss comes after the hold";
         auto running = EventDataSet::getNowDungeonModel();
         ASSERT_TRUE(running && !running->dungeon_bgm_key.empty());
         driver.wait(0.5);

@@ -191,6 +191,29 @@ TEST_F(EventDungeonFloorGateTest, AFloorOpensOnlyWhenTheClearedListHoldsItsOpene
     }
 }
 
+// The sweep's count runs from one to the tickets held, its buttons stopping at either end; its confirm closes it and
+// hands the count to the screen that opened it, which sends the sweep: the count sends nothing itself.
+TEST_F(EventDungeonFloorGateTest, TheSweepCountHandsItsCountToTheScreenThatOpenedIt) {
+    EventDataSet::InitModel(engine::Json::parse(testing_support::eventSet({})));
+    EventDataSet::SetPlayerDungeon(engine::Json::parse(R"({"contents_id":4,"floor":"0 1","dungeon_ticket":7})"));
+    auto* popup = engine::Layouts::open<PopupMultiPayEventDungeon>("Event/Popup-MultiPay_Event", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    int confirmed = 0;
+    popup->onActivate(PopupMultiPayEventDungeon::MakeParam([&](int count) { confirmed = count; }));
+    EXPECT_EQ(popup->_ticketCountText->plainText(), "1 / 7");
+    popup->_minusBtn->onClick();
+    EXPECT_EQ(popup->_ticketCountText->plainText(), "1 / 7") << "down at one";
+    for (int i = 0; i < 8; ++i) popup->_plusBtn->onClick();
+    EXPECT_EQ(popup->_ticketCountText->plainText(), "7 / 7") << "up at the tickets held";
+    popup->_minusBtn->onClick();
+    popup->_minusBtn->onClick();
+    popup->_sweepBtn->onClick();
+    settle();
+    EXPECT_EQ(confirmed, 5);
+    EXPECT_EQ(formOf("event/dungeon_sweep"), "(none)");
+}
+
 }  // namespace
 
 namespace {

@@ -119,7 +119,8 @@ public:
     virtual int HeldTickets() const = 0;
     /// The most runs the popup offers (the tickets held unless the derived popup says less).
     virtual int MaxCount() const { return HeldTickets(); }
-    /// Sends the sweep of `count` runs; `done` takes the rewards of the reply.
+    /// Sends the sweep of `count` runs; `done` takes the rewards of the reply. A popup that hands the count to the
+    /// screen that opened it leaves `done` alone: that screen sends the sweep and shows its rewards.
     virtual void SendSweep(int count, std::function<void(Rewards)> done) = 0;
     /// Every change of the count: the texts follow it.
     virtual void AfterChangeSlider();

@@ -204,6 +204,9 @@ engine::Routine LevelBossFightState::FightRoutine(LevelBossFightState* self) {
     bool fast = self->SavedFastMode();
     if (float wait = self->SetUpWait(); wait > 0) {
         co_await engine::seconds(wait);
+        self->_setUpFailed = false;
+        co_await self->SetUpUnderCover();
+        if (self->_setUpFailed) co_return;
         foundation::SoundManager::playRealSound(foundation::SoundType::BGM, self->FightMusic());
     }
     self->ShowFightScreens();
@@ -215,6 +218,8 @@ engine::Routine LevelBossFightState::FightRoutine(LevelBossFightState* self) {
     self->SetFastMode(fast);
     self->AfterBegin();
 }
+
+engine::Routine LevelBossFightState::SetUpUnderCover() { co_return; }
 
 void LevelBossFightState::AfterBegin() {
     if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);

@@ -126,9 +126,14 @@ protected:
     virtual void ShowFightScreens() = 0;
     /// The speed saved for this content.
     virtual bool SavedFastMode() const = 0;
-    /// Seconds the fight holds under the loading cover before its music and screens start (none unless a content
-    /// asks; without a hold the music starts as the fight begins).
+    /// Seconds the fight holds under the loading cover before it sets its field up, its music and its screens (none
+    /// unless a content asks; without a hold the ready state has set the field up and the music starts as the
+    /// fight begins).
     virtual float SetUpWait() const { return 0; }
+    /// After the hold, still under the cover: the fight's own field (its background, the ship, the party and the
+    /// boss). A set-up that finds nothing to fight calls `SetUpFailed` and leaves by its content's way back.
+    virtual engine::Routine SetUpUnderCover();
+    void SetUpFailed() { _setUpFailed = true; }
     /// The music of the fight.
     virtual std::string FightMusic() const { return "bgm_flyisland_battle"; }
     /// Just before the units start to fight (the boss's wake-up, for instance).
@@ -151,7 +156,7 @@ protected:
 private:
     static engine::Routine FightRoutine(LevelBossFightState* self);
     void ReportOnce();
-    bool _reported = false;
+    bool _reported = false, _setUpFailed = false;
 };
 
 }  // namespace features

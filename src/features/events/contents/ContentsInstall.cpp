@@ -103,7 +103,7 @@ void installEventContents() {
     samples.set(Type::PopupToastInfoBlueMarbleReward, [] { return PopupToastInfoBlueMarbleReward::MakeParam(4); });
     samples.set(Type::EventRankingToastInfo, [] { return PopupToastInfoEventRankingInfo::MakeParam(true); });
     samples.set(Type::PopupSesonalEventRankingRewardInfo, [] { return PopupSeasonalEventReward::MakeParam(true); });
-    samples.set(Type::PopupMultiPayEventDungeon, [] { return PopupMultiPayEventDungeon::MakeParam(1); });
+    samples.set(Type::PopupMultiPayEventDungeon, [] { return PopupMultiPayEventDungeon::MakeParam(nullptr); });
     samples.set(Type::PopupEventDungeonHeroBonus, [] {
         auto state = EventDataSet::_playerEventDungeon;
         auto floor = EventDataSet::GetDungeonFloorModel(state ? state->contents_id : 1, 1);

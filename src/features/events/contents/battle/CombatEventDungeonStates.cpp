@@ -9,6 +9,7 @@
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -32,13 +33,6 @@ namespace {
 /// The boss bar's title when the floor's monster has no name in the texts.
 constexpr const char* kDefaultBossName = "이벤트던전 보스 - 디폴트";
 
-/// The dungeon a fight is set up in: the one the player's dungeon state names (the fight's own), else the running one.
-Ref<EventDungeonModel> foughtDungeon() {
-    auto state = EventDataSet::_playerEventDungeon;
-    auto row = state ? EventDataSet::getDungeonModel(state->contents_id) : nullptr;
-    return row ? row : EventDataSet::getNowDungeonModel();
-}
-
 }  // namespace
 
 Ref<EventDungeonModel> EventDungeonLobbyRow() {
@@ -58,26 +52,7 @@ void CombatEventDungeonReadyState::OnBegin(const foundation::FSMParam* param) {
     if (param)
         if (auto* v = param->find("floor"))
             if (auto* floor = std::any_cast<int>(v)) _currentFloor = *floor;
-    auto row = foughtDungeon();
-    _backgroundKey = row ? row->dungeon_bg_key : std::string();
-    LevelBossReadyState::OnBegin(param);
-}
-
-bool CombatEventDungeonReadyState::PlaceBoss(CombatMain& main) {
-    auto state = EventDataSet::_playerEventDungeon;
-    int eventId = state ? state->contents_id : 0;
-    auto floor = EventDataSet::GetDungeonFloorModel(eventId, _currentFloor);
-    auto enemies = EventDataSet::MakeEventBossInfo(eventId, _currentFloor);
-    if (!floor || enemies.empty()) {
-        Log::e(fmt::format("[CombatEventDungeonReadyState] the dungeon {} has no floor {}", eventId, _currentFloor));
-        return false;
-    }
-    main.UpdateEnemyGroup(enemies, GroupType::enemy_monster);
-    const auto& units = main.m_enemyGroup.GetAllUnitList();
-    if (!units.empty())
-        if (auto* boss = dynamic_cast<EventDungeonBossUnit*>(units.front().tryGet()))
-            boss->SetEventBossStat(floor->bossAtk, floor->bossHp, floor->level);
-    return true;
+    LobbyReadyState::OnBegin(param);
 }
 
 bool CombatEventDungeonReadyState::MakeFightParam(foundation::FSMParam& param) {
@@ -87,9 +62,6 @@ bool CombatEventDungeonReadyState::MakeFightParam(foundation::FSMParam& param) {
     param = CombatEventDungeonState::makeParam(battleId, eventId, _currentFloor);
     return true;
 }
-
-// A floor its tables lack has nothing to fight: back to the floor page.
-void CombatEventDungeonReadyState::LeaveWithoutBoss() { EnterEventDungeonLobby(); }
 
 // ---- the fight ----
 
@@ -122,6 +94,29 @@ bool CombatEventDungeonState::SavedFastMode() const {
     return useFastMode;
 }
 
+engine::Routine CombatEventDungeonState::SetUpUnderCover() {
+    UIManager::hide(UI::Type::EventDungeon);
+    auto* main = combatMain;
+    auto row = EventDataSet::getDungeonModel(_eventId);
+    auto floor = EventDataSet::GetDungeonFloorModel(_eventId, _floor);
+    auto enemies = EventDataSet::MakeEventBossInfo(_eventId, _floor);
+    if (!floor || enemies.empty()) {
+        // A floor its tables lack has nothing to fight: back to the floor page.
+        Log::e(fmt::format("[CombatEventDungeonState] the dungeon {} has no floor {}", _eventId, _floor));
+        SetUpFailed();
+        foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+        EnterEventDungeonLobby();
+        co_return;
+    }
+    co_await main->loadBgObject(row ? row->dungeon_bg_key : std::string());
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    main->UpdateHeroGroup(PartyType::EventDungeon, true);
+    main->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
+    // The boss takes the floor's figures as soon as it stands: the routine resumes a frame later, and a boss without
+    // its clear level would count as fallen.
+    if (auto* b = boss()) b->SetEventBossStat(floor->bossAtk, floor->bossHp, floor->level);
+}
+
 std::optional<std::string> CombatEventDungeonState::FightMusicOf(int eventId) {
     auto row = EventDataSet::getDungeonModel(eventId);
     return row ? std::optional<std::string>(row->dungeon_bgm_key) : std::nullopt;
@@ -133,7 +128,6 @@ std::string CombatEventDungeonState::FightMusic() const {
 }
 
 void CombatEventDungeonState::ShowFightScreens() {
-    UIManager::hide(UI::Type::EventDungeon);
     auto* main = combatMain;
     if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 1);
     if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0.1f);

@@ -18,26 +18,21 @@ public:
     void SetEventBossStat(const BBNumber& atk, const BBNumber& hp, int level) { SetClearLevelBossStat(atk, hp, level); }
 };
 
-/// Takes the floor from the floor page and sets the fight up: the dungeon's background, the ship, the dungeon
-/// party and the floor's boss.
-class CombatEventDungeonReadyState : public LevelBossReadyState {
+/// Takes the floor from the floor page and, a frame after the loading cover is up, begins the floor's fight with it;
+/// the lobby is left as it ends. The fight sets its own field up.
+class CombatEventDungeonReadyState : public LobbyReadyState {
 public:
     CombatEventDungeonReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : LevelBossReadyState(root, GameMode::EventDungeonReady, stateType, combatType) {}
+        : LobbyReadyState(root, GameMode::EventDungeonReady, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;
     int currentFloor() const { return _currentFloor; }
 
 protected:
-    const char* BackgroundKey() const override { return _backgroundKey.c_str(); }
-    PartyType Party() const override { return PartyType::EventDungeon; }
     GameMode FightMode() const override { return GameMode::EventDungeon; }
-    bool PlaceBoss(CombatMain& main) override;
-    void LeaveWithoutBoss() override;
     bool MakeFightParam(foundation::FSMParam& param) override;
 
 private:
     int _currentFloor = 0;
-    std::string _backgroundKey;
 };
 
 /// The timed fight against a floor's boss. However it ends (the boss beaten, the time out, the party fallen) it
@@ -64,8 +59,11 @@ public:
 protected:
     void ShowFightScreens() override;
     bool SavedFastMode() const override;
-    /// The floor's fight holds a second under the cover before its screens show.
+    /// The floor's fight holds a second under the cover before it loads its field and its screens show.
     float SetUpWait() const override { return 1; }
+    /// The dungeon's background, the ship, the dungeon party and the floor's boss; a floor its tables lack leads
+    /// back to the floor page.
+    engine::Routine SetUpUnderCover() override;
     void Report() override;
     StageType PlayStageType() const override { return StageType::Island; }
     /// The dungeon event's fight sends no tracking event of its own (an empty name logs nothing).

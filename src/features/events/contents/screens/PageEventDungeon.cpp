@@ -365,7 +365,22 @@ void PageEventDungeon::OnClickBattleBtn() {
 void PageEventDungeon::OnClickSweepBtn() {
     if (!floorCleared(_currentFloor)) return UIManager::playToast(Locale::get("SERVER_invalid_stage"));
     if (!HasTicket()) return UIManager::playToast(Locale::get("SERVER_lack_ticket"));
-    UIManager::show(UI::Type::PopupMultiPayEventDungeon, PopupMultiPayEventDungeon::MakeParam(_currentFloor));
+    auto life = lifetimeToken();
+    UIManager::show(UI::Type::PopupMultiPayEventDungeon, PopupMultiPayEventDungeon::MakeParam([this, life](int count) {
+                        if (life.expired()) return;
+                        EventLogic::DungeonSweep(
+                            _currentFloor, count,
+                            [this, life] {
+                                if (!life.expired()) AfterSweep();
+                            },
+                            nullptr);
+                    }));
+}
+
+void PageEventDungeon::AfterSweep() {
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(EventDataSet::RewardList(), std::nullopt, nullptr, false, false, false));
+    BuildButton();
 }
 
 void PageEventDungeon::OnClickFormationBtn() {
@@ -485,9 +500,9 @@ void PopupEventDungeonHeroBonus::onActivate(const ParamRef& param) {
 
 // ---- the sweep ----
 
-ParamRef PopupMultiPayEventDungeon::MakeParam(int floor) {
+ParamRef PopupMultiPayEventDungeon::MakeParam(ConfirmCb confirmCb) {
     auto p = makeParam();
-    p->set("floor", floor);
+    p->set("confirm_cb", std::move(confirmCb));
     return p;
 }
 
@@ -498,7 +513,7 @@ void PopupMultiPayEventDungeon::onCreate() {
 
 void PopupMultiPayEventDungeon::onActivate(const ParamRef& param) {
     PopupCountSweep::onActivate(param);
-    _floor = param ? param->getOr<int>("floor", 0) : 0;
+    _confirmCb = param ? param->getOr<ConfirmCb>("confirm_cb", nullptr) : nullptr;
     showSprite(*_sliderIcon, ResultItemUtil::getResultItemSmallSprite(TicketTarget(), TicketId()).name);
     SetSlider();
 }
@@ -507,17 +522,9 @@ int PopupMultiPayEventDungeon::HeldTickets() const { return tickets(); }
 
 int PopupMultiPayEventDungeon::TicketId() const { return dungeonId(); }
 
-void PopupMultiPayEventDungeon::SendSweep(int count, std::function<void(Rewards)> done) {
-    // The count closes as the sweep goes out; the rewards follow on the reply.
+void PopupMultiPayEventDungeon::SendSweep(int count, std::function<void(Rewards)>) {
     UIManager::hide(*this);
-    EventLogic::DungeonSweep(
-        _floor, count,
-        [done] {
-            done(EventDataSet::RewardList());
-            MM::pub(MMKey::ChangeDungeonTicket);
-        },
-        // The count was chosen from tickets that may be spent now; the floor page redraws from the servers'.
-        [] { UIManager::hide(UI::Type::PopupMultiPayEventDungeon); });
+    if (_confirmCb) _confirmCb(count);
 }
 
 }  // namespace features

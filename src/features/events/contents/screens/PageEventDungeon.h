@@ -111,6 +111,8 @@ public:
     void OnClickFloorSlot(int floor);
     void OnClickBattleBtn();
     void OnClickSweepBtn();
+    /// The sweep's reply: its rewards, and the buttons for the tickets left.
+    void AfterSweep();
     void OnClickFormationBtn();
     void OnClickEventBtn();
     void OnClickPassBtn();
@@ -179,7 +181,8 @@ private:
     std::vector<int> _heroList;
 };
 
-/// How many sweeps of a cleared floor to run, a dungeon ticket each.
+/// How many sweeps of a cleared floor to run, a dungeon ticket each. The confirm closes the count and hands it to
+/// the page that opened it, which sends the sweep.
 class PopupMultiPayEventDungeon : public PopupCountSweep {
     COMPONENT(PopupMultiPayEventDungeon)
 public:
@@ -188,7 +191,9 @@ public:
     /// The tickets the chosen runs take, on the confirm button.
     VIEW(engine::Label, _confirmBtnText);
 
-    static ParamRef MakeParam(int floor);
+    using ConfirmCb = std::function<void(int)>;
+    /// {"confirm_cb"}: what the confirm runs with the chosen count.
+    static ParamRef MakeParam(ConfirmCb confirmCb);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     foundation::ResultItem::Target TicketTarget() const override {
@@ -202,7 +207,7 @@ public:
     const char* CountSeparator() const override { return " / "; }
 
 private:
-    int _floor = 0;
+    ConfirmCb _confirmCb;
 };
 
 }  // namespace features
