@@ -84,11 +84,6 @@ void UIGuildBossLoading::End() {
     if (m_animator) m_animator->setTrigger("loading_end");
 }
 
-void UIGuildBossLoading::FinishFadeOutCb() {
-    _isFinish = false;
-    UICommonLoading::FinishFadeOutCb();
-}
-
 bool UIGuildBossLoading::onMessage(std::string_view message, const std::string&) {
     if (message == "StartFinishCallback")
         StartFinishCallback();

@@ -21,7 +21,8 @@ public:
     static UIGuildBossLoading& Create(engine::GameObject& parent);
 
     void startLoading(float time, Callback cb) override;
-    /// The end of the cover's coming in, and of its going out.
+    /// The end of the cover's coming in, and of its going out. Once in, the cover stays finished through its going
+    /// out, so an end asked for after it has gone plays the way out again and still runs its callback.
     void StartFinishCallback() { FinishFadeInCb(); }
     void EndFinishCallback() { FinishFadeOutCb(); }
     bool onMessage(std::string_view message, const std::string& argument) override;
@@ -31,7 +32,6 @@ protected:
     void awake() override;
     void update() override {}
     void End() override;
-    void FinishFadeOutCb() override;
 };
 
 }  // namespace foundation

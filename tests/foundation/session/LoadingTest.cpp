@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "foundation/session/UIGuildBossLoading.h"
 #include "support/EngineFixture.h"
 
 namespace loading_test {
@@ -212,6 +214,26 @@ TEST_F(LoadingTest, SwitchedOffOrMissingOverlaysNeverRunTheStartCallback) {
     LoadingManager::endLoading(LoadingType::Transparent, [&] { ++ends; });
     EXPECT_FALSE(LoadingManager::GetNowLoading());
     EXPECT_EQ(ends, 2);
+}
+
+TEST_F(LoadingTest, TheGuildBossCoverEndsAfterItsComingInAndEveryEndRunsItsCallback) {
+    auto* cover = root->getComponentInChildren<UIGuildBossLoading>(true);
+    ASSERT_NE(cover, nullptr);
+    std::vector<std::string> j;
+    // An end asked for while the cover still comes in waits for the start callback, then plays the way out.
+    LoadingManager::startLoading(LoadingType::GuildBoss, [&] { j.push_back("covered"); });
+    LoadingManager::endLoading(LoadingType::GuildBoss, [&] { j.push_back("gone"); });
+    frames(12);
+    EXPECT_TRUE(j.empty());
+    frames(20);
+    EXPECT_EQ(j, (std::vector<std::string>{"covered"}));
+    frames(40);
+    EXPECT_EQ(j, (std::vector<std::string>{"covered", "gone"}));
+    EXPECT_FALSE(cover->canvas()->enabled());
+    // The cover stays finished once gone: a later end plays the way out again and runs its own callback.
+    LoadingManager::endLoading(LoadingType::GuildBoss, [&] { j.push_back("again"); });
+    frames(60);
+    EXPECT_EQ(j, (std::vector<std::string>{"covered", "gone", "again"}));
 }
 
 TEST(ServerLoadingCountdownTest, TextAndSeconds) {
