@@ -14,6 +14,7 @@
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PageHeroList.h"
+#include "features/heroes/screens/PanelHeroInfoLevelup.h"
 #include "features/heroes/screens/PopupHeroInfoLevelUp.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
 #include "features/heroes/screens/PopupHeroInfoStoryDetail.h"
@@ -28,9 +29,11 @@
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UITypeSetting.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -152,6 +155,37 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         EXPECT_EQ(HeroDataSet::getHero(2)->level, 221);
         expectNoErrors(driver);
     }
+}
+
+// At the nineteenth level of a step of twenty the level-up button takes its second look, which names the party's
+// enhancement; a level later it is back to the first.
+TEST(HeroJourney, TheLevelUpButtonTakesItsStepLookAtTheNineteenthLevel) {
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
+    auto* page = UIManager::get<features::PageHeroInfo>(UI::Type::HeroInfo);
+    ASSERT_NE(page, nullptr);
+    auto* panel = driver.find("_levelUpPanel");
+    ASSERT_NE(panel, nullptr);
+    auto* levelUp = panel->getComponent<features::PanelHeroInfoLevelup>();
+    ASSERT_NE(levelUp, nullptr);
+    auto* holder = panel->findDeep("_levelUpBtnType");
+    ASSERT_NE(holder, nullptr) << "the button carries its numbered looks";
+    auto* looks = holder->getComponent<UITypeSetting>();
+    ASSERT_NE(looks, nullptr);
+    auto* label = panel->findDeep("_levelUpLabel")->getComponent<engine::Label>();
+    int heroId = page->heroModel()->id;
+    for (auto [level, look] : {std::pair{219, 1}, std::pair{220, 0}, std::pair{39, 1}}) {
+        auto hero = engine::makeRef<features::Hero>(*HeroDataSet::getHero(heroId));
+        hero->level = level;
+        HeroDataSet::updateHero(hero);
+        page->UpdateHero();
+        levelUp->BuildButton();
+        EXPECT_EQ(looks->currentId, look) << level;
+        EXPECT_EQ(label->text(),
+                  foundation::Locale::get(look ? "TARRANT.LEVELUP.CONFIRM_UNITY" : "TARRANT.LEVELUP.CONFIRM"))
+            << level;
+    }
+    expectNoErrors(driver);
 }
 
 // The numbers explained: from the hero page the status popup, the attack breakdown and its toast, the carried

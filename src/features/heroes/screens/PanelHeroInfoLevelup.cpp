@@ -64,8 +64,8 @@ void PanelHeroInfoLevelup::OnCreate(PageHeroInfo& page) {
     if (auto* o = face.findDeep("_needMagiciteText"))
         _needMagiciteText = o->getComponent<engine::Label>()->handle<engine::Label>();
     if (auto* o = face.findDeep("_levelUpTextObj")) _levelUpTextObj = o->handle();
-    if (auto* o = face.findDeep("_levelUpLabel"))
-        _levelUpLabel = o->getComponent<engine::Label>()->handle<engine::Label>();
+    if (auto* o = face.findDeep("_levelUpBtnType"))
+        if (auto* looks = o->getComponent<UITypeSetting>()) _levelUpBtnType = looks->handle<UITypeSetting>();
     _resetBtn->onClick.add(*this, [this] { OnClickResetBtn(); });
     _infoBtn->onClick.add(*this, [this] {
         if (auto h = hero()) UIManager::show(UI::Type::HeroInfoStatus, PopupHeroInfoStatus::MakeParam(h->hero_id));
@@ -243,10 +243,9 @@ void PanelHeroInfoLevelup::BuildMagicite() { _magiciteEnum->BuildValue(ownedMagi
 
 void PanelHeroInfoLevelup::BuildButton() {
     auto h = hero();
-    // At the nineteenth level of a step the button says that the next level raises the party enhance.
+    // At the nineteenth level of a step the button's second look says that the next level raises the party enhance.
     bool step = h && h->GetHeroLevel(0) % 20 == 19;
-    if (auto* label = _levelUpLabel.tryGet())
-        label->setText(Locale::get(step ? "TARRANT.LEVELUP.CONFIRM_UNITY" : "TARRANT.LEVELUP.CONFIRM"));
+    if (auto* looks = _levelUpBtnType.tryGet()) looks->active(step ? 1 : 0);
 }
 
 void PanelHeroInfoLevelup::OnClickLevelUpBtn() {

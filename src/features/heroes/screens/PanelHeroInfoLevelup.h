@@ -100,7 +100,8 @@ private:
     // Parts of the level-up button's face, found under it.
     engine::Handle<engine::Label> _needMagiciteText;
     engine::Handle<engine::GameObject> _levelUpTextObj;
-    engine::Handle<engine::Label> _levelUpLabel;
+    /// The button's two looks (on its own node): the plain one, and the one of a level that completes a step.
+    engine::Handle<UITypeSetting> _levelUpBtnType;
     bool _isClick = false;
     float _clickTime = 0;
     // A hold that opened the popup swallows the tap its release would make.
