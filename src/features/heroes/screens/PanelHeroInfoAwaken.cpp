@@ -39,6 +39,7 @@ void SlotAwakenSelectSoul::Init(int awakenHeroId, Ref<HeroAwakeModel> awakeModel
     _awakenHeroId = awakenHeroId;
     _objAwakenSoul->BuildInfo(ObjAwakenSoul::MakeParam(true, awakenHeroId, true));
     _needCountText->setText(ResultItemUtil::getAmountStr(ResultItem::Target::HeroSoul, int64_t(needCount()), false));
+    // The pick is cleared, so the lack colour of the hero picked before goes with it.
     _selectBtn->SetLackResourceColor(false);
     // Other heroes of the awakening hero's attribute and of base grade 3 and up, owned or not, by id.
     _heroSoulList.clear();
