@@ -23,6 +23,7 @@
 #include "features/home/screens/ObjSoul.h"
 #include "features/rewards/RewardsInstall.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -133,7 +134,8 @@ std::pair<int, int> entriesAfterAFewFrames(engine::RecyclingList& list) {
     return {made, shown};
 }
 
-// The album keeps two skin blocks ready from its opening, before it lists any.
+// The album keeps two skin blocks ready from its opening, before it lists any; its bonus line has words of its own
+// where the texts lack it.
 TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
     auto* album = engine::Layouts::open<PopupColorfulIllustration>("captain/Popup-ColorfulIllustration", host.get());
     ASSERT_NE(album, nullptr);
@@ -141,6 +143,10 @@ TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
     auto [made, shown] = entriesAfterAFewFrames<SlotColorfulClothing>(*album->_scroll);
     EXPECT_EQ(made, PopupColorfulIllustration::PooledEntries);
     EXPECT_EQ(shown, 0) << "kept ready, hidden until a skin is listed";
+    foundation::Locale::localeDataSet("COMMON.PERCENT||{0}%");
+    album->onActivate(nullptr);
+    EXPECT_EQ(album->Text_Degree->text(), "焕金皮肤总加成：0%");
+    foundation::Locale::clear();
 }
 
 // The smelting popup's stone list keeps four entries ready from its opening, and lists the stones held by item.
