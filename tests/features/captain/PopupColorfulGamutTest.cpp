@@ -15,12 +15,15 @@
 #include "features/captain/CaptainInstall.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/captain/screens/colorful/PopupColorfulChoice.h"
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
 #include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/captain/screens/colorful/PopupColorfulInventory.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
 #include "features/home/screens/ObjSoul.h"
 #include "features/rewards/RewardsInstall.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -131,7 +134,8 @@ std::pair<int, int> entriesAfterAFewFrames(engine::RecyclingList& list) {
     return {made, shown};
 }
 
-// The album keeps two skin blocks ready from its opening, before it lists any.
+// The album keeps two skin blocks ready from its opening, before it lists any; its bonus line has words of its own
+// where the texts lack it.
 TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
     auto* album = engine::Layouts::open<PopupColorfulIllustration>("captain/Popup-ColorfulIllustration", host.get());
     ASSERT_NE(album, nullptr);
@@ -139,6 +143,10 @@ TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
     auto [made, shown] = entriesAfterAFewFrames<SlotColorfulClothing>(*album->_scroll);
     EXPECT_EQ(made, PopupColorfulIllustration::PooledEntries);
     EXPECT_EQ(shown, 0) << "kept ready, hidden until a skin is listed";
+    foundation::Locale::localeDataSet("COMMON.PERCENT||{0}%");
+    album->onActivate(nullptr);
+    EXPECT_EQ(album->Text_Degree->text(), "焕金皮肤总加成：0%");
+    foundation::Locale::clear();
 }
 
 // The smelting popup's stone list keeps four entries ready from its opening, and lists the stones held by item.
@@ -154,6 +162,36 @@ TEST_F(PopupColorfulGamutTest, TheSmeltingStoneListKeepsFourEntriesReadyAndLists
     auto [made, shown] = entriesAfterAFewFrames<SlotColorfulSkinBag>(*smelt->_scroll);
     EXPECT_EQ(made, PopupColorfulSmelt::PooledEntries);
     EXPECT_EQ(shown, 2) << "items 2 and 5";
+    CaptainDataSet::reset();
+}
+
+// The choice popup keeps three skin rows ready from its making, and the colour range three variant rows from its
+// first opening on an outfit it can show, however few they list.
+TEST_F(PopupColorfulGamutTest, TheChoiceAndTheRangeKeepThreeRowsReady) {
+    auto* choice = engine::Layouts::open<PopupColorfulChoice>("captain/Popup-ColorfulChoice", host.get());
+    ASSERT_NE(choice, nullptr);
+    choice->onCreate();
+    auto [choiceMade, choiceShown] = entriesAfterAFewFrames<SlotColorfulChoiceSkin>(*choice->_scroll);
+    EXPECT_EQ(choiceMade, PopupColorfulChoice::PooledEntries);
+    EXPECT_EQ(choiceShown, 0) << "kept ready, hidden until a skin is listed";
+
+    // The range's preview asks for its figure, which no package here holds: it stays hidden, as a failed load leaves
+    // it.
+    auto facade = engine::GameObject::create("ResourceManager");
+    facade->addComponent<ResourceManager>();
+    CaptainDataSet::reset();
+    CaptainDataSet::initModel(engine::Json::parse(R"({"captain_model_set":{
+        "captain_skin_model":[{"id":4,"skin_name":"default"}],
+        "captain_skin_color_model":[{"id":4,"captainskincolor_id":41,"color_id":1,"order":1}]}})"));
+    popup->onActivate(PopupColorfulGamut::MakeParam(987654));
+    EXPECT_EQ(entriesAfterAFewFrames<SlotColorfulGamut>(*popup->_scroll).first, 0)
+        << "an opening that closes at once keeps nothing ready";
+    popup->onActivate(PopupColorfulGamut::MakeParam(4));
+    EXPECT_EQ(entriesAfterAFewFrames<SlotColorfulGamut>(*popup->_scroll),
+              std::make_pair(PopupColorfulGamut::PooledEntries, 1));
+    popup->onActivate(PopupColorfulGamut::MakeParam(4));
+    EXPECT_EQ(entriesAfterAFewFrames<SlotColorfulGamut>(*popup->_scroll).first, PopupColorfulGamut::PooledEntries)
+        << "a second opening makes no more";
     CaptainDataSet::reset();
 }
 

@@ -83,6 +83,7 @@ void PopupColorfulChoice::onCreate() {
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _tBtn_Confirm->onClick.add(*this, [this] { OnConfirm(); });
     _scroll->rowSize = [](int) { return 190.f; };
+    _scrollInterface.Init(*_scroll, *_tempSlot, PooledEntries);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotColorfulChoiceSkin>();
         if (!slot) return;

@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 
 #include "engine/core/Ref.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -53,8 +54,11 @@ class PopupColorfulChoice : public UIBase {
     COMPONENT(PopupColorfulChoice)
 public:
     static constexpr const char* KeyConfirmCb = "confirmCb";
+    /// Skin rows kept ready under the list from the popup's making.
+    static constexpr int PooledEntries = 3;
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotColorfulChoiceSkin, _tempSlot);
     VIEW(engine::Button, _tBtn_Confirm);
     VIEW(engine::Button, _dimBtn);
 
@@ -69,6 +73,7 @@ public:
     int selectedSkinId() const;
 
 private:
+    PooledSlots<SlotColorfulChoiceSkin> _scrollInterface;
     void ChooseDefault();
     void BuildList();
     void ShowPreview(int skinId);

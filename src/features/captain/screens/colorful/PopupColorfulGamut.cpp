@@ -122,6 +122,11 @@ void PopupColorfulGamut::onActivate(const ParamRef& param) {
         onBack();
         return;
     }
+    // The rows are kept ready once, at the first opening that gets this far; later openings reuse them.
+    if (!_pooled) {
+        _scrollInterface.Init(*_scroll, *_tempSlot, PooledEntries);
+        _pooled = true;
+    }
     auto first = CaptainSkinColorDataSet::GetDisplayColorModel(_captainSkinId);
     if (!first) {
         Log::wEditor("[PopupColorfulGamut] No colorful skin found for captainSkinId: ", _captainSkinId);

@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 
 #include "engine/core/Ref.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -53,10 +54,13 @@ class PopupColorfulGamut : public UIBase {
     COMPONENT(PopupColorfulGamut)
 public:
     static constexpr const char* KeySkinId = "captainSkinId";
+    /// Variant rows kept ready under the list once the popup first opens on a skin it can show.
+    static constexpr int PooledEntries = 3;
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _skinNameText);
     VIEW(engine::Label, _currentColorEffectText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotColorfulGamut, _tempSlot);
     VIEW(engine::Button, _confirmBtn);
     VIEW(engine::Button, _tUnSelectBtn);
     VIEW(engine::Button, _tCancelBtn);
@@ -73,6 +77,8 @@ public:
     bool isUnselectMode() const { return _isUnselectMode; }
 
 private:
+    PooledSlots<SlotColorfulGamut> _scrollInterface;
+    bool _pooled = false;
     void BuildList();
     void MarkSelected(int index);
 

@@ -228,7 +228,8 @@ void PopupColorfulIllustration::fillSlot(engine::GameObject& row, int i) {
     if (!slot->isInit) slot->OnCreate();
     slot->OnActivate(_rows[static_cast<size_t>(i)]);
     // Every block, made now or later, follows the chosen mode: either the whole list scrolls or each block does,
-    // never both at once.
+    // never both at once. A new block left scrolling on its own inside the scrolling list would take the drags
+    // along the list's own direction, and the list would not move under a finger on a block.
     slot->SetScrollEnabled(!_isOuterScrollEnabled);
 }
 
@@ -282,7 +283,8 @@ void PopupColorfulIllustration::RefreshTotalProgress() {
 void PopupColorfulIllustration::RefreshTotalDegree() {
     auto bonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(foundation::StatType::Atk);
     std::string value = foundation::ZUtil::commaNotationPercent(static_cast<float>(bonus.toDouble() * 100.0), 2);
-    Text_Degree->setText(Locale::getValue("COLOR_SKIN.ATLAS_TOTAL_ATK_BONUS", value));
+    Text_Degree->setText(
+        Locale::format(Locale::get("COLOR_SKIN.ATLAS_TOTAL_ATK_BONUS", "焕金皮肤总加成：{0}"), {std::move(value)}));
 }
 
 void PopupColorfulIllustration::BuildScroll() {
