@@ -1,8 +1,10 @@
 // The wasteland's record of the best run (the hero who dealt the most, the best hit, the total, the empty form) and
 // the ship part's upgrade popup (the chance of a rise, and what it shows at the highest rank).
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
+#include "engine/render/Graphic.h"
 #include "engine/text/Label.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
@@ -10,6 +12,7 @@
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
 #include "features/events/EventScreens.h"
 #include "features/heroes/HeroesInstall.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/StageInstall.h"
 #include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
@@ -34,6 +37,7 @@ protected:
         ui.reset();
         frames(1);
         WastelandDataSet::reset();
+        PlayerDataSet::reset();
         EngineTest::TearDown();
     }
     std::shared_ptr<engine::GameObject> ui;
@@ -95,6 +99,32 @@ TEST_F(WastelandScreensTest, TheUpgradeTellsTheChanceToTwoPlacesAndAtTheHighestR
     EXPECT_EQ(popup->_currentLevelText->text(), "Rank 1");
     EXPECT_FALSE(popup->_nextData->activeSelf()) << "the highest rank has no next block";
     EXPECT_EQ(popup->_percentDescText->text(), "100%") << "the texts past the current block keep what they showed";
+}
+
+TEST_F(WastelandScreensTest, TheUpgradeButtonShowsItsLackColourWhileTheCoresFallShortOfTheCost) {
+    WastelandDataSet::InitModel(Json::parse(R"({"wasteland_model_set":{"boss_model":[],"parts_model":[
+        {"id":1,"unlock_level":1,"stat_type":"Atk","target":"All"}],"parts_level_model":[
+        {"corvane_parts_id":1,"level":0,"stat_value":0,"core_cost":10,"down_weight":1,"keep_weight":1,"up_weight":1},
+        {"corvane_parts_id":1,"level":1,"stat_value":0.05,"core_cost":20,"down_weight":1,"keep_weight":1,"up_weight":1}]}})"));
+    expectErrors();  // the parts' pictures are not packed here
+    auto* popup = engine::Layouts::open<PopupCorvanePartsUpgrade>("dungeons/Popup-CorvanePartsUpgrade", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    const struct {
+        int cores;
+        bool lack;
+    } cases[] = {{9, true}, {10, false}, {0, true}};
+    for (const auto& c : cases) {
+        PlayerDataSet::SetPlayerResource(Json::parse(fmt::format(R"({{"core":{}}})", c.cores)));
+        popup->onActivate(PopupCorvanePartsUpgrade::MakeParam(1));
+        // The button itself shows the shortage, in its own lack or normal colour.
+        auto* caption = popup->_upgradeBtn->gameObject().findDeep("Text");
+        ASSERT_NE(caption, nullptr);
+        auto* graphic = caption->getComponent<engine::Graphic>();
+        ASSERT_NE(graphic, nullptr);
+        EXPECT_EQ(graphic->color, c.lack ? *popup->_upgradeBtn->lackColor : *popup->_upgradeBtn->normalColor)
+            << c.cores << " cores";
+    }
 }
 
 }  // namespace wasteland_screens_test

@@ -193,7 +193,8 @@ void PageFlyIsland::BuildTicket() {
         _ticketTimer.Stop();
         return;
     }
-    _ticketTimer.Start(*_ticketTimeText, player->refresh_at + c->ticket_tick);
+    // A ticket already due reads zero until a reply brings the next one.
+    _ticketTimer.Start(*_ticketTimeText, player->refresh_at + c->ticket_tick, UITicketTimer::PastEnd::Drawn);
 }
 
 void PageFlyIsland::BuildFloorList(bool isRefresh) {

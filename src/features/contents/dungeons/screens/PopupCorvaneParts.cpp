@@ -243,9 +243,8 @@ void PopupCorvanePartsUpgrade::BuildUpgrade() {
     _percentDescText->setText(
         Locale::getValue("CORVANEPARTS.SUCCESS", ZUtil::commaNotation(_levelModel->UpWeight * 100.0f, 2)));
     _upgradeCostText->setText(foundation::ResultItemUtil::getAmountStr(Target::Core, _levelModel->core_cost, true));
-    // The cost turns red while the cores do not reach it.
-    _upgradeCostText->color =
-        playerCores() < _levelModel->core_cost ? engine::Color::hex(0xff6b6b) : engine::Color(1, 1, 1, 1);
+    // The button takes its lack colour while the cores do not reach the cost.
+    _upgradeBtn->SetLackResourceColor(playerCores() < _levelModel->core_cost);
 }
 
 void PopupCorvanePartsUpgrade::OnClickUpgradeBtn() {
