@@ -25,6 +25,7 @@
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/period/PanelPeriodMission.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
+#include "features/missions/period/PeriodMissionLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "foundation/assets/ResourceManagerYoo.h"
@@ -140,6 +141,32 @@ TEST_F(PanelPeriodMissionTest, EachScoreStepStandsUnderItsScoreOnTheGauge) {
         EXPECT_GE(box.x, track.x - 0.5f) << "step " << step;
         EXPECT_LE(box.x + box.w, track.x + track.w + 0.5f) << "step " << step;
     }
+}
+
+// A claim-all refreshes the panel as a detail claim does: the shown day's mark follows the store, and the marks of the
+// other days are those of the panel's last showing until it is shown again.
+TEST_F(PanelPeriodMissionTest, AClaimAllRefreshesTheShownDaysMarkOnly) {
+    panel->OnActivate(event);
+    frames(2);
+    ASSERT_TRUE(panel->_slotDayDic[3]._reddotObj->activeSelf());
+    ASSERT_FALSE(panel->_slotDayDic[2]._reddotObj->activeSelf());
+    // Day 2 became claimable through play while the panel shows; one state stored alone leaves the marks alone.
+    PeriodMissionDataSet::SetPlayerDetail(
+        Json::parse(R"({"period_mission_id":1,"day":2,"detail_id":1,"state":"CanClear"})"));
+    expectErrors();
+    panel->_clearAllBtn->onClick();
+    Response res;
+    int64_t start = kNow - 2 * 86400 - 60;
+    res.json = Json::parse(fmt::format(
+        R"({{"player_period_mission":{{"period_mission_id":1,"start_at":{},"end_at":{},"view_start_at":{},
+            "view_end_at":{},"score":10}},
+            "player_period_mission_detail":[{{"period_mission_id":1,"day":3,"detail_id":2,"state":"Clear"}}]}})",
+        start, start + 7 * 86400, start, start + 7 * 86400));
+    PeriodMissionLogic::AfterClearDetailAll(res);
+    EXPECT_FALSE(panel->_slotDayDic[3]._reddotObj->activeSelf()) << "the claimed day has nothing left to claim";
+    EXPECT_FALSE(panel->_slotDayDic[2]._reddotObj->activeSelf()) << "another day waits for the next showing";
+    panel->OnActivate(event);
+    EXPECT_TRUE(panel->_slotDayDic[2]._reddotObj->activeSelf());
 }
 
 TEST_F(PanelPeriodMissionTest, ShownAgainItListensOnceAndClosedItListensNoMore) {

@@ -511,12 +511,7 @@ void PanelPassSeason::BuildScroll(bool isRefresh) {
 }
 
 void PanelPassSeason::BuildRemainTimer() {
-    auto event =
-        EventDataSet::GetEventByType(_currentType == SeasonPassType::SeasonPass          ? GameEventType::SeasonPass
-                                     : _currentType == SeasonPassType::RaidPass          ? GameEventType::RaidPass
-                                     : _currentType == SeasonPassType::SeasonalEventPass ? GameEventType::SeasonalEvent
-                                     : _currentType == SeasonPassType::DungeonEventPass  ? GameEventType::DungeonEvent
-                                                                                         : GameEventType::AbyssPass);
+    auto event = EventDataSet::GetSeasonPassEvent(static_cast<int>(_currentType));
     if (!event || TimeControl::getRemainTime(event->view_end_at) <= 0) {
         _remainTimer.tickOff();
         _remainTimeText->setText("-");

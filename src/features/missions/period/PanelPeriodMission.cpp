@@ -356,8 +356,9 @@ void PanelPeriodMission::OnClickClearAll() {
         UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
         return;
     }
+    // The refresh is a detail claim's: the shown day's claimable mark follows the store, the other days' marks wait
+    // for the panel's next showing.
     PeriodMissionLogic::ClearDetailAll(_model->id, _currentDay, [this](const auto& lines) {
-        for (int d = 1; d <= PeriodMissions::MAX_DAY; ++d) RecomputeDay(d);
         RefreshAfterClear();
         showMissionRewards(lines, false);
     });
