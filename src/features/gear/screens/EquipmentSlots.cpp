@@ -28,6 +28,10 @@ std::string GearPercent(float fraction) {
 }
 
 namespace {
+/// The look of a piece's rarity. A rarity the tables do not know takes the first look: the look-up would refuse it,
+/// and a reused slot would then go on showing the frame of the piece it held before.
+int rarityLook(EquipRarity rarity) { return std::max(0, static_cast<int>(rarity)); }
+
 void showSprite(engine::Image& image, const foundation::SpriteKey& key) {
     auto sprite = key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
     image.setSprite(sprite);
@@ -62,7 +66,7 @@ void SlotEquip::Show(const EquipmentData& data, bool isNew) {
         return;
     }
     showSprite(*_equipmentIcon, EquipmentDataSet::GetIcon(data.modelId, data.tier));
-    _rarityTypeSetting->active(std::max(0, static_cast<int>(data.rarity)));
+    _rarityTypeSetting->active(rarityLook(data.rarity));
     _newObj->setActive(isNew);
 }
 
@@ -203,7 +207,7 @@ void SlotEquipInfo::OnActivate(const EquipmentData& data, bool isViewOnly) {
         _subStatSlot2->gameObject().setActive(true);
         _subStatSlot2->buildStat(data.model->stat_sub_2, BBNumber(tierRow->stat_sub_2));
     }
-    _typeSetting->active(std::max(0, static_cast<int>(data.rarity)));
+    _typeSetting->active(rarityLook(data.rarity));
     auto owned = EquipmentDataSet::GetPlayerEquipment(data);
     _crestEffect->setActive(owned && owned->isCrestOpened);
     for (auto* slot : _crestSlotList.all()) slot->OnActivate(data, isViewOnly);
