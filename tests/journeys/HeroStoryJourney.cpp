@@ -81,6 +81,28 @@ TEST(HeroStoryJourney, TheFigureStepsInAsThePopupOpens) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The interface the eye hid stays hidden when the popup is closed and opened again: only a tap brings it back.
+TEST(HeroStoryJourney, AHiddenInterfaceStaysHiddenOverAReopening) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+    ASSERT_NO_FATAL_FAILURE(openStory(driver));
+    ASSERT_TRUE(driver.tap("_uiOffBtn").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    ASSERT_FALSE(UIManager::isActive(UI::Type::HeroInfoStoryDetail));
+    ASSERT_TRUE(driver.tap("_storyBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoStoryDetail").ok);
+    driver.wait(1);
+    EXPECT_FALSE(driver.find("_prevBtn")) << "the arrows came back by themselves";
+    EXPECT_TRUE(driver.find("_uiOnBtn"));
+    ASSERT_TRUE(driver.tap("_uiOnBtn").ok);
+    driver.wait(0.3);
+    EXPECT_TRUE(driver.find("_prevBtn"));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The story popup from the hero page: the arrows page round the list, the eye hides all but the illustration, an
 // owned look is worn (kept over a restart), one not owned only toasts, and closing shows the hero it ended on.
 TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {

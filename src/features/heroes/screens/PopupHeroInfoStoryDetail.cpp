@@ -127,9 +127,16 @@ void PopupHeroInfoStoryDetail::onActivate(const ParamRef& given) {
         _illustManager->SetAllIllustActive(false);
         _skins.clear();
         _skinScroll->build(0);
+        _shownEmpty = true;
         return;
     }
-    _uiOffBtn->gameObject().setActive(true);
+    // The interface keeps the look the player left it in; only the controls that the empty popup took away come
+    // back.
+    if (_shownEmpty) {
+        _shownEmpty = false;
+        _uiOffBtn->gameObject().setActive(true);
+        OnClickUiOn();
+    }
     auto opener = PageHeroInfo::heldHeroes(param.get(), "iUIHeroInfo");
     int heroId = param->get<int>("heroId");
     if (!opener) engine::fail("the story popup has no list of heroes");
@@ -140,7 +147,6 @@ void PopupHeroInfoStoryDetail::onActivate(const ParamRef& given) {
     while (std::next(_currentHero) != _heroList.end() && (*_currentHero)->id != heroId) ++_currentHero;
     _isCollection = param->getOr<bool>("isCollection", false);
     _skinEquipBtn->gameObject().setActive(!_isCollection);
-    OnClickUiOn();
     Build();
 }
 

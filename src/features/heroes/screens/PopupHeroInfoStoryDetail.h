@@ -124,6 +124,8 @@ private:
     Ref<HeroModel> _heroModel;
     Ref<HeroSkinModel> _currentSkinModel;
     bool _isCollection = false;
+    /// The last showing had no hero and hid the arrows and the eye.
+    bool _shownEmpty = false;
     std::unique_ptr<UIFullIllustManager> _illustManager;
     std::unique_ptr<SkinScrollInterface> _skinScrollInterface;
     std::vector<Ref<HeroSkinModel>> _skins;
