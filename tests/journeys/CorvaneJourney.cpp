@@ -219,8 +219,10 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         // The total effect is a plain line: the ship popup opens no bonus bubble of its own.
         EXPECT_EQ(driver.find("_totalEffectInfoBtn"), nullptr);
         EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneBuff));
-        UIManager::HideAllPopup();
+        // A tap beside its panel closes it.
+        ASSERT_TRUE(tapOnScreen(driver, "CorvaneInfo", "_dimBtn").ok);
         driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneInfo));
         ASSERT_TRUE(tapInWhenFree(driver, "_infoBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("FacilityInfo").ok);
         driver.wait(0.5);
