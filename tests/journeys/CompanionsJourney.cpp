@@ -350,7 +350,7 @@ TEST(CompanionsJourney, TheRemodelRoomOpensTheFamiliars) {
         driver.tap("_nextBtn");
         driver.wait(0.5);
     }
-    ASSERT_TRUE(tapIn(driver, "_thisBtn", "_remodelRoomBtn").ok);
+    ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", "_remodelRoomBtn").ok);
     ASSERT_TRUE(driver.until("CorvaneFacility").ok);
     for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
         driver.wait(0.1);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -158,6 +159,21 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.until("FacilityFormation").ok);
         driver.wait(0.5);
         expectNoLesson(driver);
+        {
+            // The hero list takes its rows from seven made ahead under it, and only as many more as it shows.
+            auto* formation = UIManager::get<PopupCorvaneFacilityFormation>(UI::Type::FacilityFormation);
+            ASSERT_NE(formation, nullptr);
+            int shown = static_cast<int>(formation->_scroll->visibleSlots().size());
+            EXPECT_EQ(rowObjectsOf(formation->_scroll->content()->gameObject(), formation->_tempSlot->gameObject()),
+                      std::max(PopupCorvaneFacilityFormation::PooledEntries, shown));
+        }
+        // Each room popup closes with a tap beside its panel, as the ships popup does.
+        ASSERT_TRUE(tapBeside(driver, "FacilityFormation").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::FacilityFormation));
+        ASSERT_TRUE(driver.tap("_formationBtn").ok);
+        ASSERT_TRUE(driver.until("FacilityFormation").ok);
+        driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_autoBtn").ok);
         shot(driver, "formation");
         ASSERT_TRUE(driver.tap("_saveBtn").ok);
@@ -188,8 +204,9 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         driver.wait(0.5);
         EXPECT_EQ(driver.requests().find("facility/level_up"), std::string::npos);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 1);
-        UIManager::HideAllPopup();
+        ASSERT_TRUE(tapBeside(driver, "FacilityLevelUp").ok);
         driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::FacilityLevelUp));
         // The Bridge raised, the Kitchen may follow, and the party's health rises with it.
         int bridge = FacilityDataSet::GetFacility(FacilityType::Bridge)->level;
         ASSERT_TRUE(driver.tap("_backBtn").ok);
@@ -204,8 +221,10 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-Corvane_Facility_LevelUp").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Bridge)->level, bridge + 1);
-        UIManager::HideAllPopup();
         driver.wait(0.5);
+        ASSERT_TRUE(tapBeside(driver, "FacilityLevelUpResult").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::FacilityLevelUpResult));
         // The Bridge leads to the ships: the second one is owned and becomes the flown one.
         ASSERT_TRUE(tapInWhenFree(driver, "_corvaneBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("CorvaneInfo").ok);
@@ -219,13 +238,16 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         // The total effect is a plain line: the ship popup opens no bonus bubble of its own.
         EXPECT_EQ(driver.find("_totalEffectInfoBtn"), nullptr);
         EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneBuff));
-        UIManager::HideAllPopup();
+        // A tap beside its panel closes it.
+        ASSERT_TRUE(tapBeside(driver, "CorvaneInfo").ok);
         driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneInfo));
         ASSERT_TRUE(tapInWhenFree(driver, "_infoBtn", "UI-Corvane_Facility").ok);
         ASSERT_TRUE(driver.until("FacilityInfo").ok);
         driver.wait(0.5);
-        UIManager::HideAllPopup();
+        ASSERT_TRUE(tapBeside(driver, "FacilityInfo").ok);
         driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::FacilityInfo));
         ASSERT_TRUE(driver.tap("_backBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
         settleScreenChange(driver);
@@ -538,6 +560,23 @@ TEST(CorvaneJourney, TheRoomsWorkersWalkBelowTheRoomsNameAndLevel) {
         }
     }
     EXPECT_GT(seen, 0) << "the veteran's rooms have workers";
+    // A tap on a worker is the worker's own: it reacts where it stands, and its room does not open.
+    FacilityHeroObj* tapped = nullptr;
+    for (auto type : engine::enumValues<FacilityType>()) {
+        auto* room = type != FacilityType::NONE ? hub->button(type) : nullptr;
+        if (!room || tapped) continue;
+        for (auto* worker : {&*room->_heroSpine1, &*room->_heroSpine2})
+            if (!tapped && worker->gameObject().activeInHierarchy() && worker->isLoadFinish()) tapped = worker;
+    }
+    ASSERT_NE(tapped, nullptr);
+    auto at = tapped->_heroSD->gameObject().getComponent<engine::RectTransform>()->worldRect().center();
+    engine::Input::injectPointerDown(at);
+    driver.frames(1);
+    engine::Input::injectPointerUp(at);
+    driver.frames(2);
+    EXPECT_EQ(tapped->currentState(), FacilityHeroObj::HeroSDState::Action);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneFacility)) << "the room stays closed";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

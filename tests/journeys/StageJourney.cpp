@@ -926,7 +926,7 @@ TEST(StageJourney, TheStagesEntriesAreNeverLeftUnderATabsPanel) {
         readTutorial(driver);
         expectUpperWithinReach(std::string(screen) + " tab's");
     }
-    auto room = driver.tap("_engineBtn/_thisBtn");
+    auto room = tapInWhenFree(driver, "_thisBtn", "_engineBtn");
     ASSERT_TRUE(room.ok) << room.output;
     ASSERT_TRUE(driver.until("CorvaneFacility").ok);
     driver.wait(1);

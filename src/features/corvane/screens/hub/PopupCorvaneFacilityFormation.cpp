@@ -100,8 +100,10 @@ void PopupCorvaneFacilityFormation::onCreate() {
     _autoBtn->onClick.add(*this, [this] { OnClickAuto(); });
     _saveBtn->onClick.add(*this, [this] { OnClickSave(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _mountSlot1->OnCreate();
     _mountSlot2->OnCreate();
+    _slotPool.Init(*_scroll, *_tempSlot, PooledEntries);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCorvaneFacilityFormationList>();
         if (!slot || i < 0 || i >= static_cast<int>(_listed.size())) return;

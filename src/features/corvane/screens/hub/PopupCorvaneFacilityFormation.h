@@ -10,6 +10,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/corvane/data/FacilityTables.h"
 #include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -66,9 +67,13 @@ public:
     VIEW(engine::Button, _autoBtn);
     VIEW(engine::Button, _saveBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(SlotCorvaneFacilityFormationMount, _mountSlot1);
     VIEW(SlotCorvaneFacilityFormationMount, _mountSlot2);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotCorvaneFacilityFormationList, _tempSlot);
+    /// Hero rows kept ready under the list from the popup's making.
+    static constexpr int PooledEntries = 7;
 
     static ParamRef makeParam(FacilityType type);
     void onCreate() override;
@@ -86,6 +91,7 @@ private:
     FacilityType _facilityType = FacilityType::NONE;
     std::pair<int, int> _currentHero{0, 0};
     std::vector<int> _listed;
+    PooledSlots<SlotCorvaneFacilityFormationList> _slotPool;
 };
 
 }  // namespace features

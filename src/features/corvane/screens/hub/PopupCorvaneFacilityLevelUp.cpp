@@ -41,6 +41,7 @@ ParamRef PopupCorvaneFacilityInfo::makeParam(FacilityType type) { return facilit
 void PopupCorvaneFacilityInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupCorvaneFacilityInfo::onActivate(const ParamRef& param) {
@@ -63,6 +64,7 @@ ParamRef PopupCorvaneFacilityLevelUp::MakeParam(FacilityType type) { return faci
 void PopupCorvaneFacilityLevelUp::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _levelUpBtn->onClick.add(*this, [this] { OnClickLevelUp(); });
 }
 
@@ -136,6 +138,7 @@ ParamRef PopupCorvaneFacilityLevelUpResult::MakeParam(FacilityType type) { retur
 void PopupCorvaneFacilityLevelUpResult::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _confirmBtn->onClick.add(*this, [this] { onBack(); });
 }
 

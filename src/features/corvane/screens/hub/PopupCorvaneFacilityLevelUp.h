@@ -35,6 +35,7 @@ public:
     VIEW(SlotFacilityStat, _statDoubleSlot1);
     VIEW(SlotFacilityStat, _statDoubleSlot2);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     static ParamRef makeParam(FacilityType type);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -54,6 +55,7 @@ public:
     VIEW(engine::Label, _descText);
     VIEW(engine::CostButton, _levelUpBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(FacilityType type);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -80,6 +82,7 @@ public:
     VIEW(SlotFacilityStat, _statSlot2);
     VIEW(engine::Button, _confirmBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(FacilityType type);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

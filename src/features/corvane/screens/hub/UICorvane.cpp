@@ -69,11 +69,9 @@ void SlotCorvaneFacilityBtn::OnCreate(FacilityType type) {
     _facilityType = type;
     _thisBtn->onClick.add(*this, [this] { OnClick(); });
     _openBtn->onClick.add(*this, [this] { OnClickOpen(); });
+    // A tap on a walking hero is the hero's own: it reacts, and the room opens from the rest of its button.
     _heroSpine1->OnCreate(100);
     _heroSpine2->OnCreate(100);
-    // On the hub a tap anywhere on the room opens it, figures included; they react to taps in the room itself.
-    _heroSpine1->_heroSD->raycastTarget = false;
-    _heroSpine2->_heroSD->raycastTarget = false;
     _researchTimer.setTickCallback([this] { Tick(); });
     _researchTimer.setCompleteCallback([this] { Complete(); });
     _heroSpine1->gameObject().setActive(false);

@@ -49,6 +49,7 @@ void SlotCorvaneThumbnail::OnActivate(const UIParam& param) {
 void PopupCorvaneInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _changeBtn->onClick.add(*this, [this] { OnClickChange(); });
     InitSlots(*_scroll, *_tempSlot, kReadySlots);
 }

@@ -51,6 +51,7 @@ public:
     VIEW(SlotCorvaneThumbnail, _tempSlot);
     VIEW(engine::Button, _changeBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     /// The list keeps this many thumbnails ready from the start.
     static constexpr int kReadySlots = 5;
 
