@@ -15,6 +15,7 @@ namespace {
 void showGained(const foundation::Response& res) {
     auto gained = ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(std::vector<ResultItemRef>{});
     auto merged = ResultItemUtil::MergeResultItemList(gained);
+    // A reply that grants nothing (a reward claimed before, on another device) opens no empty reward list.
     if (!merged.empty())
         UIManager::show(UI::Type::RewardList,
                         PopupRewardList::MakeParam(merged, std::nullopt, nullptr, false, false, false));

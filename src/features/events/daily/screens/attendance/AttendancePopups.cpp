@@ -330,6 +330,7 @@ void SlotAttendanceNewbie::OnClickGet() {
         return;
     }
     AttendanceLogic::ProcNewbie(_attendanceId, [](const AttendanceLogic::Lines& lines) {
+        // A reply that grants nothing opens no empty reward list; the day's look follows the stored row all the same.
         if (!lines.empty())
             UIManager::show(UI::Type::RewardList,
                             PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
