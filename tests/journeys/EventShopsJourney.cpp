@@ -90,6 +90,21 @@ TEST(EventShopsJourney, TheDungeonEventsTokenShopSellsAndARestartRemembers) {
         ASSERT_TRUE(driver.tap("_tokenShopTab").ok);
         driver.wait(0.5);
         ASSERT_EQ(popup->currentTab(), PopupDungeonEvent::PanelType::ShopToken);
+        if (auto* tokens = dynamic_cast<PanelEventShopToken*>(popup->currentPanel())) {
+            // The token tab reads a view window already over as the package tab does: no time left.
+            auto event = EventDataSet::GetEventByType(GameEventType::DungeonEvent);
+            ASSERT_TRUE(event);
+            int64_t end = event->view_end_at;
+            event->view_end_at = foundation::TimeControl::getCurrentServerTime() - 5;
+            tokens->BuildEventTime();
+            EXPECT_EQ(
+                tokens->_refreshTimeText->plainText(),
+                foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, event->view_end_at));
+            event->view_end_at = end;
+            tokens->BuildEventTime();
+        } else {
+            ADD_FAILURE() << "the token tab's panel";
+        }
         int tokens = EventDataSet::_playerEventDungeon->token1;
         auto buy = tapOnScreen(driver, "DungeonEvent", "_buyBtnText");
         ASSERT_TRUE(buy.ok) << buy.output;

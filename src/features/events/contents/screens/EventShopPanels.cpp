@@ -31,10 +31,10 @@ using Lines = std::vector<ResultItemRef>;
 
 namespace {
 
-/// The time left in an event's view window into a label, "-" once it is over.
-void drawTimeLeft(engine::Label& label, const foundation::RemainTimer& timer) {
-    label.setText(timer.count() > 0 ? TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, timer.end_time())
-                                    : std::string("-"));
+/// The time left in an event's view window into a shop tab's label, in days and clock. A window already over when
+/// the tab builds reads as no time left; the dash is for the end seen while the tab shows.
+void drawTimeLeft(engine::Label& label, const Ref<GameEvent>& event) {
+    label.setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, event ? event->view_end_at : int64_t{0}));
 }
 
 }  // namespace
@@ -125,11 +125,7 @@ void PanelEventShopPackage::Build(bool isRefresh) {
     onTickTimer();
 }
 
-// A window already over when the tab builds reads as no time left; the dash is for the end seen while it shows.
-void PanelEventShopPackage::onTickTimer() {
-    _refreshTimeText->setText(
-        TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _event ? _event->view_end_at : int64_t{0}));
-}
+void PanelEventShopPackage::onTickTimer() { drawTimeLeft(*_refreshTimeText, _event); }
 
 void PanelEventShopPackage::onCompleteTimer() { _refreshTimeText->setText("-"); }
 
@@ -369,7 +365,7 @@ void PanelEventShopToken::BuildEventTime() {
     onTickTimer();
 }
 
-void PanelEventShopToken::onTickTimer() { drawTimeLeft(*_refreshTimeText, _refreshTimer); }
+void PanelEventShopToken::onTickTimer() { drawTimeLeft(*_refreshTimeText, _event); }
 
 void PanelEventShopToken::onCompleteTimer() { _refreshTimeText->setText("-"); }
 
