@@ -11,6 +11,8 @@ void Example::start() {
     for (auto* scene : engine::World::scenes())
         for (const auto& root : scene->roots())
             if (auto* subtitles = root->getComponentInChildren<startup::SubtitleDisplayer>()) {
+                // The displayer hosts its own subtitle routine: the routine reads the displayer at every step, and
+                // one run on the sample would outlive a displayer that goes first.
                 subtitles->Play();
                 return;
             }
