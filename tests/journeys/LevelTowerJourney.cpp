@@ -235,4 +235,19 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
     }
 }
 
+// A laboratory detail asked for a research the tables do not hold says so in the error log and closes itself, also
+// before any tables have come.
+TEST(LevelTowerJourney, TheLaboratoryDetailOfAnUnknownResearchClosesItself) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    LevelTowerDataSet::clear();  // at the title no tables have come (an earlier game of the run may have left them)
+    UIManager::show(UI::Type::PopupLevelTowerLaboratoryDes, PopupLevelTowerLaboratoryDes::MakeParam(999));
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupLevelTowerLaboratoryDes)) << "stays open before the tables";
+    ASSERT_EQ(driver.unexpectedErrors().size(), 1u);
+    EXPECT_NE(driver.unexpectedErrors().front().find("laboratory_id=999"), std::string::npos)
+        << driver.unexpectedErrors().front();
+}
+
 }  // namespace level_tower_journey

@@ -20,6 +20,8 @@ protected:
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::FarmShopBuy; }
     BBNumber Owned() const override;
+    /// The shared purchase title, not the abyss shop's, which would name another content's shop over a farm good.
+    std::string Title() const override { return ContentShopPayState::Title(); }
     bool AsksForPick() const override { return false; }
     BoughtShown ShownIn() const override { return BoughtShown::ByFirstLine; }
     /// The farm's purchase reply tells the farm's shop itself.

@@ -40,13 +40,9 @@ int playerLevelOf(int laboratoryId) {
     return record ? record->level : 0;
 }
 
-/// A research the tables do not know is a fault of the tables; before they came it is only early.
+/// A research the tables do not know, whether or not the tables have come, is a fault of what opened it.
 void logMissingLaboratory(int id) {
-    std::string line = Locale::format("[LevelTower] 研究所词条配置缺失 laboratory_id={0}", {std::to_string(id)});
-    if (D::getLaboratoryList().empty())
-        Log::w(line);
-    else
-        Log::e(line);
+    Log::e(Locale::format("[LevelTower] 研究所词条配置缺失 laboratory_id={0}", {std::to_string(id)}));
 }
 
 std::string labName(const Ref<LevelTowerLaboratory>& lab) { return lab && lab->name ? *lab->name : std::string(); }
@@ -344,8 +340,7 @@ void PopupLevelTowerLaboratoryDes::Build() {
     _laboratoryModel = D::getLaboratory(_laboratoryId);
     if (!_laboratoryModel) {
         logMissingLaboratory(_laboratoryId);
-        // Before the tables came there is nothing to look in; the popup stays for whoever opened it then.
-        if (!D::getLaboratoryList().empty()) onBack();
+        onBack();
         return;
     }
     int level = playerLevelOf(_laboratoryId);
