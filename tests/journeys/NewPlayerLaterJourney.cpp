@@ -127,14 +127,19 @@ void autoReinforceMeet(Driver& driver) {
     int before = engine->grade * 100 + engine->reinforce;
     ASSERT_TRUE(tapOnScreen(driver, "Engine", "_autoToggle").ok) << shown(driver);
     EXPECT_TRUE(EngineLogic::isAutoLevelUp()) << "the switch did not turn the automatic mode on";
-    bool stepped = waitUntil(
-        driver,
-        [&] {
-            auto e = EngineDataSet::playerEngine();
-            return e && e->grade * 100 + e->reinforce > before;
-        },
-        120);
-    EXPECT_TRUE(stepped) << "no step in two minutes";
+    auto stepped = [&] {
+        auto e = EngineDataSet::playerEngine();
+        return e && e->grade * 100 + e->reinforce > before;
+    };
+    // How soon the voyage brings the metal of the next step depends on how the crew has grown: the switch must
+    // take the step within a few seconds of the metal being there.
+    auto affordable = [&] {
+        auto e = EngineDataSet::playerEngine();
+        auto r = PlayerDataSet::playerResource();
+        return stepped() || (e && r && r->Metal() > EngineDataSet::GetUpPrice(*e));
+    };
+    ASSERT_TRUE(waitUntil(driver, affordable, 900)) << "the voyage brought no metal for a step in a quarter hour";
+    EXPECT_TRUE(waitUntil(driver, stepped, 5)) << "the metal is there and the switch took no step";
     driver.wait(2);
     auto server = recordOf(driver, "player_engine");
     engine = EngineDataSet::playerEngine();

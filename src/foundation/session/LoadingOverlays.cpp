@@ -1,5 +1,7 @@
 #include "foundation/session/LoadingOverlays.h"
 
+#include <algorithm>
+
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -19,13 +21,14 @@ void UICommonLoading::startLoading(float time, Callback cb) {
     _time = time;
     _isFinish = false;
     _isEndCall = false;
-    _startCb = std::move(cb);
     _nowLoading = true;
-    _fade = Fade::In;
+    _fadingOut = false;  // the cover turns back from where its fade-out got to
+    float from = _canvasGroup ? _canvasGroup->alpha : 0.f;
+    _fadeIns.push_back({++_nextFadeId, from, 0.f, time, std::move(cb)});
 }
 
 void UICommonLoading::endLoading(Callback cb) {
-    _endCb = std::move(cb);
+    if (cb) _endCb.push_back(std::move(cb));
     _nowLoading = false;
     if (_isFinish)
         End();
@@ -34,34 +37,57 @@ void UICommonLoading::endLoading(Callback cb) {
 }
 
 void UICommonLoading::update() {
-    if (_fade == Fade::None || !_canvasGroup) return;
-    float step = _time > 0 ? Time::unscaledDeltaTime / _time : 1.f;
-    if (_fade == Fade::In) {
-        _canvasGroup->alpha = std::min(1.f, _canvasGroup->alpha + step);
-        if (_canvasGroup->alpha >= 1.f) {
-            _fade = Fade::None;
+    if (!_canvasGroup) return;
+    float dt = Time::unscaledDeltaTime;
+    if (!_fadeIns.empty()) {
+        // The cover is as far in as the furthest of its fades, and never goes back while they run.
+        float alpha = _canvasGroup->alpha;
+        std::vector<int> ended;
+        for (auto& f : _fadeIns) {
+            f.elapsed += dt;
+            float t = f.time > 0 ? std::min(1.f, f.elapsed / f.time) : 1.f;
+            alpha = std::max(alpha, f.from + (1.f - f.from) * t);
+            if (t >= 1.f) ended.push_back(f.id);
+        }
+        _canvasGroup->alpha = std::min(1.f, alpha);
+        // In the order they began; a callback may start or end the cover again, which adds to or reads the list.
+        for (int id : ended) {
+            auto it = std::find_if(_fadeIns.begin(), _fadeIns.end(), [id](const FadeIn& f) { return f.id == id; });
+            if (it == _fadeIns.end()) continue;
+            _startCb = std::move(it->cb);
+            _fadeIns.erase(it);
             FinishFadeInCb();
         }
-    } else {
-        _canvasGroup->alpha = std::max(0.f, _canvasGroup->alpha - step);
-        if (_canvasGroup->alpha <= 0.f) {
-            _fade = Fade::None;
+    } else if (_fadingOut) {
+        _fadeOutElapsed += dt;
+        float t = _time > 0 ? std::min(1.f, _fadeOutElapsed / _time) : 1.f;
+        _canvasGroup->alpha = _fadeOutFrom * (1.f - t);
+        if (t >= 1.f) {
+            _fadingOut = false;
+            _canvasGroup->alpha = 0;
             FinishFadeOutCb();
         }
     }
 }
 
 void UICommonLoading::FinishFadeInCb() {
-    _isFinish = true;
-    if (auto cb = _startCb) cb();
-    if (_isEndCall) End();
+    // Covered once no fade is still coming in; a close waits for the last of them.
+    _isFinish = _fadeIns.empty();
+    if (auto cb = std::exchange(_startCb, nullptr)) cb();
+    if (_isFinish && _isEndCall) End();
 }
 
-void UICommonLoading::End() { _fade = Fade::Out; }
+void UICommonLoading::End() {
+    if (_fadingOut) return;  // a fade-out under way keeps its own end
+    _fadingOut = true;
+    _fadeOutFrom = _canvasGroup ? _canvasGroup->alpha : 0.f;
+    _fadeOutElapsed = 0;
+}
 
 void UICommonLoading::FinishFadeOutCb() {
     if (auto* c = canvas()) c->setEnabled(false);
-    if (auto cb = std::exchange(_endCb, nullptr)) cb();
+    for (auto& cb : std::exchange(_endCb, {}))
+        if (cb) cb();
 }
 
 // Server overlay.

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -15,6 +16,12 @@ namespace foundation {
 
 /// A full-screen canvas that fades in, runs its start callback once the screen is covered, and fades out on close;
 /// a close asked for during the fade-in waits for the fade-in to end.
+///
+/// Every start is a fade of its own: it runs from the opacity it finds to full over the whole time it is given (so a
+/// start while the screen is already covered still waits that long), and its callback runs when that fade ends. A
+/// start while another is still fading keeps the earlier one and its callback, which ends at its own time; the screen
+/// only ever grows darker while any of them runs. A close waits for the last of them, and a start during the
+/// fade-out turns the cover back from where it got to, keeping the close's callback for the fade-out that follows.
 class UICommonLoading : public engine::Component, public ILoading {
     COMPONENT(UICommonLoading)
 public:
@@ -26,8 +33,10 @@ public:
 protected:
     void awake() override;
     void update() override;
+    /// One fade-in has ended: runs `_startCb`, the callback of that fade.
     virtual void FinishFadeInCb();
     virtual void End();
+    /// Runs the callbacks of every close asked for since the cover last went.
     virtual void FinishFadeOutCb();
 
     engine::CanvasGroup* _canvasGroup = nullptr;
@@ -35,12 +44,22 @@ protected:
     bool _isFinish = false;
     bool _isEndCall = false;
     Callback _startCb;
-    Callback _endCb;
+    std::vector<Callback> _endCb;
     bool _nowLoading = false;
 
 private:
-    enum class Fade { None, In, Out };
-    Fade _fade = Fade::None;
+    struct FadeIn {
+        int id = 0;
+        float from = 0;
+        float elapsed = 0;
+        float time = 0;
+        Callback cb;
+    };
+    std::vector<FadeIn> _fadeIns;
+    int _nextFadeId = 0;
+    bool _fadingOut = false;
+    float _fadeOutFrom = 0;
+    float _fadeOutElapsed = 0;
 };
 
 /// The overlay of server requests. It blocks input at once but shows itself only after a second; then it counts

@@ -197,6 +197,74 @@ TEST_F(LoadingTest, ACanvasFadeHoldsAnEarlyCloseUntilItHasCoveredTheScreen) {
     EXPECT_EQ(j, (std::vector<std::string>{"covered", "gone"}));
 }
 
+// A cover asked for again fades over the whole time it is given from wherever it is, and every caller hears once,
+// at the end of its own fade, never before the screen is covered.
+TEST_F(LoadingTest, ACoverAskedForAgainFadesOverItsWholeTimeAndTellsEveryCallerOnce) {
+    auto* cover = root->getComponentInChildren<UICommonLoading>(true);
+    auto alpha = [&] { return cover->gameObject().getComponent<engine::CanvasGroup>()->alpha; };
+    std::vector<std::string> j;
+    auto note = [&](std::string what) { return [&j, what] { j.push_back(what); }; };
+
+    // Already covered: the new fade still takes its 0.75 s.
+    LoadingManager::startLoading(LoadingType::Common, note("first"));
+    frames(46);
+    ASSERT_EQ(j, (std::vector<std::string>{"first"}));
+    LoadingManager::startLoading(LoadingType::Common, note("again"));
+    frames(40);
+    EXPECT_EQ(j.size(), 1u) << "a start on a covered screen answered before its fade";
+    frames(6);
+    EXPECT_EQ(j.back(), "again");
+
+    // Asked again and again while in place: each start ends at its own time, the first is not put off.
+    j.clear();
+    for (int i = 0; i < 50; ++i) {
+        LoadingManager::startLoading(LoadingType::Common, note("each"));
+        frames(1);
+    }
+    EXPECT_GE(j.size(), 4u) << "repeated starts never said the screen was covered";
+    frames(50);
+    EXPECT_EQ(j.size(), 50u);
+
+    // Begun half-way through a fade-out: back to full over the whole time, and the close's callback is kept for
+    // the fade-out that follows.
+    j.clear();
+    LoadingManager::endLoading(LoadingType::Common, note("gone early"));
+    frames(23);
+    float half = alpha();
+    EXPECT_GT(half, 0.3f);
+    EXPECT_LT(half, 0.7f);
+    LoadingManager::startLoading(LoadingType::Common, note("back"));
+    frames(40);
+    EXPECT_TRUE(j.empty()) << "a fade begun half-way ended early";
+    EXPECT_LT(alpha(), 1.f);
+    EXPECT_GT(alpha(), half);
+    frames(6);
+    EXPECT_EQ(j, (std::vector<std::string>{"back"}));
+    EXPECT_EQ(alpha(), 1.f);
+
+    // Two callers while fading in, and a close between them: each callback once, the close after the last.
+    j.clear();
+    LoadingManager::endLoading(LoadingType::Common, note("gone"));
+    frames(60);
+    ASSERT_EQ(j, (std::vector<std::string>{"gone early", "gone"}));
+    j.clear();
+    LoadingManager::startLoading(LoadingType::Common, note("a"));
+    frames(20);
+    LoadingManager::startLoading(LoadingType::Common, note("b"));
+    LoadingManager::endLoading(LoadingType::Common, note("closed"));
+    float last = alpha();
+    for (int i = 0; i < 70 && j.size() < 2; ++i) {
+        frames(1);
+        EXPECT_GE(alpha(), last) << "the cover went back while fading in";
+        last = alpha();
+        if (!j.empty()) EXPECT_EQ(alpha(), 1.f) << "said covered before it was";
+    }
+    EXPECT_EQ(j, (std::vector<std::string>{"a", "b"}));
+    frames(50);
+    EXPECT_EQ(j, (std::vector<std::string>{"a", "b", "closed"}));
+    EXPECT_FALSE(cover->canvas()->enabled());
+}
+
 TEST_F(LoadingTest, SwitchedOffOrMissingOverlaysNeverRunTheStartCallback) {
     bool ran = false;
     LoadingManager::SetCanLoading(LoadingType::Stage, false);
