@@ -191,7 +191,7 @@ json::object inAppCatalogue(int64_t now) {
     // The season pass's gold track, bought from the pass page. The first season's is on the special tab as well;
     // the later seasons' are sold from their pass page alone.
     c.sell("pass_season", 3000);
-    c.product(3011, "Pass", "inapp_pass_growth", "PassSeason", 1, 1);
+    c.product(3011, "Pass", "inapp_pass_season", "PassSeason", 1, 1);
     c.entry(208, "Special", 3011, "pass_season", 1, 6);
     for (int season = 2; season <= 5; ++season) {
         std::string key = "pass_season_" + std::to_string(season);
@@ -336,8 +336,9 @@ json::object inAppCatalogue(int64_t now) {
     c.item(9100, "GachaTicket", 0, 1);
     for (int shortId = 1; shortId <= 3; ++shortId) {
         int id = 9100 + shortId;
-        eventPackage(id, "Package", ("event_pack_short_" + std::to_string(shortId)).c_str(), 1200, "inapp_event_short",
-                     3, 1 + shortId);
+        std::string banner = "inapp_event_short_" + std::to_string(shortId);
+        eventPackage(id, "Package", ("event_pack_short_" + std::to_string(shortId)).c_str(), 1200, banner.c_str(), 3,
+                     1 + shortId);
         c.item(id, "Cash", 0, 120);
         c.item(id, "GachaTicket", 0, 3);
     }
@@ -346,8 +347,9 @@ json::object inAppCatalogue(int64_t now) {
     c.item(9201, "Magicite", 0, 20000);
     for (int step = 1; step <= 2; ++step) {
         int id = 9210 + step;
+        std::string banner = "inapp_event_step_" + std::to_string(step);
         auto& e = eventPackage(id, "Package", ("event_pack_dungeon_step_" + std::to_string(step)).c_str(), 600 * step,
-                               "inapp_event_step", 1, 10 + step);
+                               banner.c_str(), 1, 10 + step);
         e["group_id"] = 9210;
         e["step_up_id"] = step == 1 ? 0 : id - 1;
         c.item(id, "Cash", 0, 60 * step);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -62,7 +63,6 @@
 #include "support/Holdings.h"
 #include "support/IslandsSteps.h"
 #include "support/Journey.h"
-#include "support/ScreenAudit.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
@@ -439,7 +439,8 @@ TEST(ShopJourney, TheLimitedHairStyleBoughtShowsSoldOutInEveryFrameAndTheTicketS
 }
 
 // Every in-app card and slot finds its picture: each offer in its look (a downloaded banner, or an icon beside its
-// texts), the package slots' banners (with their names) on their tabs and in an event's package groups, the cash
+// texts), the package slots' banners (each the picture of the player's language, with the package's name drawn into
+// it) on their tabs and in an event's package groups, the cash
 // tiles' icons and the pack's purchase popup.
 // Every step-up chain that a content's own button opens is on sale, with its title and its steps; the farm's gift
 // button opens its chain with the steps listed.
@@ -498,6 +499,68 @@ TEST(ShopJourney, AReusedPackageCardOnSaleDoesNotKeepTheSoldOutButton) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+namespace fs = std::filesystem;
+
+/// The two columns (Chinese, English) of a text key in the content's text tables; empty when no table has it.
+std::pair<std::string, std::string> textColumns(const std::string& key) {
+    fs::path root = std::getenv("CORVANE_ROOT") ? std::getenv("CORVANE_ROOT") : ".";
+    for (auto& dir : fs::directory_iterator(root / "content")) {
+        std::ifstream in(dir.path() / "texts.tsv");
+        for (std::string line; std::getline(in, line);) {
+            if (!line.starts_with(key + "\t")) continue;
+            auto a = line.find('\t'), b = line.find('\t', a + 1);
+            if (b == std::string::npos) continue;
+            return {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+        }
+    }
+    return {};
+}
+
+/// The words drawn into the art of a banner picture of the package (its address without the extension, as the
+/// packer finds its source), or "(no picture)".
+std::string wordsInBanner(const std::string& address) {
+    fs::path root = std::getenv("CORVANE_ROOT") ? std::getenv("CORVANE_ROOT") : ".";
+    auto stem = address.substr(0, address.rfind('.'));
+    for (auto& dir : fs::directory_iterator(root / "content")) {
+        std::ifstream in(dir.path() / "images" / (stem + ".svg"));
+        if (!in) continue;
+        std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto open = svg.find("<text ");
+        if (open == std::string::npos) return "";
+        auto from = svg.find('>', open) + 1;
+        return svg.substr(from, svg.find("</text>", from) - from);
+    }
+    return "(no picture)";
+}
+
+/// A package slot's banner is the picture of the player's language, with the package's name drawn into it; the
+/// picture of every other language carries the name in English. Empty when so, else what is wrong.
+std::string bannerNameFault(SlotShopInAppPackageVer3& slot) {
+    auto product = slot.product();
+    auto entry = slot.entry();
+    if (!product || !entry) return "no product";
+    std::string picture, nameKey;
+    if (product->productType == InAppProductType::Chain) {
+        auto chain = InAppDataSet::GetChainModel(*entry);
+        if (!chain) return "no chain";
+        picture = chain->banner_key;
+        nameKey = chain->title_locale_key;
+    } else {
+        picture = product->new_banner_link_global();
+        nameKey = "SHOP_IN_APP_" + std::to_string(product->id);
+    }
+    auto [chinese, english] = textColumns(nameKey);
+    if (chinese.empty()) return nameKey + " has no text";
+    if (auto words = wordsInBanner(picture); words != chinese)
+        return picture + " reads \"" + words + "\", not \"" + chinese + "\"";
+    if (product->productType != InAppProductType::Chain) {
+        auto other = product->new_banner_key.substr(0, product->new_banner_key.size() - 4) + "_English.jpg";
+        if (auto words = wordsInBanner(other); words != english)
+            return other + " reads \"" + words + "\", not \"" + english + "\"";
+    }
+    return "";
+}
+
 TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -536,14 +599,12 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
                 for (auto* p = banner->parent(); p && !slot; p = p->parent())
                     slot = p->getComponent<SlotShopInAppPackageVer3>();
                 if (!slot || !slot->entry() || !seen.insert(slot->entry()->id).second) continue;
-                // The banner is a picture without words; the slot writes the package's name over it from the texts.
-                auto name = slot->_nameText->plainText();
-                EXPECT_TRUE(!name.empty() && !looksLikeTextKey(name))
-                    << "the package slot of entry " << slot->entry()->id << " is named \"" << name << "\"";
+                EXPECT_EQ(bannerNameFault(*slot), "") << "the package slot of entry " << slot->entry()->id;
                 if (slot->_stateType->currentId == 1) continue;  // a locked slot loads no banner
                 EXPECT_TRUE(shows(banner->getComponent<engine::Image>()))
                     << "the package slot of entry " << slot->entry()->id << " has no banner";
             }
+            shot(driver, "shop-packages-" + std::string(engine::enumName(tab)) + "-" + std::to_string(page));
             driver.drag("_packagePanel/_scroll", 0, 300);
             driver.wait(1.5);
         }
@@ -552,7 +613,7 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
         driver.wait(0.3);
     }
 
-    // An event's package groups: a group of one is titled with its package's name, which its slot leaves out.
+    // An event's package groups: each package's banner carries its name.
     ASSERT_TRUE(driver.open("DungeonEvent").ok);
     driver.wait(1);
     ASSERT_TRUE(driver.tap("_packageTab").ok);
@@ -569,11 +630,10 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
         ++grouped;
         EXPECT_TRUE(shows(banner->getComponent<engine::Image>()))
             << "the event package slot of entry " << slot->entry()->id << " has no banner";
-        bool alone = group->entries().size() < 2;
-        EXPECT_EQ(slot->_nameText->gameObject().activeSelf(), !alone) << slot->entry()->id;
-        if (alone) EXPECT_EQ(group->_titleText->plainText(), slot->_nameText->plainText()) << slot->entry()->id;
+        EXPECT_EQ(bannerNameFault(*slot), "") << "the event package slot of entry " << slot->entry()->id;
     }
     EXPECT_GE(grouped, 2);
+    shot(driver, "shop-event-packages");
     UIManager::HideAllPopup();
     driver.wait(0.3);
 

@@ -12,7 +12,6 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "features/platform/AmbriskManager.h"
-#include "features/stage/data/PlayerStageInfo.h"
 #include "features/startup/GameInit.h"
 #include "features/startup/OpeningManager.h"
 #include "features/startup/StartMain.h"
@@ -135,7 +134,6 @@ void install() {
         foundation::Comm::hooks().showSystemPopup = [](const std::string& message, std::function<void()> confirm) {
             PopupSystem::show(message, std::move(confirm));
         };
-    foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };
     UIManager::hooks().isHandlingLateResponse = [] {
         return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();
     };

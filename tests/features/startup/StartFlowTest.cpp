@@ -123,6 +123,13 @@ protected:
 }  // namespace
 
 TEST_F(StartFlowTest, AFirstLoginRunsEveryStepInOrderAndASecondUsesTheCachedTables) {
+    // The download's line gives the engine's seconds it took: at least the frame its reply came in.
+    double loadSeconds = -1;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) {
+        constexpr std::string_view mark = "Model Load End - time : ";
+        if (auto at = line.find(mark); at != std::string_view::npos)
+            loadSeconds = std::stod(std::string(line.substr(at + mark.size())));
+    });
     ASSERT_TRUE(run(StartFlow::phase1()));
     EXPECT_EQ(Comm::site(CommType::main), std::optional<std::string>("http://game.test/game/"));
     EXPECT_EQ(field("zv/gate/info", "client_key"), "secret-key");
@@ -136,6 +143,8 @@ TEST_F(StartFlowTest, AFirstLoginRunsEveryStepInOrderAndASecondUsesTheCachedTabl
     EXPECT_EQ(Setting::user_id, 42);
     EXPECT_EQ(playerName, "Ada");
     EXPECT_EQ(CSave::getModelChecksum("stage"), 5);
+    engine::Log::unlisten(listener);
+    EXPECT_GE(loadSeconds, 1.0 / 60) << "the download's time is the engine's, frame by frame";
 
     // The same device logs in again: the tables come from the store, and the tick handlers are not doubled.
     // The home entry of the session before ran its once-a-session steps; this session runs them again.

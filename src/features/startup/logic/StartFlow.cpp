@@ -1,7 +1,7 @@
 #include "features/startup/logic/StartFlow.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Time.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/CSave.h"
@@ -75,7 +75,7 @@ engine::Routine StartFlow::phase2() {
         co_return;
     }
 
-    double started = engine::Clock::current().monotonic();
+    double started = engine::Time::time;
     if (StartFlowLogin::checkModelUpdate()) {
         Lock::start(LockKey::ModelDataRequest);
         StartFlowLogin::loadModelDetailMultiRequest();
@@ -85,7 +85,7 @@ engine::Routine StartFlow::phase2() {
             co_return;
         }
         engine::Log::w("------------------------------Model Load End - time : {} / size : {}",
-                       engine::Clock::current().monotonic() - started, StartFlowLogin::receiveDataSize);
+                       engine::Time::time - started, StartFlowLogin::receiveDataSize);
         // The tables just received go to the store's file at once, beside the game: there for the next start, and
         // their texts out of memory.
         foundation::CSave::save();

@@ -208,6 +208,8 @@ void StartFlowLogin::TakeTableAgain(const std::string& key, std::function<bool(c
 }
 
 void StartFlowLogin::OnDayChange() {
+    // Besides the attendance and the events, the new day's attendance table is taken: a game left running over the
+    // turn of the day would otherwise show the calendars of the turn before.
     features::AttendanceDataSet::refreshAt = 0;
     Log::i("[StartFlowLogin] a new game day");
     features::AttendanceLogic::takeTableOfTheDay(nullptr);

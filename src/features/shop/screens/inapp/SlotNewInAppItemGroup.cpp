@@ -162,8 +162,6 @@ void SlotNewPackageGroup::OnActivate(const UIParam& param) {
         auto* slot = _package1SlotPool->getObj();
         if (!slot) continue;
         slot->OnActivate(*SlotNewShopInAppPackage1::MakeParam(e->id));
-        // A group of one is titled with its package's name already: its slot does not write it again.
-        slot->_nameText->gameObject().setActive(_shopInAppModelList.size() >= 2);
         _slotList1.push_back(slot);
     }
     InAppGroupPeriod().build(*_periodText, _periodTimer, _shopInAppModel, _shopInAppProductModel);

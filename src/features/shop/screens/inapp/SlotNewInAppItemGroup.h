@@ -68,7 +68,6 @@ public:
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
     void Clear() override;
-    const ShopInAppList& entries() const { return _shopInAppModelList; }
 
 private:
     RemainTimer _periodTimer;

@@ -264,20 +264,7 @@ void SlotShopInAppPackageVer3::OnActivate(const UIParam& param) {
     _shopInAppModel = InAppDataSet::GetInAppModel(param.get<int>("shopInAppModelId"));
     _shopProductModel = _shopInAppModel ? InAppDataSet::GetInAppProductModel(_shopInAppModel->product_id) : nullptr;
     if (_shopProductModel) _fsmSystem.ChangeState(_shopProductModel->productType);
-    BuildName();
     BuildLimitTime();
-}
-
-void SlotShopInAppPackageVer3::BuildName() {
-    // The banners are pictures without words: the name comes from the texts, as the tiles' and the popups' names do.
-    std::string name;
-    if (_shopProductModel && _shopProductModel->productType == InAppProductType::Chain) {
-        if (auto chain = _shopInAppModel ? InAppDataSet::GetChainModel(*_shopInAppModel) : nullptr)
-            name = Locale::get(chain->title_locale_key);
-    } else if (_shopProductModel) {
-        name = Locale::get("SHOP_IN_APP_" + intText(_shopProductModel->id));
-    }
-    _nameText->setText(name);
 }
 
 void SlotShopInAppPackageVer3::BuildLimitTime() {

@@ -100,15 +100,15 @@ private:
 
 ENUM(PackageSlotLook, int, CanPurchase = 0, Lock = 1, PurchaseComplete = 2)
 
-/// One catalogue entry of the package, special and limited tabs: its banner with its name over it, price or claim
-/// text, purchases left, unlock objective and the end of its sale or premium period; buy and info start the purchase.
+/// One catalogue entry of the package, special and limited tabs: its banner (the picture carries its name), price or
+/// claim text, purchases left, unlock objective and the end of its sale or premium period; buy and info start the
+/// purchase.
 class SlotShopInAppPackageVer3 : public CustomSlotInterface {
     COMPONENT(SlotShopInAppPackageVer3)
 public:
     using SlotState = PackageSlotLook;
     VIEW(UITypeSetting, _stateType);
     VIEW(engine::Image, _bannerImage);
-    VIEW(engine::Label, _nameText);
     VIEW(engine::Button, _infoBtn);
     VIEW(engine::Button, _buyBtn);
     VIEW(engine::Label, _objectiveText);
@@ -124,7 +124,6 @@ public:
     void OnActivate(const UIParam& param) override;
     void Reset();
     void BuildLimitTime();
-    void BuildName();
     void setLook(SlotState look) { _stateType->active(look); }
     Ref<ShopInAppModel> entry() const { return _shopInAppModel; }
     Ref<ShopInAppProductModel> product() const { return _shopProductModel; }
