@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "foundation/ui/UIManager.h"
 #include "others/PlayerNames.h"
@@ -42,7 +43,16 @@ void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nu
         UIManager::HideAllPopup();
         driver.wait(0.3);
         audit.clearMissing();
+        // The laboratory detail closes itself, with its error line, on a research the tables do not hold; at the
+        // title no tables have come, so bare it closes at once (signed in it opens on a research the player holds).
+        bool closesBare = !signedIn && name == "PopupLevelTowerLaboratoryDes" &&
+                          features::LevelTowerDataSet::getLaboratoryList().empty();
+        if (closesBare) driver.expectErrorLine();
         auto opened = signedIn ? openAsTheGameDoes(driver, name) : driver.open(name);
+        if (closesBare) {
+            EXPECT_FALSE(opened.ok) << name << " stays open without its tables";
+            return;
+        }
         // The fruit sale closes itself when its slot holds no fruit; at the title no warehouse has been fetched, so
         // bare it closes at once (signed in it opens filled).
         if (!signedIn && name == "PopupFarmSellOpt") {

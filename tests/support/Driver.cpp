@@ -1154,6 +1154,8 @@ Driver::Result Driver::enter(const std::string& place) {
 
 const std::vector<std::string>& Driver::unexpectedErrors() const { return _impl->unexpected; }
 
+void Driver::expectErrorLine() { ++_impl->expectedFailures; }
+
 Driver::Sent Driver::sent(const std::string& action) const {
     auto& sends = testSends().sent;
     auto it = sends.find(action);

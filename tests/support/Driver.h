@@ -147,6 +147,8 @@ public:
     /// Error lines that no spoiled reply explains, texts seen on screen still showing their key and, with
     /// `hostileText`, other players' texts shown wrongly, since the start.
     const std::vector<std::string>& unexpectedErrors() const;
+    /// The next error line is the game's own answer to what the test does, not a fault of the run.
+    void expectErrorLine();
     sandbox::Sandbox& servers();
     /// Frames run per second of game time.
     static constexpr int kFrameRate = 30;

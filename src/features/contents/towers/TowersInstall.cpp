@@ -74,8 +74,11 @@ void installTowers() {
     samples.set(Type::PopupLevelTowerIdleReward,
                 [] { return PopupLevelTowerIdleReward::MakeParam(LevelTowerDataSet::getIdlePreview()); });
     samples.set(Type::PopupLevelTowerLaboratoryDes, [] {
-        auto labs = LevelTowerDataSet::getPlayerLaboratoryList();
-        return PopupLevelTowerLaboratoryDes::MakeParam(labs.empty() || !labs.front() ? 1 : labs.front()->laboratory_id);
+        // A research the player holds, else the first the tables know: the detail closes itself on any other.
+        auto held = LevelTowerDataSet::getPlayerLaboratoryList();
+        if (!held.empty() && held.front()) return PopupLevelTowerLaboratoryDes::MakeParam(held.front()->laboratory_id);
+        auto labs = LevelTowerDataSet::getLaboratoryList();
+        return PopupLevelTowerLaboratoryDes::MakeParam(labs.empty() || !labs.front() ? 1 : labs.front()->id);
     });
 }
 
