@@ -278,6 +278,14 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.until("FacilityResearch").ok);
         driver.wait(0.5);
         expectNoLesson(driver);
+        {
+            // The research list takes its rows from eight made ahead under it, and only as many more as it shows.
+            auto* list = UIManager::get<PopupFacilityResearch>(UI::Type::FacilityResearch);
+            ASSERT_NE(list, nullptr);
+            int shown = static_cast<int>(list->_scroll->visibleSlots().size());
+            EXPECT_EQ(rowObjectsOf(list->_scroll->content()->gameObject(), list->_tempSlot->gameObject()),
+                      std::max(PopupFacilityResearch::PooledEntries, shown));
+        }
         labLevel = LaboratoryDataSet::levelOf(1);
         ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "Popup-Corvane_Facility_Research", 0).ok);
         ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);

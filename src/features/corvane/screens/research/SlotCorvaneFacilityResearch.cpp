@@ -323,6 +323,7 @@ void PopupFacilityResearch::onCreate() {
     UIBase::onCreate();
     _essenceObj->OnCreate(T::Essence, false);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _slotPool.Init(*_scroll, *_tempSlot, PooledEntries);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCorvaneFacilityResearch>();
         if (!slot || i < 0 || i >= static_cast<int>(_ids.size())) return;

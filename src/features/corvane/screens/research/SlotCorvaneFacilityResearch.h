@@ -14,6 +14,7 @@
 #include "features/corvane/data/FacilityTables.h"
 #include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
 #include "foundation/core/FSMSystem.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -95,7 +96,10 @@ public:
     VIEW(engine::Label, _titleText);
     VIEW(UIObjEnum, _essenceObj);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotCorvaneFacilityResearch, _tempSlot);
     VIEW(engine::Button, _closeBtn);
+    /// Research rows kept ready under the list from the popup's making.
+    static constexpr int PooledEntries = 8;
     static ParamRef MakeParam(FacilityType type);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -107,6 +111,7 @@ private:
     void Refresh();
     void BuildIds();
     FacilityType _facilityType = FacilityType::NONE;
+    PooledSlots<SlotCorvaneFacilityResearch> _slotPool;
     std::vector<int> _ids;
 };
 
