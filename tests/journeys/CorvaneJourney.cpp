@@ -314,11 +314,44 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         int before = boxes();
         ASSERT_TRUE(driver.tap("_pickBtn").ok);
         driver.wait(1);
+        {
+            // A tap beside the choice's panel leaves the draw undecided; the draw button then opens the
+            // undecided draws, whose list keeps ten rows ready, and a row opens the choice again.
+            const char* choice = UIManager::isActive(UI::Type::CorvaneComponentChange) ? "CorvaneComponentChange"
+                                                                                       : "CorvaneComponentGet";
+            ASSERT_TRUE(tapBeside(driver, choice).ok);
+            driver.wait(0.5);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneComponentGet));
+            EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneComponentChange));
+            ASSERT_TRUE(CorvaneComponentDataSet::IsExistTemp());
+            ASSERT_TRUE(driver.tap("_pickBtn").ok);
+            ASSERT_TRUE(driver.until("CorvaneComponentInventory").ok);
+            driver.wait(0.5);
+            auto* inventory = UIManager::get<PopupComponentInventory>(UI::Type::CorvaneComponentInventory);
+            ASSERT_NE(inventory, nullptr);
+            int shown = static_cast<int>(inventory->_scroll->visibleSlots().size());
+            EXPECT_EQ(rowObjectsOf(inventory->_scroll->content()->gameObject(), inventory->_tempSlot->gameObject()),
+                      std::max(PopupComponentInventory::PooledEntries, shown));
+            ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", "Popup-Component_Inventory").ok);
+            driver.wait(0.5);
+        }
         ASSERT_TRUE(driver.tap("_selectBtn").ok);
         driver.wait(1);
         EXPECT_EQ(boxes(), before - 1);
         EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneComponentInventory)) << "the last draw decided closes it";
         EXPECT_NE(CorvaneComponentDataSet::TotalBattlePower(), power) << "the kept component counts";
+        // An equipped component's card closes with a tap beside it.
+        for (auto& c : CorvaneComponentDataSet::GetComponentList())
+            if (!c->IsEmpty()) {
+                UIManager::show(UI::Type::CorvaneComponentInfo, PopupComponentInfo::MakeParam(c->type));
+                break;
+            }
+        ASSERT_TRUE(driver.until("CorvaneComponentInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapBeside(driver, "CorvaneComponentInfo").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneComponentInfo));
         shot(driver, "components");
         // The box's level: its odds now and after, and one level bought with component metal.
         ASSERT_TRUE(driver.tap("_probBtn").ok);
@@ -328,8 +361,15 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-Corvane_Component_Enchant").ok);
         driver.wait(1);
         EXPECT_EQ(CorvaneComponentDataSet::GetPlayerComponent()->level, 2);
-        UIManager::HideAllPopup();
+        ASSERT_TRUE(tapBeside(driver, "CorvaneComponentLevel").ok);
         driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneComponentLevel));
+        ASSERT_TRUE(driver.tap("_autoBtn").ok);
+        ASSERT_TRUE(driver.until("CorvaneComponentAutoPick").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapBeside(driver, "CorvaneComponentAutoPick").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneComponentAutoPick));
         ASSERT_TRUE(driver.tap("_autoBtn").ok);
         ASSERT_TRUE(driver.until("CorvaneComponentAutoPick").ok);
         driver.wait(0.5);

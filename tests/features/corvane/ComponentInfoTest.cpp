@@ -1,6 +1,8 @@
 // A ship component's detail card built from its layout: what each of its ability lines and its sub stat read.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -103,6 +105,30 @@ TEST_F(ComponentInfoTest, TheBoxGlowsForADrawAndShowsTheRewardOfAnUndecidedOne) 
     EXPECT_FALSE(screen->_canPickEffObj->activeSelf());
     EXPECT_TRUE(screen->_rewardEffObj->activeSelf());
     screen->onDeactivate();
+    CorvaneComponentDataSet::clear();
+}
+
+// The box level's odds read as the game's percent text, at most two decimals: weights 1 and 2 give 33.33 and 66.67,
+// and a grade the level lacks gives 0.
+TEST_F(ComponentInfoTest, TheBoxLevelsOddsReadAsTheGamesPercentText) {
+    foundation::Locale::localeDataSet("COMMON.PERCENT||{0} pct");
+    CorvaneComponentDataSet::InitModel(Json::parse(R"({"corvane_component_model_set":{"model":[],
+        "level_model":[{"level":1,"level_up_metal":300},{"level":2,"level_up_metal":600}],
+        "grade_model":[{"level":1,"grade":1,"prob":1},{"level":1,"grade":2,"prob":2},
+                       {"level":2,"grade":1,"prob":1},{"level":2,"grade":2,"prob":1}]}})"));
+    CorvaneComponentDataSet::SetPlayerComponent(Json::parse(R"({"level":1,"box":0})"));
+    auto* popup = engine::Layouts::open<PopupComponentLevel>("corvane/Popup-Corvane_Component_Enchant", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(nullptr);
+    std::map<int, std::pair<std::string, std::string>> odds;
+    for (auto& [grade, h] : popup->_gradeRateSlotDic.items())
+        if (auto* slot = h.tryGet()) odds[grade] = {slot->_currentProb->text(), slot->_nextProb->text()};
+    ASSERT_TRUE(odds.count(1) && odds.count(2) && odds.count(3));
+    EXPECT_EQ(odds[1], (std::pair<std::string, std::string>{"33.33 pct", "50 pct"}));
+    EXPECT_EQ(odds[2], (std::pair<std::string, std::string>{"66.67 pct", "50 pct"}));
+    EXPECT_EQ(odds[3], (std::pair<std::string, std::string>{"0 pct", "0 pct"}));
+    popup->onDeactivate();
     CorvaneComponentDataSet::clear();
 }
 

@@ -36,7 +36,7 @@ int metal() {
 }
 
 std::string levelText(int level) { return Locale::getValue("CORVANE_COMPONENT.LEVEL", {ZUtil::commaNotation(level)}); }
-std::string percent(float v) { return Locale::getValue("LABORATORY.PERCENT", {ZUtil::commaNotation(v, 2)}); }
+std::string percent(float v) { return ZUtil::commaNotationPercent(v, 2); }
 }  // namespace
 
 void ObjComponent::Show(const CorvaneComponent* c) {
@@ -326,6 +326,7 @@ ParamRef PopupComponentGet::MakeParam(int64_t tempId) {
 void PopupComponentGet::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _sellBtn->onClick.add(*this, [this] { Decide(false); });
     _selectBtn->onClick.add(*this, [this] { Decide(true); });
 }
@@ -364,6 +365,7 @@ ParamRef PopupComponentInfo::MakeParam(CorvaneComponentType type) {
 void PopupComponentInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupComponentInfo::onActivate(const ParamRef& param) {
@@ -410,6 +412,7 @@ void PopupComponentInventory::onCreate() {
             MM::pub(MMKey::CorvaneComponentSellTemp);
         });
     });
+    _scrollInterface.Init(*_scroll, *_tempSlot, PooledEntries);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotComponentInventory>();
         if (!slot || i < 0 || i >= static_cast<int>(_ids.size())) return;
@@ -435,7 +438,8 @@ void PopupComponentInventory::onDeactivate() {
     MM::unsub(MMKey::CorvaneComponentSelect, this, &PopupComponentInventory::OnSelect);
 }
 
-void PopupComponentInventory::OnSelect() {
+// The decision names its slot with the message; the list needs only to know that one was made.
+void PopupComponentInventory::OnSelect(const MM::Args&) {
     if (DS::IsExistTemp())
         Build();
     else
@@ -467,6 +471,7 @@ void PopupComponentLevel::onCreate() {
     UIBase::onCreate();
     _metalEnum->OnCreate(T::CorvaneComponentMetal, false);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _levelUpBtn->onClick.add(*this, [this] { OnClickLevelUp(); });
     for (auto& [grade, h] : _gradeRateSlotDic.items())
         if (auto* slot = h.tryGet()) slot->OnCreate(grade);
@@ -556,6 +561,7 @@ engine::Toggle* PopupComponentAutoPick::gradeToggle(int grade) {
 void PopupComponentAutoPick::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _autoBtn->onClick.add(*this, [this] { OnClickAuto(); });
     for (int g = 2; g <= 7; ++g)
         gradeToggle(g)->onValueChanged.add(*this, [g](bool on) {

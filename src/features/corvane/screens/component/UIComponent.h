@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/corvane/data/ComponentTables.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
@@ -123,6 +124,7 @@ public:
     VIEW(engine::Button, _sellBtn);
     VIEW(engine::Button, _selectBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(int64_t tempId);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -147,6 +149,7 @@ class PopupComponentInfo : public UIBase {
 public:
     VIEW(SlotComponentInfo, _componentInfo);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(CorvaneComponentType type);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -171,16 +174,20 @@ class PopupComponentInventory : public UIBase {
     COMPONENT(PopupComponentInventory)
 public:
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotComponentInventory, _tempSlot);
     VIEW(engine::Button, _sellBtn);
     VIEW(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
+    static constexpr int PooledEntries = 10;
 
 private:
     void Build();
-    void OnSelect();
+    void OnSelect(const foundation::MM::Args& args);
     std::vector<int64_t> _ids;
+    /// Rows kept ready under the list from the popup's making.
+    PooledSlots<SlotComponentInventory> _scrollInterface;
 };
 
 /// The chance of one grade at the box's level and the next.
@@ -212,6 +219,7 @@ public:
     VIEW(engine::Looks, _maxLevelType);
     VIEW(engine::CostButton, _levelUpBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
@@ -239,6 +247,7 @@ public:
     VIEW(engine::Toggle, _battlePowerToggle);
     VIEW(engine::Button, _autoBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void AfterActivate() override;
     void OnClickAuto();
