@@ -308,6 +308,17 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     bosses->AfterActivate();
     EXPECT_TRUE(bosses->_scroll->gameObject().activeSelf());
     EXPECT_EQ(bosses->selectedBossId(), PlayerDataSet::getPlayer()->last_boss_id + 1);
+    // The list keeps its slots ready from its creation, more than the rows in view.
+    int slots = 0;
+    for (auto& child : bosses->_scroll->content()->gameObject().children())
+        if (child->getComponent<SlotStageMainBossList>()) ++slots;
+    EXPECT_GE(slots, PopupStageMainBoss::SLOTS_MADE_AHEAD);
+    // A reward of the chosen boss tells what it is when tapped, over the list.
+    ASSERT_TRUE(driver.tap("_essenceSlot").ok);
+    ASSERT_TRUE(driver.until("RewardInfo").ok);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMainBoss));
     auto battle = driver.tap("_battleBtn");
     ASSERT_TRUE(battle.ok) << battle.output;
     driver.wait(0.5);
