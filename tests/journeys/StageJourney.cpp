@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/device/PlatformServices.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/json/Json.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -25,6 +26,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
@@ -36,6 +38,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/MoneySpentDataSet.h"
+#include "features/stage/battle/CombatStageBossState.h"
 #include "features/stage/battle/CombatStageState.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -305,6 +308,17 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     bosses->AfterActivate();
     EXPECT_TRUE(bosses->_scroll->gameObject().activeSelf());
     EXPECT_EQ(bosses->selectedBossId(), PlayerDataSet::getPlayer()->last_boss_id + 1);
+    // The list keeps its slots ready from its creation, more than the rows in view.
+    int slots = 0;
+    for (auto& child : bosses->_scroll->content()->gameObject().children())
+        if (child->getComponent<SlotStageMainBossList>()) ++slots;
+    EXPECT_GE(slots, PopupStageMainBoss::SLOTS_MADE_AHEAD);
+    // A reward of the chosen boss tells what it is when tapped, over the list.
+    ASSERT_TRUE(driver.tap("_essenceSlot").ok);
+    ASSERT_TRUE(driver.until("RewardInfo").ok);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMainBoss));
     auto battle = driver.tap("_battleBtn");
     ASSERT_TRUE(battle.ok) << battle.output;
     driver.wait(0.5);
@@ -1529,11 +1543,43 @@ TEST(StageJourney, TheStagesWeatherShowsOnEnteringTheStagesAndGoesOnLeaving) {
     // Snow over the stages, from here on.
     features::CombatValue::InitCombatValue(
         engine::Json::parse(R"([{"key": "_WEATHER_EFFECT_TYPE", "value": "1", "type": "int"}])"));
+    // A background's own weather is its background's to play: the stages neither start nor stop it.
+    auto* bg = root->m_combatBg ? root->m_combatBg->bgObject.tryGet() : nullptr;
+    ASSERT_TRUE(bg);
+    auto rain = engine::GameObject::create("rain", &bg->gameObject());
+    auto& drops = rain->addComponent<engine::ParticleSystem>();
+    drops.stop();
+    bg->m_weatherParticleList.push_back(drops.handle<engine::ParticleSystem>());
     features::CombatStageState stages(*root, features::CombatStateType::Combat, features::CombatType::CorvaneBattle);
     stages.OnBegin(nullptr);
     EXPECT_TRUE(weather.activeSelf()) << "no weather on entering the stages";
+    EXPECT_FALSE(drops.isPlaying()) << "entering the stages started the background's own weather";
+    drops.play();
     stages.OnEnd();
     EXPECT_FALSE(weather.activeSelf()) << "the weather stayed on leaving the stages";
+    EXPECT_TRUE(drops.isPlaying()) << "leaving the stages stopped the background's own weather";
+    bg->m_weatherParticleList.pop_back();
+}
+
+// Leaving a boss fight leaves its bars up under the loading cover; the stage that follows puts them away.
+TEST(StageJourney, TheBossBarsGoWhenTheStageAfterTheBossFightStarts) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(0.5);
+    auto* root = CombatMain::instance();
+    ASSERT_TRUE(root);
+    UIManager::show(UI::Type::BossMain);
+    ASSERT_TRUE(driver.until("BossMain").ok);
+    features::CombatStageBossState boss(*root, features::CombatStateType::Combat, features::CombatType::CorvaneBattle);
+    boss.OnEnd();
+    driver.wait(0.25);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::BossMain)) << "the fight put its bar away itself";
+    root->m_curStageType = features::StageType::BossStage;
+    root->StartStage(CombatMain::m_curStageIdx(), false);
+    for (int i = 0; i < 40 && UIManager::isActive(UI::Type::BossMain); ++i) driver.wait(0.25);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BossMain)) << "the boss bar stayed over the stages";
 }
 
 // A stage monster that falls sends the win's toast up from the middle of its figure.

@@ -204,8 +204,7 @@ void CombatStageBossState::backToStages(std::function<void()> then) {
 
 void CombatStageBossState::OnEnd() {
     CombatState::OnEnd();
-    UIManager::hide(UI::Type::BossMain);
-    UIManager::hide(UI::Type::BattleInfo);
+    // The boss bar and the heads-up display stay under the loading cover: the stage that starts next puts them away.
     UIManager::show(UI::Type::EnumInfo);
     // The menu comes back with the tab screen it showed before the fight.
     UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));

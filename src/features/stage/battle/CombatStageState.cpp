@@ -7,7 +7,6 @@
 #include "features/battle/battle/field/StageCell.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/CombatValue.h"
-#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatLobbyMain.h"
@@ -54,11 +53,8 @@ void CombatStageState::OnBegin(const foundation::FSMParam* param) {
 }
 
 void CombatStageState::playWeather(bool on) {
-    // The stage's weather of its combat value, and the weather the background carries with it.
-    auto* root = CombatMain::instance();
-    if (root) root->PlayWeatherEffect(on);
-    auto* bg = root && root->m_combatBg ? root->m_combatBg->bgObject.tryGet() : nullptr;
-    if (bg) bg->PlayWeatherEffect(on);
+    // The stage's weather of its combat value; a background's own weather systems play as their background says.
+    if (auto* root = CombatMain::instance()) root->PlayWeatherEffect(on);
 }
 
 CombatStageState::~CombatStageState() {

@@ -55,8 +55,8 @@ engine::Routine WaitStageChangeProc(int bossId) {
 // The slot.
 
 void SlotStageMainBossList::OnCreate() {
-    if (_created) return;
-    _created = true;
+    if (isInit) return;
+    CustomSlotInterface::OnCreate();
     _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
 }
 
@@ -109,6 +109,9 @@ void SlotStageMainBossList::OnClickThisBtn() {
 
 void PopupStageMainBoss::onCreate() {
     UIBase::onCreate();
+    _scrollInterface.Init(*_scroll, *_tempSlot, SLOTS_MADE_AHEAD);
+    _essenceSlot->OnCreate();
+    _magiciteSlot->OnCreate();
     _battleBtn->onClick.add(*this, [this] { OnClickBattleBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _scroll->onFill = [this](engine::GameObject& row, int i) {
@@ -186,12 +189,8 @@ void PopupStageMainBoss::BuildBossInfo() {
         effects += "◆ " + features::SkillDataSet::GetCombatGroupEffectModelName(effect->id);
     }
     _effectText->setText(effects);
-    _essenceSlot->setIcon(foundation::ResultItemUtil::getResultItemSprite(ResultItem::Target::Essence, 0).name);
-    _essenceSlot->setAmount(
-        foundation::ResultItemUtil::getAmountStr(ResultItem::Target::Essence, row->reward_essence, false));
-    _magiciteSlot->setIcon(foundation::ResultItemUtil::getResultItemSprite(ResultItem::Target::Magicite, 0).name);
-    _magiciteSlot->setAmount(
-        foundation::ResultItemUtil::getAmountStr(ResultItem::Target::Magicite, row->reward_magicite, false));
+    _essenceSlot->BuildInfo(ResultItem::Target::Essence, 0, BBNumber(row->reward_essence));
+    _magiciteSlot->BuildInfo(ResultItem::Target::Magicite, 0, row->reward_magicite);
     _essenceSlot->gameObject().setActive(true);
     _magiciteSlot->gameObject().setActive(true);
 }

@@ -9,7 +9,10 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/RecyclingList.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/stage/screens/party/UIPartyInfoMini.h"
+#include "foundation/ui/ParamSlotSource.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -21,7 +24,7 @@ class Player;
 
 /// One stage boss in the boss list: its face, its stage and name, and whether it is beaten, fightable now, waiting
 /// for an earlier boss, or still out of reach of the main stage.
-class SlotStageMainBossList : public engine::Component {
+class SlotStageMainBossList : public CustomSlotInterface {
     COMPONENT(SlotStageMainBossList)
 public:
     ENUM(OpenType, int, CanClear = 0, CanOpen = 1, Open = 2, Clear = 3)
@@ -36,11 +39,12 @@ public:
     VIEW(engine::GameObject, _selectObj);
     VIEW(UITypeSetting, _typeSetting);
 
-    void OnCreate();
+    using CustomSlotInterface::OnActivate;
+    void OnCreate() override;
     void OnActivate(int index, int bossId, SelectCb selectCb);
     void BuildBossInfo();
     void BuildOpenType();
-    void BuildIsSelect(bool selected);
+    void BuildIsSelect(bool selected) override;
     void OnClickThisBtn();
     /// The state of a boss row for the player as the list shows it.
     static OpenType OpenTypeOf(const features::StageBossModel& row);
@@ -53,7 +57,6 @@ private:
     OpenType _openType = OpenType::CanOpen;
     SelectCb _selectCb;
     int _index = 0;
-    bool _created = false;
 };
 
 /// The list of stage bosses with the chosen boss's battle effects and rewards; its button opens the chosen boss's
@@ -61,10 +64,14 @@ private:
 class PopupStageMainBoss : public UIBase {
     COMPONENT(PopupStageMainBoss)
 public:
+    /// Slots the list holds ready from its creation.
+    static constexpr int SLOTS_MADE_AHEAD = 10;
+
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotStageMainBossList, _tempSlot);
     VIEW(engine::Label, _effectText);
-    VIEW(engine::RewardSlot, _essenceSlot);
-    VIEW(engine::RewardSlot, _magiciteSlot);
+    VIEW(features::SlotResultRewardBtn, _essenceSlot);
+    VIEW(features::SlotResultRewardBtn, _magiciteSlot);
     VIEW(engine::Button, _battleBtn);
     VIEW(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
@@ -89,5 +96,6 @@ public:
 
 private:
     std::vector<engine::Ref<features::StageBossModel>> _rows;
+    PooledSlots<SlotStageMainBossList> _scrollInterface;
     int _selectedBossId = 0;
 };
