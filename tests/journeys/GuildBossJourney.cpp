@@ -5,6 +5,7 @@
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/DummyShipObject.h"
+#include "features/social/chat/screens/PageChat.h"
 #include "features/social/guild_boss/battle/CombatGuildBossStates.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
@@ -542,6 +543,25 @@ int percentShown(Driver& driver) {
 }
 
 }  // namespace
+
+// The cash boss page's chat ticker opens the chat as a guild boss screen's does: the guild's chat alone, with no
+// channel to change.
+TEST(GuildBossJourney, TheCashBossTickerOpensTheGuildsChatAlone) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterCashBoss(driver));
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "_chatBtn").ok);
+    ASSERT_TRUE(driver.until("Chat").ok);
+    driver.wait(1);
+    auto* chat = dynamic_cast<features::PageChat*>(UIManager::get(UI::Type::Chat));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_TRUE(chat->_guildToggle->isOn());
+    EXPECT_FALSE(chat->_worldToggle->gameObject().activeSelf()) << "no other tab";
+    EXPECT_FALSE(chat->_systemToggle->gameObject().activeSelf());
+    EXPECT_FALSE(chat->_channelBtn->gameObject().activeSelf()) << "no channel to change";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 // A cash boss end reply that comes while its lateness is being handled still leaves the fight for the page.
 TEST(GuildBossJourney, ALateCashBossEndReplyLeavesTheFightForThePage) {

@@ -248,7 +248,12 @@ void UIObjChat::showFitted(const std::function<std::string(size_t)>& preview) {
 void UIObjChat::lateUpdate() {
     // Made before the layout gave the text its width, or since laid out again: fitted once more at the width it has.
     auto* rt = _contentText ? _contentText->gameObject().getComponent<engine::RectTransform>() : nullptr;
-    if (rt && rt->rect().w != _fittedWidth && _subscribed) Build();
+    if (!rt || rt->rect().w == _fittedWidth || !_subscribed) return;
+    // The same preview again: a refit chooses no chat, so the stage's preview keeps none until the chat changes.
+    if (_chatType == ChatType::NONE)
+        worldPreview();
+    else
+        Build();
 }
 
 void UIObjChat::afterChangeChatChannel() {

@@ -84,6 +84,7 @@ public:
     void afterChangeChatChannel();
     void OnClickChatBtn();
     void lateUpdate() override;
+    ChatType chatType() const { return _chatType; }
     /// The most of a line's message the preview shows.
     static constexpr size_t kPreviewChars = 40;
     /// The preview text of the newest line of the list that is not a blocked player's, its message cut after

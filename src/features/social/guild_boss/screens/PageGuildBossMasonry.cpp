@@ -92,7 +92,7 @@ void PageGuildBossMasonry::onActivate(const ParamRef& param) {
             if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) p->BuildPage();
         });
     }
-    guild_boss_chat::FetchThenShow(*_uiChat, false);
+    guild_boss_chat::FetchThenShow(*_uiChat, true);
     if (!_subscribed) {
         _subscribed = true;
         MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBossMasonry::BuildPartyInfo);
