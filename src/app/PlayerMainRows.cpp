@@ -301,7 +301,7 @@ void installPlayerMainRows() {
              features::CollectionDataSet::SetPlayerRelationshipLogin(r["player_relationship"]);
              features::CollectionDataSet::SetPlayerRelationshipExp(r["player_relationship_exp"]);
              features::CollectionDataSet::SetPlayerRelationshipPassList(r["player_relationship_pass"]);
-             if (r["relationship_pass_icon_visible"].isBool())
+             if (r.contains("relationship_pass_icon_visible"))
                  features::CollectionDataSet::SetRelationshipPassIconVisible(
                      r["relationship_pass_icon_visible"].asBool());
          }});

@@ -2,6 +2,7 @@
 // move, and the order the hero tab lists an element in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/layout/Layouts.h"
@@ -12,6 +13,7 @@
 #include "features/social/collections/CollectionsInstall.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/collections/screens/PageCollection.h"
+#include "features/social/collections/screens/RelationshipScreens.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
@@ -139,6 +141,40 @@ TEST_F(CollectionBookTabTest, ARoleWithoutHeroesOfTheElementStillShowsItsGroup) 
         }
     }
     tab->OnDeactivate();
+}
+
+// A claim shows its effect; one still playing from the claim before plays on to its own end rather than starting
+// over. The relationship row's next level shows its experience as a bare number beside the heart.
+TEST_F(CollectionBookTabTest, AClaimShowsItsEffectAndAnEffectStillPlayingIsNotStartedAgain) {
+    expectErrors();  // the heroes' portraits are not loaded here
+    CollectionDataSet::initModel(Json::parse(R"({"collection_model_set":{
+        "collection_hero_model":[{"hero_grade":4,"reward_value":10}],"collection_equipment_data_model":[],
+        "relationship_model":[{"id":1,"value_per_level":0.01,"target_id_list":"1 2","stat_type":"Atk"}],
+        "relationship_level_model":[{"level":1,"reward_value":5,"exp_reward_2":20}]}})"));
+    CollectionDataSet::SetPlayerRelationship(Json::parse(R"([{"relationship_id":1,"level":0,"available_level":1}])"));
+    auto canvas = testing_support::makeUiCanvas();
+    auto* card = engine::Layouts::open<SlotCollectionHeroCard>("Collection/Slot-CollectionHeroCard", canvas.get());
+    auto* row = engine::Layouts::open<SlotRelationshipList>("Relationship/Slot-RelationshipList", canvas.get());
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(row, nullptr);
+    card->OnActivate(*SlotCollectionHeroCard::makeParam(1, nullptr));
+    row->OnActivate(*SlotRelationshipList::MakeParam(1));
+    EXPECT_EQ(row->Text_ExpEnum->text(), "20");
+    struct Case {
+        const char* what;
+        std::function<void()> claim;
+        engine::GameObject* effect;
+    } cases[] = {{"hero card", [&] { card->AfterReward(); }, card->_rewardEffect.get()},
+                 {"relationship row", [&] { row->AfterClaim(); }, row->_fxObject.get()}};
+    for (auto& c : cases) {
+        c.claim();
+        EXPECT_TRUE(c.effect->activeSelf()) << c.what;
+        frames(60);
+        c.claim();
+        frames(18);
+        EXPECT_FALSE(c.effect->activeSelf()) << c.what << ": the second claim started the effect over";
+    }
+    CollectionDataSet::reset();
 }
 
 }  // namespace collection_book_test

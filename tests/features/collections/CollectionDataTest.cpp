@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+
+#include "app/StartupTables.h"
 
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/collections/screens/PopupRelationshipPass.h"
 #include "features/social/collections/screens/RelationshipScreens.h"
+#include "features/startup/logic/StartFlowLogin.h"
 
 namespace collection_data_test {
 
@@ -110,6 +114,23 @@ TEST_F(CollectionDataTest, ALoginObjectPrefersItsNamedListAndAReloadForgetsRelat
     EXPECT_EQ(D::GetRelationStatBonus(StatType::Atk), 0.0f);
     ASSERT_NE(D::GetPlayerRelationshipPass(1), nullptr);
     EXPECT_EQ(D::GetPlayerRelationshipPass(1)->base_level, 1);
+}
+
+// The sign-in takes the pass icon flag whenever it sends one, as the page reply does, whatever form it writes it in,
+// and keeps it when it sends none.
+TEST_F(CollectionDataTest, TheSignInTakesThePassIconFlagWheneverItIsSent) {
+    app::installPlayerMainRows();
+    const startup::StartFlowLogin::PlayerMainRow* signIn = nullptr;
+    for (auto& row : startup::StartFlowLogin::playerMainRows())
+        if (std::strncmp(row.reads, "player_relationship,", 20) == 0) signIn = &row;
+    ASSERT_NE(signIn, nullptr);
+    signIn->apply(Json::parse(R"({"relationship_pass_icon_visible":1})"));
+    EXPECT_TRUE(D::IsRelationshipPassIconVisible());
+    signIn->apply(Json::parse(R"({"player_relationship_pass":[]})"));
+    EXPECT_TRUE(D::IsRelationshipPassIconVisible()) << "a sign-in without the flag keeps it";
+    signIn->apply(Json::parse(R"({"relationship_pass_icon_visible":false})"));
+    EXPECT_FALSE(D::IsRelationshipPassIconVisible());
+    startup::StartFlowLogin::playerMainRows().clear();
 }
 
 TEST_F(CollectionDataTest, AccountLevelsAndTheAbyssFloorsTheyOpen) {

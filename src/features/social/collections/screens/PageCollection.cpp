@@ -97,7 +97,7 @@ void SlotCollectionHeroCard::AfterReward() {
     _cardSlot->ObjRedDot().setActive(false);
     // A hero more than one grade ahead keeps a claim, for the next grade.
     BuildState();
-    _rewardEffect->setActive(false);
+    // Shown, not replayed: an effect still playing from the last claim plays on.
     _rewardEffect->setActive(true);
 }
 

@@ -44,9 +44,10 @@ public:
     int state() const { return _typeSetting->currentId; }
     /// What a card of the hero shows: not owned, owned, or a grade to claim.
     static State StateOf(int heroId);
+    /// After a claim's reply: the card rebuilt and its claim effect shown.
+    void AfterReward();
 
 private:
-    void AfterReward();
     int _heroId = 0;
     PageHeroInfo::IUIHeroInfo* _iUIHeroInfo = nullptr;
 };

@@ -128,8 +128,7 @@ void SlotRelationshipList::BuildInfo() {
             ResultItemUtil::getAmountStr(Target::Cash, static_cast<int64_t>(next->reward_value), true));
         int members = row ? static_cast<int>(row->targetIdList.size()) : 0;
         int exp = next->GetExpReward(members);
-        // The heart of relationship experience goes with its number, so neither shows once nothing more is earned.
-        Text_ExpEnum->setText(exp >= 1 ? "💞 " + ZUtil::commaNotation(exp) : "");
+        Text_ExpEnum->setText(exp >= 1 ? ZUtil::commaNotation(exp) : "");
     }
     _levelImage1->setActive(level == 0);
     _levelImage2->setActive(level >= 1);
@@ -153,11 +152,13 @@ void SlotRelationshipList::OnClickRewardBtn() {
     int id = _relationshipId;
     CollectionLogic::collectRelationship(id, [self, id] {
         auto* row = self.tryGet();
-        if (!row || row->relationshipId() != id) return;
-        row->_fxObject->setActive(false);
-        row->_fxObject->setActive(true);
-        row->BuildInfo();
+        if (row && row->relationshipId() == id) row->AfterClaim();
     });
+}
+
+void SlotRelationshipList::AfterClaim() {
+    _fxObject->setActive(true);
+    BuildInfo();
 }
 
 // ---- the page ----

@@ -71,6 +71,8 @@ public:
     void BuildInfo();
     void BuildHeroList();
     void OnClickRewardBtn();
+    /// After a claim's reply: the claim effect is shown (one already playing plays on) and the row rebuilt.
+    void AfterClaim();
     const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return _heroModels; }
     int relationshipId() const { return _relationshipId; }
 
