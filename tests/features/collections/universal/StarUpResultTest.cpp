@@ -7,8 +7,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/widgets/Kit.h"
 #include "features/heroes/HeroesInstall.h"
+#include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/social/collections/universal/UniversalCollectionInstall.h"
+#include "features/social/collections/universal/screens/PageCollectBook.h"
 #include "features/social/collections/universal/screens/PopupCollectLevelUp.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -38,7 +40,25 @@ protected:
     }
 };
 
+/// The collection's list screens built from their layouts.
+class CollectionListScreensTest : public StarUpResultTest {
+protected:
+    void SetUp() override {
+        StarUpResultTest::SetUp();
+        home::install();  // the reward icon's soul mark
+    }
+};
+
 }  // namespace
+
+// A list screen makes its pool of rows when it is created, before any row is in view.
+TEST_F(CollectionListScreensTest, ListScreensMakeTheirRowsAheadWhenCreated) {
+    auto canvas = testing_support::makeUiCanvas();
+    auto* book = engine::Layouts::open<PageCollectBook>("UniversalCollection/Page-CollectBook", canvas.get());
+    ASSERT_NE(book, nullptr);
+    book->onCreate();
+    EXPECT_EQ(book->idleItemRows(), 9) << "the module page's item rows";
+}
 
 TEST_F(StarUpResultTest, TheStarGoesWhenItsClipEndsOrAtOnceWhenItCannotPlay) {
     expectErrors();  // the rewards' icons are not loaded here

@@ -131,6 +131,8 @@ void PageCollectBook::onCreate() {
     _ruleBtn->onClick.add(*this, [this] { OnClickRuleBtn(); });
     ObjEnumSlot->OnCreate(foundation::ResultItem::Target::UniversePoints, false);
     tSlotCollectBookTag->gameObject().setActive(false);
+    // Nine item rows are made before the first tab shows.
+    _scrollInterface.Init(*_scroll, *_tempSlot, 9);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCollectBookReward>();
         if (slot && i >= 0 && i < static_cast<int>(_rows.size())) slot->OnActivate(*_rows[static_cast<size_t>(i)]);

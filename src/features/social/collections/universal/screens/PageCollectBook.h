@@ -12,6 +12,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/collections/universal/data/UniversalCollectionBeans.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -84,6 +85,7 @@ public:
     VIEW(engine::GameObject, FX_UI_GetReward);
     VIEW(engine::GameObject, _boxDone);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotCollectBookReward, _tempSlot);
     VIEW(engine::GameObject, CollectBookTagList);
     VIEW(SlotCollectBookTag, tSlotCollectBookTag);
 
@@ -118,11 +120,14 @@ public:
 
     int currentTabTypeId() const { return _currentTabTypeId; }
     const std::vector<SlotCollectBookTag*>& tagSlots() const { return _tagSlotList; }
+    /// The item rows made ahead and not yet in view.
+    int idleItemRows() { return _scrollInterface.pool() ? _scrollInterface.pool()->queueCount() : 0; }
 
 private:
     bool heldViewIsThisModule() const;
     std::vector<SlotCollectBookTag*> _tagSlotList;
     std::vector<ParamRef> _rows;
+    PooledSlots<SlotCollectBookReward> _scrollInterface;
     int _moduleId = 0, _targetPlayerId = 0, _currentTabTypeId = 0;
     static inline bool _dimSuppressedForExternalNavigation = false;
 };
