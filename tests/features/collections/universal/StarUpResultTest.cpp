@@ -11,6 +11,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/social/collections/universal/UniversalCollectionInstall.h"
 #include "features/social/collections/universal/screens/PageCollectBook.h"
+#include "features/social/collections/universal/screens/PageCollectorDetail.h"
 #include "features/social/collections/universal/screens/PopupCollectLevelUp.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -58,6 +59,10 @@ TEST_F(CollectionListScreensTest, ListScreensMakeTheirRowsAheadWhenCreated) {
     ASSERT_NE(book, nullptr);
     book->onCreate();
     EXPECT_EQ(book->idleItemRows(), 9) << "the module page's item rows";
+    auto* levels = engine::Layouts::open<PageCollectorDetail>("UniversalCollection/Page-CollectorDetail", canvas.get());
+    ASSERT_NE(levels, nullptr);
+    levels->onCreate();
+    EXPECT_EQ(levels->idleRows(), 5) << "the collector level page's rows";
 }
 
 TEST_F(StarUpResultTest, TheStarGoesWhenItsClipEndsOrAtOnceWhenItCannotPlay) {

@@ -151,6 +151,8 @@ void PageCollectorDetail::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _exitBtn->onClick.add(*this, [this] { onBack(); });
+    // Five level rows are made before the first one shows.
+    _scrollInterface.Init(*_scroll, *tSlotCollectorLvReward, 5);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCollectorLvReward>();
         if (slot && i >= 0 && i < static_cast<int>(_rows.size())) slot->OnActivate(*_rows[static_cast<size_t>(i)]);

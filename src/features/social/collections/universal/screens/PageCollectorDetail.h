@@ -12,6 +12,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/collections/universal/data/UniversalCollectionBeans.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -65,6 +66,7 @@ public:
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, Text_experience);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotCollectorLvReward, tSlotCollectorLvReward);
 
     static ParamRef MakeParam(int targetPlayerId);
     void onCreate() override;
@@ -76,9 +78,12 @@ public:
     void onBack() override;
 
     size_t rowCount() const { return _rows.size(); }
+    /// The level rows made ahead and not yet in view.
+    int idleRows() { return _scrollInterface.pool() ? _scrollInterface.pool()->queueCount() : 0; }
 
 private:
     std::vector<ParamRef> _rows;
+    PooledSlots<SlotCollectorLvReward> _scrollInterface;
     int _targetPlayerId = 0;
 };
 
