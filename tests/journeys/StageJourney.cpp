@@ -334,6 +334,13 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     EXPECT_EQ(PlayerDataSet::getPlayer()->level, level + 1);
     EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/boss-level-up.png");
+    // Each reward of the win tells what it is when tapped, over the level reached.
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_magiciteSlot").ok);
+    ASSERT_TRUE(driver.until("RewardInfo").ok);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::ReturnLevelUp));
     // What the new level is worth opens over it and closes back to it.
     driver.wait(0.5);
     auto worth = driver.tap("_buffBtn");

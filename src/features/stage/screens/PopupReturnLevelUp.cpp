@@ -19,6 +19,8 @@ ParamRef PopupReturnLevelUp::MakeParam(std::function<void()> closeCb,
 
 void PopupReturnLevelUp::onCreate() {
     UIBase::onCreate();
+    _essenceSlot->OnCreate();
+    _magiciteSlot->OnCreate();
     _btn->onClick.add(*this, [this] { onBack(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_buffBtn) _buffBtn->onClick.add(*this, [] { UIManager::show(UI::Type::UserInfoBuff); });
@@ -30,20 +32,18 @@ void PopupReturnLevelUp::onActivate(const ParamRef& param) {
     auto player = PlayerDataSet::getPlayer();
     _beforeLevelText->setText(ZUtil::commaNotation(PlayerDataSet::beforeReturnLevel()));
     _afterLevelText->setText(ZUtil::commaNotation(player ? player->level : 0));
+    // A reward the win did not bring shows no amount, rather than the one of the last boss.
     _essenceSlot->gameObject().setActive(false);
     _magiciteSlot->gameObject().setActive(false);
     auto rewards = param ? param->getOr<std::vector<foundation::ResultItemRef>>("rewardList", {})
                          : std::vector<foundation::ResultItemRef>{};
     for (auto& line : rewards) {
         if (!line) continue;
-        engine::RewardSlot* slot = line->target == ResultItem::Target::Magicite  ? _magiciteSlot.get()
-                                   : line->target == ResultItem::Target::Essence ? _essenceSlot.get()
-                                                                                 : nullptr;
+        features::SlotResultRewardBtn* slot = line->target == ResultItem::Target::Magicite  ? _magiciteSlot.get()
+                                              : line->target == ResultItem::Target::Essence ? _essenceSlot.get()
+                                                                                            : nullptr;
         if (!slot) continue;
-        slot->setIcon(foundation::ResultItemUtil::getResultItemSprite(line->target, line->reward_id).name);
-        // Small rewards come as a plain amount, large ones as a big one.
-        BBNumber amount = line->big_amount > BBNumber::Zero ? line->big_amount : BBNumber(line->amount);
-        slot->setAmount(foundation::ResultItemUtil::getAmountStr(line->target, amount, false));
+        slot->BuildInfo(*line);
         slot->gameObject().setActive(true);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -49,8 +50,8 @@ class PopupReturnLevelUp : public UIBase {
 public:
     VIEW(engine::Label, _beforeLevelText);
     VIEW(engine::Label, _afterLevelText);
-    VIEW(engine::RewardSlot, _essenceSlot);
-    VIEW(engine::RewardSlot, _magiciteSlot);
+    VIEW(features::SlotResultRewardBtn, _essenceSlot);
+    VIEW(features::SlotResultRewardBtn, _magiciteSlot);
     VIEW(engine::Button, _btn);
     VIEW(engine::Button, _closeBtn);
     /// What a level is worth to the account.
