@@ -15,7 +15,9 @@
 #include "features/social/friends/screens/FriendScreens.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
 namespace friend_page_test {
@@ -168,11 +170,74 @@ TEST_F(FriendPageTest, ARowShowsTheFriendsFarmAndRaidAsTheyStand) {
         EXPECT_EQ(row._raidRemainText->text(), c.raid) << c.why;
         EXPECT_EQ(row._typeSetting->currentId, 0);
     }
+    features::RaidDataSet::InitModel(Json::parse(R"({"raid_model_set":{"const":{"other_battle_count":1200}}})"));
+    row.OnActivate(*SlotFriend::makeParam(FriendState::Friend, 5, FriendDataSet::getFriend(5), false));
+    EXPECT_EQ(row._raidRemainText->text(), "1200/1200") << "the counts are plain numbers";
     row.OnActivate(*SlotFriend::makeParam(FriendState::Recommend, 40, view(40), false));
     EXPECT_EQ(row._nameText->text(), "40") << "no name: the player's id";
     EXPECT_FALSE(row.Btn_Seep->gameObject().activeSelf());
     EXPECT_FALSE(row.Btn_visitFarm->gameObject().activeSelf());
     EXPECT_EQ(row._typeSetting->currentId, 2);
+}
+
+// The header writes each count beside its limit as plain numbers, on every tab; the countdown to the day's refresh
+// runs on the friend tab, stops on another, and goes on when the page closes.
+TEST_F(FriendPageTest, TheHeaderCountsArePlainAndTheCountdownOutlivesTheClose) {
+    foundation::Locale::localeDataSet(
+        "FRIEND.FRIEND_COUNT||{0}/{1}\nFRIEND.SEND_REWARD_COUNT||{0}/{1}\nFRIEND.SENT_COUNT||{0}/{1}\n"
+        "FRIEND.RECEIVED_COUNT||{0}/{1}");
+    FriendDataSet::initModel(Json::parse(R"({"friend_model_set":{"friend_const_model":{"max_friend":1200,
+        "max_friend_request_send":2000,"max_friend_request_receive":3000,"max_send_gift":1500}}})"));
+    FriendDataSet::initFriend(Json::parse(R"({"player_friend":{"today_send_gift":1,"friend":1001,"refresh_at":)" +
+                                          std::to_string(foundation::TimeControl::getCurrentServerTime() + 3600) +
+                                          "}}"));
+    page->onActivate(nullptr);
+    page->OpenTab(FriendState::Friend);
+    EXPECT_EQ(page->_friendCountText->text(), "1001/1200");
+    EXPECT_EQ(page->_sendRewardCountText->text(), "1/1500");
+    EXPECT_TRUE(page->countdownRuns());
+    page->OpenTab(FriendState::SendReq);
+    EXPECT_EQ(page->_sendRequestCountText->text(), "0/2000");
+    EXPECT_FALSE(page->countdownRuns()) << "another tab stops it";
+    page->OpenTab(FriendState::ReceivedReq);
+    EXPECT_EQ(page->_receivedRequestCountText->text(), "0/3000");
+    page->OpenTab(FriendState::Friend);
+    page->onDeactivate();
+    EXPECT_TRUE(page->countdownRuns()) << "closing the page leaves it running";
+}
+
+// The frame editor: a frame tapped, then the other tab and back, is still the one highlighted, and confirm keeps
+// it; a frame tapped and closed changes nothing, and the next opening highlights the frame chosen.
+TEST_F(FriendPageTest, TheFrameEditorKeepsTheFrameTappedAcrossItsTabs) {
+    expectErrors();  // the frames' atlas is not packed for these tests; what they show is the cells' state
+    foundation::CSave::DelData("playerFrame");
+    auto* editor = engine::Layouts::open<PopupPlayerEmblemEdit>("Guild/Popup-Player_Emblem_Edit", ui.get());
+    ASSERT_NE(editor, nullptr);
+    editor->onCreate();
+    editor->onActivate(nullptr);
+    auto lit = [&] {
+        std::vector<int> out;
+        for (auto* cell : editor->cells())
+            if (cell->gameObject().activeSelf() && cell->selectBg->activeSelf()) out.push_back(cell->index);
+        return out;
+    };
+    ASSERT_EQ(editor->cells().size(), 5u);
+    EXPECT_EQ(lit(), (std::vector<int>{0})) << "the plain frame at first";
+    editor->OnSelect(1);
+    editor->tBtn_Thum->setOn(true);
+    EXPECT_TRUE(lit().empty()) << "the other tab has no cells";
+    editor->tBtn_Frame->setOn(true);
+    EXPECT_EQ(lit(), (std::vector<int>{1})) << "the frame tapped stays highlighted";
+    editor->OnConfirm();
+    EXPECT_EQ(foundation::CSave::GetString("playerFrame", ""), "SkinGrade_1");
+
+    editor->onActivate(nullptr);
+    editor->OnSelect(3);
+    editor->onBack();
+    EXPECT_EQ(foundation::CSave::GetString("playerFrame", ""), "SkinGrade_1") << "closing keeps the choice";
+    editor->onActivate(nullptr);
+    EXPECT_EQ(lit(), (std::vector<int>{1}));
+    foundation::CSave::DelData("playerFrame");
 }
 
 }  // namespace friend_page_test

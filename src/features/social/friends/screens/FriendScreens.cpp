@@ -133,12 +133,12 @@ void SlotFriend::BuildFriend() {
     if (!raid || raid->isRaidEnd()) {
         _raidSetting->active(1);
         _raidRemainText->setText(
-            Locale::getValue("FRIEND.RAID_REMAIN_COUNT", ZUtil::commaNotation(full), ZUtil::commaNotation(full)));
+            Locale::getValue("FRIEND.RAID_REMAIN_COUNT", std::to_string(full), std::to_string(full)));
     } else {
         int left = raidLeft(*raid);
         _raidSetting->active(raid->is_clear || left < 1 ? 1 : 0);
         _raidRemainText->setText(
-            Locale::getValue("FRIEND.RAID_REMAIN_COUNT", ZUtil::commaNotation(left), ZUtil::commaNotation(full)));
+            Locale::getValue("FRIEND.RAID_REMAIN_COUNT", std::to_string(left), std::to_string(full)));
     }
     Log::i("[SlotFriend] friend id : " + std::to_string(friendId));
 }
@@ -330,7 +330,7 @@ void PageFriend::onDeactivate() {
     for (auto key : kRebuildKeys) MM::unsub(key, this, &PageFriend::OnChange);
     MM::unsub(MMKey::FriendSendGift, this, &PageFriend::OnGiftChange);
     MM::unsub(MMKey::FriendSortChange, this, &PageFriend::OnSortChange);
-    refreshTimer.tickOff();
+    // The countdown is left running: only another tab stops it, and at its end the friends are asked for again.
     stopAllRoutines();
 }
 
@@ -388,9 +388,8 @@ void PageFriend::OnRecommendTab() {
 void PageFriend::buildInfo() {
     auto player = FriendDataSet::getPlayerFriend();
     auto limits = FriendDataSet::getFriendConstModel();
-    auto count = [](int a, int b) {
-        return std::vector<std::string>{ZUtil::commaNotation(a), ZUtil::commaNotation(b)};
-    };
+    // The counts and limits are written as plain numbers.
+    auto count = [](int a, int b) { return std::vector<std::string>{std::to_string(a), std::to_string(b)}; };
     switch (curState) {
         case FriendState::Friend: {
             auto resource = PlayerDataSet::playerResource();
@@ -659,13 +658,12 @@ void PopupPlayerEmblemEdit::CreateFrameList(State state) {
         cell->SetData(index, [this](int at) { OnSelect(at); }, frames[i]);
         auto& locked = PlayerFrameImg::lockedIndexList;
         cell->SetLocked(std::find(locked.begin(), locked.end(), index) != locked.end());
-        cell->SetSelectActive(false);
+        // The highlights stay as they are: a frame tapped before a change of tab is still the one chosen.
         if (frames[i] == curFrameName) {
             selectPlayerFrame = cell;
             curIndex = index;
         }
     }
-    if (selectPlayerFrame) selectPlayerFrame->SetSelectActive(true);
 }
 
 void PopupPlayerEmblemEdit::showPreview(const std::string& name) {
@@ -676,6 +674,7 @@ void PopupPlayerEmblemEdit::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     showPreview(curFrameName);
     for (auto* cell : tSlotPlayerList) cell->SetSelectActive(false);
+    _curplayerFrame = nullptr;
     if (selectPlayerFrame) {
         selectPlayerFrame->SetSelectActive(true);
         curIndex = selectPlayerFrame->index;
@@ -687,15 +686,19 @@ void PopupPlayerEmblemEdit::OnSelect(int index) {
         tSlotPlayerList[static_cast<size_t>(curIndex)]->SetSelectActive(false);
     if (index < 0 || index >= static_cast<int>(tSlotPlayerList.size())) return;
     auto* cell = tSlotPlayerList[static_cast<size_t>(index)];
+    _curplayerFrame = cell;
     cell->SetSelectActive(true);
     curIndex = index;
     showPreview(cell->imgName);
 }
 
 void PopupPlayerEmblemEdit::OnConfirm() {
-    // The highlighted cell is what the preview shows, whether it was tapped in this opening or not.
-    if (curIndex >= 0 && curIndex < static_cast<int>(tSlotPlayerList.size())) {
-        selectPlayerFrame = tSlotPlayerList[static_cast<size_t>(curIndex)];
+    // The frame last tapped; before a tap in this opening, the highlighted one (the frame already chosen).
+    auto* chosen = _curplayerFrame;
+    if (!chosen && curIndex >= 0 && curIndex < static_cast<int>(tSlotPlayerList.size()))
+        chosen = tSlotPlayerList[static_cast<size_t>(curIndex)];
+    if (chosen) {
+        selectPlayerFrame = chosen;
         curFrameName = selectPlayerFrame->imgName;
         foundation::CSave::SetString(PlayerFrameImg::kPreference, curFrameName);
         if (auto* profile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup)) profile->UpdatePlayerFrame();
@@ -704,11 +707,8 @@ void PopupPlayerEmblemEdit::OnConfirm() {
 }
 
 void PopupPlayerEmblemEdit::onBack() {
-    if (selectPlayerFrame) {
-        if (curIndex >= 0 && curIndex < static_cast<int>(tSlotPlayerList.size()))
-            tSlotPlayerList[static_cast<size_t>(curIndex)]->SetSelectActive(false);
-        curIndex = selectPlayerFrame->index;
-    }
+    if (selectPlayerFrame) curIndex = selectPlayerFrame->index;
+    if (_curplayerFrame) _curplayerFrame->SetSelectActive(false);
     UIBase::onBack();
 }
 

@@ -153,6 +153,8 @@ public:
     std::vector<FriendViewRef> curSearchList, curRecommendList;
     /// The rows of the open tab, in list order.
     const std::vector<ParamRef>& rows() const { return _rows; }
+    /// Whether the countdown to the day's refresh is running.
+    bool countdownRuns() const { return refreshTimer.is_tick(); }
 
     engine::GameObject* takeSlot(engine::RecyclingList& list) override;
     void returnSlot(engine::GameObject& slot) override;
@@ -256,6 +258,7 @@ private:
     void showPreview(const std::string& name);
     std::vector<SlotPlayerEmblemList*> tSlotPlayerList;
     SlotPlayerEmblemList* selectPlayerFrame = nullptr;
+    SlotPlayerEmblemList* _curplayerFrame = nullptr;  // the cell last tapped in this opening
 };
 
 }  // namespace features
