@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Clock.h"
+#include "engine/device/PlatformServices.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -188,6 +189,20 @@ TEST(StageHudWebAddress, OnlyPlainHttpAndHttpsAddressesAreOpened) {
     };
     for (const auto& c : cases) EXPECT_EQ(UIStageMain::OpenWebAddress(c.address), c.opened) << c.address;
     EXPECT_EQ(device->opened, (std::vector<std::string>{"https://example.invalid/comeback", "HTTP://example.invalid"}));
+
+    // A store with a browser of its own is handed the page, and only a plain web address.
+    struct StoreBrowser : engine::StandInPublisherSdk {
+        bool showsPage(std::string_view) const override { return true; }
+    };
+    auto store = std::make_shared<StoreBrowser>();
+    engine::PlatformServices::install(store);
+    EXPECT_TRUE(UIStageMain::OpenWebAddress("https://example.invalid/comeback"));
+    EXPECT_FALSE(UIStageMain::OpenWebAddress("javascript:alert(1)"));
+    std::vector<std::string> handed;
+    for (auto& [method, args] : store->calls)
+        if (method == "gotoBrowser" && !args.empty()) handed.push_back(args.front().text);
+    EXPECT_EQ(handed, (std::vector<std::string>{"https://example.invalid/comeback"}));
+    engine::PlatformServices::reset();
     engine::Device::install(nullptr);
 }
 

@@ -180,6 +180,8 @@ bool isWebPage(const std::string& address) {
 }
 }  // namespace
 
+bool OpenUrlManager::IsWebPage(const std::string& address) { return isWebPage(address); }
+
 bool OpenUrlManager::OpenPage(const std::string& address, bool webOnly) {
     bool opened = false;
     if (address.empty())

@@ -50,6 +50,8 @@ public:
     /// Opens an http, https or mail address (with `webOnly`, http and https only); false, with the player told,
     /// when it was not opened.
     static bool OpenPage(const std::string& address, bool webOnly = false);
+    /// Whether an address is a plain http or https one: one piece, without a blank or a control character.
+    static bool IsWebPage(const std::string& address);
     /// Tells the player that the page asked for cannot open here.
     static void TellCannotOpen();
     /// Once a frame: tells the player of each address the machine took but then could not open.

@@ -657,7 +657,11 @@ void UIStageMain::OnClickComebackBtn() {
 }
 
 bool UIStageMain::OpenWebAddress(const std::string& address) {
-    return platform::OpenUrlManager::OpenPage(address, true);
+    // Anything but a plain web address is refused there, with the player told.
+    if (!platform::OpenUrlManager::IsWebPage(address)) return platform::OpenUrlManager::OpenPage(address, true);
+    // The store's own browser where the store has one, else the machine's.
+    platform::SdkInterface::gotoBrowser(address);
+    return true;
 }
 
 // Which entries show, and which are lit.

@@ -229,8 +229,8 @@ public:
     void OnClickBtn(UI::Type type);
     /// The returning players' page.
     void OnClickComebackBtn();
-    /// Opens a web address from the servers in the system browser: only http and https, and only as one argument,
-    /// never through a shell. False, with a warning, for anything else.
+    /// Opens a web address from the servers in the store's browser, or the machine's where the store has none: only
+    /// http and https, and only as one argument, never through a shell. False, with a warning, for anything else.
     static bool OpenWebAddress(const std::string& address);
 
     // Which entries show, and which are lit.
