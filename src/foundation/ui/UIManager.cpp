@@ -15,6 +15,7 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIPopupLayer.h"
@@ -217,6 +218,8 @@ struct UIManager::Impl {
         // The screen fills its layer. Its canvas's enabled flag hides it (and its hits) without deactivating it.
         obj->getOrAddComponent<engine::RectTransform>().stretch();
         auto& canvas = obj->getOrAddComponent<engine::Canvas>();
+        // Effects on screens draw with a second set of texture coordinates: every screen's canvas asks for it.
+        canvas.shaderChannels |= engine::Canvas::TexCoord2;
         row->canvas = canvas.handle<engine::Component>();
         try {
             screen->onCreate();
@@ -657,7 +660,7 @@ void UIManager::HideAll() {
 }
 
 void UIManager::HideAllPopup() {
-    engine::Log::i("UIManager :: HideAllPopup()");
+    foundation::Log::d("UIManager :: HideAllPopup()");
     Impl::start(Impl::hideAllPopupCoroutine());
 }
 

@@ -1,7 +1,9 @@
 // The screen manager's shortcuts, the mission guide's shortcut and the small navigation helpers around them.
+#include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
 
 namespace {
@@ -120,7 +122,7 @@ UI::Type UIManager::guideShortCutType(std::string_view objective) {
 }
 
 void UIManager::GuideShortCut(std::string_view objective) {
-    engine::Log::i("[UIManager] GuideShortCut {}", objective);
+    foundation::Log::d("[UIManager] GuideShortCut " + std::string(objective));
     UI::Type type = guideShortCutType(objective);
     if (type != UI::Type::NONE) ShortCut(type);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/TextAtlas.h"
@@ -11,6 +12,7 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIPopupLayer.h"
@@ -140,6 +142,25 @@ TEST_F(UIManagerTest, APageSavedBelowTheOneItReplacesIsShownAfresh) {
     frames(5);
     EXPECT_EQ(map.deactivations, 2);
     EXPECT_EQ(UIManager::current(UI::Layer::Page), nullptr) << "nothing is left to hand the layer back to";
+}
+
+// A screen is made from its asset once: named after the asset's file, on the screens' engine layer, filling its
+// layer's root, with a canvas that carries the second texture coordinates its effects draw with.
+TEST_F(UIManagerTest, AScreenIsMadeOnItsLayerWithItsCanvas) {
+    UIManager::show(Type::Worldmap);
+    frames(5);
+    auto row = UIManager::current(UI::Layer::Page);
+    ASSERT_NE(row, nullptr);
+    auto& obj = UIManager::get(Type::Worldmap)->gameObject();
+    std::string asset = row->prefab_name.substr(row->prefab_name.rfind('/') + 1);
+    EXPECT_EQ(obj.name() + ".prefab", asset);
+    EXPECT_EQ(obj.layer(), UIManager::UI_LAYER);
+    ASSERT_NE(obj.parent(), nullptr);
+    EXPECT_EQ(obj.parent()->name(), "Page");
+    auto* canvas = obj.getComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_NE(canvas->shaderChannels & engine::Canvas::TexCoord2, 0u);
 }
 
 TEST_F(UIManagerTest, TwoShowsInOneFrameKeepTheFirstParameters) {
@@ -403,6 +424,26 @@ TEST_F(ShortCutTest, TheMissionGuideMapsObjectivesToShortcuts) {
     frames(5);
     EXPECT_EQ(trail.tabs, std::vector<Type>{Type::Enchant});
     EXPECT_TRUE(shown().empty());
+}
+
+// The mission guide's objective and the closing of every popup are debug lines: a build that logs from the info
+// level up does not write them.
+TEST_F(ShortCutTest, TheGuideAndClosingEveryPopupWriteDebugLines) {
+    auto level = foundation::Log::level();
+    int written = 0;
+    int listener = engine::Log::listen([&written](engine::LogLevel, std::string_view line) {
+        if (line == "[UIManager] GuideShortCut GachaCount" || line == "UIManager :: HideAllPopup()") ++written;
+    });
+    for (auto [threshold, expected] : {std::pair{foundation::LogLevel::INFO, 0}, {foundation::LogLevel::TRACE, 2}}) {
+        written = 0;
+        foundation::Log::setLevel(threshold);
+        UIManager::GuideShortCut("GachaCount");
+        UIManager::HideAllPopup();
+        frames(2);
+        EXPECT_EQ(written, expected);
+    }
+    engine::Log::unlisten(listener);
+    foundation::Log::setLevel(level);
 }
 
 TEST_F(ShortCutTest, TheMainPageIsTheStageWithNothingOverIt) {
