@@ -64,6 +64,20 @@ void buildList(engine::RecyclingList& list, int count, bool isRefresh, bool isLa
 /// Before a player has signed in there is no channel to enter; the tab only shows what it holds.
 bool signedIn() { return PlayerDataSet::getPlayer() != nullptr; }
 
+/// What a list of lines does when new lines may have come: a player reading older lines keeps the place and sees
+/// the rows refreshed; one at the newest line whose list already holds every line sees nothing change; anyone else
+/// sees the list built again at its newest line.
+enum class NewLines { Refresh, Keep, Rebuild };
+NewLines onNewLines(const engine::RecyclingList& list, int rowsHeld, int linesNow) {
+    float p = endPosition(list);
+    if (p <= 0.98f && rowsHeld > std::max(1, list.columns)) return NewLines::Refresh;
+    if (p > 0.98f && rowsHeld == linesNow) return NewLines::Keep;
+    return NewLines::Rebuild;
+}
+
+/// The toast of a send tapped during the cooldown.
+void playCooldownToast() { UIManager::playToast(Locale::get("CHAT.CHAT_COOLTIME", "잠시 후에 다시 시도해주세요.")); }
+
 }  // namespace
 
 // ---- what the tabs with lines share
@@ -168,14 +182,14 @@ void PageChatWorld::BuildScroll(bool isRefresh, bool isLastPos) {
 }
 
 void PageChatWorld::AfterChatUpdate() {
-    float p = endPosition(*_scroll);
-    int n = static_cast<int>(_rows.size());
-    if (p <= 0.98f && n > std::max(1, _scroll->columns)) {
-        BuildScroll(true, false);
-        return;
+    switch (onNewLines(*_scroll, static_cast<int>(_rows.size()), static_cast<int>(lines().size()))) {
+        case NewLines::Refresh:
+            return BuildScroll(true, false);
+        case NewLines::Keep:
+            return;
+        case NewLines::Rebuild:
+            return BuildScroll(false, true);
     }
-    if (p > 0.98f && n == static_cast<int>(lines().size())) return;
-    BuildScroll(false, true);
 }
 
 void PageChatWorld::AfterChatBlock() {
@@ -189,10 +203,7 @@ void PageChatWorld::OnChangeManageToggle(bool on) {
 }
 
 void PageChatWorld::OnClickChatBtn() {
-    if (!_canChatSend) {
-        UIManager::playToast(Locale::get("CHAT.CHAT_COOLTIME", "잠시 후에 다시 시도해주세요."));
-        return;
-    }
+    if (!_canChatSend) return playCooldownToast();
     const std::string& text = _inputField->text();
     if (text.empty() || blank(text)) return;
     send(text);
@@ -232,10 +243,7 @@ void PageChatWorld::OnClickStampBtn() {
 
 void PageChatWorld::CallBackStamp(const engine::Ref<ChatStampModel>& stamp) {
     if (!stamp) return;
-    if (!_canChatSend) {
-        UIManager::playToast(Locale::get("CHAT.CHAT_COOLTIME", "잠시 후에 다시 시도해주세요."));
-        return;
-    }
+    if (!_canChatSend) return playCooldownToast();
     sendStamp(stamp->id);
 }
 
@@ -330,14 +338,15 @@ void PageChatGuild::OnCompleteRefreshTimer() {
 
 void PageChatGuild::AfterGetGuildChatList() {
     if (!gameObject().activeSelf()) return;
-    float p = endPosition(*_scroll);
-    int n = static_cast<int>(_rows.size());
-    if (p <= 0.98f && n > std::max(1, _scroll->columns)) {
-        BuildScroll(true, false);
-        return;
+    int lines = static_cast<int>(GuildDataSet::getGuildBoardList().size());
+    switch (onNewLines(*_scroll, static_cast<int>(_rows.size()), lines)) {
+        case NewLines::Refresh:
+            return BuildScroll(true, false);
+        case NewLines::Keep:
+            return;
+        case NewLines::Rebuild:
+            return BuildScroll(false, true);
     }
-    if (p > 0.98f && n == static_cast<int>(GuildDataSet::getGuildBoardList().size())) return;
-    BuildScroll(false, true);
 }
 
 std::vector<ParamRef> PageChatGuild::MakeScrollParamList() const {
