@@ -13,6 +13,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "foundation/core/BuildConfig.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
@@ -57,6 +58,13 @@ protected:
         Comm::hooks().quit = [this] { ++quits; };
         Comm::hooks().checkEvent = [](int64_t check) { EventDataSet::checkEvent(check); };
         engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
+            engine::InProcessHttpClient::Reply tracking;
+            if (r.url.find("track.test") != std::string::npos) {
+                for (auto& [k, v] : r.fields)
+                    if (k == "extend") tracked.push_back(v);
+                tracking.body = "{}";
+                return tracking;
+            }
             auto action = r.url.substr(r.url.find("/game/") + 6);
             sent.push_back(action);
             engine::InProcessHttpClient::Reply reply;
@@ -96,7 +104,7 @@ protected:
     std::shared_ptr<engine::GameObject> root;
     Runner* runner = nullptr;
     std::map<std::string, std::vector<Scripted>> script;
-    std::vector<std::string> sent, popups;
+    std::vector<std::string> sent, popups, tracked;
     std::function<void()> onConfirm;
     int quits = 0;
 };
@@ -230,9 +238,37 @@ TEST_F(EventLogicTest, TheSeasonalPurchaseRecordsItsLastGainAndCost) {
                                             ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 5)};
     lines[1]->type = ResultItem::Type::Consume;
     auto fields = EventLogic::seasonalBuyTracking(lines, 1000);
-    EXPECT_EQ(fields.at(2).second, "HeroSoul|12|30");
-    EXPECT_EQ(fields.at(4).second, "Cash|0|5");
-    EXPECT_EQ(EventLogic::seasonalBuyTracking({lines[0]}, 1000).at(4).second, "") << "nothing spent";
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields.at(0).second.json(), "1") << "the status is a number";
+    EXPECT_EQ(fields.at(1).second.json(), "1000") << "and so is the time";
+    EXPECT_EQ(fields.at(2).second.text(), "HeroSoul|12|30");
+    EXPECT_EQ(fields.at(4).second.text(), "Cash|0|5");
+    EXPECT_EQ(EventLogic::seasonalBuyTracking({lines[0]}, 1000).at(4).second.text(), "") << "nothing spent";
+}
+
+TEST_F(EventLogicTest, TheSeasonalPurchaseIsTrackedWithTheServerTimeAfterItsCallback) {
+    BuildConfig::set("tracking_url", "http://track.test/");
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Clock::install(clock);
+    say("event/seasonal_buy", 200, R"({"response":{"result":[
+        {"type":"Acquire","target":"Cash","reward_id":0,"amount":30},
+        {"type":"Consume","target":"SeasonalEventToken","reward_id":1,"amount":5,
+         "bean":{"contents_id":1,"token":0}}]}})");
+    int64_t after = 0;
+    EventLogic::seasonalBuy(
+        1, 2, 0, 1,
+        [&](auto) {
+            clock->advance(10);
+            after = TimeControl::getCurrentServerTime();
+        },
+        nullptr);
+    frames(90);
+    engine::Clock::install(nullptr);
+    BuildConfig::set("tracking_url", "");
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_NE(tracked[0].find(R"("is_status":1,"convert_time":)" + std::to_string(after) + ","), std::string::npos)
+        << tracked[0];
+    EXPECT_NE(tracked[0].find(R"("convert_cost":"SeasonalEventToken|1|5")"), std::string::npos) << tracked[0];
 }
 
 }  // namespace

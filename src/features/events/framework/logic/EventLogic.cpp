@@ -499,7 +499,7 @@ void EventLogic::seasonalBuy(int seasonalEventId, int shopId, int pickId, int co
              {{"seasonal_event_id", seasonalEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
-std::vector<std::pair<std::string, std::string>> EventLogic::seasonalBuyTracking(const Lines& lines, int64_t now) {
+platform::TrackingParam EventLogic::seasonalBuyTracking(const Lines& lines, int64_t now) {
     ResultItemRef lastGained, lastSpent;
     for (auto& line : lines) (line->type == ResultItem::Type::Acquire ? lastGained : lastSpent) = line;
     auto form = [](const ResultItemRef& line) {
@@ -507,11 +507,10 @@ std::vector<std::pair<std::string, std::string>> EventLogic::seasonalBuyTracking
                           std::to_string(line->amount)
                     : std::string();
     };
-    return {{"is_status", "1"},
-            {"convert_time", std::to_string(now)},
-            {"convert_res", form(lastGained)},
-            {"convert_name", lastGained ? ResultItemUtil::GetName(lastGained->target, lastGained->reward_id) : ""},
-            {"convert_cost", form(lastSpent)}};
+    return platform::AmbriskManager::CreateTrackingExtendParam(
+        {"is_status", 1, "convert_time", now, "convert_res", form(lastGained), "convert_name",
+         lastGained ? ResultItemUtil::GetName(lastGained->target, lastGained->reward_id) : "", "convert_cost",
+         form(lastSpent)});
 }
 
 void EventLogic::AfterSeasonalBuy(Response& res) {
@@ -522,10 +521,10 @@ void EventLogic::AfterSeasonalBuy(Response& res) {
     Lines got;
     for (auto& line : all)
         if (line->type == ResultItem::Type::Acquire) got.push_back(line);
-    auto fields = seasonalBuyTracking(all, foundation::TimeControl::getCurrentServerTime());
     run(_buySeasonalCb, ResultItemUtil::MergeResultItemList(got));
     ServerOverlay::hide();
-    platform::TrackingParam param(fields.begin(), fields.end());
+    // The record is made once the player has the purchase: its time is the server's time after the callback.
+    auto param = seasonalBuyTracking(all, foundation::TimeControl::getCurrentServerTime());
     platform::AmbriskManager::TrackingInfo("d0002", &param);
 }
 

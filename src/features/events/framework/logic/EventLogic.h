@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Handle.h"
+#include "features/platform/sdk/TrackingParam.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
 
@@ -121,9 +122,10 @@ public:
     static void AfterDungeonBuy(foundation::Response& res);
     static void ShortBuy(int shortEventId, int shopId, int pickId, int count, LineCallback cb, Action failed);
     static void AfterShortBuy(foundation::Response& res);
-    /// The fields of the seasonal purchase's tracking record: the last gained and the last spent line.
-    static std::vector<std::pair<std::string, std::string>> seasonalBuyTracking(
-        const std::vector<foundation::ResultItemRef>& lines, int64_t now);
+    /// The extend data of the seasonal purchase's tracking record: the last gained and the last spent line, with the
+    /// status and the time as numbers.
+    static platform::TrackingParam seasonalBuyTracking(const std::vector<foundation::ResultItemRef>& lines,
+                                                       int64_t now);
 
     // ---- the seasonal ranking ----
     static void rankingEventSeasonal(Action cb);
