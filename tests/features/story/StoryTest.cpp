@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/Timeline.h"
@@ -148,6 +149,28 @@ TEST_F(StoryTest, BackgroundClipsBlendByTheirWeights) {
     scroll.scrollX = 9;
     mixer.processFrame(d, obj.get(), both);
     EXPECT_FLOAT_EQ(*scroll.scrollX, 9);
+}
+
+// A template's animator control sets each of its parameters, one named by an empty name too.
+TEST_F(StoryTest, TheAnimatorControlSetsEveryParameterItNames) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters = {{"", engine::AnimatorParameterType::Float, 0},
+                              {"open", engine::AnimatorParameterType::Bool, 0},
+                              {"step", engine::AnimatorParameterType::Int, 0}};
+    auto obj = engine::GameObject::create("door");
+    auto& animator = obj->addComponent<engine::Animator>();
+    animator.setController(controller);
+    auto& control = obj->addComponent<TimelineAnimatorControl>();
+    control._floatset = 2.5f;
+    control._bool = "open";
+    control._boolset = true;
+    control._int = "step";
+    control._intset = 3;
+    frames(1);
+    control.setAnimator();
+    EXPECT_FLOAT_EQ(animator.getFloat(""), 2.5f) << "the float is named by an empty name";
+    EXPECT_TRUE(animator.getBool("open"));
+    EXPECT_EQ(animator.getInteger("step"), 3);
 }
 
 // A fade layer goes back to the alpha it had before the track changed it, in the gaps between clips.

@@ -345,10 +345,11 @@ void TimelineAnimatorControl::start() {
 void TimelineAnimatorControl::setAnimator() {
     auto* a = _animator.tryGet();
     if (!a) return;
-    if (!_trigger->empty()) a->setTrigger(*_trigger);
-    if (!_float->empty()) a->setFloat(*_float, _floatset);
-    if (!_bool->empty()) a->setBool(*_bool, _boolset);
-    if (!_int->empty()) a->setInteger(*_int, _intset);
+    // Every name the template holds is set, an empty one too: the animator passes over a name it does not know.
+    a->setTrigger(*_trigger);
+    a->setFloat(*_float, _floatset);
+    a->setBool(*_bool, _boolset);
+    a->setInteger(*_int, _intset);
 }
 
 std::string DialogText::text() const {

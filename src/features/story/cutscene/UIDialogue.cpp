@@ -179,6 +179,8 @@ void UICutsceneSkipPopup::open(const ParamRef& param) {
     gameObject().setActive(true);
 }
 
+// Both answers close the popup before their handler runs: the yes handler ends the cutscene and unloads the scene
+// that holds this popup.
 void UICutsceneSkipPopup::onBack() {
     gameObject().setActive(false);
     if (_noCb) _noCb();
