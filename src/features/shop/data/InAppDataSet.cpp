@@ -238,6 +238,15 @@ Ref<ShopInAppModel> InAppDataSet::GetInappModelChain(int chainId) {
     return first ? *first : nullptr;
 }
 
+Ref<ShopInAppChainModel> InAppDataSet::GetMainLoadChain() {
+    for (auto& chain : GetChainModelList()) {
+        if (!chain || !chain->is_main_load) continue;
+        auto first = GetInappModelChain(chain->id);
+        if (first && first->isView()) return chain;
+    }
+    return nullptr;
+}
+
 Ref<ShopInAppModel> InAppDataSet::GetShopInAppModelByKey(const std::string& key) {
     for (auto& [type, rows] : _entriesByType)
         for (auto& [id, e] : rows)

@@ -62,6 +62,9 @@ public:
     static std::vector<Ref<ShopInAppModel>> GetInAppModelList(ShopInAppType shopType);
     static std::vector<Ref<ShopInAppModel>> GetInAppModelChainList(int chainId);
     static Ref<ShopInAppModel> GetInappModelChain(int chainId);
+    /// The chain that the main screens offer: the first in the list's order that loads on the main screen and whose
+    /// first step can be shown; none without one.
+    static Ref<ShopInAppChainModel> GetMainLoadChain();
     static Ref<ShopInAppModel> GetShopInAppModelByKey(const std::string& key);
     static Ref<PlayerShopFirstPurchase> PlayerFirstPurchase() { return _firstPurchase; }
     static Ref<PlayerShopRepeatPurchase> PlayerRepeatPurchase() { return _repeatPurchase; }

@@ -908,15 +908,7 @@ void UIStageMain::BuildFirstPurchase() {
 
 void UIStageMain::BuildChainPackageBtn() {
     using features::InAppDataSet;
-    _chainPackageModel = nullptr;
-    for (auto& chain : InAppDataSet::GetChainModelList()) {
-        if (!chain || !chain->is_main_load) continue;
-        auto first = InAppDataSet::GetInappModelChain(chain->id);
-        if (first && first->isView()) {
-            _chainPackageModel = chain;
-            break;
-        }
-    }
+    _chainPackageModel = InAppDataSet::GetMainLoadChain();
     showIf(_chainPackageBtn, _chainPackageModel != nullptr && !CanShowRookieKingEntry());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/campaigns/screens/rookie/RookieKingScreens.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -34,10 +35,6 @@ bool canOpen(UI::Type type) {
 int64_t secondsUntil(int64_t at) { return TimeControl::getRemainTimeValue(at).whole(); }
 }  // namespace
 
-void PageRookieKingEnter::showIf(engine::GameObject* obj, bool on) {
-    if (obj) obj->setActive(on);
-}
-
 void PageRookieKingEnter::onCreate() {
     UIBase::onCreate();
     _exitBtn->onClick.add(*this, [this] { onBack(); });
@@ -51,7 +48,7 @@ void PageRookieKingEnter::onCreate() {
     model = RookieKingDataSet::GetEnterModel();
     for (auto* obj : {Lock.get(), lLock1.get(), lLock2.get(), rLock1.get(), rLock2.get(), _maskRanking.get(),
                       _maskLeft1.get(), _maskLeft2.get(), _maskRight1.get(), _maskRight2.get()})
-        showIf(obj, false);
+        showIfPresent(obj, false);
     Build();
 }
 
@@ -68,8 +65,8 @@ void PageRookieKingEnter::onActivate(const ParamRef& param) {
     _bottomLText->setText(Locale::get("ROOKIEKING_BOTTOM_LEFT", "特惠充值"));
     // The seven-day missions open on the event page, the quiz board on its own screen: a button whose screen the
     // game lacks stays hidden.
-    showIf(&_leftBtn1->gameObject(), canOpen(UI::Type::Event));
-    showIf(&_leftBtn2->gameObject(), canOpen(UI::Type::Bingo));
+    showIfPresent(&_leftBtn1->gameObject(), canOpen(UI::Type::Event));
+    showIfPresent(&_leftBtn2->gameObject(), canOpen(UI::Type::Bingo));
     BuildRedDots();
     UpdateCountdown();
 }
@@ -136,9 +133,9 @@ std::string PageRookieKingEnter::CountdownText(int64_t seconds, bool ceilMinutes
 
 void PageRookieKingEnter::Build() {
     for (auto* button : {&*_rankingBtn, &*_rightBtn1, &*_rightBtn2}) button->interactable = true;
-    showIf(_maskRanking.get(), false);
-    showIf(_maskRight1.get(), false);
-    showIf(_maskRight2.get(), false);
+    showIfPresent(_maskRanking.get(), false);
+    showIfPresent(_maskRight1.get(), false);
+    showIfPresent(_maskRight2.get(), false);
     if (!model) return Log::w("PageRookieKingEnter.Build: RookieKingEnterModel is null");
     if (model->rookie_king_event_list.empty()) return Log::w("PageRookieKingEnter.Build: rookie_king_event_list empty");
     auto ranking = model->Event(EventRanking);
@@ -196,26 +193,16 @@ void PageRookieKingEnter::UpdateCountdown() {
         Locale::format("活动结束倒计时：{0}天{1}小时", {std::to_string(split.days()), std::to_string(split.hours())}));
 }
 
-void PageRookieKingEnter::BuildChainPackage() {
-    _chainPackageModel = nullptr;
-    for (auto& chain : InAppDataSet::GetChainModelList()) {
-        if (!chain || !chain->is_main_load) continue;
-        auto first = InAppDataSet::GetInappModelChain(chain->id);
-        if (first && first->isView()) {
-            _chainPackageModel = chain;
-            return;
-        }
-    }
-}
+void PageRookieKingEnter::BuildChainPackage() { _chainPackageModel = InAppDataSet::GetMainLoadChain(); }
 
 void PageRookieKingEnter::BuildRedDots() {
-    showIf(ReDot.get(), model && model->has_rookie_king_vanguard_clear);
-    showIf(_R1ReDot.get(), model && model->has_rookie_king_spend_clear);
-    showIf(_R2ReDot.get(), model && model->has_rookie_king_pack_clear);
+    showIfPresent(ReDot.get(), model && model->has_rookie_king_vanguard_clear);
+    showIfPresent(_R1ReDot.get(), model && model->has_rookie_king_spend_clear);
+    showIfPresent(_R2ReDot.get(), model && model->has_rookie_king_pack_clear);
     auto periodMission = EventDataSet::GetEventByType(GameEventType::PeriodMission);
-    showIf(_L1ReDot.get(), periodMission && EventDataSet::IsReddot(periodMission));
+    showIfPresent(_L1ReDot.get(), periodMission && EventDataSet::IsReddot(periodMission));
     auto bingo = BingoDataSet::GetPlayerBingo();
-    showIf(_L2ReDot.get(), bingo && (MissionDataSet::CanClearBingo || bingo->bingo_count > 0));
+    showIfPresent(_L2ReDot.get(), bingo && (MissionDataSet::CanClearBingo || bingo->bingo_count > 0));
 }
 
 void PageRookieKingEnter::OnClickRanking() {

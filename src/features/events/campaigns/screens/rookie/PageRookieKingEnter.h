@@ -93,7 +93,6 @@ public:
 private:
     engine::Routine CountdownLoop();
     void subscribe(bool on);
-    void showIf(engine::GameObject* obj, bool on);
 
     Ref<RookieKingEnterModel> model;
     Ref<ShopInAppChainModel> _chainPackageModel;
