@@ -215,21 +215,6 @@ TEST(TowersJourney, ARefusedEndReportLeadsBackToTheTower) {
     EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultTower));
 }
 
-// The challenge holds the back key from the tap on: a started fight does not free it, the page that the fight hides
-// keeps it held until it shows again.
-TEST(TowersJourney, TheSkyTowersChallengeHoldsTheBackKeyUntilTheFightHidesThePage) {
-    Driver driver(veteranAtTitle());
-    ASSERT_NO_FATAL_FAILURE(openSkyTower(driver));
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
-    for (int i = 0; i < 600 && features::CombatMain::gameMode() != features::GameMode::TowerReady; ++i)
-        driver.frames(1);
-    ASSERT_EQ(features::CombatMain::gameMode(), features::GameMode::TowerReady) << "the start was taken";
-    auto* page = UIManager::get<PageTower>(UI::Type::Tower);
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->isBlockBack()) << "the start reply freed the back key";
-    EXPECT_TRUE(driver.unexpectedErrors().empty());
-}
-
 // The endless tower: the unclaimed roll-back reward opens with the page and must be claimed; a fight on the next
 // floor takes the last free try, and going on once the tries are spent asks before it takes a ticket.
 TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) {
@@ -308,6 +293,35 @@ void enterEndlessTower(Driver& driver) {
     }
 }
 }  // namespace
+
+// The challenge of either tower holds the back key from the tap on: a started fight does not free it, the page that
+// the fight hides keeps it held until it shows again, so a back press under the fight's cover goes nowhere.
+TEST(TowersJourney, TheTowersChallengeHoldsTheBackKeyUntilTheFightHidesThePage) {
+    struct Case {
+        bool endless;
+        GameMode ready;
+        UI::Type page;
+    };
+    for (auto [endless, ready, pageType] : {Case{false, GameMode::TowerReady, UI::Type::Tower},
+                                            Case{true, GameMode::TowerInfiniteReady, UI::Type::TowerInfinite}}) {
+        SCOPED_TRACE(endless ? "the endless tower" : "the sky tower");
+        Driver driver(veteranAtTitle());
+        if (endless) {
+            std::string why;
+            ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+            ASSERT_NO_FATAL_FAILURE(enterEndlessTower(driver));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openSkyTower(driver));
+        }
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
+        for (int i = 0; i < 600 && CombatMain::gameMode() != ready; ++i) driver.frames(1);
+        ASSERT_EQ(CombatMain::gameMode(), ready) << "the start was taken";
+        auto* page = UIManager::get<PageWorldmapContents>(pageType);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isBlockBack()) << "the start reply freed the back key";
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+}
 
 // With its toggle on, the endless tower's result goes on by itself after its countdown: after a loss, back to the
 // tower. The choice is the account's: the next result counts down at once.

@@ -94,7 +94,9 @@ TEST_F(LevelTowerDataTest, TheReadersTellACutDecimalAsAWarningAndADroppedNumberA
                  {R"("3000000000")", 32, 0, true, "字段超出 int 范围，已按 0 兜底"},
                  {R"("1e30")", 64, 0, true, "字段超出 long 范围，已按 0 兜底"},
                  {R"("abc")", 32, 0, true, "字段不是合法整数，已按 0 兜底"},
-                 {"42", 32, 42, false, ""}};
+                 {"42", 32, 42, false, ""},
+                 {R"(" +5 ")", 32, 5, false, ""},
+                 {R"("+9000000000")", 64, 9000000000LL, false, ""}};
     for (auto& c : cases) {
         auto r = level_tower_read::Whole(Json::parse(c.text), c.bits, "[LevelTower] shop", "整数");
         EXPECT_EQ(r.value, c.value) << c.text;

@@ -325,9 +325,10 @@ void PageTowerInfinite::BattleStart() {
     LoadingManager::startLoading(LoadingType::Transparent);
     TowerLogic::InfiniteStart(
         false, _currentFloor,
-        [this] {
+        [] {
             platform::PluginManager::LogEvent("log_mode_Sky_Tower_combat", false);
-            setBlockBack(false);
+            // The back key stays held: the fight hides the page once the white cover is up, and the page's next
+            // activation frees it.
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::TowerInfiniteReady);
         },
         [this] { AfterStartFail(); }, [this] { BuildTicket(); });
