@@ -16,6 +16,8 @@
 #include "features/social/arena/screens/PopupBattleResultArena.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 
 namespace arena_data_test {
@@ -76,6 +78,33 @@ TEST_F(ArenaDataTest, ScoresAndSeasonStates) {
     EXPECT_FALSE(D::getArenaSeason()->isSeasonClosed());
     D::setArenaSeason(Json::parse(R"({"state":"running","end_at":1})"));
     EXPECT_TRUE(D::getArenaSeason()->isSeasonClosed()) << "a running season closes at its end";
+}
+
+TEST_F(ArenaDataTest, RankTextsTheTicketCapAndTheSeasonsLastDay) {
+    using foundation::Locale;
+    for (auto [rank, text] :
+         std::vector<std::pair<int, std::string>>{{1, Locale::get("ARENA.RANK_FIRST")},
+                                                  {2, Locale::get("ARENA.RANK_SECOND")},
+                                                  {3, Locale::get("ARENA.RANK_THIRD")},
+                                                  {4, Locale::getValue("ARENA.RANK_DEFAULT", "4")},
+                                                  {0, Locale::getValue("ARENA.RANK_DEFAULT", "0")},
+                                                  {12345, Locale::getValue("ARENA.RANK_DEFAULT", "12,345")}}) {
+        D::setPlayerArena(Json::parse(R"({"ranking":)" + std::to_string(rank) + "}"));
+        EXPECT_EQ(D::getPlayerArena()->getRankingStr(), text) << rank;
+    }
+    for (auto [tickets, full] : std::vector<std::pair<int, bool>>{{4, false}, {5, true}, {6, true}}) {
+        D::setPlayerArena(Json::parse(R"({"ticket_count":)" + std::to_string(tickets) + "}"));
+        EXPECT_EQ(D::getPlayerArena()->IsMaxTicket(), full) << tickets;
+    }
+    auto now = static_cast<int64_t>(foundation::TimeControl::deviceNow().seconds);
+    foundation::TimeControl::setServerTime(now);
+    for (auto [left, lastDay] : std::vector<std::pair<int64_t, bool>>{{86400, false}, {86399, true}, {0, true}}) {
+        D::setArenaSeason(Json::parse(R"({"state":"running","close_at":)" + std::to_string(now + left) +
+                                      R"(,"end_at":)" + std::to_string(now + left + 3600) + "}"));
+        EXPECT_EQ(D::getArenaSeason()->isSeasonRemainDay(), lastDay) << left;
+    }
+    D::setArenaSeason(Json::parse(R"({"state":"waiting","close_at":)" + std::to_string(now + 60) + "}"));
+    EXPECT_FALSE(D::getArenaSeason()->isSeasonRemainDay()) << "only a running season has a last day";
 }
 
 TEST_F(ArenaDataTest, TheAttackListKeepsTenNewestFirst) {

@@ -2,8 +2,10 @@
 // end comes back to its caller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/arena/logic/ArenaLogic.h"
@@ -74,8 +76,11 @@ TEST_F(ArenaRequestsTest, AFailedEndAlwaysEndsWithTheFailureCodeAndIsToldOnce) {
     expectErrors();
     // A servers' fault is told by the end itself; a refusal by the transport, as the caller here tells nothing (the
     // fight's own caller does, and then nothing more is shown).
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     for (auto [status, popupCount] : std::vector<std::pair<int, size_t>>{{500, 1}, {406, 1}}) {
         popups.clear();
+        lines.clear();
         failures["arena/arena_end"] = status;
         D::setPlayerArena(Json::parse(R"({"score":100})"));
         int code = -1;
@@ -84,7 +89,11 @@ TEST_F(ArenaRequestsTest, AFailedEndAlwaysEndsWithTheFailureCodeAndIsToldOnce) {
         EXPECT_EQ(code, ArenaLogic::END_FAILED) << status;
         EXPECT_EQ(popups.size(), popupCount) << status;
         EXPECT_EQ(D::getPlayerArena()->score, 100) << "the state from before the battle stays";
+        // A refusal is logged as one line, its words straight after the mark.
+        bool logged = std::find(lines.begin(), lines.end(), "FAIL END ARENA - SERVER_no_luck") != lines.end();
+        EXPECT_EQ(logged, status != 500) << status;
     }
+    engine::Log::unlisten(listener);
 }
 
 TEST_F(ArenaRequestsTest, ARefusedOrUnusableStartRunsTheFailureCallbackAndBuildsNoOpponent) {

@@ -208,7 +208,7 @@ void ArenaLogic::AfterFailEnd(Response& res) {
     if (res.statusCode == 500)
         Comm::showSystemPopup(Locale::get("SERVER_internal_server_error"), nullptr);
     else
-        Log::i("FAIL END ARENA - ", Locale::get("SERVER_" + res.message.value_or("")));
+        Log::i("FAIL END ARENA - " + Locale::get("SERVER_" + res.message.value_or("")));
     skipEnded();
     ServerOverlay::hide();
     call(_endCb, END_FAILED);
