@@ -194,6 +194,14 @@ TEST_F(FarmDataTest, RepliesSetCountersCashAndTheBossState) {
     PlayerDataSet::setPlayerCash(Json::parse(R"({"cash1":0,"cash2":600})"));
     apply(R"({"cash_amount":"500"})");
     EXPECT_EQ(PlayerDataSet::playerCash()->cash1, 0);
+    // Counts past the 32-bit range are no numbers: they leave what is held, and a null battle id reads as none.
+    apply(R"({"farmtoken_amount":"5000000000","farmticket_amount":4294967297,"cash_amount":"4294968296",
+              "unlock_land_count":"4294967298","battle_id":null})");
+    EXPECT_EQ(FarmDataSet::PlayerFarm()->token_count, 40);
+    EXPECT_EQ(FarmDataSet::PlayerFarm()->ticket_count, 0);
+    EXPECT_EQ(PlayerDataSet::playerCash()->cash1, 0);
+    EXPECT_EQ(FarmDataSet::UnlockLandCount(), 0);
+    EXPECT_EQ(FarmDataSet::BossBattleId(), "");
     // The level lock holds below the stage's level and stays after the battle.
     EXPECT_TRUE(FarmDataSet::ShouldLockFarmBattlePartyLevelToOne());
     PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":100,"level":30}})"));
