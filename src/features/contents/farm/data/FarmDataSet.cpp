@@ -302,7 +302,7 @@ void FarmDataSet::ApplyFarmResponse(const Json& j, bool f) {
         _bossStageSummaryList = farmBeanList<PlayerFarmBossStageSummary>(j["player_farm_boss_stage_summary_list"]);
     if (j.contains("stage")) _battleStage = beanOrNone<FarmBossStageModel>(j, "stage");
     // A null id names no battle, so a later request sends none rather than the last one.
-    if (j.contains("battle_id")) _bossBattleId = j["battle_id"].isNull() ? std::string() : j["battle_id"].asText();
+    if (j.contains("battle_id")) _bossBattleId = j["battle_id"].asNullableText().value_or("");
     if (Json battle = objectAt(j, "farm_boss_battle"); battle.exists()) {
         _lastBossBattleStageId = Bean::GetJsonInt(battle, "stage_id", 0);
         _lastBossAttackLevel = Bean::GetJsonInt(battle, "attack_level", 0);
