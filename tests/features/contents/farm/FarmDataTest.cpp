@@ -3,10 +3,13 @@
 // dress-up, the shop's look-ups and the boss's formulas.
 #include <gtest/gtest.h>
 
+#include "engine/layout/Layouts.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/ui/ToastManager.h"
 #include "support/EngineFixture.h"
+#include "support/Journey.h"
 
 namespace farm_data_test {
 
@@ -194,6 +197,14 @@ TEST_F(FarmDataTest, RepliesSetCountersCashAndTheBossState) {
     PlayerDataSet::setPlayerCash(Json::parse(R"({"cash1":0,"cash2":600})"));
     apply(R"({"cash_amount":"500"})");
     EXPECT_EQ(PlayerDataSet::playerCash()->cash1, 0);
+    // Counts past the 32-bit range are no numbers: they leave what is held, and a null battle id reads as none.
+    apply(R"({"farmtoken_amount":"5000000000","farmticket_amount":4294967297,"cash_amount":"4294968296",
+              "unlock_land_count":"4294967298","battle_id":null})");
+    EXPECT_EQ(FarmDataSet::PlayerFarm()->token_count, 40);
+    EXPECT_EQ(FarmDataSet::PlayerFarm()->ticket_count, 0);
+    EXPECT_EQ(PlayerDataSet::playerCash()->cash1, 0);
+    EXPECT_EQ(FarmDataSet::UnlockLandCount(), 0);
+    EXPECT_EQ(FarmDataSet::BossBattleId(), "");
     // The level lock holds below the stage's level and stays after the battle.
     EXPECT_TRUE(FarmDataSet::ShouldLockFarmBattlePartyLevelToOne());
     PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":100,"level":30}})"));
@@ -278,8 +289,11 @@ TEST_F(FarmDataTest, TheWarehouseKnowsItsSpacePricesAndExpansion) {
                                      {"slot_index":1001,"fruit_id":1,"count":2}],"has_farm_vip":false})");
     EXPECT_FALSE(FarmDataSet::IsWarehouseExpandCooldown()) << "the finish time has passed";
     EXPECT_FALSE(FarmDataSet::HasWarehouseEmptySlot()) << "normal slots full, VIP ones out of reach";
-    FarmDataSet::ApplyWarehousePage(Json::parse(R"({"has_farm_vip":1})"));
+    FarmDataSet::ApplyWarehousePage(Json::parse(R"({"has_farm_vip":1,"futures_week_key":202701})"));
     EXPECT_TRUE(FarmDataSet::HasWarehouseEmptySlot()) << "slot 1002 is empty";
+    EXPECT_EQ(FarmDataSet::FuturesWeekKey(), "202701");
+    FarmDataSet::ApplyWarehousePage(Json::parse(R"({"futures_week_key":null})"));
+    EXPECT_EQ(FarmDataSet::FuturesWeekKey(), "") << "a null week names none";
     EXPECT_EQ(FarmDataSet::GetWarehouseFruitTotalCount(1), 7) << "VIP fruit counts";
     EXPECT_EQ(FarmDataSet::GetBatchSellTotalIncomeEstimate({1, 1001, 2, 0}), 28) << "4 each, fruit 3 sells for 0";
     EXPECT_EQ(FarmDataSet::GetWarehouseFruitTotalSellPrice(FarmDataSet::GetWarehouseSlotByIndex(1).get(), 0), 0);
@@ -334,6 +348,20 @@ TEST_F(FarmDataTest, StealChecksNeedQuotaAndFollowTheServersList) {
     apply(R"({"player_farm":{"player_id":100,"level":12}})", true);
     EXPECT_FALSE(FarmDataSet::HasVisitStealableList());
     EXPECT_FALSE(FarmDataSet::OwnerStealDaily());
+}
+
+TEST_F(FarmDataTest, TheStealSuccessToastCountsSeedsInPlainDigits) {
+    installKit();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* layer = engine::Layouts::open<ToastManager>("Common/ToastLayer", canvas.get());
+    ASSERT_NE(layer, nullptr);
+    layer->OnCreate();
+    FarmDataSet::ApplyStealFruitResponse(
+        Json::parse(R"({"op_result_list":[{"land_index":1,"success":1,"seed_stolen":1234}]})"));
+    FarmStealUtil::ShowStealSuccessToasts(FarmDataSet::LastStealOpResultList());
+    auto shown = testing_support::toastsShown();
+    EXPECT_NE(shown.find("获得该品种农作物种子1234颗"), std::string::npos) << shown;
+    for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
 }
 
 TEST_F(FarmDataTest, AFriendOnlyDailyRecordDoesNotBlockEverySteal) {

@@ -40,11 +40,12 @@ Ref<T> beanOrNone(const Json& j, const char* key) {
     return j.contains(key) && j[key].isObject() ? Bean::makeBean<T>(j[key]) : Ref<T>();
 }
 
-std::optional<int64_t> integerText(const Json& v) {
+/// A counter sent as a number or its text; one past the 32-bit range of the counters is no number.
+std::optional<int> integerText(const Json& v) {
     if (!v.exists() || v.isNull() || v.isObject() || v.isArray()) return std::nullopt;
-    int64_t n = Bean::GetJsonLong(v, INT64_MIN);
-    if (n == INT64_MIN) return std::nullopt;
-    return n;
+    if (v.isText()) return Bean::TryTextInt(v.text());
+    if (v.isInteger()) return Bean::TryTextInt(v.asText());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -261,7 +262,7 @@ void FarmDataSet::ApplyFarmResponse(const Json& j, bool f) {
     }
     if (f || j.contains("unlock_land_count")) {
         _unlockLandCount = 0;
-        if (auto n = integerText(j["unlock_land_count"])) _unlockLandCount = static_cast<int>(*n);
+        if (auto n = integerText(j["unlock_land_count"])) _unlockLandCount = *n;
     }
     // Lands: the owner's whole list on a visit, else the changed lands. A partial reply whose owner list is no
     // list brings no lands at all and leaves the shown ones.
@@ -300,19 +301,20 @@ void FarmDataSet::ApplyFarmResponse(const Json& j, bool f) {
     if (j.contains("player_farm_boss_stage_summary_list"))
         _bossStageSummaryList = farmBeanList<PlayerFarmBossStageSummary>(j["player_farm_boss_stage_summary_list"]);
     if (j.contains("stage")) _battleStage = beanOrNone<FarmBossStageModel>(j, "stage");
-    if (j.contains("battle_id") && !j["battle_id"].isNull()) _bossBattleId = j["battle_id"].asText();
+    // A null id names no battle, so a later request sends none rather than the last one.
+    if (j.contains("battle_id")) _bossBattleId = j["battle_id"].asNullableText().value_or("");
     if (Json battle = objectAt(j, "farm_boss_battle"); battle.exists()) {
         _lastBossBattleStageId = Bean::GetJsonInt(battle, "stage_id", 0);
         _lastBossAttackLevel = Bean::GetJsonInt(battle, "attack_level", 0);
     }
     if (_playerFarm) {
-        if (auto n = integerText(j["farmtoken_amount"])) _playerFarm->token_count = static_cast<int>(*n);
-        if (auto n = integerText(j["farmticket_amount"])) _playerFarm->ticket_count = static_cast<int>(*n);
+        if (auto n = integerText(j["farmtoken_amount"])) _playerFarm->token_count = *n;
+        if (auto n = integerText(j["farmticket_amount"])) _playerFarm->ticket_count = *n;
     }
     if (j.contains("cash_amount")) {
         auto cash = PlayerDataSet::playerCash();
         if (auto n = integerText(j["cash_amount"]); cash && n) {
-            cash->cash1 = std::max(static_cast<int>(*n) - cash->cash2, 0);
+            cash->cash1 = std::max(*n - cash->cash2, 0);
             foundation::MM::pub(foundation::MMKey::ChangeCash);
         }
     }

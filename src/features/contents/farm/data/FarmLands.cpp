@@ -171,8 +171,7 @@ void FarmDataSet::ApplyWarehousePage(const Json& reply) {
     if (reply.contains("expand_remain_seconds"))
         _expandRemainSeconds = Bean::GetJsonLong(reply["expand_remain_seconds"], _expandRemainSeconds);
     if (reply.contains("has_farm_vip")) _hasVipPrivilege = readBool(reply["has_farm_vip"]);
-    if (reply.contains("futures_week_key") && !reply["futures_week_key"].isNull())
-        _futuresWeekKey = reply["futures_week_key"].asText();
+    if (reply.contains("futures_week_key")) _futuresWeekKey = reply["futures_week_key"].asNullableText().value_or("");
     if (reply.contains("futures_sell_paused")) _futuresSellPaused = readBool(reply["futures_sell_paused"]);
 }
 
@@ -273,6 +272,7 @@ void FarmDataSet::ApplyWarehouseFruitIcon(engine::Image* icon, engine::Image* fr
     if (icon) {
         auto key = foundation::ResultItemUtil::getResultItemSprite(foundation::ResultItemTarget::FarmSeed, seedId);
         engine::SpriteRef sprite = seedId >= 1 && !key.empty() ? engine::Sprites::tryFind(key.name) : nullptr;
+        // A seed whose picture is missing hides its icon too: an image without a picture draws a blank box.
         icon->setSprite(sprite);
         icon->gameObject().setActive(sprite != nullptr);
     }

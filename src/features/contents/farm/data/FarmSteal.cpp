@@ -7,7 +7,6 @@
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
-#include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -396,8 +395,7 @@ void FarmStealUtil::ShowStealOpResultToasts(const FarmDataSet::List<FarmStealOpR
 
 void FarmStealUtil::ShowStealSuccessToasts(const FarmDataSet::List<FarmStealOpResult>& results) {
     int seeds = GetStealSeedStolenCount(results);
-    if (seeds > 0)
-        toast(foundation::Locale::format(Text(LocaleStealSuccess), {foundation::ZUtil::commaNotation(seeds)}));
+    if (seeds > 0) toast(foundation::Locale::format(Text(LocaleStealSuccess), {std::to_string(seeds)}));
 }
 
 int FarmStealUtil::GetStealSeedStolenCount(const FarmDataSet::List<FarmStealOpResult>& results) {
