@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,19 @@ TEST_F(HeroDataSetTest, TheTablesWarningsAreOneLineEach) {
     engine::Log::unlisten(listener);
     EXPECT_EQ(warnings,
               (std::vector<std::string>{"999 is invalid id. CHECK THIS OUT", "71 is empty data. check this out"}));
+}
+
+// A row without effect data says so while the tables load, before any battle reads it.
+TEST_F(HeroDataSetTest, AnEmptyGradeEffectWarnsWhenTheTablesLoad) {
+    std::string tables = kTables;
+    tables.replace(tables.find("\"data\":\"x\""), 10, "\"data\":\"\"");
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    HeroDataSet::initModel(Json::parse(tables));
+    engine::Log::unlisten(listener);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "71 is empty data. check this out"), 1);
 }
 
 TEST_F(HeroDataSetTest, BadTablesAreRefused) {

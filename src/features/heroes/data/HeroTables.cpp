@@ -188,16 +188,15 @@ void HeroGradeEffectModel::setdata(const engine::Json& json) {
 
 void HeroGradeEffectModel::SetTestGradeEffectData(const std::string& text) {
     data = text;
+    // The row says at once that it has no effect data, though its texts are only read when a battle first asks.
+    if (data.empty()) foundation::Log::w(std::to_string(id) + " is empty data. check this out");
     _effectDataRead = false;
     _dataDict = _islandsDataDict = nullptr;
 }
 
 void HeroGradeEffectModel::readEffectData() const {
-    auto parse = [this](const std::string& text, bool warnEmpty) -> std::shared_ptr<const EffectDict> {
-        if (text.empty()) {
-            if (warnEmpty) foundation::Log::w(std::to_string(id) + " is empty data. check this out");
-            return nullptr;
-        }
+    auto parse = [this](const std::string& text) -> std::shared_ptr<const EffectDict> {
+        if (text.empty()) return nullptr;
         try {
             auto dict = std::make_shared<EffectDict>();
             for (auto& entry : CombatEffectData::MakeCombatEffectData(text)) (*dict)[entry->dataType].push_back(entry);
@@ -208,8 +207,8 @@ void HeroGradeEffectModel::readEffectData() const {
             return nullptr;
         }
     };
-    _dataDict = parse(data, true);
-    _islandsDataDict = parse(islands_data, false);
+    _dataDict = parse(data);
+    _islandsDataDict = parse(islands_data);
     _effectDataRead = true;
 }
 
