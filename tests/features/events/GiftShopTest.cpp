@@ -2,14 +2,24 @@
 // flags, the price shown before a purchase, and how replies (also broken ones) reach the data and the callbacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Clock.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/net/InProcessHttpClient.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
+#include "features/events/campaigns/CampaignsInstall.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/campaigns/screens/PageGiftShop.h"
+#include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
+#include "features/home/HomeInstall.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/shop/ShopInstall.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
@@ -227,6 +237,77 @@ TEST(GiftShopMailListTest, ThresholdRewardsAreReadAsTextAndMerged) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->amount, 150);
     EXPECT_TRUE(GiftShopLogic::BuildRewardMailList(Json::parse("{}")).empty());
+}
+
+// The screens built from their layouts.
+class GiftShopScreensTest : public GiftShopTest {
+protected:
+    void SetUp() override {
+        GiftShopTest::SetUp();
+        installKit();
+        home::install();
+        installRewards();
+        installShop();
+        installCampaigns();
+        engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+        ui = engine::GameObject::create("UI");
+        ui->addComponent<engine::RectTransform>().stretch();
+        ui->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        engine::Sprites::setResolver(nullptr);
+        GiftShopTest::TearDown();
+    }
+    template <class T>
+    T* open(const char* layout) {
+        auto* screen = engine::Layouts::open<T>(layout, ui.get());
+        EXPECT_NE(screen, nullptr) << layout;
+        if (screen) screen->onCreate();
+        return screen;
+    }
+    int count(const std::string& action) { return static_cast<int>(std::count(sent.begin(), sent.end(), action)); }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(GiftShopScreensTest, AShopWithNothingOpenClosesAtOnceYetAsksForTheEntryLikeEveryOpening) {
+    TimeControl::setServerTime(1'800'200'000);  // every content's window has passed
+    ASSERT_TRUE(GiftShopDataSet::GetOpenContentsModelList().empty());
+    auto* page = open<PageGiftShop>("GiftShop/Page-GiftShop");
+    ASSERT_TRUE(page);
+    page->onActivate(nullptr);
+    frames(5);
+    EXPECT_EQ(page->currentContentsId(), 0);
+    EXPECT_EQ(count("gift_shop/entry"), 1);
+    EXPECT_EQ(count("gift_shop/page"), 0);
+    page->onDeactivate();
+}
+
+TEST_F(GiftShopScreensTest, ASoldOutGoodShowsItsCoverAndKeepsItsButtonsLook) {
+    auto* shop = open<PopupGiftShopTokenShop>("GiftShop/Popup-GiftShop_TokenShop");
+    ASSERT_TRUE(shop);
+    auto* slot = shop->_tempSlot->gameObject().getComponent<SlotCommonTokenShop>();
+    ASSERT_TRUE(slot);
+    if (!slot->isInit) slot->OnCreate();
+    standing(1, 0, 0, 40);
+    struct Case {
+        const char* row;
+        const char* stock;
+        int look;
+        bool lacking;
+    } cases[] = {
+        {R"({"shop_id":1,"max_buy_count":5,"buy_count":7,"cost_type":"GiftToken","cost_amount":10})", "0/5", 1, false},
+        {R"({"shop_id":2,"max_buy_count":5,"buy_count":1,"cost_type":"GiftToken","cost_amount":50})", "4/5", 0, true},
+        {R"({"shop_id":3,"max_buy_count":1,"buy_count":0,"cost_type":"Cash","cost_amount":999999})", "1/1", 0, false}};
+    for (auto& c : cases) {
+        auto row = foundation::Bean::makeBean<GiftExchangeModel>(Json::parse(c.row));
+        slot->OnActivate(*SlotCommonTokenShop::MakeParam(1, row));
+        EXPECT_EQ(slot->_buyCountText->text(), c.stock) << c.row;
+        EXPECT_EQ(slot->_stockType->currentId, c.look) << c.row;
+        EXPECT_TRUE(slot->_buyBtnText->usableLook()) << "only the cover says sold out: " << c.row;
+        EXPECT_EQ(slot->CheckHasEnoughCost(), !c.lacking) << c.row;
+    }
 }
 
 }  // namespace

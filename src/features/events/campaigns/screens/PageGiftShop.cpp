@@ -289,8 +289,9 @@ void PageGiftShop::onCreate() {
 
 void PageGiftShop::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    // With nothing open the page has closed itself.
-    if (!RefreshGiftShopTabs()) return;
+    // With nothing open the page closes itself and still asks for the entry, as every opening does; its closing
+    // ends what this subscribes. Before the login it stays, empty, and asks for nothing.
+    if (!RefreshGiftShopTabs() && !foundation::Comm::site(foundation::CommType::main)) return;
     RequestGiftShopEntry();
     BuildMailReddot();
     MM::sub(MMKey::ShopInAppRefresh, this, &PageGiftShop::RefreshAfterGiftShopPurchase);

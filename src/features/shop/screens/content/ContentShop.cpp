@@ -142,7 +142,7 @@ void SlotContentShop::BuildStock() {
     auto look = StockLookOf();
     _stockType->active(look);
     // A good that cannot be bought greys its button; a tap still says why.
-    _buyBtnText->setUsableLook(look == ContentShop::OnSale);
+    _buyBtnText->setUsableLook(look == ContentShop::OnSale || !GreysUnbuyable());
     if (_objectiveText) _objectiveText->setText(look == ContentShop::Locked ? ObjectiveText() : std::string());
 }
 
