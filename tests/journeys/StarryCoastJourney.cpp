@@ -238,6 +238,13 @@ TEST(StarryCoastJourney, AMapIsChangedDugOutAndFinishedWhichOpensTheNextMaps) {
     ASSERT_TAP(driver.tap("_researchBtn"));
     ASSERT_TRUE(driver.until("StarryCoastResearch").ok);
     driver.wait(0.5);
+    {
+        auto* cost = driver.find("_costText");
+        auto* label = cost ? cost->getComponent<engine::Label>() : nullptr;
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text().rfind("<sprite name=icon_resultitem_1702_s> ", 0), 0u)
+            << "a level's cost reads as coast coins with their icon: " << label->text();
+    }
     int coins = D::Player->coast_coin;
     ASSERT_TAP(driver.tap("_levelUpBtn"));
     driver.wait(1);

@@ -565,7 +565,7 @@ void SlotStarryCoastResearch::Refresh() {
     }
     _typeSetting->active(0);
     int cost = levelModel ? levelModel->level_up_cost : 0;
-    _costText->setText(ResultItemUtil::getAmountStr(Target::CoastCoin, cost, false));
+    _costText->setText(ResultItemUtil::getAmountStr(Target::CoastCoin, cost, true));
     _levelUpBtn->SetLackResourceColor(!coast || coast->coast_coin < cost);
 }
 
