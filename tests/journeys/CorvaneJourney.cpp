@@ -387,11 +387,11 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
             driver.wait(1);
             EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
             EXPECT_GT(PlayerDataSet::playerResource()->corvane_component_metal, metal);
-            // The screen's metal names the gain and its amount plays its change effect.
+            // The screen's metal names the gain and asks its amount for the change effect.
             auto* components = UIManager::get<UIComponent>(UI::Type::CorvaneComponent);
             ASSERT_NE(components, nullptr);
             EXPECT_EQ(components->_addMetalText->text().rfind('+', 0), 0u) << components->_addMetalText->text();
-            EXPECT_GT(components->_metalEnum->directionsPlayed(), 0);
+            EXPECT_GT(components->_metalEnum->directionsAsked(), 0);
             EXPECT_EQ(
                 components->_metalEnum->_enumValueText->text(),
                 foundation::ResultItemUtil::getAmountStr(

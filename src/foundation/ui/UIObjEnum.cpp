@@ -55,21 +55,12 @@ void UIObjEnum::SetEnumValueText(int val_1, int val_2) {
 
 void UIObjEnum::ActiveDirection() {
     if (!_isActiveDirection) return;
-    if (_direction) {
-        ++_directionsPlayed;
-        _direction->gameObject().setActive(true);
-        _direction->rewindAll();
-        for (auto& t : _direction->tweens()) t->restart();
-        return;
-    }
-    if (!_enumValueText) return;
-    ++_directionsPlayed;
-    auto& text = _enumValueText->gameObject();
-    if (auto* player = text.getComponent<engine::TweenPlayer>()) player->killAll();
-    text.setLocalScale({1.25f, 1.25f, 1});
-    auto t = engine::tween::scaleTo(text, {1, 1, 1}, 0.35f);
-    t->easing = engine::Ease::OutBack;
-    t->play();
+    ++_directionsAsked;
+    // The change effect is the widget's prepared tween; a widget whose layout has none plays nothing.
+    if (!_direction) return;
+    _direction->gameObject().setActive(true);
+    _direction->rewindAll();
+    for (auto& t : _direction->tweens()) t->restart();
 }
 
 void UIObjEnum::BuildIcon() {

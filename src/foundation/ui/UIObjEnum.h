@@ -38,11 +38,10 @@ public:
     void BuildValue(const std::string& text);
     /// "3 / 5": a count against a maximum.
     void SetEnumValueText(int val_1, int val_2);
-    /// Plays the change effect, when this widget was made with it: the layout's prepared effect, or else the amount
-    /// itself swells and settles.
+    /// Plays the layout's prepared change effect, when this widget was made with it; without one nothing plays.
     void ActiveDirection();
-    /// How many times the change effect has played.
-    int directionsPlayed() const { return _directionsPlayed; }
+    /// How many times the change effect was asked for while the widget allows it.
+    int directionsAsked() const { return _directionsAsked; }
     void BuildIcon();
     void OnClickThisBtn();
 
@@ -56,7 +55,7 @@ private:
     Target _enumType = Target::None;
     int _enumId = 0;
     bool _isActiveDirection = false;
-    int _directionsPlayed = 0;
+    int _directionsAsked = 0;
 };
 
 /// Flashes an amount text in another colour for a while (bound by layouts and animation cues).

@@ -25,6 +25,7 @@
 #include "foundation/ui/TouchEffectMain.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIDirection.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UISequentialPlay.h"
 #include "foundation/ui/UIToggleSound.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -986,6 +987,36 @@ struct FilterOwner : IFilter {
     void CompleteFilter() override { ++refilters; }
 };
 }  // namespace
+
+// An amount's change effect is the tween its layout prepares: shown, rewound and played again when the amount asks
+// for it while it allows the effect; an amount without one plays nothing, its text left as it stands.
+TEST_F(WidgetsTest, AnAmountPlaysOnlyTheChangeEffectItsLayoutPrepares) {
+    using Target = foundation::ResultItem::Target;
+    auto* o = load(R"(<row class="UIObjEnum"><label name="_enumValueText"/></row>)");
+    auto& amount = *o->getComponent<UIObjEnum>();
+    auto& text = amount._enumValueText->gameObject();
+    amount.OnCreate(Target::Mana, true);
+    amount.ActiveDirection();
+    frames(3);
+    EXPECT_EQ(text.localScale().x, 1.f);
+    EXPECT_EQ(text.getComponent<engine::TweenPlayer>(), nullptr) << "no effect of its own";
+    EXPECT_EQ(amount.directionsAsked(), 1);
+
+    auto effect = GameObject::create("_direction", o);
+    auto tween = engine::tween::scaleTo(*effect, {2, 2, 1}, 0.2f);
+    amount._direction.set(*effect->getComponent<engine::TweenPlayer>());
+    for (bool allowed : {false, true}) {
+        amount.OnCreate(Target::Mana, allowed);
+        EXPECT_FALSE(effect->activeSelf()) << "the icon's build hides the effect";
+        frames(20);
+        amount.ActiveDirection();
+        EXPECT_EQ(effect->activeSelf(), allowed);
+        if (allowed) {
+            EXPECT_TRUE(tween->isPlaying());
+            EXPECT_EQ(tween->elapsed(), 0.f) << "played again from its start";
+        }
+    }
+}
 
 TEST_F(WidgetsTest, HeroFiltersWidenWithinADimensionAndResetThroughTheirToggles) {
     using foundation::Attribute;

@@ -53,7 +53,8 @@ void PageQuickMenu::onCreate() {
     _recommendBtn->onClick.add(*this, [this] { OnClickRecommendBtn(); });
     _helpBtn->onClick.add(*this, [this] { OnClickHelpBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    // The store entry has nothing behind it, so it is not offered.
+    // The store entry has nothing behind it, so it is not offered. The attendance entry stays: it is the player's
+    // way to the calendars between the day changes, which the attendance offers from this menu.
     _storeBtn->gameObject().setActive(false);
     BuildNoticeBtn();
 }
