@@ -92,6 +92,24 @@ TEST_F(LevelTowerScreensTest, TheTablesZeroStatStandsWhereAnEmptyOneTakesTheReco
     EXPECT_EQ(boss->m_baseStat[foundation::StatType::Penetration], BBNumber::Zero) << "neither says anything";
 }
 
+// The page's boss health is the shown floor's own health text, the table's where the floor gives none; a "0" given
+// is a health, and a floor that neither gives shows no health.
+TEST_F(LevelTowerScreensTest, ThePagesBossHealthIsTheShownFloorsOwnWhereItGivesOne) {
+    D::initModel(Json::parse(R"({"level_tower_model_set":{"floor":[{"id":8,"base_life":"5000"},{"id":9}]}})"));
+    struct Case {
+        const char* sent;
+        std::string shown;
+    } cases[] = {{R"({"id":8,"base_life":"0"})", BBNumber::Zero.toSimpleString(0, 2) + " (100%)"},
+                 {R"({"id":8,"base_life":"700"})", BBNumber(700.0).toSimpleString(0, 2) + " (100%)"},
+                 {R"({"id":8})", BBNumber(5000.0).toSimpleString(0, 2) + " (100%)"},
+                 {R"({"id":9})", ""}};
+    for (auto& c : cases) {
+        LevelTowerFloor sent;
+        sent.setdata(Json::parse(c.sent));
+        EXPECT_EQ(PageLevelTower::BossHpText(sent), c.shown) << c.sent;
+    }
+}
+
 TEST_F(LevelTowerScreensTest, TheResultShowsTheChestLineOnlyWhenTheCountChanges) {
     EXPECT_EQ(PopupBattleResultLevelTower::ChestCounts(10), std::make_pair(2, 3));
     EXPECT_EQ(PopupBattleResultLevelTower::ChestCounts(11), std::make_pair(3, 3));

@@ -11,6 +11,7 @@
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
 #include "features/events/EventScreens.h"
+#include "features/shop/screens/inapp/SlotShopInApp.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TextResources.h"
 #include "support/EngineFixture.h"
@@ -90,6 +91,34 @@ TEST_F(PopupMoneyInfoTest, TheClaimButtonSaysTakeForARewardAndOkayForNone) {
         EXPECT_TRUE(popup->_claimBtn->gameObject().activeSelf());
         EXPECT_TRUE(popup->_claimBtn->interactable) << "the claim is sent whatever the amounts";
     }
+}
+
+// The roll-back reward is listed as product lines: the premium cash, then the stars, each with its name and amount
+// beside its icon, neither as a bonus.
+TEST_F(PopupMoneyInfoTest, TheRollBackRewardIsListedAsNamedLinesOfCashThenStars) {
+    auto* root = engine::Layouts::loadText("probe-money-info.xml",
+                                           R"(<use layout="shop/Popup-MoneyInfo" class="PopupMoneyInfo"/>)", ui.get());
+    auto* popup = root ? root->getComponent<PopupMoneyInfo>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    TowerDataSet::roll_back_cash = 100;
+    TowerDataSet::roll_back_star = 120;
+    popup->onActivate(PopupMoneyInfo::MakeTowerBackParam());
+    frames(3);
+    const auto& items = popup->items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->rewardType, foundation::ResultItemTarget::Cash);
+    EXPECT_EQ(items[0]->reward_value, 100);
+    EXPECT_EQ(items[1]->rewardType, foundation::ResultItemTarget::TowerInfiniteStar);
+    EXPECT_EQ(items[1]->reward_value, 120);
+    for (auto& item : items) EXPECT_EQ(item->product_id, 0);
+    int named = 0;
+    for (auto* line : popup->_scroll->gameObject().getComponentsInChildren<SlotShopInAppItemInfo>(false)) {
+        EXPECT_FALSE(line->_infoText->text().empty()) << "a line shows its reward's name and amount";
+        EXPECT_FALSE(line->_bonusText->gameObject().activeSelf()) << "not as a bonus";
+        ++named;
+    }
+    EXPECT_EQ(named, 2) << "each line of the list is a product line";
 }
 
 }  // namespace popup_money_info_test

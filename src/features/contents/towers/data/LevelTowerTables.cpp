@@ -38,7 +38,7 @@ std::string_view trimmed(std::string_view s) {
 /// A whole number as the servers write one: digits with a leading sign, '+' as well as '-'.
 template <class I>
 std::optional<I> wholeOf(std::string_view s) {
-    if (s.size() > 1 && s.front() == '+' && std::isdigit(static_cast<unsigned char>(s[1]))) s.remove_prefix(1);
+    s = ZUtil::withoutPlusSign(s);
     I v{};
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;

@@ -146,6 +146,12 @@ bool PageLevelTower::FirstFloorReward(int floor, T& type, int& id, int& amount) 
     return false;
 }
 
+std::string PageLevelTower::BossHpText(const LevelTowerFloor& shown) {
+    auto table = D::getFloor(shown.id);
+    const BBNumber* life = shown.givesLife ? &shown.base_life : table && table->givesLife ? &table->base_life : nullptr;
+    return life ? life->toSimpleString(0, 2) + " (100%)" : std::string();
+}
+
 bool PageLevelTower::IsDailyChestClaimed() {
     if (auto daily = D::getPlayerDaily()) return daily->daily_claimed == 1;
     auto chest = D::getMagiciteChestInfo();
@@ -290,10 +296,8 @@ void PageLevelTower::BuildFloorInfo() {
     showSprite(*_bossAttributeImage, attribute == foundation::Attribute::NONE
                                          ? std::string()
                                          : foundation::CommonEnumUtil::getAttributeSprite(attribute).name);
-    BBNumber life = _shown->base_life;
-    if (life <= BBNumber::Zero && table) life = table->base_life;
     _bossHpSlider->setValue(1);
-    _bossHpPercentText->setText(life > BBNumber::Zero ? life.toSimpleString(0, 2) + " (100%)" : std::string());
+    _bossHpPercentText->setText(BossHpText(*_shown));
     BuildBossEffect(_shown->id);
     BuildFloorReward(next);
 }

@@ -93,6 +93,9 @@ public:
     static bool FirstFloorReward(int floor, foundation::ResultItemTarget& type, int& id, int& amount);
     /// Whether the day's chest has been opened.
     static bool IsDailyChestClaimed();
+    /// The boss's health under its bar: the shown floor's own health text, the table row's where the shown floor
+    /// gives none ("0" is a health given), in the short form with " (100%)"; empty when neither gives one.
+    static std::string BossHpText(const LevelTowerFloor& shown);
 
     Ref<LevelTowerFloor> shownFloor() const { return _shown; }
     bool chestTimerRunning() const { return _chestResetTimer.is_tick(); }

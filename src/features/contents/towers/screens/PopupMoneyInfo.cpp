@@ -7,6 +7,7 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/MoneySpentDataSet.h"
+#include "features/shop/screens/inapp/SlotShopInApp.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
@@ -17,6 +18,9 @@ using foundation::Locale;
 using foundation::ResultItemTarget;
 
 namespace {
+/// The product the spending campaign's daily prize lines are shown under.
+constexpr int kDailyPrizeProduct = 2201;
+
 void refreshInfinitePage() {
     if (auto* page = UIManager::get<PageTowerInfinite>(UI::Type::TowerInfinite)) page->RefreshTowerInfinite();
 }
@@ -38,11 +42,10 @@ void PopupMoneyInfo::onCreate() {
             break;
         }
     _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotResultRewardBtn>();
+        auto* slot = row.getComponent<SlotShopInAppItemInfo>();
         if (!slot || i < 0 || i >= static_cast<int>(_items.size())) return;
         if (!slot->isInit) slot->OnCreate();
-        auto& item = _items[static_cast<size_t>(i)];
-        slot->OnActivate(*SlotResultRewardBtn::makeParam(item.target, item.id, item.amount));
+        slot->OnActivate(*SlotShopInAppItemInfo::MakeParam(_items[static_cast<size_t>(i)], 0));
     };
 }
 
@@ -74,7 +77,8 @@ void PopupMoneyInfo::Build() {
         for (auto& line : mission->reward_item_list) {
             auto target = foundation::ZUtil::parseEnum<ResultItemTarget>(line->reward_type);
             if (!target || *target == ResultItemTarget::None) continue;
-            _items.push_back({*target, line->DisplayItemId(), BBNumber(static_cast<double>(line->reward_value))});
+            _items.push_back(ShopInAppProductItemModel::makePassModel(kDailyPrizeProduct, *target,
+                                                                      line->DisplayItemId(), line->reward_value));
         }
     _scroll->build(static_cast<int>(_items.size()));
 }
@@ -93,8 +97,9 @@ void PopupMoneyInfo::BuildTowerBack() {
         }
     _descText->setText(Locale::getValue("TOWER.INFINITE_ROLLBACK_DESC", league));
     _descText->gameObject().setActive(true);
-    _items = {{ResultItemTarget::Cash, 0, BBNumber(TowerDataSet::roll_back_cash)},
-              {ResultItemTarget::TowerInfiniteStar, 0, BBNumber(TowerDataSet::roll_back_star)}};
+    _items = {ShopInAppProductItemModel::makePassModel(0, ResultItemTarget::Cash, 0, TowerDataSet::roll_back_cash),
+              ShopInAppProductItemModel::makePassModel(0, ResultItemTarget::TowerInfiniteStar, 0,
+                                                       TowerDataSet::roll_back_star)};
     _scroll->build(static_cast<int>(_items.size()));
     _claimBtn->interactable = true;
     bool any = TowerDataSet::roll_back_cash != 0 || TowerDataSet::roll_back_star != 0;

@@ -3,6 +3,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
+#include "features/shop/data/InAppTables.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIBase.h"
 
@@ -29,16 +30,13 @@ public:
     void Build();
     void OnClickClaimBtn();
     bool isTowerBack() const { return _towerBack; }
+    const std::vector<Ref<ShopInAppProductItemModel>>& items() const { return _items; }
 
 private:
     void BuildTowerBack();
     void ShowTitle(const std::string& title);
-    struct Item {
-        foundation::ResultItemTarget target;
-        int id;
-        BBNumber amount;
-    };
-    std::vector<Item> _items;
+    /// The lines shown, each a product's reward line (name and amount beside the reward), none as a bonus.
+    std::vector<Ref<ShopInAppProductItemModel>> _items;
     bool _towerBack = false;
     /// The popup's own title in its header.
     engine::Label* _headerTitle = nullptr;
