@@ -162,6 +162,8 @@ TEST_F(RaidDataTest, ASecondRefreshWithinTenSecondsIsRefusedAndTheFinishedFlagSp
     D::Refresh();
     EXPECT_FALSE(D::TryRefresh());
     EXPECT_EQ(D::RefreshTimer->getRemainCount(), 10);
+    D::InitModel(Json::parse("{}"));
+    EXPECT_TRUE(D::TryRefresh()) << "a reload dropped the countdown that frees the refresh";
     int told = 0;
     struct Listener {
         int* n;

@@ -2,13 +2,16 @@
 // refused report, the collections' saved summon choice, and the shared slot of the two paid searches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/RaidSummon.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "support/GameServerFixture.h"
 
@@ -99,6 +102,8 @@ TEST_F(RaidRequestsTest, ARefusedStartAndARefusedReportComeBackInTheirOrder) {
     EXPECT_EQ(popups[0], "raid_pass_time") << "a refusal without words of its own is shown as the servers wrote it";
 
     failures["raid/battle_finish"] = 406;
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     int calls = 0;
     bool notError = true;
     RaidLogic::BattleFinish(5, BBNumber::Zero, BBNumber::Zero, false, [&](bool, bool n) {
@@ -106,6 +111,10 @@ TEST_F(RaidRequestsTest, ARefusedStartAndARefusedReportComeBackInTheirOrder) {
         notError = n;
     });
     frames(5);
+    engine::Log::unlisten(listener);
+    // The refusal is logged as one line, its words straight after the mark.
+    std::string logged = "FAIL END RAID - " + foundation::Locale::get("SERVER_raid_pass_time");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), logged), lines.end()) << logged;
     EXPECT_EQ(calls, 0) << "only the popup's confirmation goes on";
     ASSERT_TRUE(confirm);
     confirm();

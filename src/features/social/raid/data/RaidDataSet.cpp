@@ -70,6 +70,7 @@ void RaidDataSet::InitModel(const Json& json) {
     for (auto& r : rows<RaidRewardGradeModel>(set, "reward_grade")) _grades[r->id].push_back(r);
     RefreshTimer = std::make_unique<foundation::RemainTimer>();
     RefreshTimer->setCompleteCallback([] { OnCompleteRefreshTimer(); });
+    // The countdown that would have freed a pending refresh is gone with the old timer: the lists may be asked again.
     CanRefresh = true;
     ClearPlayerSessionData();
 }

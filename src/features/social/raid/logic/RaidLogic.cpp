@@ -157,7 +157,7 @@ void RaidLogic::AfterBattleFinish(Response& res) {
 void RaidLogic::AfterBattleFinishFail(Response& res) {
     std::string message = res.message.value_or("");
     // The log keeps the refusal's key where the texts lack it; the player reads words, never the key.
-    Log::i("FAIL END RAID - ", foundation::Locale::get("SERVER_" + message));
+    Log::i("FAIL END RAID - " + foundation::Locale::get("SERVER_" + message));
     auto cb = _finishCb;
     Comm::showSystemPopup(foundation::refusalText(message), [cb] {
         if (cb) cb(false, false);
