@@ -60,6 +60,11 @@ public:
     static Ref<FarmLevelExpModel> GetLevelExpModel(const std::string& behavior);
     /// Growth seconds of a crop: its line's stage times, negative ones skipped; 0 for ids below 1.
     static int GetTotalConfiguredGrowSeconds(int seedId);
+    /// The stage times of a seed's crop from one stage to another (1 to 3), negative times counted as none.
+    static int GetConfiguredGrowSecondsFromStage(int seedId, int fromStage, int toStage);
+    /// Whether a planted, unharvested crop has grown its whole configured time, less its waterings and
+    /// fertilizings, since it was planted (server time): the one growth test of the crop bubble and the steals.
+    static bool IsLandGrowthComplete(const PlayerFarmLand* land);
 
     // ----- seed atlas -----
     static void ParseAtlasListAll(const engine::Json& array);

@@ -8,6 +8,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/TimeControl.h"
 
 namespace features {
 
@@ -63,13 +64,23 @@ FarmDataSet::List<FarmLevelExpModel> FarmDataSet::GetLevelExpModelList() {
     return out;
 }
 
-int FarmDataSet::GetTotalConfiguredGrowSeconds(int seedId) {
-    if (seedId < 1) return 0;
+int FarmDataSet::GetConfiguredGrowSecondsFromStage(int seedId, int fromStage, int toStage) {
+    if (seedId <= 0 || toStage < fromStage) return 0;
+    int type = GetSeedTypeKey(seedId), quality = GetSeedQualityById(seedId);
     int total = 0;
-    for (int stage = 1; stage <= 3; ++stage)
-        if (auto row = GetSeedModelByTypeQualityStage(GetSeedTypeKey(seedId), GetSeedQualityById(seedId), stage))
-            total += std::max(0, row->stage_time);
+    for (int stage = std::max(fromStage, 1); stage <= std::min(toStage, 3); ++stage)
+        if (auto row = GetSeedModelByTypeQualityStage(type, quality, stage)) total += std::max(0, row->stage_time);
     return total;
+}
+
+int FarmDataSet::GetTotalConfiguredGrowSeconds(int seedId) { return GetConfiguredGrowSecondsFromStage(seedId, 1, 3); }
+
+bool FarmDataSet::IsLandGrowthComplete(const PlayerFarmLand* land) {
+    if (!land || land->seed_id < 1 || land->plant_at < 1 || land->harvested != 0) return false;
+    int total = std::max(1, GetTotalConfiguredGrowSeconds(land->seed_id));
+    int grow = std::max(0, total - std::max(0, land->water_reduce_total) - std::max(0, land->fertilize_reduce_total));
+    int64_t since = std::max<int64_t>(0, foundation::TimeControl::getCurrentServerTime() - land->plant_at);
+    return since >= std::max(1, grow);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -225,12 +225,7 @@ int FarmStealUtil::GetMaxStealOpsRemaining(int owner) {
 
 bool FarmStealUtil::IsRipeLand(const Land* land) {
     if (!land || land->seed_id < 1 || land->harvested != 0) return false;
-    if (land->HasRipeStatus()) return true;
-    if (land->plant_at < 1) return false;
-    int total = std::max(1, FarmDataSet::GetTotalConfiguredGrowSeconds(land->seed_id));
-    int grow = std::max(0, total - std::max(0, land->water_reduce_total) - std::max(0, land->fertilize_reduce_total));
-    int64_t since = std::max<int64_t>(0, serverNow() - land->plant_at);
-    return since >= std::max(1, grow);
+    return land->HasRipeStatus() || FarmDataSet::IsLandGrowthComplete(land);
 }
 
 int64_t FarmStealUtil::GetLandMatureAtSec(const Land* land) {

@@ -273,13 +273,7 @@ int FarmCropBubble::GetRemainingFruitFromLand(const PlayerFarmLand* land) {
 bool FarmCropBubble::IsVisitingOtherFarm() { return FarmDataSet::IsVisitingOtherFarm(); }
 
 int FarmCropBubble::GetConfiguredGrowSecondsFromStage(int seedId, int fromStage, int toStage) {
-    if (seedId <= 0 || toStage < fromStage) return 0;
-    int type = FarmDataSet::GetSeedTypeKey(seedId), quality = FarmDataSet::GetSeedQualityById(seedId);
-    int total = 0;
-    for (int stage = std::max(fromStage, 1); stage <= std::min(toStage, 3); ++stage)
-        if (auto row = FarmDataSet::GetSeedModelByTypeQualityStage(type, quality, stage))
-            total += std::max(0, row->stage_time);
-    return total;
+    return FarmDataSet::GetConfiguredGrowSecondsFromStage(seedId, fromStage, toStage);
 }
 
 int FarmCropBubble::GetTotalConfiguredGrowSeconds(int seedId) {
@@ -291,11 +285,7 @@ int64_t elapsedSince(int64_t at) { return std::clamp<int64_t>(serverNow() - at, 
 }  // namespace
 
 bool FarmCropBubble::IsLandTotalGrowRemainingZero(const PlayerFarmLand* land) {
-    if (!land || land->seed_id < 1 || land->plant_at < 1 || land->harvested != 0) return false;
-    int total = GetTotalConfiguredGrowSeconds(land->seed_id);
-    int reduce = std::max(land->water_reduce_total, 0) + std::max(land->fertilize_reduce_total, 0);
-    int need = std::max(0, total - reduce);
-    return elapsedSince(land->plant_at) >= std::max(need, 1);
+    return FarmDataSet::IsLandGrowthComplete(land);
 }
 
 // ---- the crop bubble: view ----
