@@ -6,6 +6,8 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 
 namespace guild_cash_boss_test {
@@ -103,6 +105,28 @@ TEST_F(GuildCashBossTest, TheTablesAnswerByTheBossesCurrentLevel) {
     GuildCashBossDataSet::ClearPlayerSessionData();
     EXPECT_FALSE(GuildCashBossDataSet::GetBattleId().has_value());
     EXPECT_FALSE(GuildCashBossDataSet::BattleRewardList.has_value());
+}
+
+// The fight record names the boss by its monster's name text, as every boss record does; a name without a text
+// reads as its key.
+TEST_F(GuildCashBossTest, TheFightRecordIsNamedByItsMonstersNameText) {
+    StageDataSet::initModel(Json::parse(R"({"stage_data_set":{"monster_resource_model":[
+        {"monster_id":7,"monster_name":"MONSTER.SEVEN","prefab_key":"p7","skeleton_key":"s7"}]}})"));
+    std::string tables = kTables;
+    tables.replace(tables.find("\"monster_id\":0"), 14, "\"monster_id\":7");
+    GuildCashBossDataSet::InitModel(Json::parse(tables));
+    level(1);
+    foundation::Locale::clear();
+    ASSERT_EQ(GuildCashBossDataSet::MakeGuildCashBossInfo().size(), 1u);
+    auto info = GuildCashBossDataSet::MakeGuildCashBossInfo()[0];
+    EXPECT_EQ(info->m_unitName, "MONSTER.SEVEN");
+    EXPECT_EQ(info->m_prefabKey, "p7");
+    EXPECT_EQ(info->m_unitModelId, 7);
+    EXPECT_EQ(info->viewIdentifier, 7);
+    foundation::Locale::localeDataSet("MONSTER.SEVEN||Seventh Boss");
+    EXPECT_EQ(GuildCashBossDataSet::MakeGuildCashBossInfo()[0]->m_unitName, "Seventh Boss");
+    foundation::Locale::clear();
+    StageDataSet::reset();
 }
 
 TEST_F(GuildCashBossTest, ThePageReplacesTheStateAndTheFightRecords) {

@@ -23,7 +23,6 @@ std::vector<Ref<T>> cashBossRowsOf(const Json& set, const char* key) {
 /// The cash boss as the battle takes it in, at the given level.
 UnitInfoRef bossInfo(GuildCashBossMonsterModel& row, int level) {
     auto look = BossLook::Of(row, CombatUnitType::guildraid_cash_boss);
-    look.name = row.GetName();
     look.level = level;
     look.modelId = row.monster_id;
     look.skillId = row.base_skill_id;
