@@ -18,6 +18,7 @@
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/screens/ArenaPanels.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
@@ -206,13 +207,8 @@ void PopupArenaBattleInfo::BuildCaptainInfo() {
 
 void PopupArenaBattleInfo::BuildHeroList() {
     const auto& t = _arenaTargetInfo;
-    std::vector<bool> hidden(_heroList.size(), false);
-    size_t cursor = 0;
-    for (size_t p = 0; p < _heroList.size(); ++p)
-        if (cursor < _blindInfo.size() && _blindInfo[cursor] == static_cast<char>('0' + p)) {
-            hidden[p] = true;
-            ++cursor;
-        }
+    // The candidate row's own reading of the pattern: the same places hide here.
+    auto hidden = SlotArenaSeed::HiddenPlaces(_blindInfo, _heroList.size());
     for (size_t p = 0; p < _heroList.size(); ++p) {
         using B = SlotArenaBattleInfo::BlindType;
         B blind = hidden[p] ? B::Full : _blindInfo.empty() ? B::None : B::Level;
