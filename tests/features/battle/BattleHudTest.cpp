@@ -452,6 +452,11 @@ TEST_F(BattleHudTest, ALevelingBossWearsTheColoursOfItsLevelAndTheNextBehind) {
     frames(1);
     EXPECT_EQ(bar->m_bossHpTxt->text(), "");
     EXPECT_EQ(bar->m_hpBackImg->gradient->first.a, 0.f);
+    // Opened again without a boss, the bar does nothing more: it keeps the colours it had.
+    bar->onDeactivate();
+    bar->onActivate(UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(), "", 0, 0, true));
+    EXPECT_EQ(bar->m_hpFrontImg->gradient->first.r, colours[1].first.r);
+    EXPECT_EQ(bar->m_hpFrontImg->gradient->first.a, colours[1].first.a);
 }
 
 // The level a leveling boss's bar names: the guild cash boss's record names its own, any other boss shows the level

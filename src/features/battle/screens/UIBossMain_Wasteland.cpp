@@ -76,12 +76,7 @@ void UIBossMain_Wasteland::onActivate(const ParamRef& param) {
         bossName = param->getOr<std::string>("boss_desc", {});
     }
     for (auto* b : m_buffList.all()) b->UpdateView(0);
-    if (!m_targetBoss) {
-        // No boss, no level colours: the bar stays empty instead of a plain white one.
-        UpdateBarColor(ColorPair{engine::Color{0, 0, 0, 0}, engine::Color{0, 0, 0, 0}},
-                       ColorPair{engine::Color{0, 0, 0, 0}, engine::Color{0, 0, 0, 0}});
-        return;
-    }
+    if (!m_targetBoss) return;
     SetBossName();
     m_bossHpTxt->setText("0");
     m_playerHpTxt->setText("0");
