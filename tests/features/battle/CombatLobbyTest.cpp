@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
@@ -162,6 +163,22 @@ TEST_F(CombatLobbyTest, TheSparkPlaysWhileFewerStandThanPlacesAreOpen) {
         lounge->PlayEmptyCellAlarm(valid, open);
         EXPECT_EQ(lounge->emptySlotAlarmPlaying(), plays) << valid << " of " << open;
     }
+}
+
+// The islands party's captain stands three battle units above its place; any other party's stands on it.
+TEST_F(CombatLobbyTest, TheIslandsCaptainStandsThreeUnitsHigher) {
+    expectErrors();  // no player: the captain's skeleton is not found, in both parties alike
+    auto* lounge = load("combat_lobby/lounge_arena.prefab");
+    ASSERT_NE(lounge, nullptr);
+    ASSERT_FALSE(lounge->viewList.empty());
+    auto& captain = lounge->viewList[0]->skelObject;
+    ASSERT_TRUE(captain);
+    lounge->SetPlayerPartyView(PartyType::Arena);
+    frames(5);
+    float standing = captain->position().y;
+    lounge->SetPlayerPartyView(PartyType::IslandsBattle);
+    frames(5);
+    EXPECT_FLOAT_EQ(captain->position().y - standing, 3 * kBattleUnit);
 }
 
 TEST_F(CombatLobbyTest, BigShipsSitHigherAndAnotherShipGoesBackToTheTemplatePlace) {

@@ -6,6 +6,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/DummyShipObject.h"
@@ -104,7 +105,7 @@ engine::Routine CombatLobbyObject::IslandsRoutine(engine::Handle<CombatLobbyObje
     if (!self || self->viewList.empty() || !self->viewList[0]) co_return;
     if (auto& skel = self->viewList[0]->skelObject) {
         auto p = skel->position();
-        skel->setPosition({p.x, p.y + ISLANDS_CAPTAIN_OFFSET_Y, p.z});
+        skel->setPosition({p.x, p.y + ISLANDS_CAPTAIN_OFFSET_Y * kBattleUnit, p.z});
     }
 }
 

@@ -30,7 +30,7 @@ enum class PartyType : int;
 class CombatLobbyObject : public engine::Component {
     COMPONENT(CombatLobbyObject)
 public:
-    /// The islands' captain stands this much higher, in world units.
+    /// The islands' captain stands this much higher, in battle units.
     static constexpr float ISLANDS_CAPTAIN_OFFSET_Y = 3.0f;
     std::vector<engine::Handle<DummyUnitView>> viewList;
     engine::Handle<engine::ParticleSystem> emptySlotAlarm;
