@@ -27,6 +27,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/CommonEnum.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
@@ -245,8 +246,20 @@ TEST(CaptainTabsJourney, ThePiecesAndPresetRowsShowTheElementAndTheNamePopupCoun
             EXPECT_TRUE(names->_cashEnum->_enumIcon->sprite()) << "the counter shows the cash's icon";
             EXPECT_FALSE(names->_cashEnum->_enumValueText->plainText().empty());
             shot(driver, "captain-name-change");
-            UIManager::hide(UI::Type::UserInfoNameChange);
+            // A tap beside the panel closes it, as its close button does.
+            ASSERT_TRUE(driver.tap("Popup-UserInfo_NameChange/_dimBtn").ok);
+            driver.wait(0.3);
+            EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoNameChange)) << "a tap beside the panel leaves it open";
         } else {
+            // A first name still to be chosen: the tap beside is refused with the words that ask for it.
+            ASSERT_TRUE(driver.tap("Popup-UserInfo_NameChange/_dimBtn").ok);
+            ASSERT_TRUE(driver.until("CommonPopup").ok);
+            driver.wait(0.3);
+            EXPECT_TRUE(UIManager::isActive(UI::Type::UserInfoNameChange));
+            EXPECT_NE(driver.tree().find(foundation::Locale::get("TUTORIAL.CLOSE_NAME_POPUP")), std::string::npos);
+            ASSERT_TRUE(driver.tap("_yesBtn").ok);
+            driver.wait(0.3);
+            EXPECT_TRUE(UIManager::isActive(UI::Type::UserInfoNameChange)) << "the refusal closed the name popup";
             names->isTutorial = false;
             UIManager::hide(UI::Type::UserInfoNameChange);
         }

@@ -411,6 +411,8 @@ ParamRef PopupUserInfoNameChange::makeParam(bool isTutorial) {
 void PopupUserInfoNameChange::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    // A tap beside the panel closes as the close button does; a first name still to be chosen refuses both.
+    closeWith(*this, &*_dimBtn);
     _cashEnum->OnCreate(foundation::ResultItem::Target::Cash, false);
     _changeBtn->onClick.add(*this, [this] { OnChange(); });
     _tutorialChangeBtn->onClick.add(*this, [this] { OnChange(); });

@@ -135,6 +135,7 @@ public:
     VIEW(engine::Button, _changeBtn);
     VIEW(engine::Button, _tutorialChangeBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     static ParamRef makeParam(bool isTutorial);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

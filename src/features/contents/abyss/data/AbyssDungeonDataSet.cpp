@@ -526,15 +526,15 @@ float AbyssDungeonDataSet::ComputeAbyssRuneReductionRateFromTotalA(float totalA,
 float AbyssDungeonDataSet::GetAbyssRuneHpReductionRateForBossCombat() {
     if (!_playerAbyssRuneEffectBonus) return 0;
     float rate = ComputeAbyssRuneReductionRateFromTotalA(_playerAbyssRuneEffectBonus->HPReduction,
-                                                         CombatValue::GetFloatValue("HP_REDUCTION_C", 0.2f));
-    return std::min(rate, CombatValue::GetFloatValue("MAX_HP", 0.8f));
+                                                         CombatValue::HP_REDUCTION_C());
+    return std::min(rate, CombatValue::MAX_HP());
 }
 
 float AbyssDungeonDataSet::GetAbyssRuneDefenseReductionRateForBossCombat() {
     if (!_playerAbyssRuneEffectBonus) return 0;
     float rate = ComputeAbyssRuneReductionRateFromTotalA(_playerAbyssRuneEffectBonus->DefenseReduction,
-                                                         CombatValue::GetFloatValue("DEFENSE_REDUCTION_C", 0.2f));
-    return std::min(rate, CombatValue::GetFloatValue("MAX_DEFENSE", 0.8f));
+                                                         CombatValue::DEFENSE_REDUCTION_C());
+    return std::min(rate, CombatValue::MAX_DEFENSE());
 }
 
 // ---- layers ----
