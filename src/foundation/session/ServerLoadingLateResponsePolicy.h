@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ui/UIManager.h"
+
 namespace foundation {
 
 /// What a request remembers of the server overlay when it is sent: the overlay session it belongs to (0 for none
@@ -51,7 +53,7 @@ public:
         ServerLoadingLateResponsePolicy* _owner;
     };
 
-    static constexpr const char* LateRewardListParamKey = "server_loading_late_response";
+    static constexpr const char* LateRewardListParamKey = UIManager::LateRewardListParamKey;
 
     static ServerLoadingLateResponsePolicy& Shared();
 

@@ -571,7 +571,7 @@ void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
     }
     if (late) {
         auto copy = param ? std::make_shared<UIParam>(*param) : makeParam();
-        copy->set("server_loading_late_response", true);
+        copy->set(LateRewardListParamKey, true);
         param = copy;
     }
     // A screen whose show is under way is not opened a second time (its show routine drops the second), so asking

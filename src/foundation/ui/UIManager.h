@@ -33,6 +33,9 @@ class UIGuideIndicatorData;
 /// when it closes. Opening and closing run as routines over a few frames; callers get no completion signal.
 class UIManager {
 public:
+    /// The parameter by which the reward list learns that it was opened while a late server reply was handled.
+    static constexpr const char* LateRewardListParamKey = "server_loading_late_response";
+
     struct LayerEntry {
         UI::Layer layer;
         engine::GameObject* obj;

@@ -68,7 +68,7 @@ void PopupRewardList::onCreate() {
 
 void PopupRewardList::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _isLateResponse = param && param->getOr<bool>("server_loading_late_response", false);
+    _isLateResponse = param && param->getOr<bool>(UIManager::LateRewardListParamKey, false);
     BuildSlots(param ? param->getOr<RewardLines>("reward_list", {}) : RewardLines{});
     if (param && param->has("msg") && !param->isNull("msg")) {
         _noticeText->gameObject().setActive(true);
