@@ -392,6 +392,8 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
             ASSERT_NE(components, nullptr);
             EXPECT_EQ(components->_addMetalText->text().rfind('+', 0), 0u) << components->_addMetalText->text();
             EXPECT_GT(components->_metalEnum->directionsAsked(), 0);
+            ASSERT_TRUE(components->_metalEnum->_direction) << "the metal's layout prepares its effect";
+            EXPECT_TRUE(components->_metalEnum->_direction->gameObject().activeSelf()) << "and it played";
             EXPECT_EQ(
                 components->_metalEnum->_enumValueText->text(),
                 foundation::ResultItemUtil::getAmountStr(

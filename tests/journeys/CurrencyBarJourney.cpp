@@ -62,6 +62,17 @@ TEST(CurrencyBarJourney, TheLastGainsGoWithTheAccountSigningOut) {
     };
     for (int i = 0; i < 60 && gains().empty(); ++i) driver.wait(0.5);
     ASSERT_FALSE(gains().empty()) << "the stage's kills show a gain under the bar";
+    // An amount that grew flashes its card: the effect its layout prepares is shown and playing.
+    std::pair<UIObjEnum*, engine::Label*> amounts[] = {{&*bar->_manaInfo, &*bar->_addManaText},
+                                                       {&*bar->_metalInfo, &*bar->_addMetalText},
+                                                       {&*bar->_cashInfo, &*bar->_addCashText},
+                                                       {&*bar->_essenceInfo, &*bar->_addEssenceText}};
+    for (auto [amount, gain] : amounts) {
+        ASSERT_TRUE(amount->_direction) << gain->gameObject().name() << ": every amount of the bar has its effect";
+        if (gain->text().empty()) continue;
+        EXPECT_TRUE(amount->_direction->gameObject().activeSelf()) << gain->gameObject().name();
+        EXPECT_EQ(amount->_direction->tweens().size(), 2u) << "a swell and a fade";
+    }
     ASSERT_TRUE(logOutThroughOptions(driver, &why)) << why;
     EXPECT_EQ(gains(), "") << "the veteran's gains stay under the bar";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

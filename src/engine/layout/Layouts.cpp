@@ -15,11 +15,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/animation/Tween.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/Looks.h"
 #include "engine/layout/Theme.h"
 #include "engine/layout/View.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/SharedTextSize.h"
@@ -335,6 +337,55 @@ void applyRect(RectTransform& rt, const LayoutAttrs& a, bool isRoot) {
     }
 }
 
+/// A change effect prepared on a node: `tweenScale` (the scale it swells to, falling back to its own) and
+/// `tweenFade` (the alpha it fades to from its own), over `tweenTime` seconds with `tweenEase`. The tweens wait at
+/// their start on the node's player until its class rewinds and restarts them.
+void prepareTweens(GameObject& go, const LayoutAttrs& a) {
+    bool scale = a.has("tweenScale"), fade = a.has("tweenFade");
+    if (!scale && !fade) {
+        if (a.has("tweenTime") || a.has("tweenEase")) a.error("tweenTime and tweenEase want tweenScale or tweenFade");
+        return;
+    }
+    float time = a.number("tweenTime", 0.35f);
+    if (!(time > 0)) {
+        a.error("tweenTime wants a time above 0");
+        time = 0.35f;
+    }
+    Ease easing = Ease::OutQuad;
+    if (a.has("tweenEase")) {
+        auto e = enumTryParse<Ease>(a.text("tweenEase"));
+        if (!e) a.error("tweenEase names no easing: " + a.text("tweenEase"));
+        easing = e.value_or(easing);
+    }
+    Handle<GameObject> h = go.handle();
+    auto prepare = [&](std::shared_ptr<Tween> t) {
+        t->easing = easing;
+        t->pause();
+    };
+    if (scale) {
+        Vec3 rest = go.localScale();
+        Vec2 k = a.vec2("tweenScale", {1, 1});
+        Vec3 swell{rest.x * k.x, rest.y * k.y, rest.z};
+        prepare(tween::value(go, 0, 1, time, [h, rest, swell](float t) {
+            if (auto* o = h.tryGet()) o->setLocalScale(swell + (rest - swell) * t);
+        }));
+    }
+    if (fade) {
+        auto* group = go.getComponent<CanvasGroup>();
+        auto* graphic = go.getComponent<Graphic>();
+        float from = group ? group->alpha : graphic ? graphic->color.a : 1.f;
+        float to = clamp01(a.number("tweenFade", 0));
+        prepare(tween::value(go, from, to, time, [h](float alpha) {
+            auto* o = h.tryGet();
+            if (!o) return;
+            if (auto* g = o->getComponent<CanvasGroup>())
+                g->alpha = alpha;
+            else if (auto* gr = o->getComponent<Graphic>())
+                gr->color.a = alpha;
+        }));
+    }
+}
+
 void groupAttrs(LayoutGroup& g, const LayoutAttrs& a) {
     g.setPadding(a.edges("padding", g.padding()));
     g.setSpacing(a.number("spacing", g.spacing()));
@@ -435,6 +486,7 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
     auto& rt = go.getOrAddComponent<RectTransform>();
     applyRect(rt, a, isRoot);
     if (auto* g = go.getComponent<LayoutGroup>()) groupAttrs(*g, a);
+    prepareTweens(go, a);
     if (a.has("hit"))
         for (auto* g : go.getComponents<Graphic>()) g->raycastTarget = a.flag("hit", true);
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "WidgetFixture.h"
+#include "engine/animation/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Looks.h"
 #include "engine/layout/Theme.h"
@@ -130,6 +131,8 @@ TEST_F(LayoutLoaderTest, EveryFaultIsOneLineNamingFileAndNodeAndTheRestLoads) {
         {"wrong component", R"(<column class="SampleSlot"><image name="_name"/></column>)", "_name"},
         {"missing include", R"(<column><use layout="heroes/Nowhere"/></column>)", "heroes/Nowhere"},
         {"malformed", R"(<column><row></column>)", "malformed"},
+        {"unknown easing", R"(<column><box name="_e" tweenScale="1.2" tweenEase="Wobbly"/></column>)", "Wobbly"},
+        {"effect time without an effect", R"(<column><box name="_e" tweenTime="0.3"/></column>)", "tweenScale"},
     };
     for (auto& c : cases) {
         GameObject* root = load(c.xml, "heroes/Broken");
@@ -143,6 +146,36 @@ TEST_F(LayoutLoaderTest, EveryFaultIsOneLineNamingFileAndNodeAndTheRestLoads) {
     GameObject* root = load(R"(<column class="SampleSlot"/>)", "heroes/Broken");
     takeErrors();
     EXPECT_THROW(root->getComponent<SampleSlot>()->_name->text(), GameError);
+}
+
+// A node's prepared change effect waits at its start, untouched by the frames, until it is restarted; then it swells
+// to the given scale and falls back to the node's own, its alpha fading to the given one, in the given time.
+TEST_F(LayoutLoaderTest, APreparedEffectWaitsAtItsStartUntilItIsPlayed) {
+    GameObject* root = load(R"(<column>
+  <box name="_direction" bg="#ffffff" alpha="0.5" scale="2" tweenScale="1.5" tweenFade="0" tweenTime="0.5"/>
+  <box name="_plain"/>
+</column>)");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->find("_plain")->getComponent<TweenPlayer>(), nullptr) << "no effect unless one is prepared";
+    GameObject& effect = *root->find("_direction");
+    auto* player = effect.getComponent<TweenPlayer>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->tweens().size(), 2u) << "a swell and a fade";
+    auto& image = *effect.getComponent<Image>();
+    frames(40);
+    EXPECT_EQ(effect.localScale().x, 2.f) << "it waits";
+    EXPECT_FLOAT_EQ(image.color.a, 0.5f);
+    for (int pass = 0; pass < 2; ++pass) {  // played twice: the second from its start again
+        player->rewindAll();
+        for (auto& t : player->tweens()) t->restart();
+        frames(1);
+        EXPECT_NEAR(effect.localScale().x, 3.f, 0.1f) << "swollen to 1.5 times its own scale";
+        EXPECT_NEAR(image.color.a, 0.5f, 0.05f);
+        frames(30);
+        EXPECT_FLOAT_EQ(effect.localScale().x, 2.f) << "back to its own";
+        EXPECT_FLOAT_EQ(effect.localScale().y, 2.f);
+        EXPECT_FLOAT_EQ(image.color.a, 0.f) << "faded out";
+    }
 }
 
 TEST_F(LayoutLoaderTest, IncludesTemplatesAndEditsAreReadAgain) {

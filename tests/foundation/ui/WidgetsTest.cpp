@@ -1002,20 +1002,34 @@ TEST_F(WidgetsTest, AnAmountPlaysOnlyTheChangeEffectItsLayoutPrepares) {
     EXPECT_EQ(text.getComponent<engine::TweenPlayer>(), nullptr) << "no effect of its own";
     EXPECT_EQ(amount.directionsAsked(), 1);
 
-    auto effect = GameObject::create("_direction", o);
-    auto tween = engine::tween::scaleTo(*effect, {2, 2, 1}, 0.2f);
-    amount._direction.set(*effect->getComponent<engine::TweenPlayer>());
+    auto* prepared = load(R"(<row class="UIObjEnum">
+  <box name="_direction" free="1" anchor="fill" bg="gain" alpha="0.5" tweenScale="1.2" tweenFade="0" tweenTime="0.4"/>
+  <label name="_enumValueText"/>
+</row>)");
+    auto& withEffect = *prepared->getComponent<UIObjEnum>();
+    ASSERT_TRUE(withEffect._direction);
+    auto& effect = withEffect._direction->gameObject();
     for (bool allowed : {false, true}) {
-        amount.OnCreate(Target::Mana, allowed);
-        EXPECT_FALSE(effect->activeSelf()) << "the icon's build hides the effect";
-        frames(20);
-        amount.ActiveDirection();
-        EXPECT_EQ(effect->activeSelf(), allowed);
-        if (allowed) {
-            EXPECT_TRUE(tween->isPlaying());
-            EXPECT_EQ(tween->elapsed(), 0.f) << "played again from its start";
+        withEffect.OnCreate(Target::Mana, allowed);
+        EXPECT_FALSE(effect.activeSelf()) << "the icon's build hides the effect";
+        frames(40);
+        withEffect.ActiveDirection();
+        EXPECT_EQ(effect.activeSelf(), allowed);
+        if (!allowed) continue;
+        for (auto& t : withEffect._direction->tweens()) {
+            EXPECT_TRUE(t->isPlaying());
+            EXPECT_EQ(t->elapsed(), 0.f) << "played from its start";
         }
+        frames(2);
+        EXPECT_GT(effect.localScale().x, 1.1f) << "the effect swells";
+        frames(30);
+        EXPECT_FLOAT_EQ(effect.localScale().x, 1.f);
+        EXPECT_FLOAT_EQ(effect.getComponent<engine::Image>()->color.a, 0.f) << "and fades out";
+        withEffect.ActiveDirection();
+        frames(2);
+        EXPECT_GT(effect.localScale().x, 1.1f) << "played again from its start";
     }
+    EXPECT_EQ(text.localScale().x, 1.f) << "the other amount is left alone";
 }
 
 TEST_F(WidgetsTest, HeroFiltersWidenWithinADimensionAndResetThroughTheirToggles) {
