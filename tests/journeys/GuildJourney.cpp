@@ -630,6 +630,23 @@ TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
             EXPECT_FALSE(UIManager::isActive(UI::Type::GuildResearchMultiPay));
             EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
         }
+        {
+            // Refused, the investment made nothing: the popup stays open as it was.
+            SCOPED_TRACE("research, refused");
+            int level = GuildDataSet::getCurResearchLevel(1), exp = GuildDataSet::getCurResearchExp(1);
+            driver.fail("guild/research", 406);
+            TAP(driver, "_researchBtn");
+            UNTIL(driver, "GuildResearchMultiPay");
+            TAP(driver, "Popup-Guild_Study_MultiPay/_confirmBtn");
+            EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+            driver.wait(1);
+            EXPECT_EQ(GuildDataSet::getCurResearchLevel(1), level);
+            EXPECT_EQ(GuildDataSet::getCurResearchExp(1), exp);
+            EXPECT_TRUE(UIManager::isActive(UI::Type::GuildResearchMultiPay)) << "a refused investment closes nothing";
+            EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+            ASSERT_TRUE(driver.back().ok);
+            driver.wait(0.5);
+        }
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
     }
     for (bool cut : {false, true}) {
@@ -658,9 +675,9 @@ TEST(GuildJourney, PaymentsWhoseRepliesAreLostShowTheServersGuild) {
     }
 }
 
-// A new name the servers refuse is told by the refusal's popup alone: no word of a change follows, the confirmation
-// closes and the rename stays open. Refused twice, once as planned and once for an empty name (which the rename sends
-// for the servers to judge); then a name goes through.
+// A new name the servers refuse is told by the refusal's popup alone: no word of a change follows, and the
+// confirmation and the rename stay open. Refused twice, once as planned and once for an empty name (which the rename
+// sends for the servers to judge); then a name goes through.
 TEST(GuildJourney, ARenameTheServersRefuseIsNotToldAsDone) {
     Driver driver(veteranAtTitle());
     ASSERT_NO_FATAL_FAILURE(enterGuild(driver));
@@ -689,9 +706,12 @@ TEST(GuildJourney, ARenameTheServersRefuseIsNotToldAsDone) {
         driver.wait(0.5);
         EXPECT_FALSE(toldChanged()) << "a refused name told as taken";
         EXPECT_EQ(GuildDataSet::getGuild()->name, before);
-        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameConfirm));
+        EXPECT_TRUE(UIManager::isActive(UI::Type::GuildNameConfirm)) << "the confirmation stays";
         EXPECT_TRUE(UIManager::isActive(UI::Type::GuildNameChange)) << "the rename stays";
         EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildNameConfirm));
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
     }

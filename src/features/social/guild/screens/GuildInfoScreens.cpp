@@ -321,12 +321,11 @@ void PopupGuildNameConfirm::OnClickYes() {
         if (cb) cb();
     };
     // After a failure the guild asked again shows the name the servers hold: a lost or broken reply whose name the
-    // servers took leaves the editor as after a change; a name they did not take (a refusal) closes only this
-    // confirmation, and the editor stays with what was typed.
-    GuildLogic::ChangeGuildName(_changeName, leave, [self, leave, name = _changeName] {
+    // servers took leaves the editor as after a change; a name they did not take (a refusal) leaves this
+    // confirmation and the editor open as they were.
+    GuildLogic::ChangeGuildName(_changeName, leave, [leave, name = _changeName] {
         auto guild = GuildDataSet::getGuild();
-        if (guild && guild->name == name) return leave();
-        if (auto* popup = self.tryGet()) popup->onBack();
+        if (guild && guild->name == name) leave();
     });
 }
 

@@ -172,6 +172,7 @@ void PopupGuildResearchMultiPay::onCreate() {
         if (!_guildResearchModel) return;
         foundation::Log::i("경험치 사용 : " + std::to_string(_currentCount));
         auto self = handle<PopupGuildResearchMultiPay>();
+        int id = _guildResearchModel->id, level = curLevel, exp = curExp;
         GuildLogic::research(
             _guildResearchModel->id, _currentCount,
             [self] {
@@ -179,8 +180,12 @@ void PopupGuildResearchMultiPay::onCreate() {
                 UIManager::playToast(Locale::get("GUILD.RESEARCH_COMPLETE_MSG"));
                 if (auto* popup = self.tryGet()) popup->onBack();
             },
-            [self] {
-                // The research drawn from the guild asked again; this popup counted on contribution now past.
+            [self, id, level, exp] {
+                // The guild was asked again. An investment the servers made before the reply was lost has moved
+                // the research: this popup counted on a past state and goes. A refused one left it as it was, and
+                // the popup stays open with its amount, as after any refusal.
+                if (GuildDataSet::getCurResearchLevel(id) == level && GuildDataSet::getCurResearchExp(id) == exp)
+                    return;
                 MM::pub(MMKey::GuildResearchUpdate);
                 if (auto* popup = self.tryGet()) popup->onBack();
             });
