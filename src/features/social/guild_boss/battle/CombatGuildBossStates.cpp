@@ -256,7 +256,8 @@ engine::Routine CombatGuildBossState::ReportRoutine(CombatGuildBossState* self) 
     // A refusal that leads back to the page sends no more reports: each would stack one more popup.
     while (CombatMain::gameMode() == GameMode::GuildBoss && CombatMain::isPlaying() && !self->_leaving &&
            !GuildBossLogic::BattleUpdateRefused()) {
-        // One report out at a time: a slow one holds back the next until it is answered.
+        // One report out at a time: a slow one holds back the next until it is answered, since a slow reply that
+        // came after a later one would put back the holdings (the guild coin) the player had before it.
         if (GuildBossLogic::BattleUpdateOut()) {
             co_await engine::nextFrame();
             continue;
