@@ -1,5 +1,6 @@
 // The recruitment requests against scripted replies: a 110-hero pull is ten pulls of eleven sent one after another,
-// a cancelled chain still applies what arrives but hands nothing on, and a chained refusal ends it quietly.
+// a cancelled chain still applies what arrives but hands nothing on, a chained refusal ends it quietly, and the
+// recruitment's tracking record carries its status and time as numbers.
 #include <gtest/gtest.h>
 
 #include "engine/net/InProcessHttpClient.h"
@@ -110,6 +111,21 @@ TEST_F(GachaLogicTest, ARefusedFirstChainPullIsToldInWords) {
         {"", Locale::get("SERVER_comm_error")},
     };
     for (auto& c : cases) EXPECT_EQ(GachaLogic::ChainRefusalText(c.message), c.text) << c.message;
+}
+
+TEST_F(GachaLogicTest, TheRecruitmentRecordCarriesItsStatusAndTimeAsNumbers) {
+    auto lines = std::vector<ResultItemRef>{ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 300),
+                                            ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 30)};
+    lines[1]->type = ResultItem::Type::Consume;
+    auto fields = GachaLogic::trackingFields(lines, 1000);
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields.at(0).first, "is_status");
+    EXPECT_EQ(fields.at(0).second.json(), "1") << "the status is a number";
+    EXPECT_EQ(fields.at(1).first, "d_card_time");
+    EXPECT_EQ(fields.at(1).second.json(), "1000") << "and so is the time";
+    EXPECT_EQ(fields.at(2).second.text(), "Cash|0|300");
+    EXPECT_EQ(fields.at(3).second.text(), "Cash|30");
+    EXPECT_EQ(fields.at(4).second.text(), "") << "no hero gained";
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ void GachaLogic::afterPickGacha(Response& res) {
     ServerOverlay::hide();
 }
 
-std::vector<std::pair<std::string, std::string>> GachaLogic::trackingFields(const std::vector<ResultItemRef>& lines,
-                                                                            int64_t now) {
+platform::TrackingParam GachaLogic::trackingFields(const std::vector<ResultItemRef>& lines, int64_t now) {
     std::string res, cost, names;
     for (auto& line : lines) {
         std::string target(engine::enumName(line->target));
@@ -68,11 +67,8 @@ std::vector<std::pair<std::string, std::string>> GachaLogic::trackingFields(cons
             cost += target + "|" + std::to_string(line->amount);
         }
     }
-    return {{"is_status", "1"},
-            {"d_card_time", std::to_string(now)},
-            {"d_card_res", res},
-            {"d_card_cost", cost},
-            {"d_card_name", names}};
+    return platform::AmbriskManager::CreateTrackingExtendParam(
+        {"is_status", 1, "d_card_time", now, "d_card_res", res, "d_card_cost", cost, "d_card_name", names});
 }
 
 std::optional<GachaLogic::Heroes> GachaLogic::ApplyPickGachaResponse(Response& res) {
@@ -84,9 +80,8 @@ std::optional<GachaLogic::Heroes> GachaLogic::ApplyPickGachaResponse(Response& r
     // The result page comes first; it plays the toasts when it closes.
     MissionDataSet::SetCanClearViewList(res, false);
     auto heroes = HeroDataSet::setHeroViewList(res.json);
-    auto fields =
+    auto param =
         trackingFields(lines.value_or(std::vector<ResultItemRef>{}), foundation::TimeControl::getCurrentServerTime());
-    platform::TrackingParam param(fields.begin(), fields.end());
     platform::AmbriskManager::TrackingInfo("d0001", &param);
     return heroes;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "features/heroes/data/Hero.h"
+#include "features/platform/sdk/TrackingParam.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
@@ -41,9 +42,8 @@ public:
     static void useMileageEvent(int gachaId, int heroId, std::function<void(foundation::ResultItemRef)> cb);
     static void afterUseMileage(foundation::Response& res);
 
-    /// The fields of the recruitment tracking record of a reply's lines.
-    static std::vector<std::pair<std::string, std::string>> trackingFields(
-        const std::vector<foundation::ResultItemRef>& lines, int64_t now);
+    /// The extend data of the recruitment tracking record of a reply's lines, the status and the time as numbers.
+    static platform::TrackingParam trackingFields(const std::vector<foundation::ResultItemRef>& lines, int64_t now);
 
 private:
     static inline std::function<void()> pageCb;
