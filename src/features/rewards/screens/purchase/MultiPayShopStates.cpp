@@ -90,7 +90,8 @@ void PopupMultiPayItemShopState::BuildEnum() {
 }
 
 void PopupMultiPayItemShopState::BuildCost() {
-    // Unit costs and counts are both bounded, so their product fits.
+    // The total is kept 64 bits wide in every shop: a 32-bit total of a dear good bought many times would wrap
+    // below zero, pass the lack test and show a negative price.
     _cost = _offer.unitCost * outer._currentCount;
     outer.SetPrice(ResultItemUtil::getAmountStr(_offer.costTarget, _offer.priceId, _cost, true),
                    Owned() < BBNumber(static_cast<double>(_cost)));

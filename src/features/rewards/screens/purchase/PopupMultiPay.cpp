@@ -93,6 +93,7 @@ void PopupMultiPay::BuildSlider() {
 }
 
 void PopupMultiPay::BuildConfirmBtn() {
+    // Worked out 64 bits wide: a 32-bit total of a dear unit taken many times would wrap to a negative price.
     _confirmBtn->setCost(ResultItemUtil::getAmountStr(_useType, static_cast<int64_t>(_cost) * _currentCount, true));
 }
 
