@@ -198,6 +198,9 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         shot(driver, "soul-exchange-chosen");
         for (int i = 0; i < 40 && exchange->amount() > 100; ++i) ASSERT_TRUE(driver.tap("_decreaseBtn").ok);
         ASSERT_EQ(exchange->amount(), 100);
+        EXPECT_FALSE(exchange->_decreaseBtn->interactable);
+        (void)driver.tap("_decreaseBtn");
+        EXPECT_EQ(exchange->amount(), 100) << "the smallest exchange cannot be stepped down to nothing";
         int souls = familiar()->exp;
         ASSERT_TRUE(tapUnder(driver, "_exchangeBtn", "Popup-FamiliarExchange", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("CommonPopup").ok);

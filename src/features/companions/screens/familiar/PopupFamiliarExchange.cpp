@@ -233,8 +233,12 @@ void PopupFamiliarExchange::BuildFigures() {
                       static_cast<float>(std::max(0, max)));
     _slider->setValueSilently(static_cast<float>(_exchangeAmount));
     _input->setTextSilently(std::to_string(_exchangeAmount));
-    _decreaseBtn->setUsableLook(_exchangeAmount > ExchangeStep);
-    _increaseBtn->setUsableLook(_exchangeAmount < max);
+    // The steps are switched off, not only greyed: a grey step below the smallest exchange would still drop it to 0.
+    for (auto [button, on] : {std::pair{&*_decreaseBtn, _exchangeAmount > ExchangeStep},
+                              std::pair{&*_increaseBtn, _exchangeAmount < max}}) {
+        button->interactable = on;
+        button->setUsableLook(on);
+    }
 }
 
 void PopupFamiliarExchange::OnExchange() {

@@ -131,6 +131,7 @@ void PopupRaidSummonList::BuildScroll() {
         BuildRaidBattleInfo();
         _list.Select(selected);
     } else {
+        // With nothing selected the collect button would do nothing: it goes with the detail.
         _calculateBtn->gameObject().setActive(false);
     }
 }

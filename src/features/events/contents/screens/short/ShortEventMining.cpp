@@ -106,7 +106,8 @@ void SlotShortEventMiniGameMining::OnActivate() {
 void SlotShortEventMiniGameMining::OnDeactivate() {
     SlotShortEventMiniGame::OnDeactivate();
     // Leaving the popup ends an auto run at its next step, so that it spends no tickets and raises no finds over
-    // the screens the player went on to.
+    // the screens the player went on to: each step also closes the open reward list and common popup, which there
+    // would be those screens' own.
     _isAuto = false;
     if (!_subscribed) return;
     _subscribed = false;
