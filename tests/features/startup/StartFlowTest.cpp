@@ -78,6 +78,8 @@ protected:
         replies["player/main"] = R"({"player":{"name":"Ada"}})";
     }
     void TearDown() override {
+        // The plug-in host is this test's runner, gone with the test: a later test must not start waits on it.
+        platform::PluginManager::reset();
         engine::HttpClient::install(nullptr);
         engine::PreferenceStore::install(nullptr);
         BuildConfig::clear();
