@@ -98,7 +98,9 @@ CaptainView::CaptainView(const PlayerCaptain& captain) {
 
 void CaptainView::setdata(const Json& json) {
     Bean::setdata(json);
-    if (json.contains("gender")) gender = foundation::looseEnum<CaptainGender>(json, "gender", CaptainGender::Female);
+    // The gender is read on every fill: a look sent without one is no valid name, so it is a female figure, as any
+    // unknown name is; only a view never filled keeps the male default.
+    gender = foundation::looseEnum<CaptainGender>(json, "gender", CaptainGender::Female);
 }
 
 // ---- PlayerCaptain ----
