@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
@@ -381,6 +382,36 @@ TEST(TestUnitDataTest, TheTextFormNamesTheUnitAndItsGear) {
     EXPECT_EQ(player.GetIntValue("acc", "tier"), 0);
     EXPECT_THROW(TestUnitData("hero|level:3", GroupType::player), engine::GameError);
     EXPECT_THROW(TestUnitData("hero|id:1 id:2", GroupType::player), engine::GameError);
+}
+
+// The captain's diagnostic lines name what went wrong in one running text, as a reader searches for it, with no
+// item breaks inside.
+TEST_F(CaptainDataTest, CaptainLogLinesReadAsOneText) {
+    PlayerCaptainTrait unknown(1, 99), unlevelled(1, 12);
+    unknown.level = 1;
+    unlevelled.level = 4;
+    TestUnitData record("captain|id:3", GroupType::player);
+    struct Case {
+        std::function<void()> act;
+        std::string line;
+    } cases[] = {
+        {[&] { unknown.GetTraitData(); }, "PlayerCaptainTrait:: 99 trait model is null"},
+        {[&] { unlevelled.GetTraitData(); }, "PlayerCaptainTrait:: 12 trait level model is null"},
+        {[&] { record.GetDataDict("hero"); }, "hero is not in this data"},
+        {[] { CaptainPrefabResolver::ReloadFromText("{broken"); },
+         "[CaptainPrefabResolver] 解析 Catalog 失败，用内置名单: "},
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> lines;
+        int id = engine::Log::listen([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+        c.act();
+        engine::Log::unlisten(id);
+        bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(c.line) != std::string::npos && l.find('\t') == std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.line;
+    }
+    CaptainPrefabResolver::ReloadFromText("");
 }
 
 TEST(CaptainLogicTest, RequestTextsAndTheEnhanceStep) {

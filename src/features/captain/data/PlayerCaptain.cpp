@@ -302,12 +302,12 @@ std::vector<std::shared_ptr<CombatEffectData>> PlayerCaptainTrait::GetTraitData(
     int lv = CaptainTraitTest::testState() ? CaptainTraitTest::GetTestTraitLevel(trait_id) : level;
     if (lv == 0) return {};
     if (!row) {
-        foundation::Log::e("PlayerCaptainTrait:: ", trait_id, " trait model is null");
+        foundation::Log::e("PlayerCaptainTrait:: " + std::to_string(trait_id) + " trait model is null");
         return {};
     }
     auto levelRow = CaptainDataSet::GetTraitLevelModel(trait_id, lv);
     if (!levelRow) {
-        foundation::Log::e("PlayerCaptainTrait:: ", trait_id, " trait level model is null");
+        foundation::Log::e("PlayerCaptainTrait:: " + std::to_string(trait_id) + " trait level model is null");
         return {};
     }
     return CombatEffectData::MakeCaptainTraitEffectData(trait_id, row->data, lv, levelRow->value1, levelRow->value2,
