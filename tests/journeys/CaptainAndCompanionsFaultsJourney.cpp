@@ -156,7 +156,7 @@ TEST(CaptainAndCompanionsFaultsJourney, ADroppedColourChangeKeepsTheColourWornAn
 }
 
 // The level that completes a step of twenty shows the step's mark and effect with the gain over the button; the next
-// level shows its gain alone. The gain names attack and health by their status pictures, as a hero's does.
+// level shows its gain alone. The gain names attack and health by their plain status pictures, untinted.
 TEST(CaptainAndCompanionsFaultsJourney, TheLevelThatCompletesAStepOfTwentyShowsItsMarkAndEffect) {
     Driver driver(veteranAtTitle());
     std::string why;
@@ -180,8 +180,8 @@ TEST(CaptainAndCompanionsFaultsJourney, TheLevelThatCompletesAStepOfTwentyShowsI
     EXPECT_TRUE(shown("_levelUp20PanelEffect"));
     ASSERT_TRUE(shown("_levelUpPercentTextObj"));
     auto gain = driver.find("_levelUpPercentTextObj")->getComponent<engine::Label>()->text();
-    EXPECT_EQ(gain.rfind("<sprite name=\"icon_status_1\"", 0), 0u) << gain;
-    EXPECT_NE(gain.find("\n<sprite name=\"icon_status_2\""), std::string::npos) << gain;
+    EXPECT_EQ(gain.rfind("<sprite name=icon_status_1> +", 0), 0u) << gain;
+    EXPECT_NE(gain.find("\n<sprite name=icon_status_2> +"), std::string::npos) << gain;
     driver.wait(2);
     ASSERT_EQ(level() % 20, 0);
     // The step crossed tells of the party's enhancement.

@@ -24,13 +24,16 @@
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/ObjSpecialAbility.h"
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/social/friends/data/FriendDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -569,6 +572,95 @@ TEST(CaptainTabsJourney, TheTabsAreBuiltOfTheHeroTabsPieces) {
     ASSERT_TRUE(tapBeside(driver, "CaptainInfoBattlePower").ok);
     driver.wait(0.3);
     EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoBattlePower)) << "a tap beside closes it";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The profile's and the nickname's refusals speak their own words when the text pack lacks them: the toasts of a
+// same name, of a pending or granted friendship and of a locked collection, and the tutorial's refusal to close. A
+// tap beside either panel is a tap on its close.
+TEST(CaptainTabsJourney, TheProfilesRefusalsFallBackOnTheirOwnWords) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
+    // The pack without the refusals' texts: each speaks its own words.
+    foundation::Locale::localeDataSet(
+        "CAPTAIN.NICKNAME_CAN_NOT_USE_SAME_NAME||\nTUTORIAL.CLOSE_NAME_POPUP||\nSERVER_already_send_friend_request||\n"
+        "SERVER_already_friend||\nUNIVERSAL_COLLECTION.NOT_UNLOCKED||\n");
+    auto player = PlayerDataSet::getPlayer();
+    ASSERT_TRUE(player);
+
+    UIManager::show(UI::Type::UserInfoNameChange, PopupUserInfoNameChange::makeParam(false));
+    ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+    auto* names = UIManager::get<PopupUserInfoNameChange>(UI::Type::UserInfoNameChange);
+    ASSERT_NE(names, nullptr);
+    names->_nicknameInput->setTextSilently(player->name);
+    names->OnChange();
+    driver.wait(0.2);
+    EXPECT_NE(toastsShown().find("이전과 동일한 닉네임입니다."), std::string::npos) << toastsShown();
+    // A tap beside the panel closes it; in the tutorial it is refused as the close button is.
+    {
+        auto r = driver.tap("Popup-UserInfo_NameChange/_dimBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    driver.frames(2);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoNameChange)) << "a tap beside the panel closes it";
+    UIManager::show(UI::Type::UserInfoNameChange, PopupUserInfoNameChange::makeParam(true));
+    ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+    driver.wait(0.3);
+    {
+        auto r = driver.tap("Popup-UserInfo_NameChange/_dimBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::UserInfoNameChange));
+    auto* refusal = UIManager::get<PopupCommon>(UI::Type::CommonPopup);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->_messageText->plainText(), "이름 설정을 완료해주세요!");
+    UIManager::hide(UI::Type::CommonPopup);
+    names->isTutorial = false;
+    UIManager::hide(UI::Type::UserInfoNameChange);
+    driver.frames(2);
+
+    // A stranger below the collection's level, asked for friendship once it is pending and once it is granted.
+    auto stranger = engine::makeRef<PlayerInfo>();
+    stranger->CreatePlayerInfo(*player);
+    stranger->player_id = 987654;
+    stranger->player_level = 1;
+    UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(stranger, false));
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+    driver.wait(0.5);
+    struct Case {
+        std::function<void()> arrange;
+        const char* button;
+        std::string toast;
+    } cases[] = {
+        {[] {
+             FriendDataSet::setSendRequestList(
+                 engine::Json::parse(R"({"send_friend_request":[{"player_id":987654}]})"));
+         },
+         "_addFriendBtn", "이미 친구 신청을 보냈습니다"},
+        {[] {
+             FriendDataSet::clearSendRequestList();
+             FriendDataSet::updateFriend(engine::Json::parse(R"({"friend":{"friend_id":987654}})"));
+         },
+         "_addFriendBtn", "이미 친구 상태입니다"},
+        {[] {}, "_collectBtn",
+         foundation::Locale::format(
+             "未解锁，万象收藏馆{0}级解锁",
+             {foundation::ZUtil::commaNotation(ContentsDataSet::GetContentsUnlockLevel(ContentsType::Collection))})},
+    };
+    for (auto& c : cases) {
+        c.arrange();
+        driver.wait(2.5);  // the toasts before have gone
+        ASSERT_TRUE(driver.tap(std::string("Popup-UserInfo/") + c.button).ok) << c.button;
+        driver.wait(0.2);
+        EXPECT_NE(toastsShown().find(c.toast), std::string::npos) << c.toast << " in " << toastsShown();
+    }
+    ASSERT_TRUE(driver.tap("Popup-UserInfo/_dimBtn").ok);
+    driver.frames(2);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoPopup)) << "a tap beside the profile closes it";
+    FriendDataSet::deleteFriendOne(987654);
+    foundation::Locale::init();
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

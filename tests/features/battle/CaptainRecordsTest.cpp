@@ -23,12 +23,14 @@ protected:
         CaptainDataSet::initModel(engine::Json::parse(R"({"captain_model_set":{
   "captain_model":[{"id":1,"name":"captain","role":"MeleeDealer","base_atk":100,"base_life":1000,"base_def":10,
                     "base_atkspd":200,"base_threat":2}],
-  "captain_grade_effect_model":[],"captain_equipment_model":[],"captain_equipment_grade_model":[],
+  "captain_grade_effect_model":[],
+  "captain_equipment_model":[{"id":7,"equip_part":"Weapon","stat_main":"Threat"}],
+  "captain_equipment_grade_model":[{"equipment_id":7,"grade":1,"stat_main":3}],
   "captain_equipment_effect_model":[],"captain_skin_effect_model":[],"captain_skin_model":[{"id":0}],
   "promote_battle_model":[],"promote_model":[],"const_model":{},"awaken_model":[],"awaken_battle_grade_model":[],
   "awaken_battle_stage_model":[],"trait_model":[],"trait_level_model":[],"trait_tier_model":[]}})"));
         PlayerDataSet::setPlayerCaptain(engine::Json::parse(R"({"level":11,"grade":1})"));
-        CaptainDataSet::SetPlayerPreset(engine::Json::parse(R"([{"preset_id":1,"role":"MeleeDealer"}])"));
+        CaptainDataSet::SetPlayerPreset(engine::Json::parse(R"([{"preset_id":1,"role":"MeleeDealer","weapon":7}])"));
     }
     void TearDown() override {
         CaptainDataSet::reset();
@@ -65,6 +67,18 @@ TEST_F(CaptainRecordsTest, TheCaptainsStatsFollowTheRulesOfTheBattle) {
     EXPECT_EQ(unit->viewIdentifier, -1);
     EXPECT_EQ(unit->cellIdx, 0);
     EXPECT_TRUE(unit->Equals(data->MakeUnitInfo(11, CombatUnitType::player_captain).get())) << "at any level";
+}
+
+// A stat asked without a unit is asked of a captain unit made for the call, which first takes the worn pieces as the
+// captain's records stand now: a piece the preset names that arrives in place (a reward line) counts at once.
+TEST_F(CaptainRecordsTest, AStatAskedWithoutAUnitSeesThePiecesAsTheyAreNow) {
+    auto data = CaptainCombatData::ForPlayer(1);
+    ASSERT_TRUE(data);
+    EXPECT_NEAR(d(data->GetPlayerCaptainStat(StatType::Threat)), 2, 1e-6);
+    PlayerDataSet::GetPlayerCaptain()->SetCaptainEquip(engine::Json::parse(R"({"equipment_id":7,"refine":0})"));
+    EXPECT_NEAR(d(data->GetPlayerCaptainStat(StatType::Threat)), 5, 1e-6);
+    EXPECT_EQ(data->GetCaptainWearEquipList().size(), 1u);
+    EXPECT_NEAR(d(data->GetEquipStat(StatType::Threat)), 3, 1e-6);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -189,6 +193,57 @@ TEST_F(CaptainDataTest, SkinEffectAmountsKeepTheirDecimals) {
     foundation::Locale::clear();
 }
 
+// A look is read whole on every fill: a gender the reply leaves out is no valid name, so the figure is female, as
+// for any unknown name; a look never filled is male.
+TEST_F(CaptainDataTest, ALookReadsItsGenderOnEveryFill) {
+    struct Case {
+        const char* json;
+        CaptainGender gender;
+    } cases[] = {
+        {R"({"gender":"male"})", CaptainGender::Male},    {R"({"gender":"Female"})", CaptainGender::Female},
+        {R"({"gender":"robot"})", CaptainGender::Female}, {R"({"hair_idx":105})", CaptainGender::Female},
+        {R"({"gender":""})", CaptainGender::Female},
+    };
+    EXPECT_EQ(CaptainView().gender, CaptainGender::Male);
+    for (auto& c : cases) {
+        CaptainView view;
+        view.setdata(Json::parse(c.json));
+        EXPECT_EQ(view.gender, c.gender) << c.json;
+    }
+}
+
+// The hair atlas under an outfit: a style the outfit maps to an index at or above 0 takes the outfit's cut in place
+// of every mention of its picture name; any other style, or no outfit (a line in the log), keeps its own atlas.
+TEST_F(CaptainDataTest, AnOutfitSwapsTheHairItMapsForItsOwnCut) {
+    auto skin = Bean::makeBean<CaptainSkinModel>(Json::parse(R"({"id":9,"costume_hair_list":"101,0 102,-1 103,2"})"));
+    struct Case {
+        int hair;
+        bool withSkin;
+        const char* key;
+    } cases[] = {
+        {101, true, "captain/skeleton/costume_hair/hair_101_0_Atlas/costume_hair/hair_101_0"},
+        {103, true, "captain/skeleton/costume_hair/hair_103_2_Atlas/costume_hair/hair_103_2"},
+        {102, true, "captain/skeleton/hair_102_Atlas/hair_102"},
+        {104, true, "captain/skeleton/hair_104_Atlas/hair_104"},
+        {101, false, "captain/skeleton/hair_101_Atlas/hair_101"},
+    };
+    for (auto& c : cases) {
+        std::string img = "hair_" + std::to_string(c.hair);
+        auto hair = Bean::makeBean<CaptainStyleHairModel>(
+            Json::parse(R"({"id":)" + std::to_string(c.hair) + R"(,"img_key":")" + img +
+                        R"(","asset_key":"captain/skeleton/)" + img + "_Atlas/" + img + R"("})"));
+        std::vector<std::string> lines;
+        int id = engine::Log::listen([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+        EXPECT_EQ(hair->getAssetKey(c.withSkin ? skin.get() : nullptr), c.key) << c.hair;
+        engine::Log::unlisten(id);
+        bool logged = std::any_of(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.find("스킨 없음") != std::string::npos; });
+        EXPECT_EQ(logged, !c.withSkin) << c.hair;
+        if (!c.withSkin)
+            for (auto& l : lines) EXPECT_EQ(l.find("[CaptainStyleHairModel]"), std::string::npos) << l;
+    }
+}
+
 TEST_F(CaptainDataTest, PlayerStateSettersReplaceWhatTheySay) {
     CaptainDataSet::SetPlayerPreset(Json::parse(R"([{"preset_id":1,"trait_pure_star":"5 2"},{"preset_id":2}])"));
     auto one = CaptainDataSet::GetPlayerPreset(1);
@@ -327,6 +382,36 @@ TEST(TestUnitDataTest, TheTextFormNamesTheUnitAndItsGear) {
     EXPECT_EQ(player.GetIntValue("acc", "tier"), 0);
     EXPECT_THROW(TestUnitData("hero|level:3", GroupType::player), engine::GameError);
     EXPECT_THROW(TestUnitData("hero|id:1 id:2", GroupType::player), engine::GameError);
+}
+
+// The captain's diagnostic lines name what went wrong in one running text, as a reader searches for it, with no
+// item breaks inside.
+TEST_F(CaptainDataTest, CaptainLogLinesReadAsOneText) {
+    PlayerCaptainTrait unknown(1, 99), unlevelled(1, 12);
+    unknown.level = 1;
+    unlevelled.level = 4;
+    TestUnitData record("captain|id:3", GroupType::player);
+    struct Case {
+        std::function<void()> act;
+        std::string line;
+    } cases[] = {
+        {[&] { unknown.GetTraitData(); }, "PlayerCaptainTrait:: 99 trait model is null"},
+        {[&] { unlevelled.GetTraitData(); }, "PlayerCaptainTrait:: 12 trait level model is null"},
+        {[&] { record.GetDataDict("hero"); }, "hero is not in this data"},
+        {[] { CaptainPrefabResolver::ReloadFromText("{broken"); },
+         "[CaptainPrefabResolver] 解析 Catalog 失败，用内置名单: "},
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> lines;
+        int id = engine::Log::listen([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+        c.act();
+        engine::Log::unlisten(id);
+        bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(c.line) != std::string::npos && l.find('\t') == std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.line;
+    }
+    CaptainPrefabResolver::ReloadFromText("");
 }
 
 TEST(CaptainLogicTest, RequestTextsAndTheEnhanceStep) {

@@ -60,7 +60,7 @@ void CaptainCombatData::UpdateData() {
     UpdateTrait();
 }
 
-void CaptainCombatData::UpdateEquipStat() {
+void CaptainCombatData::UpdateEquipStat() const {
     Dict<StatType, BBNumber> stats;
     std::vector<Ref<CaptainEquipment>> worn;
     for (auto& [id, equip] : playerCaptain->captainEquipDic) {
@@ -105,6 +105,7 @@ Ref<CaptainEquipment> CaptainCombatData::GetCaptainEquip(int equipmentId) const 
 }
 
 std::shared_ptr<CombatUnitInfo> CaptainCombatData::defaultUnit() const {
+    UpdateEquipStat();
     auto info = std::make_shared<CombatUnitInfo>();
     info->m_unitType = CombatUnitType::player_captain;
     info->m_level = 1;

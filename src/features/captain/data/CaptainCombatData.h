@@ -24,8 +24,10 @@ public:
     Ref<PlayerCaptainPreset> playerPreset;
 
     void UpdateData();
-    /// Rebuilds the worn list and its stats at the captain's current grade.
-    void UpdateEquipStat();
+    /// Rebuilds the worn list and its stats at the captain's current grade. Every captain unit made from this object
+    /// runs it first, the one a stat asked without a unit makes too, so what it reports follows the captain's
+    /// records as they are now.
+    void UpdateEquipStat() const;
     void UpdateTrait();
 
     bool IsMountCaptainEquip(int equipmentId) const;
@@ -74,8 +76,8 @@ private:
     /// The main terms and everything that a levelled stat (attack, health) adds: level, carried and account bonuses.
     StatTerms levelledTerms(float base, StatType stat, const CombatUnitInfo& unit, int level) const;
 
-    Dict<StatType, BBNumber> _equipStatDic;
-    std::vector<Ref<CaptainEquipment>> _wearEquipList;
+    mutable Dict<StatType, BBNumber> _equipStatDic;
+    mutable std::vector<Ref<CaptainEquipment>> _wearEquipList;
     std::vector<Ref<PlayerCaptainTrait>> _captainTraitList;
     Dict<StatType, BBNumber> _traitPassiveStatDic;
 };

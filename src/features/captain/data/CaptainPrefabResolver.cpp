@@ -103,7 +103,7 @@ void CaptainPrefabResolver::ReloadFromText(const std::string& catalogText) {
                 for (auto item : json[key].elements())
                     if (item.isText() && !item.asText().empty()) set->insert(lower(item.asText()));
     } catch (const std::exception& e) {
-        foundation::Log::w("[CaptainPrefabResolver] 解析 Catalog 失败，用内置名单: ", e.what());
+        foundation::Log::w(std::string("[CaptainPrefabResolver] 解析 Catalog 失败，用内置名单: ") + e.what());
         fillBuiltins();
     }
 }

@@ -168,10 +168,12 @@ void CaptainStyleHairModel::setdata(const engine::Json& json) {
 
 std::string CaptainStyleHairModel::getAssetKey(const CaptainSkinModel* skin) const {
     if (!skin) {
-        foundation::Log::i("[CaptainStyleHairModel] 스킨 없음");
+        foundation::Log::i("스킨 없음");
         return asset_key;
     }
     int idx = skin->getCostumeHairIdx(id);
+    // A style without a picture name has nothing to swap for the outfit's cut (replacing an empty text would never
+    // end), so it keeps its own atlas.
     if (idx < 0 || img_key.empty()) return asset_key;
     std::string out = asset_key, with = "costume_hair/" + img_key + "_" + std::to_string(idx);
     for (size_t at = out.find(img_key); at != std::string::npos; at = out.find(img_key, at + with.size()))

@@ -98,7 +98,9 @@ CaptainView::CaptainView(const PlayerCaptain& captain) {
 
 void CaptainView::setdata(const Json& json) {
     Bean::setdata(json);
-    if (json.contains("gender")) gender = foundation::looseEnum<CaptainGender>(json, "gender", CaptainGender::Female);
+    // The gender is read on every fill: a look sent without one is no valid name, so it is a female figure, as any
+    // unknown name is; only a view never filled keeps the male default.
+    gender = foundation::looseEnum<CaptainGender>(json, "gender", CaptainGender::Female);
 }
 
 // ---- PlayerCaptain ----
@@ -300,12 +302,12 @@ std::vector<std::shared_ptr<CombatEffectData>> PlayerCaptainTrait::GetTraitData(
     int lv = CaptainTraitTest::testState() ? CaptainTraitTest::GetTestTraitLevel(trait_id) : level;
     if (lv == 0) return {};
     if (!row) {
-        foundation::Log::e("PlayerCaptainTrait:: ", trait_id, " trait model is null");
+        foundation::Log::e("PlayerCaptainTrait:: " + std::to_string(trait_id) + " trait model is null");
         return {};
     }
     auto levelRow = CaptainDataSet::GetTraitLevelModel(trait_id, lv);
     if (!levelRow) {
-        foundation::Log::e("PlayerCaptainTrait:: ", trait_id, " trait level model is null");
+        foundation::Log::e("PlayerCaptainTrait:: " + std::to_string(trait_id) + " trait level model is null");
         return {};
     }
     return CombatEffectData::MakeCaptainTraitEffectData(trait_id, row->data, lv, levelRow->value1, levelRow->value2,

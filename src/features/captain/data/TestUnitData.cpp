@@ -82,7 +82,7 @@ TestUnitData::TestUnitData(const std::string& text, GroupType groupType) : orgDa
 const std::map<std::string, std::string>* TestUnitData::GetDataDict(const std::string& section) const {
     auto it = dataDict.find(section);
     if (it == dataDict.end()) {
-        foundation::Log::w(section, " is not in this data");
+        foundation::Log::w(section + " is not in this data");
         return nullptr;
     }
     return &it->second;

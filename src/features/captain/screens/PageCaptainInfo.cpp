@@ -18,7 +18,6 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
-#include "features/heroes/screens/PanelHeroInfoLevelup.h"
 #include "features/heroes/screens/PanelHeroInfoPromote.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/platform/AmbriskManager.h"
@@ -196,11 +195,15 @@ void PanelCaptainInfoLevelup::OnClickLevelupBtn() {
     }
     foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_use_magicite");
     MM::pub(MMKey::CaptainLevelUpEff);
+    // The captain's gain names attack and health by their plain status pictures; a hero's tints them with the text.
     std::string gain;
     if (auto data = _captainInfo->CaptainCombatData())
-        gain = PanelHeroInfoLevelup::GainText(
-            data->CalcBaseAtk(level + 1, nullptr) - data->CalcBaseAtk(level, nullptr),
-            data->CalcBaseMaxHp(level + 1, nullptr) - data->CalcBaseMaxHp(level, nullptr));
+        gain = "<sprite name=icon_status_1> +" +
+               CommonEnumUtil::getStatStr(StatType::Atk,
+                                          data->CalcBaseAtk(level + 1, nullptr) - data->CalcBaseAtk(level, nullptr)) +
+               "\n<sprite name=icon_status_2> +" +
+               CommonEnumUtil::getStatStr(
+                   StatType::MaxHp, data->CalcBaseMaxHp(level + 1, nullptr) - data->CalcBaseMaxHp(level, nullptr));
     // Hidden, written and shown again, so that what shows plays from its start; the step of twenty adds its mark and
     // its effect, and a level within a step leaves them as they were.
     bool step = level % 20 == 19;

@@ -75,6 +75,7 @@ void PopupUserInfo::ShowPlayer(int playerId) {
 void PopupUserInfo::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _editBtn->onClick.add(*this, [this] {
         if (_canEdit) UIManager::show(UI::Type::UserInfoEdit);
     });
@@ -267,14 +268,15 @@ void PopupUserInfo::OnClickAddFriend() {
     if (!_playerInfo || _playerInfo->isMyPlayerInfo()) return;
     int target = _playerInfo->player_id;
     if (FriendDataSet::isSendRequestPlayer(target)) {
-        UIManager::playToast(Locale::get("SERVER_already_send_friend_request"));
+        UIManager::playToast(Locale::get("SERVER_already_send_friend_request", "이미 친구 신청을 보냈습니다"));
         return;
     }
     if (FriendDataSet::isFriend(target)) {
-        UIManager::playToast(Locale::get("SERVER_already_friend"));
+        UIManager::playToast(Locale::get("SERVER_already_friend", "이미 친구 상태입니다"));
         return;
     }
-    FriendLogic::sendRequest(target, [] { UIManager::playToast(Locale::get("FRIEND.SEND_REQUEST")); });
+    FriendLogic::sendRequest(
+        target, [] { UIManager::playToast(Locale::get("FRIEND.SEND_REQUEST", "친구 신청을 보냈습니다.")); });
 }
 
 bool PopupUserInfo::IsTargetCollectionUnlocked() const {
@@ -318,8 +320,8 @@ void PopupUserInfo::OnClickCollect() {
     if (!_playerInfo) return;
     if (!IsTargetCollectionUnlocked()) {
         UIManager::playToast(
-            Locale::getValue("UNIVERSAL_COLLECTION.NOT_UNLOCKED",
-                             ZUtil::commaNotation(ContentsDataSet::GetContentsUnlockLevel(ContentsType::Collection))));
+            Locale::format(Locale::get("UNIVERSAL_COLLECTION.NOT_UNLOCKED", "未解锁，万象收藏馆{0}级解锁"),
+                           {ZUtil::commaNotation(ContentsDataSet::GetContentsUnlockLevel(ContentsType::Collection))}));
         return;
     }
     auto info = _playerInfo;
@@ -334,7 +336,7 @@ void PopupUserInfo::OnClickCollect() {
     int target = info->player_id;
     UniversalCollectionLogic::CheckVisitorAccess(target, [open, target](bool blocked) {
         if (blocked)
-            UIManager::playToast(Locale::get("UNIVERSAL_COLLECTION_PLAYER_HIDE_ALL"));
+            UIManager::playToast(Locale::get("UNIVERSAL_COLLECTION_PLAYER_HIDE_ALL", "该船长已隐藏万象收藏馆。"));
         else
             open(target);
     });
@@ -444,7 +446,7 @@ void PopupUserInfoNameChange::onActivate(const ParamRef& param) {
 
 void PopupUserInfoNameChange::onBack() {
     if (isTutorial) {
-        UIManager::showYesPopup(Locale::get("TUTORIAL.CLOSE_NAME_POPUP"));
+        UIManager::showYesPopup(Locale::get("TUTORIAL.CLOSE_NAME_POPUP", "이름 설정을 완료해주세요!"));
         return;
     }
     UIBase::onBack();
@@ -466,7 +468,7 @@ void PopupUserInfoNameChange::OnChange() {
         return;
     }
     if (player && nickname == player->name) {
-        UIManager::playToast(Locale::get("CAPTAIN.NICKNAME_CAN_NOT_USE_SAME_NAME"));
+        UIManager::playToast(Locale::get("CAPTAIN.NICKNAME_CAN_NOT_USE_SAME_NAME", "이전과 동일한 닉네임입니다."));
         return;
     }
     if (!PlayerDataSet::isCashEnough(foundation::Setting::GetInteger("name_change_cost"))) {
@@ -475,7 +477,7 @@ void PopupUserInfoNameChange::OnChange() {
     }
     CaptainLogic::changeName(nickname, [this] {
         MM::pub(MMKey::change_name);
-        UIManager::playToast(Locale::get("CAPTAIN.NICKNAME_CHANGE_NAME_SUCCESS"));
+        UIManager::playToast(Locale::get("CAPTAIN.NICKNAME_CHANGE_NAME_SUCCESS", "닉네임을 변경했습니다."));
         UIManager::hide(*this);
     });
 }

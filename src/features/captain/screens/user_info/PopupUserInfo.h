@@ -64,6 +64,8 @@ public:
     VIEW(engine::GameObject, _collectRedDot);
     VIEW(engine::Image, _frameImage);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
+    /// Beside the panel: a tap there closes the profile.
+    VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(Ref<PlayerInfo> info, bool isEdit);
     /// Asks the servers for another player's profile and opens it on the reply.
     static void ShowPlayer(int playerId);
