@@ -132,6 +132,8 @@ void PageMission::onCreate() {
         if (slot && i >= 0 && i < static_cast<int>(_entries.size()))
             slot->OnActivate(*_entries[static_cast<size_t>(i)]);
     };
+    // Ten rows are made with the page, so that its first list shows without making any.
+    _slotPool.Init(*_scroll, *_tempSlot, 10);
     _missionTypeTimer.setTickCallback([this] { WriteTimeText(); });
     _dailyTimer.setCompleteCallback([this] { OnDailyReset(); });
 }
@@ -371,10 +373,11 @@ void PageMission::BuildList(bool fresh) {
     _entries = _currentPageIndex == AbyssPageIndex     ? BuildAbyssEntries(tAbyssTab4->isOn())
                : _currentPageIndex == IslandsPageIndex ? BuildIslandsEntries(tAbyssTab4->isOn())
                                                        : BuildMainEntries(_missionType, _passId);
-    if (fresh)
-        _scroll->build(static_cast<int>(_entries.size()));
-    else
-        _scroll->refresh(static_cast<int>(_entries.size()));
+    int count = static_cast<int>(_entries.size());
+    if (!fresh) return _scroll->refresh(count);
+    _scroll->build(count);
+    // On the main page a fresh list is filled once more at once, with the same entries.
+    if (_currentPageIndex == MainPageIndex && count > 0) _scroll->refresh(count);
 }
 
 void PageMission::BuildAllClearBtn() {

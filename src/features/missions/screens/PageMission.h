@@ -7,7 +7,9 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
 #include "features/missions/data/MissionTables.h"
+#include "features/missions/screens/SlotMission.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -42,6 +44,7 @@ public:
     VIEW(engine::GameObject, _infoTimeObj);
     VIEW(engine::Label, _infoTimeText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotMission, _tempSlot);
     VIEW(engine::Button, _backBtn);
     VIEW(engine::Button, _allClearBtn);
     VIEW(engine::Button, tBtn_Convert);
@@ -57,6 +60,8 @@ public:
     const std::vector<ParamRef>& entries() const { return _entries; }
     MissionType missionType() const { return _missionType; }
     int currentPageIndex() const { return _currentPageIndex; }
+    /// The rows made ahead and idle in the list's pool.
+    int pooledRows() { return _slotPool.pool() ? _slotPool.pool()->queueCount() : 0; }
     bool IsAbyssPageAvailable() const;
 
     /// The rows of a tab in list order: claimable first, then in progress, then claimed; ties keep table order.
@@ -86,6 +91,7 @@ private:
     void OnDailyReset();
 
     std::vector<ParamRef> _entries;
+    PooledSlots<SlotMission> _slotPool;
     foundation::RemainTimer _dailyTimer, _missionTypeTimer;
     MissionType _missionType = MissionType::Daily;
     int _passId = 0;
