@@ -92,6 +92,14 @@ TEST_F(VersionHotNewsTest, AScreenBannerNeedsItsTargetAndReadsItsPairs) {
     EXPECT_TRUE(VersionHotNewsDataSet::IsCommunityRewarded(2));
     VersionHotNewsDataSet::SetPlayerCommunityFollow(Json());
     EXPECT_FALSE(VersionHotNewsDataSet::IsCommunityRewarded(2));
+
+    // Reading the tables again keeps the player's rows: a claimed banner or community stays claimed.
+    VersionHotNewsDataSet::SetPlayerVersionHotNews(Json::parse(R"([{"hot_news_id":4,"is_rewarded":true}])"));
+    VersionHotNewsDataSet::SetPlayerCommunityFollow(Json::parse(R"([{"community_id":2,"is_rewarded":true}])"));
+    rows(R"([{"id":4,"order":1}])");
+    ASSERT_TRUE(VersionHotNewsDataSet::GetPlayerVersionHotNews(4));
+    EXPECT_TRUE(VersionHotNewsDataSet::GetPlayerVersionHotNews(4)->is_rewarded);
+    EXPECT_TRUE(VersionHotNewsDataSet::IsCommunityRewarded(2));
 }
 
 }  // namespace

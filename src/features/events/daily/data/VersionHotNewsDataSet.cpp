@@ -80,7 +80,7 @@ void VersionHotNewsDataSet::InitModel(const engine::Json& tables) {
                 auto model = Bean::makeBean<VersionHotNewsModel>(row);
                 _versionHotNewsModelDic[model->id] = model;
             }
-    _playerVersionHotNewsDic.clear();
+    // The player's rows are the sign-in's, kept when the tables are read again: each sign-in sets them afresh.
     _communityFollowModelDic.clear();
     if (set["community_follow_model"].isArray())
         for (auto row : set["community_follow_model"].elements())
@@ -88,7 +88,6 @@ void VersionHotNewsDataSet::InitModel(const engine::Json& tables) {
                 auto model = Bean::makeBean<CommunityFollowModel>(row);
                 _communityFollowModelDic[model->id] = model;
             }
-    _playerCommunityFollowModelDic.clear();
 }
 
 void VersionHotNewsDataSet::SetPlayerCommunityFollow(const engine::Json& list) {
