@@ -2,6 +2,8 @@
 // from the new state. A refusal changes nothing. The two battles are fought on the client; the server issues a
 // battle id at the start, accepts only that id at the end, and judges the awaken battle's conditions itself.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -69,9 +71,10 @@ void requireAwakened(Call& call) {
 
 void levelUp(Call& call) {
     int64_t amount = call.integer("amount");
-    if (amount < 1 || amount > 10000) call.refuse(400, "invalid_amount");
     auto& c = captainOf(call);
     int level = static_cast<int>(intAt(c, "level", 1));
+    // Any batch the magicite pays for is sold at once, up to the level the 32-bit level field holds.
+    if (amount < 1 || amount > std::numeric_limits<int32_t>::max() - int64_t{level}) call.refuse(400, "invalid_amount");
     call.spend("Magicite", 0, levelCost(level, level + static_cast<int>(amount)));
     c["level"] = level + amount;
     call.count("CaptainLevel", amount);

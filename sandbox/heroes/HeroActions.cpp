@@ -1,6 +1,8 @@
 // The hero actions of the game server: each checks its cost and conditions, changes the account and answers with
 // the new state. A refusal changes nothing.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "heroes/HeroRules.h"
 
@@ -41,9 +43,10 @@ void refreshPower(json::object& hero) { hero["battle_power"] = battlePower(hero)
 void heroLevelUp(Call& call) {
     auto& hero = ownedHeroOf(call, call.integer("hero_id"));
     int64_t amount = call.integer("amount");
-    if (amount < 1 || amount > 10000) call.refuse(400, "invalid_amount");
-    if (isTrue(hero, "is_soul_link")) call.refuse(406, "soul_link_hero");
     int level = static_cast<int>(intAt(hero, "level", 1));
+    // Any batch the magicite pays for is sold at once, up to the level the 32-bit level field holds.
+    if (amount < 1 || amount > std::numeric_limits<int32_t>::max() - int64_t{level}) call.refuse(400, "invalid_amount");
+    if (isTrue(hero, "is_soul_link")) call.refuse(406, "soul_link_hero");
     call.spend("Magicite", 0, levelCost(level, level + static_cast<int>(amount)));
     hero["level"] = level + amount;
     refreshPower(hero);

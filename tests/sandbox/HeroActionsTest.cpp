@@ -60,6 +60,10 @@ TEST_F(SandboxTest, HeroesLevelPromoteAndAwakenForTheirPrice) {
     EXPECT_EQ(textAt(cost, "target"), "Magicite");
     EXPECT_NEAR(sandbox::Amount::parse(textAt(cost, "big_amount"))->value(), 551, 0.01);
     EXPECT_EQ(post("/game/hero/level_up", {{"hero_id", "1"}, {"amount", "0"}}).status, 400);
+    EXPECT_EQ(post("/game/hero/level_up", {{"hero_id", "1"}, {"amount", "2147483647"}}).status, 400)
+        << "past the largest level";
+    // A batch above ten thousand levels is no bad amount: the veteran is refused it only for the magicite it lacks.
+    EXPECT_EQ(post("/game/hero/level_up", {{"hero_id", "1"}, {"amount", "12000"}}).status, 406);
     EXPECT_EQ(post("/game/hero/level_up", {{"hero_id", "99"}, {"amount", "1"}}).status, 406);
 
     // Awakening asks for the top grade first; a refusal leaves every soul where it was.

@@ -85,6 +85,21 @@ TEST_F(HeroLevelUpPopupTest, ItOpensAtTheMostAffordableAndSendsTheChosenAmount) 
     EXPECT_EQ(formOf("hero/level_up"), "hero_id=7&amount=3&");
 }
 
+// The most offered is what the magicite pays for, however many levels that is: magicite for 12,000 levels from 39
+// offers all of them, and the confirm asks for them in one request.
+TEST_F(HeroLevelUpPopupTest, TheMostOfferedIsEveryLevelTheMagicitePaysFor) {
+    BBNumber sum = 0;
+    for (int n = 0; n < 12000; ++n) sum += HeroDataSet::GetDiffLevelUpCost(39 + n, 1);
+    EXPECT_EQ(PopupHeroInfoLevelUp::AffordableLevels(39, sum), 12000);
+    auto* popup = open(sum);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->maxLevel(), 12000);
+    EXPECT_EQ(popup->amount(), 12000);
+    popup->OnConfirm();
+    settle();
+    EXPECT_EQ(formOf("hero/level_up"), "hero_id=7&amount=12000&");
+}
+
 // Magicite that covers no level leaves the count at one, and the confirm still asks: the server decides.
 TEST_F(HeroLevelUpPopupTest, AConfirmWithTooLittleMagiciteStillAsksTheServer) {
     auto* popup = open(BBNumber(0));

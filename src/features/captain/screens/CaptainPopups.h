@@ -34,7 +34,6 @@ class PanelCaptainInfoLevelup;
 class PopupCaptainInfoLevelUp : public UIBase {
     COMPONENT(PopupCaptainInfoLevelUp)
 public:
-    static constexpr int MAX_AMOUNT = 10000;
     VIEW(UIObjEnum, _objEnum);
     // The player's name and the captain's face in its current look.
     VIEW_OPTIONAL(engine::Label, _nameText);

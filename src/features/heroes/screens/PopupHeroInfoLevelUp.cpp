@@ -1,5 +1,7 @@
 #include "features/heroes/screens/PopupHeroInfoLevelUp.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "features/heroes/data/HeroDataSet.h"
@@ -48,14 +50,14 @@ void PopupHeroInfoLevelUp::onActivate(const ParamRef& param) {
 }
 
 int PopupHeroInfoLevelUp::AffordableLevels(int level, const BBNumber& owned) {
-    // Each further level is priced on its own until the magicite runs out; the count stops at what one request sells.
+    // Each further level is priced on its own until the magicite runs out.
     BBNumber sum = 0;
     int n = -1;
-    while (sum <= owned && n < MAX_AMOUNT) {
+    while (sum <= owned && n < std::numeric_limits<int>::max() - level) {
         sum += HeroDataSet::GetDiffLevelUpCost(level + n + 1, 1);
         ++n;
     }
-    return sum <= owned ? MAX_AMOUNT : n;
+    return n;
 }
 
 Ref<Hero> PopupHeroInfoLevelUp::hero() const { return HeroDataSet::getHero(_heroId); }

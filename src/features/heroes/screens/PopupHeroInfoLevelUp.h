@@ -24,10 +24,8 @@ class PopupHeroInfoLevelUp : public UIBase {
 public:
     /// The panel is told whether the level-up went through, once the reply is in, if it is still there.
     static ParamRef MakeParam(int heroId, PanelHeroInfoLevelup* panel);
-    /// No more levels are offered than the servers sell at once.
-    static constexpr int MAX_AMOUNT = 10000;
-    /// How many levels from `level` the magicite `owned` pays for, each priced on its own, up to MAX_AMOUNT. Heroes and
-    /// the captain level on the same price table.
+    /// How many levels from `level` the magicite `owned` pays for, each priced on its own. Heroes and the captain level
+    /// on the same price table.
     static int AffordableLevels(int level, const BBNumber& owned);
 
     VIEW(engine::Image, _heroImage);
