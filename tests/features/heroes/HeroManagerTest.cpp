@@ -74,6 +74,8 @@ protected:
         EngineTest::TearDown();
     }
     const engine::TrackEntry& track() { return *graphic->state().current(0); }
+    /// The next frame, at which an asked-for skeleton arrives.
+    void arrive() { frames(1); }
 
     std::map<std::string, std::shared_ptr<const engine::SkeletonData>> figures;
     decltype(FigureProvider::skeletonSource) saved;
@@ -94,12 +96,16 @@ TEST_F(HeroManagerTest, TheQueuedNamesPlayOnceAndTheLastLoops) {
         EXPECT_TRUE(graphic->gameObject().activeSelf());
         EXPECT_EQ(track().animationName(), "idle");
     });
+    EXPECT_FALSE(called) << "the skeleton arrives at the next frame";
+    EXPECT_FALSE(graphic->gameObject().activeSelf());
+    arrive();
     EXPECT_TRUE(called);
     EXPECT_TRUE(track().loop);
     EXPECT_EQ(graphic->gameObject().localScale().x, 2);
     EXPECT_EQ(graphic->skeleton().skin()->name, "default") << "an owned hero's figure wears the default skin";
 
     HeroManager::setHeroSkeletonGraphic(*graphic, 7, HeroManager::Names{"entry", "missing", "idle"}, 1, false, nullptr);
+    arrive();
     EXPECT_EQ(track().animationName(), "entry");
     EXPECT_FALSE(track().loop);
     ASSERT_EQ(warnings.size(), 1u);
@@ -110,6 +116,7 @@ TEST_F(HeroManagerTest, TheQueuedNamesPlayOnceAndTheLastLoops) {
     EXPECT_TRUE(track().loop);
 
     HeroManager::setHeroSkeletonGraphic(*graphic, 7, HeroManager::Names{}, 1, false, nullptr);
+    arrive();
     EXPECT_TRUE(track().isEmpty()) << "no names: the track lets go";
 }
 
@@ -117,6 +124,7 @@ TEST_F(HeroManagerTest, TheQueuedNamesPlayOnceAndTheLastLoops) {
 // on with what it played.
 TEST_F(HeroManagerTest, PlayingAMissingNameKeepsTheLastAnimation) {
     HeroManager::setHeroSkeletonGraphic(*graphic, 7, "idle", 1, false, nullptr);
+    arrive();
     expectErrors();
     HeroManager::playHeroSkeletonGraphicAnim(*graphic, "missing", false);
     auto errors = takeErrors();
@@ -131,10 +139,18 @@ TEST_F(HeroManagerTest, PlayingAMissingNameKeepsTheLastAnimation) {
 // skin's.
 TEST_F(HeroManagerTest, ATableFigureWearsItsNormalSkin) {
     HeroManager::setHeroModelSkeletonGraphic(*graphic, 7, "idle", 1, false, nullptr, false);
+    arrive();
     EXPECT_EQ(graphic->skeleton().skin()->name, "normal");
     HeroManager::setHeroModelSkeletonGraphic(*graphic, 7, "idle", 1, false, nullptr, true);
+    arrive();
     EXPECT_EQ(graphic->skeletonData->name, "awake");
     EXPECT_EQ(graphic->skeleton().skin()->name, "default") << "a figure without a normal skin keeps the default";
+
+    // Two figures asked for on one widget within a frame arrive in their order: the later one shows.
+    HeroManager::setHeroModelSkeletonGraphic(*graphic, 7, "idle", 1, false, nullptr, false);
+    HeroManager::setHeroModelSkeletonGraphic(*graphic, 7, "idle", 1, false, nullptr, true);
+    arrive();
+    EXPECT_EQ(graphic->skeletonData->name, "awake");
 }
 
 // A centred figure stands with its thumbnail bone, scaled with the figure, on its place, however its holder is
@@ -143,10 +159,13 @@ TEST_F(HeroManagerTest, ACentredFigureStandsOnItsThumbnailBone) {
     parent->setLocalScale({0.5f, 0.5f, 1});
     graphic->gameObject().setLocalPosition({5, 5, 0});
     HeroManager::setHeroSkeletonGraphic(*graphic, 7, "idle", 2, false, nullptr);
+    arrive();
     EXPECT_EQ(graphic->gameObject().localPosition(), (engine::Vec3{5, 5, 0}));
     HeroManager::setHeroSkeletonGraphic(*graphic, 7, "idle", 2, true, nullptr);
+    arrive();
     EXPECT_EQ(graphic->gameObject().localPosition(), (engine::Vec3{-20, -40, 0}));
     HeroManager::setHeroModelSkeletonGraphic(*graphic, 7, "idle", 2, true, nullptr, true);
+    arrive();
     EXPECT_EQ(graphic->gameObject().localPosition(), (engine::Vec3{0, 0, 0}));
 }
 

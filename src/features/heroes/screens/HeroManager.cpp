@@ -3,6 +3,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/Tween.h"
+#include "engine/routines/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/captain/screens/SDManager.h"
@@ -46,7 +47,13 @@ void HeroManager::load(engine::SkeletonGraphic& graphic, const std::string& key,
     // row's look that is missing shows the hero's plain look rather than whatever the reused widget showed before.
     if (!source || key.empty()) return;
     Request request{graphic.handle<engine::SkeletonGraphic>(), fallbackKey, anims, scale, center, std::move(callback)};
-    auto data = source(key);
+    // The skeleton comes as a loaded asset does: asked for now and handed over at the next frame, in the order the
+    // figures were asked for, so that of two asked for on one widget in a frame the later one shows.
+    engine::Routines::start(nullptr, deliver(kind, std::move(request), source(key)));
+}
+
+engine::Routine HeroManager::deliver(Kind kind, Request request, std::shared_ptr<const engine::SkeletonData> data) {
+    co_await engine::nextFrame();
     switch (kind) {
         case Kind::Owned:
             AssetLoaded(request, data);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/routines/Routine.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ private:
     };
     static void load(engine::SkeletonGraphic& graphic, const std::string& key, const std::string& fallbackKey,
                      Kind kind, const Names& anims, float scale, bool center, Callback callback);
+    static engine::Routine deliver(Kind kind, Request request, std::shared_ptr<const engine::SkeletonData> data);
     /// The completion of a load: an owned hero's look, a table row's or skin's look, a purchase figure.
     static void AssetLoaded(const Request& request, std::shared_ptr<const engine::SkeletonData> data);
     static void HeroModelAssetLoaded(const Request& request, std::shared_ptr<const engine::SkeletonData> data);
