@@ -96,9 +96,8 @@ TEST_F(HeroDataSetTest, GradeEffectEntriesFollowTheTextInForce) {
     EXPECT_EQ((*dict->find(CombatEffectType::Custom))[1]->dataDict.get("b"), "2");
     EXPECT_TRUE(effect->GetCombatEffectData(CombatEffectType::Passive, 0));
     EXPECT_THROW(effect->GetCombatEffectData(CombatEffectType::Passive, 1), engine::GameError);
-    // One that cannot be read leaves no entries and keeps the game going.
-    effect->SetTestGradeEffectData("Custom");
-    EXPECT_FALSE(effect->GetCombatEffectDataDict());
+    // One that cannot be read is an error of the tables, told as it is read.
+    EXPECT_THROW(effect->SetTestGradeEffectData("Custom"), engine::GameError);
 }
 
 // The tables' two warnings are one line each: an unknown grade effect, and a grade effect with no effect data.
@@ -131,6 +130,14 @@ TEST_F(HeroDataSetTest, AnEmptyGradeEffectWarnsWhenTheTablesLoad) {
 }
 
 TEST_F(HeroDataSetTest, BadTablesAreRefused) {
+    // A grade effect's battle data are read with its row: an unreadable text, plain or for islands, fails the load.
+    const std::pair<const char*, const char*> unreadable[] = {{"\"data\":\"x\"", "\"data\":\"Custom\""},
+                                                              {"\"islands_data\":\"\"", "\"islands_data\":\"Custom\""}};
+    for (auto [text, bad] : unreadable) {
+        std::string effect = kTables;
+        effect.replace(effect.find(text), std::string_view(text).size(), bad);
+        EXPECT_THROW(HeroDataSet::initModel(Json::parse(effect)), engine::GameError) << bad;
+    }
     std::string dupe = kTables;
     dupe.replace(dupe.find("{\"id\":8"), 7, "{\"id\":7");
     EXPECT_THROW(HeroDataSet::initModel(Json::parse(dupe)), engine::GameError);

@@ -188,32 +188,26 @@ void HeroGradeEffectModel::setdata(const engine::Json& json) {
 
 void HeroGradeEffectModel::SetTestGradeEffectData(const std::string& text) {
     data = text;
-    // The row says at once that it has no effect data, though its texts are only read when a battle first asks.
-    if (data.empty()) foundation::Log::w(std::to_string(id) + " is empty data. check this out");
-    _effectDataRead = false;
-    _dataDict = _islandsDataDict = nullptr;
-}
-
-void HeroGradeEffectModel::readEffectData() const {
-    auto parse = [this](const std::string& text) -> std::shared_ptr<const EffectDict> {
-        if (text.empty()) return nullptr;
-        try {
-            auto dict = std::make_shared<EffectDict>();
-            for (auto& entry : CombatEffectData::MakeCombatEffectData(text)) (*dict)[entry->dataType].push_back(entry);
-            return dict;
-        } catch (const std::exception& e) {
-            foundation::Log::e(fmt::format(
-                "[HeroGradeEffectModel] grade effect {} has effect data that cannot be read: {}", id, e.what()));
+    // Both texts are read with the row: one that cannot be read is an error of the tables.
+    auto parse = [this](const std::string& effect, bool warnEmpty) -> std::shared_ptr<const EffectDict> {
+        if (effect.empty()) {
+            if (warnEmpty) foundation::Log::w(std::to_string(id) + " is empty data. check this out");
             return nullptr;
         }
+        auto dict = std::make_shared<EffectDict>();
+        try {
+            for (auto& entry : CombatEffectData::MakeCombatEffectData(effect))
+                (*dict)[entry->dataType].push_back(entry);
+        } catch (const std::exception& e) {
+            engine::fail(fmt::format("grade effect {} has effect data that cannot be read: {}", id, e.what()));
+        }
+        return dict;
     };
-    _dataDict = parse(data);
-    _islandsDataDict = parse(islands_data);
-    _effectDataRead = true;
+    _dataDict = parse(data, true);
+    _islandsDataDict = parse(islands_data, false);
 }
 
 const HeroGradeEffectModel::EffectDict* HeroGradeEffectModel::GetCombatEffectDataDict() const {
-    if (!_effectDataRead) readEffectData();
     if (CombatMain::IsIslandsMode() && _islandsDataDict && _islandsDataDict->size() > 0) return _islandsDataDict.get();
     return _dataDict.get();
 }

@@ -184,8 +184,7 @@ struct HeroGradeEffectModel : Bean {
     /// The effect data grouped by combat effect type, each type's entries in text order. None for an empty text.
     using EffectDict = Dict<CombatEffectType, std::vector<std::shared_ptr<CombatEffectData>>>;
     /// The islands form in an islands battle when it has entries, else the plain one. Both texts are read into their
-    /// dictionaries when a battle first asks, not with the table: most grade effects never meet a battle in a
-    /// session. A text that cannot be read leaves its dictionary out, with an error line then.
+    /// dictionaries with the row; a text that cannot be read fails the tables.
     const EffectDict* GetCombatEffectDataDict() const;
     /// The idx-th entry (from 0) of a type in force, or none.
     std::shared_ptr<CombatEffectData> GetCombatEffectData(CombatEffectType type, int idx) const;
@@ -195,10 +194,7 @@ struct HeroGradeEffectModel : Bean {
     }
 
 private:
-    /// Both dictionaries, read from the texts on first use; beans are read and used on the game's one thread.
-    void readEffectData() const;
-    mutable bool _effectDataRead = false;
-    mutable std::shared_ptr<const EffectDict> _dataDict, _islandsDataDict;
+    std::shared_ptr<const EffectDict> _dataDict, _islandsDataDict;
 };
 
 /// A hidden ability raised with power stars: the hero's own stat and the account-wide share it gives.
