@@ -1,11 +1,13 @@
 #include "foundation/core/ZUtil.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Setting.h"
 
 namespace foundation {
 
@@ -73,6 +75,13 @@ std::string ZUtil::commaNotation(double value) { return getLocaleNum(bbtext::gro
 
 std::string ZUtil::commaNotation(float value, int underFloat) {
     return getLocaleNum(bbtext::groupWhole(bbtext::trimmed(value, std::max(0, underFloat), false, 7)));
+}
+
+std::string ZUtil::generalNumber(float value) {
+    std::string text = bbtext::trimmed(static_cast<double>(value), 15, false, 7);
+    char separator = Setting::customCultureInfo ? Setting::customCultureInfo->decimalSeparator : '.';
+    if (separator != '.') std::replace(text.begin(), text.end(), '.', separator);
+    return text;
 }
 
 std::string ZUtil::commaNotationPercent(int value) { return commaNotation(value) + "%"; }

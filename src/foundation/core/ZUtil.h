@@ -28,6 +28,9 @@ public:
     static std::string pointOneCommaNotation(float value);
     /// The grouped text with its last `blind` digits shown as "?": 1234567 with 4 gives 1,23?,???.
     static std::string commaNotationBlind(int value, int blind);
+    /// A float as its plain text: seven significant digits, trailing zeros dropped, no groups, with the
+    /// application's decimal separator (0.5 stays 0.5, 1234.5 stays 1234.5).
+    static std::string generalNumber(float value);
 
     /// Adapts the separators of a number text to the interface language.
     static std::string getLocaleNum(const std::string& rt);

@@ -137,6 +137,25 @@ TEST_F(AbyssPageTest, ThePageOpensOnTheBestFloorsPageAndItsArrowsStepByOneOrTenT
     EXPECT_FLOAT_EQ(height(), initial) << "the five chances fill one row";
 }
 
+TEST_F(AbyssPageTest, TheAttackAdditionIsWrittenAsItsPlainNumberWithItsFraction) {
+    // A floor gives half a percent: the page tells 0.5 %, not a whole percent rounded up, and no groups of three.
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"level_monster":[{"id":1,"monster_id":""}]}})"));
+    expectErrors();  // the reward icons are not packed here
+    auto* page = engine::Layouts::open<PageAbyssInfinit>("Abyss/Page-Abyss_Infinit", ui.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    struct Case {
+        const char* atk;
+        const char* shown;
+    };
+    for (auto c : {Case{"0", "0%"}, Case{"0.005", "0.5%"}, Case{"0.015", "1.5%"}, Case{"0.15", "15%"},
+                   Case{"12.345", "1234.5%"}}) {
+        D::SetPlayerAbyssAtk(Json::parse(fmt::format(R"({{"atk_value":{}}})", c.atk)));
+        page->Build();
+        EXPECT_EQ(page->tText_addition->text(), std::string("主世界加成：") + c.shown) << "atk_value " << c.atk;
+    }
+}
+
 TEST_F(AbyssPageTest, TheInlayPopupCountsItsLayersOnceAndTheBagMakesTenEntriesAhead) {
     D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[{"id":1,"quality":"Common"}],
         "rune_inlaid_layer":[{"id":1},{"id":2}]}})"));

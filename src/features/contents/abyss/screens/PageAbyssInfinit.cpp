@@ -315,8 +315,7 @@ void PageAbyssInfinit::Build() {
     BuildPartyInfo();
     BuildTicket();
     tText_addition->setText(Locale::getValue(
-        "主世界加成：{0}",
-        Locale::format("{0}%", {ZUtil::commaNotation(static_cast<double>(D::GetTotalAtkAddition() * 100.0f))})));
+        "主世界加成：{0}", Locale::format("{0}%", {ZUtil::generalNumber(D::GetTotalAtkAddition() * 100.0f)})));
     BuildInlaidRunes();
     BuildArrows();
     Btn_claim->gameObject().setActive(true);

@@ -10,7 +10,7 @@
 #include "features/contents/islands/concentrate/IslandsConcentrateRules.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "foundation/core/Locale.h"
-#include "foundation/core/Setting.h"
+#include "foundation/core/ZUtil.h"
 
 namespace features {
 
@@ -19,15 +19,6 @@ namespace {
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
     for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
-    return text;
-}
-
-/// A float in its shortest general form with the application's decimal separator.
-std::string generalNumber(float value) {
-    std::string text = bbtext::trimmed(static_cast<double>(value), 15, false, 7);
-    char separator =
-        foundation::Setting::customCultureInfo ? foundation::Setting::customCultureInfo->decimalSeparator : '.';
-    if (separator != '.') std::replace(text.begin(), text.end(), '.', separator);
     return text;
 }
 
@@ -72,7 +63,7 @@ std::vector<std::shared_ptr<CombatEffectData>> HeroConcentrateStarModel::MakeCom
     auto add = [&](const std::string& text, int effect) {
         if (text.empty()) return;
         for (auto& e : CombatEffectData::MakeCombatEffectData(
-                 replaceAll(text, "{v1}", generalNumber(GetEffectValue(level, effect)))))
+                 replaceAll(text, "{v1}", foundation::ZUtil::generalNumber(GetEffectValue(level, effect)))))
             out.push_back(e);
     };
     if (HasIndexedEffectConfig()) {
