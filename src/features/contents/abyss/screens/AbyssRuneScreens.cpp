@@ -189,8 +189,7 @@ void PopupAbyssRuneInfo::BuildInfo() {
     tObjStatusRuneValue->gameObject().setActive(hasEffect);
     if (!hasEffect) return;
     auto name = AbyssRuneEffectText::Name(row->effect);
-    // The value × 100, to two decimals.
-    float hundredths = static_cast<float>(std::round(static_cast<double>(row->rune_value) * 10000.0) / 100.0);
+    float hundredths = row->rune_value * 100.0f;
     if (AbyssRuneEffectText::IsReduction(row->effect))
         tObjStatusRuneValue->BuildRuneValueFullLine(AbyssRuneEffectText::ReductionLine(name, row->rune_value));
     else if (AbyssRuneEffectText::IsResist(row->effect))
