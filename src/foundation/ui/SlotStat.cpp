@@ -137,12 +137,12 @@ void SlotStat::BuildFeatureType(foundation::FeatureType featureType, const BBNum
 
 void SlotStat::BuildRuneValue(const std::string& effectName, float percentValue) {
     gameObject().setActive(true);
-    setPlain(effectName, fmt::format("{}%", percentValue));
+    setPlain(effectName, foundation::ZUtil::generalNumber(percentValue) + "%");
 }
 
 void SlotStat::BuildRuneValueFixed(const std::string& effectName, float fixedValue) {
     gameObject().setActive(true);
-    setPlain(effectName, fmt::format("{}", fixedValue));
+    setPlain(effectName, foundation::ZUtil::generalNumber(fixedValue));
 }
 
 void SlotStat::BuildRuneValueFullLine(const std::string& line) {

@@ -32,6 +32,7 @@ public:
     void BuildPartyEnhance(int partyType);
     void BuildMainStageBuff(bool isEnchant, foundation::Role role);
     void BuildFeatureType(foundation::FeatureType featureType, const BBNumber& value);
+    /// A rune's value as its plain number (seven significant digits), with "%" or without.
     void BuildRuneValue(const std::string& effectName, float percentValue);
     void BuildRuneValueFixed(const std::string& effectName, float fixedValue);
     void BuildRuneValueFullLine(const std::string& line);

@@ -156,6 +156,26 @@ TEST_F(AbyssPageTest, TheAttackAdditionIsWrittenAsItsPlainNumberWithItsFraction)
     }
 }
 
+TEST_F(AbyssPageTest, TheRuneInformationWritesTheRunesValueAsItsPlainNumber) {
+    // Hundredths of a percent are the rune's own: 0.125 % is not cut to 0.13 %, and 15 % gains no float noise.
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[
+        {"id":1,"quality":"Rare","effect":"CritProb","rune_value":0.00125},
+        {"id":2,"quality":"Rare","effect":"Atk","rune_value":0.15},
+        {"id":3,"quality":"Rare","effect":"ResistFire","rune_value":0.123456}]}})"));
+    expectErrors();  // the rune icons are not packed here
+    auto* info = engine::Layouts::open<PopupAbyssRuneInfo>("Abyss/Popup-AbyssRune_Info", ui.get());
+    ASSERT_NE(info, nullptr);
+    info->onCreate();
+    struct Case {
+        int rune;
+        const char* shown;
+    };
+    for (auto c : {Case{1, "0.125%"}, Case{2, "15%"}, Case{3, "12.3456"}}) {
+        info->onActivate(PopupAbyssRuneInfo::MakeParam(c.rune, false, false, false));
+        EXPECT_EQ(info->tObjStatusRuneValue->_statValueText->text(), c.shown) << "rune " << c.rune;
+    }
+}
+
 TEST_F(AbyssPageTest, TheInlayPopupCountsItsLayersOnceAndTheBagMakesTenEntriesAhead) {
     D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[{"id":1,"quality":"Common"}],
         "rune_inlaid_layer":[{"id":1},{"id":2}]}})"));

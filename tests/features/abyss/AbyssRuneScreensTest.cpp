@@ -65,8 +65,16 @@ TEST_F(AbyssRuneScreensTest, EffectsReadAsPercentsPlainNumbersOrRoundedReduction
         const char* effect;
         float value;
         const char* tail;
-    } cases[] = {{"Atk", 0.25f, "：25%"},     {"CritProb", 0.125f, "：12.5%"}, {"ResistFire", 0.05f, "：5"},
-                 {"ResistWind", 0.0f, "：0"}, {"HPReduction", 12.5f, "13"},    {"DefenseReduction", -2.5f, "-3"}};
+    } cases[] = {{"Atk", 0.25f, "：25%"},
+                 {"CritProb", 0.125f, "：12.5%"},
+                 {"ResistFire", 0.05f, "：5"},
+                 {"ResistWind", 0.0f, "：0"},
+                 {"HPReduction", 12.5f, "13"},
+                 {"DefenseReduction", -2.5f, "-3"},
+                 // A total is its plain number: every place the float holds, not two rounded ones.
+                 {"Def", 0.123456f, "：12.3456%"},
+                 {"ResistEarth", 0.00125f, "：0.125"},
+                 {"ResistWater", -0.0f, "：0"}};
     // The full-width colon stands whatever the texts say of colons elsewhere.
     foundation::Locale::localeDataSet("COMMON.COLON||: \n");
     for (auto& c : cases) {

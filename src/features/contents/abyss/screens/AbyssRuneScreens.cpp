@@ -119,11 +119,8 @@ void SlotResultItemRune::OnClickThisBtn() {
 
 std::string AbyssRuneEffectText::Name(const std::string& effect) { return Locale::get("ABYSS_RUNE_EFFECT_" + effect); }
 
-std::string AbyssRuneEffectText::Number(double value) {
-    double rounded = std::round(value * 100.0) / 100.0;
-    auto text = fmt::format("{:.2f}", rounded);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
+std::string AbyssRuneEffectText::Number(float value) {
+    auto text = foundation::ZUtil::generalNumber(value);
     return text == "-0" ? "0" : text;
 }
 
@@ -137,7 +134,7 @@ std::string AbyssRuneEffectText::ReductionLine(const std::string& name, float va
 std::string AbyssRuneEffectText::TotalLine(const std::string& effect, float value) {
     auto name = Name(effect);
     if (IsReduction(effect)) return ReductionLine(name, value);
-    auto number = Number(static_cast<double>(value) * 100.0);
+    auto number = Number(value * 100.0f);
     auto line = name + "：" + number;
     return IsResist(effect) ? line : line + "%";
 }
@@ -192,8 +189,7 @@ void PopupAbyssRuneInfo::BuildInfo() {
     tObjStatusRuneValue->gameObject().setActive(hasEffect);
     if (!hasEffect) return;
     auto name = AbyssRuneEffectText::Name(row->effect);
-    // The value × 100, to two decimals.
-    float hundredths = static_cast<float>(std::round(static_cast<double>(row->rune_value) * 10000.0) / 100.0);
+    float hundredths = row->rune_value * 100.0f;
     if (AbyssRuneEffectText::IsReduction(row->effect))
         tObjStatusRuneValue->BuildRuneValueFullLine(AbyssRuneEffectText::ReductionLine(name, row->rune_value));
     else if (AbyssRuneEffectText::IsResist(row->effect))

@@ -77,8 +77,8 @@ struct AbyssRuneEffectText {
     static std::string Name(const std::string& effect);
     /// A reduction: its number rounded half away from zero, put into the name when the name has a place for it.
     static std::string ReductionLine(const std::string& name, float value);
-    /// A number with at most two decimals and no trailing zeros.
-    static std::string Number(double value);
+    /// A float as its plain text (no places cut, no groups); a negative zero reads 0.
+    static std::string Number(float value);
     /// "name：value" as the layers' totals show it.
     static std::string TotalLine(const std::string& effect, float value);
 };
