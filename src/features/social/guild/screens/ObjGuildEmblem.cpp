@@ -3,6 +3,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Sprite.h"
 #include "features/social/guild/data/GuildDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
@@ -72,8 +73,9 @@ void ObjGuildEmblemPool::Build(int frameId, int thumbId) {
     _state->emblems[frameId] = {};
     LoadingManager::startLoading(LoadingType::Transparent);
     std::weak_ptr<State> weak = _state;
-    // Every way out of the load ends the overlay it started, so that a missing template blocks no tap.
-    UIManager::run(ResourceManager::procInstantiateAsync(
+    // Every way out of the load ends the overlay it started, so that a missing template blocks no tap. The load runs
+    // on the game root.
+    startup::GameMain::run(ResourceManager::procInstantiateAsync(
         TemplateKey(frameId), std::any(),
         [weak, frameId, thumbId](std::any, engine::GameObject* obj) {
             LoadingManager::endLoading(LoadingType::Transparent);
