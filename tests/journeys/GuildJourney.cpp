@@ -417,7 +417,8 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
         auto* editor = dynamic_cast<PopupGuildEmblemEdit*>(UIManager::get(UI::Type::GuildEmblemEdit));
         ASSERT_TRUE(editor);
         auto& chooser = *editor->_slotGuildEmblem;
-        // The emblem shown again stands at its own size, whatever was done to it meanwhile.
+        // The emblem shown again stands at its own size, whatever was done to it meanwhile, and keeps its own place
+        // in the holder.
         engine::GameObject* shown = nullptr;
         for (auto& child : chooser._frameParent->children())
             if (child->activeInHierarchy() && child->getComponent<ObjGuildEmblem>()) shown = child.get();
@@ -425,8 +426,12 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
         auto* shownRect = shown->getComponent<engine::RectTransform>();
         ASSERT_TRUE(shownRect);
         shown->setLocalScale({2, 2, 1});
+        shownRect->setOffsets({6, -4}, {-10, 8});
         chooser.BuildEmblem();
         EXPECT_EQ(shown->localScale().x, 1.f);
+        EXPECT_EQ(shownRect->offsetMin().x, 6.f);
+        EXPECT_EQ(shownRect->offsetMax().y, 8.f);
+        shownRect->setOffsets({0, 0}, {0, 0});
         // A frame not made yet is loaded from the game root.
         int frameId = chooser.currentFrameId;
         int onGameRoot = engine::Routines::countOf(startup::GameMain::instance);

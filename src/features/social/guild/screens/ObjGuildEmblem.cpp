@@ -1,6 +1,5 @@
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 
-#include "engine/layout/RectTransform.h"
 #include "engine/render/Sprite.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/startup/UIMain.h"
@@ -46,8 +45,8 @@ void ObjGuildEmblemPool::Place(State& state, int thumbId) {
     if (!current || !parent) return;
     auto& obj = current->gameObject();
     obj.setParent(parent, false);
+    // The instance keeps the place its template gives it in the holder; only its scale is set again.
     obj.setLocalScale({1, 1, 1});
-    if (auto* rect = obj.getComponent<engine::RectTransform>()) rect->stretch();
     obj.setActive(true);
     current->BuildThumbnail(thumbId);
 }
