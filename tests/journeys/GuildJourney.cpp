@@ -8,6 +8,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/input/Collider2D.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/InputField.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -22,6 +23,7 @@
 #include "features/social/guild/screens/GuildTeamworkScreens.h"
 #include "features/social/guild/screens/PageGuildMain.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
@@ -230,7 +232,10 @@ TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
         ASSERT_TRUE(page);
         page->toggleLobby->setOn(true);
         members->_sortToggle->setOn(true);
+        int onGameRoot = engine::Routines::countOf(startup::GameMain::instance);
         page->toggleMember->setOn(true);
+        EXPECT_EQ(engine::Routines::countOf(startup::GameMain::instance), onGameRoot + 1)
+            << "the sub-tab is chosen from the game root";
         EXPECT_TRUE(members->_sortToggle->isOn());
         driver.frames(1);
         EXPECT_FALSE(members->_sortToggle->isOn());
@@ -276,7 +281,10 @@ TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
             auto* holder = board.gameObject().parent();
             ASSERT_TRUE(holder);
             holder->setActive(false);
+            int onGameRoot = engine::Routines::countOf(startup::GameMain::instance);
             board.OnActivate();
+            EXPECT_EQ(engine::Routines::countOf(startup::GameMain::instance), onGameRoot + 1)
+                << "the wait for the board to show runs on the game root";
             driver.frames(2);
             EXPECT_TRUE(board._missionToggle->isOn());
             holder->setActive(true);
@@ -409,14 +417,31 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
         auto* editor = dynamic_cast<PopupGuildEmblemEdit*>(UIManager::get(UI::Type::GuildEmblemEdit));
         ASSERT_TRUE(editor);
         auto& chooser = *editor->_slotGuildEmblem;
-        // The emblem shown again stands at its own size, whatever was done to it meanwhile.
+        // The emblem shown again stands at its own size, whatever was done to it meanwhile, and keeps its own place
+        // in the holder.
         engine::GameObject* shown = nullptr;
         for (auto& child : chooser._frameParent->children())
             if (child->activeInHierarchy() && child->getComponent<ObjGuildEmblem>()) shown = child.get();
         ASSERT_TRUE(shown);
+        auto* shownRect = shown->getComponent<engine::RectTransform>();
+        ASSERT_TRUE(shownRect);
         shown->setLocalScale({2, 2, 1});
+        shownRect->setOffsets({6, -4}, {-10, 8});
         chooser.BuildEmblem();
         EXPECT_EQ(shown->localScale().x, 1.f);
+        EXPECT_EQ(shownRect->offsetMin().x, 6.f);
+        EXPECT_EQ(shownRect->offsetMax().y, 8.f);
+        shownRect->setOffsets({0, 0}, {0, 0});
+        // A frame not made yet is loaded from the game root.
+        int frameId = chooser.currentFrameId;
+        int onGameRoot = engine::Routines::countOf(startup::GameMain::instance);
+        chooser.currentFrameId = frameId % 6 + 1;
+        chooser.BuildEmblem();
+        EXPECT_EQ(engine::Routines::countOf(startup::GameMain::instance), onGameRoot + 1)
+            << "the emblem's template is loaded from the game root";
+        driver.wait(0.5);
+        chooser.currentFrameId = frameId;
+        chooser.BuildEmblem();
         // Started while hidden, the chooser keeps its tab until it shows, and then opens on the frames.
         chooser._thumbnailToggle->setOn(true);
         chooser.gameObject().setActive(false);

@@ -15,6 +15,7 @@
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -168,6 +169,19 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     auto* packages = UIManager::get<features::PopupPetPackage>(UI::Type::PetPackage);
     ASSERT_NE(packages, nullptr);
     EXPECT_EQ(packages->slotCount(), 3u) << "the three steps of the pet's chain";
+    {
+        // A step shows its rewards and its price on the buy button; no title, purchases left or time of its own.
+        auto rows = packages->gameObject().getComponentsInChildren<features::SlotPetPackage>();
+        EXPECT_EQ(rows.size(), 3u);
+        for (auto* row : rows)
+            for (auto* label : row->gameObject().getComponentsInChildren<engine::Label>()) {
+                auto& o = label->gameObject();
+                bool part =
+                    o.isChildOf(row->_buyBtn->gameObject()) || o.getComponentInParent<features::SlotResultRewardBtn>();
+                EXPECT_TRUE(part || label->plainText().empty())
+                    << "a step shows \"" << label->plainText() << "\" at " << o.path();
+            }
+    }
     // With fewer purchase tokens than the price, the first step is bought through the shop's own purchase.
     int tokens = features::PlayerDataSet::playerResource()->purchase_token;
     features::PlayerDataSet::playerResource()->purchase_token = 0;

@@ -213,4 +213,11 @@ int Routines::count() {
     return n;
 }
 
+int Routines::countOf(const Component* host) {
+    int n = 0;
+    for (auto& s : all())
+        if (s->host == host && !s->done) ++n;
+    return n;
+}
+
 }  // namespace engine

@@ -116,6 +116,8 @@ public:
     static void stopAllOf(const Component* host);
     static void stopAll();
     static int count();
+    /// How many routines hosted by `host` are still running.
+    static int countOf(const Component* host);
 };
 
 }  // namespace engine

@@ -416,6 +416,11 @@ const char* GameMain::playTimeEvent(int64_t seconds) {
     }
 }
 
+engine::RoutineHandle GameMain::run(engine::Routine routine) {
+    if (instance) return instance->startRoutine(std::move(routine));
+    return UIManager::run(std::move(routine));
+}
+
 void GameMain::awake() { SceneManager::checkInit(); }
 
 void GameMain::onDestroy() {

@@ -126,6 +126,9 @@ class GameMain : public engine::Component {
     COMPONENT(GameMain)
 public:
     static inline GameMain* instance = nullptr;
+    /// Starts a routine on the game root, which outlives every screen and the UI root's own routines; before the
+    /// game scene has made its root, on the UI root.
+    static engine::RoutineHandle run(engine::Routine routine);
     /// The mixer of the sound channels, handed to the sound player: a channel's volume in decibels.
     std::function<void(const std::string&, float)> audioMixer;
     static void SetAllSoundType(bool mute);

@@ -35,7 +35,7 @@ void SlotChainPackage::OnActivate(const Ref<ShopInAppModel>& entry) {
     if (!entry) return;
     auto& e = *entry;
     _providerModel = InAppDataSet::GetInAppProviderModel(e.key);
-    _nameText->setText(InAppDataSet::GetShopInAppModelTitle(e.id));
+    if (_nameText) _nameText->setText(InAppDataSet::GetShopInAppModelTitle(e.id));
     ClearRewardSlot();
     auto items = InAppDataSet::GetInAppProductItemModelList(e.product_id);
     for (size_t i = 0; i < items.size() && i < _rewardSlotList.size(); ++i) {
@@ -46,19 +46,18 @@ void SlotChainPackage::OnActivate(const Ref<ShopInAppModel>& entry) {
         slot->gameObject().setActive(true);
     }
     auto user = InAppDataSet::GetInappUser(e.id);
-    if (auto deadline = DeadlineOf(e)) {
-        _isRemainDay = !TimeControl::nowIsAfter(*deadline);
-        _remainTimeText->setText(Locale::getValue(
-            "INAPP.TIME_LIMIT", {TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm, *deadline)}));
-        _remainTimeObj->setActive(true);
-    } else {
-        _remainTimeObj->setActive(false);
-        _remainTimeText->setText("");
-        _isRemainDay = true;
-    }
+    auto deadline = DeadlineOf(e);
+    _isRemainDay = !deadline || !TimeControl::nowIsAfter(*deadline);
+    if (_remainTimeText)
+        _remainTimeText->setText(
+            deadline ? Locale::getValue("INAPP.TIME_LIMIT",
+                                        {TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm, *deadline)})
+                     : std::string());
+    if (_remainTimeObj) _remainTimeObj->setActive(deadline.has_value());
     int remaining = e.buy_count - (user ? user->buy_count : 0);
     _isRemainCount = remaining > 0;
-    _buyCountText->setText(ZUtil::commaNotation(remaining) + "/" + ZUtil::commaNotation(e.buy_count));
+    if (_buyCountText)
+        _buyCountText->setText(ZUtil::commaNotation(remaining) + "/" + ZUtil::commaNotation(e.buy_count));
     std::string price = _providerModel ? InappManager::GetPriceStr(_providerModel->key) : "";
     _priceText->setText(price);
     _buyBtn->setCost(price);

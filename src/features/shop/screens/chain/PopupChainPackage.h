@@ -15,15 +15,16 @@
 namespace features {
 
 /// One step of a step-up chain: its rewards, time and purchases left, price, and a buy button that explains on a
-/// tap why the step cannot be bought yet.
+/// tap why the step cannot be bought yet. A row that leaves out the title, the time or the purchases left still
+/// checks them before a purchase.
 class SlotChainPackage : public CustomSlotInterface {
     COMPONENT(SlotChainPackage)
 public:
-    VIEW(engine::Label, _nameText);
+    VIEW_OPTIONAL(engine::Label, _nameText);
     VIEW_LIST(SlotResultRewardBtn, _rewardSlotList);
-    VIEW(engine::GameObject, _remainTimeObj);
-    VIEW(engine::Label, _remainTimeText);
-    VIEW(engine::Label, _buyCountText);
+    VIEW_OPTIONAL(engine::GameObject, _remainTimeObj);
+    VIEW_OPTIONAL(engine::Label, _remainTimeText);
+    VIEW_OPTIONAL(engine::Label, _buyCountText);
     VIEW(engine::Label, _priceText);
     VIEW(engine::CostButton, _buyBtn);
 

@@ -14,6 +14,7 @@
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -432,9 +433,9 @@ void PanelGuildMember::OnActivate() {
         MM::sub(MMKey::guild_reject_or_okay, this, &PanelGuildMember::BuildRequestList);
         _subscribed = true;
     }
-    // The sub-tab is chosen at the end of the frame the tab opened in, on the UI root, so that the tabs' toggles
-    // have settled first.
-    UIManager::run([](engine::Handle<PanelGuildMember> self) -> engine::Routine {
+    // The sub-tab is chosen at the end of the frame the tab opened in, so that the tabs' toggles have settled first;
+    // the wait runs on the game root.
+    startup::GameMain::run([](engine::Handle<PanelGuildMember> self) -> engine::Routine {
         co_await engine::endOfFrame();
         if (auto* panel = self.tryGet()) panel->SelectMemberTab();
     }(handle<PanelGuildMember>()));

@@ -11,6 +11,7 @@
 #include "features/social/guild/logic/GuildMissionLogic.h"
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -293,8 +294,8 @@ void PanelGuildTeamwork::OnActivate() {
     }
     BuildTeamwork();
     BuildMission();
-    // Once the board shows, checked each frame from the UI root, it opens on the teamworks.
-    UIManager::run([](engine::Handle<PanelGuildTeamwork> self) -> engine::Routine {
+    // Once the board shows, checked each frame from the game root, it opens on the teamworks.
+    startup::GameMain::run([](engine::Handle<PanelGuildTeamwork> self) -> engine::Routine {
         co_await engine::until([self] {
             auto* panel = self.tryGet();
             return !panel || panel->gameObject().activeInHierarchy();

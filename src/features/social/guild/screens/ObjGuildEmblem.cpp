@@ -1,8 +1,8 @@
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 
-#include "engine/layout/RectTransform.h"
 #include "engine/render/Sprite.h"
 #include "features/social/guild/data/GuildDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
@@ -45,8 +45,8 @@ void ObjGuildEmblemPool::Place(State& state, int thumbId) {
     if (!current || !parent) return;
     auto& obj = current->gameObject();
     obj.setParent(parent, false);
+    // The instance keeps the place its template gives it in the holder; only its scale is set again.
     obj.setLocalScale({1, 1, 1});
-    if (auto* rect = obj.getComponent<engine::RectTransform>()) rect->stretch();
     obj.setActive(true);
     current->BuildThumbnail(thumbId);
 }
@@ -72,8 +72,9 @@ void ObjGuildEmblemPool::Build(int frameId, int thumbId) {
     _state->emblems[frameId] = {};
     LoadingManager::startLoading(LoadingType::Transparent);
     std::weak_ptr<State> weak = _state;
-    // Every way out of the load ends the overlay it started, so that a missing template blocks no tap.
-    UIManager::run(ResourceManager::procInstantiateAsync(
+    // Every way out of the load ends the overlay it started, so that a missing template blocks no tap. The load runs
+    // on the game root.
+    startup::GameMain::run(ResourceManager::procInstantiateAsync(
         TemplateKey(frameId), std::any(),
         [weak, frameId, thumbId](std::any, engine::GameObject* obj) {
             LoadingManager::endLoading(LoadingType::Transparent);
