@@ -39,6 +39,21 @@ TEST(GuildCashBossRecords, TextsOfIdsSplitAtSingleBlanks) {
     }
 }
 
+TEST(GuildCashBossRecords, TheDebugTextListsEveryFieldInOrderWithTheFoughtHeroes) {
+    PlayerGuildCashBoss player;
+    player.setdata(Json::parse(
+        R"({"player_id":7,"season_id":2,"ticket":1,"battle_grade":3,"battle_count":4,"battle_hero":"12 31",
+            "daily_refresh_at":99})"));
+    EXPECT_EQ(DebugText(player),
+              "player_id:7, season_id:2, ticket:1, battle_grade:3, battle_count:4, "
+              "battleHeroList:12 31, daily_refresh_at:99");
+    GuildCashBoss guild;
+    guild.setdata(Json::parse(R"({"guild_id":5,"history_max_grade":true,"score_change_at":1700000000123})"));
+    EXPECT_EQ(DebugText(guild),
+              "guild_id:5, season_id:0, recent_member_id:0, current_grade:0, "
+              "history_max_grade:True, score_change_at:1700000000123");
+}
+
 class GuildCashBossTest : public testing_support::ScriptedGuildServerTest {
 protected:
     void SetUp() override {

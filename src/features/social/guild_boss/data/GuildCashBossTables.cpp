@@ -94,6 +94,14 @@ std::string DebugText(const Bean& record) {
             }
         }
         out += (out.empty() ? "" : ", ") + f.name + ":" + value;
+        // The heroes that fought already are a list, not a registered key: they read after the fight count, as the
+        // record declares them, written as they travel.
+        if (f.name == "battle_count")
+            if (auto* player = dynamic_cast<const PlayerGuildCashBoss*>(&record)) {
+                std::string ids;
+                for (int id : player->battleHeroList) ids += (ids.empty() ? "" : " ") + std::to_string(id);
+                out += ", battleHeroList:" + ids;
+            }
     }
     return out;
 }

@@ -78,6 +78,8 @@ void PanelGuildBossInfoGrade::OnActivate(int grade) {
     // Every grade up to one above the current one that the boss has a row for.
     for (int g = 1; g <= grade + 1; ++g)
         if (_model && GuildBossDataSet::GetMonsterGradeModel(_model->monster_grade_id, g)) _grades.push_back(g);
+    // The grade the guild stands at is always a stop, even where the table has no row of its own for it (the data
+    // set then answers with a lower row): a stepper whose start is not in its list has no current grade to draw.
     if (std::find(_grades.begin(), _grades.end(), grade) == _grades.end()) _grades.push_back(grade);
     std::sort(_grades.begin(), _grades.end());
     _gradeMove->SetData(&_grades, grade);
