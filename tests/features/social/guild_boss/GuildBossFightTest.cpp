@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "engine/animation/SkeletonData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
@@ -131,6 +133,15 @@ TEST_F(GuildBossUnitTest, ABlowOutsideThePlayChangesNothing) {
     EXPECT_FALSE(b.TakeDmgAndCheckDie(nullptr, BBNumber(500), true));
     EXPECT_TRUE(b.totalDmg == BBNumber::Zero);
     EXPECT_EQ(b.curLevel, 1);
+}
+
+TEST(GuildFightBossUnits, TheSkillClockIsASingleFloatFiveSecondsOn) {
+    // Both guild bosses keep their next skill time as a 32-bit float of the battle clock.
+    EXPECT_TRUE((std::is_same_v<decltype(GuildFightBossUnit::nextSkillUseTime), float>));
+    GuildCashBossUnit b;
+    b.SetSkillCooltime();
+    EXPECT_FLOAT_EQ(b.nextSkillUseTime, static_cast<float>(CombatMain::gameTime()) + 5.0f);
+    EXPECT_FALSE(b.CheckSkillUse()) << "not before five seconds have passed";
 }
 
 TEST(GuildBossMemberSlots, MembersKeepTheirSlotsAndNewcomersFillTheLowestFreeOne) {

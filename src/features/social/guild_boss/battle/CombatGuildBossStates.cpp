@@ -131,6 +131,22 @@ void GuildFightState::AfterEnd(bool isClear) {
     ShowResult(isClear);
 }
 
+engine::Routine GuildFightState::Reports(GuildFightState* self, GameMode mode, bool (*refused)(), bool (*out)(),
+                                         std::function<void()> send) {
+    co_await engine::seconds(FIRST_REPORT_DELAY);
+    // A refusal that leads back to the page sends no more reports: each would stack one more popup.
+    while (CombatMain::gameMode() == mode && CombatMain::isPlaying() && !self->_leaving && !refused()) {
+        // One report out at a time: a slow one holds back the next until it is answered, since a slow reply that
+        // came after a later one would put back the holdings (the guild coin) the player had before it.
+        if (out()) {
+            co_await engine::nextFrame();
+            continue;
+        }
+        send();
+        co_await engine::seconds(REPORT_INTERVAL);
+    }
+}
+
 engine::Routine GuildFightState::Deferred(GuildFightState* self) {
     co_await engine::nextFrame();
     self->ServerErrorCallback();
@@ -252,21 +268,12 @@ void CombatGuildBossState::StartReports() {
 }
 
 engine::Routine CombatGuildBossState::ReportRoutine(CombatGuildBossState* self) {
-    co_await engine::seconds(FIRST_REPORT_DELAY);
-    // A refusal that leads back to the page sends no more reports: each would stack one more popup.
-    while (CombatMain::gameMode() == GameMode::GuildBoss && CombatMain::isPlaying() && !self->_leaving &&
-           !GuildBossLogic::BattleUpdateRefused()) {
-        // One report out at a time: a slow one holds back the next until it is answered, since a slow reply that
-        // came after a later one would put back the holdings (the guild coin) the player had before it.
-        if (GuildBossLogic::BattleUpdateOut()) {
-            co_await engine::nextFrame();
-            continue;
-        }
-        GuildBossLogic::BattleUpdate(
-            self->PurifyCount(), [self](bool complete) { self->AfterBattleUpdate(complete); },
-            [self] { self->ServerErrorCallback(); });
-        co_await engine::seconds(REPORT_INTERVAL);
-    }
+    return Reports(self, GameMode::GuildBoss, &GuildBossLogic::BattleUpdateRefused, &GuildBossLogic::BattleUpdateOut,
+                   [self] {
+                       GuildBossLogic::BattleUpdate(
+                           self->PurifyCount(), [self](bool complete) { self->AfterBattleUpdate(complete); },
+                           [self] { self->ServerErrorCallback(); });
+                   });
 }
 
 void CombatGuildBossState::AfterBattleUpdate(bool isComplete) {
@@ -432,19 +439,13 @@ void CombatGuildCashBossState::SetFastMode(bool isFastMode) {
 }
 
 engine::Routine CombatGuildCashBossState::ReportRoutine(CombatGuildCashBossState* self) {
-    co_await engine::seconds(CombatGuildBossState::FIRST_REPORT_DELAY);
-    while (CombatMain::gameMode() == GameMode::GuildCashBoss && CombatMain::isPlaying() && !self->_leaving &&
-           !GuildBossLogic::CashBattleUpdateRefused()) {
-        if (GuildBossLogic::CashBattleUpdateOut()) {
-            co_await engine::nextFrame();
-            continue;
-        }
-        auto* boss = self->curBossUnit();
-        GuildBossLogic::CashBossBattleUpdate(
-            boss ? boss->curLevel - 1 : 0, [self](bool complete) { self->AfterBattleUpdate(complete); },
-            [self] { self->ServerErrorCallback(); });
-        co_await engine::seconds(CombatGuildBossState::REPORT_INTERVAL);
-    }
+    return Reports(self, GameMode::GuildCashBoss, &GuildBossLogic::CashBattleUpdateRefused,
+                   &GuildBossLogic::CashBattleUpdateOut, [self] {
+                       auto* boss = self->curBossUnit();
+                       GuildBossLogic::CashBossBattleUpdate(
+                           boss ? boss->curLevel - 1 : 0, [self](bool complete) { self->AfterBattleUpdate(complete); },
+                           [self] { self->ServerErrorCallback(); });
+                   });
 }
 
 void CombatGuildCashBossState::AfterBattleUpdate(bool isComplete) {

@@ -78,6 +78,12 @@ protected:
     void ShowBossBar(const std::string& name);
     /// The result popup with `param`, with a player's card or the chat that was open over the fight closed.
     static void OpenResultPopup(const ParamRef& param);
+    /// Seconds of battle time from the fight's start to the first report, and between reports.
+    static constexpr float FIRST_REPORT_DELAY = 1, REPORT_INTERVAL = 2;
+    /// The progress reports of a fight in `mode`: the first a second in, then one every two seconds while the fight
+    /// plays, one out at a time, none once a refusal leads back to the page.
+    static engine::Routine Reports(GuildFightState* self, GameMode mode, bool (*refused)(), bool (*out)(),
+                                   std::function<void()> send);
     engine::RoutineHandle _reports;
     bool _leaving = false;
 
@@ -91,9 +97,6 @@ class CombatGuildBossState : public GuildFightState {
 public:
     static constexpr const char* USE_FASTMODE_STATE = "guild_boss_fastmode_state";
     static inline bool useFastMode = false;
-    /// Seconds of battle time from the fight's start to the first report, and between reports.
-    static constexpr float FIRST_REPORT_DELAY = 1, REPORT_INTERVAL = 2;
-
     CombatGuildBossState(CombatMain& root, StateType stateType, CombatType combatType)
         : GuildFightState(root, GameMode::GuildBoss, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;

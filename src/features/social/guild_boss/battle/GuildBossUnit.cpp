@@ -132,9 +132,11 @@ void GuildFightBossUnit::InitBossAnim() {
     bossAnimController = view ? dynamic_cast<GuildBossController*>(view->controller()) : nullptr;
 }
 
-bool GuildFightBossUnit::CheckSkillUse() { return nextSkillUseTime < CombatMain::gameTime(); }
+bool GuildFightBossUnit::CheckSkillUse() { return nextSkillUseTime < static_cast<float>(CombatMain::gameTime()); }
 
-void GuildFightBossUnit::SetSkillCooltime() { nextSkillUseTime = CombatMain::gameTime() + SKILL_COOLTIME; }
+void GuildFightBossUnit::SetSkillCooltime() {
+    nextSkillUseTime = static_cast<float>(CombatMain::gameTime()) + SKILL_COOLTIME;
+}
 
 void GuildFightBossUnit::DoSkill() {
     LevelingBossUnit::DoSkill();

@@ -44,7 +44,8 @@ public:
     static constexpr float SKILL_COOLTIME = 5;
 
     GuildBossController* bossAnimController = nullptr;
-    double nextSkillUseTime = 0;
+    /// Battle-clock second after which the next skill may start, kept as a single float as the skill clocks are.
+    float nextSkillUseTime = 0;
     /// From the start of the fall until it has played.
     bool isDieProc = false;
 
