@@ -317,7 +317,11 @@ void installGuildTables(Server& server) {
         json::object row = memberRow(me, 0, "member", 0, s.now);
         row["player_name"] = textAt(objectAt(account, "player"), "name");
         row["player_level"] = intAt(objectAt(account, "player"), "level");
+        // The player's own row draws the player's own captain, as every reply's does.
         row["captain_view"] = json::object{{"player_id", me}};
+        if (auto* captain = account.if_contains("player_captain"); captain && captain->is_object())
+            if (auto* look = captain->as_object().if_contains("captain_view"); look && look->is_object())
+                row["captain_view"] = *look;
         row["tag"] = intAt(objectAt(account, "player"), "tag");
         row["contribution"] = 0;
         row["use_contribution"] = 0;
@@ -412,6 +416,8 @@ json::object& myMemberRow(Call& call) {
         row["position"] = "member";
         row["teamwork_count"] = kGuildTeamworkJoins;
         row["captain_view"] = json::object{{"player_id", intAt(player, "id")}};
+        if (auto* look = call.state("player_captain").if_contains("captain_view"); look && look->is_object())
+            row["captain_view"] = *look;
     }
     return row;
 }
