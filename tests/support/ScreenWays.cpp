@@ -723,6 +723,8 @@ const ContentFightRow* contentFightRow(const std::string& name) {
 /// The start of a content's fight by the table's row, for the ways below.
 std::function<Driver::Result(Driver&)> fightOf(const std::string& name) { return contentFightRow(name)->start; }
 
+void waitForLoading(Driver& driver);
+
 const std::vector<Way>& ways() {
     using T = UI::Type;
     static const std::vector<Way> rows{
@@ -858,6 +860,16 @@ const std::vector<Way>& ways() {
         // blows: the veteran's crew fells a stage's first foe within moments, and its bar then reads empty.
         {.screens = {T::PopupStageRecordInfo}, .play = openTheRecordWhileItsFoeStands},
         {.screens = {T::ReturnReward}, .play = afterAReturn, .last = true},
+        // The ship hub from its tab, as a player opens it: behind the overlays, which the hub ends once its rooms
+        // are built one after the other.
+        {.screens = {T::Corvane},
+         .play =
+             [](Driver& driver) {
+                 auto tapped = tapInWhenFree(driver, "_corvaneBtn", "BottomMenu");
+                 if (!tapped.ok) return tapped;
+                 waitForLoading(driver);
+                 return driver.until("Corvane", 20);
+             }},
         {.screens = {T::ReturnInfo},
          .play =
              [](Driver& driver) {

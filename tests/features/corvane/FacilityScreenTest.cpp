@@ -138,6 +138,25 @@ TEST_F(FacilityScreenTest, AHubRoomKeepsItsNewLookUntilTheHubOpensAgainThenShows
     ContentsDataSet::reset();
 }
 
+// The hub builds its rooms one after the other, from the bridge on, each once the room before it has its figures:
+// just after it opens the bridge has its name and the last room has not, and a few frames later every room has.
+TEST_F(FacilityScreenTest, TheHubBuildsItsRoomsOneAfterTheOther) {
+    auto* hub = engine::Layouts::open<UICorvane>("corvane/UI-Corvane", ui.get());
+    ASSERT_NE(hub, nullptr);
+    hub->onCreate();
+    expectErrors();  // this package has no room pictures
+    auto* bridge = hub->button(FacilityType::Bridge);
+    auto* strategy = hub->button(FacilityType::StrategyRoom);
+    ASSERT_TRUE(bridge && strategy);
+    hub->onActivate(nullptr);
+    frames(1);
+    EXPECT_EQ(bridge->_nameText->text(), "CORVANE.FACILITY_1");
+    EXPECT_EQ(strategy->_nameText->text(), "") << "the last room waits for the rooms before it";
+    frames(40);
+    EXPECT_EQ(strategy->_nameText->text(), "CORVANE.FACILITY_8");
+    hub->onDeactivate();
+}
+
 // The room's screen asks the canvas the screen manager gave it for a second extra texture coordinate, which its
 // effects read; the canvas keeps what else was asked of it.
 TEST_F(FacilityScreenTest, TheRoomsCanvasCarriesASecondExtraTextureCoordinate) {

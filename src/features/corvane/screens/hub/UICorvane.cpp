@@ -199,17 +199,23 @@ void UICorvane::onCreate() {
 void UICorvane::onActivate(const ParamRef& param) {
     platform::PluginManager::LogEvent("log_ui_open_corvane_main");
     UIBase::onActivate(param);
-    // Every button is built at once and only the figures go one button after the other: the hub is not always
-    // opened behind the loading overlays, and built one by one it would show empty rooms filling in.
-    for (auto& [type, btn] : _facilityBtnDic) btn->OnActivate();
-    if (startup::UIMain::instance)
-        _activateRoutine = startup::UIMain::instance->startRoutine(ActivateButtons());
-    else
+    // The rooms are built one after the other, each with its figures loaded before the next room starts; the
+    // overlays the hub is opened behind end once the last room is built. Without the interface's root (a hub laid
+    // out on its own) the hub carries the routine itself.
+    engine::Component* host = startup::UIMain::instance ? static_cast<engine::Component*>(startup::UIMain::instance)
+                                                        : static_cast<engine::Component*>(this);
+    _activateRoutine = host->startRoutine(ActivateButtons());
+    if (!_activateRoutine.valid()) {
+        for (auto& [type, btn] : _facilityBtnDic) btn->OnActivate();
         endOverlays();
+    }
 }
 
 engine::Routine UICorvane::ActivateButtons() {
-    for (auto& [type, btn] : _facilityBtnDic) co_await btn->BuildHeroSpine();
+    for (auto& [type, btn] : _facilityBtnDic) {
+        btn->OnActivate();
+        co_await btn->BuildHeroSpine();
+    }
     endOverlays();
 }
 
