@@ -88,6 +88,16 @@ TEST_F(PopupColorfulGamutTest, WhatNamesNoOutfitItCanShowWritesNoLineInABuiltGam
     }
 }
 
+// Opened without naming an outfit the range closes at once and builds nothing, as it does for an outfit the tables
+// lack: it is a range of one outfit, and the game always names one.
+TEST_F(PopupColorfulGamutTest, OpenedWithoutAnOutfitTheRangeBuildsNothing) {
+    for (ParamRef param : {ParamRef(), PopupColorfulGamut::MakeParam(987654)}) {
+        popup->_skinNameText->setText("as it was");
+        popup->onActivate(param);
+        EXPECT_EQ(popup->_skinNameText->text(), "as it was") << (param ? "an outfit the tables lack" : "no parameters");
+    }
+}
+
 // The stone bag lists the stones held, by item, and keeps three entries ready from its opening whatever it lists.
 TEST_F(PopupColorfulGamutTest, TheStoneBagKeepsThreeEntriesReadyAndListsOnlyTheStonesHeld) {
     engine::ComponentRegistry::add<ObjSoul>();  // the entries' reward icons hold one

@@ -132,4 +132,34 @@ TEST_F(ComponentInfoTest, TheBoxLevelsOddsReadAsTheGamesPercentText) {
     CorvaneComponentDataSet::clear();
 }
 
+// The level-up price reads as too dear while the metal is short of it, also as the metal changes with the popup open;
+// at the top level the closed button never does, whatever the metal.
+TEST_F(ComponentInfoTest, TheBoxLevelsPriceColourFollowsTheMetalBelowTheTopLevelOnly) {
+    CorvaneComponentDataSet::InitModel(Json::parse(R"({"corvane_component_model_set":{"model":[],
+        "level_model":[{"level":1,"level_up_metal":300},{"level":2,"level_up_metal":600}],"grade_model":[]}})"));
+    auto* popup = engine::Layouts::open<PopupComponentLevel>("corvane/Popup-Corvane_Component_Enchant", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto* costObj = popup->_levelUpBtn->gameObject().find("Cost");
+    ASSERT_NE(costObj, nullptr);
+    auto* cost = costObj->getComponent<engine::Label>();
+    ASSERT_NE(cost, nullptr);
+
+    CorvaneComponentDataSet::SetPlayerComponent(Json::parse(R"({"level":2,"box":0})"));
+    popup->onActivate(nullptr);
+    const engine::Color closed = cost->color;
+    MM::pub(MMKey::CorvaneComponentMetalChange);
+    EXPECT_EQ(cost->color, closed) << "the top level's button keeps its closed look";
+    popup->onDeactivate();
+
+    CorvaneComponentDataSet::SetPlayerComponent(Json::parse(R"({"level":1,"box":0})"));
+    popup->onActivate(nullptr);
+    const engine::Color dear = cost->color;
+    EXPECT_NE(dear, closed) << "no metal against a price of 300";
+    MM::pub(MMKey::CorvaneComponentMetalChange);
+    EXPECT_EQ(cost->color, dear);
+    popup->onDeactivate();
+    CorvaneComponentDataSet::clear();
+}
+
 }  // namespace component_info_test

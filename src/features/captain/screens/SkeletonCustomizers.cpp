@@ -74,7 +74,9 @@ void PlayerSkinControl::onDestroy() {
 void PlayerSkinControl::updateCaptain() { SDManager::loadCaptainAsset(_skeletonRenderer.tryGet()); }
 
 void SpineCustomizer::start() {
-    // A figure made inside a running battle is dressed by the battle itself.
+    // The customiser dresses as its object starts rather than as it wakes: the figure builds its skeleton as it wakes
+    // itself, and a customiser woken before it would find no slots to dress. A figure made inside a running battle is
+    // dressed by the battle itself.
     if (CombatMain::isInit()) return;
     if (auto* figure = gameObject().getComponent<engine::SkeletonAnimation>())
         skeletonRenderer = figure->handle<engine::SkeletonAnimation>();

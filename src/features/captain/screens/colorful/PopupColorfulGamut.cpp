@@ -95,20 +95,9 @@ void PopupColorfulGamut::onCreate() {
 
 void PopupColorfulGamut::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    // The range is always of one outfit: opened for something else, for an outfit the tables lack or for one without
-    // variants, it closes at once, and says why in the editor only. The game always names one; only a bare opening (a
-    // drawing of every screen before the tables are in) stands as an empty range.
-    if (!param) {
-        Log::wEditor("[PopupColorfulGamut] Invalid captainSkinId param");
-        _selectedColorModel = nullptr;
-        _skinNameText->setText("-");
-        _currentColorEffectText->setText("-");
-        _captainSD->gameObject().setActive(false);
-        _rows.clear();
-        _scroll->build(0);
-        return;
-    }
-    const std::any* given = param->values().find(KeySkinId);
+    // The range is always of one outfit: opened without one, for something else, for an outfit the tables lack or for
+    // one without variants, it closes at once, and says why in the editor only.
+    const std::any* given = param ? param->values().find(KeySkinId) : nullptr;
     const int* id = given ? std::any_cast<int>(given) : nullptr;
     if (!id) {
         Log::wEditor("[PopupColorfulGamut] Invalid captainSkinId param");

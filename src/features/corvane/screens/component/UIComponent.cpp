@@ -492,7 +492,12 @@ void PopupComponentLevel::onDeactivate() {
 
 void PopupComponentLevel::BuildMetal() {
     _metalEnum->BuildValue(BBNumber(static_cast<int64_t>(metal())));
-    _levelUpBtn->setLack(metal() < _levelUpPrice);
+    // The price's colour follows the metal as it changes (the automatic draw sells parts while the popup is open):
+    // left as the popup opened, it would call a price the player can now pay too dear, or the other way round. At
+    // the top level the button keeps its closed look.
+    auto box = DS::GetPlayerComponent();
+    bool atMax = (box ? box->level : 1) == DS::MaxLevel();
+    _levelUpBtn->setLack(!atMax && metal() < _levelUpPrice);
 }
 
 void PopupComponentLevel::BuildInfo() {
@@ -508,7 +513,7 @@ void PopupComponentLevel::BuildInfo() {
     _levelArrow->setActive(!atMax);
     _nextLevelText->setText(atMax ? "" : levelText(level + 1));
     _levelUpBtn->setUsableLook(!atMax);
-    _levelUpBtn->setLack(!atMax && metal() < _levelUpPrice);
+    BuildMetal();
 }
 
 void PopupComponentLevel::BuildOdds() {
