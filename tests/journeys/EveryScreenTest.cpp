@@ -32,6 +32,23 @@ struct ScreenShare {
 };
 void PrintTo(const ScreenShare& s, std::ostream* os) { *os << s.part + 1 << " of " << s.parts; }
 
+/// A screen that closes itself when opened bare at the title, and whether it says so in an error line.
+struct ClosesBare {
+    const char* without;
+    bool errorLine = false;
+};
+const ClosesBare* closesBare(const std::string& name) {
+    static const ClosesBare fruit{"its fruit"}, research{"its tables", true}, outfit{"an outfit"};
+    if (name == "PopupFarmSellOpt") return &fruit;
+    if (name == "PopupLevelTowerLaboratoryDes" && features::LevelTowerDataSet::getLaboratoryList().empty())
+        return &research;
+    if (name == "ColorfulGamut") {
+        auto* sample = UIManager::sampleParams().find(UI::Type::ColorfulGamut);
+        if (!sample || !(*sample)()) return &outfit;
+    }
+    return nullptr;
+}
+
 // Opens every screen that has a class, one after another, and reports what the audit finds on each. With `built`
 // open, also lists the screens that have a class. Signed in, each opens as the game opens it (after the request the
 // game makes first, with its calling page's arguments), filled as the player sees it; at the title, bare. With a
@@ -43,20 +60,14 @@ void openEachClean(Driver& driver, ScreenAudit& audit, std::ofstream* built = nu
         UIManager::HideAllPopup();
         driver.wait(0.3);
         audit.clearMissing();
-        // The laboratory detail closes itself, with its error line, on a research the tables do not hold; at the
-        // title no tables have come, so bare it closes at once (signed in it opens on a research the player holds).
-        bool closesBare = !signedIn && name == "PopupLevelTowerLaboratoryDes" &&
-                          features::LevelTowerDataSet::getLaboratoryList().empty();
-        if (closesBare) driver.expectErrorLine();
+        // At the title no tables or warehouse have come, so a few screens close themselves when opened bare (signed
+        // in each opens filled): the fruit sale without its fruit, the laboratory detail (with its error line) on a
+        // research the tables do not hold, the colour range without an outfit that has variants.
+        const ClosesBare* bare = signedIn ? nullptr : closesBare(name);
+        if (bare && bare->errorLine) driver.expectErrorLine();
         auto opened = signedIn ? openAsTheGameDoes(driver, name) : driver.open(name);
-        if (closesBare) {
-            EXPECT_FALSE(opened.ok) << name << " stays open without its tables";
-            return;
-        }
-        // The fruit sale closes itself when its slot holds no fruit; at the title no warehouse has been fetched, so
-        // bare it closes at once (signed in it opens filled).
-        if (!signedIn && name == "PopupFarmSellOpt") {
-            EXPECT_FALSE(opened.ok) << name << " stays open without its fruit";
+        if (bare) {
+            EXPECT_FALSE(opened.ok) << name << " stays open without " << bare->without;
             return;
         }
         EXPECT_TRUE(opened.ok) << opened.output;
