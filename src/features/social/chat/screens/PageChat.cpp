@@ -66,13 +66,13 @@ bool signedIn() { return PlayerDataSet::getPlayer() != nullptr; }
 
 /// What a list of lines does when new lines may have come: a player reading older lines keeps the place and sees
 /// the rows refreshed; one at the newest line whose list already holds every line sees nothing change; anyone else
-/// sees the list built again at its newest line.
-enum class NewLines { Refresh, Keep, Rebuild };
-NewLines onNewLines(const engine::RecyclingList& list, int rowsHeld, int linesNow) {
+/// sees the list built again at its newest line. `build` is the tab's own build (refresh, at the newest line).
+template <class Build>
+void onNewLines(const engine::RecyclingList& list, int rowsHeld, int linesNow, Build&& build) {
     float p = endPosition(list);
-    if (p <= 0.98f && rowsHeld > std::max(1, list.columns)) return NewLines::Refresh;
-    if (p > 0.98f && rowsHeld == linesNow) return NewLines::Keep;
-    return NewLines::Rebuild;
+    if (p <= 0.98f && rowsHeld > std::max(1, list.columns)) return build(true, false);
+    if (p > 0.98f && rowsHeld == linesNow) return;
+    build(false, true);
 }
 
 /// The toast of a send tapped during the cooldown.
@@ -182,14 +182,8 @@ void PageChatWorld::BuildScroll(bool isRefresh, bool isLastPos) {
 }
 
 void PageChatWorld::AfterChatUpdate() {
-    switch (onNewLines(*_scroll, static_cast<int>(_rows.size()), static_cast<int>(lines().size()))) {
-        case NewLines::Refresh:
-            return BuildScroll(true, false);
-        case NewLines::Keep:
-            return;
-        case NewLines::Rebuild:
-            return BuildScroll(false, true);
-    }
+    onNewLines(*_scroll, static_cast<int>(_rows.size()), static_cast<int>(lines().size()),
+               [this](bool refresh, bool last) { BuildScroll(refresh, last); });
 }
 
 void PageChatWorld::AfterChatBlock() {
@@ -339,14 +333,8 @@ void PageChatGuild::OnCompleteRefreshTimer() {
 void PageChatGuild::AfterGetGuildChatList() {
     if (!gameObject().activeSelf()) return;
     int lines = static_cast<int>(GuildDataSet::getGuildBoardList().size());
-    switch (onNewLines(*_scroll, static_cast<int>(_rows.size()), lines)) {
-        case NewLines::Refresh:
-            return BuildScroll(true, false);
-        case NewLines::Keep:
-            return;
-        case NewLines::Rebuild:
-            return BuildScroll(false, true);
-    }
+    onNewLines(*_scroll, static_cast<int>(_rows.size()), lines,
+               [this](bool refresh, bool last) { BuildScroll(refresh, last); });
 }
 
 std::vector<ParamRef> PageChatGuild::MakeScrollParamList() const {
