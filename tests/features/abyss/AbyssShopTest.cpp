@@ -1,4 +1,5 @@
-// The abyss shop's goods: which prices the shop checks before it buys, and how a short price shows.
+// The abyss shop's goods: which prices the shop checks before it buys, how a short price shows, and that a sold-out
+// good keeps its button's look.
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
@@ -61,6 +62,22 @@ TEST_F(AbyssShopTest, OnlyCashBlackCashAndAbyssStonesAreCheckedBeforeABuy) {
         EXPECT_EQ(slot->CheckHasEnoughCost(), c.covered) << c.shopId;
         EXPECT_EQ(slot->Refusal(), c.covered ? "" : "SERVER_lack_resource") << c.shopId;
         EXPECT_EQ(cost->getComponent<engine::Label>()->color == engine::Theme::color("lack"), !c.covered) << c.shopId;
+    }
+}
+
+TEST_F(AbyssShopTest, ASoldOutGoodShowsItsLookAndKeepsItsButtonsLook) {
+    D::SetShopModelList(Json::parse(R"([
+        {"shop_id":1,"order":1,"reward_type":"Magicite","reward_id":0,"reward_amount":10,"cost":100,"cost_type":"Mana","max_buy_count":2,"is_show":1}])"));
+    expectErrors();  // the price icons are not packed here
+    auto* root = engine::Layouts::loadText(
+        "probe-abyss-slot.xml", R"(<use layout="shop/Slot-ContentShop" class="SlotAbyssTokenShop"/>)", ui.get());
+    auto* slot = root ? root->getComponent<SlotAbyssTokenShop>() : nullptr;
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate();
+    for (int made : {0, 2}) {
+        slot->OnActivate(*SlotAbyssTokenShop::MakeParam(D::GetShopModel(1), made));
+        EXPECT_EQ(slot->_stockType->currentId, made == 2 ? 1 : 0) << made;
+        EXPECT_TRUE(slot->_buyBtnText->usableLook()) << "only the stock look says sold out: " << made;
     }
 }
 
