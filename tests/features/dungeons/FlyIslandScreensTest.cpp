@@ -7,6 +7,7 @@
 
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
+#include "features/battle/screens/UIBattleResultBase.h"
 #include "features/companions/CompanionsInstall.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
@@ -84,6 +85,23 @@ TEST_F(FlyIslandScreensTest, TheTicketCountdownShowsAtOnceAndADueTicketReadsZero
             << c.tickets << " tickets: " << page->_ticketTimeText->text();
         if (!*c.shown) EXPECT_EQ(page->_ticketTimeText->text(), "");
     }
+}
+
+// The result shows the material a win paid; a loss after it shows none, not the last win's line.
+TEST_F(FlyIslandScreensTest, TheResultShowsAWinsMaterialAndALossNone) {
+    auto* popup = engine::Layouts::open<PopupBattleResultFlyIsland>("dungeons/Popup-BattleResult_FlyIsland", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    ASSERT_TRUE(popup->_rewardSlot);
+    FlyIslandDataSet::SetRewardItem(
+        foundation::ResultItemUtil::MakeResultItem(foundation::ResultItem::Target::EarthMaterial, 0, 10));
+    popup->onActivate(UIBattleResultBase::makeParam(true));
+    EXPECT_TRUE(popup->_rewardSlot->gameObject().activeSelf());
+    popup->onActivate(UIBattleResultBase::makeParam(false));
+    EXPECT_FALSE(popup->_rewardSlot->gameObject().activeSelf()) << "a loss shows the last win's reward";
+    FlyIslandDataSet::SetRewardItem(nullptr);
+    popup->onActivate(UIBattleResultBase::makeParam(true));
+    EXPECT_FALSE(popup->_rewardSlot->gameObject().activeSelf()) << "a win without a reward line shows no slot";
 }
 
 }  // namespace

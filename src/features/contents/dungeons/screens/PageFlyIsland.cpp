@@ -488,6 +488,8 @@ void PopupBattleResultFlyIsland::onCreate() {
 
 void PopupBattleResultFlyIsland::onActivate(const ParamRef& param) {
     UIBattleResultBase::onActivate(param);
+    // A loss builds no reward, and the slot starts hidden: the popup is shown again after every fight, and a loss
+    // would otherwise show the material of the win before it.
     if (_rewardSlot) _rewardSlot->gameObject().setActive(false);
     if (_isWin) BuildResultItem();
 }
