@@ -220,6 +220,16 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         UIManager::HideAllPopup();  // the floor's first cutscene, if it plays, is not this journey's
         driver.wait(0.5);
 
+        // A tap beside the count's panel closes it and sends nothing.
+        takeRequestsOf(driver, "");
+        ASSERT_TRUE(driver.tap("_sweepBtn").ok);
+        ASSERT_TRUE(driver.until("PopupMultiPayEventDungeon").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapBeside(driver, "PopupMultiPayEventDungeon").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupMultiPayEventDungeon)) << "a tap beside the count left it open";
+        EXPECT_EQ(takeRequestsOf(driver, "event/dungeon_sweep"), 0);
+
         // Two sweeps of the cleared floor.
         ASSERT_TRUE(driver.tap("_sweepBtn").ok);
         ASSERT_TRUE(driver.until("PopupMultiPayEventDungeon").ok);

@@ -92,6 +92,7 @@ void PopupCountSweep::onCreate() {
     UIBase::onCreate();
     _cancelBtn->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     _sweepBtn->onClick.add(*this, [this] { OnClickSweepBtn(); });
     _sliderUtil = std::make_unique<UICountSliderUtil>(*_slider, nullptr, nullptr, _minusBtn.get(), _plusBtn.get(),
                                                       [this] { AfterChangeSlider(); });

@@ -106,6 +106,8 @@ public:
     VIEW_OPTIONAL(engine::Label, _costText);
     VIEW(engine::Button, _cancelBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
+    /// The area beside the panel, where the layout lays one: a tap there closes the popup as the close mark does.
+    VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW(engine::Button, _sweepBtn);
 
     void onCreate() override;

@@ -45,6 +45,7 @@ void PopupDungeonEvent::onActivate(const ParamRef& param) {
 
 void PopupDungeonEvent::onDeactivate() {
     Subscribe(false);
+    // The countdown writes into this screen only; the next opening starts it again from the event's end.
     _remainTimer.tickOff();
     EventTabPopupOf::onDeactivate();
 }

@@ -48,6 +48,7 @@ void PopupSeasonalEvent::onActivate(const ParamRef& param) {
 
 void PopupSeasonalEvent::onDeactivate() {
     Subscribe(false);
+    // The countdown writes into this screen only; the next opening starts it again from the event's end.
     _remainTimer.tickOff();
     EventTabPopupOf::onDeactivate();
 }

@@ -33,7 +33,9 @@ void EventTabPopup::onActivate(const ParamRef& param) {
 }
 
 void EventTabPopup::onDeactivate() {
-    // The shown panel lets go of what it listens to; the others were let go when their tab was left.
+    // Closing lets the shown panel go as leaving its tab would (the others were let go then): a closed popup may
+    // itself be let go before its next show, and a panel left listening would redraw unseen on every purchase and
+    // balance change. Each opening selects its tab again, which shows the panel afresh.
     _shown = false;
     if (auto* panel = currentPanel()) panel->OnDeactivate();
     UIBase::onDeactivate();
