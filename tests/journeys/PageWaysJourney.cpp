@@ -780,4 +780,34 @@ TEST_P(PageWaysJourney, EveryPageShowsItsHeaderAndButtonsFromEveryButtonThatOpen
 
 INSTANTIATE_TEST_SUITE_P(Parts, PageWaysJourney, ::testing::Range(0, static_cast<int>(parts().size())));
 
+// The farm from a farm look of the collection goes the farm's one way in: with its atlas refused, the refusal is
+// shown, the loading cover comes down and the game plays on, as from the world map.
+TEST(PageWaysRefusals, TheFarmFromACollectionLookWithItsAtlasRefusedLeavesNoCover) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto home = driver.home();
+    ASSERT_TRUE(home.ok) << home.output;
+    std::set<UI::Type> opened;
+    for (const auto& step :
+         std::vector<Step>{kShip,
+                           kProfile,
+                           kCollectionBook,
+                           {"PageCollect", "clickButton", "PageCollectBook", 0, 20, collectionBook<4>},
+                           {"PageCollectBook", "_thisBtn", nullptr, 0, 20, collectionTab<42>},
+                           {"PageCollectBook", "_thisBtn", "PopupCollectInfo", 0, 20,
+                            collectionItem<foundation::ResultItem::Target::FarmDressUpField, 104>}})
+        ASSERT_NO_FATAL_FAILURE(play(driver, step, opened));
+    driver.fail("farm/atlas_page", 500);
+    ASSERT_TRUE(driver.tap("_getBtn").ok);
+    driver.wait(3);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is shown";
+    driver.wait(1);
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "no cover is left over the game";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapFarm));
+    auto back = driver.home();
+    EXPECT_TRUE(back.ok) << back.output;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace page_ways_journey

@@ -33,6 +33,7 @@
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
@@ -394,16 +395,7 @@ engine::Routine EnterWorldmapAndFarmCombinedEnumerator() {
     FarmLogic::SetSuppressTransitionLoading(true);
     PageWorldmap::EnsureLoadedSilently();
     ContentsDataSet::UpdateWorldmapContentsAccess(ContentsType::Farm);
-    FarmLogic::Page(
-        [state] {
-            FarmLogic::AtlasPage(
-                [state] {
-                    UIManager::show(UI::Type::PageWorldmapFarm);
-                    *state = 1;
-                },
-                [state] { *state = -1; });
-        },
-        [state] { *state = -1; });
+    features::PageWorldmapFarm::OpenOwnFarm([state] { *state = 1; }, [state] { *state = -1; });
     co_await engine::whileTrue([state] { return *state == 0; });
     if (*state < 0) co_return;
     co_await engine::whileTrue([] { return !UIManager::isActive(UI::Type::PageWorldmapFarm); });

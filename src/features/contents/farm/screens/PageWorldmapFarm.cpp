@@ -1060,6 +1060,7 @@ void PageWorldmapFarm::ExecutePlantAllPlan(std::shared_ptr<std::vector<SeedPlant
     }
     const auto& entry = (*plan)[index];
     FarmLogic::Plant(entry.LandIndexes, entry.SeedId, [this, plan, index] {
+        // As after a single sowing: a new crop never counts down on a window the client ran for the land before.
         for (int land : (*plan)[index].LandIndexes) FarmLandStageWindowCache::ClearLand(land);
         ExecutePlantAllPlan(plan, index + 1);
     });
@@ -1213,28 +1214,30 @@ void PageWorldmapFarm::OnClickFarmPrivilegeBtn() {
 
 // ---- the ways in ----
 
-void PageWorldmapFarm::OpenOwnFarm(std::function<void()> afterShown) {
-    auto show = [afterShown] {
+void PageWorldmapFarm::OpenOwnFarm(std::function<void()> afterShown, std::function<void()> refused) {
+    auto show = [afterShown, refused] {
         // A refused atlas leaves the farm closed, and the loading cover must not stay over the game.
         FarmLogic::AtlasPage(
-            [afterShown] {
+            [afterShown, refused] {
                 // A reply that came after its overlay gave up may open no page: the farm opened since (by the
                 // player's second try) or whatever the player went to stays, rather than being closed for a page
                 // that cannot open; the loading cover is lifted as the page would lift it.
                 if (foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse()) {
                     if (!FarmLogic::IsSuppressTransitionLoading()) LoadingManager::endLoading(LoadingType::Common);
+                    if (refused) refused();
                     return;
                 }
                 UIManager::hide(UI::Type::PageWorldmapFarm);
                 UIManager::show(UI::Type::PageWorldmapFarm);
                 if (afterShown) afterShown();
             },
-            [] {
+            [refused] {
                 if (!FarmLogic::IsSuppressTransitionLoading()) LoadingManager::endLoading(LoadingType::Common);
+                if (refused) refused();
             });
     };
     // The farm's reply comes behind the loading cover (unless the caller holds it), which the page lifts.
-    FarmLogic::Page(show);
+    FarmLogic::Page(show, refused);
 }
 
 void PageWorldmapFarm::OpenVisitedFarm(const Ref<PlayerInfo>& playerInfo, std::function<void()> replied,

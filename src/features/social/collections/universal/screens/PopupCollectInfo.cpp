@@ -9,7 +9,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/contents/farm/data/FarmDataSet.h"
-#include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/HeroManager.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -312,8 +312,7 @@ void PopupCollectInfo::OnGetFarmDressUp(int isBuy) {
     onBack();
     // The farm is a page, and the book a popup that would stand over it: the book closes once this popup has, and
     // the farm takes the collection's place.
-    PageCollectBook::CloseForExternalNavigationAndThen(
-        [] { FarmLogic::Page([] { FarmLogic::AtlasPage([] { UIManager::show(UI::Type::PageWorldmapFarm); }); }); });
+    PageCollectBook::CloseForExternalNavigationAndThen([] { PageWorldmapFarm::OpenOwnFarm(); });
 }
 
 void PopupCollectInfo::OpenShopSkinVer3(bool costumeTab, bool skinTab) {
