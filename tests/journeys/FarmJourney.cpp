@@ -21,6 +21,7 @@
 #include "features/contents/farm/screens/PopupFarmDressup.h"
 #include "features/contents/farm/screens/PopupFarmFriendVistor.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
+#include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -28,6 +29,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -1579,6 +1581,46 @@ TEST(FarmJourney, AnAtlasRewardAnsweredLostOrCutShortShowsTheServersAtlasAndGems
         closePopups(driver);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+namespace {
+
+int farmShopTold = 0;
+void tellFarmShop() { ++farmShopTold; }
+
+}  // namespace
+
+// A good bought from its row in the farm shop: the purchase's reply tells the shop and the farm once, and the row
+// does not tell them a second time.
+TEST(FarmJourney, AGoodBoughtFromItsRowTellsTheShopOnce) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(openFarm(driver, &why)) << why;
+    ASSERT_TRUE(tapThrough(driver, "tBtn_Shop", "PopupFarmTokenShop", &why)) << why;
+    ASSERT_TRUE(driver.tap("_cashTab").ok);
+    driver.wait(0.5);
+    // The cash tab's seed of a single purchase, bought at once from its row.
+    int nth = -1;
+    for (int i = 0; nth < 0; ++i) {
+        auto* button = driver.find("_buyBtnText", i);
+        if (!button) break;
+        auto* slot = button->getComponentInParent<SlotFarmTokenShop>();
+        if (slot && slot->model() && slot->model()->shop_type == "Cash" && slot->model()->shop_id == 3) nth = i;
+    }
+    ASSERT_GE(nth, 0) << "the cash tab shows its seed";
+    auto record = FarmDataSet::GetPlayerFarmShop(FarmDataSet::FarmShopTypeCash, 3);
+    int before = record ? record->buy_count : 0;
+    farmShopTold = 0;
+    foundation::MM::sub(foundation::MMKey::FarmShopBuy, &tellFarmShop);
+    auto tap = driver.tap("_buyBtnText", nth);
+    driver.wait(1.5);
+    foundation::MM::unsub(foundation::MMKey::FarmShopBuy, &tellFarmShop);
+    ASSERT_TRUE(tap.ok) << tap.output;
+    record = FarmDataSet::GetPlayerFarmShop(FarmDataSet::FarmShopTypeCash, 3);
+    EXPECT_EQ(record ? record->buy_count : 0, before + 1) << "the seed is bought";
+    EXPECT_EQ(farmShopTold, 1) << "the shop and the farm are told of the purchase once";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::RewardList)) << "the bought seed shows";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace farm_journey

@@ -42,6 +42,8 @@ protected:
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::FarmShopBuy; }
+    /// The farm's purchase reply tells the farm's shop itself.
+    bool LogicTellsShop() const override { return true; }
 
 private:
     Ref<FarmShopModel> _row;

@@ -214,14 +214,14 @@ void SlotContentShop::AfterBuy(const Lines& lines) {
     if (!shown.empty())
         UIManager::show(UI::Type::RewardList,
                         PopupRewardList::MakeParam(shown, std::nullopt, nullptr, false, false, false));
-    MM::pub(BoughtKey());
+    if (!LogicTellsShop()) MM::pub(BoughtKey());
 }
 
 void SlotContentShop::AfterPick(const Lines& lines) {
     Lines shown = ResultItemUtil::MergeResultItemList(lines);
     std::erase(shown, nullptr);
     if (!shown.empty()) ResultItemPopup::ShowGetResultItemPopup(shown);
-    MM::pub(BoughtKey());
+    if (!LogicTellsShop()) MM::pub(BoughtKey());
 }
 
 std::function<void()> SlotContentShop::AfterFailedBuy() const {

@@ -176,6 +176,8 @@ protected:
     virtual void OpenSeveral() = 0;
     /// The message the shop's screens refresh on.
     virtual foundation::MMKey BoughtKey() const = 0;
+    /// Whether the content's own logic tells its shop of a purchase, so that the slot does not tell it twice.
+    virtual bool LogicTellsShop() const { return false; }
     /// After a direct purchase: the reward list of the merged lines, then the shop is told.
     virtual void AfterBuy(const std::vector<foundation::ResultItemRef>& lines);
     /// After a pick box's purchase: the gained lines, merged.
