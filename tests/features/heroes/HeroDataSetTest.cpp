@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "features/battle/data/CombatEffectData.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -16,6 +17,7 @@
 #include "features/social/collections/data/CollectionBeans.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
 #include "foundation/core/TimeControl.h"
 
 namespace hero_data_set_test {
@@ -240,6 +242,34 @@ TEST_F(HeroDataSetTest, RewardLinesReplaceHeroesAndNeverEditThem) {
                       {"hero_id":8,"level":3,"grade":2,"soul":40,"battle_power":"0"}]})");
     EXPECT_FALSE(HeroDataSet::CanPromote(7));
     EXPECT_TRUE(HeroDataSet::CanPromote(8));
+}
+
+// A reward's hero or skin icon is the thumbnail of that look, and the first hero's where the package lacks it, as
+// every other thumbnail of the game.
+TEST_F(HeroDataSetTest, RewardIconsOfHeroesFallBackToTheFirstHerosThumbnail) {
+    installHeroes();
+    auto saved = CommonEnumUtil::spriteExists;
+    using T = ResultItemTarget;
+    struct Case {
+        std::vector<std::string> shipped;
+        T target;
+        int id;
+        const char* name;
+    } cases[] = {{{"thum_1", "thum_7", "thum_7_3"}, T::Hero, 7, "thum_7"},
+                 {{"thum_1", "thum_7"}, T::Hero, 9, "thum_1"},
+                 {{"thum_1", "thum_7", "thum_7_3"}, T::HeroSkin, 703, "thum_7_3"},
+                 {{"thum_1", "thum_7"}, T::HeroSkin, 703, "thum_1"},
+                 {{"thum_1", "thum_7"}, T::HeroSkin, 700, "thum_7"}};
+    static const std::vector<std::string>* shipped = nullptr;
+    CommonEnumUtil::spriteExists = [](const std::string&, const std::string& name) {
+        return std::find(shipped->begin(), shipped->end(), name) != shipped->end();
+    };
+    for (auto& c : cases) {
+        shipped = &c.shipped;
+        EXPECT_EQ(ResultItemUtil::getResultItemSprite(c.target, c.id).name, c.name) << c.id;
+    }
+    CommonEnumUtil::spriteExists = saved;
+    EXPECT_TRUE(ResultItemUtil::getResultItemSprite(T::HeroSkin, 999).empty());
 }
 
 // A reward line's hero brings the relationships it opened as rows of their own, and none when it names none.
