@@ -300,16 +300,20 @@ TEST_F(HeroDataSetTest, CarryingEffectsSumOnlyTheirKindAndTargets) {
         {"id":1,"carry_type":"grade","effect_stat":"Atk","effect_num":0.02,"target":"All"},
         {"id":2,"carry_type":"grade","effect_stat":"Atk","effect_num":0.02,"target":"FireAttribute"},
         {"id":3,"carry_type":"awaken","effect_stat":"Atk","effect_num":0.5,"target":"All"},
-        {"id":4,"carry_type":"grade","effect_stat":"Atk","effect_num":0.5}]}})"));
+        {"id":4,"carry_type":"grade","effect_stat":"Atk","effect_num":0.5},
+        {"id":5,"carry_type":"grade","effect_stat":"Def","effect_num":0.1,"target":"fireattribute"}]}})"));
     CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"([{"carrying_effect_id":1,"count":3},
         {"carrying_effect_id":2,"count":3},{"carrying_effect_id":3,"count":1},{"carrying_effect_id":4,"count":1},
-        {"carrying_effect_id":99,"count":5}])"));
+        {"carrying_effect_id":99,"count":5},{"carrying_effect_id":5,"count":2}])"));
     auto waterUnit = [](std::string_view t) { return t == "All" || t == "WaterAttribute"; };
     auto fireUnit = [](std::string_view t) { return t == "All" || t == "FireAttribute"; };
     using C = CarryingEffectModel::CarryType;
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(waterUnit, C::grade, StatType::Atk), 0.06f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.12f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
+    // A target written in another letter case names its member all the same.
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Def), 0.2f, 1e-6);
+    EXPECT_EQ(CarryingEffectDataSet::GetCarryingEffectStat(waterUnit, C::grade, StatType::Def), 0.f);
     // A later list (a raid search's) replaces only the rows it names; the others stay.
     CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"([{"carrying_effect_id":2,"count":1}])"));
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.08f, 1e-6);
