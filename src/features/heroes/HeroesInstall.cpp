@@ -1,7 +1,5 @@
 #include "features/heroes/HeroesInstall.h"
 
-#include <fmt/format.h>
-
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
@@ -57,15 +55,11 @@ void installHeroes() {
     };
     ResultItemUtil::nameSources[Target::HeroSkin] = [](int skinIdx) { return HeroDataSet::GetSkinName(skinIdx); };
     ResultItemUtil::descSources[Target::HeroSkin] = [](int skinIdx) { return HeroDataSet::GetSkinDesc(skinIdx); };
-    ResultItemUtil::iconSources[Target::Hero] = [](int heroId) {
-        return foundation::SpriteKey{AtlasName::TARRANT_THUMBNAIL, "thum_" + std::to_string(heroId)};
-    };
+    // A reward's hero shows its basic thumbnail, a skin the skin's; both stand in the first hero's when missing.
+    ResultItemUtil::iconSources[Target::Hero] = [](int heroId) { return ResourceManager::heroThumbnailKey(heroId, 0); };
     ResultItemUtil::iconSources[Target::HeroSkin] = [](int skinIdx) {
         auto row = HeroDataSet::GetHeroSkin(skinIdx);
-        if (!row) return foundation::SpriteKey{};
-        return foundation::SpriteKey{AtlasName::TARRANT_THUMBNAIL,
-                                     row->skin_id != 0 ? fmt::format("thum_{}_{}", row->hero_id, row->skin_id)
-                                                       : fmt::format("thum_{}", row->hero_id)};
+        return row ? ResourceManager::heroThumbnailKey(row->hero_id, row->skin_id) : foundation::SpriteKey{};
     };
     // A hero's large illustration needs its table row; one without shows the common picture.
     UIFullIllustManager::hooks().hasHeroModel = [](int heroId) {

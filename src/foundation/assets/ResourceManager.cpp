@@ -197,16 +197,28 @@ ResourceManager::SpriteRef orFallback(ResourceManager::SpriteRef s, const char* 
 }
 }  // namespace
 
+namespace {
+std::string heroThumbnailName(int heroId, int skinNumber) {
+    return skinNumber != 0 ? fmt::format("thum_{}_{}", heroId, skinNumber) : fmt::format("thum_{}", heroId);
+}
+}  // namespace
+
 ResourceManager::SpriteRef ResourceManager::getHeroThumbnail(int heroId, int skinNumber) {
-    auto name = skinNumber != 0 ? fmt::format("thum_{}_{}", heroId, skinNumber) : fmt::format("thum_{}", heroId);
-    return orFallback(getSpriteFromAtlas(AtlasName::TARRANT_THUMBNAIL, name), AtlasName::TARRANT_THUMBNAIL, "thum_1");
+    return orFallback(getSpriteFromAtlas(AtlasName::TARRANT_THUMBNAIL, heroThumbnailName(heroId, skinNumber)),
+                      AtlasName::TARRANT_THUMBNAIL, "thum_1");
+}
+
+foundation::SpriteKey ResourceManager::heroThumbnailKey(int heroId, int skinNumber) {
+    auto name = heroThumbnailName(heroId, skinNumber);
+    auto exists = foundation::CommonEnumUtil::spriteExists;
+    return {AtlasName::TARRANT_THUMBNAIL, !exists || exists(AtlasName::TARRANT_THUMBNAIL, name) ? name : "thum_1"};
 }
 
 ResourceManager::SpriteRef ResourceManager::getHeroThumbnail(int heroId, bool useBasic) {
     auto skin = useBasic || !ownedHeroSkin ? std::nullopt : ownedHeroSkin(heroId);
     // The skin's lookup falls back to "thum_1" itself; that fallback is not asked for a second time.
     if (skin) return getHeroThumbnail(heroId, *skin);
-    return orFallback(getSpriteFromAtlas(AtlasName::TARRANT_THUMBNAIL, fmt::format("thum_{}", heroId)),
+    return orFallback(getSpriteFromAtlas(AtlasName::TARRANT_THUMBNAIL, heroThumbnailName(heroId, 0)),
                       AtlasName::TARRANT_THUMBNAIL, "thum_1");
 }
 

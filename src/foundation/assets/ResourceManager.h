@@ -149,6 +149,8 @@ public:
     /// object comes back for every later lookup.
     static SpriteRef getSpriteFromAtlas(const std::string& atlasKey, const std::string& spriteName);
     static SpriteRef getHeroThumbnail(int heroId, int skinNumber);
+    /// The name of that thumbnail for an icon shown by its name: "thum_1" stands in when the package lacks it.
+    static foundation::SpriteKey heroThumbnailKey(int heroId, int skinNumber);
     /// The hero's thumbnail in the skin it wears, or the basic one when asked or when the player lacks the hero.
     static SpriteRef getHeroThumbnail(int heroId, bool useBasic);
     /// The skin an owned hero wears, or nothing when the player lacks it; set by the heroes.

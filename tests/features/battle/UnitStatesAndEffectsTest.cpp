@@ -108,6 +108,20 @@ TEST_F(UnitStatesAndEffectsTest, BuffsThatShowAStatePlayItsEffectOnce) {
     ASSERT_FALSE(fx.empty());
     EXPECT_EQ(fx[0].first, "fx_prefab/fx_common_buff.prefab");
     EXPECT_EQ(fx[0].second, u.GetFxPos(EffectPos::None));
+
+    // A row of no category is never added, yet it shows its state's effect and its text like any other row.
+    CombatBuffModel none;
+    none.SetCustomBuffData(9901, 777, "none", BuffCategory::None, BuffType::Invincible, CheckTurnType::OnDamage,
+                           foundation::StatType::None, 0, 2, 0, false);
+    fx.clear();
+    u.reservedList.clear();
+    int before = u.GetBuffDebuffCount();
+    u.ProcBuff(&u, none);
+    EXPECT_EQ(u.GetBuffDebuffCount(), before);
+    ASSERT_EQ(fx.size(), 1u);
+    EXPECT_EQ(fx[0].first, "fx_prefab/state/fx_buff_invincible.prefab");
+    ASSERT_EQ(u.reservedList.size(), 1u);
+    EXPECT_EQ(u.reservedList[0].text, "SKILL.BDC_777");
 }
 
 // An attack turn's own effects stand at the figure's place: the skill's start, and the daze of a dazed unit.

@@ -159,6 +159,29 @@ TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
     foundation::Locale::clear();
 }
 
+// A skin's block measures itself as its title, its variants and a margin, and says so on one line.
+TEST_F(PopupColorfulGamutTest, ASkinBlockLogsItsHeightOnOneLine) {
+    auto* block = engine::Layouts::open<SlotColorfulClothing>("captain/Slot-ColorfulClothing", host.get());
+    ASSERT_NE(block, nullptr);
+    block->OnCreate();
+    auto row = engine::makeRef<CaptainSkinColorModel>();
+    row->id = 5;
+    row->captainskincolor_id = 51;
+    auto level = foundation::Log::level();
+    foundation::Log::setLevel(foundation::Log::Level::TRACE);
+    std::vector<std::string> heights;
+    int heard = engine::Log::listen([&heights](engine::LogLevel, std::string_view line) {
+        if (line.find("[SlotColorfulClothing]") != std::string_view::npos) heights.emplace_back(line);
+    });
+    block->OnActivate(SlotColorfulClothing::MakeParam("five", {row, row}));
+    engine::Log::unlisten(heard);
+    foundation::Log::setLevel(level);
+    ASSERT_EQ(heights.size(), 1u);
+    EXPECT_EQ(heights[0].find('\t'), std::string::npos) << heights[0];
+    EXPECT_EQ(heights[0].rfind("[SlotColorfulClothing] AdjustHeight - titleHeight: ", 0), 0u) << heights[0];
+    EXPECT_NE(heights[0].find(", itemHeight: "), std::string::npos) << heights[0];
+}
+
 // The smelting popup's stone list keeps four entries ready from its opening, and lists the stones held by item.
 TEST_F(PopupColorfulGamutTest, TheSmeltingStoneListKeepsFourEntriesReadyAndListsTheStonesHeld) {
     engine::ComponentRegistry::add<ObjSoul>();

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "features/battle/data/CombatEffectData.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -16,6 +17,7 @@
 #include "features/social/collections/data/CollectionBeans.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
 #include "foundation/core/TimeControl.h"
 
 namespace hero_data_set_test {
@@ -242,6 +244,34 @@ TEST_F(HeroDataSetTest, RewardLinesReplaceHeroesAndNeverEditThem) {
     EXPECT_TRUE(HeroDataSet::CanPromote(8));
 }
 
+// A reward's hero or skin icon is the thumbnail of that look, and the first hero's where the package lacks it, as
+// every other thumbnail of the game.
+TEST_F(HeroDataSetTest, RewardIconsOfHeroesFallBackToTheFirstHerosThumbnail) {
+    installHeroes();
+    auto saved = CommonEnumUtil::spriteExists;
+    using T = ResultItemTarget;
+    struct Case {
+        std::vector<std::string> shipped;
+        T target;
+        int id;
+        const char* name;
+    } cases[] = {{{"thum_1", "thum_7", "thum_7_3"}, T::Hero, 7, "thum_7"},
+                 {{"thum_1", "thum_7"}, T::Hero, 9, "thum_1"},
+                 {{"thum_1", "thum_7", "thum_7_3"}, T::HeroSkin, 703, "thum_7_3"},
+                 {{"thum_1", "thum_7"}, T::HeroSkin, 703, "thum_1"},
+                 {{"thum_1", "thum_7"}, T::HeroSkin, 700, "thum_7"}};
+    static const std::vector<std::string>* shipped = nullptr;
+    CommonEnumUtil::spriteExists = [](const std::string&, const std::string& name) {
+        return std::find(shipped->begin(), shipped->end(), name) != shipped->end();
+    };
+    for (auto& c : cases) {
+        shipped = &c.shipped;
+        EXPECT_EQ(ResultItemUtil::getResultItemSprite(c.target, c.id).name, c.name) << c.id;
+    }
+    CommonEnumUtil::spriteExists = saved;
+    EXPECT_TRUE(ResultItemUtil::getResultItemSprite(T::HeroSkin, 999).empty());
+}
+
 // A reward line's hero brings the relationships it opened as rows of their own, and none when it names none.
 TEST_F(HeroDataSetTest, AHeroViewReadsItsRelationshipsAsRows) {
     auto view = foundation::Bean::makeBean<HeroView>(engine::Json::parse(
@@ -270,16 +300,20 @@ TEST_F(HeroDataSetTest, CarryingEffectsSumOnlyTheirKindAndTargets) {
         {"id":1,"carry_type":"grade","effect_stat":"Atk","effect_num":0.02,"target":"All"},
         {"id":2,"carry_type":"grade","effect_stat":"Atk","effect_num":0.02,"target":"FireAttribute"},
         {"id":3,"carry_type":"awaken","effect_stat":"Atk","effect_num":0.5,"target":"All"},
-        {"id":4,"carry_type":"grade","effect_stat":"Atk","effect_num":0.5}]}})"));
+        {"id":4,"carry_type":"grade","effect_stat":"Atk","effect_num":0.5},
+        {"id":5,"carry_type":"grade","effect_stat":"Def","effect_num":0.1,"target":"fireattribute"}]}})"));
     CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"([{"carrying_effect_id":1,"count":3},
         {"carrying_effect_id":2,"count":3},{"carrying_effect_id":3,"count":1},{"carrying_effect_id":4,"count":1},
-        {"carrying_effect_id":99,"count":5}])"));
+        {"carrying_effect_id":99,"count":5},{"carrying_effect_id":5,"count":2}])"));
     auto waterUnit = [](std::string_view t) { return t == "All" || t == "WaterAttribute"; };
     auto fireUnit = [](std::string_view t) { return t == "All" || t == "FireAttribute"; };
     using C = CarryingEffectModel::CarryType;
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(waterUnit, C::grade, StatType::Atk), 0.06f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.12f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
+    // A target written in another letter case names its member all the same.
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Def), 0.2f, 1e-6);
+    EXPECT_EQ(CarryingEffectDataSet::GetCarryingEffectStat(waterUnit, C::grade, StatType::Def), 0.f);
     // A later list (a raid search's) replaces only the rows it names; the others stay.
     CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"([{"carrying_effect_id":2,"count":1}])"));
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.08f, 1e-6);

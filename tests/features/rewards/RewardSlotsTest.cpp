@@ -348,6 +348,36 @@ TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
         << errors[0];
 }
 
+// The awakening choices come and go with their background, which covers the list under them: a tap there closes
+// them, and a choice, a new opening or the popup's close hides both.
+TEST_F(RewardSlotsTest, ChooseOneAwakenChoicesComeWithTheirBackground) {
+    app::installFeatures();
+    auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    auto& choices = *popup->_awakenFilterPopup;
+    auto& bg = popup->_awakenFilterPopupBg->gameObject();
+    auto shown = [&] { return std::pair(choices.activeSelf(), bg.activeSelf()); };
+    const std::pair<bool, bool> both{true, true}, neither{false, false};
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    } cases[] = {
+        {"a tap on the background", [&] { popup->_awakenFilterPopupBg->onClick(); }},
+        {"a choice", [&] { popup->_awakenFilterFullBtn->onClick(); }},
+        {"the awakening button again", [&] { popup->_awakenFilterBtn->onClick(); }},
+        {"the popup's close", [&] { popup->onDeactivate(); }},
+    };
+    for (auto& c : cases) {
+        popup->onActivate(PopupResultItemSelect::MakeParam(T::PickHero, 999, nullptr));
+        EXPECT_EQ(shown(), neither) << c.name;
+        popup->_awakenFilterBtn->onClick();
+        EXPECT_EQ(shown(), both) << c.name;
+        c.close();
+        EXPECT_EQ(shown(), neither) << c.name;
+    }
+}
+
 // The choose-one popup takes from its parameters only what the box kind reads: a condition rune box lists its own
 // runes with the not-owned area even when handed a conversion quality, a quality that is no text is no conversion,
 // and a select callback of the wrong kind is told in an error line and goes nowhere.

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -131,6 +132,8 @@ public:
                                        const UnitList& entry);
     UnitList FilterByTargetCondition(CombatUnit& caster, TargetCondition condition, const UnitList& entry) const;
     static bool CheckTargetBaseSatisfy(const CombatUnitInfo& info, TargetBase base);
+    /// The same for a target kept by its member's name (a carrying effect's); a name of no member fits no unit.
+    static bool CheckTargetBaseSatisfy(const CombatUnitInfo& info, std::string_view base);
     static UnitList GetCombatGroupEffectTargetList(class CombatGroup& group, TargetBase base);
 };
 

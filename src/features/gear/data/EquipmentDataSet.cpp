@@ -158,6 +158,8 @@ void EquipmentDataSet::UpdateCanEquip() {
 }
 
 void EquipmentDataSet::RefreshHeroStats() {
+    // The player's heroes are read before their gear at sign-in, so their caches hold nothing of it until this runs:
+    // without it every screen would show the heroes bare until their first battle.
     for (auto& hero : HeroDataSet::getHeroList()) {
         // Heroes are replaced, never edited: screens may still hold the old one.
         auto next = engine::makeRef<Hero>(*hero);

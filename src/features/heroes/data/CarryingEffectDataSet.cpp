@@ -1,5 +1,6 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 
+#include "features/battle/data/BattleEnums.h"
 #include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -15,8 +16,8 @@ void CarryingEffectModel::setdata(const Json& json) {
     carryType = foundation::looseEnum<CarryType>(json, "carry_type", CarryType::grade);
     featureType = foundation::looseEnum<foundation::FeatureType>(json, "feature_type", foundation::FeatureType::NONE);
     statType = foundation::looseEnum<foundation::StatType>(json, "effect_stat", foundation::StatType::None);
-    auto target = GetJsonText(json, "target");
-    targetBase = target && !target->empty() ? *target : "None";
+    // The target is named in any letter case, as the other kinds are; it is kept under its member's own name.
+    targetBase = engine::enumName(foundation::looseEnum(json, "target", TargetBase::None));
 }
 
 float CarryingEffectModel::GetCarryingEffect(const TargetCheck& unit, int level) const {

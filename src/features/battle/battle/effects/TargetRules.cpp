@@ -76,6 +76,11 @@ bool relicMatches(const CombatUnitInfo& info, TargetBase base) {
 
 }  // namespace
 
+bool CombatTargetModel::CheckTargetBaseSatisfy(const CombatUnitInfo& info, std::string_view base) {
+    auto target = engine::enumParse(base, TargetBase::None);
+    return target != TargetBase::None && CheckTargetBaseSatisfy(info, target);
+}
+
 bool CombatTargetModel::CheckTargetBaseSatisfy(const CombatUnitInfo& i, TargetBase base) {
     switch (base) {
         case TargetBase::All:

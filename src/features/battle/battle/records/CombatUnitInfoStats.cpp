@@ -370,10 +370,7 @@ BBNumber CombatUnitInfo::GetCaptainEquipOwnBonus(const CombatUnitInfo& info, Sta
 
 float CombatUnitInfo::GetCarryBonus(const CombatUnitInfo* info, CarrySource carryType, StatType type) {
     if (!info) return 0;
-    auto fits = [info](std::string_view targetBase) {
-        auto base = engine::enumParse(targetBase, TargetBase::None);
-        return base != TargetBase::None && CombatTargetModel::CheckTargetBaseSatisfy(*info, base);
-    };
+    auto fits = [info](std::string_view base) { return CombatTargetModel::CheckTargetBaseSatisfy(*info, base); };
     auto kind = static_cast<CarryingEffectModel::CarryType>(static_cast<int>(carryType));
     if (info->ShouldUsePlayerCombatData()) return CarryingEffectDataSet::GetCarryingEffectStat(fits, kind, type);
     auto* snapshot = arenaSnapshot(*info);

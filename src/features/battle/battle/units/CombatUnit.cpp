@@ -707,9 +707,8 @@ void CombatUnit::ProcBuff(CombatUnit* caster, const CombatBuffModel& model) {
         stat->AddBuffInfo(CombatBuffInfo(caster, model));
         RecordSuccessfulIslandsControl(category, model.buffType);
         PlayFx("fx_prefab/fx_common_debuff.prefab");
-    } else {
-        return;
     }
+    // A row of any other category adds nothing, yet shows its state's effect and its text as every row does.
     PrintBdcFx(model.buffType);
     ReserveStatusFont(model.GetBuffStatusText(), model.GetStatusType(), false);
 }

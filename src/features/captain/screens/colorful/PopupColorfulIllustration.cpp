@@ -151,8 +151,9 @@ void SlotColorfulClothing::AdjustHeight(const std::vector<engine::GameObject*>& 
     for (auto* item : items) itemHeight += preferredHeight(*item);
     float total = BlockHeight(title, itemHeight);
     entry->setSizeDelta({entry->sizeDelta().x, total});
-    Log::d("[SlotColorfulClothing] AdjustHeight - titleHeight: ", title, ", itemHeight: ", itemHeight,
-           ", totalHeight: ", total);
+    // One line: the log would join separate items with tabs.
+    Log::d(fmt::format("[SlotColorfulClothing] AdjustHeight - titleHeight: {}, itemHeight: {}, totalHeight: {}", title,
+                       itemHeight, total));
 }
 
 void SlotColorfulClothing::SetScrollEnabled(bool enabled) {

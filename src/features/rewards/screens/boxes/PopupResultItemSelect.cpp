@@ -441,6 +441,7 @@ void PopupResultItemSelect::onCreate() {
     _selectBtn->onClick.add(*this, [this] { OnClickSelectBtn(); });
     _isNoneHaveToggle->onValueChanged.add(*this, [this](bool on) { OnChangeIsNoneHaveToggle(on); });
     _awakenFilterBtn->onClick.add(*this, [this] { OnClickAwakenFilterBtn(); });
+    _awakenFilterPopupBg->onClick.add(*this, [this] { ShowAwakenChoices(false); });
     _awakenFilterAllBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::All); });
     _awakenFilterNotFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::NotFullAwaken); });
     _awakenFilterFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::FullAwaken); });
@@ -516,7 +517,7 @@ void PopupResultItemSelect::onActivate(const ParamRef& param) {
         Log::e("[PopupResultItemSelect] selectCb is not an action of int; the choice goes nowhere");
     _forbiddenRuneId = param ? param->getOr<int>("forbiddenRuneId", 0) : 0;
     ResetAwakenFilter();
-    _awakenFilterPopup->setActive(false);
+    ShowAwakenChoices(false);
     bool heroKinds = target == T::PickHero || target == T::PickHeroCondition || target == T::PickSoul ||
                      target == T::PickSoulCondition;
     _awakenFilterBtn->gameObject().setActive(heroKinds);
@@ -535,7 +536,7 @@ void PopupResultItemSelect::onActivate(const ParamRef& param) {
 void PopupResultItemSelect::onDeactivate() {
     UIBase::onDeactivate();
     changeTo(_initState.get(), nullptr);
-    _awakenFilterPopup->setActive(false);
+    ShowAwakenChoices(false);
 }
 
 void PopupResultItemSelect::BuildList(engine::RecyclingList& list, std::vector<ParamRef> entries, bool ownsEmptyMark) {
@@ -579,8 +580,11 @@ void PopupResultItemSelect::OnChangeIsNoneHaveToggle(bool isOn) {
     if (_current) _current->OnChangeNoneHaveToggle(isOn);
 }
 
-void PopupResultItemSelect::OnClickAwakenFilterBtn() {
-    _awakenFilterPopup->setActive(!_awakenFilterPopup->activeSelf());
+void PopupResultItemSelect::OnClickAwakenFilterBtn() { ShowAwakenChoices(!_awakenFilterPopup->activeSelf()); }
+
+void PopupResultItemSelect::ShowAwakenChoices(bool shown) {
+    _awakenFilterPopup->setActive(shown);
+    _awakenFilterPopupBg->gameObject().setActive(shown);
 }
 
 void PopupResultItemSelect::OnSelectAwakenFilter(AwakenFilterType filter) {
@@ -589,7 +593,7 @@ void PopupResultItemSelect::OnSelectAwakenFilter(AwakenFilterType filter) {
         filter == AwakenFilterType::FullAwaken      ? Locale::get("COMMON.FILTER_FULL_AWAKEN", "已满觉")
         : filter == AwakenFilterType::NotFullAwaken ? Locale::get("COMMON.FILTER_NOT_FULL_AWAKEN", "未满觉")
                                                     : Locale::get("COMMON.FILTER_ALL", "全部"));
-    _awakenFilterPopup->setActive(false);
+    ShowAwakenChoices(false);
     _awakenFilterAllSelected->setActive(filter == AwakenFilterType::All);
     _awakenFilterNotFullSelected->setActive(filter == AwakenFilterType::NotFullAwaken);
     _awakenFilterFullSelected->setActive(filter == AwakenFilterType::FullAwaken);

@@ -85,6 +85,8 @@ public:
     VIEW(engine::Button, _awakenFilterBtn);
     VIEW(engine::Label, _awakenFilterBtnText);
     VIEW(engine::GameObject, _awakenFilterPopup);
+    /// Behind the choices: stops taps on the list under them, and a tap on it closes them.
+    VIEW(engine::Button, _awakenFilterPopupBg);
     VIEW(engine::Button, _awakenFilterAllBtn);
     VIEW(engine::Button, _awakenFilterNotFullBtn);
     VIEW(engine::Button, _awakenFilterFullBtn);
@@ -104,6 +106,8 @@ public:
     void closeThen(std::function<void()> callback, UI::Type waitFor);
     void OnChangeIsNoneHaveToggle(bool isOn);
     void OnClickAwakenFilterBtn();
+    /// Shows or hides the awakening choices and their background together.
+    void ShowAwakenChoices(bool shown);
     void OnSelectAwakenFilter(AwakenFilterType type);
     void ResetAwakenFilter();
     bool ShouldShowByAwakenFilter(int heroId) const;

@@ -105,10 +105,7 @@ BBNumber ArenaBattleEnemyInfo::getEnemyRevealStatBonus(StatType type) const {
 }
 
 float ArenaBattleEnemyInfo::GetCarryBonus(const CombatUnitInfo& unit, CarrySource carryType, StatType type) const {
-    auto fits = [&unit](std::string_view targetBase) {
-        auto base = engine::enumParse(targetBase, TargetBase::None);
-        return base != TargetBase::None && CombatTargetModel::CheckTargetBaseSatisfy(unit, base);
-    };
+    auto fits = [&unit](std::string_view base) { return CombatTargetModel::CheckTargetBaseSatisfy(unit, base); };
     auto kind = static_cast<CarryingEffectModel::CarryType>(static_cast<int>(carryType));
     return CarryingEffectDataSet::GetCarryingEffectStat(effectList, fits, kind, type);
 }
