@@ -178,6 +178,11 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     shot(driver, "equip-crests");
     EXPECT_EQ(EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon)->GetCrest(0).crestValueProbId,
               kept);
+    // The piece's popup has no close mark of its own: a tap beside its panel closes it.
+    EXPECT_FALSE(driver.tap("Popup-Equip_Info/_closeBtn").ok) << "no close mark";
+    ASSERT_TRUE(driver.tap("Popup-Equip_Info/_dimBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::EquipInfo));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -72,7 +72,16 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
     ASSERT_TRUE(driver.until("Alchemy").ok);
     passTutorial(driver, 1.2, 0.3);
     reach(driver, "Alchemy", "_rateBtn", "AlchemyRate");
-    reach(driver, "Alchemy", "_refreshBtn", "AlchemyRefresh");
+    reach(driver, "Alchemy", "_refreshBtn", "AlchemyRefresh", 0, true);
+    // The refresh popup leaves by its close button or a tap beside its panel, and has no cancel button besides.
+    EXPECT_FALSE(driver.tap("Popup-Alchemy_Refresh/_cancelBtn").ok) << "no cancel button";
+    ASSERT_TRUE(driver.tap("Popup-Alchemy_Refresh/_closeBtn").ok);
+    driver.wait(0.4);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::AlchemyRefresh));
+    reach(driver, "Alchemy", "_refreshBtn", "AlchemyRefresh", 0, true);
+    ASSERT_TRUE(driver.tap("Popup-Alchemy_Refresh/_dimBtn").ok);
+    driver.wait(0.4);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::AlchemyRefresh));
     reach(driver, "Alchemy", "_infoBtn", "AlchemyEquipInfo");
     UIManager::hide(UI::Type::Alchemy);
     driver.wait(0.5);

@@ -24,6 +24,14 @@ TEST(EnchantLogicTest, TheBonusGrowsByFiftiesAndThePriceRoundsBelowAThousand) {
     EXPECT_NEAR(static_cast<double>(EnchantLogic::LevelUpCostAt(57)), 1038.41, 0.01) << "keeps its fraction";
     EXPECT_NEAR(static_cast<double>(EnchantLogic::IncrementPercent(49)), 5, 1e-5);
     EXPECT_NEAR(static_cast<double>(EnchantLogic::IncrementPercent(50)), 6, 1e-5);
+    // What one level adds is a single-precision figure: 5 times 1.2 to the number of fifties, both as floats.
+    struct Increment {
+        int level;
+        float percent;
+    } increments[] = {{100, 7.20000029f}, {750, 77.0351562f}, {1000, 191.688156f}};
+    for (auto& i : increments)
+        EXPECT_DOUBLE_EQ(static_cast<double>(EnchantLogic::IncrementPercent(i.level)), static_cast<double>(i.percent))
+            << i.level;
 }
 
 }  // namespace

@@ -117,9 +117,11 @@ std::string EnchantLogic::getEnchantStatStr(Role role, const BBNumber& ratio) {
 std::string EnchantLogic::getEnchantStatStr(Role role) { return getEnchantStatStr(role, GetEnchantStat(role)); }
 
 BBNumber EnchantLogic::IncrementPercent(int level) {
+    // A float figure, unlike the ratio: the power of 1.2 is taken in double and brought back to a float, and the
+    // product by 5 stays a float.
     int e = level / 50;
-    BBNumber power = BBNumber::Pow(BBNumber(1.2f), static_cast<double>(e));
-    return power * BBNumber(5.0f);
+    float power = static_cast<float>(std::pow(static_cast<double>(1.2f), static_cast<double>(e)));
+    return BBNumber(5.0f * power);
 }
 
 void EnchantLogic::levelUp(Role role, int addValue, std::function<void()> cb) {

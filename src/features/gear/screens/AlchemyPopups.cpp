@@ -44,7 +44,6 @@ void PopupAlchemyRefresh::onCreate() {
     UIBase::onCreate();
     _refreshBtn->onClick.add(*this, [this] { OnClickRefresh(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _cancelBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _cubeEnum->OnCreate(ResultItemTarget::Cube, false);
     _freeRefreshTimer.setTickCallback([this] { Tick(); });

@@ -26,7 +26,6 @@ public:
     VIEW(engine::Label, _freeRefreshCountText);
     VIEW(engine::Label, _cubeCostText);
     VIEW(engine::Button, _closeBtn);
-    VIEW(engine::Button, _cancelBtn);
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Toggle, _todayToggle);
     VIEW_OPTIONAL(engine::Label, _todayText);

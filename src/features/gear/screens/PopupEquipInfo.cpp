@@ -35,7 +35,6 @@ void PopupEquipInfo::onCreate() {
     _unmountBtn->onClick.add(*this, [this] { OnClickMount(false); });
     _crestRateBtn->onClick.add(*this, [] { UIManager::show(UI::Type::EquipCrestRate); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _presetToggleDic = {};
     _presetToggleDic.set(0, _preset0Toggle.get());
     _presetToggleDic.set(1, _preset1Toggle.get());

@@ -36,8 +36,8 @@ public:
     VIEW(UIButtonUtil, _crestBtn);
     VIEW(engine::Button, _mountBtn);
     VIEW(engine::Button, _unmountBtn);
+    /// The tap beside the panel: the popup's only way out besides the back key.
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     static ParamRef MakeParam(const EquipmentData& data);
     void onCreate() override;
