@@ -18,6 +18,7 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/social/raid/data/RaidDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -110,6 +111,8 @@ void PanelPassContents::OnCreate() {
         if (auto* grey = tg->gameObject().findDeep("Grey"); grey && content != ContentsType::NONE)
             _toggleGrayDic.set(content, grey->handle());
     }
+    // Ten level rows are made with the panel, so that its first list shows without making any.
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
 }
 
 void PanelPassContents::OnActivate(int passId) {
@@ -123,13 +126,22 @@ void PanelPassContents::OnActivate(int passId) {
         MM::sub(MMKey::PassContentsUpdate, this, &PanelPassContents::AfterUpdate);
         _subscribed = true;
     }
-    // The pass is chosen at once rather than at the end of the frame, so that the panel's first drawn frame shows
-    // it and not the pass shown the last time.
-    auto* toggle = _toggleDic.find(_currentType);
+    // The pass is chosen once the frame is over, from the UI root, which finishes it even when the panel is hidden
+    // in the same frame.
+    engine::Component* host = startup::UIMain::instance;
+    if (!host) host = this;
+    host->startRoutine(SelectAtEndOfFrame(handle<PanelPassContents>()));
+}
+
+engine::Routine PanelPassContents::SelectAtEndOfFrame(engine::Handle<PanelPassContents> self) {
+    co_await engine::endOfFrame();
+    auto* panel = self.tryGet();
+    if (!panel) co_return;
+    auto* toggle = panel->_toggleDic.find(panel->_currentType);
     if (toggle && !toggle->isOn())
         toggle->setOn(true);
     else
-        OnChangeToggle(true, _currentType);
+        panel->OnChangeToggle(true, panel->_currentType);
 }
 
 void PanelPassContents::OnDeactivate() {
@@ -219,6 +231,7 @@ void PanelPassContents::AfterUpdate() {
 
 void PanelPassRaid::OnCreate() {
     PanelPassBase::OnCreate();
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _remainTimer.setTickCallback([this] {
         _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
     });

@@ -1,14 +1,17 @@
 #pragma once
 #include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "features/missions/passes/PassSlots.h"
 #include "features/missions/passes/PassTables.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -52,6 +55,7 @@ class PanelPassContents : public PanelPassBase {
     COMPONENT(PanelPassContents)
 public:
     VIEW_MAP(ContentsPassType, engine::Toggle, _toggleDic);
+    VIEW(SlotPassContents, _tempSlot);
     /// The banner picture of each pass, laid out with the panel and never shown itself.
     VIEW_MAP(ContentsPassType, engine::Image, _spriteDic);
     /// Each selector holds its red dot ("Dot") and, when a content gates it, its grey lock ("Grey").
@@ -71,10 +75,15 @@ public:
     void AfterUpdate();
     ContentsPassType currentType() const { return _currentType; }
     bool subscribed() const { return _subscribed; }
+    /// Level rows made and idle, ready for the list.
+    int pooledRows() { return _scrollInterface.pool() ? _scrollInterface.pool()->queueCount() : 0; }
 
 private:
     ContentsPassType _currentType = ContentsPassType::StoryPass;
     bool _subscribed = false;
+    PooledSlots<SlotPassContents> _scrollInterface;
+    /// Selects the pass asked for once the frame is over.
+    static engine::Routine SelectAtEndOfFrame(engine::Handle<PanelPassContents> self);
 };
 
 /// The raid's contents pass with the time left of the raid season; the raid page shows it.
@@ -83,6 +92,7 @@ class PanelPassRaid : public PanelPassBase {
 public:
     VIEW(engine::Label, _remainTimeText);
     VIEW_OPTIONAL(engine::Label, _levelText);
+    VIEW(SlotPassContents, _tempSlot);
 
     void OnCreate() override;
     void OnActivate() override;
@@ -93,9 +103,12 @@ public:
     void BuildInfo();
     void AfterUpdate();
 
+    int pooledRows() { return _scrollInterface.pool() ? _scrollInterface.pool()->queueCount() : 0; }
+
 private:
     foundation::RemainTimer _remainTimer;
     bool _subscribed = false;
+    PooledSlots<SlotPassContents> _scrollInterface;
 };
 
 /// The season passes (season, raid, seasonal event, dungeon event, abyss) of the running events, one at a time:
