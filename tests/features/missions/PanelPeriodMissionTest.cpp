@@ -362,6 +362,7 @@ TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped)
 
     page->onActivate(PagePass::MakeParam(true, 1));
     page->AfterActivate();
+    frames(1);
     EXPECT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
     EXPECT_FALSE(banner.gameObject().activeSelf()) << "the picture is still on its way";
     frames(5);
@@ -422,6 +423,7 @@ TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
     ASSERT_TRUE(panel.tBuyLvBtn);
     page->onActivate(PagePass::MakeParam(true, 5));
     page->AfterActivate();
+    frames(1);
     EXPECT_EQ(panel.currentType(), SeasonPassType::AbyssPass);
     EXPECT_TRUE(panel.tBuyLvBtn->gameObject().activeSelf()) << "the abyss pass shows its level purchase";
     panel._toggleDic[SeasonPassType::SeasonPass].setOn(true);
@@ -433,12 +435,16 @@ TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
     engine::Clock::install(nullptr);
 }
 
-// A season selector refused for its locked content puts the shown pass back on and draws it again.
+// A season selector refused for its locked content puts the shown pass back on and draws it again. The season
+// panel, too, makes its ten level rows with itself and draws its pass once the opening frame is over.
 TEST_F(PagePassTest, ARefusedSeasonSelectorDrawsTheShownPassAgain) {
     runningSeasonAndAbyssPasses(/*abyssUnlocked=*/false);
     auto& panel = *page->_seasonPanel;
+    EXPECT_EQ(panel.pooledRows(), 10);
     page->onActivate(PagePass::MakeParam(true, 1));
     page->AfterActivate();
+    EXPECT_EQ(panel._titleText->text(), "") << "nothing is drawn in the frame the panel opens";
+    frames(1);
     ASSERT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
     const std::string title = panel._titleText->text();
     ASSERT_FALSE(title.empty());

@@ -321,6 +321,8 @@ void PanelPassSeason::OnCreate() {
         _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
     });
     _remainTimer.setCompleteCallback([this] { _remainTimeText->setText("-"); });
+    // Ten level rows are made with the panel, so that its first list shows without making any.
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
 }
 
 void PanelPassSeason::onDestroy() {
@@ -348,13 +350,21 @@ void PanelPassSeason::OnActivate(int passId) {
                         : !PassDataSet::IsSeasonPassActive(type);
         o->setActive(grey);
     }
-    // The pass is chosen at once rather than at the end of the frame, so that the panel's first drawn frame shows
-    // it and not the pass shown the last time.
-    auto* toggle = _toggleDic.find(_currentType);
+    // As on the contents panel, the pass is chosen once the frame is over, from the UI root.
+    engine::Component* host = startup::UIMain::instance;
+    if (!host) host = this;
+    host->startRoutine(SelectAtEndOfFrame(handle<PanelPassSeason>()));
+}
+
+engine::Routine PanelPassSeason::SelectAtEndOfFrame(engine::Handle<PanelPassSeason> self) {
+    co_await engine::endOfFrame();
+    auto* panel = self.tryGet();
+    if (!panel) co_return;
+    auto* toggle = panel->_toggleDic.find(panel->_currentType);
     if (toggle && !toggle->isOn())
         toggle->setOn(true);
     else
-        OnChangeToggle(true, _currentType);
+        panel->OnChangeToggle(true, panel->_currentType);
 }
 
 void PanelPassSeason::OnDeactivate() { PanelPassBase::OnDeactivate(); }

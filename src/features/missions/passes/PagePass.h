@@ -126,6 +126,7 @@ public:
     VIEW(engine::Button, _missionBtn);
     VIEW(engine::GameObject, _missionObj);
     VIEW_MAP(SeasonPassType, engine::Toggle, _toggleDic);
+    VIEW(SlotPassSeason, _tempSlot);
     engine::Dict<SeasonPassType, engine::Handle<engine::GameObject>> _toggleGrayDic, _redDotDic;
     VIEW_OPTIONAL(engine::Button, tBuyLvBtn);
 
@@ -151,6 +152,8 @@ public:
     SeasonPassType currentType() const { return _currentType; }
     /// The content id of the running event of the shown pass, 0 when none.
     int currentContentId() const;
+    /// Level rows made and idle, ready for the list.
+    int pooledRows() { return _scrollInterface.pool() ? _scrollInterface.pool()->queueCount() : 0; }
 
 protected:
     void onDestroy() override;
@@ -161,6 +164,9 @@ private:
     foundation::RemainTimer _remainTimer;
     /// Counts banner loads, so that a picture that arrives after another pass was chosen is dropped.
     int _bannerRequest = 0;
+    PooledSlots<SlotPassSeason> _scrollInterface;
+    /// Selects the pass asked for once the frame is over.
+    static engine::Routine SelectAtEndOfFrame(engine::Handle<PanelPassSeason> self);
 };
 
 /// The pass screen: a season tab and a contents tab, each with its panel, and red dots on both tabs and on every
