@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/routines/Routine.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -54,6 +55,27 @@ void loadBanner(engine::Image& image, const std::string& url, std::function<bool
         img->setSprite(sprite);
         img->gameObject().setActive(true);
     });
+}
+/// Turns the selector of the panel's pass on, or, when it is on already, shows that pass as a turn would.
+template <class Panel>
+engine::Routine selectShownPass(engine::Handle<Panel> self) {
+    co_await engine::endOfFrame();
+    auto* panel = self.tryGet();
+    if (!panel) co_return;
+    auto type = panel->currentType();
+    auto* toggle = panel->_toggleDic.find(type);
+    if (toggle && !toggle->isOn())
+        toggle->setOn(true);
+    else
+        panel->OnChangeToggle(true, type);
+}
+/// A pass panel picks the pass it was opened for once the frame is over, from the UI root, which finishes it even
+/// when the panel is hidden in the same frame (the panel itself hosts it only where there is no UI root).
+template <class Panel>
+void selectShownPassAtEndOfFrame(Panel& panel) {
+    engine::Component* host = startup::UIMain::instance;
+    if (!host) host = &panel;
+    host->startRoutine(selectShownPass(panel.template handle<Panel>()));
 }
 }  // namespace
 
@@ -126,22 +148,7 @@ void PanelPassContents::OnActivate(int passId) {
         MM::sub(MMKey::PassContentsUpdate, this, &PanelPassContents::AfterUpdate);
         _subscribed = true;
     }
-    // The pass is chosen once the frame is over, from the UI root, which finishes it even when the panel is hidden
-    // in the same frame.
-    engine::Component* host = startup::UIMain::instance;
-    if (!host) host = this;
-    host->startRoutine(SelectAtEndOfFrame(handle<PanelPassContents>()));
-}
-
-engine::Routine PanelPassContents::SelectAtEndOfFrame(engine::Handle<PanelPassContents> self) {
-    co_await engine::endOfFrame();
-    auto* panel = self.tryGet();
-    if (!panel) co_return;
-    auto* toggle = panel->_toggleDic.find(panel->_currentType);
-    if (toggle && !toggle->isOn())
-        toggle->setOn(true);
-    else
-        panel->OnChangeToggle(true, panel->_currentType);
+    selectShownPassAtEndOfFrame(*this);
 }
 
 void PanelPassContents::OnDeactivate() {
@@ -350,21 +357,7 @@ void PanelPassSeason::OnActivate(int passId) {
                         : !PassDataSet::IsSeasonPassActive(type);
         o->setActive(grey);
     }
-    // As on the contents panel, the pass is chosen once the frame is over, from the UI root.
-    engine::Component* host = startup::UIMain::instance;
-    if (!host) host = this;
-    host->startRoutine(SelectAtEndOfFrame(handle<PanelPassSeason>()));
-}
-
-engine::Routine PanelPassSeason::SelectAtEndOfFrame(engine::Handle<PanelPassSeason> self) {
-    co_await engine::endOfFrame();
-    auto* panel = self.tryGet();
-    if (!panel) co_return;
-    auto* toggle = panel->_toggleDic.find(panel->_currentType);
-    if (toggle && !toggle->isOn())
-        toggle->setOn(true);
-    else
-        panel->OnChangeToggle(true, panel->_currentType);
+    selectShownPassAtEndOfFrame(*this);
 }
 
 void PanelPassSeason::OnDeactivate() { PanelPassBase::OnDeactivate(); }

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/layout/View.h"
-#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
@@ -82,8 +81,6 @@ private:
     ContentsPassType _currentType = ContentsPassType::StoryPass;
     bool _subscribed = false;
     PooledSlots<SlotPassContents> _scrollInterface;
-    /// Selects the pass asked for once the frame is over.
-    static engine::Routine SelectAtEndOfFrame(engine::Handle<PanelPassContents> self);
 };
 
 /// The raid's contents pass with the time left of the raid season; the raid page shows it.
@@ -165,8 +162,6 @@ private:
     /// Counts banner loads, so that a picture that arrives after another pass was chosen is dropped.
     int _bannerRequest = 0;
     PooledSlots<SlotPassSeason> _scrollInterface;
-    /// Selects the pass asked for once the frame is over.
-    static engine::Routine SelectAtEndOfFrame(engine::Handle<PanelPassSeason> self);
 };
 
 /// The pass screen: a season tab and a contents tab, each with its panel, and red dots on both tabs and on every
