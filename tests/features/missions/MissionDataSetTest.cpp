@@ -187,18 +187,31 @@ TEST_F(MissionDataSetTest, CountsThatMakeTheGuideClaimableAskOnceForTheNotice) {
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
-TEST_F(MissionDataSetTest, ReloadingTheTableEmptiesThePlayersState) {
+// A table load empties the player's counts and states until the next player data; the abyss views, their counts
+// and the red dots stay until the abyss's own reply or the next recount. Signing out takes those too, as they are
+// the account's.
+TEST_F(MissionDataSetTest, ReloadingTheTableEmptiesThePlayersStateAndSigningOutTheAbyssViews) {
     MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"GachaCount","total_count":4}])"));
     MissionDataSet::SetPlayerMissionManager(Json::parse(R"({"guide_id":2})"));
-    // The abyss views go too, with their red dot: a table load comes with a sign-in, and the views are the account's.
+    reply(R"({"can_clear_limit_list":[{"mission_id":1,"mission_type":"Daily","state":"CanClear"}]})");
     MissionDataSet::SetAbyssMissionPage(Json::parse(
-        R"({"abyss_mission_list":[{"mission_id":1,"idx":1,"is_achievement":0,"objective_value":3,"state":"CanClear"}]})"));
+        R"({"abyss_mission_list":[{"mission_id":1,"idx":1,"is_achievement":0,"objective_value":3,"state":"CanClear"}],
+            "player_abyss_mission_count":[{"objective":"AbyssSweep","count":7}]})"));
     ASSERT_TRUE(MissionDataSet::CanClearAbyssNormal);
     MissionDataSet::InitModel(Json::parse(kTable));
     EXPECT_EQ(MissionDataSet::getMissionTotalCount(O::GachaCount), 0);
     EXPECT_FALSE(MissionDataSet::playerMissionManager());
+    EXPECT_FALSE(MissionDataSet::GetLimit(1));
+    EXPECT_EQ(MissionDataSet::GetAbyssMissionViewList(false).size(), 1u);
+    EXPECT_EQ(MissionDataSet::GetPlayerAbyssMissionCount(AbyssMissionObjective::AbyssSweep), 7);
+    EXPECT_TRUE(MissionDataSet::CanClearAbyssNormal);
+    EXPECT_TRUE(MissionDataSet::CanClearDaily) << "only a recount lowers a flag";
+
+    MissionDataSet::ClearPlayerSessionData();
     EXPECT_TRUE(MissionDataSet::GetAbyssMissionViewList(false).empty());
+    EXPECT_EQ(MissionDataSet::GetPlayerAbyssMissionCount(AbyssMissionObjective::AbyssSweep), 0);
     EXPECT_FALSE(MissionDataSet::CanClearAbyssNormal);
+    EXPECT_FALSE(MissionDataSet::CanClearDaily);
 }
 
 // The islands page lists the player's missions claimable first and finished last, by mission and step within each.

@@ -214,6 +214,7 @@ TEST_F(PagePassTest, LeavingATabOrClosingThePageQuietsItsPanel) {
     for (int opening = 0; opening < 3; ++opening) {
         page->onActivate(PagePass::MakeParam(false, 1));
         page->AfterActivate();
+        frames(1);
         EXPECT_EQ(page->currentType(), PassPanelType::Contents);
         EXPECT_TRUE(page->_contentsPanel->gameObject().activeSelf());
         EXPECT_EQ(listening(), 2u) << "the page's dots and the contents panel, once each";
@@ -248,6 +249,7 @@ TEST_F(PagePassTest, EachContentsPassShowsItsOwnBannerAndALockedOneKeepsTheShown
     };
     page->onActivate(PagePass::MakeParam(false, 1));
     page->AfterActivate();
+    frames(1);
     EXPECT_EQ(panel.currentType(), ContentsPassType::StoryPass);
     EXPECT_EQ(banner(), "02Resource/UI/loadImg/banner/pass_contents_1.png");
     panel._toggleDic[ContentsPassType::TowerPass].setOn(true);
@@ -276,6 +278,7 @@ TEST_F(PagePassTest, ARefusedContentsSelectorDrawsTheShownPassAgainAndAPassWitho
     auto& panel = *page->_contentsPanel;
     page->onActivate(PagePass::MakeParam(false, 1));
     page->AfterActivate();
+    frames(1);
     ASSERT_EQ(panel._scroll->count(), 2);
     const std::string title = panel._titleText->text();
     ASSERT_FALSE(title.empty());
@@ -290,6 +293,36 @@ TEST_F(PagePassTest, ARefusedContentsSelectorDrawsTheShownPassAgainAndAPassWitho
     EXPECT_EQ(panel._titleText->text(), "") << "the tower pass has no row: nothing is drawn";
     EXPECT_EQ(panel._scroll->count(), 2) << "the list stays as it was";
     page->onDeactivate();
+}
+
+// The contents panel makes ten level rows with itself, and picks the pass it was opened for once the frame is over,
+// not in the frame it opens.
+TEST_F(PagePassTest, TheContentsPanelMakesItsRowsAheadAndPicksItsPassAtTheEndOfTheFrame) {
+    PassDataSet::InitModel(Json::parse(R"({"pass":{"model_contents":[{"id":1,"objective":"StageClearCount"},
+        {"id":4,"objective":"StageClearCount"}],"model_contents_level":[
+        {"pass_id":1,"level":1,"condition_value":1},{"pass_id":4,"level":1,"condition_value":1},
+        {"pass_id":4,"level":2,"condition_value":2},{"pass_id":4,"level":3,"condition_value":3}],
+        "model_season":[],"model_season_level":[]}})"));
+    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
+        {"id":39,"contents_type":"StarryCoast","unlock_type":"Stage","unlock_value":1,"is_active":true}],
+        "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
+        "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
+    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"39","tutorial_list":"","cutscene_list":""})"),
+                                       false);
+    auto& panel = *page->_contentsPanel;
+    EXPECT_EQ(panel.pooledRows(), 10) << "ten rows made with the panel";
+    page->onActivate(PagePass::MakeParam(false, 4));
+    page->AfterActivate();
+    EXPECT_EQ(panel._scroll->count(), 0) << "nothing is picked in the frame the panel opens";
+    frames(1);
+    EXPECT_EQ(panel.currentType(), ContentsPassType::RelicPass);
+    EXPECT_EQ(panel._scroll->count(), 3);
+    EXPECT_EQ(panel.pooledRows(), 7) << "the rows shown come from those made ahead";
+    page->onDeactivate();
+    auto* raid = engine::Layouts::open<PanelPassRaid>("missions/Panel-PassRaid", host.get());
+    ASSERT_NE(raid, nullptr);
+    raid->OnCreate();
+    EXPECT_EQ(raid->pooledRows(), 10) << "the raid pass's panel makes its ten too";
 }
 
 // The season banner comes later, from the package. A banner that arrives once another pass is shown is dropped, so
@@ -329,6 +362,7 @@ TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped)
 
     page->onActivate(PagePass::MakeParam(true, 1));
     page->AfterActivate();
+    frames(1);
     EXPECT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
     EXPECT_FALSE(banner.gameObject().activeSelf()) << "the picture is still on its way";
     frames(5);
@@ -389,6 +423,7 @@ TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
     ASSERT_TRUE(panel.tBuyLvBtn);
     page->onActivate(PagePass::MakeParam(true, 5));
     page->AfterActivate();
+    frames(1);
     EXPECT_EQ(panel.currentType(), SeasonPassType::AbyssPass);
     EXPECT_TRUE(panel.tBuyLvBtn->gameObject().activeSelf()) << "the abyss pass shows its level purchase";
     panel._toggleDic[SeasonPassType::SeasonPass].setOn(true);
@@ -400,12 +435,16 @@ TEST_F(PagePassTest, TheAbyssPassAloneShowsItsLevelPurchase) {
     engine::Clock::install(nullptr);
 }
 
-// A season selector refused for its locked content puts the shown pass back on and draws it again.
+// A season selector refused for its locked content puts the shown pass back on and draws it again. The season
+// panel, too, makes its ten level rows with itself and draws its pass once the opening frame is over.
 TEST_F(PagePassTest, ARefusedSeasonSelectorDrawsTheShownPassAgain) {
     runningSeasonAndAbyssPasses(/*abyssUnlocked=*/false);
     auto& panel = *page->_seasonPanel;
+    EXPECT_EQ(panel.pooledRows(), 10);
     page->onActivate(PagePass::MakeParam(true, 1));
     page->AfterActivate();
+    EXPECT_EQ(panel._titleText->text(), "") << "nothing is drawn in the frame the panel opens";
+    frames(1);
     ASSERT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
     const std::string title = panel._titleText->text();
     ASSERT_FALSE(title.empty());

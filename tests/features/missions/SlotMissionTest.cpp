@@ -117,10 +117,9 @@ protected:
 
 }  // namespace
 
-// An abyss row claims only a step the stores hold as claimable: the claim button greys without blocking taps, so a
-// tap on a step in progress, or on a step without a view, tells the player there is nothing to claim and sends
-// nothing.
-TEST_F(SlotMissionClaimTest, AnAbyssRowClaimsOnlyAClaimableStep) {
+// An abyss row sends its claim as it stands and leaves the judging to the servers: a step in progress, a claimed
+// step and a table step without a view are sent as a claimable one is.
+TEST_F(SlotMissionClaimTest, AnAbyssRowSendsItsClaimForTheServersToJudge) {
     MissionDataSet::InitModel(Json::parse(R"({"mission_model_set":{"abyss_mission_model":[
         {"mission_id":3,"idx":1,"objective_value":2},{"mission_id":3,"idx":2,"objective_value":4},
         {"mission_id":4,"idx":1,"objective_value":1}]}})"));
@@ -128,12 +127,11 @@ TEST_F(SlotMissionClaimTest, AnAbyssRowClaimsOnlyAClaimableStep) {
         const char* name;
         const char* state;  // the view's state; none for a step without a view
         int idx;
-        bool sent;
     } cases[] = {
-        {"a claimable step", "CanClear", 2, true},
-        {"a step in progress", "Ready", 2, false},
-        {"a claimed step", "Clear", 2, false},
-        {"a table step without a view", nullptr, 1, false},
+        {"a claimable step", "CanClear", 2},
+        {"a step in progress", "Ready", 2},
+        {"a claimed step", "Clear", 2},
+        {"a table step without a view", nullptr, 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,13 +145,9 @@ TEST_F(SlotMissionClaimTest, AnAbyssRowClaimsOnlyAClaimableStep) {
         slot->OnActivate(*SlotMission::MakeParamAbyss(c.state ? 3 : 4, c.idx));
         slot->_getRewardBtn->onClick();
         settle();
-        if (c.sent) {
-            EXPECT_EQ(formOf("abyss/mission_clear"), "mission_id=3&idx=2&");
-        } else {
-            EXPECT_EQ(formOf("abyss/mission_clear"), "(none)");
-            EXPECT_NE(testing_support::toastsShown().find("Nothing to claim"), std::string::npos)
-                << testing_support::toastsShown();
-        }
+        EXPECT_EQ(formOf("abyss/mission_clear"), c.state ? "mission_id=3&idx=2&" : "mission_id=4&idx=1&");
+        EXPECT_EQ(testing_support::toastsShown().find("Nothing to claim"), std::string::npos)
+            << testing_support::toastsShown();
         slot->gameObject().destroy();
     }
 }

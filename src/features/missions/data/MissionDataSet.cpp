@@ -96,11 +96,12 @@ void MissionDataSet::InitModel(const Json& json) {
             _abyssMissionListByIsAchievement[row->is_achievement != 0 ? 1 : 0].push_back(row);
         });
 
-    // Every player state starts empty until the player data of this login arrive.
-    ClearPlayerSessionData();
+    // Every player state starts empty until the player data of this login arrive. The abyss views and counts and
+    // the claimable flags stay: the next abyss reply replaces the views, and the next full recount the flags.
+    clearPlayerStates();
 }
 
-void MissionDataSet::ClearPlayerSessionData() {
+void MissionDataSet::clearPlayerStates() {
     _countDic = {};
     _limitDic = {};
     _repeatDic = {};
@@ -121,8 +122,12 @@ void MissionDataSet::ClearPlayerSessionData() {
     _toastAchievementList.clear();
     _shortEventDic = {};
     _shortEventCountDic = {};
-    // The abyss views and counts go too: a table load comes with a sign-in, and another account's abyss progress
-    // must not show until this account's own abyss reply arrives.
+}
+
+void MissionDataSet::ClearPlayerSessionData() {
+    clearPlayerStates();
+    // A sign-out takes the abyss views and counts and every red dot too: another account's abyss progress must not
+    // show until this account's own abyss reply arrives.
     _abyssMissionViewList.clear();
     _hasAbyssViews = false;
     _playerAbyssMissionCountDic = {};

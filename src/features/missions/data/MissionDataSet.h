@@ -183,6 +183,8 @@ public:
 
 private:
     static List<PlayerMissionLimit> limitList(MissionType type);
+    /// The player's counts, states, toasts and reward lines; what a table load empties.
+    static void clearPlayerStates();
     static void eraseId(std::vector<int>& list, int id);
     static bool hasId(const std::vector<int>& list, int id);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/routines/Routine.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -18,6 +19,7 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/social/raid/data/RaidDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -53,6 +55,27 @@ void loadBanner(engine::Image& image, const std::string& url, std::function<bool
         img->setSprite(sprite);
         img->gameObject().setActive(true);
     });
+}
+/// Turns the selector of the panel's pass on, or, when it is on already, shows that pass as a turn would.
+template <class Panel>
+engine::Routine selectShownPass(engine::Handle<Panel> self) {
+    co_await engine::endOfFrame();
+    auto* panel = self.tryGet();
+    if (!panel) co_return;
+    auto type = panel->currentType();
+    auto* toggle = panel->_toggleDic.find(type);
+    if (toggle && !toggle->isOn())
+        toggle->setOn(true);
+    else
+        panel->OnChangeToggle(true, type);
+}
+/// A pass panel picks the pass it was opened for once the frame is over, from the UI root, which finishes it even
+/// when the panel is hidden in the same frame (the panel itself hosts it only where there is no UI root).
+template <class Panel>
+void selectShownPassAtEndOfFrame(Panel& panel) {
+    engine::Component* host = startup::UIMain::instance;
+    if (!host) host = &panel;
+    host->startRoutine(selectShownPass(panel.template handle<Panel>()));
 }
 }  // namespace
 
@@ -110,6 +133,8 @@ void PanelPassContents::OnCreate() {
         if (auto* grey = tg->gameObject().findDeep("Grey"); grey && content != ContentsType::NONE)
             _toggleGrayDic.set(content, grey->handle());
     }
+    // Ten level rows are made with the panel, so that its first list shows without making any.
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
 }
 
 void PanelPassContents::OnActivate(int passId) {
@@ -123,13 +148,7 @@ void PanelPassContents::OnActivate(int passId) {
         MM::sub(MMKey::PassContentsUpdate, this, &PanelPassContents::AfterUpdate);
         _subscribed = true;
     }
-    // The pass is chosen at once rather than at the end of the frame, so that the panel's first drawn frame shows
-    // it and not the pass shown the last time.
-    auto* toggle = _toggleDic.find(_currentType);
-    if (toggle && !toggle->isOn())
-        toggle->setOn(true);
-    else
-        OnChangeToggle(true, _currentType);
+    selectShownPassAtEndOfFrame(*this);
 }
 
 void PanelPassContents::OnDeactivate() {
@@ -219,6 +238,7 @@ void PanelPassContents::AfterUpdate() {
 
 void PanelPassRaid::OnCreate() {
     PanelPassBase::OnCreate();
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _remainTimer.setTickCallback([this] {
         _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
     });
@@ -308,6 +328,8 @@ void PanelPassSeason::OnCreate() {
         _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
     });
     _remainTimer.setCompleteCallback([this] { _remainTimeText->setText("-"); });
+    // Ten level rows are made with the panel, so that its first list shows without making any.
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
 }
 
 void PanelPassSeason::onDestroy() {
@@ -335,13 +357,7 @@ void PanelPassSeason::OnActivate(int passId) {
                         : !PassDataSet::IsSeasonPassActive(type);
         o->setActive(grey);
     }
-    // The pass is chosen at once rather than at the end of the frame, so that the panel's first drawn frame shows
-    // it and not the pass shown the last time.
-    auto* toggle = _toggleDic.find(_currentType);
-    if (toggle && !toggle->isOn())
-        toggle->setOn(true);
-    else
-        OnChangeToggle(true, _currentType);
+    selectShownPassAtEndOfFrame(*this);
 }
 
 void PanelPassSeason::OnDeactivate() { PanelPassBase::OnDeactivate(); }

@@ -6,9 +6,11 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "features/missions/passes/PassSlots.h"
 #include "features/missions/passes/PassTables.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -52,6 +54,7 @@ class PanelPassContents : public PanelPassBase {
     COMPONENT(PanelPassContents)
 public:
     VIEW_MAP(ContentsPassType, engine::Toggle, _toggleDic);
+    VIEW(SlotPassContents, _tempSlot);
     /// The banner picture of each pass, laid out with the panel and never shown itself.
     VIEW_MAP(ContentsPassType, engine::Image, _spriteDic);
     /// Each selector holds its red dot ("Dot") and, when a content gates it, its grey lock ("Grey").
@@ -71,10 +74,13 @@ public:
     void AfterUpdate();
     ContentsPassType currentType() const { return _currentType; }
     bool subscribed() const { return _subscribed; }
+    /// Level rows made and idle, ready for the list.
+    int pooledRows() { return _scrollInterface.pool() ? _scrollInterface.pool()->queueCount() : 0; }
 
 private:
     ContentsPassType _currentType = ContentsPassType::StoryPass;
     bool _subscribed = false;
+    PooledSlots<SlotPassContents> _scrollInterface;
 };
 
 /// The raid's contents pass with the time left of the raid season; the raid page shows it.
@@ -83,6 +89,7 @@ class PanelPassRaid : public PanelPassBase {
 public:
     VIEW(engine::Label, _remainTimeText);
     VIEW_OPTIONAL(engine::Label, _levelText);
+    VIEW(SlotPassContents, _tempSlot);
 
     void OnCreate() override;
     void OnActivate() override;
@@ -93,9 +100,12 @@ public:
     void BuildInfo();
     void AfterUpdate();
 
+    int pooledRows() { return _scrollInterface.pool() ? _scrollInterface.pool()->queueCount() : 0; }
+
 private:
     foundation::RemainTimer _remainTimer;
     bool _subscribed = false;
+    PooledSlots<SlotPassContents> _scrollInterface;
 };
 
 /// The season passes (season, raid, seasonal event, dungeon event, abyss) of the running events, one at a time:
@@ -113,6 +123,7 @@ public:
     VIEW(engine::Button, _missionBtn);
     VIEW(engine::GameObject, _missionObj);
     VIEW_MAP(SeasonPassType, engine::Toggle, _toggleDic);
+    VIEW(SlotPassSeason, _tempSlot);
     engine::Dict<SeasonPassType, engine::Handle<engine::GameObject>> _toggleGrayDic, _redDotDic;
     VIEW_OPTIONAL(engine::Button, tBuyLvBtn);
 
@@ -138,6 +149,8 @@ public:
     SeasonPassType currentType() const { return _currentType; }
     /// The content id of the running event of the shown pass, 0 when none.
     int currentContentId() const;
+    /// Level rows made and idle, ready for the list.
+    int pooledRows() { return _scrollInterface.pool() ? _scrollInterface.pool()->queueCount() : 0; }
 
 protected:
     void onDestroy() override;
@@ -148,6 +161,7 @@ private:
     foundation::RemainTimer _remainTimer;
     /// Counts banner loads, so that a picture that arrives after another pass was chosen is dropped.
     int _bannerRequest = 0;
+    PooledSlots<SlotPassSeason> _scrollInterface;
 };
 
 /// The pass screen: a season tab and a contents tab, each with its panel, and red dots on both tabs and on every

@@ -233,7 +233,8 @@ void PageMission::EnterPage(int index) {
         return;
     }
     if (index == IslandsPageIndex) {
-        // The season's missions as the data set holds them, then as the page's reply brings them.
+        // The season's missions as the data set holds them, then as the page's reply brings them; as for the abyss,
+        // a refused or lost reply must not leave the last page's list under the islands tabs.
         auto self = handle<PageMission>();
         if (foundation::Comm::site(foundation::CommType::main))
             IslandsLogic::MissionPage(
@@ -258,8 +259,10 @@ void PageMission::EnterPage(int index) {
 }
 
 void PageMission::LoadAbyssPage(bool normalTab) {
-    // The page shows the abyss missions the store holds; the page reply brings them up to date. Entered for the
-    // abyss it turns to the normal missions; switched to from the main page it keeps the tab last chosen.
+    // The page shows the abyss missions the store holds at once, and the page reply brings them up to date: waiting
+    // for the reply alone would leave the main page's list under the abyss tabs, for good when the reply is refused
+    // or lost. Entered for the abyss it turns to the normal missions; switched to from the main page it keeps the
+    // tab last chosen.
     auto self = handle<PageMission>();
     AbyssLogic::MissionPage([self, normalTab] {
         if (auto* page = self.tryGet(); page && page->_currentPageIndex == AbyssPageIndex) {

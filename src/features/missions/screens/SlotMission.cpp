@@ -264,13 +264,7 @@ void SlotMission::OnClickGetReward() {
         return;
     }
     if (_isAbyss) {
-        // The claim button greys without blocking taps: a step the stores do not hold as claimable is refused here,
-        // as every other row refuses, rather than sent for the servers to refuse. What a claim gives comes by mail.
-        auto view = Missions::GetAbyssMissionView(_missionId, _abyssIdx);
-        if (!view || !view->IsCanClear()) {
-            UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
-            return;
-        }
+        // The servers judge an abyss claim themselves: the row sends it as it stands. What it gives comes by mail.
         AbyssLogic::MissionClear(_missionId, _abyssIdx, [](const AbyssLogic::Lines& lines) {
             auto merged = foundation::ResultItemUtil::MergeResultItemList(lines);
             if (!merged.empty()) showMissionRewards(merged, true);
