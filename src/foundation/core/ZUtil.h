@@ -31,6 +31,8 @@ public:
     /// A float as its plain text: seven significant digits, trailing zeros dropped, no groups, with the
     /// application's decimal separator (0.5 stays 0.5, 1234.5 stays 1234.5).
     static std::string generalNumber(float value);
+    /// A percentage in that plain form with its sign: 1.3 gives 1.3%.
+    static std::string generalNumberPercent(float value) { return generalNumber(value) + "%"; }
 
     /// Adapts the separators of a number text to the interface language.
     static std::string getLocaleNum(const std::string& rt);

@@ -137,7 +137,7 @@ void SlotStat::BuildFeatureType(foundation::FeatureType featureType, const BBNum
 
 void SlotStat::BuildRuneValue(const std::string& effectName, float percentValue) {
     gameObject().setActive(true);
-    setPlain(effectName, foundation::ZUtil::generalNumber(percentValue) + "%");
+    setPlain(effectName, foundation::ZUtil::generalNumberPercent(percentValue));
 }
 
 void SlotStat::BuildRuneValueFixed(const std::string& effectName, float fixedValue) {

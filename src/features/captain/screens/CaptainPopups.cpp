@@ -156,6 +156,7 @@ void PopupCaptainEquipInfo::onActivate(const ParamRef& param) {
     _model = CaptainDataSet::GetEquipmentModel(equipId);
     _mountBtn->gameObject().setActive(false);
     _unmountBtn->gameObject().setActive(false);
+    // Without the row or the captain's data there is no grade to show the piece at: no view and no button.
     if (!_model || !_captainCombatData) return;
     auto& c = _captainCombatData->playerCaptain;
     _equipImage->setSprite(CaptainDataSet::GetEquipIcon(_model->id).name);

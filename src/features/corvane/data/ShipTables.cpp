@@ -27,6 +27,8 @@ void PlayerCorvane::setdata(const engine::Json& json) {
         size_t end = text.find(' ', start);
         if (end == std::string::npos) end = text.size();
         int id = 0;
+        // An empty piece (two blanks in a row) or one that is no number names no ship: it is left out, and the
+        // rest of the fleet is still read.
         auto [p, ec] = std::from_chars(text.data() + start, text.data() + end, id);
         if (end > start && ec == std::errc() && p == text.data() + end) have_corvane_id.push_back(id);
         start = end + 1;

@@ -350,7 +350,7 @@ TEST_F(FarmDataTest, StealChecksNeedQuotaAndFollowTheServersList) {
     EXPECT_FALSE(FarmDataSet::OwnerStealDaily());
 }
 
-TEST_F(FarmDataTest, TheStealSuccessToastCountsSeedsInPlainDigits) {
+TEST_F(FarmDataTest, TheStealSuccessToastGroupsTheSeedCount) {
     installKit();
     auto canvas = testing_support::makeUiCanvas();
     auto* layer = engine::Layouts::open<ToastManager>("Common/ToastLayer", canvas.get());
@@ -360,7 +360,7 @@ TEST_F(FarmDataTest, TheStealSuccessToastCountsSeedsInPlainDigits) {
         Json::parse(R"({"op_result_list":[{"land_index":1,"success":1,"seed_stolen":1234}]})"));
     FarmStealUtil::ShowStealSuccessToasts(FarmDataSet::LastStealOpResultList());
     auto shown = testing_support::toastsShown();
-    EXPECT_NE(shown.find("获得该品种农作物种子1234颗"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("获得该品种农作物种子1,234颗"), std::string::npos) << shown;
     for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
 }
 

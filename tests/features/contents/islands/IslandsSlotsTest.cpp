@@ -21,6 +21,8 @@
 #include "features/stage/StageInstall.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
 namespace islands_slots_test {
@@ -31,6 +33,11 @@ using engine::Json;
 namespace {
 
 using testing_support::anySprite;
+
+/// Runs the screen manager's routines in a test.
+class ScreenRunner : public engine::Component {
+    COMPONENT(ScreenRunner)
+};
 
 std::string nameOf(const engine::Image& image) { return image.sprite() ? image.sprite()->name : ""; }
 
@@ -79,6 +86,27 @@ TEST_F(IslandsSlotsTest, AnIslandOfAKindWithoutPicturesKeepsTheCellsPicture) {
         EXPECT_EQ(nameOf(*cell->_slotImage), "islands_map_2_free");
         EXPECT_EQ(cell->Txt_Name->text(), std::to_string(island));
     }
+}
+
+// The main-world bonus of the islands map is the percentage in the general number form: a bonus of 1.3 % reads
+// "1.3%", not the float's round trip "1.3000001%", and 5 % reads "5%".
+TEST_F(IslandsSlotsTest, TheMapsBonusIsWrittenInTheGeneralNumberForm) {
+    // The popups the page makes ready are not built here.
+    UIManager::init(ui->addComponent<ScreenRunner>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    auto* page = engine::Layouts::open<PageWorldmapIsland>("islands/Page-Worldmap_Island", ui.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    for (auto [atk, shown] : {std::pair{"0.013", "1.3%"}, {"0.05", "5%"}, {"0.0012", "0.12%"}}) {
+        SCOPED_TRACE(atk);
+        IslandsDataSet::ApplyPlayerIslandsAtk(Json::parse(std::string(R"({"atk_value":)") + atk + "}"));
+        page->onActivate(nullptr);
+        EXPECT_EQ(page->Text_addition->text(), std::string("主世界加成：") + shown);
+        page->onDeactivate();
+    }
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
 }
 
 // The podium of the islands ranking: a place shows the guild name as sent, nothing for a player without a guild,

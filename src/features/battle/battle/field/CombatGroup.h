@@ -83,6 +83,8 @@ public:
     /// The cells of a new field: the units let go of the old field's cells, which go with the old ship.
     void SetGroupUnitLayer(std::vector<StageCell*> cells);
     /// Rebuilds the units from the records (or, with the same names in the same order and no reset, reuses them).
+    /// It runs to its end in this one call: a unit's view is loaded as the unit is made, so no second rebuild can
+    /// begin while one is under way and there is nothing to wait for.
     void UpdateCombatGroup(const std::vector<UnitInfoRef>& infos, bool isReset);
     /// Each trait's effects go on the units its row targets, for this side.
     void ApplyCaptainTraitEffect(const std::vector<engine::Ref<PlayerCaptainTrait>>& traits);

@@ -314,8 +314,8 @@ void PageAbyssInfinit::Build() {
     BuildStageSlots();
     BuildPartyInfo();
     BuildTicket();
-    tText_addition->setText(Locale::getValue(
-        "主世界加成：{0}", Locale::format("{0}%", {ZUtil::generalNumber(D::GetTotalAtkAddition() * 100.0f)})));
+    tText_addition->setText(
+        Locale::getValue("主世界加成：{0}", ZUtil::generalNumberPercent(D::GetTotalAtkAddition() * 100.0f)));
     BuildInlaidRunes();
     BuildArrows();
     Btn_claim->gameObject().setActive(true);

@@ -7,6 +7,7 @@
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -390,7 +391,8 @@ void FarmStealUtil::ShowStealOpResultToasts(const FarmDataSet::List<FarmStealOpR
 
 void FarmStealUtil::ShowStealSuccessToasts(const FarmDataSet::List<FarmStealOpResult>& results) {
     int seeds = GetStealSeedStolenCount(results);
-    if (seeds > 0) toast(foundation::Locale::format(Text(LocaleStealSuccess), {std::to_string(seeds)}));
+    if (seeds > 0)
+        toast(foundation::Locale::format(Text(LocaleStealSuccess), {foundation::ZUtil::commaNotation(seeds)}));
 }
 
 int FarmStealUtil::GetStealSeedStolenCount(const FarmDataSet::List<FarmStealOpResult>& results) {

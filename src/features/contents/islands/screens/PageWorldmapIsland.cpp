@@ -19,6 +19,7 @@
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/FailureStreak.h"
 #include "foundation/session/LoadingManager.h"
@@ -34,6 +35,7 @@ using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::SoundManager;
+using foundation::ZUtil;
 using Target = foundation::ResultItem::Target;
 
 namespace {
@@ -472,8 +474,8 @@ void PageWorldmapIsland::BuildDifficultyText() {
 
 void PageWorldmapIsland::BuildAdditionText() {
     float b = static_cast<float>(IslandsDataSet::GetPveStageHoldBonus(foundation::StatType::Atk));
-    Text_addition->setText(
-        Locale::format(Locale::get("ISLANDS.MAIN_WORLD_ADDITION", "主世界加成：{0}"), {fmt::format("{}%", b * 100)}));
+    Text_addition->setText(Locale::format(Locale::get("ISLANDS.MAIN_WORLD_ADDITION", "主世界加成：{0}"),
+                                          {ZUtil::generalNumberPercent(b * 100)}));
 }
 
 void PageWorldmapIsland::BuildSeasonTime() {

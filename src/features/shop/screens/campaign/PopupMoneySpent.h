@@ -73,6 +73,7 @@ private:
     void OnCountdownComplete();
     std::vector<Ref<MoneySpentMissionModel>> _missions;
     foundation::RemainTimer _countdownTimer;
+    /// The prize's look last applied; "not yet" until a build says otherwise, so that an unbuilt prize never claims.
     int _prizeTypeIdx = 1;
 };
 
