@@ -48,8 +48,11 @@ void EngineTest::TearDown() {
     // Each test is a session of its own: what the game forgets of a player when a session ends (the player, their
     // bonuses, the islands and ship states) goes here too, so no test meets the player of the one before.
     forgetTheLastTest();
-    // A test's transport hooks may hold the test (its fixture or its locals): none outlives it.
+    // A test's transport hooks may hold the test (its fixture or its locals): none outlives it. Nor do its sites:
+    // a screen that asks the servers only when it has a site to ask would send in the next test what it keeps to
+    // itself alone.
     foundation::Comm::hooks() = {};
+    foundation::Comm::reset();
     engine::Log::unlisten(_listener);
     if (!_errorsExpected)
         for (auto& e : _errors) ADD_FAILURE() << "unexpected error line: " << e;
