@@ -1,13 +1,19 @@
 // The automatic component draw against scripted replies: it draws until the boxes are gone, a cancel ends it at the
 // next cycle, a refused cycle ends it with the busy flag cleared and the screen told, and starting it again while a
-// cycle is on its way leaves one draw running, not two; each end writes its log line.
+// cycle is on its way leaves one draw running, not two; each end writes its log line. And the sale of the undecided
+// draws, which always asks for the reward list.
 #include <gtest/gtest.h>
 
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/net/InProcessHttpClient.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/corvane/CorvaneInstall.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
+#include "features/corvane/screens/component/UIComponent.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -84,6 +90,30 @@ protected:
     int logListener = 0;
     std::string logged;
 };
+
+// Selling every undecided draw closes the inventory, tells the sale and opens the reward list with what the sale
+// gained, also when it gained nothing (this reply only spends a box): the list is asked for either way.
+TEST_F(CorvaneComponentLogicTest, SellingTheDrawsOpensTheRewardListAlsoWithNothingGained) {
+    installKit();
+    installCorvane();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* inventory = engine::Layouts::open<PopupComponentInventory>("corvane/Popup-Component_Inventory", ui.get());
+    ASSERT_NE(inventory, nullptr);
+    inventory->onCreate();
+    CorvaneComponentDataSet::SetComponentTemp(
+        engine::Json::parse(R"({"id":5,"type":"Gear","corvane_component_id":3,"grade":1,"level":1,"battle_power":1})"));
+    static int sold;
+    sold = 0;
+    MM::sub(MMKey::CorvaneComponentSellTemp, +[] { ++sold; });
+    inventory->_sellBtn->onClick();
+    frames(10);
+    EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
+    EXPECT_EQ(sold, 1);
+    // No screen manager runs here: the reward list asked for says so in the log.
+    EXPECT_NE(logged.find("RewardList"), std::string::npos) << "the reward list was not asked for";
+}
 
 TEST_F(CorvaneComponentLogicTest, TheAutomaticDrawRunsUntilTheBoxesAreGone) {
     CorvaneComponentLogic::StartAutoPick(runner);

@@ -15,6 +15,7 @@
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
 #include "features/corvane/screens/engine/UIEngine.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -188,6 +189,26 @@ TEST_F(EngineLogicTest, TheUpButtonLooksUsableWheneverTheMetalCoversThePriceAlso
         EXPECT_EQ(screen->_upBtn->usableLook(), c.usable) << c.grade << " " << c.metal;
     }
     EXPECT_EQ(screen->_reinforceText->text(), "MAX");
+}
+
+TEST_F(EngineLogicTest, TheAutomaticSwitchTurnedOnWhileLockedGoesBackOffAndStoresTheModeOff) {
+    installKit();
+    installCorvane();
+    if (!engine::ComponentRegistry::has(ObjTutorialIndicator::kClassName))
+        engine::ComponentRegistry::add<ObjTutorialIndicator>();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* screen = engine::Layouts::open<UIEngine>("corvane/UI-Engine", ui.get());
+    ASSERT_NE(screen, nullptr);
+    screen->onCreate();
+    // A flag left on by an earlier account on this device: the switch put back off runs its handler, which stores
+    // the mode off, so the mode does not start by itself once the content opens.
+    EngineLogic::setAutoLevelUp(true);
+    ASSERT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::AutoReinforce));
+    screen->_autoToggle->setOn(true);
+    EXPECT_FALSE(screen->_autoToggle->isOn());
+    EXPECT_FALSE(EngineLogic::isAutoLevelUp());
 }
 
 }  // namespace

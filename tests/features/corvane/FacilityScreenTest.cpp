@@ -16,6 +16,7 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIMeta.h"
 #include "foundation/ui/UITutorialData.h"
 #include "support/EngineFixture.h"
@@ -133,6 +134,40 @@ TEST_F(FacilityScreenTest, AHubRoomKeepsItsNewLookUntilTheHubOpensAgainThenShows
     EXPECT_EQ(lab->look(), 4) << "the due research";
     EXPECT_FLOAT_EQ(lab->_researchSlider->value(), 1);
     EXPECT_FALSE(lab->_openTween->activeSelf()) << "the reveal went with the opening that made it";
+
+    CorvaneDataSet::clear();
+    ContentsDataSet::reset();
+}
+
+// A hub room counts its research down only while its button is up: a hub put away stops its rooms' countdowns,
+// and its next opening starts them again from the ship's research.
+TEST_F(FacilityScreenTest, AHubRoomStopsItsResearchCountdownWhenItsButtonGoesAway) {
+    ContentsDataSet::reset();
+    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
+      {"id":10,"contents_type":"TrainingRoom","unlock_type":"Level","unlock_value":1,"is_active":true}],
+      "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
+      "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
+    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"10","tutorial_list":"","cutscene_list":""})"),
+                                       false);
+    FacilityDataSet::SetPlayerFacility(
+        Json::parse(R"({"facility_type":"TrainingRoom","level":1,"hero1":0,"hero2":0})"));
+    int64_t end = foundation::TimeControl::getCurrentServerTime() + 600;
+    CorvaneDataSet::SetPlayerCorvane(Json::parse(fmt::format(R"({{"training_id":2,"training_level_up_at":{}}})", end)));
+
+    auto* hub = engine::Layouts::open<UICorvane>("corvane/UI-Corvane", ui.get());
+    ASSERT_NE(hub, nullptr);
+    hub->onCreate();
+    expectErrors();  // this package has no room pictures
+    auto* training = hub->button(FacilityType::TrainingRoom);
+    ASSERT_NE(training, nullptr);
+    training->OnActivate();
+    EXPECT_EQ(training->look(), 3);
+    EXPECT_TRUE(training->researchCounting());
+    training->gameObject().setActive(false);
+    EXPECT_FALSE(training->researchCounting()) << "a button put away still counts";
+    training->gameObject().setActive(true);
+    training->OnActivate();
+    EXPECT_TRUE(training->researchCounting());
 
     CorvaneDataSet::clear();
     ContentsDataSet::reset();

@@ -406,9 +406,8 @@ void PopupComponentInventory::onCreate() {
         }
         CorvaneComponentLogic::SellComponentTemp([this](CorvaneComponentLogic::Lines lines) {
             onBack();
-            if (!lines.empty())
-                UIManager::show(UI::Type::RewardList,
-                                PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+            UIManager::show(UI::Type::RewardList,
+                            PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
             MM::pub(MMKey::CorvaneComponentSellTemp);
         });
     });

@@ -47,9 +47,7 @@ void UIEngine::onCreate() {
         UIManager::show(UI::Type::CorvaneComponent);
     });
     _upBtn->onClick.add(*this, [this] { OnClickUpBtn(); });
-    _autoToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!_syncingToggle) OnChangeAutoToggle(on);
-    });
+    _autoToggle->onValueChanged.add(*this, [this](bool on) { OnChangeAutoToggle(on); });
     // The first marker is the template of the others and stands in the row like them; ten more wait in the pool.
     if (auto* rt = _reinforceTemplate->gameObject().getComponent<engine::RectTransform>()) rt->setIgnoreLayout(false);
     _reinforceTemplate->gameObject().setActive(true);
@@ -228,9 +226,8 @@ void UIEngine::StepFeedback(bool reinforce) {
 void UIEngine::OnChangeAutoToggle(bool on) {
     if (on && !ContentsDataSet::IsContentsUnlock(ContentsType::AutoReinforce)) {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::AutoReinforce));
-        _syncingToggle = true;
+        // Put back off through this same handler, which stores the mode off.
         _autoToggle->setOn(false);
-        _syncingToggle = false;
         return;
     }
     EngineLogic::autoLevelUp(on);

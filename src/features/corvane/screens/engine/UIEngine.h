@@ -78,7 +78,6 @@ private:
     std::vector<UIEngineReinforceObj*> _reinforceObjPool, _reinforceObjList;
     BBNumber _createManaAmount, _upCost;
     engine::RoutineHandle _barRoutine;
-    bool _syncingToggle = false;
 };
 
 /// The engine's name, grade, description and production.

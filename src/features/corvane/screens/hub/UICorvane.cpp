@@ -123,6 +123,8 @@ void SlotCorvaneFacilityBtn::OnActivate() {
     _typeSetting->active(2);
 }
 
+void SlotCorvaneFacilityBtn::onDisable() { _researchTimer.tickOff(); }
+
 void SlotCorvaneFacilityBtn::BuildResearchSlider(int64_t endTime) {
     _researchTimer.setTime(endTime);
     Tick();

@@ -42,6 +42,10 @@ public:
     void BuildResearchSlider(int64_t endTime);
     FacilityType facilityType() const { return _facilityType; }
     int look() const { return _typeSetting->currentId(); }
+    bool researchCounting() const { return _researchTimer.is_tick(); }
+
+protected:
+    void onDisable() override;
 
 private:
     bool AwaitsReturn() const;
