@@ -203,6 +203,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"ShortEvent", true},
                           {"GVGPackage", true},
                           {"RelationshipStatus", true},
+                          {"CollectionEquipInfo", true},
                           {"RelicEffectList", true},
                           {"RelicRestoreResult", true},
                           {"PopupCollectLevelUp", true},

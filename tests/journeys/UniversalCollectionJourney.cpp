@@ -213,10 +213,13 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         ASSERT_TRUE(driver.until("PopupCollectAnyPrivacy").ok);
         driver.wait(0.3);
         EXPECT_EQ(UIManager::get<PopupCollectAnyPrivacy>(UI::Type::PopupCollectAnyPrivacy)->title->plainText(), "");
-        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectAnyPrivacy", "dimBtn").ok);
+        // Both privacy popups close by a tap beside their panels, on their dims.
+        ASSERT_TRUE(tapBeside(driver, "PopupCollectAnyPrivacy", "dimBtn").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectPrivacy", "dimBtn").ok);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupCollectAnyPrivacy));
+        ASSERT_TRUE(tapBeside(driver, "PopupCollectPrivacy", "dimBtn").ok);
         driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupCollectPrivacy));
 
         // The ships' book and its two-star ship.
         int ships = bookOf(driver, kShips);
@@ -251,8 +254,10 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         EXPECT_EQ(starOf(kTwoStarShip), 3);
         after = D::GetHoldAtkBonus();
         EXPECT_GT(after, before) << "the bonus rises with the new third star";
-        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectInfo", "dim").ok);
+        // The item popup closes by a tap beside its panel, on the dim behind it.
+        ASSERT_TRUE(tapBeside(driver, "PopupCollectInfo", "dim").ok);
         driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupCollectInfo));
         ASSERT_TRUE(tapOnScreen(driver, "PageCollectBook", "_CloseBtn").ok);
         driver.wait(0.5);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -55,6 +55,20 @@ TEST_F(UniversalCollectionLogicTest, TheOwnPageLoadPublishesTwiceAndCallsBackAft
     EXPECT_EQ(D::GetHoldAtkBonus(), (1.0f + 0.05f) - 1.0f) << "the product in floats";
 }
 
+// The sign-in's bonus refresh shows no overlay of its own, so its reply must not end the one another request shows:
+// ending it would uncover that request's screen to taps before its reply is in.
+TEST_F(UniversalCollectionLogicTest, TheSignInBonusRefreshLeavesAnotherRequestsOverlay) {
+    using foundation::LoadingManager;
+    using foundation::LoadingType;
+    reply("universal_collection/bonus_detail", R"({"universal_collection_bonus":{"item_list":[{"atk_value":0.1}]}})");
+    LoadingManager::startLoading(LoadingType::Server);
+    L::RefreshBonusDetail(nullptr);
+    settle();
+    EXPECT_EQ(events, (std::vector<std::string>{"publish"}));
+    EXPECT_TRUE(LoadingManager::GetNowLoading(LoadingType::Server)) << "the other request still covers its screen";
+    LoadingManager::endLoading(LoadingType::Server);
+}
+
 TEST_F(UniversalCollectionLogicTest, AnotherPlayersPageNeitherPublishesNorFetchesTheBonus) {
     reply("universal_collection/main", R"({"universal_collection_main":{"is_self":false,"privacy_mode":1}})");
     bool done = false;

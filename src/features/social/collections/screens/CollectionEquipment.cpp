@@ -50,6 +50,7 @@ void SlotCollectionEquipLevelUp::Build(const Ref<CollectionEquipmentDataModel>& 
     _collectionEquipmentDataModel = row;
     gameObject().setActive(row != nullptr);
     if (!row) return;
+    // A recycled tier group may now show another tier: its entries start without the last level-up's effect.
     _fxObj->setActive(false);
     _uiTypeSetting->active(row->rarity);
     showSprite(*_statImage, D::GetStatIcon(row->equipPart).name);

@@ -61,6 +61,7 @@ void SlotCollectionHeroCard::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     _heroId = param.getOr<int>("hero_id", 0);
     _iUIHeroInfo = param.getOr<PageHeroInfo::IUIHeroInfo*>("i_ui_hero_info", nullptr);
+    // A pooled card may now stand for another hero: the claim effect stays with the claim, not with the card.
     _rewardEffect->setActive(false);
     _cardSlot->OnActivate(*SlotHeroCard::MakeParam(_heroId, nullptr));
     BuildState();

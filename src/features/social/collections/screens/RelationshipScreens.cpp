@@ -100,6 +100,8 @@ void SlotRelationshipList::OnActivate(const UIParam& param) {
     OnCreate();
     CustomSlotInterface::OnActivate(param);
     _relationshipId = param.getOr<int>("relationship_id", 0);
+    // A pooled row may now show another relationship: the claim effect belongs to the one claimed, so a row that
+    // is filled again starts without it rather than playing it over a relationship nobody claimed.
     _fxObject->setActive(false);
     BuildInfo();
     BuildHeroList();
