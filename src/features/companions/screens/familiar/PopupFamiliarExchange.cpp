@@ -199,7 +199,9 @@ void PopupFamiliarExchange::BuildTime() {
 }
 
 void PopupFamiliarExchange::BuildMaterial() {
+    // The slot and the box of the material's owned souls show only once a material is chosen.
     _materialSlot->gameObject().setActive(_materialFamiliarId != 0);
+    _materialOwnText->gameObject().setActive(_materialFamiliarId != 0);
     if (!_materialFamiliarId) {
         _materialText->setText(Locale::get("FAMILIAR_EXCHANGE_PICK", "＋"));
         _materialOwnText->setText("0");
