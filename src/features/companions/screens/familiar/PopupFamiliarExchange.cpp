@@ -115,7 +115,7 @@ void PopupFamiliarExchange::onCreate() {
     _decreaseBtn->onClick.add(*this, [this] { SetAmount(_exchangeAmount - ExchangeStep); });
     _increaseBtn->onClick.add(*this, [this] { SetAmount(_exchangeAmount + ExchangeStep); });
     _cancelBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _exchangeBtn->onClick.add(*this, [this] { OnExchange(); });
 }
 
