@@ -159,6 +159,7 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          10},
         {"the cash boss's rewards", {"guild_boss/Popup-CashBoss_Reward", "_scroll"}, "CashBossRewardItem", 6},
         {"the cash boss's ranking", {"guild_boss/Popup-CashBoss_Ranking", "_scroll"}, "SlotCashBossRanking", 7},
+        {"the familiar looks", {"companions/UI-Familiar", "_scroll"}, "SlotFamiliarSkinList", 10},
         {"the soul list", {"heroes/Popup-SoulList", "_scroll"}, "SoulListSlot", 16},
         {"the soul box's frame", {"rewards/Popup-ResultItemSoulSelect", "_scroll"}, "SoulListSlot", 10},
         {"the endless tower's floors",

@@ -194,6 +194,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_NE(exchange, nullptr);
         // Both chosen familiars show their souls in a reward slot of their own.
         EXPECT_TRUE(exchange->_materialSlot->gameObject().activeInHierarchy());
+        EXPECT_TRUE(exchange->_materialOwnText->gameObject().activeInHierarchy()) << "and the material's owned souls";
         EXPECT_TRUE(exchange->_resultSlot->gameObject().activeInHierarchy());
         shot(driver, "soul-exchange-chosen");
         for (int i = 0; i < 40 && exchange->amount() > 100; ++i) ASSERT_TRUE(driver.tap("_decreaseBtn").ok);

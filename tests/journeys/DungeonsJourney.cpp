@@ -359,7 +359,7 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     ASSERT_TRUE(tapUnder(driver, "_thisBtn", "_familiarBtn", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("FamiliarList").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Familiar_List", 0, 0.4).ok);
+    ASSERT_TAP(tapBeside(driver, "FamiliarList"));
     driver.wait(0.5);
 
     int tickets = fly()->ticket_count;
@@ -877,7 +877,7 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         ASSERT_TRUE(driver.tap("_familiarBtn/_thisBtn").ok);
         ASSERT_TRUE(driver.until("FamiliarList").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-Familiar_List", 0, 0.4).ok);
+        ASSERT_TAP(tapBeside(driver, "FamiliarList"));
         driver.wait(0.5);
 
         int64_t coresBefore = cores();

@@ -216,7 +216,18 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"MileageRouletteRate", true},
                           {"ShopRepeatPurchase", true},
                           {"PopupShopSkinInfo", true},
-                          {"DungeonEvent", false}};
+                          {"FamiliarList", true},
+                          {"FamiliarEffectList", true},
+                          {"FamiliarEvolutionInfo", true},
+                          {"FamiliarTranscendInfo", true},
+                          {"FamiliarTranscend", true},
+                          {"FamiliarCarryingEffect", true},
+                          {"PopupFamiliarExchange", true},
+                          {"PopupPetAscendValue", true},
+                          {"PetSubInfo", true},
+                          {"DungeonEvent", false},
+                          {"FamiliarInfo", false},
+                          {"PetInfo", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         UIManager::HideAllPopup();

@@ -318,7 +318,7 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         ASSERT_TAP(driver.tap("_familiarBtn/_thisBtn"));
         ASSERT_TRUE(driver.until("FamiliarList").ok);
         driver.wait(0.5);
-        ASSERT_TAP(tapUnder(driver, "_closeBtn", "Popup-Familiar_List", 0, 0.4));
+        ASSERT_TAP(tapBeside(driver, "FamiliarList"));
         driver.wait(0.5);
         stonesAfter = stones();
         pointsAfter = D::PlayerRaid->accumulate_raid_point;

@@ -43,6 +43,16 @@ void reach(Driver& driver, const std::string& from, const std::string& button, c
     driver.wait(0.4);
 }
 
+// A popup left by its dimmed background alone: it shows no close mark, and a tap beside its panel closes it.
+void leaveBeside(Driver& driver, const std::string& screen) {
+    SCOPED_TRACE(screen + ", a tap beside its panel");
+    EXPECT_LT(nthOnScreen(driver, screen, "_closeBtn"), 0) << "a close mark the popup has none of";
+    auto beside = tapBeside(driver, screen);
+    ASSERT_TRUE(beside.ok) << beside.output;
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(*engine::enumTryParse<UI::Type>(screen)));
+}
+
 void signIn(Driver& driver) {
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 2)) << why;
@@ -153,24 +163,33 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     ASSERT_TRUE(tapOnScreen(driver, "PartyEdit", "_familiarBtn").ok);
     ASSERT_TRUE(driver.until("FamiliarList").ok);
     driver.wait(0.5);
-    reach(driver, "FamiliarList", "_infoBtn", "FamiliarCarryingEffect");
+    reach(driver, "FamiliarList", "_infoBtn", "FamiliarCarryingEffect", 0, true);
+    leaveBeside(driver, "FamiliarCarryingEffect");
     // The first row is familiar 1, at the last grade.
     ASSERT_TRUE(tapOnScreen(driver, "FamiliarList", "_btn").ok);
     ASSERT_TRUE(driver.until("FamiliarInfo").ok);
     driver.wait(0.5);
-    reach(driver, "FamiliarInfo", "_tierEffectBtn", "FamiliarEffectList");
-    reach(driver, "FamiliarInfo", "_evolutionInfoBtn", "FamiliarEvolutionInfo");
-    reach(driver, "FamiliarInfo", "_transcendInfoBtn", "FamiliarTranscendInfo");
-    reach(driver, "FamiliarInfo", "_carryingEffectBtn", "FamiliarCarryingEffect");
-    reach(driver, "FamiliarInfo", "_evolutionBtn", "FamiliarTranscend");
+    reach(driver, "FamiliarInfo", "_tierEffectBtn", "FamiliarEffectList", 0, true);
+    leaveBeside(driver, "FamiliarEffectList");
+    reach(driver, "FamiliarInfo", "_evolutionInfoBtn", "FamiliarEvolutionInfo", 0, true);
+    leaveBeside(driver, "FamiliarEvolutionInfo");
+    reach(driver, "FamiliarInfo", "_transcendInfoBtn", "FamiliarTranscendInfo", 0, true);
+    leaveBeside(driver, "FamiliarTranscendInfo");
+    reach(driver, "FamiliarInfo", "_carryingEffectBtn", "FamiliarCarryingEffect", 0, true);
+    leaveBeside(driver, "FamiliarCarryingEffect");
+    reach(driver, "FamiliarInfo", "_evolutionBtn", "FamiliarTranscend", 0, true);
+    leaveBeside(driver, "FamiliarTranscend");
     UIManager::hide(UI::Type::FamiliarInfo);
-    UIManager::hide(UI::Type::FamiliarList);
     driver.wait(0.5);
+    reach(driver, "FamiliarList", "_exchangeBtn", "PopupFamiliarExchange", 0, true);
+    leaveBeside(driver, "PopupFamiliarExchange");
+    leaveBeside(driver, "FamiliarList");
 
     ASSERT_TRUE(tapOnScreen(driver, "PartyEdit", "_petBtn").ok);
     ASSERT_TRUE(driver.until("PetInfo").ok);
     driver.wait(0.5);
-    reach(driver, "PetInfo", "_effectInfoBtn", "PetSubInfo");
+    reach(driver, "PetInfo", "_effectInfoBtn", "PetSubInfo", 0, true);
+    leaveBeside(driver, "PetSubInfo");
     // The packages are on the shop's tab.
     ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_shopToggle").ok);
     driver.wait(0.3);
@@ -219,7 +238,8 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_yesBtn").ok);
     driver.wait(1);
-    reach(driver, "PetInfo", "_petGradeGridBtn", "PopupPetAscendValue");
+    reach(driver, "PetInfo", "_petGradeGridBtn", "PopupPetAscendValue", 0, true);
+    leaveBeside(driver, "PopupPetAscendValue");
     UIManager::HideAllPopup();
     UIManager::hide(UI::Type::PartyEdit);
     driver.wait(0.5);

@@ -268,6 +268,21 @@ TEST_F(FamiliarScreensTest, ATranscendenceShowsTheSoulRewardIconOfItsFamiliar) {
     engine::Sprites::setResolver(nullptr);
 }
 
+// With no material chosen the exchange shows neither the material's soul slot nor the box of its owned souls.
+TEST_F(FamiliarScreensTest, TheExchangeHidesTheMaterialsSoulBoxUntilOneIsChosen) {
+    expectErrors();  // the souls' pictures are not loaded here
+    installRewards();
+    own(R"([{"familiar_id":5,"grade":1,"level":1,"exp":300}])");
+    auto* exchange = load<PopupFamiliarExchange>("Popup-FamiliarExchange");
+    ASSERT_NE(exchange, nullptr);
+    exchange->onCreate();
+    exchange->onActivate(nullptr);
+    EXPECT_EQ(exchange->material(), 0);
+    EXPECT_FALSE(exchange->_materialSlot->gameObject().activeSelf());
+    EXPECT_FALSE(exchange->_materialOwnText->gameObject().activeSelf()) << "no owned souls to show";
+    EXPECT_EQ(exchange->_materialOwnText->plainText(), "0");
+}
+
 // The exchange's picker lists the materials as soul slots in id order, names them, greys the ones with fewer than
 // 100 souls (they take no tap) and marks the one chosen.
 TEST_F(FamiliarScreensTest, TheExchangePickerGreysShortMaterialsAndMarksTheChoice) {

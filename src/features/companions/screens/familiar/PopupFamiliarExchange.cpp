@@ -115,7 +115,7 @@ void PopupFamiliarExchange::onCreate() {
     _decreaseBtn->onClick.add(*this, [this] { SetAmount(_exchangeAmount - ExchangeStep); });
     _increaseBtn->onClick.add(*this, [this] { SetAmount(_exchangeAmount + ExchangeStep); });
     _cancelBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _exchangeBtn->onClick.add(*this, [this] { OnExchange(); });
 }
 
@@ -199,7 +199,9 @@ void PopupFamiliarExchange::BuildTime() {
 }
 
 void PopupFamiliarExchange::BuildMaterial() {
+    // The slot and the box of the material's owned souls show only once a material is chosen.
     _materialSlot->gameObject().setActive(_materialFamiliarId != 0);
+    _materialOwnText->gameObject().setActive(_materialFamiliarId != 0);
     if (!_materialFamiliarId) {
         _materialText->setText(Locale::get("FAMILIAR_EXCHANGE_PICK", "＋"));
         _materialOwnText->setText("0");

@@ -58,7 +58,7 @@ public:
     VIEW(engine::Button, _increaseBtn);
     VIEW(engine::Button, _exchangeBtn);
     VIEW(engine::Button, _cancelBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW_EVENT(OnSlider);
     VIEW_EVENT(OnInputEnd);
 

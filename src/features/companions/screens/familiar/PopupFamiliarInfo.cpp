@@ -439,8 +439,7 @@ ParamRef PopupFamiliarEffectList::MakeParam(int familiarId) {
 
 void PopupFamiliarEffectList::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupFamiliarEffectList::onActivate(const ParamRef& param) {
@@ -457,8 +456,7 @@ void PopupFamiliarEffectList::onActivate(const ParamRef& param) {
 
 void PopupFamiliarEvolutionInfo::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 }  // namespace features

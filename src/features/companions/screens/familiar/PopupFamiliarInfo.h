@@ -128,8 +128,7 @@ public:
     VIEW(SlotFamiliarEffect, _slot2);
     VIEW(SlotFamiliarEffect, _slot3);
     VIEW(SlotFamiliarEffect, _slot4);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(int familiarId);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -139,8 +138,7 @@ public:
 class PopupFamiliarEvolutionInfo : public UIBase {
     COMPONENT(PopupFamiliarEvolutionInfo)
 public:
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
 };
 

@@ -82,8 +82,7 @@ ParamRef PopupFamiliarList::MakeParam(PartyType type) {
 
 void PopupFamiliarList::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _exchangeBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PopupFamiliarExchange); });
     _skinBtn->onClick.add(*this, [] {
         if (FamiliarDataSet::useFamiliar()) UIManager::show(UI::Type::Familiar);

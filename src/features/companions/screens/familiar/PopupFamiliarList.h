@@ -55,8 +55,7 @@ public:
     VIEW(engine::Label, _hpText);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotFamiliarList, _tempSlot);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _exchangeBtn);
     /// Opens the look screen of the familiar in use; shown only while one is in use.
     VIEW(engine::Button, _skinBtn);

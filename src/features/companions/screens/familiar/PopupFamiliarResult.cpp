@@ -103,8 +103,7 @@ ParamRef PopupToastInfoFamiliarCarryingEffect::MakeParam(int familiarId, float a
 
 void PopupToastInfoFamiliarCarryingEffect::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupToastInfoFamiliarCarryingEffect::onActivate(const ParamRef& param) {

@@ -68,8 +68,7 @@ public:
     VIEW(engine::Label, _statText2);
     VIEW(engine::Label, _statText3);
     VIEW(engine::Label, _statText4);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(int familiarId, float atkValue, float hpValue, float defValue);
     void onCreate() override;

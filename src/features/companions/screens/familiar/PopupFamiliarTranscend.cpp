@@ -47,8 +47,7 @@ ParamRef PopupFamiliarTranscend::MakeParam(int familiarId, int effect1, int effe
 
 void PopupFamiliarTranscend::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     for (size_t i = 0; i < _slotFamiliarTranscendEffectList.size(); ++i)
         if (auto* slot =
                 _slotFamiliarTranscendEffectList[static_cast<long long>(i)].getComponent<SlotFamiliarTranscendEffect>())

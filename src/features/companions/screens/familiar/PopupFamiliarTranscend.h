@@ -28,8 +28,7 @@ public:
         int _familiar_id = 0, _eff_id = 0, _eff_level = 0;
     };
 
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     /// The souls of the familiar.
     VIEW(UIObjEnum, _uiObjEnum);
     VIEW_LIST(engine::GameObject, _slotFamiliarTranscendEffectList);

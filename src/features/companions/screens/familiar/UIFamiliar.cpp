@@ -20,15 +20,21 @@ ParamRef SlotFamiliarSkinList::makeParam(int skinId, bool isSelect) {
     return p;
 }
 
+void SlotFamiliarSkinList::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] {
+        if (FamiliarDataSet::isHaveFamiliarSkin(_skinId)) MM::pub(MMKey::FamiliarSkinSelect, {std::any(_skinId)});
+    });
+}
+
+void SlotFamiliarSkinList::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    OnActivate(param.getOr<int>("skin_id", 0), param.getOr<bool>("is_selected", false));
+}
+
 void SlotFamiliarSkinList::OnActivate(int skinId, bool isSelected) {
     _skinId = skinId;
     _isSelected = isSelected;
-    if (!_bound) {
-        _bound = true;
-        _thisBtn->onClick.add(*this, [this] {
-            if (FamiliarDataSet::isHaveFamiliarSkin(_skinId)) MM::pub(MMKey::FamiliarSkinSelect, {std::any(_skinId)});
-        });
-    }
     if (auto row = FamiliarDataSet::getSkinModel(skinId)) {
         _nameText->setText(row->getName());
         _descText->setText(row->getDesc());
@@ -51,10 +57,7 @@ void UIFamiliar::onCreate() {
         BuildPreview();
     });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        int id = _skinIds.at(static_cast<size_t>(i));
-        if (auto* slot = row.getComponent<SlotFamiliarSkinList>()) slot->OnActivate(id, id == _selectedId);
-    };
+    InitSlots(*_scroll, *_tempSlot, 10);
 }
 
 void UIFamiliar::onActivate(const ParamRef& param) {
@@ -86,10 +89,12 @@ void UIFamiliar::BuildPreview() {
 }
 
 void UIFamiliar::BuildList(bool fresh) {
-    _skinIds.clear();
-    for (auto& row : FamiliarDataSet::getSkinModelList()) _skinIds.push_back(row->id);
+    _params.clear();
+    for (auto& row : FamiliarDataSet::getSkinModelList())
+        _params.push_back(SlotFamiliarSkinList::makeParam(row->id, row->id == _selectedId));
+    // A change of the choice fills the rows in view again where they stand.
     if (fresh)
-        _scroll->build(static_cast<int>(_skinIds.size()));
+        _scroll->build(static_cast<int>(_params.size()));
     else
         _scroll->refresh();
 }

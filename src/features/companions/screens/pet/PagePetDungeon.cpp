@@ -124,15 +124,12 @@ void PopupPetPackage::onActivate(const ParamRef& param) {
     // The time limit is the first product's, written once.
     _remainTimeObj->setActive(false);
     _remainTimeText->setText("");
-    if (!products.empty() && products.front() && products.front()->isLimited()) {
-        auto& first = *products.front();
-        auto user = InAppDataSet::GetInappUser(first.id);
-        int64_t end = first.limit_time < 1 ? first.end_at : (user ? user->end_at : 0);
-        if (end > 0) {
-            _remainTimeText->setText(Locale::getValue("INAPP.TIME_LIMIT", {foundation::TimeControl::getRemainTimeStr(
-                                                                              foundation::TimeStrType::d_HH_mm, end)}));
-            _remainTimeObj->setActive(true);
-        }
+    // A step without an end of its own yet (a personal window not opened) shows none.
+    auto deadline =
+        products.empty() || !products.front() ? std::nullopt : SlotChainPackage::DeadlineOf(*products.front());
+    if (deadline && *deadline > 0) {
+        _remainTimeText->setText(SlotChainPackage::DeadlineText(*deadline));
+        _remainTimeObj->setActive(true);
     }
     MM::sub(MMKey::ShopInAppRefresh, this, &PopupPetPackage::OnShopInAppRefresh);
 }

@@ -269,8 +269,7 @@ void SlotPetAscendItem::Build(int starIndex, int petId) {
 
 void PopupPetAscendValue::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     container->onFill = [](engine::GameObject& row, int i) {
         if (auto* slot = row.getComponent<SlotPetAscendItem>()) slot->Build(i, PetId);
     };
@@ -292,8 +291,7 @@ ParamRef PopupPetSubInfo::MakeParam(const std::string& titleText, const std::str
 
 void PopupPetSubInfo::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupPetSubInfo::onActivate(const ParamRef& param) {

@@ -110,8 +110,7 @@ class PopupPetAscendValue : public UIBase {
     COMPONENT(PopupPetAscendValue)
 public:
     static constexpr int PetId = 1;
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::RecyclingList, container);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -124,8 +123,7 @@ private:
 class PopupPetSubInfo : public UIBase {
     COMPONENT(PopupPetSubInfo)
 public:
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Label, _titlText);
     VIEW(engine::Label, _descText);
     static ParamRef MakeParam(const std::string& titleText, const std::string& descText);

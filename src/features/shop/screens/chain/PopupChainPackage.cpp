@@ -48,11 +48,7 @@ void SlotChainPackage::OnActivate(const Ref<ShopInAppModel>& entry) {
     auto user = InAppDataSet::GetInappUser(e.id);
     auto deadline = DeadlineOf(e);
     _isRemainDay = !deadline || !TimeControl::nowIsAfter(*deadline);
-    if (_remainTimeText)
-        _remainTimeText->setText(
-            deadline ? Locale::getValue("INAPP.TIME_LIMIT",
-                                        {TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm, *deadline)})
-                     : std::string());
+    if (_remainTimeText) _remainTimeText->setText(deadline ? DeadlineText(*deadline) : std::string());
     if (_remainTimeObj) _remainTimeObj->setActive(deadline.has_value());
     int remaining = e.buy_count - (user ? user->buy_count : 0);
     _isRemainCount = remaining > 0;
@@ -78,6 +74,11 @@ std::optional<int64_t> SlotChainPackage::DeadlineOf(const ShopInAppModel& entry)
     auto user = InAppDataSet::GetInappUser(entry.id);
     if (!user) return std::nullopt;
     return user->end_at;
+}
+
+std::string SlotChainPackage::DeadlineText(int64_t deadline) {
+    return Locale::getValue("INAPP.TIME_LIMIT",
+                            {TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm, deadline)});
 }
 
 void SlotChainPackage::Refresh() {

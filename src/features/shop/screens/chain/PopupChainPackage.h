@@ -42,6 +42,8 @@ public:
     /// end of the player's window for a step sold in a window of the player's own. None for a step that is not
     /// limited, and for a personal one the player has no window for yet, which has no deadline to run out.
     static std::optional<int64_t> DeadlineOf(const ShopInAppModel& entry);
+    /// "INAPP.TIME_LIMIT" with the days, hours and minutes left until `deadline`.
+    static std::string DeadlineText(int64_t deadline);
     Ref<ShopInAppModel> entry() const { return _shopInAppModel; }
 
 private:
