@@ -33,6 +33,14 @@ bool dotShown(Driver& driver) {
     return dot && dot->activeInHierarchy();
 }
 
+/// The rows of a kind under a list's content, shown or kept ready.
+template <class Row>
+int rowsOf(engine::RecyclingList& list) {
+    int rows = 0;
+    for (auto& child : list.content()->gameObject().children()) rows += child->getComponent<Row>() ? 1 : 0;
+    return rows;
+}
+
 }  // namespace
 
 TEST(RelicJourney, TheReadyRelicIsRestoredItsEffectListedAndItStaysRestored) {
@@ -53,6 +61,7 @@ TEST(RelicJourney, TheReadyRelicIsRestoredItsEffectListedAndItStaysRestored) {
         auto* page = UIManager::get<PageRelic>(UI::Type::RelicList);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->currentTier, 1);
+        EXPECT_GE(rowsOf<SlotRelicList>(*page->_scroll), PageRelic::PooledRows) << "rows kept ready from the making";
 
         // Three pieces of five: the restoration is refused on the spot and nothing is asked.
         int partial = cellOf(driver, kPartial);
@@ -111,6 +120,11 @@ TEST(RelicJourney, TheReadyRelicIsRestoredItsEffectListedAndItStaysRestored) {
                   0)
             << "the new relic's effect is listed";
         shot(driver, "relic-effects");
+        if (auto* effects = UIManager::get<PopupRelicEffectList>(UI::Type::RelicEffectList))
+            EXPECT_GE(rowsOf<SlotRelicEffectList>(*effects->_scroll), PopupRelicEffectList::PooledRows)
+                << "two effects listed, on rows kept ready from the making";
+        else
+            ADD_FAILURE() << "no effect list";
         ASSERT_TRUE(tapOnScreen(driver, "RelicEffectList", "_dimBtn").ok);
         driver.wait(0.5);
         ASSERT_TRUE(tapOnScreen(driver, "RelicList", "_backBtn").ok);

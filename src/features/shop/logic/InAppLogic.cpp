@@ -459,6 +459,7 @@ void InAppLogic::ShowInducePopupContents(int inappId) {
     if (CSave::GetLong(key, 0) != 0) return;
     CSave::SetLong(key, TimeControl::getCurrentServerTime());
     CSave::save();
+    // Off before the catalogue is asked for: a reload refused at once ends the turn and lets the next ones come again.
     isAbleInduce = false;
     showViewPopupUI(entry, &InAppLogic::callbackBuy, &InAppLogic::callbackShop, true);
 }

@@ -126,6 +126,7 @@ void PageRelic::onCreate() {
     for (size_t i = 0; i < _tierToggleList.size(); ++i)
         _tierToggleList[static_cast<long long>(i)].onValueChanged.add(
             *this, [this, i](bool on) { onChangeTierToggle(static_cast<int>(i), on); });
+    _slotPool.Init(*_scroll, *_tempSlot, PooledRows);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         if (auto* slot = row.getComponent<SlotRelicList>()) slot->OnActivate(*SlotRelicList::MakeParam(i, currentTier));
     };
@@ -402,6 +403,7 @@ void PopupRelicEffectList::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _slotPool.Init(*_scroll, *_tempSlot, PooledRows);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotRelicEffectList>();
         if (slot && i >= 0 && i < static_cast<int>(_ids.size()))

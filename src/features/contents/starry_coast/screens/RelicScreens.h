@@ -10,6 +10,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -63,10 +64,13 @@ public:
     VIEW(engine::Button, _infoBtn);
     VIEW_LIST(engine::Toggle, _tierToggleList);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotRelicList, _tempSlot);
     VIEW(engine::Button, _effectListBtn);
     VIEW(engine::Button, _worldmapBtn);
     VIEW(engine::Button, _backBtn);
     int currentTier = 1;
+    /// Rows kept ready from the page's making.
+    static constexpr int PooledRows = 10;
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -80,6 +84,9 @@ public:
     void OnClickWorldmapBtn();
     /// Rows of three types: every type but none, the last row short when they do not fill it.
     static int RowCount();
+
+private:
+    PooledSlots<SlotRelicList> _slotPool;
 };
 
 class ObjRelicLarge;
@@ -189,8 +196,11 @@ class PopupRelicEffectList : public UIBase {
 public:
     VIEW(UITypeSetting, _typeSetting);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotRelicEffectList, _tempSlot);
     VIEW(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
+    /// Rows kept ready from the popup's making.
+    static constexpr int PooledRows = 10;
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -199,6 +209,7 @@ public:
 
 private:
     std::vector<int> _ids;
+    PooledSlots<SlotRelicEffectList> _slotPool;
 };
 
 }  // namespace features

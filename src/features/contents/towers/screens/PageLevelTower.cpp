@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/animation/Tween.h"
-#include "engine/layout/RectTransform.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layers.h"
@@ -249,9 +248,8 @@ void PageLevelTower::onActivate(const ParamRef& param) {
 
 void PageLevelTower::AfterActivate() {
     PageWorldmapContents::AfterActivate();
-    // The boss's name line is as wide as the name: place it now rather than at the next drawing.
-    if (auto* rt = _bossNameTransform->getComponent<engine::RectTransform>()) rt->markDirty();
-    engine::Layout::flush();
+    // The boss's name line is as wide as the name.
+    PlaceNow(*_bossNameTransform);
 }
 
 void PageLevelTower::onDeactivate() {

@@ -71,7 +71,10 @@ void PageTower::onActivate(const ParamRef& param) {
     if (_familiarBtn) _familiarBtn->Build(PartyType::Tower);
 }
 
-void PageTower::AfterActivate() { PageWorldmapContents::AfterActivate(); }
+void PageTower::AfterActivate() {
+    PageWorldmapContents::AfterActivate();
+    PlaceNow(*_bossNameTransform);
+}
 
 void PageTower::OnClickRewardListBtn() { UIManager::show(UI::Type::TowerRewardList); }
 

@@ -25,6 +25,8 @@ public:
     VIEW(engine::Image, _bossAttributeImage);
     VIEW(engine::Label, _floorText);
     VIEW(engine::Label, _bossNameText);
+    /// The line of the boss's name, as wide as the name.
+    VIEW(engine::GameObject, _bossNameTransform);
     VIEW(engine::Gauge, _bossHpSlider);
     VIEW(engine::Label, _bossHpPercentText);
     VIEW(SlotResultRewardBtn, _rewardSlot);

@@ -1,5 +1,7 @@
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 
+#include "engine/layout/RectTransform.h"
+
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/home/screens/UIBottomMenu.h"
@@ -10,6 +12,11 @@
 using features::CombatMain;
 using foundation::LoadingManager;
 using foundation::LoadingType;
+
+void PageWorldmapContents::PlaceNow(engine::GameObject& box) {
+    if (auto* rt = box.getComponent<engine::RectTransform>()) rt->markDirty();
+    engine::Layout::flush();
+}
 
 void PageWorldmapContents::onCreate() {
     UIBase::onCreate();

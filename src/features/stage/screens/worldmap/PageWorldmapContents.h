@@ -27,6 +27,11 @@ public:
     bool isBlockBack() const { return _isBlockBack; }
     void setBlockBack(bool on) { _isBlockBack = on; }
 
+protected:
+    /// Places a box of the page at once rather than at the next drawing: a line as wide as the name just written
+    /// into it, read by what follows in the same frame.
+    static void PlaceNow(engine::GameObject& box);
+
 private:
     bool _isBlockBack = false;
 };

@@ -1,0 +1,54 @@
+// The sky tower's page: the boss's name line is placed as the page comes up, not at the next drawing.
+#include <gtest/gtest.h>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/text/Label.h"
+#include "features/contents/towers/TowersInstall.h"
+#include "features/contents/towers/screens/PageTower.h"
+#include "features/events/EventScreens.h"
+#include "features/stage/StageInstall.h"
+#include "support/EngineFixture.h"
+
+namespace sky_tower_page_test {
+
+using namespace features;
+
+class SkyTowerPageTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        testing_support::installEventScreens();
+        stage::install();
+        installTowers();
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(SkyTowerPageTest, TheBossNameLineFitsTheNewNameOnceThePageIsUp) {
+    expectErrors();  // the page's pictures are not packed here
+    auto* page = engine::Layouts::open<PageTower>("towers/Page-Worldmap_Tower", ui.get());
+    ASSERT_NE(page, nullptr);
+    auto* name = page->_bossNameText->gameObject().getComponent<engine::RectTransform>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(page->_bossNameTransform->getComponent<engine::RectTransform>());
+    page->_bossNameText->setText("Ox");
+    engine::Layout::flush();
+    float shortWidth = name->rect().w;
+
+    page->_bossNameText->setText("Oxen of the Upper Sky");
+    page->AfterActivate();
+    float placed = name->rect().w;  // the rectangle as it stands, nothing placed by reading it
+    EXPECT_GT(placed, shortWidth) << "the line was placed for the new name before any drawing";
+    engine::Layout::flush();
+    EXPECT_EQ(name->rect().w, placed);
+}
+
+}  // namespace sky_tower_page_test
