@@ -197,4 +197,21 @@ TEST_F(HeroInfoWidgetsTest, ALevelUpFlashReturnsToItsPoolOnceEvenWhenSwitchedOff
     EXPECT_EQ(pool.queueCount(), before);
 }
 
+// A flash that plays out hides itself after its callback, whatever the callback does with it.
+TEST_F(HeroInfoWidgetsTest, ALevelUpFlashThatPlaysOutHidesItself) {
+    engine::ComponentRegistry::add<ObjHeroLevelUpEffect>();
+    auto* o = engine::Layouts::loadText(
+        "test/Flash", R"(<column><box name="_levelUpEff" class="ObjHeroLevelUpEffect"/></column>)", nullptr);
+    auto* flash = o->find("_levelUpEff")->getComponent<ObjHeroLevelUpEffect>();
+    ASSERT_NE(flash, nullptr);
+    int finished = 0;
+    flash->Build([&](ObjHeroLevelUpEffect&) { ++finished; });
+    frames(static_cast<int>(ObjHeroLevelUpEffect::DURATION * 60) + 2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(flash->gameObject().activeSelf());
+    flash->gameObject().setActive(true);
+    flash->gameObject().setActive(false);
+    EXPECT_EQ(finished, 1) << "the hiding does not run the callback again";
+}
+
 }  // namespace hero_info_widgets_test
