@@ -25,6 +25,8 @@ public:
     void returnSlot(engine::GameObject& slot) override {
         if (auto* row = slot.template getComponent<T>(); row && _scrollInterface) _scrollInterface->ReturnSlot(*row);
     }
+    /// The slots made and not in use.
+    int idleSlots() const { return _scrollInterface ? _scrollInterface->pool().queueCount() : 0; }
 
 protected:
     /// None until the list is set up (a layout without the list's content makes none).

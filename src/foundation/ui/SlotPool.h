@@ -128,6 +128,7 @@ public:
         if (auto* t = dynamic_cast<T*>(&slot)) _slotPool.returnObj(*t);
     }
     SlotPool<T>& pool() { return _slotPool; }
+    const SlotPool<T>& pool() const { return _slotPool; }
 
 protected:
     SlotPool<T> _slotPool;

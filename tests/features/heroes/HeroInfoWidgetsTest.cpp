@@ -5,12 +5,15 @@
 #include "engine/layout/Layouts.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/PageHeroInfo.h"
+#include "features/heroes/screens/PageHeroList.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroInfoLevelupStatus.h"
+#include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/ui/SlotPool.h"
 #include "support/EngineFixture.h"
@@ -195,6 +198,38 @@ TEST_F(HeroInfoWidgetsTest, ALevelUpFlashReturnsToItsPoolOnceEvenWhenSwitchedOff
     parent->setActive(false);
     EXPECT_EQ(returned, 1) << "a second switch-off finds nothing playing";
     EXPECT_EQ(pool.queueCount(), before);
+}
+
+// A flash that plays out hides itself after its callback, whatever the callback does with it.
+TEST_F(HeroInfoWidgetsTest, ALevelUpFlashThatPlaysOutHidesItself) {
+    engine::ComponentRegistry::add<ObjHeroLevelUpEffect>();
+    auto* o = engine::Layouts::loadText(
+        "test/Flash", R"(<column><box name="_levelUpEff" class="ObjHeroLevelUpEffect"/></column>)", nullptr);
+    auto* flash = o->find("_levelUpEff")->getComponent<ObjHeroLevelUpEffect>();
+    ASSERT_NE(flash, nullptr);
+    int finished = 0;
+    flash->Build([&](ObjHeroLevelUpEffect&) { ++finished; });
+    frames(static_cast<int>(ObjHeroLevelUpEffect::DURATION * 60) + 2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(flash->gameObject().activeSelf());
+    flash->gameObject().setActive(true);
+    flash->gameObject().setActive(false);
+    EXPECT_EQ(finished, 1) << "the hiding does not run the callback again";
+}
+
+// The heroes page and the soul link's member grid make ten cards when they are created, before any is in view.
+TEST_F(HeroInfoWidgetsTest, TheHeroPageAndTheSoulLinkGridMakeTenCardsAhead) {
+    expectErrors();  // the cards' pictures are not loaded here
+    installHeroes();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* heroes = engine::Layouts::open<PageHeroList>("heroes/Page-HeroList", canvas.get());
+    ASSERT_NE(heroes, nullptr);
+    heroes->onCreate();
+    EXPECT_EQ(heroes->idleSlots(), 10) << "the heroes page's cards";
+    auto* link = engine::Layouts::open<PageSoulLink>("heroes/Page-SoulLink", canvas.get());
+    ASSERT_NE(link, nullptr);
+    link->onCreate();
+    EXPECT_EQ(link->idleSlots(), 10) << "the member grid's cells";
 }
 
 }  // namespace hero_info_widgets_test

@@ -75,7 +75,6 @@ public:
     /// The rows: ten made from the template when the popup is made, more as the list needs them.
     void fillSlot(engine::GameObject& slot, int index) override;
     void selectSlot(engine::GameObject& slot, bool selected) override;
-    int idleSlots() const { return _scrollInterface ? _scrollInterface->pool().queueCount() : 0; }
 
 private:
     void BuildList();

@@ -188,10 +188,6 @@ struct HeroGradeEffectModel : Bean {
     const EffectDict* GetCombatEffectDataDict() const;
     /// The idx-th entry (from 0) of a type in force, or none.
     std::shared_ptr<CombatEffectData> GetCombatEffectData(CombatEffectType type, int idx) const;
-    /// The effect data in force: the islands text in an islands battle when it is not empty, else the plain one.
-    const std::string& GetCombatEffectText(bool islandsBattle) const {
-        return islandsBattle && !islands_data.empty() ? islands_data : data;
-    }
 
 private:
     std::shared_ptr<const EffectDict> _dataDict, _islandsDataDict;

@@ -54,10 +54,11 @@ void ObjHeroLevelUpEffect::onDisable() {
 }
 
 void ObjHeroLevelUpEffect::finish() {
-    // The callback is dropped before it runs: the hiding it causes must not run it again.
+    // The callback is dropped before it runs: the hiding it or this causes must not run it again.
     _time = -1;
     if (auto done = std::move(_finish)) done(*this);
     _finish = nullptr;
+    gameObject().setActive(false);
 }
 
 void ObjTimedEffect::update() {

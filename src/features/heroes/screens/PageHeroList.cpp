@@ -27,12 +27,14 @@ void PageHeroList::onCreate() {
         _captainBtn->onClick.add(
             *this, [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(nullptr, 1), true); });
     _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
-    _heroList->onFill = [this](engine::GameObject& row, int i) {
-        auto* card = row.getComponent<SlotHeroCard>();
-        if (!card) return;
-        card->OnActivate(
-            *SlotHeroCard::MakeParam(_cardIds.at(static_cast<size_t>(i)), [this](int id) { ClickHeroSlot(id); }));
-    };
+    SetUpLoopScroll(*_heroList, *_tempCard, 10);
+}
+
+void PageHeroList::fillSlot(engine::GameObject& slot, int index) {
+    auto* card = slot.getComponent<SlotHeroCard>();
+    if (!card || index < 0 || index >= static_cast<int>(_cardIds.size())) return;
+    card->OnActivate(
+        *SlotHeroCard::MakeParam(_cardIds[static_cast<size_t>(index)], [this](int id) { ClickHeroSlot(id); }));
 }
 
 void PageHeroList::onActivate(const ParamRef& param) {

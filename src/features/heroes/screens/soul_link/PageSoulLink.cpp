@@ -156,7 +156,7 @@ ParamRef SlotSoulLinkMember::MakeParam(SlotState state, int heroId, int idx) {
 }
 
 void SlotSoulLinkMember::OnCreate() {
-    _created = true;
+    CustomSlotInterface::OnCreate();
     _thisBtn->onClick.add(*this, [this] { OnClick(); });
     _remainTimer.setTickCallback([this] { BuildRemainTime(); });
     _remainTimer.setCompleteCallback([] { MM::pub(MMKey::SoulLinkMemberChange); });
@@ -166,11 +166,11 @@ void SlotSoulLinkMember::BuildRemainTime() {
     _remainTimeText->setText(TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _remainTimer.end_time()));
 }
 
-void SlotSoulLinkMember::OnActivate(const ParamRef& param) {
-    if (!_created) OnCreate();
-    _idx = param->get<int>("idx");
-    _slotState = param->get<SlotState>("slot_state");
-    _heroId = param->get<int>("hero_id");
+void SlotSoulLinkMember::OnActivate(const UIParam& param) {
+    if (!isInit) OnCreate();
+    CustomSlotInterface::OnActivate(param);
+    _slotState = param.get<SlotState>("slot_state");
+    _heroId = param.get<int>("hero_id");
     _remainTimer.tickOff();
     _remainTimeText->setText("");
     bool fill = _slotState == SlotState::Fill;
@@ -179,7 +179,7 @@ void SlotSoulLinkMember::OnActivate(const ParamRef& param) {
     _levelText->setText("");
     if (!fill && _slotState != SlotState::NONE) _maskUiTypeSetting->active(static_cast<int>(_slotState) - 1);
     if (_slotState == SlotState::CoolTime) {
-        if (auto record = HeroDataSet::GetPlayerSoulLinkMember(_idx)) _remainTimer.setTime(record->can_link_at);
+        if (auto record = HeroDataSet::GetPlayerSoulLinkMember(idx)) _remainTimer.setTime(record->can_link_at);
         BuildRemainTime();
     }
     if (fill) {
@@ -198,10 +198,10 @@ void SlotSoulLinkMember::OnClick() {
     auto consts = HeroDataSet::GetSoulLinkConstModel();
     auto cash = PlayerDataSet::playerCash();
     BBNumber owned(cash ? cash->totalCash() : 0);
-    int idx = _idx;
+    int slot = idx;
     switch (_slotState) {
         case SlotState::Empty:
-            MM::pub(MMKey::CallSoulLinkHeroList, MM::Args{false, idx});
+            MM::pub(MMKey::CallSoulLinkHeroList, MM::Args{false, slot});
             break;
         case SlotState::CoolTime:
             UIManager::show(
@@ -209,7 +209,7 @@ void SlotSoulLinkMember::OnClick() {
                 PopupCommonPay::MakeParam(
                     Locale::get("SOULLINK.REMOVE_COOLTIME"), ResultItem::Target::Cash, owned,
                     BBNumber(consts->wait_member_reset_cost), nullptr,
-                    [idx] { SoulLinkLogic::ResetMemberTime(idx, [] { MM::pub(MMKey::SoulLinkMemberChange); }); }, "",
+                    [slot] { SoulLinkLogic::ResetMemberTime(slot, [] { MM::pub(MMKey::SoulLinkMemberChange); }); }, "",
                     true));
             break;
         case SlotState::CanUnlock:
@@ -224,8 +224,8 @@ void SlotSoulLinkMember::OnClick() {
             UIManager::playToast(Locale::get("SOULLINK.LOCKED_CANNOT_OPEN"));
             break;
         case SlotState::Fill:
-            UIManager::showYesnoPopup(Locale::get("SOULLINK.REMOVE_MEMBER_DESC"), [idx] {
-                SoulLinkLogic::RemoveMember(idx, [] {
+            UIManager::showYesnoPopup(Locale::get("SOULLINK.REMOVE_MEMBER_DESC"), [slot] {
+                SoulLinkLogic::RemoveMember(slot, [] {
                     MM::pub(MMKey::SoulLinkMemberChange);
                     MM::pub(MMKey::HeroChange);
                 });
@@ -312,12 +312,14 @@ void PageSoulLink::onCreate() {
     });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _shareBtn->gameObject().setActive(false);
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* cell = row.getComponent<SlotSoulLinkMember>();
-        if (!cell) return;
-        const auto& c = _cells.at(static_cast<size_t>(i));
-        cell->OnActivate(SlotSoulLinkMember::MakeParam(c.state, c.heroId, c.idx));
-    };
+    SetUpLoopScroll(*_scroll, *_tempSlot, 10);
+}
+
+void PageSoulLink::fillSlot(engine::GameObject& slot, int index) {
+    auto* cell = slot.getComponent<SlotSoulLinkMember>();
+    if (!cell || index < 0 || index >= static_cast<int>(_cells.size())) return;
+    const auto& c = _cells[static_cast<size_t>(index)];
+    cell->OnActivate(*SlotSoulLinkMember::MakeParam(c.state, c.heroId, c.idx));
 }
 
 void PageSoulLink::onActivate(const ParamRef& param) {

@@ -14,6 +14,7 @@
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/LoopScrollSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -47,7 +48,7 @@ private:
 
 /// One cell of the member grid: a linked hero at the link level, a free slot, the wait after a removal, or a slot
 /// to buy.
-class SlotSoulLinkMember : public engine::Component {
+class SlotSoulLinkMember : public CustomSlotInterface {
     COMPONENT(SlotSoulLinkMember)
 public:
     ENUM_NESTED(SlotState, int, NONE = 0, Empty = 1, CoolTime = 2, CanUnlock = 3, Lock = 4, Fill = 5)
@@ -62,25 +63,23 @@ public:
     VIEW(engine::Label, _levelText);
 
     static ParamRef MakeParam(SlotState state, int heroId, int idx);
-    void OnActivate(const ParamRef& param);
+    /// The base takes the cell's member slot index ("idx").
+    void OnActivate(const UIParam& param) override;
+    void OnCreate() override;
     void OnClick();
     SlotState slotState() const { return _slotState; }
-    int idx() const { return _idx; }
     int heroId() const { return _heroId; }
 
 private:
-    void OnCreate();
     void BuildRemainTime();
-    bool _created = false;
     SlotState _slotState = SlotState::NONE;
     int _heroId = 0;
-    int _idx = 0;
     foundation::RemainTimer _remainTimer;
 };
 
 /// The soul link: the captain, the origin heroes whose lowest level is the link level, and the member slots that
 /// fight at it. The picker places heroes; member slots are bought, their waits ended, their heroes removed.
-class PageSoulLink : public UIBase {
+class PageSoulLink : public UIBase, public LoopScrollSource<SlotSoulLinkMember> {
     COMPONENT(PageSoulLink)
 public:
     using SortType = SoulLinkSortType;
@@ -105,6 +104,7 @@ public:
     VIEW(engine::Label, _sortBtnText);
     VIEW(engine::Label, _linkLevelText);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotSoulLinkMember, _tempSlot);
     VIEW(ObjHeroListSoulLink, _objHeroListSoulLink);
     VIEW(engine::Button, _shareBtn);
     VIEW(engine::Button, _closeBtn);
@@ -136,6 +136,8 @@ public:
     /// Where a screenshot of the page is written.
     static std::string ScreenshotPath();
     void AfterScreenToShare(const std::string& code);
+    // The member cells come from ten made with the page.
+    void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
     /// Waits for the frame to finish, writes it to the path, then hands it to the share sheet.
