@@ -319,6 +319,13 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     driver.back();
     driver.wait(0.5);
     EXPECT_TRUE(UIManager::isActive(UI::Type::StageMainBoss));
+    // The list's exit button closes it; the boss button opens it again.
+    ASSERT_TRUE(driver.tap("_exitBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::StageMainBoss));
+    ASSERT_TRUE(driver.tap("_bossBtn").ok);
+    ASSERT_TRUE(driver.until("StageMainBoss").ok);
+    driver.wait(1);
     auto battle = driver.tap("_battleBtn");
     ASSERT_TRUE(battle.ok) << battle.output;
     driver.wait(0.5);
