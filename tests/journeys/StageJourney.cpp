@@ -1296,7 +1296,7 @@ TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
         if (driver.tap("_unmountBtn").ok)
             emptied = place;
         else
-            ASSERT_TRUE(driver.tap("_closeListBtn").ok);
+            ASSERT_TRUE(tapUnder(driver, "_closeBtn", "_partyEditList").ok);
         driver.wait(0.5);
     }
     ASSERT_GE(emptied, 0) << "no place's hero could be taken out";
