@@ -659,7 +659,10 @@ std::function<void()> greyStep(GameObject& target, const std::string& value, con
 }
 }  // namespace
 
-void PopupEase::onEnable() { startRoutine(play()); }
+void PopupEase::onEnable() {
+    _playing = true;
+    startRoutine(play());
+}
 
 Routine PopupEase::play() {
     auto* group = gameObject().getComponent<CanvasGroup>();
@@ -675,6 +678,7 @@ Routine PopupEase::play() {
             if (auto* grp = g.tryGet()) grp->alpha = clamp01(t * 1.6f);
         },
         true);
+    _playing = false;
 }
 
 void CostButton::setText(std::string_view text) {
