@@ -395,7 +395,7 @@ TEST(HeroKitJourney, ThePuppeteerRepeatsItsSkillAndTheSpearmanMarksItsAttackers)
         ASSERT_GE(card(), 0) << "hero " << id << " is on the picker's list";
         ASSERT_TRUE(game.tap("_thisBtn", card()).ok);
         game.wait(0.5);
-        if (game.find("_closeListBtn")) game.tap("_closeListBtn");
+        if (game.find("_partyEditList/_closeBtn")) tapUnder(game, "_closeBtn", "_partyEditList");
         game.wait(0.3);
     }
     ASSERT_TRUE(game.tap("_saveBtn").ok);

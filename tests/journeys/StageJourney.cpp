@@ -20,6 +20,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/Kit.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Slider.h"
@@ -44,6 +45,8 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/logic/DefeatTipManager.h"
+#include "features/stage/screens/PopupDefeatTip.h"
 #include "features/stage/screens/PopupStageMainBoss.h"
 #include "features/stage/screens/StageMonsterInfo.h"
 #include "features/stage/screens/StageResourceToast.h"
@@ -319,6 +322,13 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     driver.back();
     driver.wait(0.5);
     EXPECT_TRUE(UIManager::isActive(UI::Type::StageMainBoss));
+    // The list's exit button closes it; the boss button opens it again.
+    ASSERT_TRUE(driver.tap("_exitBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::StageMainBoss));
+    ASSERT_TRUE(driver.tap("_bossBtn").ok);
+    ASSERT_TRUE(driver.until("StageMainBoss").ok);
+    driver.wait(1);
     auto battle = driver.tap("_battleBtn");
     ASSERT_TRUE(battle.ok) << battle.output;
     driver.wait(0.5);
@@ -1289,7 +1299,7 @@ TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
         if (driver.tap("_unmountBtn").ok)
             emptied = place;
         else
-            ASSERT_TRUE(driver.tap("_closeListBtn").ok);
+            ASSERT_TRUE(tapUnder(driver, "_closeBtn", "_partyEditList").ok);
         driver.wait(0.5);
     }
     ASSERT_GE(emptied, 0) << "no place's hero could be taken out";
@@ -1566,6 +1576,45 @@ TEST(StageJourney, TheStagesWeatherShowsOnEnteringTheStagesAndGoesOnLeaving) {
     EXPECT_FALSE(weather.activeSelf()) << "the weather stayed on leaving the stages";
     EXPECT_TRUE(drops.isPlaying()) << "leaving the stages stopped the background's own weather";
     bg->m_weatherParticleList.pop_back();
+}
+
+// A lost boss's cover stays while the defeat tips' popup opens, and goes once its opening has played.
+TEST(StageJourney, TheDefeatCoverGoesOnceTheTipsHaveOpened) {
+    using foundation::LoadingManager;
+    using foundation::LoadingType;
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(0.5);
+    LoadingManager::startLoading(LoadingType::Transparent);
+    driver.wait(0.1);
+    ASSERT_TRUE(LoadingManager::GetNowLoading(LoadingType::Transparent));
+    features::DefeatTipManager::SetDefeatFlag();
+    features::DefeatTipManager::ShowDefeatTip();
+    // Frame by frame: while the popup's panel still pops, the cover stays.
+    bool popped = false, seenPlaying = false;
+    for (int frame = 0; frame < 120 && !popped; ++frame) {
+        driver.wait(1.0 / 60);
+        auto* popup = UIManager::get<PopupDefeatTip>(UI::Type::DefeatTip);
+        auto* ease = popup && UIManager::isActive(UI::Type::DefeatTip)
+                         ? popup->gameObject().getComponentInChildren<engine::PopupEase>()
+                         : nullptr;
+        if (!ease) continue;
+        if (ease->playing()) {
+            seenPlaying = true;
+            EXPECT_TRUE(LoadingManager::GetNowLoading(LoadingType::Transparent))
+                << "the cover went while the popup was still opening";
+        } else {
+            popped = true;
+        }
+    }
+    ASSERT_TRUE(seenPlaying) << "the popup's opening was never seen";
+    driver.wait(0.1);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Transparent)) << "the cover stayed over the tips";
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::DefeatTip));
 }
 
 // Leaving a boss fight leaves its bars up under the loading cover; the stage that follows puts them away.

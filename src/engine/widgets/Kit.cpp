@@ -482,7 +482,8 @@ BuiltNode pageTag(const LayoutAttrs& a, GameObject& parent) {
     return {o, body};
 }
 
-/// A popup: a centred panel with a title bar and a close button (`_closeBtn`), holding its children in a column.
+/// A popup: a centred panel with a title bar and a close button (`_closeBtn`, or the name `closeName` gives), holding
+/// its children in a column.
 /// The dim behind it belongs to the popup layer.
 BuiltNode popupTag(const LayoutAttrs& a, GameObject& parent) {
     auto* o = node(parent, "popup");
@@ -519,7 +520,8 @@ BuiltNode popupTag(const LayoutAttrs& a, GameObject& parent) {
         hg.setPadding({20, 8, 8, 8});
         titleLabel(*header, a, 30);
         if (hasClose) {
-            auto* close = node(*header, "_closeBtn");
+            // A screen whose way out has a name of its own ("_exitBtn") gives it in `closeName`.
+            auto* close = node(*header, a.text("closeName", "_closeBtn"));
             close->getComponent<RectTransform>()->setFixedSize(64, 64);
             auto& hit = close->addComponent<Image>();
             hit.color = Color(0, 0, 0, 0);
@@ -657,7 +659,10 @@ std::function<void()> greyStep(GameObject& target, const std::string& value, con
 }
 }  // namespace
 
-void PopupEase::onEnable() { startRoutine(play()); }
+void PopupEase::onEnable() {
+    _playing = true;
+    startRoutine(play());
+}
 
 Routine PopupEase::play() {
     auto* group = gameObject().getComponent<CanvasGroup>();
@@ -673,6 +678,7 @@ Routine PopupEase::play() {
             if (auto* grp = g.tryGet()) grp->alpha = clamp01(t * 1.6f);
         },
         true);
+    _playing = false;
 }
 
 void CostButton::setText(std::string_view text) {

@@ -13,12 +13,16 @@ class PopupEase : public Component {
     COMPONENT(PopupEase)
 public:
     float seconds = 0.22f;
+    /// Whether the pop is still under way.
+    bool playing() const { return _playing; }
 
 protected:
     void onEnable() override;
+    void onDisable() override { _playing = false; }
 
 private:
     Routine play();
+    bool _playing = false;
 };
 
 /// A button with a title and a cost under it ("Level up / 2.6B"); the cost turns red when the player lacks it.

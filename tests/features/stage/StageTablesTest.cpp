@@ -6,6 +6,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/battle/CombatStageBossState.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -128,6 +129,23 @@ TEST_F(StageTablesTest, ClearRewardsFollowTheStageIndex) {
     EXPECT_EQ(StageDataSet::GetStageClearMana(12), BBNumber(1200));
     EXPECT_EQ(StageDataSet::GetBossClearMagicite(30, false), BBNumber::Zero);
     EXPECT_EQ(StageDataSet::GetBossClearMagicite(30, true), BBNumber(30));
+}
+
+// A boss is fought over the background of its unlock stage, wrapped as every stage index is: 0 is the last stage.
+TEST_F(StageTablesTest, ABossIsFoughtOverTheBackgroundOfItsUnlockStage) {
+    struct Case {
+        int unlock;
+        const char* bg;
+    };
+    for (auto c : {Case{0, "bg_b"}, Case{150, "bg_b"}, Case{12500, "bg_a"}}) {
+        SCOPED_TRACE(c.unlock);
+        StageBossModel boss;
+        boss.unlock_stage = c.unlock;
+        auto place = CombatStageBossState::BattlePlace(boss);
+        ASSERT_TRUE(place);
+        EXPECT_EQ(place->bgResKey(), c.bg);
+        EXPECT_EQ(place->stageIdx(), c.unlock);
+    }
 }
 
 TEST_F(StageTablesTest, AnUnknownStageFallsBackToTheFirstRowWithAnError) {

@@ -52,6 +52,10 @@ foundation::FSMParam CombatStageBossState::MakeParam(int bossId) {
     return p;
 }
 
+Ref<StageData> CombatStageBossState::BattlePlace(const StageBossModel& boss) {
+    return StageDataSet::GetStageData(boss.unlock_stage);
+}
+
 bool CombatStageBossState::UseFastMode() { return foundation::CSave::GetBool(FAST_MODE_KEY, false); }
 
 void CombatStageBossState::OnBegin(const foundation::FSMParam* param) {
@@ -66,7 +70,7 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
     auto* root = combatMain;
     bossModel = StageDataSet::GetStageBossModel(bossId);
     auto monster = bossModel ? StageDataSet::getMonsterModel(bossModel->boss_id) : nullptr;
-    auto place = bossModel ? StageDataSet::GetStageData(std::max(1, bossModel->unlock_stage)) : nullptr;
+    auto place = bossModel ? BattlePlace(*bossModel) : nullptr;
     if (!bossModel || !monster || !place) {
         Log::e("[CombatStageBossState] stage boss {} has no row, monster or stage; back to the stages", bossId);
         backToStages(nullptr);

@@ -9,6 +9,7 @@
 namespace features {
 
 class StageBossModel;
+class StageData;
 
 /// The challenge of a stage boss, fought beside the endless stages once the server has opened the battle: the
 /// boss's place, the StageBoss party against the boss and its group effects, the report of the result, the level-up
@@ -23,6 +24,9 @@ public:
     /// The player's double-speed choice, kept on the device.
     static bool UseFastMode();
     static constexpr const char* FAST_MODE_KEY = "stage_boss_fastmode_state";
+    /// The stage the boss is fought at, for its background: the main stage of the boss's unlock stage, found as the
+    /// stage loop finds any index (so 0 is the last authored stage).
+    static engine::Ref<StageData> BattlePlace(const StageBossModel& boss);
 
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;

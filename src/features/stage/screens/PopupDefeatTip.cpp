@@ -1,6 +1,7 @@
 #include "features/stage/screens/PopupDefeatTip.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/widgets/Kit.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -45,12 +46,36 @@ void PopupDefeatTip::onActivate(const ParamRef& param) {
     }
 }
 
+namespace {
+/// The defeat's cover stays until the panel's pop has played to its end.
+engine::Routine afterOpening(engine::Handle<PopupDefeatTip> popup) {
+    auto* self = popup.tryGet();
+    auto* ease = self ? self->gameObject().getComponentInChildren<engine::PopupEase>() : nullptr;
+    auto handle = ease ? ease->handle<engine::PopupEase>() : engine::Handle<engine::PopupEase>();
+    co_await engine::whileTrue([handle] {
+        auto* e = handle.tryGet();
+        return e && e->playing();
+    });
+    if (auto* p = popup.tryGet()) p->endAnimation();
+}
+}  // namespace
+
 void PopupDefeatTip::AfterActivate() {
     UIBase::AfterActivate();
-    endAnimation();
+    _coverPending = true;
+    startRoutine(afterOpening(handle<PopupDefeatTip>()));
 }
 
-void PopupDefeatTip::endAnimation() { foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent); }
+void PopupDefeatTip::onDeactivate() {
+    // Closed before its opening ended, the popup still takes the cover away: the stage must stay playable.
+    if (_coverPending) endAnimation();
+    UIBase::onDeactivate();
+}
+
+void PopupDefeatTip::endAnimation() {
+    _coverPending = false;
+    foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
+}
 
 void PopupDefeatTip::onBack() {
     UIBase::onBack();

@@ -38,9 +38,14 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
+    void onDeactivate() override;
     void onBack() override;
     /// The opening has played: the defeat's cover goes.
     void endAnimation();
     /// A tip's shortcut closes the popup without remembering anything.
     void closeForShortcut();
+
+private:
+    /// The defeat's cover waits for the end of this opening.
+    bool _coverPending = false;
 };

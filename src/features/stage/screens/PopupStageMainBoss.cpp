@@ -113,7 +113,7 @@ void PopupStageMainBoss::onCreate() {
     _essenceSlot->OnCreate();
     _magiciteSlot->OnCreate();
     _battleBtn->onClick.add(*this, [this] { OnClickBattleBtn(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _exitBtn->onClick.add(*this, [this] { onBack(); });
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotStageMainBossList>();
         if (!slot || i < 0 || i >= static_cast<int>(_rows.size())) return;

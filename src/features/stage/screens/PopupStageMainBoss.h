@@ -73,7 +73,7 @@ public:
     VIEW(features::SlotResultRewardBtn, _essenceSlot);
     VIEW(features::SlotResultRewardBtn, _magiciteSlot);
     VIEW(engine::Button, _battleBtn);
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _exitBtn);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW(UIPartyInfoMini, _uiPartyInfo);
 

@@ -2,10 +2,12 @@
 
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "foundation/core/ResultItem.h"
@@ -13,11 +15,10 @@
 namespace {
 constexpr float kRise = 70;
 
-engine::Camera* battleCamera() {
+/// The battle's cameras, which turn a point of the battle into a point of the screen.
+features::CombatCameraManager* battleCameras() {
     auto* root = features::CombatMain::instance();
-    auto* host = root && root->m_host ? &root->m_host->gameObject() : nullptr;
-    auto* cam = host ? host->findDeep("combat_camera") : nullptr;
-    return cam ? cam->getComponent<engine::Camera>() : nullptr;
+    return root ? root->stageCameraManager.tryGet() : nullptr;
 }
 }  // namespace
 
@@ -60,14 +61,16 @@ void StageResourceToast::SetPosition(engine::Vec3 world) {
 }
 
 void StageResourceToast::PlaceOverBattle(engine::GameObject& object, engine::Vec3 world) {
-    auto* cam = battleCamera();
+    auto* cameras = battleCameras();
     auto* rect = object.getComponent<engine::RectTransform>();
     auto* parent = object.parent();
     auto* parentRect = parent ? parent->getComponent<engine::RectTransform>() : nullptr;
-    if (!cam || !rect || !parentRect) return;
-    auto v = cam->worldToViewport(world);
+    if (!cameras || !rect || !parentRect) return;
+    // The screen point, in the parent's own measure.
+    auto p = cameras->GetUIPosFromWorld(world);
     auto size = parentRect->rect();
-    rect->setAnchoredPosition({v.x * size.w, v.y * size.h});
+    rect->setAnchoredPosition(
+        {p.x / engine::Screen::designWidth * size.w, p.y / engine::Screen::designHeight * size.h});
 }
 
 void StageResourceToast::play(engine::GameObject& obj, engine::Label& text, const BBNumber& amount, int slot) {

@@ -75,15 +75,17 @@ void BossFall::Bomb(CombatUnit& boss) {
 }
 
 void BossFall::End(CombatUnit& boss) {
-    if (auto* view = fallingView(boss)) {
+    auto* view = fallingView(boss);
+    if (view) {
         auto p = view->GetCenterPos();
         CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
-        view->PlayDie(false);
     }
     foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
     if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
         root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
     CombatMain::ChangePlayState(true);
+    // The figure goes once play is on again, just before its side hears of the fall.
+    if (view) view->PlayDie(false);
     if (boss.unit_group) boss.unit_group->ProcUnitDie(boss);
 }
 

@@ -297,7 +297,7 @@ void PopupIslandRosterSet::onDeactivate() {
 bool PopupIslandRosterSet::PanelOpen() const { return _partyEditList && _partyEditList->gameObject().activeSelf(); }
 
 void PopupIslandRosterSet::ClosePanel() {
-    if (_partyEditList) _partyEditList->Hide();
+    if (_partyEditList) _partyEditList->OnDeactivate();
 }
 
 std::vector<Ref<Hero>> PopupIslandRosterSet::GetRosterHeroModels() { return D::GetRosterPickerHeroes(false); }

@@ -583,7 +583,7 @@ void SlotPartyEdit::BuildRemainBattle(int heroId) {
 void ObjPartyEditList::OnCreate(PagePartyEdit& page) {
     _pagePartyEdit = &page;
     Initialize();
-    Hide();
+    OnDeactivate();
 }
 
 void ObjPartyEditList::OnCreateForRoster(HeroModelListGetter heroModelListGetter, MemberGetter memberGetter,
@@ -598,13 +598,13 @@ void ObjPartyEditList::OnCreateForRoster(HeroModelListGetter heroModelListGetter
     _setMember = std::move(setMember);
     _removeMember = std::move(removeMember);
     Initialize();
-    Hide();
+    OnDeactivate();
 }
 
 void ObjPartyEditList::Initialize() {
     if (_isCreated) return;
     _isCreated = true;
-    _closeListBtn->onClick.add(*this, [this] { Hide(); });
+    _closeBtn->onClick.add(*this, [this] { OnDeactivate(); });
     if (_tutorialPartySetBtn) _tutorialPartySetBtn->onClick.add(*this, [this] { OnClickTutorialPartySetBtn(); });
     InitSlots(*_scroll, *_tempSlot, 10);
 }
@@ -638,7 +638,7 @@ void ObjPartyEditList::PartySetMember(int heroId) {
         _pagePartyEdit->PartySetMember(_slotId, heroId);
     else if (_setMember)
         _setMember(_slotId, heroId);
-    Hide();
+    OnDeactivate();
 }
 
 void ObjPartyEditList::PartyRemoveMember() {
@@ -646,7 +646,7 @@ void ObjPartyEditList::PartyRemoveMember() {
         _pagePartyEdit->PartyRemoveMember(_slotId);
     else if (_removeMember)
         _removeMember(_slotId);
-    Hide();
+    OnDeactivate();
 }
 
 void ObjPartyEditList::OnClickTutorialPartySetBtn() {
@@ -709,7 +709,7 @@ void ObjPartyEditList::AfterChangeHeroFavorite() {
     BuildScroll(false);
 }
 
-void ObjPartyEditList::Hide() {
+void ObjPartyEditList::OnDeactivate() {
     MM::unsub(MMKey::HeroChange, this, &ObjPartyEditList::AfterChangeHeroInfo);
     MM::unsub(MMKey::HeroSkinChange, this, &ObjPartyEditList::AfterChangeHeroInfo);
     MM::unsub(MMKey::HeroFavoriteChange, this, &ObjPartyEditList::AfterChangeHeroFavorite);
@@ -1024,7 +1024,7 @@ void PagePartyEdit::onDeactivate() {
     MM::unsub(MMKey::CaptainChange, this, &PagePartyEdit::OnCaptainChange);
     MM::unsub(MMKey::CaptainInfoPresetChange, this, &PagePartyEdit::AfterCaptainPresetChange);
     MM::unsub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::OnCaptainChangeSkin);
-    _partyEditList->Hide();
+    _partyEditList->OnDeactivate();
     changeState(PartyType::None);
     PartyUtil::Clear();
     MM::pub(MMKey::PartyEditClose);

@@ -100,8 +100,8 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     /// The hero card the list's ten cards, made ahead, are copied from.
     VIEW(features::SlotHeroCardList, _tempSlot);
-    /// Closes the list alone. Named apart from the close button of the party page around it, which closes the page.
-    VIEW(engine::Button, _closeListBtn);
+    /// Closes the list alone; the party page's own close button, outside the list, closes the page.
+    VIEW(engine::Button, _closeBtn);
     /// Places the list's second hero, as the tutorial shows.
     VIEW_OPTIONAL(engine::Button, _tutorialPartySetBtn);
 
@@ -117,7 +117,8 @@ public:
     void OnCreateForRoster(HeroModelListGetter heroModelListGetter, MemberGetter memberGetter, HeroTest containsHero,
                            HeroTest canSetHero, SetMember setMember, RemoveMember removeMember);
     void OnActivate(int slotId);
-    void Hide();
+    /// Closes the list: hidden, and deaf to hero changes until it opens again.
+    void OnDeactivate();
     bool IsIslandRosterPicker() const { return !_pagePartyEdit; }
     features::PartyType PartyType() const;
     int GetMember(int slot) const;

@@ -83,7 +83,8 @@ void SlotPartyEditPreset::OnActivate(const ParamRef& param) {
         else if (&*Text_Change2 != (Text_Change ? &*Text_Change : nullptr))
             Text_Change2->setText(Locale::get("FORMATION.PRESETLOAD"));
     }
-    // An islands slot has no name of its own to change.
+    // An islands slot has no name of its own to change. The rename button is a pencil beside the name: without its
+    // pencil and its tap it would stand there as an empty button that does nothing, so the islands row leaves it out.
     _nameChangeBtn->gameObject().setActive(!_isIslands);
     _nameChangeBtn->interactable = !_isIslands;
     if (auto* edit = _nameChangeBtn->gameObject().findDeep("Image_Edit")) edit->setActive(!_isIslands);
