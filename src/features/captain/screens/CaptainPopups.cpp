@@ -598,6 +598,8 @@ void PopupCaptainInfoStatus::onClickCorvaneSiatInfoBtn() { UIManager::show(UI::T
 
 void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
+    // Opened by name alone (no parameter at all, as the gallery opens it), it shows the player's first preset; a
+    // parameter without the captain's data builds nothing.
     auto data = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr)
                       : CaptainCombatData::ForPlayer(1);
     if (!data) return;
