@@ -173,8 +173,9 @@ void PopupUserInfo::BuildUserInfo() {
 }
 
 void PopupUserInfo::BuildCaptainSD() {
-    // The figure stands still; the mark shows until its look is in. The colour variant worn is the profile's
-    // player's, not the viewer's: another player's captain keeps its own colours.
+    // The figure stands still; the mark shows until its look is in. The colour variant is resolved for the
+    // profile's player: another player's captain wears the variant its view names, as with the local owner 0, and
+    // the player's own follows the variant worn now even when the reply's view carries no player id.
     _loadingObj->setActive(true);
     _captainSD->gameObject().setActive(false);
     SDManager::loadCaptainAssetUI(
