@@ -28,6 +28,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/friends/data/FriendDataSet.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -188,6 +189,26 @@ TEST(CaptainTabsJourney, TheHeaderShowsTheGradeGridAndTheElementLookAndAResetAlw
     }
     preset->attribute = kept;
     page->BuildPreset();
+
+    // The job dot is the stored notice and the trait dot the preset's unspent stars, whatever the awakening: they sit
+    // on buttons that show only once awakened.
+    int awake = c->awake, stars = c->pure_star;
+    bool notice = foundation::CSave::GetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, false);
+    c->awake = 0;
+    c->pure_star = preset->GetTotalTraitPureStar() + 1;
+    foundation::CSave::SetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, true);
+    page->BuildRedDot();
+    EXPECT_TRUE(page->_jobRedDot->activeSelf());
+    EXPECT_TRUE(page->_traitRedDot->activeSelf());
+    c->pure_star = preset->GetTotalTraitPureStar();
+    foundation::CSave::SetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, false);
+    page->BuildRedDot();
+    EXPECT_FALSE(page->_jobRedDot->activeSelf());
+    EXPECT_FALSE(page->_traitRedDot->activeSelf());
+    c->awake = awake;
+    c->pure_star = stars;
+    foundation::CSave::SetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, notice);
+    page->BuildRedDot();
 
     for (bool none : {false, true}) {
         page->_panelLevelup->AfterResetLevel(none ? CaptainLogic::Lines{} : CaptainLogic::Lines{RewardLines{}});

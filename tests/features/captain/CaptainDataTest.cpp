@@ -20,6 +20,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
 
 namespace captain_data_test {
 
@@ -269,6 +270,27 @@ TEST_F(CaptainDataTest, PlayerStateSettersReplaceWhatTheySay) {
     EXPECT_EQ(CaptainDataSet::AwakenBattleNewGrade(), (std::vector<int>{1, 3}));
     CaptainDataSet::AfterAwakenBattle(2, std::nullopt, "");
     EXPECT_TRUE(CaptainDataSet::AwakenBattleNewGrade().empty());
+}
+
+// The magicite a return shows is that of its gained magicite line, in whichever field the line carries it.
+TEST_F(CaptainDataTest, TheReturnsMagiciteIsThatOfItsMagiciteLine) {
+    struct Case {
+        const char* line;  // null: the reply gained nothing
+        BBNumber shown;
+    };
+    const Case cases[] = {
+        {R"({"type":"Acquire","target":"Magicite","amount":480})", BBNumber(480)},
+        {R"({"type":"Acquire","target":"Magicite","amount":3,"big_amount":"2500000"})", BBNumber(2500000)},
+        {R"({"type":"Acquire","target":"Cash","amount":30})", BBNumber::Zero},
+        {nullptr, BBNumber::Zero},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "none");
+        CaptainDataSet::returnMagicite = BBNumber(7);
+        CaptainDataSet::setReturnMagicite(
+            c.line ? foundation::Bean::makeBean<foundation::ResultItem>(Json::parse(c.line)) : nullptr);
+        EXPECT_EQ(CaptainDataSet::returnMagicite, c.shown);
+    }
 }
 
 // The trait plan of a captain holding 10 stars, trait 12 (tier 1, at most 5) and trait 15 (tier 2, at most 10):

@@ -245,8 +245,11 @@ void CaptainDataSet::AfterAwakenBattle(int battleStage,
 }
 
 void CaptainDataSet::setReturnMagicite(const Ref<foundation::ResultItem>& reward) {
-    returnMagicite =
-        reward && reward->target == foundation::ResultItemTarget::Magicite ? reward->big_amount : BBNumber::Zero;
+    // A line that carries its amount only as "amount" (no "big_amount") still shows what it granted, not zero.
+    if (!reward || reward->target != foundation::ResultItemTarget::Magicite)
+        returnMagicite = BBNumber::Zero;
+    else
+        returnMagicite = reward->big_amount > BBNumber::Zero ? reward->big_amount : BBNumber(reward->amount);
 }
 
 Ref<PlayerCaptainPreset> CaptainDataSet::GetPlayerPreset(int presetId) { return lookup(_playerPresetDic, presetId); }

@@ -362,11 +362,7 @@ void CaptainLogic::afterReturnBase(Response& res) {
     FacilityDataSet::SetNewPlayerFacilityList(r["new_facility_list"]);
     if (r.contains("feature_data"))
         foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::Facility, r["feature_data"]);
-    auto gained = foundation::ResultItemUtil::setResultItemAndGetAcquireOne(r);
-    CaptainDataSet::returnMagicite = BBNumber::Zero;
-    if (gained && gained->target == foundation::ResultItemTarget::Magicite)
-        CaptainDataSet::returnMagicite =
-            gained->big_amount > BBNumber::Zero ? gained->big_amount : BBNumber(gained->amount);
+    CaptainDataSet::setReturnMagicite(foundation::ResultItemUtil::setResultItemAndGetAcquireOne(r));
     MissionDataSet::SetCanClearViewList(r, true);
     if (r.contains("player_buff")) PlayerDataSet::SetPlayerBuff(r["player_buff"]);
     if (r.contains("player_return")) PlayerDataSet::SetPlayerReturn(r["player_return"]);

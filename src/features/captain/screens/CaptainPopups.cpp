@@ -36,14 +36,6 @@ using foundation::StatType;
 using foundation::ZUtil;
 using Target = foundation::ResultItem::Target;
 
-namespace {
-
-void closeWith(UIBase& screen, engine::Button* close) {
-    if (close) close->onClick.add(screen, [&screen] { screen.onBack(); });
-}
-
-}  // namespace
-
 // ---- several levels at once ----
 
 ParamRef PopupCaptainInfoLevelUp::MakeParam(PanelCaptainInfoLevelup* panel) {
@@ -55,7 +47,7 @@ ParamRef PopupCaptainInfoLevelUp::MakeParam(PanelCaptainInfoLevelup* panel) {
 
 void PopupCaptainInfoLevelUp::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _objEnum->OnCreate(Target::Magicite, false);
     _picker.bind(*_slider, {*_downBtn, *_down10Btn, *_upBtn, *_up10Btn}, [this] { BuildText(); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
@@ -135,7 +127,7 @@ ParamRef PopupCaptainEquipInfo::MakeParam(std::shared_ptr<CaptainCombatData> dat
 
 void PopupCaptainEquipInfo::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _mountBtn->onClick.add(*this, [this] {
         if (_captainCombatData && _model)
             CaptainLogic::EquipMount(_captainCombatData->playerPreset->preset_id, _model->id, [this] { AfterMount(); });
@@ -196,7 +188,7 @@ ParamRef PopupCaptainInfoPromoteResult::MakeParam(std::shared_ptr<CombatUnitInfo
 
 void PopupCaptainInfoPromoteResult::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _objGradeEffect->OnCreate();
     _gradeSequentialPlay->addFinishCb(this, &PopupCaptainInfoPromoteResult::PopNewGrade);
 }
@@ -258,7 +250,7 @@ ParamRef PopupCaptainInfoAwakenResult::MakeParam(int presetId) {
 
 void PopupCaptainInfoAwakenResult::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _objAwakenEffect->OnCreate();
     _gradeSequentialPlay->addFinishCb(this, &PopupCaptainInfoAwakenResult::PopNewAwaken);
 }
@@ -330,7 +322,7 @@ ParamRef PopupCaptainInfoJob::MakeParam(int presetId) {
 
 void PopupCaptainInfoJob::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     for (auto& [role, toggle] : _roleToggleDic.items())
         toggle.tryGet()->onValueChanged.add(*this, [this, role = role](bool on) { OnChangeRoleToggle(role, on); });
     for (auto& [attribute, toggle] : _attributeToggleDic.items())
@@ -420,7 +412,7 @@ ParamRef PopupCaptainInfoPreset::MakeParam(int currentPresetId) {
 
 void PopupCaptainInfoPreset::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _confirmBtn->onClick.add(*this, [this] {
         if (_selectPresetId == 0) return;
         UIManager::hide(*this);
@@ -476,7 +468,7 @@ ParamRef PopupCaptainInfoTrait::MakeParam(int presetId) {
 
 void PopupCaptainInfoTrait::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _infoBtn->onClick.add(*this, [] {
         UIManager::show(
             UI::Type::CommonPopupTitle,
@@ -594,7 +586,7 @@ ParamRef PopupCaptainInfoStatus::MakeParam(std::shared_ptr<CaptainCombatData> da
 
 void PopupCaptainInfoStatus::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _basicStatBtn->onClick.add(*this, [this] { onClickBasicSiatInfoBtn(); });
     _corvaneStatBtn->onClick.add(*this, [this] { onClickCorvaneSiatInfoBtn(); });
@@ -606,6 +598,8 @@ void PopupCaptainInfoStatus::onClickCorvaneSiatInfoBtn() { UIManager::show(UI::T
 
 void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
+    // Opened by name alone (no parameter at all, as the gallery opens it), it shows the player's first preset; a
+    // parameter without the captain's data builds nothing.
     auto data = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr)
                       : CaptainCombatData::ForPlayer(1);
     if (!data) return;
@@ -639,7 +633,7 @@ ParamRef PopupCaptainInfoBattlePower::MakeParam(Ref<PartyView> view) {
 
 void PopupCaptainInfoBattlePower::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 

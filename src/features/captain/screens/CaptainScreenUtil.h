@@ -4,18 +4,24 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Button.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIBase.h"
 
 namespace features {
 
 /// What several captain screens do alike.
 class CaptainScreenUtil {
 public:
+    /// A close mark, where the layout has one, leaves the screen as the back key does.
+    static void CloseWith(UIBase& screen, engine::Button* close) {
+        if (close) close->onClick.add(screen, [&screen] { screen.onBack(); });
+    }
     /// "Lv. N" of a level, with its thousands marked.
     static std::string LevelText(int level) {
         return foundation::Locale::getValue("COMMON.LEVEL", foundation::ZUtil::commaNotation(level));

@@ -839,9 +839,9 @@ void PageCaptainInfo::BuildRedDot() {
     auto c = PlayerDataSet::GetPlayerCaptain();
     _promoteRedDot->setActive(c && c->CanPromote());
     auto preset = _captainCombatData ? _captainCombatData->playerPreset : nullptr;
-    _jobRedDot->setActive(c && c->IsAwaken() &&
-                          foundation::CSave::GetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, false));
-    _traitRedDot->setActive(c && c->IsAwaken() && preset && preset->IsRemainPureStar());
+    // The job and trait dots sit on buttons shown only once the captain is awakened.
+    _jobRedDot->setActive(foundation::CSave::GetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, false));
+    _traitRedDot->setActive(preset && preset->IsRemainPureStar());
 }
 
 void PageCaptainInfo::BuildPreset() {

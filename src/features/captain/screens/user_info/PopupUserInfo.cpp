@@ -15,6 +15,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
+#include "features/captain/screens/CaptainScreenUtil.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/companions/data/FamiliarDataSet.h"
@@ -47,10 +48,6 @@ using foundation::ZUtil;
 
 namespace {
 
-void closeWith(UIBase& screen, engine::Button* close) {
-    if (close) close->onClick.add(screen, [&screen] { screen.onBack(); });
-}
-
 std::string rank(int value) {
     return value == -1 ? "-" : Locale::getValue("COMMON.RANK_PLACE", ZUtil::commaNotation(value));
 }
@@ -74,7 +71,7 @@ void PopupUserInfo::ShowPlayer(int playerId) {
 
 void PopupUserInfo::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _editBtn->onClick.add(*this, [this] {
         if (_canEdit) UIManager::show(UI::Type::UserInfoEdit);
@@ -176,8 +173,9 @@ void PopupUserInfo::BuildUserInfo() {
 }
 
 void PopupUserInfo::BuildCaptainSD() {
-    // The figure stands still; the mark shows until its look is in. The colour variant worn is the profile's
-    // player's, not the viewer's: another player's captain keeps its own colours.
+    // The figure stands still; the mark shows until its look is in. The colour variant is resolved for the
+    // profile's player: another player's captain wears the variant its view names, as with the local owner 0, and
+    // the player's own follows the variant worn now even when the reply's view carries no player id.
     _loadingObj->setActive(true);
     _captainSD->gameObject().setActive(false);
     SDManager::loadCaptainAssetUI(
@@ -384,7 +382,7 @@ void PopupUserInfoBuff::onActivate(const ParamRef& param) {
 
 void PopupUserInfoEdit::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _customBtn->onClick.add(*this, [this] {
         onBack();
         UIManager::show(UI::Type::Customize, PopupCustomize::makeParam(false));
@@ -412,9 +410,9 @@ ParamRef PopupUserInfoNameChange::makeParam(bool isTutorial) {
 
 void PopupUserInfoNameChange::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     // A tap beside the panel closes as the close button does; a first name still to be chosen refuses both.
-    closeWith(*this, &*_dimBtn);
+    CaptainScreenUtil::CloseWith(*this, &*_dimBtn);
     _cashEnum->OnCreate(foundation::ResultItem::Target::Cash, false);
     _changeBtn->onClick.add(*this, [this] { OnChange(); });
     _tutorialChangeBtn->onClick.add(*this, [this] { OnChange(); });
@@ -511,7 +509,7 @@ void SlotUserInfoTagList::BuildIsSelect(bool isSelect) { _selectedObj->setActive
 
 void PopupUserInfoTag::onCreate() {
     UIBase::onCreate();
-    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotUserInfoTagList>();
         if (!slot || i < 0 || i >= static_cast<int>(_params.size())) return;
