@@ -27,8 +27,6 @@ namespace {
 
 int maxOf(const HeroConcentrateStarModel& star) { return Rules::StarMaxLevel(star.max_level); }
 
-/// Opened by name before sign-in (as a test of every screen does), the page asks the servers nothing.
-
 Ref<HeroModel> rowOf(const std::vector<Ref<HeroModel>>& list, int heroId) {
     for (auto& row : list)
         if (row && row->id == heroId) return row;
@@ -200,6 +198,7 @@ void PageIslandConcentrate::OnHeroInfoHeroChanged(const MM::Args& args) {
     RequestPage(_activationVersion);
 }
 
+// Opened by name before sign-in (as a test of every screen does), the page asks the servers nothing.
 void PageIslandConcentrate::RequestPage(int version) {
     if (_heroId < 1 || !IslandsUtil::Online()) return BuildIfCurrent(version);
     IslandsLogic::ConcentratePage(

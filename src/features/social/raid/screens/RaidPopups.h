@@ -543,6 +543,9 @@ public:
 
 private:
     bool AdvReady() const;
+    /// The count chooser of a search paid in `use`, or the toast when one search is not paid for.
+    void OpenSearchChooser(foundation::ResultItem::Target use, int64_t held, int cost, const char* useMaxKey,
+                           void (PanelRaidSearch::*confirm)(int));
     foundation::RemainTimer _advSearchTimer;
     bool _subscribed = false;
 };

@@ -154,35 +154,29 @@ void PanelRaidSearch::OnClickRateBtn() {
 
 void PanelRaidSearch::OnClickSearchBtn() {
     auto c = RaidDataSet::GetConst();
-    int cost = c ? c->reward_cost : 0;
-    int64_t held = raidPointHeld();
-    if (cost <= 0 || held < cost) return UIManager::playToast(Locale::get("SERVER_lack_resource"));
-    auto self = handle<PanelRaidSearch>();
-    auto param = PopupMultiPay::MakeParam(
-        ResultItem::Target::RaidPoint, ResultItem::Target::None, static_cast<int>(held), cost,
-        MaxSearchCount(held, cost), Locale::get("RAID.SEARCH_TITLE"), Locale::get("RAID.SEARCH_DESC"), Locale::get(""),
-        [self](int count) {
-            if (auto* tab = self.tryGet()) tab->Search(count);
-        },
-        0, true);
-    param->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_RAID_SEARCH"));
-    UIManager::show(UI::Type::MultiPay, param);
+    OpenSearchChooser(ResultItem::Target::RaidPoint, raidPointHeld(), c ? c->reward_cost : 0,
+                      "CSave_MULTIPAY_USE_MAX_RAID_SEARCH", &PanelRaidSearch::Search);
 }
 
 void PanelRaidSearch::OnClickDiaSearchBtn() {
     auto c = RaidDataSet::GetConst();
-    int cost = c ? c->reward_cost_dia : 0;
-    int64_t held = cashHeld();
+    OpenSearchChooser(ResultItem::Target::Cash, cashHeld(), c ? c->reward_cost_dia : 0,
+                      "CSave_MULTIPAY_USE_MAX_RAID_SEARCH_DIA", &PanelRaidSearch::SearchDia);
+}
+
+void PanelRaidSearch::OpenSearchChooser(ResultItem::Target use, int64_t held, int cost, const char* useMaxKey,
+                                        void (PanelRaidSearch::*confirm)(int)) {
+    // A cost of nothing is a broken table: the chooser would divide the holdings by it.
     if (cost <= 0 || held < cost) return UIManager::playToast(Locale::get("SERVER_lack_resource"));
     auto self = handle<PanelRaidSearch>();
     auto param = PopupMultiPay::MakeParam(
-        ResultItem::Target::Cash, ResultItem::Target::None, static_cast<int>(held), cost, MaxSearchCount(held, cost),
+        use, ResultItem::Target::None, static_cast<int>(held), cost, MaxSearchCount(held, cost),
         Locale::get("RAID.SEARCH_TITLE"), Locale::get("RAID.SEARCH_DESC"), Locale::get(""),
-        [self](int count) {
-            if (auto* tab = self.tryGet()) tab->SearchDia(count);
+        [self, confirm](int count) {
+            if (auto* tab = self.tryGet()) (tab->*confirm)(count);
         },
         0, true);
-    param->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_RAID_SEARCH_DIA"));
+    param->set("use_max_toggle_key", std::string(useMaxKey));
     UIManager::show(UI::Type::MultiPay, param);
 }
 
