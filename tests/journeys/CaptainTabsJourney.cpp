@@ -292,6 +292,38 @@ TEST(CaptainTabsJourney, ThePiecesAndPresetRowsShowTheElementAndTheNamePopupCoun
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A preset bought while another is picked: the rows are drawn again, the page's preset keeps its look and the pick
+// stays, with its toggle on.
+TEST(CaptainTabsJourney, APurchaseKeepsThePickAndTheCurrentRowItsLook) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToTheStage(driver, &why)) << why;
+    auto* page = openCaptainPage(driver);
+    ASSERT_NE(page, nullptr);
+    int current = page->presetId(), other = current == 1 ? 2 : 1;
+    if (!CaptainDataSet::GetPlayerPreset(other))
+        CaptainDataSet::SetPlayerPreset(engine::Json::parse("{\"preset_id\": " + std::to_string(other) + "}"));
+    UIManager::show(UI::Type::CaptainInfoPreset, PopupCaptainInfoPreset::MakeParam(current));
+    ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
+    driver.wait(0.3);
+    auto* presets = UIManager::get<PopupCaptainInfoPreset>(UI::Type::CaptainInfoPreset);
+    ASSERT_NE(presets, nullptr);
+    ASSERT_GE(presets->_slotList.size(), 2u);
+    auto& shown = presets->_slotList[static_cast<size_t>(current - 1)];
+    auto& picked = presets->_slotList[static_cast<size_t>(other - 1)];
+    picked._selectToggle->setOn(true);
+    ASSERT_EQ(presets->selectPresetId(), other);
+    MM::pub(MMKey::CaptainInfoPresetBuy);
+    driver.frames(2);
+    EXPECT_EQ(presets->selectPresetId(), other) << "the purchase took the pick back";
+    EXPECT_TRUE(picked._selectToggle->isOn());
+    EXPECT_FALSE(shown._selectToggle->isOn());
+    EXPECT_EQ(shown._activeType->currentId, 1) << "the page's preset lost its look";
+    EXPECT_EQ(picked._activeType->currentId, 0) << "the pick took the page's preset's look";
+    UIManager::hide(UI::Type::CaptainInfoPreset);
+    driver.frames(2);
+}
+
 TEST(CaptainTabsJourney, TheAwakeningResultStandsTheCaptainStillAndLightsItsMarks) {
     Driver driver(veteranAtTitle());
     std::string why;

@@ -442,14 +442,17 @@ void PopupCaptainInfoPreset::onDeactivate() {
 }
 
 void PopupCaptainInfoPreset::BuildSlots() {
-    // The slot picked stays picked through a rebuild after a purchase: marking the page's preset instead would
-    // switch that slot on and take the pick back to it.
     int keep = _selectPresetId;
     for (size_t i = 0; i < _slotList.size(); ++i) {
         int id = static_cast<int>(i) + 1;
-        _slotList[i].OnActivate(SlotCaptainInfoPreset::MakeParam(id, id == keep));
+        _slotList[i].OnActivate(SlotCaptainInfoPreset::MakeParam(id, id == _currentPresetId));
     }
+    // The page's preset keeps its look and comes on with the rebuild; a pick made before a purchase is kept, and
+    // its slot comes on again, which switches the others off.
     _selectPresetId = keep;
+    if (keep != _currentPresetId && keep >= 1 && keep <= static_cast<int>(_slotList.size()) &&
+        CaptainDataSet::GetPlayerPreset(keep))
+        _slotList[static_cast<size_t>(keep - 1)]._selectToggle->setOn(true);
 }
 
 void PopupCaptainInfoPreset::AfterSelect(const MM::Args& args) {
