@@ -81,6 +81,19 @@ TEST_F(RelicDataSetTest, TheTableReadsItsNamesAndTheRecordsCountTheirPieces) {
     EXPECT_EQ(D::GetPlayerRelic(1), nullptr) << "a table load forgets the player's relics";
 }
 
+// A table that repeats an id: the later row takes the earlier one's place, for the lookups by id, by type and tier
+// and for the list alike, so no screen shows a relic the bonus no longer reads.
+TEST_F(RelicDataSetTest, ARepeatedIdIsOneRelicEverywhere) {
+    D::InitModel(Json::parse(R"({"relic_data_set":{"relic_model":[
+        {"id":1,"relic_type":"Cancer","tier":1},{"id":2,"relic_type":"Aries","tier":1},
+        {"id":1,"relic_type":"Leo","tier":2}]}})"));
+    ASSERT_EQ(D::GetRelicModelList().size(), 2u);
+    EXPECT_EQ(D::GetRelicModelList()[0]->relicType, RelicType::Leo) << "the later row, in the first row's place";
+    EXPECT_EQ(D::GetRelicModelList()[0], D::GetRelicModel(1));
+    EXPECT_EQ(D::GetRelicId(RelicType::Leo, 2), 1);
+    EXPECT_EQ(D::GetRelicId(RelicType::Cancer, 1), 0) << "the replaced row is gone";
+}
+
 TEST_F(RelicDataSetTest, OnlyRestoredRelicsGiveTheirStatToTheUnitsTheirRuleNames) {
     auto water = hero(foundation::Attribute::Water), fire = hero(foundation::Attribute::Fire),
          leo = hero(foundation::Attribute::Fire, RelicType::Leo);

@@ -76,7 +76,6 @@ float PlayerRelic::GetRelicBonusStat(const CombatUnitInfo& unitInfo, StatType ty
 }
 
 void RelicDataSet::reset() {
-    _relicModelList.clear();
     _relicModelDic.clear();
     ClearPlayerSessionData();
 }
@@ -84,15 +83,11 @@ void RelicDataSet::reset() {
 void RelicDataSet::ClearPlayerSessionData() { _playerRelicDic.clear(); }
 
 void RelicDataSet::InitModel(const Json& json) {
-    _relicModelList.clear();
     _relicModelDic.clear();
     Json set = json.isObject() ? json["relic_data_set"] : Json();
     Json rows = set.isObject() ? set["relic_model"] : Json();
     if (rows.isArray())
-        for (auto& row : foundation::Bean::makeBeanList<RelicModel>(rows)) {
-            if (!_relicModelDic.find(row->id)) _relicModelList.push_back(row);
-            _relicModelDic.set(row->id, row);
-        }
+        for (auto& row : foundation::Bean::makeBeanList<RelicModel>(rows)) _relicModelDic.set(row->id, row);
     ClearPlayerSessionData();
 }
 
@@ -124,7 +119,7 @@ int RelicDataSet::GetRelicTier(int id) {
 }
 
 int RelicDataSet::GetRelicId(RelicType relicType, int tier) {
-    for (auto& row : _relicModelList)
+    for (auto& [id, row] : _relicModelDic)
         if (row->relicType == relicType && row->tier == tier) return row->id;
     return 0;
 }

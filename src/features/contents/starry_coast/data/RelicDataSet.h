@@ -62,7 +62,8 @@ public:
     static void SetPlayerRelic(const engine::Json& json);
     static void SetPlayerRelic(engine::Ref<PlayerRelic> playerRelic);
 
-    static const std::vector<engine::Ref<RelicModel>>& GetRelicModelList() { return _relicModelList; }
+    /// The rows in table order; a repeated id holds its first place with the later row.
+    static std::vector<engine::Ref<RelicModel>> GetRelicModelList() { return _relicModelDic.values(); }
     static engine::Ref<RelicModel> GetRelicModel(int id);
     static int GetRelicTier(int id);
     /// The first row of that type and tier; 0 when none.
@@ -99,7 +100,6 @@ public:
     static void ClearPlayerSessionData();
 
 private:
-    static inline std::vector<engine::Ref<RelicModel>> _relicModelList;
     static inline engine::Dict<int, engine::Ref<RelicModel>> _relicModelDic;
     static inline engine::Dict<int, engine::Ref<PlayerRelic>> _playerRelicDic;
 };
