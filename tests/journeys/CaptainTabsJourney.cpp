@@ -619,6 +619,15 @@ TEST(CaptainTabsJourney, TheTabsAreBuiltOfTheHeroTabsPieces) {
     ASSERT_TRUE(tapBeside(driver, "CaptainInfoStatus").ok);
     driver.wait(0.3);
     EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoStatus)) << "a tap beside closes it";
+    // Opened without a captain's numbers, the status popup builds nothing: no other captain's numbers stand in.
+    auto* status = UIManager::get<PopupCaptainInfoStatus>(UI::Type::CaptainInfoStatus);
+    ASSERT_NE(status, nullptr);
+    status->_levelText->setText("-");
+    UIManager::show(UI::Type::CaptainInfoStatus);
+    ASSERT_TRUE(driver.until("CaptainInfoStatus").ok);
+    EXPECT_EQ(status->_levelText->text(), "-") << "nothing built without the numbers";
+    UIManager::hide(UI::Type::CaptainInfoStatus);
+    driver.wait(0.3);
 
     ASSERT_TRUE(driver.open("CaptainInfoBattlePower").ok);
     driver.wait(0.5);

@@ -113,6 +113,9 @@ void installCaptain() {
     ResultItemUtil::nameSources[Target::CaptainSkinColorStone] = [](int id) {
         return CaptainSkinColorDataSet::GetItemName(id);
     };
+    // The status popup is opened with a captain's numbers; the screen checks show the player's own.
+    UIManager::sampleParams().set(UI::Type::CaptainInfoStatus,
+                                  [] { return PopupCaptainInfoStatus::MakeParam(CaptainCombatData::ForPlayer(1)); });
     // The colour range is of one outfit with variants: the worn one where it has some, else the first offered.
     UIManager::sampleParams().set(UI::Type::ColorfulGamut, [] {
         auto captain = PlayerDataSet::GetPlayerCaptain();

@@ -601,10 +601,9 @@ void PopupCaptainInfoStatus::onClickCorvaneSiatInfoBtn() { UIManager::show(UI::T
 
 void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    // Opened by name alone (no parameter at all, as the gallery opens it), it shows the player's first preset; a
-    // parameter without the captain's data builds nothing.
-    auto data = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr)
-                      : CaptainCombatData::ForPlayer(1);
+    // Only a captain's numbers build the popup; opened without them, it builds nothing (the screen checks open it
+    // with the player's own, through its sample parameters).
+    auto data = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr) : nullptr;
     if (!data) return;
     // The bare level, as the hero's status popup shows it.
     _levelText->setText(ZUtil::commaNotation(data->playerCaptain->GetCaptainLevel(PartyType::None)));
@@ -653,6 +652,7 @@ void PopupCaptainInfoBattlePower::onActivate(const ParamRef& param) {
                               CommonEnumUtil::getRoleIcon(view->role) + Locale::get("USERINFO.BATTLE_POWER_CAPTAIN"));
     for (size_t i = 0; i < _heroNameTextList.size(); ++i) {
         auto hero = i < view->heroViewList.size() ? view->heroViewList[i] : nullptr;
+        // A hero the tables do not know has no icons to show: its row reads as an empty one.
         auto row = hero && hero->hero_id ? HeroDataSet::getHeroModel(hero->hero_id) : nullptr;
         _heroNameTextList[i].setText(row ? CommonEnumUtil::getAttributeIcon(row->attribute) +
                                                CommonEnumUtil::getRoleIcon(row->role) + " " +

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "foundation/ui/BGScroll.h"
 
 namespace engine {
 class Animator;
@@ -22,12 +23,6 @@ struct TestExtensionData {
     int id = 0;
 };
 
-/// What the list sample's cells share: the selected row and what a tap on a cell does.
-struct TestExtensionContext {
-    int SelectedIndex = -1;
-    std::function<void(int)> OnCellClicked;
-};
-
 /// A cell of the list sample: its row's id and page text, green while selected, and a pose that follows the
 /// scroll position.
 class TestExtensionSlot : public engine::Component {
@@ -39,7 +34,7 @@ public:
     engine::Handle<engine::Animator> animator;
     float currentPosition = 0;
     int index = 0;
-    TestExtensionContext* context = nullptr;
+    FancyContext* context = nullptr;
 
     void UpdateContent(const TestExtensionData& row);
     void UpdatePosition(float position);
@@ -53,7 +48,7 @@ protected:
 class TestExtensionScroll : public engine::Component {
     COMPONENT(TestExtensionScroll)
 public:
-    TestExtensionContext context;
+    FancyContext context;
     engine::Handle<engine::RecyclingList> _scroller;
     engine::Handle<engine::GameObject> cellPrefab;
 

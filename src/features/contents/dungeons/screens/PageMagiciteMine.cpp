@@ -453,6 +453,7 @@ void PopupBattleResultMagiciteMine::onCreate() {
 
 void PopupBattleResultMagiciteMine::onActivate(const ParamRef& param) {
     UIBattleResultBase::onActivate(param);
+    // The popup is kept between fights: a result that is not a win must not still show the last win's rewards.
     if (_rewardSlot) _rewardSlot->gameObject().setActive(false);
     _cashSlot->gameObject().setActive(false);
     if (_isWin) BuildResultItem();

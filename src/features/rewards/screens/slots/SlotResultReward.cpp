@@ -13,6 +13,7 @@
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/screens/skin/PopupShopSkinInfo.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIWidgets.h"
@@ -102,7 +103,7 @@ void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& am
         case T::IslMeteorStone: {
             auto key = ResultItemUtil::getResultItemSprite(target, id);
             if (!engine::Sprites::tryFind(key.name) && id >= 1)
-                key = {"UIAtlas_Dynamic_ResultReward", "icon_resultitem_3505_" + std::to_string(id)};
+                key = {AtlasName::RESULT_REWARD, "icon_resultitem_3505_" + std::to_string(id)};
             showIcon(key);
             break;
         }
