@@ -197,6 +197,23 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
         {"", {"Friend/Page-Friend", "_recommendScroll"}, "SlotFriend", 10},
         {"", {"Friend/Page-Friend", "_sendReqScroll"}, "SlotFriend", 10},
         {"", {"Friend/Page-Friend", "_receivedReqScroll"}, "SlotFriend", 10},
+        {"the profile's titles", {"captain/Popup-UserInfo_Tag", "_scroll"}, "SlotUserInfoTagList", 10},
+        {"the dungeon event's floors",
+         {"Event/Page-Worldmap_EventDungeon", "_scroll"},
+         "SlotEventDungeonBattleStage",
+         10},
+        {"a prize's reward lines", {"shop/Popup-MoneyInfo", "_scroll"}, "SlotShopInAppItemInfo", 10},
+        {"the ship parts", {"dungeons/Popup-CorvaneParts", "_scroll"}, "SlotCorvaneParts", 10},
+        {"the fly island's floors",
+         {"dungeons/Page-Worldmap_FlyIsland", "_scroll"},
+         "SlotWorldContentsFlyIslandStage",
+         10},
+        {"the hero list's cards", {"heroes/Page-HeroList", "_heroList"}, "SlotHeroCard", 10},
+        {"a package's item lines", {"shop/Popup-Shop_PurchasePackage", "_itemScroll"}, "SlotShopInAppItemInfo", 10},
+        {"the in-app shop's packages",
+         {"shop/Page-Shop_InApp_ver.3", "_packagePanel/_scroll"},
+         "SlotShopInAppPackageVer3",
+         10},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -510,6 +510,7 @@ void SlotUserInfoTagList::BuildIsSelect(bool isSelect) { _selectedObj->setActive
 void PopupUserInfoTag::onCreate() {
     UIBase::onCreate();
     CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _slotPool.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotUserInfoTagList>();
         if (!slot || i < 0 || i >= static_cast<int>(_params.size())) return;

@@ -12,6 +12,7 @@
 #include "features/player/data/PlayerBeans.h"
 #include "features/stage/screens/party/UIPartyInfoMini.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -176,6 +177,7 @@ public:
     VIEW(engine::Label, _currentTagText);
     VIEW(engine::Label, _currentTagDesc);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotUserInfoTagList, _tempSlot);
     VIEW(engine::Button, _confirmBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     void onCreate() override;
@@ -190,6 +192,7 @@ private:
     void OnSelect(int index, int tagId);
     int _curSelect = 0;
     std::vector<ParamRef> _params;
+    PooledSlots<SlotUserInfoTagList> _slotPool;
 };
 
 }  // namespace features

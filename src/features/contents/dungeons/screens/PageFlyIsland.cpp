@@ -128,6 +128,7 @@ void PageFlyIsland::onCreate() {
     _rewardSlot->OnCreate();
     _amountText = &*_rewardSlot->_rewardSlot->_amountText;
     _ticketTimer.setCompleteCallback([this] { FlyIslandLogic::page([this] { BuildTicket(); }); });
+    _slotPool.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* list = FlyIslandDataSet::GetFloorModelList(_flyIslandId);
         auto* slot = row.getComponent<SlotWorldContentsFlyIslandStage>();

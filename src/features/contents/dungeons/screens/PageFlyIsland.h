@@ -14,6 +14,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UITutorialData.h"
@@ -69,6 +70,7 @@ public:
     VIEW(engine::Button, _closeBtn);
     VIEW_OPTIONAL(ObjFamiliarButton, _familiarBtn);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotWorldContentsFlyIslandStage, _tempSlot);
 
     static ParamRef MakeParam(int flyIslandId);
     /// Into the battle lobby of a ladder, whose screen is this page: from the choice, after a fight's result, or
@@ -99,6 +101,7 @@ public:
     int currentFloor() const { return _currentFloor; }
 
 private:
+    PooledSlots<SlotWorldContentsFlyIslandStage> _slotPool;
     void StartBattle();
     engine::Ref<FlyIslandModel> Model() const { return FlyIslandDataSet::GetModel(_flyIslandId); }
     int _flyIslandId = 0;

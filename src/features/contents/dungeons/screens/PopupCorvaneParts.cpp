@@ -127,6 +127,7 @@ void PopupCorvaneParts::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     _coreEnum->OnCreate(Target::Core, false);
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCorvaneParts>();
         if (!slot || i < 0 || i >= static_cast<int>(_listed.size())) return;

@@ -5,6 +5,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIButtonUtil.h"
@@ -43,6 +44,7 @@ class PopupCorvaneParts : public UIBase {
 public:
     static constexpr int MAX_LISTED = 9;
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotCorvaneParts, _tempSlot);
     VIEW(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW(UIObjEnum, _coreEnum);
@@ -57,6 +59,7 @@ public:
     static std::vector<int> ListedParts();
 
 private:
+    PooledSlots<SlotCorvaneParts> _scrollInterface;
     std::vector<int> _listed;
 };
 

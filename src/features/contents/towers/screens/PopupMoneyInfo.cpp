@@ -41,6 +41,7 @@ void PopupMoneyInfo::onCreate() {
             _headerTitle = label;
             break;
         }
+    if (tSlotShopItemList) _scrollInterface.Init(*_scroll, *tSlotShopItemList, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotShopInAppItemInfo>();
         if (!slot || i < 0 || i >= static_cast<int>(_items.size())) return;

@@ -4,7 +4,9 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/shop/data/InAppTables.h"
+#include "features/shop/screens/inapp/SlotShopInApp.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -22,6 +24,7 @@ public:
     VIEW_OPTIONAL(engine::Label, _claimBtnText);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW_OPTIONAL(SlotShopInAppItemInfo, tSlotShopItemList);
 
     static ParamRef MakeTowerBackParam();
     void onCreate() override;
@@ -33,6 +36,7 @@ public:
     const std::vector<Ref<ShopInAppProductItemModel>>& items() const { return _items; }
 
 private:
+    PooledSlots<SlotShopInAppItemInfo> _scrollInterface;
     void BuildTowerBack();
     void ShowTitle(const std::string& title);
     /// The lines shown, each a product's reward line (name and amount beside the reward), none as a bonus.

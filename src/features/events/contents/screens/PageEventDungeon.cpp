@@ -178,8 +178,8 @@ void PageEventDungeon::onCreate() {
     _clearRewardSlot->OnCreate();
     _ticketUIObjEnum->OnCreate(RT::DungeonEventTicket, dungeonId(), false);
     for (auto* circle : _objHeroCircleList.all()) circle->OnCreate();
-    _tempSlot->gameObject().setActive(false);
     _scroll->setTemplate(_tempSlot->gameObject());
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotEventDungeonBattleStage>();
         if (!slot || i < 0 || i >= static_cast<int>(_slotParams.size())) return;

@@ -15,6 +15,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -126,6 +127,7 @@ public:
     const std::vector<ParamRef>& slotParams() const { return _slotParams; }
 
 private:
+    PooledSlots<SlotEventDungeonBattleStage> _scrollInterface;
     Ref<EventDungeonFloorModel> CurrentFloorModel() const;
     bool FloorOpen() const;
     bool HasTicket() const;

@@ -49,6 +49,7 @@ ShopInAppList PanelShopInAppPackageVer3::ListedEntries(ShopInAppType shopType) {
 }
 
 void PanelShopInAppPackageVer3::OnCreate() {
+    _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotShopInAppPackageVer3>();
         if (!slot || i < 0 || i >= static_cast<int>(_entries.size())) return;

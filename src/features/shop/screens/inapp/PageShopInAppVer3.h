@@ -11,6 +11,7 @@
 #include "features/shop/data/InAppTables.h"
 #include "features/shop/screens/inapp/SlotNewInAppItemGroup.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -41,6 +42,7 @@ public:
 private:
     ShopInAppType _shopType = ShopInAppType::NONE;
     ShopInAppList _entries;
+    PooledSlots<SlotShopInAppPackageVer3> _scrollInterface;
 };
 
 /// The cash tab: one group slot per catalogue group, in ascending group id.

@@ -77,6 +77,7 @@ void PopupShopInAppPurchasePackage::onCreate() {
     _buyBtn->onClick.add(*this, [this] {
         if (_buyCb) _buyCb();
     });
+    if (_tempItemSlot) _scrollInterface.Init(*_itemScroll, *_tempItemSlot, 10);
     _itemScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotShopInAppItemInfo>();
         if (!slot || i < 0 || i >= static_cast<int>(_lines.size())) return;

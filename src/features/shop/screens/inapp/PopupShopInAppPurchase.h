@@ -9,6 +9,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/shop/data/InAppTables.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -63,6 +64,7 @@ public:
     const std::vector<Line>& lines() const { return _lines; }
 
 private:
+    PooledSlots<SlotShopInAppItemInfo> _scrollInterface;
     void buildHeader(bool itemView);
     std::function<void()> _buyCb;
     Ref<ShopInAppModel> _shopInAppModel;
