@@ -214,6 +214,11 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          {"shop/Page-Shop_InApp_ver.3", "_packagePanel/_scroll"},
          "SlotShopInAppPackageVer3",
          10},
+        {"the captain's awaken battle stages",
+         {"captain/Page-Worldmap_CaptainAwaken", "_stageScroll"},
+         "SlotCaptainAwakenBattleStage",
+         10},
+        {"the soul link's members", {"heroes/Page-SoulLink", "_scroll"}, "SlotSoulLinkMember", 10},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -237,6 +237,7 @@ void PageCaptainAwakenBattle::onCreate() {
     _info._enemySlot = &*_enemySlot;
     _pureSoulRewardBtn->OnCreate();
     _awakenStoneRewardBtn->OnCreate();
+    _stageScrollInterface.Init(*_stageScroll, *_tempSlot, 10);
     _stageScroll->onFill = [this](engine::GameObject& row, int i) {
         if (i < 0 || i >= static_cast<int>(_stageParams.size())) return;
         if (auto* cell = row.getComponent<SlotCaptainAwakenBattleStage>()) cell->OnActivate(i, *_stageParams[i]);

@@ -16,6 +16,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -93,6 +94,7 @@ public:
     VIEW(engine::Button, _homeBtn);
     VIEW(engine::Label, _pureStarText);
     VIEW(engine::RecyclingList, _stageScroll);
+    VIEW(SlotCaptainAwakenBattleStage, _tempSlot);
     VIEW(engine::Label, _currentStageText);
     VIEW(ObjPureStar, _pureStarObj);
     VIEW(SlotResultRewardBtn, _pureSoulRewardBtn);
@@ -128,6 +130,7 @@ private:
     Progress _progress;
     Info _info;
     std::vector<ParamRef> _stageParams;
+    PooledSlots<SlotCaptainAwakenBattleStage> _stageScrollInterface;
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
 };
 

@@ -343,13 +343,12 @@ ParamRef SlotCaptainAwakenBattleStage::MakeParam(int stage, bool isSelected) {
 }
 
 void SlotCaptainAwakenBattleStage::OnCreate() {
-    _wired = true;
+    CustomSlotInterface::OnCreate();
     _thisBtn->onClick.add(*this, [this] { MM::pub(MMKey::CaptainAwakenBattleStageSelect, {std::any(_index)}); });
 }
 
 void SlotCaptainAwakenBattleStage::OnActivate(int index, const UIParam& param) {
-    // Cells are clones of the list's template; each binds its button on its first fill.
-    if (!_wired) OnCreate();
+    if (!isInit) OnCreate();
     _index = index;
     int stage = param.get<int>("stage");
     _stageModel = CaptainDataSet::GetAwakenBattleStageModel(stage);

@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIParam.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -200,22 +201,22 @@ public:
 };
 
 /// One awaken-battle stage of the list: its number and stars, with the locked look until the one before is won.
-class SlotCaptainAwakenBattleStage : public engine::Component {
+class SlotCaptainAwakenBattleStage : public CustomSlotInterface {
     COMPONENT(SlotCaptainAwakenBattleStage)
 public:
+    using CustomSlotInterface::OnActivate;
     VIEW(engine::Label, _stageText);
     VIEW(ObjPureStar, _pureStarObj);
     VIEW(UITypeSetting, _gradeType);
     VIEW(engine::Button, _thisBtn);
     static ParamRef MakeParam(int stage, bool isSelected);
-    void OnCreate();
+    void OnCreate() override;
     void OnActivate(int index, const UIParam& param);
     void Build();
-    void BuildIsSelect(bool isSelected);
+    void BuildIsSelect(bool isSelected) override;
 
 private:
     int _index = 0;
-    bool _wired = false;
     Ref<CaptainAwakenBattleStageModel> _stageModel;
     Ref<PlayerCaptainAwakenBattle> _playerAwakenBattle;
     Ref<PlayerCaptainAwakenBattleStage> _playerStage;
