@@ -219,6 +219,9 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          "SlotCaptainAwakenBattleStage",
          10},
         {"the soul link's members", {"heroes/Page-SoulLink", "_scroll"}, "SlotSoulLinkMember", 10},
+        {"the relic collection", {"Relic/Page-Relic", "_scroll"}, "SlotRelicList", 10},
+        {"and its effects", {"Relic/Popup-Relic_EffectList", "_scroll"}, "SlotRelicEffectList", 10},
+        {"the coast's research", {"Relic/Popup-Worldmap_Coast_Research", "_scroll"}, "SlotStarryCoastResearch", 5},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

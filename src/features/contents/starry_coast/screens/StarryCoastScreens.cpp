@@ -592,6 +592,7 @@ void PopupStarryCoastResearch::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _coinObj->OnCreate(Target::CoastCoin, false);
+    _slotPool.Init(*_scroll, *_tempSlot, 5);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         if (auto* slot = row.getComponent<SlotStarryCoastResearch>())
             slot->OnActivate(*SlotStarryCoastResearch::MakeParam(_researchIds[static_cast<size_t>(i)]));

@@ -15,6 +15,7 @@
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/ui/LinkedListMove.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIButtonUtil.h"
@@ -185,6 +186,7 @@ class PopupStarryCoastResearch : public UIBase {
 public:
     VIEW(UIObjEnum, _coinObj);
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(SlotStarryCoastResearch, _tempSlot);
     VIEW(engine::Button, _closeBtn);
 
     void onCreate() override;
@@ -195,6 +197,7 @@ public:
 
 private:
     std::vector<int> _researchIds;
+    PooledSlots<SlotStarryCoastResearch> _slotPool;
 };
 
 /// One relic piece just found: new, or one already held that turns into coast coins.
