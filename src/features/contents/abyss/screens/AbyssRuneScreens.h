@@ -247,8 +247,7 @@ public:
     VIEW(engine::Label, tText_Title_1);
     VIEW(engine::Label, tText_ConversionRate);
     VIEW(engine::Button, _cancelBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _conversionBtn);
     VIEW(engine::Button, Btn_Resource);
     VIEW(engine::GameObject, tCount);

@@ -44,7 +44,7 @@ public:
     static constexpr int MAX_LISTED = 9;
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(UIObjEnum, _coreEnum);
 
     void onCreate() override;
