@@ -193,6 +193,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
     struct Case {
         const char* screen;
         bool closes;
+        const char* dim = "_dimBtn";  // the button of its dimmed background
     };
     const Case cases[] = {{"EventBoost", true},
                           {"PopupEventDungeonHeroBonus", true},
@@ -233,6 +234,11 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"WastelandChoice", true},
                           {"CorvaneParts", true},
                           {"WastelandBattleInfo", true},
+                          {"PopupIslandRankingReward", true},
+                          {"PopupFarmTokenShop", true},
+                          {"GuildBossReward", true},
+                          {"Bingo", true},
+                          {"PopupFarmDressup", true, "tTouch"},
                           {"DungeonEvent", false},
                           {"FamiliarInfo", false},
                           {"PetInfo", false}};
@@ -246,7 +252,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
         auto type = *engine::enumTryParse<UI::Type>(c.screen);
         ASSERT_TRUE(UIManager::isActive(type));
         if (c.closes) {
-            auto beside = tapBeside(driver, c.screen);
+            auto beside = tapBeside(driver, c.screen, c.dim);
             EXPECT_TRUE(beside.ok) << beside.output;
         } else {
             const engine::Vec2 edge{12, 640};
@@ -258,6 +264,28 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
         driver.wait(1);
         EXPECT_EQ(UIManager::isActive(type), !c.closes) << (c.closes ? "left open" : "closed");
         if (UIManager::isActive(type)) closeAsTheGameDoes(driver, c.screen);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The popups whose ways out are their dimmed background and their own buttons (the rune fuse, the abyss, level
+// tower and farm shops, the wasteland choice, the guild boss grade's reward, the collection's star-up result) show no
+// close mark in their title bar, where each drew one the popup has none of.
+TEST(EveryScreen, APopupLeftByItsOwnButtonsShowsNoCloseMark) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    for (const char* screen : {"PopupAbyssRuneFuse", "PopupAbyssTokenShop", "PopupLevelTowerShop", "WastelandChoice",
+                               "PopupFarmTokenShop", "GuildBossReward", "PopupCollectLevelUpResult"}) {
+        SCOPED_TRACE(screen);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        auto opened = openAsTheGameDoes(driver, screen);
+        ASSERT_TRUE(opened.ok) << opened.output;
+        driver.wait(0.5);
+        EXPECT_LT(nthOnScreen(driver, screen, "_closeBtn"), 0) << "a close mark the popup has none of";
+        closeAsTheGameDoes(driver, screen);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -110,7 +110,6 @@ ParamRef PopupCollectLevelUpResult::MakeParam(int moduleId, Target rewardType, i
 
 void PopupCollectLevelUpResult::onCreate() {
     UIBase::onCreate();
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     Btn_OK->onClick.add(*this, [this] { OnClickOk(); });
     if (!tSlotCollectBookReward->isInit) tSlotCollectBookReward->OnCreate();
     EnsurePromoteStarAnimationReceiver();

@@ -53,7 +53,6 @@ private:
 class PopupCollectLevelUpResult : public UIBase, public PromoteStarAnimationReceiver::Owner {
     COMPONENT(PopupCollectLevelUpResult)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     using Target = foundation::ResultItem::Target;
     VIEW(SlotCollectBookReward, tSlotCollectBookReward);
     VIEW(engine::GameObject, PromoteStar);
