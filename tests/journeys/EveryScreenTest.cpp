@@ -239,6 +239,8 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"GuildBossReward", true},
                           {"Bingo", true},
                           {"PopupFarmDressup", true, "tTouch"},
+                          {"PopupAbyssRuneInfo", true, "tTouch"},
+                          {"PopupPartyEditIsland", true, "TouchBtn"},
                           {"DungeonEvent", false},
                           {"FamiliarInfo", false},
                           {"PetInfo", false}};
@@ -269,15 +271,45 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
 }
 
 // The popups whose ways out are their dimmed background and their own buttons (the rune fuse, the abyss, level
-// tower and farm shops, the wasteland choice, the guild boss grade's reward, the collection's star-up result) show no
-// close mark in their title bar, where each drew one the popup has none of.
+// tower and farm shops, the wasteland, fly island and guild choices, the guild boss grade's reward, the crystal giant's
+// rules, the relics' result and effects, a member's management, the newcomers' info, the chat's block list and
+// channel, the community, the bonds' status, the collections' popups, the event boosts, diaries, hot time, rewards and
+// odds, the farm's visitors) show no close mark in their title bar, where each drew one the popup has none of.
 TEST(EveryScreen, APopupLeftByItsOwnButtonsShowsNoCloseMark) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     markFirstVisitGuidesSeen();
-    for (const char* screen : {"PopupAbyssRuneFuse", "PopupAbyssTokenShop", "PopupLevelTowerShop", "WastelandChoice",
-                               "PopupFarmTokenShop", "GuildBossReward", "PopupCollectLevelUpResult"}) {
+    for (const char* screen : {"PopupAbyssRuneFuse",
+                               "PopupAbyssTokenShop",
+                               "PopupLevelTowerShop",
+                               "WastelandChoice",
+                               "PopupFarmTokenShop",
+                               "GuildBossReward",
+                               "PopupCollectLevelUpResult",
+                               "PopupGuildCashBossRule",
+                               "FlyIslandChoice",
+                               "RelicRestoreResult",
+                               "RelicEffectList",
+                               "GuildMemberManage",
+                               "PopupWorldmapChoiceGuild",
+                               "NewbieRankingInfo",
+                               "ChatBlockList",
+                               "ChatChannel",
+                               "CommunityFollow",
+                               "RelationshipStatus",
+                               "CollectionEquipInfo",
+                               "PopupCollectorSuccess",
+                               "PopupCollectLevelUp",
+                               "PopupEventDungeonHeroBonus",
+                               "EventMiniGameReward",
+                               "EventBoost",
+                               "EventGrowthDiary",
+                               "HotTime",
+                               "ShortEventFloorReward",
+                               "ShortEventMiniGameRewardRate",
+                               "EventMiniGameRate",
+                               "PopupFarmFriendVistor"}) {
         SCOPED_TRACE(screen);
         UIManager::HideAllPopup();
         driver.wait(0.3);

@@ -93,7 +93,7 @@ public:
     VIEW(SlotStat, tObjStatusRuneValue);
     VIEW_OPTIONAL(engine::Button, tBtn_Close);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, tTouch);
+    VIEW(engine::Button, tTouch);
     VIEW(engine::Button, tBtn_Mount);
     VIEW(engine::Button, tBtn_Unmountt);
     VIEW(engine::Button, tBtn_Select);

@@ -231,7 +231,6 @@ ParamRef PopupCollectorSuccess::MakeParam(int collectorLevel, std::vector<founda
 
 void PopupCollectorSuccess::onCreate() {
     UIBase::onCreate();
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     tSlotResultRewardBtn->gameObject().setActive(false);
 }

@@ -91,7 +91,6 @@ private:
 class PopupCollectorSuccess : public UIBase {
     COMPONENT(PopupCollectorSuccess)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Image, _successIcon);
     VIEW(engine::Image, _tagIcon);
     VIEW(engine::Label, _levelText);

@@ -22,7 +22,6 @@ namespace features {
 class PopupCollectLevelUp : public UIBase {
     COMPONENT(PopupCollectLevelUp)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     using Target = foundation::ResultItem::Target;
     VIEW(UIObjEnum, EnumSlot);
     VIEW(engine::Label, _currentCollectText);
